@@ -1,0 +1,70 @@
+#include "core/time/Duration.h"
+
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace nimbrel {
+
+std::optional<Duration> Duration::fromSeconds(double seconds) {
+    if (!std::isfinite(seconds)) {
+        return std::nullopt;
+    }
+    // 2^63 is exactly representable; anything at or beyond it does not fit the whole-second part.
+    constexpr double limit = 9223372036854775808.0;
+    if (seconds >= limit || seconds < -limit) {
+        return std::nullopt;
+    }
+    double whole = 0;
+    const double fraction = std::modf(seconds, &whole);
+    const auto wholePart = Int128(static_cast<std::int64_t>(whole)) * attosecondsPerSecond;
+    const auto fractionPart = static_cast<Int128>(std::llround(fraction * 1e18));
+    return Duration(wholePart + fractionPart);
+}
+
+double Duration::timeInterval() const {
+    return static_cast<double>(wholeSeconds()) + static_cast<double>(attosecondRemainder()) * 1e-18;
+}
+
+std::optional<Duration> Duration::checkedAdd(Duration other) const {
+    Int128 result = 0;
+    if (__builtin_add_overflow(attoseconds_, other.attoseconds_, &result)) {
+        return std::nullopt;
+    }
+    return Duration(result);
+}
+
+std::optional<Duration> Duration::checkedSubtract(Duration other) const {
+    Int128 result = 0;
+    if (__builtin_sub_overflow(attoseconds_, other.attoseconds_, &result)) {
+        return std::nullopt;
+    }
+    return Duration(result);
+}
+
+void to_json(nlohmann::json& json, const Duration& duration) {
+    const auto bits = static_cast<UInt128>(duration.attoseconds());
+    const auto high = static_cast<std::int64_t>(static_cast<std::uint64_t>(bits >> 64));
+    const auto low = static_cast<std::uint64_t>(bits);
+    json = nlohmann::json::array({high, low});
+}
+
+void from_json(const nlohmann::json& json, Duration& duration) {
+    if (!json.is_array() || json.size() != 2) {
+        throw nlohmann::json::type_error::create(302, "a duration is an array of two integers", &json);
+    }
+    const auto& high = json[0];
+    const auto& low = json[1];
+    // The high half is signed: an unsigned JSON number above INT64_MAX does not fit it.
+    const bool highFits = high.is_number_integer() &&
+        (high.is_number_unsigned() ? high.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max()) : true);
+    if (!highFits || !low.is_number_integer() || (!low.is_number_unsigned() && low.get<std::int64_t>() < 0)) {
+        throw nlohmann::json::type_error::create(302, "a duration is an array of two integers", &json);
+    }
+    const auto bits = (static_cast<UInt128>(static_cast<std::uint64_t>(high.get<std::int64_t>())) << 64) |
+        static_cast<UInt128>(low.get<std::uint64_t>());
+    duration = Duration::fromAttoseconds(static_cast<Int128>(bits));
+}
+
+}  // namespace nimbrel
