@@ -1,0 +1,51 @@
+#include "core/events/DataSensitivity.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace nimbrel {
+namespace {
+
+constexpr std::array<std::pair<DataSensitivity, std::string_view>, 3> caseNames{{
+    {DataSensitivity::publicState, "publicState"},
+    {DataSensitivity::personalMetadata, "personalMetadata"},
+    {DataSensitivity::highlySensitive, "highlySensitive"},
+}};
+
+}  // namespace
+
+void to_json(nlohmann::json& json, const DataSensitivity& sensitivity) {
+    for (const auto& [candidate, name] : caseNames) {
+        if (candidate == sensitivity) {
+            json = nlohmann::json::object({{std::string(name), nlohmann::json::object()}});
+            return;
+        }
+    }
+}
+
+void from_json(const nlohmann::json& json, DataSensitivity& sensitivity) {
+    if (!json.is_object()) {
+        throw nlohmann::json::type_error::create(302, "DataSensitivity is an object", &json);
+    }
+    std::optional<DataSensitivity> found;
+    int named = 0;
+    for (const auto& [candidate, name] : caseNames) {
+        if (json.contains(name)) {
+            found = candidate;
+            ++named;
+        }
+    }
+    if (named != 1) {
+        throw nlohmann::json::type_error::create(302, "Invalid number of keys found, expected one.", &json);
+    }
+    if (!json.at(std::string(caseNames[static_cast<std::size_t>(*found)].second)).is_object()) {
+        throw nlohmann::json::type_error::create(302, "DataSensitivity's case member holds an object", &json);
+    }
+    sensitivity = *found;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/events/DataSensitivity.h"
+#include "core/events/HUDActionDescriptor.h"
+#include "core/events/HUDContent.h"
+#include "core/events/HUDKind.h"
+#include "core/events/HUDPriority.h"
+#include "core/events/SourceID.h"
+#include "core/events/Uuid.h"
+#include "core/time/Duration.h"
+
+namespace nimbrel {
+
+// Everything the island can show travels as one event: a plain value, fixed at construction. A
+// changed event is a new value.
+class HUDEvent {
+public:
+    // Stores every field as given; nothing is validated or normalised.
+    HUDEvent(Uuid id, SourceID sourceID, HUDKind kind, std::string semanticKey, HUDPriority priority,
+             HUDContent content, std::vector<HUDActionDescriptor> actions, Duration createdAt,
+             std::optional<Duration> peekDuration, std::optional<Duration> staleAfter, DataSensitivity sensitivity);
+
+    // Identity; views key lists and animations by it.
+    const Uuid& id() const { return id_; }
+    const SourceID& sourceID() const { return sourceID_; }
+    HUDKind kind() const { return kind_; }
+    // The coalescing key, dotted lower-case text such as "volume.default": a newer event with the
+    // same key replaces an older one, and all events of one key share one cooldown anchor.
+    const std::string& semanticKey() const { return semanticKey_; }
+    HUDPriority priority() const { return priority_; }
+    const HUDContent& content() const { return content_; }
+    // The buttons offered with the event, in display order.
+    const std::vector<HUDActionDescriptor>& actions() const { return actions_; }
+    // The monotonic time at which the builder made the event.
+    Duration createdAt() const { return createdAt_; }
+    // How long the builder wants a peek of the event to stay on screen.
+    const std::optional<Duration>& peekDuration() const { return peekDuration_; }
+    // The longest the event may wait in a queue; absent means it never goes stale.
+    const std::optional<Duration>& staleAfter() const { return staleAfter_; }
+    DataSensitivity sensitivity() const { return sensitivity_; }
+
+    // A copy in which only the id is replaced.
+    HUDEvent replacingID(const Uuid& id) const;
+
+    // All eleven fields equal: texts canonically, actions pairwise in order, optionals absent on both
+    // sides or present and equal.
+    bool operator==(const HUDEvent& other) const;
+
+private:
+    Uuid id_;
+    SourceID sourceID_;
+    HUDKind kind_;
+    std::string semanticKey_;
+    HUDPriority priority_;
+    HUDContent content_;
+    std::vector<HUDActionDescriptor> actions_;
+    Duration createdAt_;
+    std::optional<Duration> peekDuration_;
+    std::optional<Duration> staleAfter_;
+    DataSensitivity sensitivity_;
+};
+
+}  // namespace nimbrel

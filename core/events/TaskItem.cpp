@@ -1,0 +1,13 @@
+#include "core/events/TaskItem.h"
+
+#include "core/text/CanonicalText.h"
+
+namespace nimbrel {
+
+bool TaskItem::operator==(const TaskItem& other) const {
+    return canonicallyEqual(id, other.id) && canonicallyEqual(title, other.title) &&
+        dueInSeconds == other.dueInSeconds && canonicallyEqualOptional(listName, other.listName) &&
+        canonicallyEqualOptional(tag, other.tag);
+}
+
+}  // namespace nimbrel
