@@ -1,0 +1,55 @@
+#include "core/settings/ApplicationVisibilityPolicy.h"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include "core/events/WhitespaceTrimming.h"
+
+namespace nimbrel {
+
+std::string ApplicationVisibilityPolicy::normalizedBundleIdentifier(std::string_view identifier) {
+    // Invalid UTF-8 reads as U+FFFD, so every input has a normal form.
+    auto text = icu::UnicodeString::fromUTF8(trimmingWhitespace(identifier));
+    text.toLower(icu::Locale::getRoot());
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* composition = icu::Normalizer2::getNFCInstance(status);
+    if (U_SUCCESS(status)) {
+        const icu::UnicodeString composed = composition->normalize(text, status);
+        if (U_SUCCESS(status)) {
+            text = composed;
+        }
+    }
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+bool ApplicationVisibilityPolicy::shouldHideHUD(std::optional<std::string_view> frontmostApplicationBundleIdentifier,
+                                                const std::set<std::string>& hiddenInAppBundleIdentifiers) {
+    if (!frontmostApplicationBundleIdentifier) {
+        return false;
+    }
+    const auto frontmost = normalizedBundleIdentifier(*frontmostApplicationBundleIdentifier);
+    if (frontmost.empty()) {
+        return false;
+    }
+    for (const auto& member : hiddenInAppBundleIdentifiers) {
+        if (normalizedBundleIdentifier(member) == frontmost) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::set<std::string> ApplicationVisibilityPolicy::normalizedBundleIdentifiers(const std::set<std::string>& identifiers) {
+    std::set<std::string> normalized;
+    for (const auto& identifier : identifiers) {
+        if (auto form = normalizedBundleIdentifier(identifier); !form.empty()) {
+            normalized.insert(std::move(form));
+        }
+    }
+    return normalized;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace nimbrel {
+
+// Whether the island hides while a given application is frontmost. Bundle identifiers are compared in
+// a normal form: white space and line breaks trimmed from both ends, then lower-cased (full Unicode
+// lower-casing) and composed canonically; an identifier that is empty in that form matches nothing.
+struct ApplicationVisibilityPolicy {
+    ApplicationVisibilityPolicy() = delete;
+
+    // True when the frontmost identifier is present, not blank, and equals a non-blank member of
+    // `hiddenInAppBundleIdentifiers`, both in normal form. The set need not be normalised beforehand.
+    static bool shouldHideHUD(std::optional<std::string_view> frontmostApplicationBundleIdentifier,
+                              const std::set<std::string>& hiddenInAppBundleIdentifiers);
+
+    // The members in normal form, blank ones left out; members that differ only in letter case or
+    // surrounding white space become one.
+    static std::set<std::string> normalizedBundleIdentifiers(const std::set<std::string>& identifiers);
+
+    // One identifier in normal form; empty when it was blank.
+    static std::string normalizedBundleIdentifier(std::string_view identifier);
+};
+
+}  // namespace nimbrel

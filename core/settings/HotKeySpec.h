@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <tuple>
+
+#include "core/settings/SettingsMember.h"
+
+namespace nimbrel {
+
+// The global key combination that opens and closes the island.
+struct HotKeySpec {
+    std::uint32_t keyCode = 0;          // virtual key code of the key
+    std::uint32_t carbonModifiers = 0;  // modifier mask; the option key is bit 0x800
+
+    // Option-Space.
+    static constexpr HotKeySpec defaultToggleIsland() { return {49, 0x800}; }
+
+    bool operator==(const HotKeySpec&) const = default;
+
+    // Both members must decode: a hot key missing either is no hot key at all.
+    static constexpr bool allMembersRequired = true;
+    static constexpr auto members() {
+        return std::tuple{SettingsMember{"keyCode", &HotKeySpec::keyCode},
+                          SettingsMember{"carbonModifiers", &HotKeySpec::carbonModifiers}};
+    }
+};
+
+}  // namespace nimbrel
