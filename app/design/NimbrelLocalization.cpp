@@ -1,0 +1,42 @@
+#include "app/design/NimbrelLocalization.h"
+
+#include <system_error>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStringList>
+
+namespace nimbrel::NimbrelLocalization {
+namespace {
+
+// The tables in the source tree, found from this file's own path (the build passes absolute paths).
+std::filesystem::path sourceTreeRoot() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" / "localization";
+}
+
+}  // namespace
+
+std::filesystem::path resourceRoot() {
+    if (QCoreApplication::instance()) {
+        const std::filesystem::path installed =
+            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "nimbrel" /
+            "localization";
+        std::error_code error;
+        if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal();
+    }
+    return sourceTreeRoot();
+}
+
+const LocalizationBundle& bundle() {
+    static const LocalizationBundle chosen = [] {
+        std::vector<std::string> languages;
+        for (const QString& language : QLocale::system().uiLanguages()) languages.push_back(language.toStdString());
+        return LocalizationBundle::choose(resourceRoot(), languages);
+    }();
+    return chosen;
+}
+
+QString text(std::string_view key) { return QString::fromStdString(bundle().localizedString(key)); }
+
+}  // namespace nimbrel::NimbrelLocalization

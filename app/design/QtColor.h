@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QColor>
+
+#include "app/design/RGBAColor.h"
+
+namespace nimbrel {
+
+inline QColor toQColor(const RGBAColor& color) {
+    return QColor::fromRgbF(static_cast<float>(color.red), static_cast<float>(color.green),
+                            static_cast<float>(color.blue), static_cast<float>(color.alpha));
+}
+
+}  // namespace nimbrel
