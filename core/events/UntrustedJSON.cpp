@@ -1,0 +1,63 @@
+#include "core/events/UntrustedJSON.h"
+
+#include <algorithm>
+
+namespace nimbrel {
+namespace {
+
+// The deepest nesting of arrays and objects, counting brackets outside string literals. Malformed
+// text may give any figure: the parser rejects it afterwards.
+std::size_t nestingDepth(std::string_view bytes, std::size_t limit) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) {
+                return deepest;
+            }
+            break;
+        case ']':
+        case '}':
+            if (depth > 0) {
+                --depth;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> parseUntrustedJSON(std::string_view bytes) {
+    if (nestingDepth(bytes, maximumUntrustedJSONNesting) > maximumUntrustedJSONNesting) {
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(bytes);
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace nimbrel

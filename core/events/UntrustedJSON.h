@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace nimbrel {
+
+// Deeper nesting than any document of ours holds; recursive readers of a parsed value stay well
+// inside the stack at this depth.
+inline constexpr std::size_t maximumUntrustedJSONNesting = 512;
+
+// Parses bytes that may be damaged or hostile (read from disk or sent by another program). Nothing
+// when they are not JSON or nest arrays and objects deeper than maximumUntrustedJSONNesting; never
+// throws a JSON error.
+std::optional<nlohmann::json> parseUntrustedJSON(std::string_view bytes);
+
+}  // namespace nimbrel

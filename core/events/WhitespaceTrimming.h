@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace nimbrel {
+
+// The UTF-8 text without the Unicode white space and line breaks (spaces, tabs, newlines, no-break
+// spaces and the like) at either end, code point by code point. Malformed bytes are not white space.
+std::string_view trimmingWhitespace(std::string_view text);
+
+}  // namespace nimbrel
