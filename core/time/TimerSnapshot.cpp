@@ -1,0 +1,153 @@
+#include "core/time/TimerSnapshot.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace nimbrel {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* phaseKey = "phase";
+constexpr const char* totalKey = "total";
+constexpr const char* monotonicDeadlineKey = "monotonicDeadline";
+constexpr const char* wallDeadlineKey = "wallDeadline";
+constexpr const char* remainingWhenPausedKey = "remainingWhenPaused";
+
+constexpr std::array<std::pair<TimerSnapshot::Phase, std::string_view>, 4> phaseTexts{{
+    {TimerSnapshot::Phase::idle, "idle"},
+    {TimerSnapshot::Phase::running, "running"},
+    {TimerSnapshot::Phase::paused, "paused"},
+    {TimerSnapshot::Phase::finished, "finished"},
+}};
+
+// The timer file nests two levels deep; anything far deeper is refused before it is parsed.
+constexpr std::size_t maximumNesting = 16;
+
+bool nestsDeeperThan(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return true;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+std::string_view phaseText(TimerSnapshot::Phase phase) {
+    for (const auto& [candidate, text] : phaseTexts) {
+        if (candidate == phase) {
+            return text;
+        }
+    }
+    return {};
+}
+
+std::optional<TimerSnapshot::Phase> phaseFromText(std::string_view text) {
+    for (const auto& [phase, candidate] : phaseTexts) {
+        if (candidate == text) {
+            return phase;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Duration> durationFrom(const json& value) {
+    try {
+        return value.get<Duration>();
+    } catch (const json::exception&) {
+        return std::nullopt;
+    }
+}
+
+// A key that may be left out: nothing inside when it is missing or null; nothing outside when its
+// value has the wrong shape.
+template <typename Value, typename Read>
+std::optional<std::optional<Value>> optionalField(const json& object, const char* key, Read read) {
+    const auto entry = object.find(key);
+    if (entry == object.end() || entry->is_null()) {
+        return std::optional<Value>();
+    }
+    auto value = read(*entry);
+    if (!value) {
+        return std::nullopt;
+    }
+    return std::optional<Value>(std::move(*value));
+}
+
+std::optional<double> finiteNumberFrom(const json& value) {
+    if (!value.is_number()) {
+        return std::nullopt;
+    }
+    const double number = value.get<double>();
+    if (!std::isfinite(number)) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+}  // namespace
+
+std::optional<std::string> TimerSnapshot::toJSON() const {
+    if (wallDeadline && !std::isfinite(*wallDeadline)) {
+        return std::nullopt;
+    }
+    json object{{phaseKey, phaseText(phase)}, {totalKey, total}};
+    if (monotonicDeadline) {
+        object[monotonicDeadlineKey] = *monotonicDeadline;
+    }
+    if (wallDeadline) {
+        object[wallDeadlineKey] = *wallDeadline;
+    }
+    if (remainingWhenPaused) {
+        object[remainingWhenPausedKey] = *remainingWhenPaused;
+    }
+    return object.dump();
+}
+
+std::optional<TimerSnapshot> TimerSnapshot::fromJSON(std::string_view text) {
+    if (nestsDeeperThan(text, maximumNesting)) {
+        return std::nullopt;
+    }
+    const json object = json::parse(text, nullptr, false);
+    if (!object.is_object()) {
+        return std::nullopt;
+    }
+    const auto phaseEntry = object.find(phaseKey);
+    const auto totalEntry = object.find(totalKey);
+    if (phaseEntry == object.end() || !phaseEntry->is_string() || totalEntry == object.end()) {
+        return std::nullopt;
+    }
+    const auto phase = phaseFromText(phaseEntry->get_ref<const std::string&>());
+    const auto total = durationFrom(*totalEntry);
+    const auto monotonicDeadline = optionalField<Duration>(object, monotonicDeadlineKey, durationFrom);
+    const auto wallDeadline = optionalField<double>(object, wallDeadlineKey, finiteNumberFrom);
+    const auto remainingWhenPaused = optionalField<Duration>(object, remainingWhenPausedKey, durationFrom);
+    if (!phase || !total || !monotonicDeadline || !wallDeadline || !remainingWhenPaused) {
+        return std::nullopt;
+    }
+    return TimerSnapshot{*phase, *total, *monotonicDeadline, *wallDeadline, *remainingWhenPaused};
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/time/Duration.h"
+
+namespace nimbrel {
+
+// The whole state of the island's countdown timer, and the content of the timer file.
+struct TimerSnapshot {
+    enum class Phase { idle, running, paused, finished };
+
+    Phase phase = Phase::idle;
+    // The timer's full length, including every extension.
+    Duration total;
+    // When a running timer ends, on the monotonic clock of the current run.
+    std::optional<Duration> monotonicDeadline;
+    // When a running timer ends in wall-clock time: seconds since 2001-01-01 00:00:00 UTC. The only
+    // deadline that survives a relaunch.
+    std::optional<double> wallDeadline;
+    // Time left, frozen at the moment of pausing.
+    std::optional<Duration> remainingWhenPaused;
+
+    // Nothing running: the state at first launch and after a cancel.
+    static TimerSnapshot idle() { return {}; }
+
+    // Compact JSON: "phase" and "total" always, the other keys only when present. Nothing when the
+    // wall deadline is not a finite number, which JSON cannot hold.
+    std::optional<std::string> toJSON() const;
+    // Nothing when the text is not one JSON object with a known "phase", a duration under "total",
+    // durations or null under "monotonicDeadline" and "remainingWhenPaused", and a finite number or
+    // null under "wallDeadline". Keys that are not these are ignored.
+    static std::optional<TimerSnapshot> fromJSON(std::string_view text);
+
+    bool operator==(const TimerSnapshot&) const = default;
+};
+
+}  // namespace nimbrel
