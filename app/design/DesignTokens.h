@@ -4,7 +4,7 @@
 
 namespace nimbrel {
 
-struct HUDEvent;
+class HUDEvent;
 
 // The island's fixed colours, opacities and the one shared font size; every view refers to them by name.
 // The named system colours are the dark-appearance values this build settles on.

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/Task.h"
+#include "core/time/Duration.h"
+
+namespace nimbrel {
+
+class TimeSource;
+
+// A timed pause of the island's announcements, held in memory only. The pause ends by itself at its
+// deadline on the injected clock. Every pause, resume and stop bumps a revision, so an expiry that
+// wakes after a newer request does nothing. Main thread only; the time source must resume its
+// sleepers on the main thread (both of the program's sources do).
+class NotificationPauseModel {
+public:
+    // The only pause lengths offered and accepted, in minutes.
+    static constexpr std::array<int, 3> durationsInMinutes{15, 30, 60};
+
+    explicit NotificationPauseModel(TimeSource& timeSource);
+    NotificationPauseModel(const NotificationPauseModel&) = delete;
+    NotificationPauseModel& operator=(const NotificationPauseModel&) = delete;
+    ~NotificationPauseModel();
+
+    // The end of the current pause on the time source's clock.
+    ObservableValue<std::optional<Duration>> deadline;
+    // Told of every start, end and expiry of a pause; installed by the owner.
+    std::function<void()> onChange;
+
+    // A deadline is set and not yet reached.
+    bool isPaused() const;
+    // The minutes left, rounded up; 0 without a pause or with less than nothing left.
+    int remainingMinutes() const;
+    std::uint64_t revision() const { return revision_; }
+
+    // Starts or replaces a pause of one of the offered lengths, from now; other lengths are ignored.
+    void pause(int minutes);
+    // Ends the pause, also one past its deadline whose expiry has not run yet.
+    void resume();
+    // Final: clears any pause without calling back and refuses every later request.
+    void stop();
+
+private:
+    friend struct NotificationPauseExpiry;
+    void expire(std::uint64_t revision);
+    void notifyChange() const;
+
+    TimeSource& timeSource_;
+    TaskHandle expiryTask_;
+    std::uint64_t revision_ = 0;
+    bool stopped_ = false;
+    // The expiry task holds this weakly, so a task that outlives the model finds it gone.
+    std::shared_ptr<NotificationPauseModel*> self_;
+};
+
+}  // namespace nimbrel

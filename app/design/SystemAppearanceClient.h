@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include "app/design/OperatingSystemVersion.h"
+#include "app/design/RGBAColor.h"
+#include "core/concurrency/ObservableValue.h"
+
+namespace nimbrel {
+
+// The system's accessibility display options.
+struct AccessibilityDisplayOptions {
+    bool reduceMotion = false;
+    bool reduceTransparency = false;
+    bool increaseContrast = false;
+    bool differentiateWithoutColor = false;
+
+    bool operator==(const AccessibilityDisplayOptions&) const = default;
+};
+
+// What the design system reads from the system about its look: the accessibility display options,
+// the control accent colour and the operating system's version.
+class SystemAppearanceClient {
+public:
+    virtual ~SystemAppearanceClient() = default;
+
+    virtual AccessibilityDisplayOptions accessibilityDisplayOptions() const = 0;
+    virtual RGBAColor controlAccentColor() const = 0;
+    virtual OperatingSystemVersion operatingSystemVersion() const = 0;
+    // Calls `handler` on the main thread after every change of the display options, until removed.
+    virtual ObserverToken addDisplayOptionsObserver(std::function<void()> handler) = 0;
+    virtual void removeDisplayOptionsObserver(ObserverToken token) = 0;
+
+protected:
+    SystemAppearanceClient() = default;
+    SystemAppearanceClient(const SystemAppearanceClient&) = default;
+    SystemAppearanceClient& operator=(const SystemAppearanceClient&) = default;
+};
+
+}  // namespace nimbrel

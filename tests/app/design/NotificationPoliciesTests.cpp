@@ -1,0 +1,51 @@
+#include "app/design/NotificationPolicies.h"
+
+#include <gtest/gtest.h>
+
+#include "core/settings/SourceSettings.h"
+#include "tests/app/design/EventFixtures.h"
+
+namespace nimbrel {
+namespace {
+
+using testing::makeEvent;
+
+TEST(NotificationPausePolicyTest, PauseHidesEverythingButTimers) {
+    const auto& kinds = NotificationPausePolicy::suppressedKinds();
+    EXPECT_EQ(kinds.size(), allHUDKinds.size() - 1);
+    EXPECT_FALSE(kinds.contains(HUDKind::timer));
+    EXPECT_TRUE(kinds.contains(HUDKind::volume));
+}
+
+TEST(NotificationRoutingPolicyTest, SwitchedOffSourcesSuppressTheirKinds) {
+    SourceSettings allOn;
+    allOn.volumeEnabled = allOn.powerEnabled = allOn.connectivityEnabled = allOn.timerEnabled = true;
+    allOn.appleMusicEnabled = allOn.spotifyEnabled = allOn.calendarEnabled = true;
+    allOn.bluetoothAudioEnabled = allOn.thingsEnabled = allOn.focusEnabled = true;
+    EXPECT_TRUE(NotificationRoutingPolicy::suppressedKinds(allOn).empty());
+
+    SourceSettings onePlayer = allOn;
+    onePlayer.appleMusicEnabled = false;
+    EXPECT_TRUE(NotificationRoutingPolicy::suppressedKinds(onePlayer).empty());
+
+    SourceSettings allOff = allOn;
+    allOff.volumeEnabled = allOff.powerEnabled = allOff.connectivityEnabled = allOff.timerEnabled = false;
+    allOff.appleMusicEnabled = allOff.spotifyEnabled = allOff.calendarEnabled = false;
+    allOff.bluetoothAudioEnabled = allOff.thingsEnabled = allOff.focusEnabled = false;
+    allOff.clipboardHistoryEnabled = false;
+    const std::set<HUDKind> expected{HUDKind::volume,   HUDKind::power, HUDKind::connectivity,  HUDKind::timer, HUDKind::media,
+                                     HUDKind::calendar, HUDKind::tasks, HUDKind::audioActivity, HUDKind::focus};
+    EXPECT_EQ(NotificationRoutingPolicy::suppressedKinds(allOff), expected);
+}
+
+TEST(PeekNavigationPolicyTest, OnlyAPrimaryOpenUpdatesActionOfAnAppMessageOpensUpdates) {
+    const HUDActionDescriptor primaryUpdates{"update.open", HUDActionKind::openUpdates(), true};
+    const HUDActionDescriptor secondaryUpdates{"update.open", HUDActionKind::openUpdates(), false};
+    const HUDActionDescriptor primaryDismiss{"dismiss", HUDActionKind::dismiss(), true};
+    EXPECT_TRUE(PeekNavigationPolicy::opensUpdates(makeEvent(HUDKind::appMessage, MessageContent{}, {primaryDismiss, primaryUpdates})));
+    EXPECT_FALSE(PeekNavigationPolicy::opensUpdates(makeEvent(HUDKind::appMessage, MessageContent{}, {primaryDismiss, secondaryUpdates})));
+    EXPECT_FALSE(PeekNavigationPolicy::opensUpdates(makeEvent(HUDKind::media, MessageContent{}, {primaryUpdates})));
+}
+
+}  // namespace
+}  // namespace nimbrel
