@@ -15,11 +15,11 @@ struct BluetoothAudioContent {
         lowBattery,
     };
 
-    std::string deviceName;
+    std::string deviceName{};
     ConnectionState connectionState = ConnectionState::connected;
     // The system symbol name that depicts the device.
-    std::string symbolName;
-    BluetoothBatteryLevels battery;
+    std::string symbolName{};
+    BluetoothBatteryLevels battery{};
 
     bool operator==(const BluetoothAudioContent& other) const;
 };

@@ -10,17 +10,17 @@ namespace nimbrel {
 // The next calendar event.
 struct CalendarContent {
     // The calendar store's identifier of the event.
-    std::optional<std::string> eventIdentifier;
-    std::string title;
-    Date startDate;
-    Date endDate;
+    std::optional<std::string> eventIdentifier{};
+    std::string title{};
+    Date startDate{};
+    Date endDate{};
     bool isAllDay = false;
     // The meeting link found for the event.
-    std::optional<std::string> joinURLString;
+    std::optional<std::string> joinURLString{};
     // "#RRGGBB", upper-case hexadecimal digits.
-    std::optional<std::string> calendarColorHex;
-    std::optional<std::string> location;
-    std::optional<std::string> calendarName;
+    std::optional<std::string> calendarColorHex{};
+    std::optional<std::string> location{};
+    std::optional<std::string> calendarName{};
 
     // The identity in lists: the event identifier (or, when absent, the title), "|", the start,
     // "|", the end; each instant as seconds since the reference instant in the shortest decimal

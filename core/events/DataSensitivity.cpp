@@ -1,7 +1,6 @@
 #include "core/events/DataSensitivity.h"
 
 #include <array>
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -31,21 +30,23 @@ void from_json(const nlohmann::json& json, DataSensitivity& sensitivity) {
     if (!json.is_object()) {
         throw nlohmann::json::type_error::create(302, "DataSensitivity is an object", &json);
     }
-    std::optional<DataSensitivity> found;
-    int named = 0;
-    for (const auto& [candidate, name] : caseNames) {
-        if (json.contains(name)) {
-            found = candidate;
-            ++named;
+    const std::pair<DataSensitivity, std::string_view>* named = nullptr;
+    for (const auto& candidate : caseNames) {
+        if (json.contains(candidate.second)) {
+            if (named != nullptr) {
+                named = nullptr;
+                break;
+            }
+            named = &candidate;
         }
     }
-    if (named != 1) {
+    if (named == nullptr) {
         throw nlohmann::json::type_error::create(302, "Invalid number of keys found, expected one.", &json);
     }
-    if (!json.at(std::string(caseNames[static_cast<std::size_t>(*found)].second)).is_object()) {
-        throw nlohmann::json::type_error::create(302, "DataSensitivity's case member holds an object", &json);
+    if (!json.at(std::string(named->second)).is_object()) {
+        throw nlohmann::json::type_error::create(302, "the member of a DataSensitivity is an object", &json);
     }
-    sensitivity = *found;
+    sensitivity = named->first;
 }
 
 }  // namespace nimbrel

@@ -27,9 +27,9 @@ struct FocusContent {
 
     Kind kind = Kind::custom;
     // The mode's display name.
-    std::string name;
+    std::string name{};
     // The system symbol name of the mode.
-    std::string symbolName;
+    std::string symbolName{};
     bool isActive = false;
 
     bool operator==(const FocusContent& other) const;

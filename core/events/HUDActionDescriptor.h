@@ -11,7 +11,7 @@ namespace nimbrel {
 // A button offered with an event. `id` is unique within one event's action list and is the
 // descriptor's identity for views (e.g. "calendar.join").
 struct HUDActionDescriptor {
-    std::string id;
+    std::string id{};
     HUDActionKind kind;
     bool isPrimary = false;
 

@@ -24,18 +24,18 @@ struct MediaContent {
 
     Provider provider = Provider::appleMusic;
     PlayerState state = PlayerState::stopped;
-    std::string title;
-    std::string artist;
-    std::optional<std::string> album;
+    std::string title{};
+    std::string artist{};
+    std::optional<std::string> album{};
     // Seconds from the start of the track.
     double positionSeconds = 0;
     // Track length; absent when the player reports none or a value not above zero.
-    std::optional<double> durationSeconds;
+    std::optional<double> durationSeconds{};
     // Identifies the track across polls and for the artwork cache.
-    std::string trackKey;
+    std::string trackKey{};
     // Absent when the player does not report it.
-    std::optional<bool> shuffleEnabled;
-    std::optional<bool> isFavorited;
+    std::optional<bool> shuffleEnabled{};
+    std::optional<bool> isFavorited{};
 
     bool operator==(const MediaContent& other) const;
 };

@@ -18,7 +18,7 @@ struct PowerContent {
     bool isOnACPower = false;
     bool isCharging = false;
     // Absent on a machine without a battery.
-    std::optional<int> batteryPercent;
+    std::optional<int> batteryPercent{};
     bool isLowPowerModeOn = false;
 
     bool operator==(const PowerContent&) const = default;

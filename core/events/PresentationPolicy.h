@@ -19,12 +19,12 @@ struct PresentationPolicy {
     // Most events that may wait in the router's queue.
     std::size_t maxQueueDepth = 0;
     // The peek length that goes with the policy; the router itself does not use it.
-    Duration defaultPeekDuration;
+    Duration defaultPeekDuration{};
     // After an event completes its presentation, later events of its semantic key and of a kind
     // listed here are refused for this long.
-    std::unordered_map<HUDKind, Duration> cooldownPerKind;
+    std::unordered_map<HUDKind, Duration> cooldownPerKind{};
     // Kinds refused outright.
-    std::unordered_set<HUDKind> suppressedKinds;
+    std::unordered_set<HUDKind> suppressedKinds{};
     // Refuse headset connect and disconnect announcements (never their low-battery warnings).
     bool suppressHeadphoneConnections = false;
 

@@ -21,18 +21,18 @@ bool SourceID::operator==(const SourceID& other) const {
     return canonicallyEqual(rawValue, other.rawValue);
 }
 
-void to_json(nlohmann::json& json, const SourceID& source) {
+}  // namespace nimbrel
+
+void nlohmann::adl_serializer<nimbrel::SourceID>::to_json(nlohmann::json& json, const nimbrel::SourceID& source) {
     json = source.rawValue;
 }
 
-void from_json(const nlohmann::json& json, SourceID& source) {
+nimbrel::SourceID nlohmann::adl_serializer<nimbrel::SourceID>::from_json(const nlohmann::json& json) {
     if (!json.is_string()) {
         throw nlohmann::json::type_error::create(302, "SourceID is a string", &json);
     }
-    source = SourceID(json.get<std::string>());
+    return nimbrel::SourceID(json.get<std::string>());
 }
-
-}  // namespace nimbrel
 
 std::size_t std::hash<nimbrel::SourceID>::operator()(const nimbrel::SourceID& source) const noexcept {
     return nimbrel::canonicalHash(source.rawValue);

@@ -33,11 +33,14 @@ struct SourceID {
     bool operator==(const SourceID& other) const;
 };
 
-// JSON form: a string holding the raw text.
-void to_json(nlohmann::json& json, const SourceID& source);
-void from_json(const nlohmann::json& json, SourceID& source);
-
 }  // namespace nimbrel
+
+// JSON form: a string holding the raw text.
+template <>
+struct nlohmann::adl_serializer<nimbrel::SourceID> {
+    static void to_json(nlohmann::json& json, const nimbrel::SourceID& source);
+    static nimbrel::SourceID from_json(const nlohmann::json& json);
+};
 
 template <>
 struct std::hash<nimbrel::SourceID> {

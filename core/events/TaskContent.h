@@ -13,7 +13,7 @@ struct TaskContent {
     // How many of them are overdue.
     int overdueCount = 0;
     // The to-do the island shows.
-    std::optional<TaskItem> highlight;
+    std::optional<TaskItem> highlight{};
 
     bool operator==(const TaskContent&) const = default;
 };

@@ -16,8 +16,8 @@ struct TimerContent {
     };
 
     Phase phase = Phase::cancelled;
-    Duration total;
-    std::optional<Duration> remaining;
+    Duration total{};
+    std::optional<Duration> remaining{};
 
     bool operator==(const TimerContent&) const = default;
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/events/HUDEvent.h"
+
+namespace nimbrel::testing_support {
+
+// Every field of an event with a plain default, so that a test names only what it cares about.
+struct SampleEvent {
+    Uuid id = Uuid(Uuid::Bytes{1});
+    SourceID sourceID = SourceID::volume();
+    HUDKind kind = HUDKind::volume;
+    std::string semanticKey = "volume.default";
+    HUDPriority priority = HUDPriority::normal;
+    HUDContent content = VolumeContent{.level = 0.5, .isMuted = false, .deviceName = "Speakers"};
+    std::vector<HUDActionDescriptor> actions;
+    Duration createdAt = Duration::seconds(10);
+    std::optional<Duration> peekDuration;
+    std::optional<Duration> staleAfter;
+    DataSensitivity sensitivity = DataSensitivity::publicState;
+
+    HUDEvent make() const {
+        return HUDEvent(id, sourceID, kind, semanticKey, priority, content, actions, createdAt, peekDuration,
+                        staleAfter, sensitivity);
+    }
+};
+
+}  // namespace nimbrel::testing_support
