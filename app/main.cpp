@@ -1,0 +1,81 @@
+// The program's entry point: an accessory application (no main window, no taskbar entry) that keeps
+// running when its windows close, applies the single-instance rule, and runs until it is asked to
+// quit: from its menu, by a newer copy, or by SIGINT or SIGTERM.
+#include <cstdio>
+#include <memory>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "app/shell/AppDelegate.h"
+#include "app/shell/BrandConfig.h"
+#include "app/shell/InstanceProtocol.h"
+#include "app/shell/LaunchOptions.h"
+#include "core/time/ContinuousTimeSource.h"
+#include "platform/KeyboardState.h"
+#include "platform/QtWakeScheduler.h"
+#include "platform/TerminationSignalNotifier.h"
+#include "platform/simulated/DemoScenario.h"
+#include "platform/simulated/SimulatedScenarioError.h"
+#include "platform/simulated/SimulatedScenarioPlayer.h"
+#include "platform/simulated/SimulatedSystem.h"
+
+namespace {
+
+// Without a display the program runs on Qt's offscreen platform, unless a platform was chosen.
+void chooseHeadlessPlatformWhenNeeded() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    using namespace nimbrel;
+
+    chooseHeadlessPlatformWhenNeeded();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(BrandConfig::appName));
+    QApplication::setApplicationVersion(QString::fromStdString(BrandConfig::displayVersion()));
+    QApplication::setDesktopFileName(QString::fromUtf8(BrandConfig::bundleIdentifier));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    LaunchOptions options;
+    SimulatedScenario scenario;
+    try {
+        options = LaunchOptions::parse(QCoreApplication::arguments(), KeyboardState::isAltHeld());
+        scenario = options.scenarioFile ? SimulatedScenario::load(*options.scenarioFile) : DemoScenario::make();
+    } catch (const LaunchOptionsError& error) {
+        std::fprintf(stderr, "nimbrel: %s\nusage: nimbrel [--safe-mode] [--debug-report] [--scenario <file>]\n",
+                     error.what());
+        return 2;
+    } catch (const SimulatedScenarioError& error) {
+        std::fprintf(stderr, "nimbrel: %s\n", error.what());
+        return 2;
+    }
+
+    TerminationSignalNotifier terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignalNotifier::terminationRequested, &application,
+                     &QCoreApplication::quit);
+
+    ContinuousTimeSource clock(std::make_shared<QtWakeScheduler>());
+    SimulatedSystem system;
+    SimulatedScenarioPlayer player(system, clock);
+
+    AppDelegate delegate(InstanceProtocol::defaultDirectory(), clock, {
+        .start = [&] {
+            // The built-in demo goes round for as long as the program runs; a scenario file plays once.
+            player.play(scenario, !options.scenarioFile);
+            // The composition root (AppEnvironment) is built and started here, on `options` (safe mode,
+            // debug report), `system` and `clock`; its reopen handling shows the settings window.
+        },
+        .shutdown = [&] { player.stop(); },
+        .reopen = {},
+    });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    // Launching has finished once the event loop runs.
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    return QApplication::exec();
+}

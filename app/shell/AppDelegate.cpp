@@ -1,0 +1,72 @@
+#include "app/shell/AppDelegate.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include <QCoreApplication>
+
+#include "app/shell/AppLogger.h"
+#include "app/shell/BrandConfig.h"
+#include "app/shell/InstanceProtocol.h"
+#include "app/shell/SingleInstanceCoordinator.h"
+
+namespace nimbrel {
+
+namespace {
+
+QString ownBuildText() { return QString::fromStdString(BrandConfig::build()); }
+
+}  // namespace
+
+AppDelegate::AppDelegate(std::filesystem::path instanceDirectory, TimeSource& clock, Hooks hooks, QObject* parent)
+    : QObject(parent), instanceDirectory_(std::move(instanceDirectory)), clock_(clock), hooks_(std::move(hooks)) {}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    if (!InstanceProtocol::preparePrivateDirectory(instanceDirectory_)) {
+        AppLogger::app().error(QStringLiteral("instance folder %1 is not private; single-instance rule skipped")
+                                   .arg(AppLogger::privateValue(QString::fromStdString(instanceDirectory_.string()))));
+        proceed();
+        return;
+    }
+    auto verdict = SingleInstanceCoordinator::coordinate(instanceDirectory_, ownBuildText());
+    if (verdict.kind == SingleInstanceVerdict::Kind::yield) {
+        QCoreApplication::quit();
+        return;
+    }
+    if (verdict.askedToQuit.empty()) {
+        proceed();
+        return;
+    }
+    auto copies = std::make_shared<std::vector<std::unique_ptr<RunningCopy>>>(std::move(verdict.askedToQuit));
+    auto allTerminated = [copies] {
+        return std::ranges::all_of(*copies, [](const auto& copy) { return copy->isTerminated(); });
+    };
+    takeover_ = spawn(SingleInstanceCoordinator::waitForTermination(allTerminated, Duration::seconds(2), clock_,
+                                                                    [this] { proceed(); }));
+}
+
+void AppDelegate::proceed() {
+    channel_ = std::make_unique<InstanceChannel>(instanceDirectory_, ownBuildText());
+    connect(channel_.get(), &InstanceChannel::terminationRequested, qApp, &QCoreApplication::quit);
+    connect(channel_.get(), &InstanceChannel::activationRequested, this, [this] { applicationShouldHandleReopen(); });
+    running_ = true;
+    if (hooks_.start) {
+        hooks_.start();
+    }
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (running_ && hooks_.shutdown) {
+        hooks_.shutdown();
+    }
+}
+
+bool AppDelegate::applicationShouldHandleReopen() {
+    if (running_ && hooks_.reopen) {
+        hooks_.reopen();
+    }
+    return true;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+namespace nimbrel {
+
+// How important a log line is. `notice` is the default level for lines that are neither chatter nor
+// failures. On Qt: debug and info go to debug and info messages, notice to info, error to warning and
+// fault to critical.
+enum class LogLevel { debug, info, notice, error, fault };
+
+// One category of the program's log. Messages are fixed texts with values filled in; values that may
+// identify the user go through AppLogger::privateValue.
+class Logger {
+public:
+    using CategoryFunction = const QLoggingCategory& (*)();
+    explicit Logger(CategoryFunction categoryFunction) : category_(categoryFunction) {}
+
+    const QLoggingCategory& category() const { return category_(); }
+    void log(LogLevel level, const QString& message) const;
+
+    void debug(const QString& message) const { log(LogLevel::debug, message); }
+    void info(const QString& message) const { log(LogLevel::info, message); }
+    void notice(const QString& message) const { log(LogLevel::notice, message); }
+    void error(const QString& message) const { log(LogLevel::error, message); }
+    void fault(const QString& message) const { log(LogLevel::fault, message); }
+
+private:
+    CategoryFunction category_;
+};
+
+// The program's loggers, one per category, named "com.nimbrel.app.<category>". Each is created on
+// first use, once per process, from any thread.
+namespace AppLogger {
+
+const Logger& app();
+const Logger& hud();
+const Logger& windowing();
+const Logger& sources();
+const Logger& services();
+const Logger& persistence();
+
+// A value marked private: written as "<private>" unless the environment variable
+// NIMBREL_LOG_PRIVATE is set to a non-zero number, for debugging on one's own machine.
+QString privateValue(const QString& value);
+
+}  // namespace AppLogger
+
+}  // namespace nimbrel

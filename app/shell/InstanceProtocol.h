@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+
+#include <QByteArray>
+#include <QString>
+#include <sys/types.h>
+
+// How running copies of the program talk to each other. Every copy that runs listens on a local
+// socket "<pid>.socket" in a folder that only its user may enter. A newcomer connects to each one and
+// sends requests, one line each: "build" (answered with the copy's build text and a newline),
+// "terminate" (a polite quit request) or "activate" (bring yourself forward). A copy's connection
+// closes when its process ends, which is how the newcomer sees it gone.
+namespace nimbrel::InstanceProtocol {
+
+inline const QByteArray buildRequest = QByteArrayLiteral("build\n");
+inline const QByteArray terminateRequest = QByteArrayLiteral("terminate\n");
+inline const QByteArray activateRequest = QByteArrayLiteral("activate\n");
+
+// The folder of the copies' sockets: "com.nimbrel.app" in the user's runtime folder.
+std::filesystem::path defaultDirectory();
+
+// Creates the folder if needed and makes sure that only this user owns and may enter it. False when
+// it cannot be made so; the caller then runs without the rule.
+bool preparePrivateDirectory(const std::filesystem::path& directory);
+
+QString socketPath(const std::filesystem::path& directory, pid_t processID);
+
+}  // namespace nimbrel::InstanceProtocol

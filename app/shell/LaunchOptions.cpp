@@ -1,0 +1,26 @@
+#include "app/shell/LaunchOptions.h"
+
+namespace nimbrel {
+
+LaunchOptions LaunchOptions::parse(const QStringList& arguments, bool altHeldAtLaunch) {
+    LaunchOptions options;
+    options.safeMode = altHeldAtLaunch;
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
+        if (argument == QLatin1String("--safe-mode")) {
+            options.safeMode = true;
+        } else if (argument == QLatin1String("--debug-report")) {
+            options.debugReport = true;
+        } else if (argument == QLatin1String("--scenario")) {
+            if (++index == arguments.size() || arguments[index].isEmpty()) {
+                throw LaunchOptionsError("--scenario needs a file");
+            }
+            options.scenarioFile = std::filesystem::path(arguments[index].toStdString());
+        } else {
+            throw LaunchOptionsError("unknown option " + argument.toStdString());
+        }
+    }
+    return options;
+}
+
+}  // namespace nimbrel

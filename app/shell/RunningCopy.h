@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QLocalSocket>
+#include <QString>
+
+namespace nimbrel {
+
+// Another running copy of the program, reached through its instance socket (see InstanceProtocol.h).
+// Calls block the calling thread for at most about a second each.
+class RunningCopy {
+public:
+    // Connects to the socket at `path`. Nothing when no process listens there or when it runs as
+    // another user. A socket file with nobody behind it is removed.
+    static std::unique_ptr<RunningCopy> connect(const QString& path);
+
+    // The copy's build text; nothing when it does not answer.
+    std::optional<QString> buildText();
+    void requestTermination();
+    void activate();
+    // True once the copy's process has ended (its end of the connection is closed).
+    bool isTerminated();
+
+private:
+    explicit RunningCopy(std::unique_ptr<QLocalSocket> socket) : socket_(std::move(socket)) {}
+    void send(const QByteArray& request);
+
+    std::unique_ptr<QLocalSocket> socket_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,84 @@
+#include "app/shell/SingleInstanceCoordinator.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/shell/AppLogger.h"
+#include "app/shell/BuildNumber.h"
+#include "app/shell/InstanceProtocol.h"
+#include "app/shell/SingleInstanceRule.h"
+
+namespace nimbrel::SingleInstanceCoordinator {
+
+namespace {
+
+// The process ids of the sockets in the folder, this process left out, in ascending order.
+std::vector<pid_t> listedProcesses(const std::filesystem::path& directory) {
+    std::vector<pid_t> processes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        const auto& path = entry.path();
+        if (path.extension() != ".socket") {
+            continue;
+        }
+        const std::string stem = path.stem().string();
+        const std::int64_t processID = BuildNumber::parse(stem);
+        if (processID > 0 && std::to_string(processID) == stem && processID != ::getpid()) {
+            processes.push_back(static_cast<pid_t>(processID));
+        }
+    }
+    std::ranges::sort(processes);
+    return processes;
+}
+
+std::int64_t buildOf(RunningCopy& copy) {
+    const auto text = copy.buildText();
+    return text ? BuildNumber::parse(text->toStdString()) : 0;
+}
+
+}  // namespace
+
+SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const QString& ownBuildText) {
+    const std::int64_t ownBuild = BuildNumber::parse(ownBuildText.toStdString());
+    std::vector<std::unique_ptr<RunningCopy>> copies;
+    std::vector<std::int64_t> builds;
+    for (const pid_t processID : listedProcesses(directory)) {
+        if (auto copy = RunningCopy::connect(InstanceProtocol::socketPath(directory, processID))) {
+            builds.push_back(buildOf(*copy));
+            copies.push_back(std::move(copy));
+        }
+    }
+    if (const auto newest = SingleInstanceRule::copyToYieldTo(ownBuild, builds)) {
+        copies[*newest]->activate();
+        AppLogger::app().notice(QStringLiteral("yielding to existing Nimbrel instance build=%1").arg(builds[*newest]));
+        return {SingleInstanceVerdict::Kind::yield, {}};
+    }
+    if (!copies.empty()) {
+        for (const auto& copy : copies) {
+            copy->requestTermination();
+        }
+        AppLogger::app().notice(QStringLiteral("newer Nimbrel build=%1 requested older instance termination").arg(ownBuild));
+    }
+    return {SingleInstanceVerdict::Kind::proceed, std::move(copies)};
+}
+
+Task waitForTermination(std::function<bool()> allTerminated, Duration timeout, TimeSource& clock,
+                        std::function<void()> then) {
+    const Duration deadline = clock.now() + timeout;
+    while (!allTerminated()) {
+        if (clock.now() >= deadline) {
+            AppLogger::app().notice(QStringLiteral("older instance did not exit within takeover timeout"));
+            break;
+        }
+        co_await clock.sleepFor(Duration::milliseconds(50));
+    }
+    then();
+}
+
+}  // namespace nimbrel::SingleInstanceCoordinator

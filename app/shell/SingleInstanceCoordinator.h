@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include <QString>
+
+#include "app/shell/SingleInstanceVerdict.h"
+#include "core/concurrency/Task.h"
+#include "core/time/TimeSource.h"
+
+namespace nimbrel::SingleInstanceCoordinator {
+
+// Applies the single-instance rule against the copies listening in `directory` (see
+// InstanceProtocol.h), this process excluded, in process-id order. A copy whose build text is missing
+// or not a decimal integer counts as build 0. When every other copy is older, each is asked to quit
+// and this copy proceeds; otherwise the newest other copy (the first listed among equal builds) is
+// activated and this copy must yield. Blocks for a moment per copy found.
+SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const QString& ownBuildText);
+
+// Re-checks `allTerminated` every 50 ms on `clock` until it holds or `timeout` has passed (then the
+// line "older instance did not exit within takeover timeout" is logged), and then calls `then`.
+// Cancelling the task ends it without calling `then`.
+Task waitForTermination(std::function<bool()> allTerminated, Duration timeout, TimeSource& clock,
+                        std::function<void()> then);
+
+}  // namespace nimbrel::SingleInstanceCoordinator

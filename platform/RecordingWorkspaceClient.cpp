@@ -1,0 +1,31 @@
+#include "platform/RecordingWorkspaceClient.h"
+
+namespace nimbrel {
+
+bool RecordingWorkspaceClient::openURL(const std::string& url) {
+    requests.push_back({Request::Kind::openURL, url});
+    return isAbsoluteURL(url) && urlHandlerAvailable;
+}
+
+bool RecordingWorkspaceClient::isApplicationInstalled(const std::string& bundleIdentifier) const {
+    return installed.contains(bundleIdentifier);
+}
+
+void RecordingWorkspaceClient::openApplication(const std::string& bundleIdentifier) {
+    requests.push_back({Request::Kind::openApplication, bundleIdentifier});
+    if (installed.contains(bundleIdentifier)) {
+        running.insert(bundleIdentifier);
+        frontmost = bundleIdentifier;
+    }
+}
+
+bool RecordingWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
+    requests.push_back({Request::Kind::activateApplication, bundleIdentifier});
+    if (!running.contains(bundleIdentifier)) {
+        return false;
+    }
+    frontmost = bundleIdentifier;
+    return true;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/WorkspaceClient.h"
+
+namespace nimbrel {
+
+// A workspace for tests: it records every request in order and changes nothing outside itself.
+// Installed and running applications are whatever the test puts in the public fields; opening an
+// installed application makes it running and frontmost, as on the desktop.
+class RecordingWorkspaceClient final : public WorkspaceClient {
+public:
+    struct Request {
+        enum class Kind { openURL, openApplication, activateApplication };
+        Kind kind;
+        std::string target;
+        bool operator==(const Request&) const = default;
+    };
+
+    std::set<std::string> installed;
+    std::set<std::string> running;
+    std::optional<std::string> frontmost;
+    // What openURL answers for an absolute URL.
+    bool urlHandlerAvailable = true;
+    std::vector<Request> requests;
+
+    bool openURL(const std::string& url) override;
+    bool isApplicationInstalled(const std::string& bundleIdentifier) const override;
+    void openApplication(const std::string& bundleIdentifier) override;
+    bool activateApplication(const std::string& bundleIdentifier) override;
+    std::optional<std::string> frontmostApplication() const override { return frontmost; }
+};
+
+}  // namespace nimbrel

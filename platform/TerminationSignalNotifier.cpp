@@ -1,0 +1,70 @@
+#include "platform/TerminationSignalNotifier.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace nimbrel {
+
+namespace {
+
+constexpr std::array handledSignals{SIGINT, SIGTERM};
+
+// The write end, read by the signal handler: a plain int written before the handlers are installed.
+volatile std::sig_atomic_t writeEnd = -1;
+
+extern "C" void forwardSignal(int signalNumber) {
+    const int savedErrno = errno;
+    const auto byte = static_cast<unsigned char>(signalNumber);
+    // A full pipe drops the byte; the bytes already waiting deliver the request anyway.
+    [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
+    errno = savedErrno;
+}
+
+void setDisposition(int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(parent) {
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot create the signal pipe");
+    }
+    readEnd_ = ends[0];
+    writeEnd = ends[1];
+    notifier_ = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignalNotifier::drain);
+    for (const int signalNumber : handledSignals) {
+        setDisposition(signalNumber, forwardSignal);
+    }
+}
+
+TerminationSignalNotifier::~TerminationSignalNotifier() {
+    for (const int signalNumber : handledSignals) {
+        setDisposition(signalNumber, SIG_DFL);
+    }
+    delete notifier_;
+    ::close(writeEnd);
+    writeEnd = -1;
+    ::close(readEnd_);
+}
+
+void TerminationSignalNotifier::drain() {
+    unsigned char byte = 0;
+    while (::read(readEnd_, &byte, 1) == 1) {
+        emit terminationRequested(byte);
+    }
+}
+
+}  // namespace nimbrel

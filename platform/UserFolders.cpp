@@ -1,0 +1,19 @@
+#include "platform/UserFolders.h"
+
+#include <QStandardPaths>
+
+namespace nimbrel::UserFolders {
+
+namespace {
+
+std::filesystem::path location(QStandardPaths::StandardLocation kind) {
+    return std::filesystem::path(QStandardPaths::writableLocation(kind).toStdString());
+}
+
+}  // namespace
+
+std::filesystem::path applicationSupport() { return location(QStandardPaths::GenericDataLocation); }
+
+std::filesystem::path runtime() { return location(QStandardPaths::RuntimeLocation); }
+
+}  // namespace nimbrel::UserFolders

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+
+namespace nimbrel::UserFolders {
+
+// The user's folder for application data that the user does not edit by hand: the XDG data home
+// ($XDG_DATA_HOME, else ~/.local/share). Applications keep a folder of their own inside it.
+std::filesystem::path applicationSupport();
+
+// The user's private folder for sockets and other runtime files: $XDG_RUNTIME_DIR, else a folder of
+// Qt's choosing that only the user may enter.
+std::filesystem::path runtime();
+
+}  // namespace nimbrel::UserFolders

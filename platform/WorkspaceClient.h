@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace nimbrel {
+
+// The system's workspace as the program uses it: opening links, finding, opening and activating other
+// applications by bundle identifier, and asking which application is in front. Nothing here goes
+// through a shell. Use on the main thread.
+class WorkspaceClient {
+public:
+    virtual ~WorkspaceClient() = default;
+
+    // Hands an absolute URL to the user's default handler. False when the text is not an absolute URL
+    // or no handler took it.
+    virtual bool openURL(const std::string& url) = 0;
+    virtual bool isApplicationInstalled(const std::string& bundleIdentifier) const = 0;
+    // Launches the application, or brings it forward when it runs. Does nothing when it is not
+    // installed; whether the launch succeeds is not reported.
+    virtual void openApplication(const std::string& bundleIdentifier) = 0;
+    // Brings a running application to the front; false when it does not run.
+    virtual bool activateApplication(const std::string& bundleIdentifier) = 0;
+    virtual std::optional<std::string> frontmostApplication() const = 0;
+
+    // Whether the text is a well-formed absolute URL, the only kind openURL hands on.
+    static bool isAbsoluteURL(const std::string& url);
+};
+
+}  // namespace nimbrel

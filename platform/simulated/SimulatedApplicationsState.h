@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nimbrel {
+
+// The applications of the simulated system, each known by its bundle identifier.
+struct SimulatedApplicationsState {
+    // Applications that can be opened, in the order they were installed.
+    std::vector<std::string> installed;
+    // Running applications, in the order they were launched.
+    std::vector<std::string> running;
+    // The application that has the keyboard focus; always one of `running` when present.
+    std::optional<std::string> frontmost;
+
+    bool isInstalled(const std::string& bundleIdentifier) const;
+    bool isRunning(const std::string& bundleIdentifier) const;
+
+    // Starts the application if it is not running and brings it to the front. False, and nothing
+    // changes, when it is not installed.
+    bool open(const std::string& bundleIdentifier);
+    // Brings a running application to the front. False, and nothing changes, when it is not running.
+    bool activate(const std::string& bundleIdentifier);
+    // Ends a running application; the front becomes empty when it was frontmost.
+    void terminate(const std::string& bundleIdentifier);
+
+    bool operator==(const SimulatedApplicationsState&) const = default;
+};
+
+}  // namespace nimbrel

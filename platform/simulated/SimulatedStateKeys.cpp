@@ -1,0 +1,98 @@
+#include "platform/simulated/SimulatedStateKeys.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/simulated/SimulatedScenarioError.h"
+
+namespace nimbrel::SimulatedStateKeys {
+
+namespace {
+
+[[noreturn]] void fail(std::string_view key, std::string_view expected) {
+    throw SimulatedScenarioError("\"" + std::string(key) + "\" must be " + std::string(expected));
+}
+
+std::string text(const nlohmann::json& value, std::string_view key) {
+    if (!value.is_string()) {
+        fail(key, "a string");
+    }
+    return value.get<std::string>();
+}
+
+std::vector<std::string> texts(const nlohmann::json& value, std::string_view key) {
+    if (!value.is_array() || !std::ranges::all_of(value, [](const auto& item) { return item.is_string(); })) {
+        fail(key, "an array of strings");
+    }
+    return value.get<std::vector<std::string>>();
+}
+
+void setInstalled(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.applications.installed = texts(value, "installedApplications");
+}
+
+void setRunning(const nlohmann::json& value, SimulatedSystemState& state) {
+    auto& applications = state.applications;
+    applications.running = texts(value, "runningApplications");
+    if (applications.frontmost && !applications.isRunning(*applications.frontmost)) {
+        applications.frontmost.reset();
+    }
+}
+
+// A frontmost application is running: one that is not yet running is launched.
+void setFrontmost(const nlohmann::json& value, SimulatedSystemState& state) {
+    auto& applications = state.applications;
+    if (value.is_null()) {
+        applications.frontmost.reset();
+        return;
+    }
+    std::string bundleIdentifier = text(value, "frontmostApplication");
+    if (!applications.isRunning(bundleIdentifier)) {
+        applications.running.push_back(bundleIdentifier);
+    }
+    applications.frontmost = std::move(bundleIdentifier);
+}
+
+void setOperatingSystemMajorVersion(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0
+        || value.get<std::int64_t>() > std::numeric_limits<int>::max()) {
+        fail("operatingSystemMajorVersion", "a non-negative integer");
+    }
+    state.operatingSystem.majorVersion = value.get<int>();
+}
+
+struct Key {
+    std::string_view name;
+    void (*apply)(const nlohmann::json&, SimulatedSystemState&);
+};
+
+constexpr std::array keys{
+    Key{"installedApplications", setInstalled},
+    Key{"runningApplications", setRunning},
+    Key{"frontmostApplication", setFrontmost},
+    Key{"operatingSystemMajorVersion", setOperatingSystemMajorVersion},
+};
+
+}  // namespace
+
+void apply(const nlohmann::json& set, SimulatedSystemState& state) {
+    if (!set.is_object()) {
+        throw SimulatedScenarioError("\"set\" must be an object");
+    }
+    for (const auto& [name, value] : set.items()) {
+        if (std::ranges::none_of(keys, [&](const Key& key) { return key.name == name; })) {
+            throw SimulatedScenarioError("unknown key \"" + name + "\"");
+        }
+    }
+    for (const Key& key : keys) {
+        if (const auto found = set.find(key.name); found != set.end()) {
+            key.apply(*found, state);
+        }
+    }
+}
+
+}  // namespace nimbrel::SimulatedStateKeys
