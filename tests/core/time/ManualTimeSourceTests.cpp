@@ -1,0 +1,130 @@
+#include "core/time/ManualTimeSource.h"
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/concurrency/CancellationError.h"
+#include "core/concurrency/Task.h"
+
+namespace nimbrel {
+namespace {
+
+using Log = std::vector<std::string>;
+
+Task sleepUntilAndLog(ManualTimeSource& time, Duration deadline, std::string name, Log& log) {
+    try {
+        co_await time.sleepUntil(deadline);
+        log.push_back(name);
+    } catch (const CancellationError&) {
+        log.push_back(name + " cancelled");
+    }
+}
+
+Duration seconds(std::int64_t count) {
+    return Duration::seconds(count);
+}
+
+TEST(ManualTimeSourceTests, ADeadlineAlreadyReachedReturnsAtOnce) {
+    for (const Duration deadline : {Duration::zero(), seconds(-3), Duration::fromAttoseconds(-1)}) {
+        ManualTimeSource time;
+        Log log;
+        const TaskHandle task = spawn(sleepUntilAndLog(time, deadline, "woke", log));
+        EXPECT_EQ(log, Log{"woke"});
+        EXPECT_EQ(time.pendingSleeperCount(), 0u);
+    }
+}
+
+TEST(ManualTimeSourceTests, OneAdvanceWakesByDeadlineThenParkingOrder) {
+    ManualTimeSource time;
+    Log log;
+    const TaskHandle a = spawn(sleepUntilAndLog(time, seconds(3), "3 s", log));
+    const TaskHandle b = spawn(sleepUntilAndLog(time, seconds(1), "first 1 s", log));
+    const TaskHandle c = spawn(sleepUntilAndLog(time, seconds(1), "second 1 s", log));
+    EXPECT_EQ(time.pendingSleeperCount(), 3u);
+
+    time.advance(seconds(5));
+    EXPECT_EQ(log, (Log{"first 1 s", "second 1 s", "3 s"}));
+    EXPECT_EQ(time.pendingSleeperCount(), 0u);
+    EXPECT_EQ(time.now(), seconds(5));
+}
+
+TEST(ManualTimeSourceTests, PartialAdvanceWakesOnlyWhatIsDueAndKeepsTheRestInOrder) {
+    ManualTimeSource time;
+    Log log;
+    const TaskHandle a = spawn(sleepUntilAndLog(time, seconds(3), "a", log));
+    const TaskHandle b = spawn(sleepUntilAndLog(time, seconds(1), "b", log));
+    const TaskHandle c = spawn(sleepUntilAndLog(time, seconds(3), "c", log));
+    const TaskHandle d = spawn(sleepUntilAndLog(time, seconds(2), "d", log));
+
+    time.advance(Duration::milliseconds(1500));
+    EXPECT_EQ(log, Log{"b"});
+    EXPECT_EQ(time.pendingSleeperCount(), 3u);
+
+    time.advance(Duration::milliseconds(1500));
+    EXPECT_EQ(log, (Log{"b", "d", "a", "c"}));
+    EXPECT_EQ(time.pendingSleeperCount(), 0u);
+}
+
+TEST(ManualTimeSourceTests, TimeMovesBackOnANegativeAdvanceWithoutWakingAnything) {
+    ManualTimeSource time;
+    Log log;
+    const TaskHandle task = spawn(sleepUntilAndLog(time, seconds(1), "woke", log));
+    time.advance(seconds(-2));
+    EXPECT_EQ(time.now(), seconds(-2));
+    EXPECT_TRUE(log.empty());
+    time.advance(seconds(3));
+    EXPECT_EQ(log, Log{"woke"});
+}
+
+TEST(ManualTimeSourceTests, CancellingAParkedWaitFailsItAndUnparksOnlyIt) {
+    ManualTimeSource time;
+    Log log;
+    TaskHandle first = spawn(sleepUntilAndLog(time, seconds(1), "first", log));
+    const TaskHandle second = spawn(sleepUntilAndLog(time, seconds(1), "second", log));
+
+    first.cancel();
+    EXPECT_EQ(log, Log{"first cancelled"});
+    EXPECT_EQ(time.pendingSleeperCount(), 1u);
+
+    time.advance(seconds(1));
+    EXPECT_EQ(log, (Log{"first cancelled", "second"}));
+}
+
+TEST(ManualTimeSourceTests, CancellationFromAnotherThreadResumesTheParkedWait) {
+    ManualTimeSource time;
+    Log log;
+    TaskHandle task = spawn(sleepUntilAndLog(time, seconds(1), "wait", log));
+    std::thread([&task] { task.cancel(); }).join();
+    EXPECT_EQ(log, Log{"wait cancelled"});
+    EXPECT_EQ(time.pendingSleeperCount(), 0u);
+}
+
+Task sleepForTwiceLoggingTimes(ManualTimeSource& time, Log& log) {
+    co_await time.sleepFor(seconds(2));
+    log.push_back("woke at " + std::to_string(time.now().wholeSeconds()));
+    // The source is free again while its waits are resumed: a woken task may sleep on it at once.
+    co_await time.sleepFor(seconds(2));
+    log.push_back("woke at " + std::to_string(time.now().wholeSeconds()));
+}
+
+TEST(ManualTimeSourceTests, SleepForParksAtNowPlusTheDurationAndAWokenTaskMaySleepAgain) {
+    ManualTimeSource time;
+    time.advance(seconds(10));
+    Log log;
+    const TaskHandle task = spawn(sleepForTwiceLoggingTimes(time, log));
+
+    time.advance(Duration::seconds(2) - Duration::fromAttoseconds(1));
+    EXPECT_TRUE(log.empty());
+    time.advance(Duration::fromAttoseconds(1));
+    EXPECT_EQ(log, Log{"woke at 12"});
+    EXPECT_EQ(time.pendingSleeperCount(), 1u);
+
+    time.advance(seconds(5));
+    EXPECT_EQ(log, (Log{"woke at 12", "woke at 17"}));
+}
+
+}  // namespace
+}  // namespace nimbrel
