@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/simulated/SimulatedScenario.h"
+#include "platform/simulated/SimulatedScenarioError.h"
+#include "platform/simulated/SimulatedStateKeys.h"
+
+namespace nimbrel {
+namespace {
+
+TEST(SimulatedScenario, KeepsStepsInTimeOrderAndEqualTimesInFileOrder) {
+    const auto scenario = SimulatedScenario::parse(R"([
+        {"at": 2.5, "set": {"operatingSystemMajorVersion": 3}},
+        {"at": 1, "set": {"operatingSystemMajorVersion": 1}},
+        {"at": 2.5, "set": {"operatingSystemMajorVersion": 4}},
+        {"at": 0, "set": {}}
+    ])");
+    ASSERT_EQ(scenario.steps().size(), 4u);
+    EXPECT_EQ(scenario.steps()[0].at, Duration::zero());
+    EXPECT_EQ(scenario.steps()[1].at, Duration::seconds(1));
+    EXPECT_EQ(scenario.steps()[2].at, Duration::milliseconds(2500));
+    EXPECT_EQ(scenario.steps()[2].set["operatingSystemMajorVersion"], 3);
+    EXPECT_EQ(scenario.steps()[3].set["operatingSystemMajorVersion"], 4);
+}
+
+TEST(SimulatedScenario, RefusesWhatItCannotPlayAndSaysWhere) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"[", "scenario is not valid JSON"},
+        {R"({"at": 1})", "scenario must be an array of steps"},
+        {"[3]", "step 1: is not an object"},
+        {R"([{"set": {}}])", "step 1: \"at\" must be a number of seconds, zero or more"},
+        {R"([{"at": "1", "set": {}}])", "step 1: \"at\" must be a number of seconds, zero or more"},
+        {R"([{"at": -0.5, "set": {}}])", "step 1: \"at\" must be a number of seconds, zero or more"},
+        {R"([{"at": 1e300, "set": {}}])", "step 1: \"at\" is out of range"},
+        {R"([{"at": 0, "set": {}}, {"at": 1}])", "step 2: has no \"set\""},
+        {R"([{"at": 0, "set": {}, "when": 1}])", "step 1: unknown key \"when\""},
+        {R"([{"at": 0, "set": []}])", "step 1: \"set\" must be an object"},
+        {R"([{"at": 0, "set": {"volume": 1}}])", "step 1: unknown key \"volume\""},
+        {R"([{"at": 0, "set": {"frontmostApplication": 7}}])", "step 1: \"frontmostApplication\" must be a string"},
+        {R"([{"at": 0, "set": {"runningApplications": ["a", 1]}}])",
+         "step 1: \"runningApplications\" must be an array of strings"},
+        {R"([{"at": 0, "set": {"installedApplications": "a"}}])",
+         "step 1: \"installedApplications\" must be an array of strings"},
+        {R"([{"at": 0, "set": {"operatingSystemMajorVersion": 14.5}}])",
+         "step 1: \"operatingSystemMajorVersion\" must be a non-negative integer"},
+        {R"([{"at": 0, "set": {"operatingSystemMajorVersion": 4294967296}}])",
+         "step 1: \"operatingSystemMajorVersion\" must be a non-negative integer"},
+    };
+    for (const auto& [json, message] : cases) {
+        try {
+            SimulatedScenario::parse(json);
+            ADD_FAILURE() << json << " was accepted";
+        } catch (const SimulatedScenarioError& error) {
+            EXPECT_STREQ(error.what(), message) << json;
+        }
+    }
+}
+
+TEST(SimulatedScenario, LoadsFilesAndReportsUnreadableOnes) {
+    const auto file = std::filesystem::temp_directory_path() / ("scenario-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"([{"at": 1.5, "set": {"frontmostApplication": "com.apple.Music"}}])";
+    EXPECT_EQ(SimulatedScenario::load(file).steps().size(), 1u);
+    std::filesystem::remove(file);
+    EXPECT_THROW(SimulatedScenario::load(file), SimulatedScenarioError);
+}
+
+TEST(SimulatedStateKeys, AppliesKeysInAFixedOrderKeepingTheFrontmostRunning) {
+    struct Case {
+        const char* set;
+        std::vector<std::string> running;
+        std::optional<std::string> frontmost;
+    };
+    const Case cases[] = {
+        // Running is replaced before the frontmost application is set, whatever the order in the text.
+        {R"({"frontmostApplication": "b", "runningApplications": ["a"]})", {"a", "b"}, "b"},
+        {R"({"runningApplications": ["c"]})", {"c"}, std::nullopt},
+        {R"({"runningApplications": ["c", "f"]})", {"c", "f"}, "f"},
+        {R"({"frontmostApplication": null})", {"f"}, std::nullopt},
+        {R"({"frontmostApplication": "f"})", {"f"}, "f"},
+    };
+    for (const auto& [set, running, frontmost] : cases) {
+        SimulatedSystemState state;
+        state.applications.running = {"f"};
+        state.applications.frontmost = "f";
+        SimulatedStateKeys::apply(nlohmann::json::parse(set), state);
+        EXPECT_EQ(state.applications.running, running) << set;
+        EXPECT_EQ(state.applications.frontmost, frontmost) << set;
+    }
+}
+
+}  // namespace
+}  // namespace nimbrel
