@@ -1,0 +1,577 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/events/EventRouter.h"
+#include "core/events/HUDStateMachine.h"
+#include "tests/core/events/RouterFixture.h"
+
+namespace nimbrel {
+namespace {
+
+using testing::EventSpec;
+using testing::idNumber;
+using testing::makeEvent;
+using testing::policyWithDepth;
+using testing::RouterFixture;
+using Output = RouterOutput;
+
+constexpr auto dropped = DismissReason::dropped;
+constexpr auto completed = DismissReason::completed;
+
+Duration seconds(double value) { return *Duration::fromSeconds(value); }
+
+// One step of a sequence: at a time, do something, and see exactly these outputs.
+struct Step {
+    std::string name;
+    double atSeconds;
+    std::function<void(EventRouter&)> act;
+    std::vector<RouterOutput> expected;
+};
+
+class EventRouterTests : public RouterFixture {
+protected:
+    void runSteps(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            at(seconds(step.atSeconds));
+            step.act(router);
+            EXPECT_EQ(outputs(), step.expected);
+        }
+    }
+};
+
+class ShallowRouterTests : public RouterFixture {
+protected:
+    ShallowRouterTests() : RouterFixture(policyWithDepth(2)) {}
+};
+
+TEST_F(EventRouterTests, presentsCoalescesPreemptsAndCoolsDownInTheWorkedOrder) {
+    const HUDEvent v1 = makeEvent({1, HUDKind::volume, "volume.default", HUDPriority::normal, seconds(10)});
+    const HUDEvent v2 = makeEvent({2, HUDKind::volume, "volume.default", HUDPriority::high, seconds(10.5)});
+    const HUDEvent p1 = makeEvent({3, HUDKind::power, "power.state", HUDPriority::critical, seconds(11)});
+    const HUDEvent p2 = makeEvent({4, HUDKind::power, "power.state", HUDPriority::normal, seconds(15)});
+    const HUDEvent p3 = makeEvent({5, HUDKind::power, "power.state", HUDPriority::normal, seconds(18)});
+    const HUDEvent v2AsV1 = v2.replacingID(v1.id());
+    router.noteMode(HUDMode::compact());
+
+    runSteps({
+                 {"V1 presented", 10, [&](EventRouter& r) { r.submit(v1); }, {Output::present(v1)}},
+                 {"V2 merged into V1", 10.5, [&](EventRouter& r) { r.submit(v2); }, {Output::update(v2AsV1)}},
+                 {"P1 pre-empts", 11, [&](EventRouter& r) { r.submit(p1); }, {Output::present(p1)}},
+                 {"P1 completed", 13, [&](EventRouter& r) { r.completePresentation(p1.id()); },
+                  {Output::dismiss(p1.id(), completed), Output::present(v2AsV1)}},
+                 {"P2 cooling down", 15, [&](EventRouter& r) { r.submit(p2); }, {}},
+                 {"P3 at the end of the cooldown", 18, [&](EventRouter& r) { r.submit(p3); }, {}},
+    });
+
+    RouterDiagnostics expected;
+    expected.submitted = 5;
+    expected.presented = 3;
+    expected.coalesced = 1;
+    expected.droppedCooldown = 1;
+    expected.enqueued = 1;
+    EXPECT_EQ(router.diagnosticsSnapshot(), expected);
+    EXPECT_EQ(router.activeEvent(), v2AsV1);
+    EXPECT_EQ(router.pendingCount(), 1U);
+}
+
+TEST_F(EventRouterTests, anExpandedIslandAdmitsOnlyCriticalEvents) {
+    const HUDEvent normal = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal});
+    const HUDEvent critical = makeEvent({2, HUDKind::power, "power.state", HUDPriority::critical});
+    router.noteMode(HUDMode::expanded());
+
+    runSteps({
+                 {"normal queued", 0, [&](EventRouter& r) { r.submit(normal); }, {}},
+                 {"critical presented", 0, [&](EventRouter& r) { r.submit(critical); }, {Output::present(critical)}},
+                 {"critical completed", 1, [&](EventRouter& r) { r.completePresentation(critical.id()); },
+                  {Output::dismiss(critical.id(), completed)}},
+                 {"collapsed", 1, [&](EventRouter& r) { r.noteMode(HUDMode::compact()); }, {Output::present(normal)}},
+    });
+}
+
+TEST_F(ShallowRouterTests, keepsTheQueueOrderedByPriorityAndTrimsItsTail) {
+    const HUDEvent low = makeEvent({1, HUDKind::media, "media.nowplaying", HUDPriority::low});
+    const HUDEvent high = makeEvent({2, HUDKind::calendar, "calendar.next", HUDPriority::high});
+    const HUDEvent normal = makeEvent({3, HUDKind::tasks, "tasks.today", HUDPriority::normal});
+
+    router.submit(low);
+    router.submit(high);
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{});
+    router.submit(normal);
+
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::dismiss(low.id(), dropped)});
+    EXPECT_EQ(router.diagnosticsSnapshot().enqueued, 3);
+    EXPECT_EQ(router.diagnosticsSnapshot().droppedOverflow, 1);
+    // The queue is [high, normal]: an open island presents its head first.
+    router.noteMode(HUDMode::compact());
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::present(high)});
+    router.completePresentation(high.id());
+    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(high.id(), completed), Output::present(normal)}));
+}
+
+TEST_F(EventRouterTests, aPreemptionMayOverfillTheQueueUntilTheNextEnqueue) {
+    for (std::uint8_t number = 1; number <= 8; ++number) {
+        router.submit(makeEvent({number, HUDKind::appMessage, "message." + std::to_string(number), HUDPriority::low}));
+    }
+    const HUDEvent shown = makeEvent({9, HUDKind::appMessage, "message.shown", HUDPriority::normal});
+    router.noteMode(HUDMode::compact());  // presents the first low event
+    outputs();
+    const HUDEvent preempting = makeEvent({10, HUDKind::appMessage, "message.preempting", HUDPriority::high});
+
+    router.submit(shown);  // pre-empts the low one, which returns to the head: 8 waiting
+    router.submit(preempting);
+
+    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::present(shown), Output::present(preempting)}));
+    EXPECT_EQ(router.pendingCount(), 9U);
+
+    router.submit(makeEvent({11, HUDKind::appMessage, "message.late", HUDPriority::background}));
+    // The newcomer and the newest low event leave from the tail.
+    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(idNumber(11), dropped),
+                                                    Output::dismiss(idNumber(8), dropped)}));
+    EXPECT_EQ(router.pendingCount(), 8U);
+    EXPECT_EQ(router.diagnosticsSnapshot().droppedOverflow, 2);
+}
+
+TEST_F(EventRouterTests, aHiddenIslandPresentsNothingButStillLetsAHigherPriorityPreempt) {
+    const HUDEvent shown = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal});
+    const HUDEvent urgent = makeEvent({2, HUDKind::power, "power.state", HUDPriority::high});
+    router.noteMode(HUDMode::compact());
+    router.submit(shown);
+    router.noteMode(HUDMode::hidden());
+    outputs();
+
+    router.submit(urgent);
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::present(urgent)});
+
+    router.completePresentation(urgent.id());
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::dismiss(urgent.id(), completed)});
+    EXPECT_EQ(router.pendingCount(), 1U);
+}
+
+TEST_F(EventRouterTests, coalescingKeepsTheIdOfTheHeldEvent) {
+    router.noteMode(HUDMode::compact());
+    const HUDEvent shown = makeEvent({1, HUDKind::media, "media.nowplaying", HUDPriority::normal});
+    const HUDEvent waiting = makeEvent({2, HUDKind::calendar, "calendar.next", HUDPriority::low});
+    const HUDEvent before = makeEvent({3, HUDKind::tasks, "tasks.today", HUDPriority::normal});
+    router.submit(shown);
+    router.submit(before);
+    router.submit(waiting);
+    outputs();
+
+    // Into the active event: an update carrying the shown id and every other field of the newcomer.
+    const HUDEvent newerShown = makeEvent({4, HUDKind::media, "media.nowplaying", HUDPriority::low, seconds(3)});
+    router.submit(newerShown);
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::update(newerShown.replacingID(shown.id()))});
+
+    // Into a queued event: replaced in place, silently, and not re-sorted by its new priority.
+    const HUDEvent newerWaiting = makeEvent({5, HUDKind::calendar, "calendar.next", HUDPriority::critical});
+    router.submit(newerWaiting);
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{});
+    router.completePresentation(shown.id());
+    router.completePresentation(before.id());
+    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(shown.id(), completed), Output::present(before),
+                                                    Output::dismiss(before.id(), completed),
+                                                    Output::present(newerWaiting.replacingID(waiting.id()))}));
+    EXPECT_EQ(router.diagnosticsSnapshot().coalesced, 2);
+    EXPECT_EQ(router.diagnosticsSnapshot().enqueued, 2);
+}
+
+TEST_F(EventRouterTests, semanticKeysMatchWhenCanonicallyEquivalent) {
+    router.noteMode(HUDMode::compact());
+    const HUDEvent composed = makeEvent({1, HUDKind::appMessage, "caf\u00e9", HUDPriority::normal});
+    const HUDEvent decomposed = makeEvent({2, HUDKind::appMessage, "cafe\u0301", HUDPriority::normal});
+    const HUDEvent otherCase = makeEvent({3, HUDKind::appMessage, "CAF\u00c9", HUDPriority::normal});
+
+    router.submit(composed);
+    router.submit(decomposed);
+    router.submit(otherCase);
+
+    EXPECT_EQ(router.diagnosticsSnapshot().coalesced, 1);
+    EXPECT_EQ(router.diagnosticsSnapshot().enqueued, 1);
+}
+
+// Power cools down for 5 s after a completion at 13 s; the anchor is per key, the length per kind.
+TEST(EventRouterBoundaryTests, aCooldownHoldsStrictlyBeforeItsEnd) {
+    struct Case {
+        std::string name;
+        HUDKind kind;
+        std::string key;
+        Duration submittedAt;
+        bool refused;
+    };
+    const Duration end = seconds(18);
+    const Duration attosecond = Duration::fromAttoseconds(1);
+    const std::vector<Case> cases{
+        {"just before the end", HUDKind::power, "power.state", end - attosecond, true},
+        {"at the end", HUDKind::power, "power.state", end, false},
+        {"another key of the kind", HUDKind::power, "power.other", seconds(14), false},
+        {"a kind without a cooldown on the key", HUDKind::volume, "power.state", seconds(14), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualTimeSource clock;
+        ManualExecutor executor;
+        EventRouter fresh(clock, executor, PresentationPolicy::defaultPolicy());
+        fresh.noteMode(HUDMode::compact());
+        clock.advance(seconds(13));
+        fresh.submit(makeEvent({1, HUDKind::power, "power.state", HUDPriority::normal}));
+        fresh.completePresentation(idNumber(1));
+        clock.advance(c.submittedAt - clock.now());
+
+        fresh.submit(makeEvent({2, c.kind, c.key, HUDPriority::normal, c.submittedAt}));
+
+        EXPECT_EQ(fresh.diagnosticsSnapshot().droppedCooldown, c.refused ? 1 : 0);
+        EXPECT_EQ(fresh.activeEvent().has_value(), !c.refused);
+    }
+}
+
+TEST_F(EventRouterTests, mergingIntoAHeldEventIsNeverRefusedByTheCooldown) {
+    router.noteMode(HUDMode::compact());
+    router.submit(makeEvent({1, HUDKind::power, "power.state", HUDPriority::normal}));
+    router.completePresentation(idNumber(1));
+    at(seconds(5));
+    router.submit(makeEvent({2, HUDKind::power, "power.state", HUDPriority::normal}));
+    router.completePresentation(idNumber(2));
+    at(seconds(6));
+    router.noteMode(HUDMode::expanded());
+    // Cools down until 10 s: refused at 6 s even when a held event would take it.
+    router.submit(makeEvent({3, HUDKind::power, "power.state", HUDPriority::normal}));
+    EXPECT_EQ(router.diagnosticsSnapshot().droppedCooldown, 1);
+
+    at(seconds(10));
+    router.submit(makeEvent({4, HUDKind::power, "power.state", HUDPriority::normal}));
+    router.submit(makeEvent({5, HUDKind::power, "power.state", HUDPriority::normal}));
+    EXPECT_EQ(router.diagnosticsSnapshot().droppedCooldown, 1);
+    EXPECT_EQ(router.diagnosticsSnapshot().coalesced, 1);
+}
+
+TEST(EventRouterBoundaryTests, queuedEventsGoStaleOnlyStrictlyAfterTheirLimit) {
+    struct Case {
+        std::string name;
+        std::optional<Duration> staleAfter;
+        Duration pruneAt;
+        bool dropped;
+    };
+    const std::vector<Case> cases{
+        {"at the limit", seconds(2), seconds(12), false},
+        {"an attosecond after", seconds(2), seconds(12) + Duration::fromAttoseconds(1), true},
+        {"without a limit", std::nullopt, seconds(1'000'000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualTimeSource clock;
+        ManualExecutor executor;
+        EventRouter fresh(clock, executor, PresentationPolicy::defaultPolicy());
+        fresh.submit(makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal, seconds(10), c.staleAfter}));
+        clock.advance(c.pruneAt);
+
+        fresh.noteMode(HUDMode::hidden());
+
+        EXPECT_EQ(fresh.pendingCount(), c.dropped ? 0U : 1U);
+        EXPECT_EQ(fresh.diagnosticsSnapshot().droppedStale, c.dropped ? 1 : 0);
+    }
+}
+
+TEST_F(EventRouterTests, staleEventsAreTakenButPrunedOnceQueuedAndTheActiveOneNeverIs) {
+    router.noteMode(HUDMode::compact());
+    at(seconds(20));
+    const HUDEvent shown = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal, seconds(0), seconds(1)});
+    const HUDEvent waiting = makeEvent({2, HUDKind::media, "media.nowplaying", HUDPriority::low, seconds(0), seconds(1)});
+    router.submit(shown);
+    router.submit(waiting);
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::present(shown)});
+    EXPECT_EQ(router.pendingCount(), 1U);
+
+    // The stale queued event is pruned first, so the newcomer of its key is not merged into it.
+    const HUDEvent newcomer = makeEvent({3, HUDKind::media, "media.nowplaying", HUDPriority::low, seconds(20)});
+    router.submit(newcomer);
+
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::dismiss(waiting.id(), dropped)});
+    EXPECT_EQ(router.activeEvent(), shown);
+    EXPECT_EQ(router.diagnosticsSnapshot().coalesced, 0);
+    EXPECT_EQ(router.diagnosticsSnapshot().enqueued, 2);
+    router.completePresentation(shown.id());
+    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(shown.id(), completed), Output::present(newcomer)}));
+}
+
+TEST_F(EventRouterTests, completingAnotherEventChangesNothing) {
+    router.noteMode(HUDMode::compact());
+    const HUDEvent shown = makeEvent({1, HUDKind::power, "power.state", HUDPriority::normal});
+    router.submit(shown);
+    outputs();
+
+    router.completePresentation(idNumber(9));
+
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{});
+    EXPECT_EQ(router.activeEvent(), shown);
+    router.completePresentation(shown.id());
+    router.submit(makeEvent({2, HUDKind::power, "power.state", HUDPriority::normal}));
+    EXPECT_EQ(router.diagnosticsSnapshot().droppedCooldown, 1);
+}
+
+TEST_F(EventRouterTests, appliesOnlyNewerPolicyRevisions) {
+    PresentationPolicy suppressingVolume = PresentationPolicy::defaultPolicy();
+    suppressingVolume.suppressedKinds.insert(HUDKind::volume);
+    const PresentationPolicy& open = PresentationPolicy::defaultPolicy();
+    struct Case {
+        std::string name;
+        const PresentationPolicy& policy;
+        std::optional<std::uint64_t> revision;
+        bool suppressesAfterwards;
+    };
+    const std::vector<Case> sequence{
+        {"revision 0 on a fresh router", suppressingVolume, 0, false},
+        {"revision 3", suppressingVolume, 3, true},
+        {"revision 3 again", open, 3, true},
+        {"an older revision", open, 2, true},
+        {"no revision", open, std::nullopt, false},
+        {"revision 3 after one without", suppressingVolume, 3, false},
+        {"revision 4", suppressingVolume, 4, true},
+    };
+    std::int64_t expectedSuppressed = 0;
+    std::uint8_t number = 0;
+    router.noteMode(HUDMode::compact());
+    for (const Case& c : sequence) {
+        SCOPED_TRACE(c.name);
+        router.updatePolicy(c.policy, c.revision);
+
+        router.submit(makeEvent({++number, HUDKind::volume, "volume.default", HUDPriority::low}));
+        router.completePresentation(idNumber(number));
+
+        expectedSuppressed += c.suppressesAfterwards ? 1 : 0;
+        EXPECT_EQ(router.diagnosticsSnapshot().droppedSuppressed, expectedSuppressed);
+    }
+}
+
+TEST_F(EventRouterTests, aDisablingPolicyDropsEverythingWithoutCountingAndRefusesLaterEvents) {
+    router.noteMode(HUDMode::compact());
+    const HUDEvent shown = makeEvent({1, HUDKind::power, "power.state", HUDPriority::normal});
+    const HUDEvent first = makeEvent({2, HUDKind::media, "media.nowplaying", HUDPriority::high});
+    const HUDEvent second = makeEvent({3, HUDKind::volume, "volume.default", HUDPriority::low});
+    router.submit(shown);
+    router.noteMode(HUDMode::expanded());
+    router.submit(second);
+    router.submit(first);
+    outputs();
+    PresentationPolicy disabled = PresentationPolicy::defaultPolicy();
+    disabled.hudEnabled = false;
+
+    router.updatePolicy(disabled, 1);
+    router.submit(makeEvent({4, HUDKind::timer, "timer.main", HUDPriority::critical}));
+
+    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(shown.id(), dropped),
+                                                    Output::dismiss(first.id(), dropped),
+                                                    Output::dismiss(second.id(), dropped)}));
+    EXPECT_EQ(router.diagnosticsSnapshot().droppedSuppressed, 1);
+    EXPECT_EQ(router.activeEvent(), std::nullopt);
+    EXPECT_EQ(router.pendingCount(), 0U);
+    // The cooldown anchor is kept for a completed event only: none was set by the clearing.
+    router.updatePolicy(PresentationPolicy::defaultPolicy(), 2);
+    router.noteMode(HUDMode::compact());
+    router.submit(makeEvent({5, HUDKind::power, "power.state", HUDPriority::normal}));
+    EXPECT_EQ(router.activeEvent(), makeEvent({5, HUDKind::power, "power.state", HUDPriority::normal}));
+}
+
+TEST_F(EventRouterTests, aSuppressingPolicyRemovesWhatItRefusesTrimsAndPresentsTheNext) {
+    router.noteMode(HUDMode::compact());
+    const HUDEvent shownVolume = makeEvent({1, HUDKind::volume, "volume.default", HUDPriority::normal});
+    const HUDEvent waitingVolume = makeEvent({2, HUDKind::volume, "volume.other", HUDPriority::high});
+    const HUDEvent waitingTimer = makeEvent({3, HUDKind::timer, "timer.main", HUDPriority::low});
+    const HUDEvent waitingMedia = makeEvent({4, HUDKind::media, "media.nowplaying", HUDPriority::low});
+    router.submit(shownVolume);
+    router.noteMode(HUDMode::expanded());
+    router.submit(waitingTimer);
+    router.submit(waitingVolume);
+    router.submit(waitingMedia);
+    router.noteMode(HUDMode::compact());
+    outputs();
+    PresentationPolicy policy = policyWithDepth(1);
+    policy.suppressedKinds.insert(HUDKind::volume);
+
+    router.updatePolicy(policy, std::nullopt);
+
+    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(waitingVolume.id(), dropped),
+                                                    Output::dismiss(shownVolume.id(), dropped),
+                                                    Output::dismiss(waitingMedia.id(), dropped),
+                                                    Output::present(waitingTimer)}));
+    EXPECT_EQ(router.diagnosticsSnapshot().droppedSuppressed, 2);
+    EXPECT_EQ(router.diagnosticsSnapshot().droppedOverflow, 1);
+}
+
+TEST_F(EventRouterTests, aQueueOfDepthZeroDropsEveryEventItWouldQueue) {
+    router.updatePolicy(policyWithDepth(0), std::nullopt);
+    const HUDEvent event = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal});
+
+    router.submit(event);
+
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::dismiss(event.id(), dropped)});
+    EXPECT_EQ(router.diagnosticsSnapshot().enqueued, 1);
+    EXPECT_EQ(router.diagnosticsSnapshot().droppedOverflow, 1);
+}
+
+// An event the island hands back waits until the router learns of a mode other than the one that
+// refused it; before that, presenting it again would only be refused again.
+TEST_F(EventRouterTests, aDeferredEventWaitsForAnotherMode) {
+    const HUDEvent critical = makeEvent({1, HUDKind::power, "power.state", HUDPriority::critical});
+    router.noteMode(HUDMode::expanded());
+    router.submit(critical);
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::present(critical)});
+
+    runSteps({
+        {"deferred under expanded", 0, [&](EventRouter& r) { r.deferPresentation(critical.id(), HUDMode::expanded()); }, {}},
+        {"the same mode reported again", 0, [](EventRouter& r) { r.noteMode(HUDMode::expanded()); }, {}},
+        {"a deferral of another id under the same mode", 0,
+         [](EventRouter& r) { r.deferPresentation(idNumber(9), HUDMode::expanded()); }, {}},
+        {"pinned is another mode", 0, [](EventRouter& r) { r.noteMode(HUDMode::pinned()); }, {Output::present(critical)}},
+        {"deferred under pinned", 0, [&](EventRouter& r) { r.deferPresentation(critical.id(), HUDMode::pinned()); }, {}},
+        {"a deferral under another mode", 0, [](EventRouter& r) { r.deferPresentation(idNumber(9), HUDMode::expanded()); },
+         {Output::present(critical)}},
+        {"deferred again", 0, [&](EventRouter& r) { r.deferPresentation(critical.id(), HUDMode::expanded()); }, {}},
+        {"collapsed", 0, [](EventRouter& r) { r.noteMode(HUDMode::compact()); }, {Output::present(critical)}},
+    });
+    RouterDiagnostics expected;
+    expected.submitted = 1;
+    expected.presented = 4;
+    expected.reconciledModeMismatch = 3;
+    EXPECT_EQ(router.diagnosticsSnapshot(), expected);
+    EXPECT_EQ(router.activeEvent(), critical);
+}
+
+TEST_F(EventRouterTests, aDeferredEventKeepsItsPlaceByPriorityAndItsID) {
+    router.noteMode(HUDMode::compact());
+    const HUDEvent shown = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal});
+    const HUDEvent higher = makeEvent({2, HUDKind::calendar, "calendar.next", HUDPriority::high});
+    const HUDEvent lower = makeEvent({3, HUDKind::media, "media.nowplaying", HUDPriority::low});
+    router.submit(shown);
+    router.noteMode(HUDMode::expanded());
+    router.submit(lower);
+    router.submit(higher);
+    outputs();
+
+    router.deferPresentation(shown.id(), HUDMode::expanded());
+    router.noteMode(HUDMode::compact());
+    router.completePresentation(higher.id());
+
+    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::present(higher), Output::dismiss(higher.id(), completed),
+                                                    Output::present(shown)}));
+    EXPECT_EQ(router.diagnosticsSnapshot().enqueued, 2);
+}
+
+// The island's runtime feeds presentations to the state machine and hands back what it refuses; this
+// drives both the way it does until the router has nothing more to say.
+class IslandLoop {
+public:
+    IslandLoop(EventRouter& router, std::function<std::vector<RouterOutput>()> outputs)
+        : router_(router), outputs_(std::move(outputs)) {}
+
+    void apply(const HUDInput& input) {
+        const auto transition = machine_.apply(input);
+        if (!transition) {
+            return;
+        }
+        for (const HUDEffect& effect : transition->effects) {
+            if (effect.kind() == HUDEffect::Kind::completePresentation) {
+                router_.completePresentation(*effect.eventID());
+            }
+        }
+        router_.noteMode(machine_.mode());
+    }
+
+    // Handles outputs until none come; false when they do not stop coming.
+    bool settle() {
+        for (int round = 0; round < 100; ++round) {
+            const std::vector<RouterOutput> outputs = outputs_();
+            if (outputs.empty()) {
+                return true;
+            }
+            for (const RouterOutput& output : outputs) {
+                if (output.kind() != RouterOutput::Kind::present) {
+                    continue;
+                }
+                ++presentations;
+                if (machine_.apply(HUDInput::eventPresented(output.eventID(), std::nullopt))) {
+                    router_.noteMode(machine_.mode());
+                } else {
+                    router_.deferPresentation(output.eventID(), machine_.mode());
+                }
+            }
+        }
+        return false;
+    }
+
+    const HUDMode& mode() const { return machine_.mode(); }
+    int presentations = 0;
+
+private:
+    EventRouter& router_;
+    std::function<std::vector<RouterOutput>()> outputs_;
+    HUDStateMachine machine_{Duration::milliseconds(2500)};
+};
+
+TEST_F(EventRouterTests, aCriticalEventIntoAnOpenIslandIsPresentedOnceAndPeeksAfterTheCollapse) {
+    IslandLoop island(router, [this] { return outputs(); });
+    island.apply(HUDInput::activate());
+    island.apply(HUDInput::clickActivated());
+    const HUDEvent critical = makeEvent({1, HUDKind::power, "power.state", HUDPriority::critical});
+
+    router.submit(critical);
+    ASSERT_TRUE(island.settle());
+    EXPECT_EQ(island.presentations, 1);
+    island.apply(HUDInput::pinToggled());
+    ASSERT_TRUE(island.settle());
+    EXPECT_EQ(island.presentations, 2);
+    EXPECT_EQ(island.mode(), HUDMode::pinned());
+
+    island.apply(HUDInput::collapseRequested());
+    ASSERT_TRUE(island.settle());
+
+    EXPECT_EQ(island.mode(), HUDMode::peek(critical.id()));
+    EXPECT_EQ(island.presentations, 3);
+    EXPECT_EQ(router.activeEvent(), critical);
+    EXPECT_EQ(router.pendingCount(), 0U);
+}
+
+TEST_F(EventRouterTests, anotherOutputStreamFinishesThePreviousOne) {
+    router.noteMode(HUDMode::compact());
+    router.submit(makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal}));
+    std::vector<RouterOutput> later;
+    TaskHandle laterReader = spawn(testing::collectOutputs(router.outputs(), &later));
+
+    router.completePresentation(idNumber(1));
+    executor.runUntilIdle();
+
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::present(makeEvent({1, HUDKind::timer, "timer.main",
+                                                                                HUDPriority::normal}))});
+    EXPECT_EQ(later, std::vector<RouterOutput>{Output::dismiss(idNumber(1), completed)});
+    laterReader.cancel();
+    executor.runUntilIdle();
+}
+
+TEST(EventRouterStreamTests, keepsTheNewest64UnreadOutputsAndLosesThoseBeforeAnyStream) {
+    ManualTimeSource clock;
+    ManualExecutor executor;
+    EventRouter router(clock, executor, PresentationPolicy::defaultPolicy());
+    router.noteMode(HUDMode::compact());
+    router.submit(makeEvent({0, HUDKind::timer, "timer.main", HUDPriority::normal}));
+    auto stream = router.outputs();
+    for (std::uint8_t number = 1; number <= 35; ++number) {
+        router.submit(makeEvent({number, HUDKind::appMessage, "message." + std::to_string(number), HUDPriority::normal}));
+        router.completePresentation(idNumber(static_cast<std::uint8_t>(number - 1)));
+    }
+
+    std::vector<RouterOutput> read;
+    TaskHandle reader = spawn(testing::collectOutputs(stream, &read));
+    executor.runUntilIdle();
+
+    // 35 completions, each followed by the next presentation: the oldest 6 of 70 are gone.
+    ASSERT_EQ(read.size(), 64U);
+    EXPECT_EQ(read.front(), Output::dismiss(idNumber(3), completed));
+    reader.cancel();
+    executor.runUntilIdle();
+}
+
+}  // namespace
+}  // namespace nimbrel

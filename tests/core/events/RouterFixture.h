@@ -1,0 +1,89 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/concurrency/ManualExecutor.h"
+#include "core/concurrency/Task.h"
+#include "core/events/EventRouter.h"
+#include "core/time/ManualTimeSource.h"
+
+namespace nimbrel {
+
+// Readable test failures: "present 01000000-…", "dismiss 03000000-… dropped".
+inline void PrintTo(const RouterOutput& output, std::ostream* stream) {
+    static constexpr const char* kinds[] = {"present", "update", "dismiss"};
+    *stream << kinds[static_cast<int>(output.kind())] << ' ' << output.eventID().string();
+    if (output.dismissReason()) {
+        *stream << (*output.dismissReason() == DismissReason::completed ? " completed" : " dropped");
+    }
+}
+
+}  // namespace nimbrel
+
+namespace nimbrel::testing {
+
+inline Uuid idNumber(std::uint8_t number) { return Uuid(Uuid::Bytes{number}); }
+
+// A small event; the id is the number, the content a message.
+struct EventSpec {
+    std::uint8_t number;
+    HUDKind kind;
+    std::string key;
+    HUDPriority priority;
+    Duration createdAt{};
+    std::optional<Duration> staleAfter{};
+};
+
+inline HUDEvent makeEvent(const EventSpec& spec) {
+    return HUDEvent(idNumber(spec.number), SourceID::app(), spec.kind, spec.key, spec.priority,
+                    MessageContent{"message " + std::to_string(spec.number)}, {}, spec.createdAt, std::nullopt,
+                    spec.staleAfter, DataSensitivity::publicState);
+}
+
+inline Task collectOutputs(std::shared_ptr<EventRouter::OutputStream> stream, std::vector<RouterOutput>* sink) {
+    while (auto output = co_await stream->next()) {
+        sink->push_back(std::move(*output));
+    }
+}
+
+inline PresentationPolicy policyWithDepth(std::size_t depth) {
+    PresentationPolicy policy = PresentationPolicy::defaultPolicy();
+    policy.maxQueueDepth = depth;
+    return policy;
+}
+
+// A router on a hand-driven clock with a reader attached to its output stream.
+class RouterFixture : public ::testing::Test {
+protected:
+    explicit RouterFixture(PresentationPolicy policy = PresentationPolicy::defaultPolicy())
+        : router(clock, executor, std::move(policy)) {
+        reader = spawn(collectOutputs(router.outputs(), &received));
+    }
+    ~RouterFixture() override {
+        reader.cancel();
+        executor.runUntilIdle();
+    }
+
+    void at(Duration time) { clock.advance(time - clock.now()); }
+
+    // The outputs written since the last call.
+    std::vector<RouterOutput> outputs() {
+        executor.runUntilIdle();
+        return std::exchange(received, {});
+    }
+
+    ManualTimeSource clock;
+    ManualExecutor executor;
+    EventRouter router;
+    std::vector<RouterOutput> received;
+    TaskHandle reader;
+};
+
+}  // namespace nimbrel::testing
