@@ -71,6 +71,10 @@ TEST_F(SourceEventStreamTest, OpeningAgainEndsThePreviousStream) {
     EXPECT_TRUE(first.ended);
     EXPECT_EQ(second.keys, std::vector<std::string>{"two"});
     EXPECT_FALSE(second.ended);
+
+    events.close();
+    mainExecutor.runUntilIdle();
+    EXPECT_TRUE(second.ended);
 }
 
 TEST_F(SourceEventStreamTest, KeepsOnlyTheNewestWhileTheConsumerIsNotReading) {
