@@ -74,6 +74,9 @@ bool canonicallyEqualOptional(const std::optional<std::string>& lhs, const std::
 }
 
 std::size_t canonicalHash(std::string_view text) {
+    if (isAscii(text)) {
+        return std::hash<std::string_view>{}(text);
+    }
     const auto normalised = decomposed(text);
     return normalised ? std::hash<std::string_view>{}(*normalised) : std::hash<std::string_view>{}(text);
 }
