@@ -1,6 +1,7 @@
 #include "core/text/CanonicalText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include <unicode/normalizer2.h>
