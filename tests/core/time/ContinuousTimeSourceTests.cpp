@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,19 @@ TEST_F(ContinuousTimeSourceTests, CancellationWithdrawsTheWakeAndALateWakeIsIgno
 
     scheduler->wakes[0]->wake();
     EXPECT_EQ(outcome, "cancelled");
+}
+
+TEST_F(ContinuousTimeSourceTests, AWaitRacedByWakeAndCancellationEndsExactlyOnce) {
+    for (int round = 0; round < 200; ++round) {
+        std::string raced = "pending";
+        TaskHandle task = spawn(sleepUntilAndRecord(time, Duration::seconds(3600), raced));
+        const auto wake = scheduler->wakes.back()->wake;
+        std::thread waker(wake);
+        std::thread canceller([&task] { task.cancel(); });
+        waker.join();
+        canceller.join();
+        ASSERT_NE(raced, "pending");
+    }
 }
 
 Task sleepTwiceCancellingBetween(TaskHandle& self, TimeSource& time, std::string& outcome) {

@@ -102,6 +102,20 @@ TEST(ManualTimeSourceTests, CancellationFromAnotherThreadResumesTheParkedWait) {
     EXPECT_EQ(time.pendingSleeperCount(), 0u);
 }
 
+TEST(ManualTimeSourceTests, AWaitRacedByAdvanceAndCancellationEndsExactlyOnce) {
+    for (int round = 0; round < 200; ++round) {
+        ManualTimeSource time;
+        Log log;
+        TaskHandle task = spawn(sleepUntilAndLog(time, seconds(1), "wait", log));
+        std::thread waker([&time] { time.advance(seconds(1)); });
+        std::thread canceller([&task] { task.cancel(); });
+        waker.join();
+        canceller.join();
+        ASSERT_EQ(log.size(), 1u);
+        ASSERT_EQ(time.pendingSleeperCount(), 0u);
+    }
+}
+
 Task sleepForTwiceLoggingTimes(ManualTimeSource& time, Log& log) {
     co_await time.sleepFor(seconds(2));
     log.push_back("woke at " + std::to_string(time.now().wholeSeconds()));
