@@ -1,0 +1,189 @@
+// The single-instance rule between real processes: this test process plays one copy of the program
+// (through the same channel and coordinator the program uses) and the built `nimbrel` program the
+// other, both in a runtime folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+#include <QLocalServer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/shell/BrandConfig.h"
+#include "app/shell/BuildNumber.h"
+#include "app/shell/InstanceChannel.h"
+#include "app/shell/InstanceProtocol.h"
+#include "app/shell/SingleInstanceCoordinator.h"
+#include "tests/app/platform/QtTestApplication.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::processEventsUntil;
+using testing_support::qtApplication;
+
+// The program's build and builds just below and above it, as build texts.
+QString programBuild(int offset) {
+    return QString::number(BuildNumber::parse(BrandConfig::build()) + offset);
+}
+
+std::filesystem::path programPath() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "app" / "nimbrel";
+}
+
+class SingleInstanceProcessTest : public testing::Test {
+protected:
+    void SetUp() override {
+        qtApplication();
+        ASSERT_TRUE(runtime.isValid());
+        ASSERT_TRUE(std::filesystem::exists(programPath())) << "build the nimbrel target first";
+        directory = std::filesystem::path(runtime.path().toStdString()) / "com.nimbrel.app";
+        ASSERT_TRUE(InstanceProtocol::preparePrivateDirectory(directory));
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    void startProgram() {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.setProgram(QString::fromStdString(programPath().string()));
+        program.start();
+        ASSERT_TRUE(program.waitForStarted());
+    }
+
+    // The program listens on its socket once launch has proceeded and it runs.
+    bool programRuns() {
+        return std::filesystem::exists(directory / (std::to_string(program.processId()) + ".socket"));
+    }
+
+    bool programEnded() { return program.state() == QProcess::NotRunning; }
+
+    void expectCleanExit() {
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    QString programLog() { return QString::fromUtf8(program.readAllStandardError()); }
+
+    QTemporaryDir runtime;
+    std::filesystem::path directory;
+    QProcess program;
+};
+
+TEST_F(SingleInstanceProcessTest, ALaunchWithTheSameBuildActivatesTheRunningCopyAndQuits) {
+    InstanceChannel running(directory, programBuild(0));
+    ASSERT_TRUE(running.isListening());
+    int activations = 0;
+    int terminations = 0;
+    QObject::connect(&running, &InstanceChannel::activationRequested, [&] { ++activations; });
+    QObject::connect(&running, &InstanceChannel::terminationRequested, [&] { ++terminations; });
+
+    startProgram();
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded() && activations > 0; }));
+    expectCleanExit();
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(terminations, 0);
+    EXPECT_TRUE(programLog().contains(QStringLiteral("yielding to existing Nimbrel instance build=") + programBuild(0)));
+}
+
+TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsOnceTheOlderCopyHasQuit) {
+    auto older = std::make_unique<InstanceChannel>(directory, programBuild(-1));
+    bool asked = false;
+    QObject::connect(older.get(), &InstanceChannel::terminationRequested, [&] { asked = true; });
+
+    startProgram();
+    ASSERT_TRUE(processEventsUntil([&] { return asked; }));
+    EXPECT_FALSE(programRuns()) << "it waits for the older copy";
+    older.reset();
+    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
+
+    program.terminate();
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
+    expectCleanExit();
+    const QString log = programLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("newer Nimbrel build=") + programBuild(0)
+                             + QStringLiteral(" requested older instance termination")));
+    EXPECT_FALSE(log.contains(QStringLiteral("takeover timeout")));
+}
+
+TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsAnywayWhenTheOlderCopyStays) {
+    InstanceChannel stubborn(directory, QStringLiteral("1.2"));  // not an integer: build 0
+    startProgram();
+    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
+    EXPECT_TRUE(programLog().contains(QStringLiteral("older instance did not exit within takeover timeout")));
+    EXPECT_TRUE(stubborn.isListening());
+}
+
+TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQuit) {
+    startProgram();
+    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
+
+    // A socket file that nobody listens on any more, left by a crashed copy.
+    const QString stale = InstanceProtocol::socketPath(directory, 2'000'000'000);
+    {
+        QLocalServer crashed;
+        crashed.setSocketOptions(QLocalServer::UserAccessOption);
+        ASSERT_TRUE(crashed.listen(stale));
+        ::shutdown(static_cast<int>(crashed.socketDescriptor()), SHUT_RDWR);
+        ::close(static_cast<int>(crashed.socketDescriptor()));
+    }
+
+    EXPECT_EQ(SingleInstanceCoordinator::coordinate(directory, programBuild(0)).kind, SingleInstanceVerdict::Kind::yield);
+    EXPECT_FALSE(programEnded());
+
+    auto verdict = SingleInstanceCoordinator::coordinate(directory, programBuild(1));
+    EXPECT_EQ(verdict.kind, SingleInstanceVerdict::Kind::proceed);
+    ASSERT_EQ(verdict.askedToQuit.size(), 1u);
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
+    expectCleanExit();
+    EXPECT_TRUE(processEventsUntil([&] { return verdict.askedToQuit[0]->isTerminated(); }));
+    EXPECT_FALSE(QFile::exists(stale));
+}
+
+// Needs root to connect as another user; the socket is opened to everyone so that only the channel's
+// own check stands in the way.
+TEST_F(SingleInstanceProcessTest, RequestsFromAnotherUserGoUnanswered) {
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "needs root to connect as another user";
+    }
+    InstanceChannel running(directory, programBuild(0));
+    const std::string path = running.socketPath().toStdString();
+    ::chmod(runtime.path().toUtf8().constData(), 0755);
+    ::chmod(directory.c_str(), 0755);
+    ::chmod(path.c_str(), 0777);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+        const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::setuid(65534) != 0 || ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            ::_exit(2);
+        }
+        const char request[] = "build\n";
+        [[maybe_unused]] const auto sent = ::write(client, request, sizeof(request) - 1);
+        char answer[16];
+        ::_exit(::read(client, answer, sizeof(answer)) > 0 ? 1 : 0);
+    }
+    int status = -1;
+    ASSERT_TRUE(processEventsUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the other user got an answer; 2: it could not connect";
+}
+
+}  // namespace
+}  // namespace nimbrel
