@@ -13,7 +13,7 @@ public:
     static TopObstruction camera(Rect housing) { return TopObstruction(housing); }
 
     // The camera housing's rectangle; nothing when the display has none.
-    const std::optional<Rect>& camera() const { return camera_; }
+    const std::optional<Rect>& cameraHousing() const { return camera_; }
 
     bool operator==(const TopObstruction&) const = default;
 

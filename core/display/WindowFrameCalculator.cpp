@@ -113,8 +113,8 @@ HUDFrames WindowFrameCalculator::frames(const DisplaySnapshot& snapshot, const H
     const TopObstruction obstruction = NotchGeometry::obstruction(snapshot);
     const Placement placement(snapshot.frame, spec.horizontalMargin);
 
-    const IslandLayout layout = obstruction.camera()
-                                    ? aroundHousing(*obstruction.camera(), snapshot, spec, placement, growth)
+    const IslandLayout layout = obstruction.cameraHousing()
+                                    ? aroundHousing(*obstruction.cameraHousing(), snapshot, spec, placement, growth)
                                     : belowMenuBar(snapshot, spec, placement, scale, growth);
 
     const double expandedWidth = std::min(

@@ -21,7 +21,7 @@ TEST(NotchGeometryTests, HousingWidthLimitsAreInclusive) {
     for (const auto& c : cases) {
         auto snapshot = testing::notchedDisplay();
         snapshot.auxiliaryTopRight = Rect{c.rightAreaMinX, 950, 1512 - c.rightAreaMinX, 32};
-        EXPECT_EQ(NotchGeometry::obstruction(snapshot).camera().has_value(), c.found) << c.rightAreaMinX;
+        EXPECT_EQ(NotchGeometry::obstruction(snapshot).cameraHousing().has_value(), c.found) << c.rightAreaMinX;
     }
 }
 
