@@ -1,75 +1,42 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <stop_token>
-#include <type_traits>
 #include <utility>
 
-#include "core/concurrency/CancellationError.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/ResumeOn.h"
 #include "core/concurrency/Task.h"
 #include "core/events/EventRouter.h"
 
 namespace nimbrel {
 
-// One request of SerialEventRouter: runs `operation` on the router for the task that awaits it.
+// One request of SerialEventRouter: the awaiting task hops to the router's executor and runs
+// `operation` on the router there, unless it was cancelled first.
 template <typename Operation>
 class RouterRequest {
 public:
-    using Result = std::invoke_result_t<Operation&, EventRouter&>;
-
     RouterRequest(std::shared_ptr<EventRouter> router, Executor& executor, Operation operation)
-        : router_(std::move(router)), executor_(executor), operation_(std::move(operation)) {}
+        : router_(std::move(router)), hop_(executor), operation_(std::move(operation)) {}
     RouterRequest(const RouterRequest&) = delete;
     RouterRequest& operator=(const RouterRequest&) = delete;
 
     bool await_ready() const noexcept { return false; }
-
     template <CancellablePromise Promise>
     bool await_suspend(std::coroutine_handle<Promise> caller) {
-        token_ = caller.promise().stopToken();
-        if (token_.stop_requested()) {
-            return false;
-        }
-        // The waiting task stays suspended until this work resumes it, so the request outlives it.
-        executor_.post([this, caller] {
-            if (!token_.stop_requested()) {
-                run();
-            }
-            caller.resume();
-        });
-        return true;
+        return hop_.await_suspend(caller);
     }
-
-    Result await_resume() {
-        if (!ran_) {
-            throw CancellationError();
-        }
-        if constexpr (!std::is_void_v<Result>) {
-            return std::move(*result_);
-        }
+    decltype(auto) await_resume() {
+        hop_.await_resume();
+        return operation_(*router_);
     }
 
 private:
-    void run() {
-        if constexpr (std::is_void_v<Result>) {
-            operation_(*router_);
-        } else {
-            result_.emplace(operation_(*router_));
-        }
-        ran_ = true;
-    }
-
-    struct Nothing {};
-
     std::shared_ptr<EventRouter> router_;
-    Executor& executor_;
+    ResumeOn hop_;
     Operation operation_;
-    std::stop_token token_;
-    bool ran_ = false;
-    std::optional<std::conditional_t<std::is_void_v<Result>, Nothing, Result>> result_;
 };
 
 // The router as the application reaches it: callers post requests and await the replies. Every request
