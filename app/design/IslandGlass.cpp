@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/design/AppearanceModel.h"
 #include "app/design/ContinuousRoundedRect.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/InnerBorder.h"
@@ -53,6 +54,15 @@ void paint(QPainter& painter, const QRectF& rect, double cornerRadius, const Fal
     painter.fillPath(shape, toQColor(look.fill));
     strokeInnerBorder(painter, rect, radius, look.border);
     painter.restore();
+}
+
+IslandGlassAppearance appearanceFrom(const AppearanceModel& appearance) {
+    return {appearance.reduceTransparency.value(), appearance.contrastWanted(), appearance.accentColor()};
+}
+
+void paintSurface(QPainter& painter, const QRectF& rect, double cornerRadius, IslandGlassRole role,
+                  const std::optional<RGBAColor>& tint, const AppearanceModel& appearance) {
+    paint(painter, rect, cornerRadius, fallbackLook(role, tint, appearanceFrom(appearance)));
 }
 
 }  // namespace nimbrel::IslandGlass

@@ -11,6 +11,8 @@ class QRectF;
 
 namespace nimbrel {
 
+class AppearanceModel;
+
 // What a small surface on the island is for.
 enum class IslandGlassRole {
     control,     // an ordinary surface (a tab, a chip)
@@ -55,6 +57,12 @@ FallbackGlassLook fallbackLook(IslandGlassRole role, const std::optional<RGBACol
                                const IslandGlassAppearance& appearance);
 // Fills a continuous rounded rectangle and draws the border inside its edge.
 void paint(QPainter& painter, const QRectF& rect, double cornerRadius, const FallbackGlassLook& look);
+// What the surfaces read of the appearance model, taken each time they draw.
+IslandGlassAppearance appearanceFrom(const AppearanceModel& appearance);
+// Draws a glass surface for `role` as the appearance asks now. There is no native glass to draw on this
+// platform, so the drawn fallback is always what appears.
+void paintSurface(QPainter& painter, const QRectF& rect, double cornerRadius, IslandGlassRole role,
+                  const std::optional<RGBAColor>& tint, const AppearanceModel& appearance);
 
 }  // namespace IslandGlass
 }  // namespace nimbrel

@@ -1,0 +1,66 @@
+#include "app/design/IslandButton.h"
+
+#include <algorithm>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/MotionTokens.h"
+
+namespace nimbrel {
+
+IslandButton::IslandButton(AppearanceModel& appearance, FrameClock& clock, QWidget* parent)
+    : QAbstractButton(parent), appearance_(appearance), fillProgress_(clock, 1), scale_(clock, 1) {
+    setAttribute(Qt::WA_Hover, true);
+    setFocusPolicy(Qt::TabFocus);
+    fillProgress_.setChangeHandler([this](double) { update(); });
+    scale_.setChangeHandler([this](double) { update(); });
+    connect(this, &QAbstractButton::pressed, this, [this] { stateChanged(MotionTokens::press()); });
+    connect(this, &QAbstractButton::released, this, [this] { stateChanged(MotionTokens::press()); });
+    accentObserver_ = appearance_.accent.addObserver([this](AccentChoice) { update(); });
+}
+
+IslandButton::~IslandButton() {
+    appearance_.accent.removeObserver(accentObserver_);
+    for (auto& [value, token] : doubleObservers_) value->removeObserver(token);
+}
+
+void IslandButton::redrawOnChange(ObservableValue<double>& value) {
+    doubleObservers_.emplace_back(&value, value.addObserver([this](double) {
+        updateGeometry();
+        update();
+    }));
+}
+
+RGBAColor IslandButton::currentFill() const {
+    // The first paint has no transition yet; afterwards the fill blends from the old state's colour.
+    if (fillProgress_.value() >= 1 && !fillProgress_.isMoving()) return fillFor(interaction());
+    const double t = std::clamp(fillProgress_.value(), 0.0, 1.0);
+    const auto mix = [t](double from, double to) { return from + (to - from) * t; };
+    return {mix(fillFrom_.red, fillTo_.red), mix(fillFrom_.green, fillTo_.green), mix(fillFrom_.blue, fillTo_.blue),
+            mix(fillFrom_.alpha, fillTo_.alpha)};
+}
+
+void IslandButton::enterEvent(QEnterEvent* event) {
+    hovering_ = true;
+    stateChanged(MotionTokens::controlHover);
+    QAbstractButton::enterEvent(event);
+}
+
+void IslandButton::leaveEvent(QEvent* event) {
+    hovering_ = false;
+    stateChanged(MotionTokens::controlHover);
+    QAbstractButton::leaveEvent(event);
+}
+
+void IslandButton::stateChanged(const MotionAnimation& token) {
+    const ResolvedMotionBehavior motion = appearance_.motionBehavior();
+    const MotionAnimation animation = MotionTokens::forBehavior(token, motion);
+    fillFrom_ = currentFill();
+    fillTo_ = fillFor(interaction());
+    fillProgress_.animateTo(0, MotionAnimation::none());
+    fillProgress_.animateTo(1, animation);
+    scale_.animateTo(IslandButtonLook::scale(isDown(), pressedScale(), motion),
+                     MotionTokens::forBehavior(MotionTokens::press(), motion));
+    update();
+}
+
+}  // namespace nimbrel

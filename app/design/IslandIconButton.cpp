@@ -1,0 +1,63 @@
+#include "app/design/IslandIconButton.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/ContinuousRoundedRect.h"
+#include "app/design/DesignTokens.h"
+#include "app/design/QtColor.h"
+#include "app/design/SymbolImage.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr double symbolPointSize = 11;
+
+}  // namespace
+
+IslandIconButton::IslandIconButton(AppearanceModel& appearance, FrameClock& clock, const QString& symbol,
+                                   const QString& label, bool isProminent, QWidget* parent)
+    : IslandButton(appearance, clock, parent), symbol_(symbol), isProminent_(isProminent) {
+    setAccessibleName(label);
+    setToolTip(label);
+    setFixedSize(sizeHint());
+}
+
+RGBAColor IslandIconButton::symbolColor() const {
+    return isProminent_ ? appearance().accentColor() : DesignTokens::textSecondary;
+}
+
+QSize IslandIconButton::sizeHint() const { return QSize(static_cast<int>(diameter), static_cast<int>(diameter)); }
+
+RGBAColor IslandIconButton::fillFor(ButtonInteraction interaction) const {
+    // The style is never prominent: prominence only colours the symbol.
+    return IslandButtonLook::circleFill(interaction, false);
+}
+
+bool IslandIconButton::hitButton(const QPoint& position) const {
+    QPainterPath shape;
+    const double radius = IslandButtonLook::circleCornerRadius(diameter, requestedCornerRadius);
+    ContinuousRoundedRect::add(shape, QRectF(0, 0, diameter, diameter), radius, radius);
+    return shape.contains(QPointF(position));
+}
+
+void IslandIconButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF bounds(0, 0, diameter, diameter);
+    const QPointF centre = bounds.center();
+    painter.translate(centre);
+    painter.scale(currentScale(), currentScale());
+    painter.translate(-centre);
+
+    QPainterPath shape;
+    const double radius = IslandButtonLook::circleCornerRadius(diameter, requestedCornerRadius);
+    ContinuousRoundedRect::add(shape, bounds, radius, radius);
+    painter.fillPath(shape, toQColor(currentFill()));
+    const double glyph = symbolPointSize * 1.3;
+    SymbolImage::paint(painter, QRectF(centre.x() - glyph / 2, centre.y() - glyph / 2, glyph, glyph), symbol_,
+                       toQColor(symbolColor()));
+}
+
+}  // namespace nimbrel

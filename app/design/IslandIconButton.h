@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include "app/design/IslandButton.h"
+
+namespace nimbrel {
+
+// A small rounded-square button showing one symbol. The symbol is in the accent colour when the button
+// is prominent; the background is the same either way. The label is for assistive technologies only.
+class IslandIconButton : public IslandButton {
+    Q_OBJECT
+public:
+    static constexpr double diameter = 28;
+    static constexpr double requestedCornerRadius = 12;
+
+    IslandIconButton(AppearanceModel& appearance, FrameClock& clock, const QString& symbol, const QString& label,
+                     bool isProminent, QWidget* parent = nullptr);
+
+    bool isProminent() const { return isProminent_; }
+    // The colour the symbol is drawn in.
+    RGBAColor symbolColor() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    RGBAColor fillFor(ButtonInteraction interaction) const override;
+    double pressedScale() const override { return IslandButtonLook::circlePressedScale; }
+    void paintEvent(QPaintEvent* event) override;
+    // Only the drawn shape reacts, also where its fill is transparent.
+    bool hitButton(const QPoint& position) const override;
+
+private:
+    QString symbol_;
+    bool isProminent_;
+};
+
+}  // namespace nimbrel

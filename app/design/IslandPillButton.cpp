@@ -1,0 +1,94 @@
+#include "app/design/IslandPillButton.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QKeySequence>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/ContinuousRoundedRect.h"
+#include "app/design/DesignTokens.h"
+#include "app/design/QtColor.h"
+#include "app/design/ScaledFont.h"
+#include "app/design/SymbolImage.h"
+
+namespace nimbrel {
+
+IslandPillButton::IslandPillButton(AppearanceModel& appearance, FrameClock& clock, const QString& title,
+                                   std::optional<QString> symbol, bool isPrimary, bool expandsHorizontally,
+                                   QWidget* parent)
+    : IslandButton(appearance, clock, parent), symbol_(std::move(symbol)), isPrimary_(isPrimary) {
+    setText(title);
+    setAccessibleName(title);
+    if (isPrimary_) setShortcut(QKeySequence(Qt::Key_Return));
+    setSizePolicy(expandsHorizontally ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    redrawOnChange(appearance.sizeScale);
+}
+
+std::optional<RGBAColor> IslandPillButton::tint() const {
+    return isPrimary_ ? std::optional(appearance().accentColor()) : std::nullopt;
+}
+
+RGBAColor IslandPillButton::fillFor(ButtonInteraction interaction) const {
+    return IslandButtonLook::pillFill(interaction, tint());
+}
+
+QSize IslandPillButton::sizeHint() const {
+    const double scale = appearance().sizeScale.value();
+    const QFontMetricsF title(scaledFont(appearance(), 11, QFont::Medium));
+    double width = title.horizontalAdvance(text()) + 2 * IslandButtonLook::pillHorizontalPadding(scale);
+    if (symbol_) width += appearance().scaledFontSize(10) + spacing;
+    const double height = std::max(IslandButtonLook::pillMinimumHeight(scale), title.height());
+    return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+}
+
+QSize IslandPillButton::minimumSizeHint() const {
+    const QSize full = sizeHint();
+    return QSize(std::min(full.width(), full.height() * 2), full.height());
+}
+
+bool IslandPillButton::hitButton(const QPoint& position) const {
+    QPainterPath capsule;
+    const double radius = std::min(width(), height()) / 2.0;
+    ContinuousRoundedRect::add(capsule, QRectF(rect()), radius, radius);
+    return capsule.contains(QPointF(position));
+}
+
+void IslandPillButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF bounds = rect();
+    const QPointF centre = bounds.center();
+    painter.translate(centre);
+    painter.scale(currentScale(), currentScale());
+    painter.translate(-centre);
+
+    QPainterPath capsule;
+    const double radius = std::min(bounds.width(), bounds.height()) / 2;
+    ContinuousRoundedRect::add(capsule, bounds, radius, radius);
+    painter.fillPath(capsule, toQColor(currentFill()));
+
+    const double padding = IslandButtonLook::pillHorizontalPadding(appearance().sizeScale.value());
+    const QFont titleFont = scaledFont(appearance(), 11, QFont::Medium);
+    const QFontMetricsF metrics(titleFont);
+    const double symbolSize = symbol_ ? appearance().scaledFontSize(10) : 0;
+    const double symbolSpace = symbol_ ? symbolSize + spacing : 0;
+    const double available = std::max(0.0, bounds.width() - 2 * padding - symbolSpace);
+    const QString title = metrics.elidedText(text(), Qt::ElideRight, available);
+    const double contentWidth = symbolSpace + metrics.horizontalAdvance(title);
+    double x = bounds.left() + std::max(padding, (bounds.width() - contentWidth) / 2);
+    const QColor ink = toQColor(DesignTokens::textPrimary);
+    if (symbol_) {
+        SymbolImage::paint(painter, QRectF(x, centre.y() - symbolSize / 2, symbolSize, symbolSize), *symbol_, ink);
+        x += symbolSpace;
+    }
+    painter.setFont(titleFont);
+    painter.setPen(ink);
+    painter.drawText(QRectF(x, bounds.top(), available, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     title);
+}
+
+}  // namespace nimbrel

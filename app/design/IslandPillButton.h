@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "app/design/IslandButton.h"
+
+namespace nimbrel {
+
+// A capsule button with a one-line title and an optional symbol before it. A primary button is tinted
+// with the accent and answers the Return key. The title is outside text: always drawn as plain text.
+class IslandPillButton : public IslandButton {
+    Q_OBJECT
+public:
+    IslandPillButton(AppearanceModel& appearance, FrameClock& clock, const QString& title,
+                     std::optional<QString> symbol, bool isPrimary, bool expandsHorizontally,
+                     QWidget* parent = nullptr);
+
+    bool isPrimary() const { return isPrimary_; }
+    // The tint of the capsule: the accent colour for a primary button, none otherwise.
+    std::optional<RGBAColor> tint() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    RGBAColor fillFor(ButtonInteraction interaction) const override;
+    double pressedScale() const override { return IslandButtonLook::pillPressedScale; }
+    void paintEvent(QPaintEvent* event) override;
+    // Only the drawn shape reacts, also where its fill is transparent.
+    bool hitButton(const QPoint& position) const override;
+
+private:
+    static constexpr double spacing = 5;
+
+    std::optional<QString> symbol_;
+    bool isPrimary_;
+};
+
+}  // namespace nimbrel

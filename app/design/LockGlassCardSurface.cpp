@@ -1,0 +1,114 @@
+#include "app/design/LockGlassCardSurface.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/ContinuousRoundedRect.h"
+#include "app/design/DesignTokens.h"
+#include "app/design/InnerBorder.h"
+#include "app/design/QtColor.h"
+#include "app/design/VisualEffectView.h"
+
+namespace nimbrel {
+namespace {
+
+// Room around the card for its shadow (radius 18, 8 points down).
+constexpr int shadowMargin = 26;
+const StrokeStyle contrastBorder{DesignTokens::contrastStroke, 1.0};
+
+template <typename T>
+std::function<void()> observe(ObservableValue<T>& value, const std::function<void()>& onChange) {
+    const ObserverToken token = value.addObserver([onChange](const T&) { onChange(); });
+    return [&value, token] { value.removeObserver(token); };
+}
+
+QPainterPath cardShape(const QRectF& card, double radius) {
+    QPainterPath shape;
+    const double r = std::clamp(radius, 0.0, std::min(card.width(), card.height()) / 2);
+    ContinuousRoundedRect::add(shape, card, r, r);
+    return shape;
+}
+
+}  // namespace
+
+LockGlassCardSurface::LockGlassCardSurface(AppearanceModel& appearance, double cornerRadius,
+                                           ObservableValue<bool>* hasCompositorBackdrop, QWidget* content,
+                                           QWidget* parent)
+    : QWidget(parent), appearance_(appearance), cornerRadius_(cornerRadius), backdrop_(hasCompositorBackdrop) {
+    setAttribute(Qt::WA_TranslucentBackground, true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(shadowMargin, shadowMargin, shadowMargin, shadowMargin);
+    layout->addWidget(content);
+    const auto redraw = [this] { update(); };
+    removeObservers_.push_back(observe(appearance_.lockScreenGlassStyle, redraw));
+    removeObservers_.push_back(observe(appearance_.materialOpacity, redraw));
+    removeObservers_.push_back(observe(appearance_.lockScreenUsesPrivateSpace, redraw));
+    removeObservers_.push_back(observe(appearance_.reduceTransparency, redraw));
+    removeObservers_.push_back(observe(appearance_.systemIncreaseContrast, redraw));
+    removeObservers_.push_back(observe(appearance_.contrastOutlinePreferred, redraw));
+    if (backdrop_) removeObservers_.push_back(observe(*backdrop_, redraw));
+}
+
+LockGlassCardSurface::~LockGlassCardSurface() {
+    for (const auto& remove : removeObservers_) remove();
+}
+
+LockGlassRenderingMode LockGlassCardSurface::renderingMode() const {
+    LockGlassInputs inputs;
+    inputs.usesPrivateSpace = appearance_.lockScreenUsesPrivateSpace.value();
+    if (backdrop_) inputs.hasCompositorBackdrop = backdrop_->value();
+    inputs.reduceTransparency = appearance_.reduceTransparency.value();
+    inputs.nativeGlassSystem = appearance_.nativeGlassAvailable();
+    inputs.materialOpacity = appearance_.materialOpacity.value();
+    inputs.style = appearance_.lockScreenGlassStyle.value();
+    return LockGlassLook::mode(inputs);
+}
+
+void LockGlassCardSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF card = QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
+    const bool contrast = appearance_.contrastWanted();
+    switch (renderingMode()) {
+    case LockGlassRenderingMode::opaque: paintOpaque(painter, card); break;
+    case LockGlassRenderingMode::translucent: paintTranslucent(painter, card, contrast); break;
+    case LockGlassRenderingMode::nativeGlass:
+    case LockGlassRenderingMode::legacy: paintLegacy(painter, card, contrast); break;
+    }
+}
+
+void LockGlassCardSurface::paintOpaque(QPainter& painter, const QRectF& card) {
+    painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor::white(0.1)));
+    strokeInnerBorder(painter, card, cornerRadius_, contrastBorder);
+}
+
+void LockGlassCardSurface::paintTranslucent(QPainter& painter, const QRectF& card, bool contrast) {
+    const double opacity = LockGlassLook::translucentFillOpacity(appearance_.lockScreenGlassStyle.value());
+    painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor::white(0.06, opacity)));
+    strokeInnerBorder(painter, card, cornerRadius_, contrast ? contrastBorder : StrokeStyle{RGBAColor::white(1, 0.2), 0.8});
+}
+
+void LockGlassCardSurface::paintLegacy(QPainter& painter, const QRectF& card, bool contrast) {
+    // A soft shadow of black at 0.24, 8 points down, spread over about 18 points in fading rings.
+    constexpr int rings = 6;
+    for (int ring = rings; ring >= 1; --ring) {
+        const double spread = 18.0 * ring / rings;
+        const QRectF shadow = card.translated(0, 8).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
+        painter.fillPath(cardShape(shadow, cornerRadius_ + spread / 2), toQColor(RGBAColor{0, 0, 0, 0.24 / rings}));
+    }
+    painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor{0, 0, 0, 0.1}));
+    VisualEffectView::paintMaterial(painter, card,
+                                    {VisualEffectView::Material::hudWindow, VisualEffectView::BlendingMode::behindWindow,
+                                     true, VisualEffectView::AppearanceName::darkAqua, cornerRadius_},
+                                    true);
+    const double wash = LockGlassLook::legacyWashOpacity(appearance_.materialOpacity.value(),
+                                                         appearance_.lockScreenGlassStyle.value());
+    painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor{0, 0, 0, wash}));
+    strokeInnerBorder(painter, card, cornerRadius_, contrast ? contrastBorder : StrokeStyle{RGBAColor::white(1, 0.16), 0.5});
+}
+
+}  // namespace nimbrel

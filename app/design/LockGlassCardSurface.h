@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QWidget>
+
+#include "app/design/LockGlassLook.h"
+#include "core/concurrency/ObservableValue.h"
+
+namespace nimbrel {
+
+class AppearanceModel;
+
+// The lock-screen card's body: a container that draws the card's material behind its content, by the
+// user's glass style, material opacity, Reduce Transparency, the contrast flags and whether the card
+// has anything behind it to blur. There is no native glass on this platform: where the system would
+// use it, the blurred (legacy) material is drawn.
+class LockGlassCardSurface : public QWidget {
+    Q_OBJECT
+public:
+    // `hasCompositorBackdrop` is the lock-screen widget's backdrop state, or null without one; it must
+    // outlive the surface, as must the appearance model. The content becomes the surface's child.
+    LockGlassCardSurface(AppearanceModel& appearance, double cornerRadius,
+                         ObservableValue<bool>* hasCompositorBackdrop, QWidget* content, QWidget* parent = nullptr);
+    ~LockGlassCardSurface() override;
+
+    LockGlassRenderingMode renderingMode() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintLegacy(QPainter& painter, const QRectF& card, bool contrast);
+    void paintTranslucent(QPainter& painter, const QRectF& card, bool contrast);
+    void paintOpaque(QPainter& painter, const QRectF& card);
+
+    AppearanceModel& appearance_;
+    double cornerRadius_;
+    ObservableValue<bool>* backdrop_;
+    std::vector<std::function<void()>> removeObservers_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,128 @@
+#include "app/design/MarqueeText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/MarqueeMotion.h"
+#include "app/design/QtColor.h"
+
+namespace nimbrel {
+namespace {
+
+// At most 30 frames a second while scrolling.
+constexpr int frameIntervalMilliseconds = 34;
+
+}  // namespace
+
+MarqueeText::MarqueeText(AppearanceModel& appearance, const QString& text, const QFont& font, const RGBAColor& color,
+                         QWidget* parent, WallClock wallClock)
+    : QWidget(parent), appearance_(appearance), text_(text), font_(font), color_(color), wallClock_(std::move(wallClock)) {
+    setAccessibleName(text_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    frameTimer_.setInterval(frameIntervalMilliseconds);
+    connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    intensityObserver_ = appearance_.animationIntensity.addObserver([this](AnimationIntensity) { updateMode(); });
+    reduceMotionObserver_ = appearance_.reduceMotion.addObserver([this](bool) { updateMode(); });
+    measure();
+    restartCycle();
+    updateMode();
+}
+
+MarqueeText::~MarqueeText() {
+    appearance_.animationIntensity.removeObserver(intensityObserver_);
+    appearance_.reduceMotion.removeObserver(reduceMotionObserver_);
+}
+
+double MarqueeText::systemWallClock() { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
+
+void MarqueeText::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    setAccessibleName(text_);
+    measure();
+    restartCycle();
+    updateMode();
+    updateGeometry();
+    update();
+}
+
+double MarqueeText::currentOffset() const {
+    if (!scrolling_) return 0;
+    const double overflow = std::max(0.0, textWidth_ - width());
+    return MarqueeMotion::offset(std::max(0.0, wallClock_() - phaseStart_), overflow);
+}
+
+QSize MarqueeText::sizeHint() const {
+    return QSize(static_cast<int>(std::ceil(textWidth_)), static_cast<int>(std::ceil(QFontMetricsF(font_).height())));
+}
+
+QSize MarqueeText::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
+
+void MarqueeText::measure() { textWidth_ = QFontMetricsF(font_).horizontalAdvance(text_); }
+
+void MarqueeText::restartCycle() { phaseStart_ = wallClock_(); }
+
+void MarqueeText::updateMode() {
+    const bool scrolls = MarqueeMotion::scrolls(textWidth_, width(), appearance_.motionBehavior());
+    if (scrolls && !scrolling_) restartCycle();
+    scrolling_ = scrolls;
+    if (scrolling_) {
+        frameTimer_.start();
+    } else {
+        frameTimer_.stop();
+    }
+    update();
+}
+
+void MarqueeText::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateMode();
+}
+
+void MarqueeText::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    restartCycle();
+}
+
+void MarqueeText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor ink = toQColor(color_);
+    if (!scrolling_) {
+        painter.setFont(font_);
+        painter.setPen(ink);
+        const QString shown = QFontMetricsF(font_).elidedText(text_, Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        return;
+    }
+    // The moving text is drawn into a layer whose two edges are then faded out.
+    const qreal ratio = devicePixelRatioF();
+    QImage layer(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter text(&layer);
+        text.setFont(font_);
+        text.setPen(ink);
+        text.drawText(QRectF(-currentOffset(), 0, textWidth_ + 1, height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);
+        const double w = width();
+        const double fade = std::min(MarqueeMotion::fadeWidth / w, 0.5);
+        QLinearGradient mask(0, 0, w, 0);
+        mask.setColorAt(0, Qt::transparent);
+        mask.setColorAt(fade, Qt::black);
+        mask.setColorAt(1 - fade, Qt::black);
+        mask.setColorAt(1, Qt::transparent);
+        text.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        text.fillRect(QRectF(0, 0, w, height()), mask);
+    }
+    painter.drawImage(QPointF(0, 0), layer);
+}
+
+}  // namespace nimbrel
