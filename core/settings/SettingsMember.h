@@ -11,4 +11,8 @@ struct SettingsMember {
     Field Record::*field;
 };
 
+// Spelled out for compilers without deduction for aggregates.
+template <typename Record, typename Field>
+SettingsMember(const char*, Field Record::*) -> SettingsMember<Record, Field>;
+
 }  // namespace nimbrel
