@@ -1,9 +1,11 @@
 #include "core/events/MediaTitlePolicy.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <unicode/brkiter.h>
@@ -154,22 +156,22 @@ std::optional<Range> strippingTrailingGroup(const CharacterText& text, Range t) 
         return std::nullopt;
     }
     const std::size_t last = t.end - 1;
-    for (const auto& [opening, closing] : bracketPairs) {
-        if (!text.isExactly(last, closing)) {
-            continue;
-        }
-        int depth = 0;
-        for (std::size_t i = t.end; i-- > t.begin;) {
-            if (text.isExactly(i, closing)) {
-                ++depth;
-            } else if (text.isExactly(i, opening) && --depth == 0) {
-                if (!isDecoration(text, Range{i + 1, last})) {
-                    return std::nullopt;
-                }
-                return trimmed(text, Range{t.begin, i});
-            }
-        }
+    const auto pair = std::find_if(bracketPairs.begin(), bracketPairs.end(),
+                                   [&](const auto& candidate) { return text.isExactly(last, candidate.second); });
+    if (pair == bracketPairs.end()) {
         return std::nullopt;
+    }
+    const auto [opening, closing] = *pair;
+    int depth = 0;
+    for (std::size_t i = t.end; i-- > t.begin;) {
+        if (text.isExactly(i, closing)) {
+            ++depth;
+        } else if (text.isExactly(i, opening) && --depth == 0) {
+            if (!isDecoration(text, Range{i + 1, last})) {
+                return std::nullopt;
+            }
+            return trimmed(text, Range{t.begin, i});
+        }
     }
     return std::nullopt;
 }
