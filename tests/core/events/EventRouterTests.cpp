@@ -11,11 +11,11 @@
 namespace nimbrel {
 namespace {
 
-using testing::EventSpec;
-using testing::idNumber;
-using testing::makeEvent;
-using testing::policyWithDepth;
-using testing::RouterFixture;
+using testsupport::EventSpec;
+using testsupport::idNumber;
+using testsupport::makeEvent;
+using testsupport::policyWithDepth;
+using testsupport::RouterFixture;
 using Output = RouterOutput;
 
 constexpr auto dropped = DismissReason::dropped;
@@ -538,7 +538,7 @@ TEST_F(EventRouterTests, anotherOutputStreamFinishesThePreviousOne) {
     router.noteMode(HUDMode::compact());
     router.submit(makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal}));
     std::vector<RouterOutput> later;
-    TaskHandle laterReader = spawn(testing::collectOutputs(router.outputs(), &later));
+    TaskHandle laterReader = spawn(testsupport::collectOutputs(router.outputs(), &later));
 
     router.completePresentation(idNumber(1));
     executor.runUntilIdle();
@@ -563,7 +563,7 @@ TEST(EventRouterStreamTests, keepsTheNewest64UnreadOutputsAndLosesThoseBeforeAny
     }
 
     std::vector<RouterOutput> read;
-    TaskHandle reader = spawn(testing::collectOutputs(stream, &read));
+    TaskHandle reader = spawn(testsupport::collectOutputs(stream, &read));
     executor.runUntilIdle();
 
     // 35 completions, each followed by the next presentation: the oldest 6 of 70 are gone.

@@ -27,7 +27,7 @@ inline void PrintTo(const RouterOutput& output, std::ostream* stream) {
 
 }  // namespace nimbrel
 
-namespace nimbrel::testing {
+namespace nimbrel::testsupport {
 
 inline Uuid idNumber(std::uint8_t number) { return Uuid(Uuid::Bytes{number}); }
 
@@ -86,4 +86,4 @@ protected:
     TaskHandle reader;
 };
 
-}  // namespace nimbrel::testing
+}  // namespace nimbrel::testsupport
