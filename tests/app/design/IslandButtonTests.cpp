@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/FrameClock.h"
+#include "app/design/IslandButtonLook.h"
+#include "app/design/IslandIconButton.h"
+#include "app/design/IslandPillButton.h"
+#include "app/design/DesignTokens.h"
+#include "tests/app/design/FakeSystemAppearance.h"
+#include "tests/app/design/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+TEST(IslandButtonLookTest, PillSizesFollowTheClampedScale) {
+    struct Case { double scale; double padding; double height; };
+    const Case cases[] = {{0.8, 8, 28}, {0.5, 8, 28}, {1.0, 10, 28}, {1.25, 12.5, 35}, {1.6, 16, 44.8}, {3, 16, 44.8}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(IslandButtonLook::pillHorizontalPadding(c.scale), c.padding) << c.scale;
+        EXPECT_DOUBLE_EQ(IslandButtonLook::pillMinimumHeight(c.scale), c.height) << c.scale;
+    }
+}
+
+TEST(IslandButtonLookTest, FillsByState) {
+    const RGBAColor tint = RGBAColor::bytes(255, 159, 10);
+    struct Case { bool pressed, hovered; double tinted, plain, prominent, circle; };
+    const Case cases[] = {
+        {true, true, 0.38, 0.18, 0.24, 0.20},
+        {false, true, 0.33, 0.14, 0.17, 0.14},
+        {false, false, 0.28, 0.10, 0.11, 0.0},
+    };
+    for (const Case& c : cases) {
+        const ButtonInteraction state{c.pressed, c.hovered};
+        EXPECT_EQ(IslandButtonLook::pillFill(state, tint), tint.withOpacity(c.tinted));
+        EXPECT_EQ(IslandButtonLook::pillFill(state, std::nullopt), RGBAColor::white(1, c.plain));
+        EXPECT_EQ(IslandButtonLook::circleFill(state, true), RGBAColor::white(1, c.prominent));
+        EXPECT_EQ(IslandButtonLook::circleFill(state, false), RGBAColor::white(1, c.circle));
+    }
+    EXPECT_DOUBLE_EQ(IslandButtonLook::circleCornerRadius(28, 12), 10.08);
+    EXPECT_DOUBLE_EQ(IslandButtonLook::circleCornerRadius(28, 6), 6);
+}
+
+TEST(IslandButtonLookTest, PressedScaleOnlyAtFullMotion) {
+    EXPECT_EQ(IslandButtonLook::scale(true, 0.96, ResolvedMotionBehavior::full), 0.96);
+    EXPECT_EQ(IslandButtonLook::scale(true, 0.96, ResolvedMotionBehavior::reduced), 1.0);
+    EXPECT_EQ(IslandButtonLook::scale(true, 0.9, ResolvedMotionBehavior::off), 1.0);
+    EXPECT_EQ(IslandButtonLook::scale(false, 0.9, ResolvedMotionBehavior::full), 1.0);
+}
+
+class IslandButtonWidgetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testing::ensureApplication(); }
+    testing::FakeSystemAppearance system;
+    AppearanceModel appearance{system};
+    FrameClock clock;
+};
+
+TEST_F(IslandButtonWidgetTest, PrimaryPillIsAccentTintedAndAnswersReturn) {
+    IslandPillButton primary(appearance, clock, "Join", QString("video"), true, false);
+    IslandPillButton plain(appearance, clock, "Later", std::nullopt, false, true);
+    EXPECT_EQ(primary.tint(), system.accent);
+    EXPECT_EQ(primary.shortcut(), QKeySequence(Qt::Key_Return));
+    EXPECT_FALSE(plain.tint());
+    EXPECT_TRUE(plain.shortcut().isEmpty());
+    EXPECT_EQ(plain.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    EXPECT_EQ(primary.accessibleName(), "Join");
+    EXPECT_EQ(primary.sizeHint().height(), 28);
+
+    appearance.sizeScale.set(1.6);
+    EXPECT_GE(primary.sizeHint().height(), 45);
+}
+
+void sendMouse(QWidget& widget, QEvent::Type type) {
+    const QPointF centre = QRectF(widget.rect()).center();
+    QMouseEvent event(type, centre, widget.mapToGlobal(centre), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// The opacity of the capsule's fill, read beside its left end where no text is drawn.
+int fillAlpha(QWidget& button) {
+    QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return qAlpha(image.pixel(6, image.height() / 2));
+}
+
+TEST_F(IslandButtonWidgetTest, PressingWithMotionOffChangesTheFillAtOnceAndNeverTheScale) {
+    AppearanceSettings settings;
+    settings.animationIntensity = AnimationIntensity::off;
+    appearance.applySettings(settings);
+    IslandPillButton button(appearance, clock, "Snooze", std::nullopt, false, false);
+    button.resize(button.sizeHint());
+    int clicks = 0;
+    QObject::connect(&button, &QAbstractButton::clicked, [&] { ++clicks; });
+    EXPECT_NEAR(fillAlpha(button), 0.10 * 255, 2);
+
+    sendMouse(button, QEvent::MouseButtonPress);
+    EXPECT_TRUE(button.isDown());
+    EXPECT_FALSE(clock.hasMovingValues()) << "nothing animates";
+    EXPECT_NEAR(fillAlpha(button), 0.18 * 255, 2);
+    sendMouse(button, QEvent::MouseButtonRelease);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(fillAlpha(button), 0.10 * 255, 2);
+}
+
+TEST_F(IslandButtonWidgetTest, PressingAtFullMotionSpringsTheScaleAndFadesTheFill) {
+    IslandPillButton button(appearance, clock, "Snooze", std::nullopt, false, false);
+    button.resize(button.sizeHint());
+    sendMouse(button, QEvent::MouseButtonPress);
+    EXPECT_TRUE(clock.hasMovingValues());
+    for (int frame = 0; frame < 120 && clock.hasMovingValues(); ++frame) clock.advance(1.0 / 60);
+    EXPECT_FALSE(clock.hasMovingValues());
+    EXPECT_NEAR(fillAlpha(button), 0.18 * 255, 2);
+}
+
+TEST_F(IslandButtonWidgetTest, ProminentIconButtonColoursOnlyItsSymbol) {
+    IslandIconButton prominent(appearance, clock, "xmark", "Dismiss", true);
+    IslandIconButton quiet(appearance, clock, "xmark", "Dismiss", false);
+    EXPECT_EQ(prominent.symbolColor(), system.accent);
+    EXPECT_EQ(quiet.symbolColor(), DesignTokens::textSecondary);
+    EXPECT_EQ(prominent.size(), QSize(28, 28));
+    EXPECT_EQ(prominent.accessibleName(), "Dismiss");
+    EXPECT_TRUE(prominent.rect().contains(QPoint(1, 14)));
+}
+
+}  // namespace
+}  // namespace nimbrel
