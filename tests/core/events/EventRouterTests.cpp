@@ -41,6 +41,17 @@ protected:
             EXPECT_EQ(outputs(), step.expected);
         }
     }
+
+    // Shows `shown` on a compact island, then opens the island and queues `waiting` behind it.
+    void showAndQueue(const HUDEvent& shown, const std::vector<HUDEvent>& waiting) {
+        router.noteMode(HUDMode::compact());
+        router.submit(shown);
+        router.noteMode(HUDMode::expanded());
+        for (const HUDEvent& event : waiting) {
+            router.submit(event);
+        }
+        outputs();
+    }
 };
 
 class ShallowRouterTests : public RouterFixture {
@@ -347,15 +358,10 @@ TEST_F(EventRouterTests, appliesOnlyNewerPolicyRevisions) {
 }
 
 TEST_F(EventRouterTests, aDisablingPolicyDropsEverythingWithoutCountingAndRefusesLaterEvents) {
-    router.noteMode(HUDMode::compact());
     const HUDEvent shown = makeEvent({1, HUDKind::power, "power.state", HUDPriority::normal});
     const HUDEvent first = makeEvent({2, HUDKind::media, "media.nowplaying", HUDPriority::high});
     const HUDEvent second = makeEvent({3, HUDKind::volume, "volume.default", HUDPriority::low});
-    router.submit(shown);
-    router.noteMode(HUDMode::expanded());
-    router.submit(second);
-    router.submit(first);
-    outputs();
+    showAndQueue(shown, {second, first});
     PresentationPolicy disabled = PresentationPolicy::defaultPolicy();
     disabled.hudEnabled = false;
 
@@ -376,18 +382,12 @@ TEST_F(EventRouterTests, aDisablingPolicyDropsEverythingWithoutCountingAndRefuse
 }
 
 TEST_F(EventRouterTests, aSuppressingPolicyRemovesWhatItRefusesTrimsAndPresentsTheNext) {
-    router.noteMode(HUDMode::compact());
     const HUDEvent shownVolume = makeEvent({1, HUDKind::volume, "volume.default", HUDPriority::normal});
     const HUDEvent waitingVolume = makeEvent({2, HUDKind::volume, "volume.other", HUDPriority::high});
     const HUDEvent waitingTimer = makeEvent({3, HUDKind::timer, "timer.main", HUDPriority::low});
     const HUDEvent waitingMedia = makeEvent({4, HUDKind::media, "media.nowplaying", HUDPriority::low});
-    router.submit(shownVolume);
-    router.noteMode(HUDMode::expanded());
-    router.submit(waitingTimer);
-    router.submit(waitingVolume);
-    router.submit(waitingMedia);
+    showAndQueue(shownVolume, {waitingTimer, waitingVolume, waitingMedia});
     router.noteMode(HUDMode::compact());
-    outputs();
     PresentationPolicy policy = policyWithDepth(1);
     policy.suppressedKinds.insert(HUDKind::volume);
 
@@ -441,15 +441,10 @@ TEST_F(EventRouterTests, aDeferredEventWaitsForAnotherMode) {
 }
 
 TEST_F(EventRouterTests, aDeferredEventKeepsItsPlaceByPriorityAndItsID) {
-    router.noteMode(HUDMode::compact());
     const HUDEvent shown = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal});
     const HUDEvent higher = makeEvent({2, HUDKind::calendar, "calendar.next", HUDPriority::high});
     const HUDEvent lower = makeEvent({3, HUDKind::media, "media.nowplaying", HUDPriority::low});
-    router.submit(shown);
-    router.noteMode(HUDMode::expanded());
-    router.submit(lower);
-    router.submit(higher);
-    outputs();
+    showAndQueue(shown, {lower, higher});
 
     router.deferPresentation(shown.id(), HUDMode::expanded());
     router.noteMode(HUDMode::compact());
