@@ -1,0 +1,8 @@
+#pragma once
+
+namespace nimbrel {
+
+// The music players whose playback the program follows and controls.
+enum class MediaProviderID { appleMusic, spotify };
+
+}  // namespace nimbrel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace nimbrel {
+
+// The file operations the shell's stores need, behind an interface so that tests can make any one of
+// them fail. Paths are absolute; nothing here throws.
+class FileSystemClient {
+public:
+    // What reading a whole file gave.
+    struct ReadResult {
+        enum class Status { read, missing, failed };
+        Status status = Status::missing;
+        // The file's bytes when `status` is `read`.
+        std::string bytes;
+    };
+
+    virtual ~FileSystemClient() = default;
+
+    // `missing` only when nothing exists at the path; anything that stands there but cannot be read
+    // whole (no access, a folder, an input error) is `failed`.
+    virtual ReadResult read(const std::filesystem::path& file) const = 0;
+    // Replaces the file whole or not at all: the bytes go to a new file in the same folder, reach the
+    // disk, and only then take the file's name. False when the file was left as it was.
+    virtual bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) = 0;
+    // Renames within one file system; never replaces an existing destination. False when nothing moved.
+    virtual bool move(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // Copies the file's bytes to a new file; never replaces an existing destination.
+    virtual bool copy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // False when the file was there and could not be removed, or was not there.
+    virtual bool remove(const std::filesystem::path& file) = 0;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/shell/FileSystemClient.h"
+
+namespace nimbrel {
+
+// The computer's own file system, through POSIX calls. A written file is readable and writable by the
+// user only.
+class LocalFileSystemClient final : public FileSystemClient {
+public:
+    ReadResult read(const std::filesystem::path& file) const override;
+    bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) override;
+    bool move(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    bool copy(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    bool remove(const std::filesystem::path& file) override;
+};
+
+}  // namespace nimbrel

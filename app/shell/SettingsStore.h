@@ -1,0 +1,140 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "app/shell/FileSystemClient.h"
+#include "app/shell/ObservableReader.h"
+#include "app/shell/SettingsBinding.h"
+#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/Task.h"
+#include "core/settings/SettingsSchema.h"
+#include "core/time/Duration.h"
+#include "core/time/TimeSource.h"
+
+namespace nimbrel {
+
+// Owns "settings.json" in the application's folder and the live settings document. It loads the file
+// once, applies every edit by one rule (edit a copy, reconcile, normalise, compare; store, announce and
+// save only when it differs), and writes the file atomically 0.4 s after the last stored edit or at
+// once through flush().
+//
+// A file that is not a settings document is moved aside to "settings.corrupt-<seconds>.json" and the
+// defaults are used. A file that exists but cannot be read is left in place and never replaced by a
+// run in which the user edited nothing; before the first save that would replace it, its bytes are
+// kept under the corrupt-backup name (moved, or copied when the move fails), and the save does not
+// happen while that cannot be done.
+//
+// Main thread only. The debounce sleeps on `saveClock` (the continuous clock in the application), whose
+// sleepers must wake on the main thread; its task holds the store weakly, hence create().
+class SettingsStore : public std::enable_shared_from_this<SettingsStore> {
+    class Passkey {
+        friend class SettingsStore;
+        explicit Passkey() = default;
+    };
+
+public:
+    using ChangeCallback = std::function<void(const SettingsSchema& document)>;
+    using Change = std::function<void(SettingsSchema& document)>;
+
+    static constexpr Duration saveDelay = Duration::milliseconds(400);
+    static constexpr const char* fileName = "settings.json";
+
+    // Creates the folder if needed and loads the document. Never fails.
+    static std::shared_ptr<SettingsStore> create(const std::filesystem::path& directory, TimeSource& saveClock,
+                                                 std::shared_ptr<FileSystemClient> files);
+
+    SettingsStore(Passkey, const std::filesystem::path& directory, TimeSource& saveClock,
+                  std::shared_ptr<FileSystemClient> files);
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The live document; observers hear only real changes.
+    ObservableReader<SettingsSchema> schema() { return ObservableReader(schema_); }
+    const SettingsSchema& document() const { return schema_.value(); }
+    // Stores the document as given: no reconciling, normalising, announcing or saving.
+    void setSchema(SettingsSchema document) { schema_.set(std::move(document)); }
+
+    // True for the whole run once a file that was not a settings document was set aside at start.
+    ObservableReader<bool> recoveredFromCorruption() { return ObservableReader(recoveredFromCorruption_); }
+
+    const std::filesystem::path& fileURL() const { return fileURL_; }
+
+    // Applies the change by the settings edit rule.
+    void update(const Change& change);
+
+    // A binding for the field at the path of member pointers from the document down, e.g.
+    // binding(&SettingsSchema::general, &GeneralSettings::peekDuration).
+    template <typename Member, typename... Path>
+    auto binding(Member first, Path... rest);
+
+    // Called with the new document after each stored edit; installed after construction.
+    void setOnChange(ChangeCallback callback) { onChange_ = std::move(callback); }
+
+    // Cancels the pending save and writes now.
+    void flush();
+
+private:
+    void load();
+    void scheduleSave();
+    void saveNow();
+    std::filesystem::path backupPath() const;
+    // Keeps the bytes of the file at fileURL under the backup name, by moving it or else copying.
+    bool setAside(const std::optional<std::string>& bytesRead);
+    static Task debouncedSave(std::weak_ptr<SettingsStore> owner, TimeSource& clock);
+
+    std::shared_ptr<FileSystemClient> files_;
+    TimeSource& saveClock_;
+    std::filesystem::path directory_;
+    std::filesystem::path fileURL_;
+    ObservableValue<SettingsSchema> schema_;
+    ObservableValue<bool> recoveredFromCorruption_{false};
+    ChangeCallback onChange_;
+    TaskHandle saveTask_;
+    // The file at fileURL could not be read or set aside at start and must be kept before any save
+    // replaces it; the bytes are there when they were read.
+    struct KeptFile {
+        std::optional<std::string> bytes;
+    };
+    std::optional<KeptFile> keptFile_;
+    bool editedThisRun_ = false;
+};
+
+namespace settings_binding_detail {
+
+template <typename Object, typename Member>
+auto& field(Object& object, Member member) {
+    return object.*member;
+}
+
+template <typename Object, typename Member, typename... Path>
+auto& field(Object& object, Member member, Path... rest) {
+    return field(object.*member, rest...);
+}
+
+}  // namespace settings_binding_detail
+
+template <typename Member, typename... Path>
+auto SettingsStore::binding(Member first, Path... rest) {
+    using Value = std::remove_cvref_t<decltype(settings_binding_detail::field(
+        std::declval<SettingsSchema&>(), first, rest...))>;
+    std::weak_ptr<SettingsStore> weakSelf = weak_from_this();
+    return SettingsBinding<Value>{
+        [weakSelf, first, rest...]() -> Value {
+            static const SettingsSchema defaults = SettingsSchema::defaults();
+            const auto store = weakSelf.lock();
+            return settings_binding_detail::field(store ? store->document() : defaults, first, rest...);
+        },
+        [weakSelf, first, rest...](const Value& value) {
+            if (const auto store = weakSelf.lock()) {
+                store->update([&](SettingsSchema& document) { settings_binding_detail::field(document, first, rest...) = value; });
+            }
+        }};
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/shell/FileSystemClient.h"
+#include "core/time/TimerSnapshot.h"
+
+namespace nimbrel {
+
+// The countdown timer's file, "timer.json" in the application's folder: one TimerSnapshot in its
+// compact JSON form. Failures are silent: a missing, unreadable or damaged file loads as nothing and
+// stays where it is; a failed write or removal changes nothing. Used by the timer source on the main
+// thread.
+class TimerPersistence {
+public:
+    static constexpr const char* fileName = "timer.json";
+
+    // Creates the folder if needed.
+    TimerPersistence(const std::filesystem::path& directory, std::shared_ptr<FileSystemClient> files);
+
+    const std::filesystem::path& fileURL() const { return fileURL_; }
+
+    std::optional<TimerSnapshot> load() const;
+    // Replaces the file whole.
+    void save(const TimerSnapshot& snapshot);
+    void clear();
+
+private:
+    std::shared_ptr<FileSystemClient> files_;
+    std::filesystem::path fileURL_;
+};
+
+}  // namespace nimbrel
