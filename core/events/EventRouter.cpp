@@ -42,6 +42,12 @@ EventRouter::EventRouter(const TimeSource& timeSource, Executor& readerExecutor,
     reserveQueue();
 }
 
+EventRouter::~EventRouter() {
+    if (stream_) {
+        stream_->finish();
+    }
+}
+
 std::shared_ptr<EventRouter::OutputStream> EventRouter::outputs() {
     if (stream_) {
         stream_->finish();

@@ -37,6 +37,10 @@ public:
     // `timeSource` is the only clock the router reads; output streams resume their reader on
     // `readerExecutor`. Both must outlive the router.
     EventRouter(const TimeSource& timeSource, Executor& readerExecutor, PresentationPolicy policy);
+    EventRouter(const EventRouter&) = delete;
+    EventRouter& operator=(const EventRouter&) = delete;
+    // Finishes the output stream: its reader sees the end.
+    ~EventRouter();
 
     // A new output stream; the previous one, if any, is finished and written no more. Outputs decided
     // while no stream exists are lost.

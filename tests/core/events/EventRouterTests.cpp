@@ -568,5 +568,26 @@ TEST(EventRouterStreamTests, keepsTheNewest64UnreadOutputsAndLosesThoseBeforeAny
     executor.runUntilIdle();
 }
 
+Task readUntilTheEnd(std::shared_ptr<EventRouter::OutputStream> stream, bool* ended) {
+    while (auto output = co_await stream->next()) {
+    }
+    *ended = true;
+}
+
+TEST(EventRouterStreamTests, theStreamEndsWithTheRouter) {
+    ManualTimeSource clock;
+    ManualExecutor executor;
+    auto router = std::make_unique<EventRouter>(clock, executor, PresentationPolicy::defaultPolicy());
+    bool ended = false;
+    TaskHandle reader = spawn(readUntilTheEnd(router->outputs(), &ended));
+    executor.runUntilIdle();
+    EXPECT_FALSE(ended);
+
+    router.reset();
+    executor.runUntilIdle();
+
+    EXPECT_TRUE(ended);
+}
+
 }  // namespace
 }  // namespace nimbrel
