@@ -48,6 +48,9 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::proceed() {
     channel_ = std::make_unique<InstanceChannel>(instanceDirectory_, ownBuildText());
+    if (!channel_->isListening()) {
+        AppLogger::app().error(QStringLiteral("instance socket unavailable; later launches will not find this copy"));
+    }
     connect(channel_.get(), &InstanceChannel::terminationRequested, qApp, &QCoreApplication::quit);
     connect(channel_.get(), &InstanceChannel::activationRequested, this, [this] { applicationShouldHandleReopen(); });
     running_ = true;
