@@ -7,7 +7,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include "core/events/UntrustedJSON.h"
+#include "core/json/UntrustedJSON.h"
 #include "core/events/WhitespaceTrimming.h"
 #include "core/text/CanonicalText.h"
 

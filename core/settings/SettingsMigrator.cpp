@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/events/UntrustedJSON.h"
+#include "core/json/UntrustedJSON.h"
 #include "core/settings/ApplicationVisibilityPolicy.h"
 #include "core/settings/PrettyJSONWriter.h"
 #include "core/settings/SettingsLoadError.h"

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/UntrustedJSON.h"
+
 namespace nimbrel {
 
 namespace {
@@ -28,32 +30,6 @@ constexpr std::array<std::pair<TimerSnapshot::Phase, std::string_view>, 4> phase
 
 // The timer file nests two levels deep; anything far deeper is refused before it is parsed.
 constexpr std::size_t maximumNesting = 16;
-
-bool nestsDeeperThan(std::string_view text, std::size_t limit) {
-    std::size_t depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) {
-                return true;
-            }
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
-}
 
 std::string_view phaseText(TimerSnapshot::Phase phase) {
     for (const auto& [candidate, text] : phaseTexts) {
@@ -127,13 +103,11 @@ std::optional<std::string> TimerSnapshot::toJSON() const {
 }
 
 std::optional<TimerSnapshot> TimerSnapshot::fromJSON(std::string_view text) {
-    if (nestsDeeperThan(text, maximumNesting)) {
+    const auto parsed = parseUntrustedJSON(text, maximumNesting);
+    if (!parsed || !parsed->is_object()) {
         return std::nullopt;
     }
-    const json object = json::parse(text, nullptr, false);
-    if (!object.is_object()) {
-        return std::nullopt;
-    }
+    const json& object = *parsed;
     const auto phaseEntry = object.find(phaseKey);
     const auto totalEntry = object.find(totalKey);
     if (phaseEntry == object.end() || !phaseEntry->is_string() || totalEntry == object.end()) {

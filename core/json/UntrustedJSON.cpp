@@ -1,4 +1,4 @@
-#include "core/events/UntrustedJSON.h"
+#include "core/json/UntrustedJSON.h"
 
 #include <algorithm>
 
@@ -49,8 +49,8 @@ std::size_t nestingDepth(std::string_view bytes, std::size_t limit) {
 
 }  // namespace
 
-std::optional<nlohmann::json> parseUntrustedJSON(std::string_view bytes) {
-    if (nestingDepth(bytes, maximumUntrustedJSONNesting) > maximumUntrustedJSONNesting) {
+std::optional<nlohmann::json> parseUntrustedJSON(std::string_view bytes, std::size_t maximumNesting) {
+    if (nestingDepth(bytes, maximumNesting) > maximumNesting) {
         return std::nullopt;
     }
     try {
