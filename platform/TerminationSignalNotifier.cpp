@@ -63,7 +63,7 @@ TerminationSignalNotifier::~TerminationSignalNotifier() {
 void TerminationSignalNotifier::drain() {
     unsigned char byte = 0;
     while (::read(readEnd_, &byte, 1) == 1) {
-        emit terminationRequested(byte);
+        Q_EMIT terminationRequested(byte);
     }
 }
 

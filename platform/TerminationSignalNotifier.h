@@ -16,7 +16,7 @@ public:
     explicit TerminationSignalNotifier(QObject* parent = nullptr);
     ~TerminationSignalNotifier() override;
 
-signals:
+Q_SIGNALS:
     void terminationRequested(int signalNumber);
 
 private:

@@ -35,9 +35,9 @@ void InstanceChannel::accept() {
                 if (request == InstanceProtocol::buildRequest) {
                     socket->write(buildText_.toUtf8() + '\n');
                 } else if (request == InstanceProtocol::terminateRequest) {
-                    emit terminationRequested();
+                    Q_EMIT terminationRequested();
                 } else if (request == InstanceProtocol::activateRequest) {
-                    emit activationRequested();
+                    Q_EMIT activationRequested();
                 }
             }
         });

@@ -22,7 +22,7 @@ public:
     bool isListening() const { return server_.isListening(); }
     QString socketPath() const { return server_.fullServerName(); }
 
-signals:
+Q_SIGNALS:
     void terminationRequested();
     void activationRequested();
 
