@@ -57,7 +57,10 @@ protected:
 
     void startProgram() {
         auto environment = QProcessEnvironment::systemEnvironment();
+        // The program's files go to the test's folder too, never to the user's own.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), runtime.path() + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime.path() + QStringLiteral("/config"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
