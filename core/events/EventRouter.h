@@ -35,7 +35,7 @@ public:
     static constexpr std::size_t outputCapacity = 64;
 
     // `timeSource` is the only clock the router reads; output streams resume their reader on
-    // `readerExecutor`. Both must outlive the router.
+    // `readerExecutor`. Both must outlive the router and its streams.
     EventRouter(const TimeSource& timeSource, Executor& readerExecutor, PresentationPolicy policy);
     EventRouter(const EventRouter&) = delete;
     EventRouter& operator=(const EventRouter&) = delete;
@@ -54,6 +54,7 @@ public:
     // The island could not show the event it was told to present: it goes back to the queue under the
     // island's real mode, and stays there until the router learns of another mode.
     void deferPresentation(const Uuid& id, const HUDMode& actualMode);
+    // Presents, merges, queues or refuses one event, in a fixed order of checks.
     void submit(HUDEvent event);
     // The presentation of the active event with this id ended normally; its key starts cooling down.
     void completePresentation(const Uuid& id);
