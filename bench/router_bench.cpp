@@ -16,14 +16,14 @@ std::atomic<long> allocations{0};
 }  // namespace
 
 // Counts every allocation of the process, so that the router's hot path can be shown not to allocate.
-void* operator new(std::size_t size) {
+// Kept out of line, like the deletes below: inlined, the pairing with malloc is taken for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
     }
     throw std::bad_alloc();
 }
-// Kept out of line: inlined into its callers, the pairing with malloc is taken for a mismatch.
 [[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
 [[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
