@@ -2,12 +2,12 @@
 
 #include <coroutine>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
 #include <utility>
+#include <vector>
 
 #include "core/concurrency/CancellationError.h"
 #include "core/concurrency/Executor.h"
@@ -16,7 +16,8 @@
 namespace nimbrel {
 
 // A stream of values from any number of senders to one consumer task that keeps only the newest
-// `capacity` undelivered values: a send into a full channel drops the oldest one.
+// `capacity` undelivered values: a send into a full channel drops the oldest one. The values live in a
+// ring allocated once, so sending and receiving allocate nothing beyond what moving a T does.
 //
 //     while (auto event = co_await channel.next()) { handle(*event); }
 //
@@ -29,10 +30,11 @@ class Channel {
 public:
     class Next;
 
-    Channel(Executor& consumerExecutor, std::size_t capacity) : executor_(consumerExecutor), capacity_(capacity) {
+    Channel(Executor& consumerExecutor, std::size_t capacity) : executor_(consumerExecutor) {
         if (capacity == 0) {
             throw std::invalid_argument("a channel keeps at least one value");
         }
+        ring_.resize(capacity);
     }
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
@@ -43,10 +45,11 @@ public:
         if (finished_) {
             return;
         }
-        if (buffer_.size() == capacity_) {
-            buffer_.pop_front();
+        if (count_ == ring_.size()) {
+            popOldest();
         }
-        buffer_.push_back(std::move(value));
+        ring_[(first_ + count_) % ring_.size()].emplace(std::move(value));
+        ++count_;
         wakeConsumer(lock);
     }
 
@@ -78,7 +81,7 @@ public:
                 cancelled_ = true;
                 return false;
             }
-            if (!channel_.buffer_.empty() || channel_.finished_) {
+            if (channel_.count_ > 0 || channel_.finished_) {
                 return false;
             }
             if (channel_.waiting_ != nullptr) {
@@ -94,12 +97,10 @@ public:
                 throw CancellationError();
             }
             const std::lock_guard lock(channel_.mutex_);
-            if (channel_.buffer_.empty()) {
+            if (channel_.count_ == 0) {
                 return std::nullopt;
             }
-            std::optional<T> value(std::move(channel_.buffer_.front()));
-            channel_.buffer_.pop_front();
-            return value;
+            return channel_.popOldest();
         }
 
     private:
@@ -127,6 +128,15 @@ public:
     };
 
 private:
+    // Takes the oldest kept value out of the ring. Called under the lock with at least one value kept.
+    std::optional<T> popOldest() {
+        std::optional<T> value(std::move(ring_[first_]));
+        ring_[first_].reset();
+        first_ = (first_ + 1) % ring_.size();
+        --count_;
+        return value;
+    }
+
     // Unparks the waiting consumer, if any, and resumes it through the executor after unlocking.
     void wakeConsumer(std::unique_lock<std::mutex>& lock) {
         Next* const waiting = std::exchange(waiting_, nullptr);
@@ -138,9 +148,10 @@ private:
     }
 
     Executor& executor_;
-    const std::size_t capacity_;
     std::mutex mutex_;
-    std::deque<T> buffer_;
+    std::vector<std::optional<T>> ring_;
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
     bool finished_ = false;
     Next* waiting_ = nullptr;
 };
