@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/app/shell/HUDStoreFixture.h"
+
+#include <QString>
+
+#include "tests/app/shell/LogCapture.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::eventID;
+using testing_support::HUDStoreFixture;
+using testing_support::LogCapture;
+using testing_support::ModeReport;
+using testing_support::sampleEvent;
+
+constexpr Duration attosecond = Duration::fromAttoseconds(1);
+const std::string deferralLine = "deferred presentation after mode reconciliation";
+
+std::size_t deferralLines(const LogCapture& log) {
+    return static_cast<std::size_t>(std::count_if(log.lines.begin(), log.lines.end(), [](const auto& line) {
+        return line.category == "com.nimbrel.app.hud" && line.message == deferralLine;
+    }));
+}
+
+class HUDStoreMainLoopTest : public HUDStoreFixture {
+protected:
+    HUDStoreMainLoopTest() {
+        apply(HUDInput::activate());
+        modeReports.clear();
+    }
+};
+
+TEST_F(HUDStoreMainLoopTest, OneEventTravelsFromSubmissionToDismissalOnTime) {
+    std::vector<HUDEvent> presented;
+    store->setOnPresentEvent([&](const HUDEvent& event) { presented.push_back(event); });
+    const HUDEvent first = sampleEvent(1, Duration::milliseconds(1600));
+    const HUDEvent second = sampleEvent(2);
+
+    submit(first);
+    submit(second);
+    EXPECT_EQ(mode(), HUDMode::peek(first.id()));
+    EXPECT_EQ(store->activeEvent().value(), first);
+    EXPECT_EQ(store->lastEvent().value(), first);
+    EXPECT_EQ(router->pendingCount(), 1u);
+
+    advance(Duration::milliseconds(1600) - attosecond);
+    EXPECT_EQ(mode(), HUDMode::peek(first.id()));
+
+    // The time-out completes the first event in the router, which presents the queued one at once.
+    advance(attosecond);
+    EXPECT_EQ(mode(), HUDMode::peek(second.id()));
+    EXPECT_EQ(store->activeEvent().value(), second);
+    EXPECT_EQ(router->activeEvent(), second);
+
+    // Without a peek time of its own the second event peeks for the base time.
+    advance(HUDStore::initialPeekDuration - attosecond);
+    EXPECT_EQ(mode(), HUDMode::peek(second.id()));
+    advance(attosecond);
+    EXPECT_EQ(mode(), HUDMode::compact());
+    EXPECT_EQ(store->activeEvent().value(), std::nullopt);
+    EXPECT_EQ(store->lastEvent().value(), second);  // a completed event stays the last one
+    EXPECT_EQ(router->activeEvent(), std::nullopt);
+    EXPECT_EQ(router->diagnosticsSnapshot().presented, 2);
+
+    EXPECT_EQ(presented, (std::vector<HUDEvent>{first, second}));
+    EXPECT_EQ(modeReports, (std::vector<ModeReport>{{HUDMode::peek(first.id()), false},
+                                                    {HUDMode::compact(), false},
+                                                    {HUDMode::peek(second.id()), false},
+                                                    {HUDMode::compact(), false}}));
+}
+
+TEST_F(HUDStoreMainLoopTest, PeekTimeFollowsTheStoresPreferences) {
+    store->peekDurationOverrides.set({{HUDKind::volume, Duration::seconds(3)}});
+    store->extendedTimeouts.set(true);
+    submit(sampleEvent(1, Duration::seconds(1), HUDPriority::normal, HUDKind::volume));
+
+    advance(Duration::seconds(6) - attosecond);
+    EXPECT_EQ(mode(), HUDMode::peek(eventID(1)));
+    advance(attosecond);
+    EXPECT_EQ(mode(), HUDMode::compact());
+}
+
+TEST_F(HUDStoreMainLoopTest, APeekOfNoTimeEndsAfterItsPresentationHasBeenPublished) {
+    submit(sampleEvent(1, Duration::zero()));
+
+    EXPECT_EQ(modeReports, (std::vector<ModeReport>{{HUDMode::peek(eventID(1)), false}, {HUDMode::compact(), false}}));
+    EXPECT_EQ(store->activeEvent().value(), std::nullopt);
+    EXPECT_EQ(router->activeEvent(), std::nullopt);
+}
+
+TEST_F(HUDStoreMainLoopTest, ValidatorsRunInOrderAndTheFirstRefusalCompletesTheEventInTheRouter) {
+    std::vector<std::string> calls;
+    int presentations = 0;
+    store->addPresentationValidator([&](const HUDEvent&) { calls.push_back("first"); return true; });
+    store->addPresentationValidator([&](const HUDEvent& event) {
+        calls.push_back("second");
+        return event.id() != eventID(1);
+    });
+    store->addPresentationValidator([&](const HUDEvent&) { calls.push_back("third"); return true; });
+    store->setOnPresentEvent([&](const HUDEvent&) { ++presentations; });
+    store->addPresentationObserver([&](const HUDEvent&) { ++presentations; });
+
+    submit(sampleEvent(1));
+    submit(sampleEvent(2));  // queued behind the first until the router hears it was completed
+    settle();
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first", "second", "third"}));
+    EXPECT_EQ(mode(), HUDMode::peek(eventID(2)));
+    EXPECT_EQ(store->activeEvent().value(), sampleEvent(2));
+    EXPECT_EQ(store->lastEvent().value(), sampleEvent(2));
+    EXPECT_EQ(presentations, 2);  // the second event only
+    EXPECT_EQ(router->activeEvent(), sampleEvent(2));
+    EXPECT_EQ(router->pendingCount(), 0u);
+}
+
+TEST_F(HUDStoreMainLoopTest, PresentationCallbacksHearOfTheEventAfterTheStoreShowsIt) {
+    std::vector<std::string> calls;
+    store->addPresentationObserver([&](const HUDEvent&) { calls.push_back("observer 1"); });
+    store->setOnPresentEvent([&](const HUDEvent& event) {
+        EXPECT_EQ(store->activeEvent().value(), event);
+        EXPECT_EQ(store->mode().value(), HUDMode::peek(event.id()));
+        calls.push_back("onPresentEvent");
+    });
+    store->addPresentationObserver([&](const HUDEvent&) { calls.push_back("observer 2"); });
+
+    submit(sampleEvent(1));
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"onPresentEvent", "observer 1", "observer 2"}));
+}
+
+TEST_F(HUDStoreMainLoopTest, AnUpdateOfThePeekingEventRestartsItsTimerWithTheNewPeekTime) {
+    submit(sampleEvent(1, Duration::seconds(2)));
+    advance(Duration::seconds(1));
+
+    HUDEvent newer = sampleEvent(9, Duration::seconds(3));
+    newer = HUDEvent(newer.id(), newer.sourceID(), newer.kind(), "sample.1", newer.priority(),
+                     MessageContent{"newer"}, {}, newer.createdAt(), newer.peekDuration(), std::nullopt,
+                     newer.sensitivity());
+    submit(newer);
+    const HUDEvent shown = newer.replacingID(eventID(1));
+    EXPECT_EQ(store->activeEvent().value(), shown);
+    EXPECT_EQ(store->lastEvent().value(), shown);
+
+    // The first deadline passes without effect; the update peeks its own three seconds.
+    advance(Duration::seconds(3) - attosecond);
+    EXPECT_EQ(mode(), HUDMode::peek(eventID(1)));
+    advance(attosecond);
+    EXPECT_EQ(mode(), HUDMode::compact());
+    EXPECT_EQ(store->lastEvent().value(), shown);
+}
+
+TEST_F(HUDStoreMainLoopTest, AnUpdateWhileExpandedReplacesTheEventsWithoutTouchingTheMachine) {
+    submit(sampleEvent(1));
+    apply(HUDInput::clickActivated());
+    modeReports.clear();
+
+    const HUDEvent newer = HUDEvent(eventID(7), SourceID::app(), HUDKind::appMessage, "sample.1", HUDPriority::normal,
+                                    MessageContent{"newer"}, {}, Duration::zero(), std::nullopt, std::nullopt,
+                                    DataSensitivity::publicState);
+    submit(newer);
+
+    EXPECT_EQ(store->activeEvent().value(), newer.replacingID(eventID(1)));
+    EXPECT_EQ(store->lastEvent().value(), newer.replacingID(eventID(1)));
+    EXPECT_EQ(mode(), HUDMode::expanded());
+    EXPECT_TRUE(modeReports.empty());
+}
+
+TEST_F(HUDStoreMainLoopTest, AnUpdateForAnEventTheStoreNoLongerShowsIsHandedBack) {
+    LogCapture log;
+    submit(sampleEvent(1));
+    store->dismissActiveEvent();
+    // Before the router hears of the dismissal it coalesces a newer event into the one it shows.
+    router->submit(HUDEvent(eventID(8), SourceID::app(), HUDKind::appMessage, "sample.1", HUDPriority::normal,
+                            MessageContent{"newer"}, {}, Duration::zero(), std::nullopt, std::nullopt,
+                            DataSensitivity::publicState));
+    settle();
+
+    EXPECT_EQ(store->activeEvent().value(), std::nullopt);
+    EXPECT_EQ(store->lastEvent().value(), sampleEvent(1));
+    EXPECT_EQ(mode(), HUDMode::compact());
+    EXPECT_EQ(deferralLines(log), 1u);
+}
+
+TEST_F(HUDStoreMainLoopTest, ACriticalEventWhileExpandedIsHandedBackOnceAndPeeksAfterTheCollapse) {
+    LogCapture log;
+    apply(HUDInput::dragEntered());
+    submit(sampleEvent(5, Duration::seconds(2), HUDPriority::critical));
+
+    EXPECT_EQ(mode(), HUDMode::expanded());
+    EXPECT_EQ(store->activeEvent().value(), std::nullopt);
+    EXPECT_EQ(router->activeEvent(), std::nullopt);
+    EXPECT_EQ(router->pendingCount(), 1u);
+
+    // An input that keeps the island expanded is still reported, and the router keeps waiting.
+    EXPECT_TRUE(apply(HUDInput::dropCompleted()));
+    EXPECT_EQ(mode(), HUDMode::expanded());
+    EXPECT_EQ(router->activeEvent(), std::nullopt);
+    EXPECT_EQ(router->diagnosticsSnapshot().presented, 1);
+    EXPECT_EQ(router->diagnosticsSnapshot().reconciledModeMismatch, 1);
+    EXPECT_EQ(deferralLines(log), 1u);
+
+    apply(HUDInput::collapseRequested());
+    EXPECT_EQ(mode(), HUDMode::peek(eventID(5)));
+    EXPECT_EQ(store->activeEvent().value(), sampleEvent(5, Duration::seconds(2), HUDPriority::critical));
+    advance(Duration::seconds(2));
+    EXPECT_EQ(mode(), HUDMode::compact());
+    EXPECT_EQ(router->activeEvent(), std::nullopt);
+    EXPECT_EQ(deferralLines(log), 1u);
+}
+
+TEST_F(HUDStoreMainLoopTest, APresentationTheRouterSentBeforeHearingOfTheExpansionIsHandedBack) {
+    LogCapture log;
+    store->apply(HUDInput::clickActivated());
+    router->submit(sampleEvent(1));  // the router still believes the island is compact
+    settle();
+
+    EXPECT_EQ(mode(), HUDMode::expanded());
+    EXPECT_EQ(store->activeEvent().value(), std::nullopt);
+    EXPECT_EQ(store->lastEvent().value(), std::nullopt);
+    EXPECT_EQ(router->pendingCount(), 1u);
+    EXPECT_EQ(deferralLines(log), 1u);
+
+    apply(HUDInput::collapseRequested());
+    EXPECT_EQ(mode(), HUDMode::peek(eventID(1)));
+}
+
+TEST_F(HUDStoreMainLoopTest, ExpandingDuringAPeekStopsTheTimerAndTheCollapseCompletesTheEvent) {
+    submit(sampleEvent(1));
+    apply(HUDInput::clickActivated());
+    advance(Duration::seconds(10));
+    EXPECT_EQ(mode(), HUDMode::expanded());
+    EXPECT_EQ(store->activeEvent().value(), sampleEvent(1));
+
+    apply(HUDInput::collapseRequested());
+    EXPECT_EQ(mode(), HUDMode::compact());
+    EXPECT_EQ(store->activeEvent().value(), std::nullopt);
+    EXPECT_EQ(router->activeEvent(), std::nullopt);
+}
+
+TEST_F(HUDStoreMainLoopTest, DismissalsFromTheRouterClearOnlyWhatTheyConcern) {
+    submit(sampleEvent(1));
+    submit(sampleEvent(2));  // queued
+
+    PresentationPolicy off = PresentationPolicy::defaultPolicy();
+    off.hudEnabled = false;
+    router->updatePolicy(off, std::nullopt);  // drops the shown and the queued event
+    settle();
+
+    EXPECT_EQ(mode(), HUDMode::compact());
+    EXPECT_EQ(store->activeEvent().value(), std::nullopt);
+    EXPECT_EQ(store->lastEvent().value(), std::nullopt);
+}
+
+TEST_F(HUDStoreMainLoopTest, ADroppedEventThatWasNeitherShownNorLastChangesNothing) {
+    submit(sampleEvent(1));
+    advance(HUDStore::initialPeekDuration);
+    apply(HUDInput::clickActivated());
+    submit(sampleEvent(2));  // waits while the island is open
+    modeReports.clear();
+
+    PresentationPolicy off = PresentationPolicy::defaultPolicy();
+    off.hudEnabled = false;
+    router->updatePolicy(off, std::nullopt);
+    settle();
+
+    EXPECT_EQ(mode(), HUDMode::expanded());
+    EXPECT_EQ(store->lastEvent().value(), sampleEvent(1));
+    EXPECT_TRUE(modeReports.empty());
+}
+
+struct DismissCase {
+    const char* name;
+    std::vector<HUDInput> before;  // after presenting event 1
+    bool eventShown;
+    HUDMode modeAfter;
+};
+
+class HUDStoreDismissTest : public HUDStoreMainLoopTest, public ::testing::WithParamInterface<DismissCase> {};
+
+TEST_P(HUDStoreDismissTest, DismissingTheActiveEventEndsItsPresentation) {
+    const DismissCase& c = GetParam();
+    if (c.eventShown) {
+        submit(sampleEvent(1));
+    }
+    for (const HUDInput& input : c.before) {
+        apply(input);
+    }
+    store->dismissActiveEvent();
+    settle();
+
+    EXPECT_EQ(mode(), c.modeAfter);
+    EXPECT_EQ(store->activeEvent().value(), std::nullopt);
+    EXPECT_EQ(router->activeEvent(), std::nullopt);
+    advance(Duration::seconds(10));  // no timer left behind
+    EXPECT_EQ(mode(), c.modeAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HUDStoreDismissTest,
+    ::testing::Values(DismissCase{"peeking", {}, true, HUDMode::compact()},
+                      DismissCase{"carriedWhileExpanded", {HUDInput::clickActivated()}, true, HUDMode::compact()},
+                      DismissCase{"nothingShownExpanded", {HUDInput::clickActivated()}, false, HUDMode::compact()},
+                      DismissCase{"nothingShownCompact", {}, false, HUDMode::compact()}),
+    [](const ::testing::TestParamInfo<DismissCase>& dismissCase) { return std::string(dismissCase.param.name); });
+
+TEST_F(HUDStoreMainLoopTest, DeactivatingAPeekingIslandCompletesTheEventAndHidesIt) {
+    submit(sampleEvent(1));
+    store->deactivate();
+    settle();
+
+    EXPECT_EQ(mode(), HUDMode::hidden());
+    EXPECT_EQ(store->activeEvent().value(), std::nullopt);
+    EXPECT_EQ(router->activeEvent(), std::nullopt);
+    EXPECT_EQ(router->diagnosticsSnapshot().presented, 1);
+}
+
+TEST_F(HUDStoreMainLoopTest, EveryAcceptedInputIsReportedOnceAndAnIgnoredOneNotAtAll) {
+    struct Step {
+        HUDInput input;
+        bool accepted;
+    };
+    const std::vector<Step> steps{
+        {HUDInput::dragEntered(), true},
+        {HUDInput::dropCompleted(), true},  // stays expanded and is still reported
+        {HUDInput::clickActivated(), false},
+        {HUDInput::collapseRequested(), true},
+        {HUDInput::collapseRequested(), false},
+    };
+    for (const Step& step : steps) {
+        const std::size_t reportsBefore = modeReports.size();
+        const std::size_t requestsBefore = main.pendingCount();
+        EXPECT_EQ(store->apply(step.input), step.accepted);
+        EXPECT_EQ(main.pendingCount() - requestsBefore, step.accepted ? 1u : 0u);
+        EXPECT_EQ(modeReports.size() - reportsBefore, step.accepted ? 1u : 0u);
+        settle();
+    }
+}
+
+TEST_F(HUDStoreMainLoopTest, AfterStopNothingIsReadOrTimedOut) {
+    submit(sampleEvent(1));
+    store->stop();
+    advance(Duration::seconds(10));
+    submit(sampleEvent(2));
+
+    EXPECT_EQ(mode(), HUDMode::peek(eventID(1)));
+    EXPECT_EQ(store->activeEvent().value(), sampleEvent(1));
+}
+
+TEST_F(HUDStoreMainLoopTest, ARestartedLoopReadsTheRoutersNewStream) {
+    store->startConsuming();
+    settle();
+    submit(sampleEvent(1));
+
+    EXPECT_EQ(mode(), HUDMode::peek(eventID(1)));
+}
+
+}  // namespace
+}  // namespace nimbrel
