@@ -4,15 +4,18 @@ namespace nimbrel::DemoScenario {
 
 namespace {
 
-// Each round starts from the same desktop, then moves the focus between a few applications.
+// Each round starts from the same desktop, then moves the focus between a few applications; twice a
+// round the user sends the test event through the island.
 constexpr const char* timeline = R"([
   {"at": 0, "set": {
     "installedApplications": ["com.apple.finder", "com.apple.Music", "com.spotify.client",
                               "com.apple.iCal", "com.culturedcode.ThingsMac"],
     "runningApplications": ["com.apple.finder"],
     "frontmostApplication": "com.apple.finder"}},
+  {"at": 2, "set": {"sendTestEvent": true}},
   {"at": 8, "set": {"frontmostApplication": "com.apple.Music"}},
   {"at": 16, "set": {"frontmostApplication": "com.apple.iCal"}},
+  {"at": 20, "set": {"sendTestEvent": true}},
   {"at": 24, "set": {"frontmostApplication": "com.apple.finder"}},
   {"at": 32, "set": {"runningApplications": ["com.apple.finder"]}}
 ])";

@@ -65,6 +65,21 @@ void setOperatingSystemMajorVersion(const nlohmann::json& value, SimulatedSystem
     state.operatingSystem.majorVersion = value.get<int>();
 }
 
+void requestTestEvent(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (value != true) {
+        fail("sendTestEvent", "true");
+    }
+    ++state.user.testEventRequests;
+}
+
+void editSettings(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (!value.is_object()) {
+        fail("editSettings", "an object");
+    }
+    state.user.settingsEdit = value.dump();
+    ++state.user.settingsEditRequests;
+}
+
 struct Key {
     std::string_view name;
     void (*apply)(const nlohmann::json&, SimulatedSystemState&);
@@ -75,6 +90,8 @@ constexpr std::array keys{
     Key{"runningApplications", setRunning},
     Key{"frontmostApplication", setFrontmost},
     Key{"operatingSystemMajorVersion", setOperatingSystemMajorVersion},
+    Key{"sendTestEvent", requestTestEvent},
+    Key{"editSettings", editSettings},
 };
 
 }  // namespace

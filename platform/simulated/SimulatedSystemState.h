@@ -2,6 +2,7 @@
 
 #include "platform/simulated/SimulatedApplicationsState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
+#include "platform/simulated/SimulatedUserState.h"
 
 namespace nimbrel {
 
@@ -11,12 +12,14 @@ namespace nimbrel {
 enum class SimulatedSection {
     applications,
     operatingSystem,
+    user,
 };
 
 // Everything the simulated system knows, one member per section.
 struct SimulatedSystemState {
     SimulatedApplicationsState applications;
     SimulatedOperatingSystemState operatingSystem;
+    SimulatedUserState user;
 
     bool operator==(const SimulatedSystemState&) const = default;
 };

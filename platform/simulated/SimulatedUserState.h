@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace nimbrel {
+
+// What the simulated person at the computer asks of the program through its menu and settings, for
+// runs without those windows. Each request adds one to its counter, so that a repeated request is a
+// change that the program sees again.
+struct SimulatedUserState {
+    // "Send test event" from the diagnostics page.
+    std::uint64_t testEventRequests = 0;
+    // Edits of the settings; `settingsEdit` is the last one.
+    std::uint64_t settingsEditRequests = 0;
+    // A JSON object of settings sections with the members to change, e.g. {"general":{"expandOnHover":true}}.
+    std::string settingsEdit;
+
+    bool operator==(const SimulatedUserState&) const = default;
+};
+
+}  // namespace nimbrel
