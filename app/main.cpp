@@ -2,15 +2,20 @@
 // running when its windows close, applies the single-instance rule, and runs until it is asked to
 // quit: from its menu, by a newer copy, or by SIGINT or SIGTERM.
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 #include <QApplication>
 #include <QTimer>
 
 #include "app/shell/AppDelegate.h"
+#include "app/shell/AppEnvironment.h"
 #include "app/shell/BrandConfig.h"
+#include "app/shell/HeadlessReporter.h"
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/LaunchOptions.h"
+#include "app/shell/ProductionPlatform.h"
+#include "app/shell/SimulatedUserCommands.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "platform/KeyboardState.h"
 #include "platform/QtWakeScheduler.h"
@@ -64,14 +69,25 @@ int main(int argc, char* argv[]) {
     SimulatedSystem system;
     SimulatedScenarioPlayer player(system, clock);
 
+    std::shared_ptr<AppEnvironment> environment;
+    std::unique_ptr<HeadlessReporter> reporter;
+    std::unique_ptr<SimulatedUserCommands> userCommands;
     AppDelegate delegate(InstanceProtocol::defaultDirectory(), clock, {
         .start = [&] {
+            environment = AppEnvironment::create(makeProductionPlatform(system, options.safeMode));
+            if (QApplication::platformName() == QStringLiteral("offscreen")) {
+                reporter = std::make_unique<HeadlessReporter>(environment->store(), std::cout);
+            }
+            userCommands = std::make_unique<SimulatedUserCommands>(system, environment);
+            environment->start();
             // The built-in demo goes round for as long as the program runs; a scenario file plays once.
             player.play(scenario, !options.scenarioFile);
-            // The composition root (AppEnvironment) is built and started here, on `options` (safe mode,
-            // debug report), `system` and `clock`; its reopen handling shows the settings window.
         },
-        .shutdown = [&] { player.stop(); },
+        .shutdown = [&] {
+            player.stop();
+            environment->shutdown();
+        },
+        // Shows the settings window (AppEnvironment::showSettings) once it exists.
         .reopen = {},
     });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/HUDNavigationModel.h"
+#include "app/design/HUDPage.h"
+#include "app/design/HUDPreferencesModel.h"
+#include "app/design/NotificationPauseModel.h"
+#include "app/shell/ActionDispatcher.h"
+#include "app/shell/AppEnvironmentPlatform.h"
+#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/HUDStore.h"
+#include "app/shell/ObservableReader.h"
+#include "app/shell/SettingsStore.h"
+#include "app/shell/TimerPersistence.h"
+#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/Task.h"
+#include "core/events/EventRouter.h"
+#include "core/events/HUDEvent.h"
+#include "core/events/PresentationPolicy.h"
+#include "core/events/SerialEventRouter.h"
+#include "core/settings/SettingsSchema.h"
+
+namespace nimbrel {
+
+// The composition root: the one object that builds and owns every long-lived component of the program,
+// connects them, applies the settings to them, offers the island's commands, and starts and stops them
+// in a fixed order. Built and started once by the launch, shut down once when the program quits.
+//
+// Components of features that do not exist yet have a marked place in each step (construction,
+// wiring, settings, start and shutdown) where they will be built, connected, started and stopped.
+//
+// Main thread only. The callbacks it installs and the tasks it starts hold it weakly, so it lives in a
+// shared_ptr (see create()).
+class AppEnvironment : public std::enable_shared_from_this<AppEnvironment> {
+    class Passkey {
+        friend class AppEnvironment;
+        explicit Passkey() = default;
+    };
+
+public:
+    // How long the expensive settings stage waits after the last stored edit.
+    static constexpr Duration expensiveSettingsDelay = Duration::milliseconds(200);
+
+    // Builds every component in order; nothing starts and no callback is installed yet.
+    static std::shared_ptr<AppEnvironment> create(AppEnvironmentPlatform platform);
+
+    AppEnvironment(Passkey, AppEnvironmentPlatform platform);
+    AppEnvironment(const AppEnvironment&) = delete;
+    AppEnvironment& operator=(const AppEnvironment&) = delete;
+    ~AppEnvironment();
+
+    // --- Start and shutdown ------------------------------------------------------------------------------
+
+    // Decides safe mode, wires the components, applies the loaded settings and starts the components.
+    void start();
+    // Stops every component in order, writes the settings at once and leaves the router with the
+    // island off.
+    void shutdown();
+
+    // --- Settings application ----------------------------------------------------------------------------
+
+    // The immediate stage: copies the cheap settings into their receivers, hands the router a new
+    // policy when its inputs changed, and schedules the expensive stage.
+    void applySettings(const SettingsSchema& document);
+    // Runs the expensive stage at once the first time in a run; later restarts its 0.2 s wait.
+    void scheduleExpensiveSettingsApply();
+    // The expensive stage: acts only on what changed since its last run.
+    void applyExpensiveSettings(const SettingsSchema& document);
+    // The router's policy for the current settings, island switch and notification pause.
+    PresentationPolicy presentationPolicy(double peekSeconds) const;
+    // Hands a freshly built policy to the router under the next revision; an overtaken hand-over is
+    // cancelled.
+    void pushRouterPolicy(double peekSeconds);
+
+    // --- Commands ----------------------------------------------------------------------------------------
+
+    // Turns the island off, or on again.
+    void toggleHUDVisibility();
+    // Opens the island on the page, turning it on first when it is off.
+    void showHUD(HUDPage page);
+    // Sends the test event straight to the router.
+    void submitTestEvent();
+    // The first-run welcome is due: the program runs from an application bundle, not in safe mode, and
+    // the welcome has not been shown.
+    bool firstRunSetupIsDue() const;
+    // Records that the welcome was seen, with the running version.
+    void recordWelcomeShown();
+    // Gathers the report's input from every component; the router's counters are read by a request
+    // to the router, so the report is delivered later, on the main thread.
+    void diagnosticsReport(std::function<void(std::string report)> completion);
+    // Puts the report on the clipboard and records in diagnosticsCopySucceeded whether that worked.
+    void copyDiagnosticsReport();
+
+    // --- Shared checks -----------------------------------------------------------------------------------
+
+    // Whether an event may be shown now.
+    bool allowsEventPresentation(const HUDEvent& event) const;
+    // Whether timer actions may run now.
+    bool timerActionsAvailable() const;
+    // Island notifications are paused at this moment.
+    bool islandNotificationsPaused() const;
+
+    // --- Components --------------------------------------------------------------------------------------
+
+    TimeSource& timeSource() { return *platform_.timeSource; }
+    const SerialEventRouter& router() const { return router_; }
+    int macOSMajorVersion() const { return macOSMajorVersion_; }
+    HUDStore& store() { return *store_; }
+    SettingsStore& settings() { return *settings_; }
+    AppearanceModel& appearance() { return appearance_; }
+    HUDNavigationModel& navigation() { return navigation_; }
+    HUDPreferencesModel& preferences() { return preferences_; }
+    NotificationPauseModel& notificationPause() { return notificationPause_; }
+    TimerPersistence& timerPersistence() { return timerPersistence_; }
+    ActionDispatcher& dispatcher() { return dispatcher_; }
+
+    // --- Observable state --------------------------------------------------------------------------------
+
+    // False after the user turned the island off.
+    ObservableReader<bool> hudRuntimeEnabled() { return ObservableReader(hudRuntimeEnabled_); }
+    // This run is in safe mode: no content source and no system control runs. Decided at start.
+    ObservableReader<bool> safeMode() { return ObservableReader(safeMode_); }
+    // The outcome of the last diagnostics copy; absent before the first and while one is prepared.
+    ObservableReader<std::optional<bool>> diagnosticsCopySucceeded() {
+        return ObservableReader(diagnosticsCopySucceeded_);
+    }
+
+    bool isShuttingDown() const { return isShuttingDown_; }
+    std::uint64_t routerPolicyRevision() const { return routerPolicyRevision_; }
+
+private:
+    void wire();
+    // Builds the island's panels on the chosen displays and activates the store.
+    void rebuildIsland();
+    void installPresentationChecks();
+    void installNotificationPauseHandling();
+    DiagnosticsReportInput diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const;
+    const SettingsSchema& document() const { return settings_->document(); }
+
+    static Task runExpensiveSettingsAfterDelay(std::weak_ptr<AppEnvironment> owner, TimeSource& clock);
+    static Task handOverPolicy(SerialEventRouter router, PresentationPolicy policy, std::uint64_t revision);
+    static Task submitToRouter(SerialEventRouter router, HUDEvent event);
+    static Task gatherDiagnostics(std::weak_ptr<AppEnvironment> owner, SerialEventRouter router,
+                                  std::function<void(std::string report)> completion);
+
+    AppEnvironmentPlatform platform_;
+    ActionDispatcher dispatcher_;
+    int macOSMajorVersion_;
+    std::shared_ptr<EventRouter> eventRouter_;
+    SerialEventRouter router_;
+    std::shared_ptr<HUDStore> store_;
+    std::shared_ptr<SettingsStore> settings_;
+    AppearanceModel appearance_;
+    HUDNavigationModel navigation_;
+    HUDPreferencesModel preferences_;
+    NotificationPauseModel notificationPause_;
+    TimerPersistence timerPersistence_;
+
+    ObservableValue<bool> hudRuntimeEnabled_{true};
+    ObservableValue<bool> safeMode_{false};
+    ObservableValue<std::optional<bool>> diagnosticsCopySucceeded_;
+
+    TaskHandle pendingExpensiveSettingsTask_;
+    std::optional<SettingsSchema> lastExpensiveSettingsApplied_;
+    std::optional<SettingsSchema> lastImmediateSettingsApplied_;
+    TaskHandle pendingRouterPolicyTask_;
+    std::uint64_t routerPolicyRevision_ = 0;
+    bool isShuttingDown_ = false;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,116 @@
+// The island's commands for the menu, the settings pages and the island: turning it off and on,
+// opening it on a page, the test event, the first-run decision and the diagnostics report.
+#include <utility>
+#include <vector>
+
+#include "app/design/NimbrelLocalization.h"
+#include "app/shell/AppEnvironment.h"
+#include "app/shell/BrandConfig.h"
+#include "app/shell/DiagnosticsReport.h"
+#include "core/events/MessageContent.h"
+
+namespace nimbrel {
+
+void AppEnvironment::toggleHUDVisibility() {
+    hudRuntimeEnabled_.set(!hudRuntimeEnabled_.value());
+    pushRouterPolicy(document().general.peekDurationSeconds);
+    if (hudRuntimeEnabled_.value()) {
+        rebuildIsland();
+    } else {
+        store_->deactivate();
+    }
+}
+
+void AppEnvironment::showHUD(HUDPage page) {
+    navigation_.selectedPage.set(page);
+    if (!hudRuntimeEnabled_.value()) {
+        hudRuntimeEnabled_.set(true);
+        pushRouterPolicy(document().general.peekDurationSeconds);
+        rebuildIsland();
+    }
+    if (!store_->mode().value().isOpen()) {
+        store_->toggleViaHotkey();
+    }
+}
+
+void AppEnvironment::submitTestEvent() {
+    HUDEvent event(Uuid::random(), SourceID::app(), HUDKind::appMessage, "app.test", HUDPriority::normal,
+                   MessageContent{.title = NimbrelLocalization::text("Test event").toStdString(),
+                                  .detail = NimbrelLocalization::text("The pipeline works end to end.").toStdString(),
+                                  .symbolName = "checkmark.seal"},
+                   {}, platform_.timeSource->now(), Duration::seconds(3), Duration::seconds(30),
+                   DataSensitivity::publicState);
+    spawn(submitToRouter(router_, std::move(event))).detach();
+}
+
+Task AppEnvironment::submitToRouter(SerialEventRouter router, HUDEvent event) {
+    auto request = router.submit(std::move(event));
+    co_await request;
+}
+
+bool AppEnvironment::firstRunSetupIsDue() const {
+    return platform_.bundleLocation.extension() == ".app" && !safeMode_.value() && !document().onboarding.welcomeShown;
+}
+
+void AppEnvironment::recordWelcomeShown() {
+    settings_->update([](SettingsSchema& document) {
+        document.onboarding.welcomeShown = true;
+        document.onboarding.installedSetupVersion = BrandConfig::version();
+    });
+}
+
+void AppEnvironment::diagnosticsReport(std::function<void(std::string report)> completion) {
+    // With a refresh, the permission centre re-reads the permissions and the login-item service
+    // announces its state here; the source coordinator's capability snapshot is awaited here too.
+    spawn(gatherDiagnostics(weak_from_this(), router_, std::move(completion))).detach();
+}
+
+Task AppEnvironment::gatherDiagnostics(std::weak_ptr<AppEnvironment> owner, SerialEventRouter router,
+                                       std::function<void(std::string report)> completion) {
+    auto request = router.diagnosticsSnapshot();
+    const RouterDiagnostics counters = co_await request;
+    // The router's executor is the main executor: every other field is read here, at one moment.
+    const auto environment = owner.lock();
+    if (!environment) {
+        co_return;
+    }
+    completion(renderDiagnosticsReport(environment->diagnosticsInput(counters)));
+}
+
+void AppEnvironment::copyDiagnosticsReport() {
+    if (isShuttingDown_) {
+        return;
+    }
+    diagnosticsCopySucceeded_.set(std::nullopt);
+    diagnosticsReport([weakSelf = weak_from_this()](std::string report) {
+        const auto environment = weakSelf.lock();
+        if (!environment || environment->isShuttingDown_) {
+            return;
+        }
+        environment->diagnosticsCopySucceeded_.set(environment->platform_.clipboard->copyPlainText(report));
+    });
+}
+
+DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const {
+    const SettingsSchema& settings = document();
+    DiagnosticsReportInput input;
+    // The capabilities come from the source coordinator, the two permissions from the permission
+    // centre, the login item's state and last failure from its service, the display count and notch
+    // from the overlay's panels, and the lock-screen space, latch and system lock state from the
+    // lock-screen widget, once each exists; until then they keep the input's defaults.
+    input.routerDiagnostics = routerDiagnostics;
+    input.launchAtLoginDesired = settings.general.launchAtLoginDesired;
+    input.hudEnabled = hudRuntimeEnabled_.value();
+    input.safeMode = safeMode_.value();
+    input.displayPolicy = settings.displays.policy;
+    input.lockWidgetEnabled = settings.general.lockScreenWidgetEnabled;
+    input.settingsRecoveredFromCorruption = settings_->recoveredFromCorruption().value();
+    input.installationKind = classifyInstallation(platform_.bundleLocation);
+    input.lockCompatibilityRequested = settings.appearance.lockScreenUsesPrivateSpace;
+    input.islandNotificationsPaused = islandNotificationsPaused();
+    input.systemIntegration = settings.notifications.systemIntegration;
+    input.macOSMajorVersion = macOSMajorVersion_;
+    return input;
+}
+
+}  // namespace nimbrel

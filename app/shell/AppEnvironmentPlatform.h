@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/design/SystemAppearanceClient.h"
+#include "app/shell/ClipboardWriter.h"
+#include "app/shell/FileSystemClient.h"
+#include "core/concurrency/Executor.h"
+#include "platform/WorkspaceClient.h"
+#include "core/time/TimeSource.h"
+
+namespace nimbrel {
+
+// What the composition root takes from the platform: its clocks, its main executor, its folder and the
+// clients of the system. The program builds the real ones (ProductionPlatform); tests hand in a manual
+// clock, a hand-run executor, a temporary folder and fakes.
+struct AppEnvironmentPlatform {
+    // The program's monotonic clock; every component that measures time shares it. Its sleepers must
+    // wake on the main executor's thread.
+    std::shared_ptr<TimeSource> timeSource;
+    // The system's continuous clock, which the settings store's save debounce sleeps on.
+    std::shared_ptr<TimeSource> settingsSaveClock;
+    // Runs the main thread's work; also the router's serial executor.
+    std::shared_ptr<Executor> mainExecutor;
+    // The application's folder ("settings.json", "timer.json").
+    std::filesystem::path storageDirectory;
+    std::shared_ptr<FileSystemClient> files;
+    std::shared_ptr<SystemAppearanceClient> systemAppearance;
+    std::shared_ptr<ClipboardWriter> clipboard;
+    // Opens links and other applications.
+    std::shared_ptr<WorkspaceClient> workspace;
+    // Where the program itself lies: an application bundle or a bare executable.
+    std::filesystem::path bundleLocation;
+    // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).
+    bool safeModeRequested = false;
+};
+
+}  // namespace nimbrel

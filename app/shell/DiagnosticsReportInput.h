@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/display/DisplayPolicy.h"
+#include "core/events/RouterDiagnostics.h"
+#include "core/events/SourceCapabilities.h"
+#include "core/settings/CaseNames.h"
+#include "core/settings/SystemIntegrationSettings.h"
+
+namespace nimbrel {
+
+// A permission as the permission centre reports it.
+enum class PermissionStatus { notDetermined, authorized, denied, unsupported };
+template <>
+struct CaseNames<PermissionStatus> {
+    static constexpr std::array<std::string_view, 4> names{"notDetermined", "authorized", "denied", "unsupported"};
+};
+
+// The login item's registration state.
+enum class LoginItemState { unsupported, enabled, disabled, requiresApproval };
+template <>
+struct CaseNames<LoginItemState> {
+    static constexpr std::array<std::string_view, 4> names{"unsupported", "enabled", "disabled", "requiresApproval"};
+};
+
+// Where the running program lies.
+enum class InstallationKind {
+    // A bare executable, not an application bundle (a run from the build tree).
+    developmentExecutable,
+    // A bundle the system runs from a randomised temporary copy.
+    appTranslocation,
+    // A bundle inside an "Applications" folder.
+    applications,
+    appBundleOutsideApplications,
+};
+template <>
+struct CaseNames<InstallationKind> {
+    static constexpr std::array<std::string_view, 4> names{"developmentExecutable", "appTranslocation", "applications",
+                                                           "appBundleOutsideApplications"};
+};
+
+// Classifies the program's location: a path whose extension is not ".app" is a development
+// executable; a bundle under an "AppTranslocation" folder is translocated; a bundle with a path
+// component "Applications" is installed there.
+InstallationKind classifyInstallation(const std::filesystem::path& bundleLocation);
+
+// One snapshot of everything the diagnostics report describes, gathered by the composition root from
+// its components at one moment.
+struct DiagnosticsReportInput {
+    std::vector<SourceCapabilities> capabilities;
+    RouterDiagnostics routerDiagnostics;
+    PermissionStatus notificationPermission = PermissionStatus::notDetermined;
+    PermissionStatus calendarPermission = PermissionStatus::notDetermined;
+    LoginItemState launchAtLogin = LoginItemState::unsupported;
+    bool launchAtLoginDesired = false;
+    bool launchAtLoginLastOperationFailed = false;
+    std::size_t displayCount = 0;
+    bool notchDetected = false;
+    bool hudEnabled = true;
+    bool safeMode = false;
+    DisplayPolicy displayPolicy;
+    bool lockWidgetEnabled = false;
+    bool lockSpaceActive = false;
+    bool settingsRecoveredFromCorruption = false;
+    InstallationKind installationKind = InstallationKind::developmentExecutable;
+    bool lockCompatibilityRequested = false;
+    bool lockLatchLocked = false;
+    // Absent when the system's lock state cannot be read.
+    std::optional<bool> lockSystemLocked;
+    bool islandNotificationsPaused = false;
+    SystemIntegrationSettings systemIntegration;
+    int macOSMajorVersion = 0;
+
+    bool operator==(const DiagnosticsReportInput&) const = default;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,41 @@
+#include "app/shell/ProductionPlatform.h"
+
+#include <memory>
+
+#include <QCoreApplication>
+
+#include "app/shell/LocalFileSystemClient.h"
+#include "app/shell/QtClipboardWriter.h"
+#include "app/shell/SimulatedSystemAppearance.h"
+#include "app/shell/StoragePaths.h"
+#include "core/time/ContinuousTimeSource.h"
+#include "platform/DesktopWorkspaceClient.h"
+#include "platform/QtMainExecutor.h"
+#include "platform/QtWakeScheduler.h"
+
+namespace nimbrel {
+
+namespace {
+
+std::shared_ptr<TimeSource> continuousClock() {
+    return std::make_shared<ContinuousTimeSource>(std::make_shared<QtWakeScheduler>());
+}
+
+}  // namespace
+
+AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested) {
+    return AppEnvironmentPlatform{
+        .timeSource = continuousClock(),
+        .settingsSaveClock = continuousClock(),
+        .mainExecutor = std::make_shared<QtMainExecutor>(),
+        .storageDirectory = StoragePaths::applicationSupportDirectory(),
+        .files = std::make_shared<LocalFileSystemClient>(),
+        .systemAppearance = std::make_shared<SimulatedSystemAppearance>(system),
+        .clipboard = std::make_shared<QtClipboardWriter>(),
+        .workspace = std::make_shared<DesktopWorkspaceClient>(system),
+        .bundleLocation = QCoreApplication::applicationFilePath().toStdString(),
+        .safeModeRequested = safeModeRequested,
+    };
+}
+
+}  // namespace nimbrel
