@@ -37,6 +37,14 @@ inline HUDEvent sampleEvent(std::uint8_t number, std::optional<Duration> peekDur
     return sample.make();
 }
 
+// Names each case of a table after its `name` field.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& row) const {
+        return row.param.name;
+    }
+};
+
 struct ModeReport {
     HUDMode mode;
     bool keyboardMode;

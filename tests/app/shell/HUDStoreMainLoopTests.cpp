@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DismissCase{"carriedWhileExpanded", {HUDInput::clickActivated()}, true, HUDMode::compact()},
                       DismissCase{"nothingShownExpanded", {HUDInput::clickActivated()}, false, HUDMode::compact()},
                       DismissCase{"nothingShownCompact", {}, false, HUDMode::compact()}),
-    [](const ::testing::TestParamInfo<DismissCase>& dismissCase) { return std::string(dismissCase.param.name); });
+    testing_support::CaseName());
 
 TEST_F(HUDStoreMainLoopTest, DeactivatingAPeekingIslandCompletesTheEventAndHidesIt) {
     submit(sampleEvent(1));

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"clickOpened", false, HUDInput::clickActivated(), false, false, HUDMode::expanded()},
         LeaveCase{"hoverOpenedWithTextEntry", true, HUDInput::hoverEntered(), true, false, HUDMode::expanded()},
         LeaveCase{"hoverOpenedWithOutboundDrag", true, HUDInput::hoverEntered(), false, true, HUDMode::expanded()}),
-    [](const ::testing::TestParamInfo<LeaveCase>& leaveCase) { return std::string(leaveCase.param.name); });
+    testing_support::CaseName());
 
 TEST_F(HUDStoreUserInputTest, TheHotKeyOpensWithKeyboardFocusAndClosesReturningIt) {
     store->toggleViaHotkey();
@@ -179,9 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HUDStoreOpeningTest,
                                            OpeningCase{"drag_preferred", true, true},
                                            OpeningCase{"hotkey_plain", false, true},
                                            OpeningCase{"hotkey_preferred", true, true}),
-                         [](const ::testing::TestParamInfo<OpeningCase>& openingCase) {
-                             return std::string(openingCase.param.name);
-                         });
+                         testing_support::CaseName());
 
 struct TextEntryCase {
     const char* name;
@@ -218,9 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HUDStoreTextEntryTest,
                          ::testing::Values(TextEntryCase{"clickOpened", false, false, false},
                                            TextEntryCase{"hotkeyOpened", true, false, true},
                                            TextEntryCase{"clickOpenedPreferringKeyboard", false, true, true}),
-                         [](const ::testing::TestParamInfo<TextEntryCase>& entryCase) {
-                             return std::string(entryCase.param.name);
-                         });
+                         testing_support::CaseName());
 
 TEST_F(HUDStoreUserInputTest, EscapeFirstCancelsTheTextEntryThenCollapses) {
     store->apply(HUDInput::clickActivated());
