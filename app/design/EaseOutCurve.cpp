@@ -51,7 +51,9 @@ double progress(double x) {
 double slope(double x) {
     const double t = parameterFor(std::clamp(x, 0.0, 1.0));
     const double dx = bezierDerivative(t, x1, x2);
-    return dx > 1e-9 ? bezierDerivative(t, y1, y2) / dx : 0;
+    if (dx > 1e-9) return bezierDerivative(t, y1, y2) / dx;
+    // Both first derivatives vanish at the start; the slope is then the ratio of the second ones.
+    return (y2 - 2 * y1) / (x2 - 2 * x1);
 }
 
 }  // namespace nimbrel::EaseOutCurve

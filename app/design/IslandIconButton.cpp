@@ -20,7 +20,6 @@ IslandIconButton::IslandIconButton(AppearanceModel& appearance, FrameClock& cloc
                                    const QString& label, bool isProminent, QWidget* parent)
     : IslandButton(appearance, clock, parent), symbol_(symbol), isProminent_(isProminent) {
     setAccessibleName(label);
-    setToolTip(label);
     setFixedSize(sizeHint());
 }
 

@@ -20,8 +20,7 @@ namespace nimbrel {
 IslandPillButton::IslandPillButton(AppearanceModel& appearance, FrameClock& clock, const QString& title,
                                    std::optional<QString> symbol, bool isPrimary, bool expandsHorizontally,
                                    QWidget* parent)
-    : IslandButton(appearance, clock, parent), symbol_(std::move(symbol)), isPrimary_(isPrimary) {
-    setText(title);
+    : IslandButton(appearance, clock, parent), title_(title), symbol_(std::move(symbol)), isPrimary_(isPrimary) {
     setAccessibleName(title);
     if (isPrimary_) setShortcut(QKeySequence(Qt::Key_Return));
     setSizePolicy(expandsHorizontally ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -39,7 +38,7 @@ RGBAColor IslandPillButton::fillFor(ButtonInteraction interaction) const {
 QSize IslandPillButton::sizeHint() const {
     const double scale = appearance().sizeScale.value();
     const QFontMetricsF title(scaledFont(appearance(), 11, QFont::Medium));
-    double width = title.horizontalAdvance(text()) + 2 * IslandButtonLook::pillHorizontalPadding(scale);
+    double width = title.horizontalAdvance(title_) + 2 * IslandButtonLook::pillHorizontalPadding(scale);
     if (symbol_) width += appearance().scaledFontSize(10) + spacing;
     const double height = std::max(IslandButtonLook::pillMinimumHeight(scale), title.height());
     return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
@@ -77,7 +76,7 @@ void IslandPillButton::paintEvent(QPaintEvent*) {
     const double symbolSize = symbol_ ? appearance().scaledFontSize(10) : 0;
     const double symbolSpace = symbol_ ? symbolSize + spacing : 0;
     const double available = std::max(0.0, bounds.width() - 2 * padding - symbolSpace);
-    const QString title = metrics.elidedText(text(), Qt::ElideRight, available);
+    const QString title = metrics.elidedText(title_, Qt::ElideRight, available);
     const double contentWidth = symbolSpace + metrics.horizontalAdvance(title);
     double x = bounds.left() + std::max(padding, (bounds.width() - contentWidth) / 2);
     const QColor ink = toQColor(DesignTokens::textPrimary);

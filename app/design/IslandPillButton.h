@@ -18,6 +18,7 @@ public:
                      QWidget* parent = nullptr);
 
     bool isPrimary() const { return isPrimary_; }
+    const QString& title() const { return title_; }
     // The tint of the capsule: the accent colour for a primary button, none otherwise.
     std::optional<RGBAColor> tint() const;
 
@@ -34,6 +35,8 @@ protected:
 private:
     static constexpr double spacing = 5;
 
+    // Kept apart from the button's text, where an "&" would make a keyboard mnemonic of outside text.
+    QString title_;
     std::optional<QString> symbol_;
     bool isPrimary_;
 };

@@ -61,6 +61,7 @@ TEST(EaseOutCurveTest, StartsFastAndLandsGently) {
     EXPECT_EQ(EaseOutCurve::progress(0), 0);
     EXPECT_EQ(EaseOutCurve::progress(1), 1);
     EXPECT_GT(EaseOutCurve::progress(0.5), 0.6);
+    EXPECT_NEAR(EaseOutCurve::slope(0), 1 / 0.58, 1e-9);
     EXPECT_GT(EaseOutCurve::slope(0.01), 1.5);
     EXPECT_LT(EaseOutCurve::slope(0.99), 0.1);
     double previous = 0;

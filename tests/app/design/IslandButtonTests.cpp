@@ -61,11 +61,12 @@ protected:
 
 TEST_F(IslandButtonWidgetTest, PrimaryPillIsAccentTintedAndAnswersReturn) {
     IslandPillButton primary(appearance, clock, "Join", QString("video"), true, false);
-    IslandPillButton plain(appearance, clock, "Later", std::nullopt, false, true);
+    IslandPillButton plain(appearance, clock, "Rock & Roll", std::nullopt, false, true);
     EXPECT_EQ(primary.tint(), system.accent);
     EXPECT_EQ(primary.shortcut(), QKeySequence(Qt::Key_Return));
     EXPECT_FALSE(plain.tint());
-    EXPECT_TRUE(plain.shortcut().isEmpty());
+    EXPECT_TRUE(plain.shortcut().isEmpty()) << "an ampersand in outside text makes no mnemonic";
+    EXPECT_EQ(plain.title(), "Rock & Roll");
     EXPECT_EQ(plain.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     EXPECT_EQ(primary.accessibleName(), "Join");
     EXPECT_EQ(primary.sizeHint().height(), 28);
