@@ -75,6 +75,8 @@ private:
     void performMediaAction(const MediaAction& action);
     void performVolumeAction(const std::function<void(VolumeActionTarget&)>& action);
     void joinMeeting(const std::string& urlString);
+    // The opener when installed, otherwise the application.
+    void callOrOpenApplication(const Callback& opener, const std::string& bundleIdentifier);
 
     WorkspaceClient& workspace_;
 };

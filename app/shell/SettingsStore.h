@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -84,8 +82,8 @@ private:
     void scheduleSave();
     void saveNow();
     std::filesystem::path backupPath() const;
-    // Keeps the bytes of the file at fileURL under the backup name, by moving it or else copying.
-    bool setAside(const std::optional<std::string>& bytesRead);
+    // Keeps the bytes of the file at fileURL under the backup name, by moving it or else copying it.
+    bool setAside();
     static Task debouncedSave(std::weak_ptr<SettingsStore> owner, TimeSource& clock);
 
     std::shared_ptr<FileSystemClient> files_;
@@ -96,12 +94,9 @@ private:
     ObservableValue<bool> recoveredFromCorruption_{false};
     ChangeCallback onChange_;
     TaskHandle saveTask_;
-    // The file at fileURL could not be read or set aside at start and must be kept before any save
-    // replaces it; the bytes are there when they were read.
-    struct KeptFile {
-        std::optional<std::string> bytes;
-    };
-    std::optional<KeptFile> keptFile_;
+    // The file at fileURL could not be read, or not set aside, at start: its bytes must be kept under
+    // the backup name before a save replaces it, and only a run with a stored edit may replace it.
+    bool fileAwaitsBackup_ = false;
     bool editedThisRun_ = false;
 };
 

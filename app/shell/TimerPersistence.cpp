@@ -1,0 +1,28 @@
+#include "app/shell/TimerPersistence.h"
+
+#include "app/shell/StoragePaths.h"
+
+namespace nimbrel {
+
+TimerPersistence::TimerPersistence(const std::filesystem::path& directory, std::shared_ptr<FileSystemClient> files)
+    : files_(std::move(files)), fileURL_(directory / fileName) {
+    StoragePaths::ensureDirectoryExists(directory);
+}
+
+std::optional<TimerSnapshot> TimerPersistence::load() const {
+    const auto file = files_->read(fileURL_);
+    if (file.status != FileSystemClient::ReadResult::Status::read) {
+        return std::nullopt;
+    }
+    return TimerSnapshot::fromJSON(file.bytes);
+}
+
+void TimerPersistence::save(const TimerSnapshot& snapshot) {
+    if (const auto json = snapshot.toJSON()) {
+        files_->writeAtomically(fileURL_, *json);
+    }
+}
+
+void TimerPersistence::clear() { files_->remove(fileURL_); }
+
+}  // namespace nimbrel

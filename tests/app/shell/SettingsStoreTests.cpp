@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "app/shell/SettingsStore.h"
+#include "core/settings/SettingsMigrator.h"
+#include "core/time/ManualTimeSource.h"
+#include "tests/app/platform/QtTestApplication.h"
+#include "tests/app/shell/FileTestSupport.h"
+#include "tests/app/shell/LogCapture.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::fileContent;
+using testing_support::writeFile;
+
+std::int64_t wallSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::vector<std::string> persistenceLines(const testing_support::LogCapture& log) {
+    std::vector<std::string> lines;
+    for (const auto& line : log.lines) {
+        if (line.category == "com.nimbrel.app.persistence") {
+            lines.push_back(line.message);
+        }
+    }
+    return lines;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    SettingsStoreTest() { testing_support::qtApplication(); }
+
+    std::shared_ptr<SettingsStore> open() { return SettingsStore::create(folder.path(), clock, files); }
+    std::filesystem::path settingsFile() const { return folder / "settings.json"; }
+    // The one backup file in the folder, or nothing.
+    std::optional<std::filesystem::path> backupFile() const {
+        std::optional<std::filesystem::path> found;
+        for (const auto& name : folder.entries()) {
+            if (name.starts_with("settings.corrupt-")) {
+                EXPECT_FALSE(found) << "more than one backup";
+                found = folder / name;
+            }
+        }
+        return found;
+    }
+    static void setPeek(SettingsStore& store, double seconds) {
+        store.update([seconds](SettingsSchema& document) { document.general.peekDurationSeconds = seconds; });
+    }
+
+    testing_support::ScratchFolder folder;
+    ManualTimeSource clock;
+    std::shared_ptr<testing_support::FaultyFileSystemClient> files =
+        std::make_shared<testing_support::FaultyFileSystemClient>();
+};
+
+TEST_F(SettingsStoreTest, FirstLaunchUsesDefaultsAndWritesNothingUntilAnEditSettles) {
+    testing_support::LogCapture log;
+    const auto store = open();
+    EXPECT_EQ(store->document(), SettingsSchema::defaults());
+    EXPECT_FALSE(store->recoveredFromCorruption().value());
+    EXPECT_EQ(store->fileURL(), settingsFile());
+    EXPECT_TRUE(persistenceLines(log).empty());
+
+    setPeek(*store, 4);
+    clock.advance(Duration::milliseconds(399));
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+    clock.advance(Duration::milliseconds(1));
+    EXPECT_EQ(fileContent(settingsFile()), SettingsMigrator::encode(store->document()));
+    EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 4);
+}
+
+TEST_F(SettingsStoreTest, ABurstOfEditsIsWrittenOnceAfterTheLastAndFlushWritesAtOnce) {
+    const auto store = open();
+    setPeek(*store, 3);
+    clock.advance(Duration::milliseconds(200));
+    setPeek(*store, 4);
+    clock.advance(Duration::milliseconds(399));
+    EXPECT_EQ(files->writes, 0) << "the second edit restarted the wait";
+    clock.advance(Duration::milliseconds(1));
+    EXPECT_EQ(files->writes, 1);
+    clock.advance(Duration::seconds(5));
+    EXPECT_EQ(files->writes, 1);
+
+    setPeek(*store, 5);
+    clock.advance(Duration::milliseconds(100));
+    store->flush();
+    EXPECT_EQ(files->writes, 2);
+    EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 5);
+    clock.advance(Duration::seconds(5));
+    EXPECT_EQ(files->writes, 2) << "flush cancelled the pending save";
+}
+
+TEST_F(SettingsStoreTest, AnEditThatNormalisesToTheCurrentDocumentChangesNothing) {
+    const auto store = open();
+    setPeek(*store, 10);
+    clock.advance(Duration::seconds(1));
+    ASSERT_EQ(files->writes, 1);
+
+    int notifications = 0;
+    int changes = 0;
+    store->schema().addObserver([&](const SettingsSchema&) { ++notifications; });
+    store->setOnChange([&](const SettingsSchema&) { ++changes; });
+    setPeek(*store, 25);  // above the upper bound of 10
+    store->update([](SettingsSchema&) {});
+    clock.advance(Duration::seconds(1));
+    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(files->writes, 1);
+}
+
+TEST_F(SettingsStoreTest, AStoredEditIsReconciledNormalisedAnnouncedOnceAndObserved) {
+    const auto store = open();
+    std::vector<SettingsSchema> observed;
+    std::vector<SettingsSchema> announced;
+    store->schema().addObserver([&](const SettingsSchema& document) { observed.push_back(document); });
+    store->setOnChange([&](const SettingsSchema& document) { announced.push_back(document); });
+
+    store->update([](SettingsSchema& document) {
+        document.appearance.lockScreenGlassFrost = 0.8;
+        document.general.peekDurationSeconds = 0.2;  // below the lower bound of 1
+    });
+
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].appearance.lockScreenGlassStyle, LockScreenGlassStyle::frosted);
+    EXPECT_EQ(announced[0].appearance.lockScreenGlassFrost, 0.8);
+    EXPECT_EQ(announced[0].general.peekDurationSeconds, 1.0);
+    EXPECT_EQ(observed, announced);
+    EXPECT_EQ(store->document(), announced[0]);
+}
+
+TEST_F(SettingsStoreTest, SettingTheDocumentDirectlyNeitherAnnouncesNorSaves) {
+    const auto store = open();
+    int changes = 0;
+    store->setOnChange([&](const SettingsSchema&) { ++changes; });
+    auto document = SettingsSchema::defaults();
+    document.general.peekDurationSeconds = 99;  // kept as given, not clamped
+    store->setSchema(document);
+    clock.advance(Duration::seconds(1));
+    EXPECT_EQ(store->document(), document);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(files->writes, 0);
+}
+
+TEST_F(SettingsStoreTest, ABindingReadsItsFieldAndWritesByTheEditRule) {
+    const auto store = open();
+    int changes = 0;
+    store->setOnChange([&](const SettingsSchema&) { ++changes; });
+    const auto peek = store->binding(&SettingsSchema::general, &GeneralSettings::peekDurationSeconds);
+    const auto general = store->binding(&SettingsSchema::general);
+
+    EXPECT_EQ(peek.get(), 2.5);
+    peek.set(2.5);
+    EXPECT_EQ(changes, 0) << "setting the value the field has does nothing";
+    clock.advance(Duration::seconds(1));
+    EXPECT_EQ(files->writes, 0);
+
+    peek.set(40);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(peek.get(), 10) << "normalised";
+    EXPECT_EQ(general.get().peekDurationSeconds, 10);
+}
+
+TEST_F(SettingsStoreTest, AnOlderDocumentLoadsMigratedAndStaysOnDiskUntilTheNextSave) {
+    const std::string stored = R"({"schemaVersion": 1, "general": {"peekDurationSeconds": 50}})";
+    writeFile(settingsFile(), stored);
+    const auto store = open();
+    EXPECT_EQ(store->document(), SettingsMigrator::load(stored));
+    EXPECT_EQ(store->document().schemaVersion, SettingsSchema::currentVersion);
+    EXPECT_FALSE(store->recoveredFromCorruption().value());
+    EXPECT_EQ(fileContent(settingsFile()), stored);
+    store->flush();
+    EXPECT_EQ(fileContent(settingsFile()), SettingsMigrator::encode(store->document()));
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideUnchangedAndTheDefaultsAreUsed) {
+    writeFile(settingsFile(), "{");
+    testing_support::LogCapture log;
+    const auto before = wallSeconds();
+    const auto store = open();
+    const auto after = wallSeconds();
+
+    EXPECT_EQ(store->document(), SettingsSchema::defaults());
+    EXPECT_TRUE(store->recoveredFromCorruption().value());
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+    const auto backup = backupFile();
+    ASSERT_TRUE(backup);
+    const auto name = backup->filename().string();
+    const auto seconds = std::stoll(name.substr(std::string("settings.corrupt-").size()));
+    EXPECT_GE(seconds, before);
+    EXPECT_LE(seconds, after);
+    EXPECT_EQ(name, "settings.corrupt-" + std::to_string(seconds) + ".json");
+    EXPECT_EQ(fileContent(*backup), "{");
+    EXPECT_EQ(persistenceLines(log),
+              std::vector<std::string>{"settings file unreadable; backed up and reset to defaults"});
+
+    store->flush();
+    EXPECT_EQ(fileContent(settingsFile()), SettingsMigrator::encode(SettingsSchema::defaults()));
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileThatCannotBeMovedIsCopiedBeforeItIsReplaced) {
+    writeFile(settingsFile(), "[1]");
+    files->failMove = true;
+    const auto store = open();
+    EXPECT_TRUE(store->recoveredFromCorruption().value());
+    const auto backup = backupFile();
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(fileContent(*backup), "[1]");
+    EXPECT_EQ(fileContent(settingsFile()), "[1]");
+
+    store->flush();
+    EXPECT_EQ(fileContent(settingsFile()), SettingsMigrator::encode(SettingsSchema::defaults()));
+    EXPECT_EQ(fileContent(*backup), "[1]");
+}
+
+// A folder where the file should be: it exists but cannot be read.
+class UnreadableSettingsFileTest : public SettingsStoreTest {
+protected:
+    UnreadableSettingsFileTest() {
+        std::filesystem::create_directory(settingsFile());
+        writeFile(settingsFile() / "inside", "kept");
+    }
+    bool originalIsInPlace() const { return fileContent(settingsFile() / "inside") == "kept"; }
+};
+
+TEST_F(UnreadableSettingsFileTest, IsLoggedAndLeftInPlaceByARunWithoutEdits) {
+    testing_support::LogCapture log;
+    const auto store = open();
+    EXPECT_EQ(store->document(), SettingsSchema::defaults());
+    EXPECT_FALSE(store->recoveredFromCorruption().value()) << "nothing was set aside";
+    store->flush();
+    EXPECT_TRUE(originalIsInPlace());
+    EXPECT_FALSE(backupFile());
+    EXPECT_EQ(files->writes, 0);
+    EXPECT_EQ(persistenceLines(log),
+              std::vector<std::string>{"settings file could not be read; left in place, defaults in use"});
+}
+
+TEST_F(UnreadableSettingsFileTest, IsMovedToTheBackupNameBeforeTheFirstSaveOfAnEdit) {
+    const auto store = open();
+    setPeek(*store, 6);
+    clock.advance(SettingsStore::saveDelay);
+    const auto backup = backupFile();
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(fileContent(*backup / "inside"), "kept");
+    EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 6);
+}
+
+TEST_F(UnreadableSettingsFileTest, IsCopiedWhenTheMoveFails) {
+    const auto store = open();
+    setPeek(*store, 6);
+    // A file that cannot be read cannot be copied either; pretend the copy works.
+    std::filesystem::remove_all(settingsFile());
+    writeFile(settingsFile(), "old bytes");
+    files->failMove = true;
+    store->flush();
+    const auto backup = backupFile();
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(fileContent(*backup), "old bytes");
+    EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 6);
+}
+
+TEST_F(UnreadableSettingsFileTest, IsNeverReplacedWhileItsBytesCannotBeKept) {
+    const auto store = open();
+    files->failMove = true;
+    files->failCopy = true;
+    testing_support::LogCapture log;
+    setPeek(*store, 6);
+    store->flush();
+    EXPECT_TRUE(originalIsInPlace());
+    EXPECT_EQ(files->writes, 0);
+    EXPECT_EQ(persistenceLines(log), std::vector<std::string>{"failed to persist settings"});
+    EXPECT_EQ(store->document().general.peekDurationSeconds, 6) << "the edit stays in memory";
+
+    files->failMove = false;
+    store->flush();
+    EXPECT_TRUE(backupFile());
+    EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 6);
+}
+
+TEST_F(SettingsStoreTest, AFailedWriteIsLoggedAndTheNextSaveWritesAgain) {
+    const auto store = open();
+    files->failWrite = true;
+    testing_support::LogCapture log;
+    setPeek(*store, 7);
+    clock.advance(SettingsStore::saveDelay);
+    EXPECT_EQ(persistenceLines(log), std::vector<std::string>{"failed to persist settings"});
+    EXPECT_EQ(store->document().general.peekDurationSeconds, 7);
+
+    files->failWrite = false;
+    store->flush();
+    EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 7);
+}
+
+TEST_F(SettingsStoreTest, SavesLeaveNoTemporaryFilesBehind) {
+    const auto store = open();
+    for (double seconds : {3.0, 4.0, 5.0}) {
+        setPeek(*store, seconds);
+        store->flush();
+    }
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsStoreTest, APendingSaveEndsQuietlyWithTheStore) {
+    auto store = open();
+    setPeek(*store, 3);
+    store.reset();
+    clock.advance(Duration::seconds(1));
+    EXPECT_EQ(files->writes, 0);
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+#include "app/shell/LocalFileSystemClient.h"
+#include "app/shell/TimerPersistence.h"
+#include "tests/app/shell/FileTestSupport.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::fileContent;
+using testing_support::writeFile;
+
+class TimerPersistenceTest : public ::testing::Test {
+protected:
+    testing_support::ScratchFolder folder;
+    std::shared_ptr<testing_support::FaultyFileSystemClient> files =
+        std::make_shared<testing_support::FaultyFileSystemClient>();
+    TimerPersistence persistence{folder / "Nimbrel", files};
+};
+
+TEST_F(TimerPersistenceTest, TheFileLiesInTheFolderItCreates) {
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Nimbrel"));
+    EXPECT_EQ(persistence.fileURL(), folder / "Nimbrel" / "timer.json");
+    EXPECT_FALSE(persistence.load()) << "no file yet";
+}
+
+TEST_F(TimerPersistenceTest, ASavedSnapshotLoadsBackAndClearRemovesIt) {
+    TimerSnapshot running;
+    running.phase = TimerSnapshot::Phase::running;
+    running.total = Duration::seconds(300);
+    running.monotonicDeadline = Duration::seconds(1234) + Duration::nanoseconds(5);
+    running.wallDeadline = 787000000.25;
+    persistence.save(running);
+    EXPECT_EQ(fileContent(persistence.fileURL()), *running.toJSON());
+    EXPECT_EQ(persistence.load(), running);
+
+    TimerSnapshot paused;
+    paused.phase = TimerSnapshot::Phase::paused;
+    paused.total = Duration::seconds(60);
+    paused.remainingWhenPaused = Duration::seconds(12);
+    persistence.save(paused);
+    EXPECT_EQ(persistence.load(), paused);
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"Nimbrel"});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "Nimbrel"), {}), 1) << "no temporary files";
+
+    persistence.clear();
+    EXPECT_FALSE(std::filesystem::exists(persistence.fileURL()));
+    EXPECT_FALSE(persistence.load());
+    persistence.clear();  // nothing to remove: nothing happens
+}
+
+TEST_F(TimerPersistenceTest, ADamagedFileLoadsAsNothingAndStaysInPlace) {
+    for (const std::string damaged : {"", "{", "[]", R"({"phase":"sprinting","total":[0,1]})", "\xff\xfe"}) {
+        writeFile(persistence.fileURL(), damaged);
+        EXPECT_FALSE(persistence.load()) << damaged;
+        EXPECT_EQ(fileContent(persistence.fileURL()), damaged);
+    }
+}
+
+TEST_F(TimerPersistenceTest, AFailedWriteKeepsTheFileAsItWas) {
+    persistence.save(TimerSnapshot::idle());
+    files->failWrite = true;
+    TimerSnapshot paused;
+    paused.phase = TimerSnapshot::Phase::paused;
+    paused.total = Duration::seconds(60);
+    paused.remainingWhenPaused = Duration::seconds(12);
+    persistence.save(paused);
+    EXPECT_EQ(persistence.load(), TimerSnapshot::idle());
+}
+
+TEST_F(TimerPersistenceTest, ASnapshotThatJSONCannotHoldIsNotWritten) {
+    persistence.save(TimerSnapshot::idle());
+    TimerSnapshot broken;
+    broken.phase = TimerSnapshot::Phase::running;
+    broken.total = Duration::seconds(5);
+    broken.wallDeadline = std::numeric_limits<double>::infinity();
+    persistence.save(broken);
+    EXPECT_EQ(persistence.load(), TimerSnapshot::idle());
+}
+
+}  // namespace
+}  // namespace nimbrel
