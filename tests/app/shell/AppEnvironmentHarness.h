@@ -1,0 +1,187 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include "app/shell/AppEnvironment.h"
+#include "app/shell/LocalFileSystemClient.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/events/HUDEvent.h"
+#include "core/events/MessageContent.h"
+#include "core/events/VolumeContent.h"
+#include "core/time/ManualTimeSource.h"
+#include "platform/RecordingWorkspaceClient.h"
+#include "tests/app/platform/QtTestApplication.h"
+
+namespace nimbrel::testing_support {
+
+// The order in which the observed components were reached, shared by the recording fakes.
+using CallLog = std::vector<std::string>;
+
+inline std::string readFile(const std::filesystem::path& file) { return LocalFileSystemClient().read(file).bytes; }
+
+// A clipboard that keeps what was copied, or refuses every copy.
+class RecordingClipboard final : public ClipboardWriter {
+public:
+    bool refuses = false;
+    std::vector<std::string> copies;
+
+    bool copyPlainText(const std::string& text) override {
+        if (refuses) {
+            return false;
+        }
+        copies.push_back(text);
+        return true;
+    }
+};
+
+// The local file system, recording each settings write in the call log.
+class RecordingFiles final : public FileSystemClient {
+public:
+    explicit RecordingFiles(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
+
+    ReadResult read(const std::filesystem::path& file) const override { return local_.read(file); }
+    bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) override {
+        log_->push_back("write " + file.filename().string());
+        return local_.writeAtomically(file, bytes);
+    }
+    bool move(const std::filesystem::path& from, const std::filesystem::path& to) override { return local_.move(from, to); }
+    bool copy(const std::filesystem::path& from, const std::filesystem::path& to) override { return local_.copy(from, to); }
+    bool remove(const std::filesystem::path& file) override { return local_.remove(file); }
+
+private:
+    std::shared_ptr<CallLog> log_;
+    LocalFileSystemClient local_;
+};
+
+// A system look that records when the appearance model stops following it.
+class RecordingAppearance final : public SystemAppearanceClient {
+public:
+    explicit RecordingAppearance(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
+
+    OperatingSystemVersion version{15, 0, 0};
+
+    AccessibilityDisplayOptions accessibilityDisplayOptions() const override { return {}; }
+    RGBAColor controlAccentColor() const override { return RGBAColor::white(1); }
+    OperatingSystemVersion operatingSystemVersion() const override { return version; }
+    ObserverToken addDisplayOptionsObserver(std::function<void()>) override { return ObserverToken{1}; }
+    void removeDisplayOptionsObserver(ObserverToken) override { log_->push_back("appearance stopped"); }
+
+private:
+    std::shared_ptr<CallLog> log_;
+};
+
+// One composition root on a manual clock, a hand-run executor and a temporary folder. Time moves only
+// through advance(), which also runs the main thread's work.
+struct AppEnvironmentHarness {
+    struct Options {
+        int macOSMajorVersion = 15;
+        bool safeMode = false;
+        std::filesystem::path bundleLocation = "/usr/bin/nimbrel";
+        // Written to "settings.json" before the environment is built, when not empty.
+        std::string settingsFile{};
+    };
+
+    AppEnvironmentHarness() : AppEnvironmentHarness(Options{}) {}
+    explicit AppEnvironmentHarness(Options options) {
+        qtApplication();
+        appearance->version = {options.macOSMajorVersion, 0, 0};
+        if (!options.settingsFile.empty()) {
+            std::filesystem::create_directories(directory());
+            std::ofstream(directory() / "settings.json") << options.settingsFile;
+        }
+        environment = AppEnvironment::create(AppEnvironmentPlatform{
+            .timeSource = clock,
+            .settingsSaveClock = saveClock,
+            .mainExecutor = executor,
+            .storageDirectory = directory(),
+            .files = std::make_shared<RecordingFiles>(log),
+            .systemAppearance = appearance,
+            .clipboard = clipboard,
+            .workspace = std::make_shared<RecordingWorkspaceClient>(),
+            .bundleLocation = std::move(options.bundleLocation),
+            .safeModeRequested = options.safeMode,
+        });
+    }
+
+    ~AppEnvironmentHarness() {
+        environment.reset();
+        executor->runUntilIdle();
+    }
+
+    std::filesystem::path directory() const { return std::filesystem::path(folder.path().toStdString()) / "Nimbrel"; }
+
+    void run() { executor->runUntilIdle(); }
+    // Moves the program's clock (and the settings save clock with it) and runs what became due.
+    void advance(Duration delta) {
+        run();
+        clock->advance(delta);
+        saveClock->advance(delta);
+        run();
+    }
+
+    void startAndSettle() {
+        environment->start();
+        run();
+    }
+
+    void edit(const SettingsStore::Change& change) { environment->settings().update(change); }
+
+    HUDStore& store() { return environment->store(); }
+    HUDMode::Kind mode() { return store().mode().value().kind(); }
+    const std::optional<HUDEvent>& activeEvent() { return store().activeEvent().value(); }
+
+    // Sends the event straight to the router and runs the main thread's work.
+    void submit(HUDEvent event) {
+        spawn(submitTask(environment->router(), std::move(event))).detach();
+        run();
+    }
+    RouterDiagnostics routerCounters() {
+        auto counters = std::make_shared<RouterDiagnostics>();
+        spawn(readCounters(environment->router(), counters)).detach();
+        run();
+        return *counters;
+    }
+    // Hands the router a policy directly, as an overtaken hand-over arriving late would.
+    void updateRouterPolicy(PresentationPolicy policy, std::uint64_t revision) {
+        spawn(updatePolicyTask(environment->router(), std::move(policy), revision)).detach();
+        run();
+    }
+
+    HUDEvent volumeEvent() const {
+        return HUDEvent(Uuid::random(), SourceID::volume(), HUDKind::volume, "volume.default", HUDPriority::normal,
+                        VolumeContent{}, {}, clock->now(), Duration::milliseconds(1600), Duration::seconds(5),
+                        DataSensitivity::publicState);
+    }
+
+    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    QTemporaryDir folder;
+    std::shared_ptr<ManualTimeSource> clock = std::make_shared<ManualTimeSource>();
+    std::shared_ptr<ManualTimeSource> saveClock = std::make_shared<ManualTimeSource>();
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    std::shared_ptr<RecordingAppearance> appearance = std::make_shared<RecordingAppearance>(log);
+    std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
+    std::shared_ptr<AppEnvironment> environment;
+
+private:
+    static Task submitTask(SerialEventRouter router, HUDEvent event) {
+        auto request = router.submit(std::move(event));
+        co_await request;
+    }
+    static Task readCounters(SerialEventRouter router, std::shared_ptr<RouterDiagnostics> counters) {
+        auto request = router.diagnosticsSnapshot();
+        *counters = co_await request;
+    }
+    static Task updatePolicyTask(SerialEventRouter router, PresentationPolicy policy, std::uint64_t revision) {
+        auto request = router.updatePolicy(std::move(policy), revision);
+        co_await request;
+    }
+};
+
+}  // namespace nimbrel::testing_support

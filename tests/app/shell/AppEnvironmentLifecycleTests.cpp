@@ -1,0 +1,132 @@
+// The composition root's construction, start and shutdown, and the test event's road through the
+// whole pipeline on the manual clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/shell/AppLogger.h"
+#include "core/events/MessageContent.h"
+#include "core/settings/SettingsMigrator.h"
+#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/app/shell/LogCapture.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::AppEnvironmentHarness;
+using testing_support::CallLog;
+
+TEST(AppEnvironmentConstructionTest, StartsNothingAndLeavesTheRunningSystemsAnnouncementsToIt) {
+    AppEnvironmentHarness harness({.macOSMajorVersion = 26});
+
+    EXPECT_TRUE(std::filesystem::is_directory(harness.directory()));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
+    EXPECT_EQ(harness.environment->routerPolicyRevision(), 0u);
+    // Before any settings are applied, the router leaves volume to a system of version 26.
+    harness.submit(harness.volumeEvent());
+    EXPECT_EQ(harness.routerCounters().droppedSuppressed, 1);
+}
+
+TEST(AppEnvironmentStartTest, AppliesTheLoadedSettingsInBothStagesBeforeReturning) {
+    AppEnvironmentHarness harness(
+        {.settingsFile = R"({"schemaVersion": 13, "general": {"peekDurationSeconds": 4, "expandOnHover": true}})"});
+
+    harness.environment->start();
+
+    EXPECT_EQ(harness.environment->routerPolicyRevision(), 1u);
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    EXPECT_EQ(harness.store().basePeekDuration.value(), Duration::seconds(4));
+    EXPECT_TRUE(harness.store().expandOnHover.value());
+    EXPECT_FALSE(harness.environment->safeMode().value());
+}
+
+TEST(AppEnvironmentStartTest, SafeModeIsDecidedAtStartAndLogged) {
+    AppEnvironmentHarness harness({.safeMode = true});
+    testing_support::LogCapture capture;
+
+    harness.startAndSettle();
+
+    EXPECT_TRUE(harness.environment->safeMode().value());
+    const testing_support::LogLine expected{QtInfoMsg, "com.nimbrel.app.app", "safe mode: sources disabled for this run"};
+    EXPECT_NE(std::ranges::find(capture.lines, expected), capture.lines.end());
+}
+
+class TestEventRoadTest : public testing::TestWithParam<bool> {};
+
+// The test event peeks for its own 3 s, doubled with extended time-outs, and ends at that instant.
+TEST_P(TestEventRoadTest, PeeksForItsTimeAndIsDismissedAtTheInstant) {
+    const bool extendedTimeouts = GetParam();
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    harness.edit([&](SettingsSchema& document) { document.accessibility.extendedTimeouts = extendedTimeouts; });
+    const Duration peek = Duration::seconds(extendedTimeouts ? 6 : 3);
+
+    harness.environment->submitTestEvent();
+    harness.run();
+
+    ASSERT_EQ(harness.mode(), HUDMode::Kind::peek);
+    const HUDEvent event = *harness.activeEvent();
+    EXPECT_EQ(harness.store().mode().value(), HUDMode::peek(event.id()));
+    EXPECT_EQ(event.sourceID(), SourceID::app());
+    EXPECT_EQ(event.kind(), HUDKind::appMessage);
+    EXPECT_EQ(event.semanticKey(), "app.test");
+    EXPECT_EQ(event.priority(), HUDPriority::normal);
+    EXPECT_EQ(event.content(), HUDContent(MessageContent{.title = "Test event",
+                                                         .detail = "The pipeline works end to end.",
+                                                         .symbolName = "checkmark.seal"}));
+    EXPECT_TRUE(event.actions().empty());
+    EXPECT_EQ(event.createdAt(), harness.clock->now());
+    EXPECT_EQ(event.peekDuration(), Duration::seconds(3));
+    EXPECT_EQ(event.staleAfter(), Duration::seconds(30));
+    EXPECT_EQ(event.sensitivity(), DataSensitivity::publicState);
+
+    harness.advance(peek - Duration::milliseconds(1));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::peek);
+    harness.advance(Duration::milliseconds(1));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    EXPECT_FALSE(harness.activeEvent());
+    const RouterDiagnostics counters = harness.routerCounters();
+    EXPECT_EQ(counters.submitted, 1);
+    EXPECT_EQ(counters.presented, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExtendedTimeouts, TestEventRoadTest, testing::Bool());
+
+TEST(AppEnvironmentShutdownTest, StopsInOrderWritesPendingSettingsAndLeavesTheIslandOff) {
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    harness.environment->notificationPause().pause(15);
+    harness.environment->notificationPause().deadline.addObserver([&](const std::optional<Duration>& deadline) {
+        if (!deadline) {
+            harness.log->push_back("pause stopped");
+        }
+    });
+    harness.edit([](SettingsSchema& document) { document.general.peekDurationSeconds = 4; });
+    harness.advance(Duration::milliseconds(100));
+    harness.log->clear();
+    const std::uint64_t revision = harness.environment->routerPolicyRevision();
+
+    harness.environment->shutdown();
+    harness.run();
+
+    EXPECT_EQ(*harness.log, (CallLog{"pause stopped", "write settings.json", "appearance stopped"}));
+    const auto stored = testing_support::readFile(harness.directory() / "settings.json");
+    EXPECT_EQ(SettingsMigrator::load(stored).general.peekDurationSeconds, 4);
+
+    // The island stays off under the last revision, even for a late hand-over of an older one.
+    EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1);
+    harness.updateRouterPolicy(PresentationPolicy::defaultPolicy(), revision);
+    harness.environment->submitTestEvent();
+    harness.run();
+    EXPECT_EQ(harness.routerCounters().presented, 0);
+
+    // Settings edits reach nothing any more.
+    harness.edit([](SettingsSchema& document) { document.general.peekDurationSeconds = 5; });
+    harness.environment->applySettings(harness.environment->settings().document());
+    harness.advance(Duration::seconds(1));
+    EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1);
+    EXPECT_EQ(harness.store().basePeekDuration.value(), Duration::seconds(4));
+}
+
+}  // namespace
+}  // namespace nimbrel
