@@ -1,0 +1,175 @@
+// How settings edits reach the running system: at once, after the quiet period, and in the router's
+// policy; and the commands that turn the island off, on and open.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/design/NotificationPolicies.h"
+#include "core/events/TimerContent.h"
+#include "tests/app/shell/AppEnvironmentHarness.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::AppEnvironmentHarness;
+
+struct HandOverCase {
+    std::string name;
+    std::function<void(SettingsSchema&)> before;
+    std::function<void(SettingsSchema&)> edit;
+    bool handsOver;
+};
+
+class RouterHandOverTest : public testing::TestWithParam<HandOverCase> {};
+
+// The router hears of an edit only when the peek time, the alert profile or the set of kinds whose
+// source is off changed.
+TEST_P(RouterHandOverTest, HandsTheRouterANewPolicyOnlyWhenItsInputsChanged) {
+    const HandOverCase& test = GetParam();
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    harness.edit(test.before);
+    const std::uint64_t revision = harness.environment->routerPolicyRevision();
+
+    harness.edit(test.edit);
+
+    EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + (test.handsOver ? 1 : 0));
+}
+
+const auto nothing = [](SettingsSchema&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, RouterHandOverTest,
+    testing::Values(
+        HandOverCase{"accent", nothing, [](SettingsSchema& s) { s.appearance.accent = AccentChoice::teal; }, false},
+        HandOverCase{"peekTime", nothing, [](SettingsSchema& s) { s.general.peekDurationSeconds = 4; }, true},
+        HandOverCase{"alertProfile", nothing,
+                     [](SettingsSchema& s) { s.notifications.systemIntegration.mode = SystemAlertIntegrationMode::custom; },
+                     true},
+        HandOverCase{"volumeOff", nothing, [](SettingsSchema& s) { s.sources.volumeEnabled = false; }, true},
+        HandOverCase{"secondPlayerOn", [](SettingsSchema& s) { s.sources.spotifyEnabled = true; },
+                     [](SettingsSchema& s) { s.sources.appleMusicEnabled = true; }, false},
+        HandOverCase{"calendarLookahead", nothing, [](SettingsSchema& s) { s.sources.calendarLookaheadHours = 12; },
+                     false}),
+    [](const auto& testCase) { return testCase.param.name; });
+
+// The panels are rebuilt (which activates the hidden store) only for display or size changes, and
+// once, 0.2 s after the last of a burst of edits.
+TEST(ExpensiveSettingsTest, RebuildsThePanelsOnce200MillisecondsAfterTheLastRelevantEdit) {
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    harness.store().deactivate();
+
+    harness.edit([](SettingsSchema& s) { s.appearance.accent = AccentChoice::amber; });
+    EXPECT_EQ(harness.environment->appearance().accent.value(), AccentChoice::amber);
+    harness.advance(Duration::seconds(1));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
+
+    for (const double scale : {1.1, 1.2, 1.3, 1.4}) {
+        harness.edit([scale](SettingsSchema& s) { s.appearance.sizeScale = scale; });
+        harness.advance(Duration::milliseconds(100));
+    }
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
+    harness.advance(Duration::milliseconds(99));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
+    harness.advance(Duration::milliseconds(1));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+}
+
+TEST(ImmediateSettingsTest, SwitchingOffASourceDismissesItsPeekAndSuppressesItsKind) {
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    harness.submit(harness.volumeEvent());
+    ASSERT_EQ(harness.mode(), HUDMode::Kind::peek);
+
+    harness.edit([](SettingsSchema& s) { s.sources.volumeEnabled = false; });
+
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    harness.run();
+    harness.advance(Duration::seconds(2));
+    harness.submit(harness.volumeEvent());
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    EXPECT_EQ(harness.routerCounters().droppedSuppressed, 1);
+}
+
+HUDEvent runningTimerEvent(Duration now) {
+    return HUDEvent(Uuid::random(), SourceID::timer(), HUDKind::timer, "timer.state", HUDPriority::normal,
+                    TimerContent{.phase = TimerContent::Phase::running, .total = Duration::seconds(60),
+                                 .remaining = Duration::seconds(60)},
+                    {}, now, Duration::milliseconds(2500), std::nullopt, DataSensitivity::publicState);
+}
+
+// A pause hides every kind but the timer: a volume peek ends at once, a timer peek stays; resuming
+// lets volume through again. Each change hands the router a new policy.
+TEST(NotificationPauseTest, SuppressesEveryKindButTheTimerWhileItLasts) {
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    NotificationPauseModel& pause = harness.environment->notificationPause();
+
+    harness.submit(harness.volumeEvent());
+    const std::uint64_t revision = harness.environment->routerPolicyRevision();
+    pause.pause(15);
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1);
+    EXPECT_TRUE(harness.environment->presentationPolicy(2.5).suppressedKinds.contains(HUDKind::volume));
+    EXPECT_FALSE(harness.environment->presentationPolicy(2.5).suppressedKinds.contains(HUDKind::timer));
+
+    harness.advance(Duration::seconds(2));
+    pause.resume();
+    harness.submit(runningTimerEvent(harness.clock->now()));
+    ASSERT_EQ(harness.mode(), HUDMode::Kind::peek);
+    pause.pause(15);
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::peek);
+
+    pause.resume();
+    EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 4);
+    EXPECT_FALSE(harness.environment->presentationPolicy(2.5).suppressedKinds.contains(HUDKind::volume));
+}
+
+TEST(IslandCommandsTest, TogglingTwiceTurnsTheIslandOffAndOnWithAPolicyEachTime) {
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    const std::uint64_t revision = harness.environment->routerPolicyRevision();
+
+    harness.environment->toggleHUDVisibility();
+    harness.run();
+    EXPECT_FALSE(harness.environment->hudRuntimeEnabled().value());
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
+    EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1);
+    harness.environment->submitTestEvent();
+    harness.run();
+    EXPECT_EQ(harness.routerCounters().presented, 0);
+
+    harness.environment->toggleHUDVisibility();
+    harness.run();
+    EXPECT_TRUE(harness.environment->hudRuntimeEnabled().value());
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 2);
+    harness.environment->submitTestEvent();
+    harness.run();
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::peek);
+}
+
+TEST(IslandCommandsTest, ShowingTheIslandTurnsItOnAndOpensItOrOnlyChangesThePage) {
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    harness.environment->toggleHUDVisibility();
+    harness.run();
+
+    harness.environment->showHUD(HUDPage::system);
+    harness.run();
+    EXPECT_TRUE(harness.environment->hudRuntimeEnabled().value());
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::expanded);
+    EXPECT_EQ(harness.environment->navigation().selectedPage.value(), HUDPage::system);
+
+    const std::uint64_t revision = harness.environment->routerPolicyRevision();
+    harness.environment->showHUD(HUDPage::today);
+    harness.run();
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::expanded);
+    EXPECT_EQ(harness.environment->navigation().selectedPage.value(), HUDPage::today);
+    EXPECT_EQ(harness.environment->routerPolicyRevision(), revision);
+}
+
+}  // namespace
+}  // namespace nimbrel
