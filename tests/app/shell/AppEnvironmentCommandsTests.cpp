@@ -1,0 +1,150 @@
+// The diagnostics report and its copy, the first-run decision, and the headless report of the island.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "app/shell/BrandConfig.h"
+#include "app/shell/HeadlessReporter.h"
+#include "app/shell/QtClipboardWriter.h"
+#include "tests/app/shell/AppEnvironmentHarness.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::AppEnvironmentHarness;
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+bool hasLine(const std::string& text, const std::string& line) { return std::ranges::count(lines(text), line) == 1; }
+
+TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsRecovery) {
+    AppEnvironmentHarness harness({.settingsFile = "{"});
+    harness.startAndSettle();
+    harness.environment->submitTestEvent();
+    harness.run();
+
+    harness.environment->copyDiagnosticsReport();
+    EXPECT_FALSE(harness.environment->diagnosticsCopySucceeded().value());
+    harness.run();
+
+    EXPECT_EQ(harness.environment->diagnosticsCopySucceeded().value(), true);
+    ASSERT_EQ(harness.clipboard->copies.size(), 1u);
+    const std::string& report = harness.clipboard->copies.front();
+    EXPECT_TRUE(hasLine(report, "Version: " + BrandConfig::displayVersion())) << report;
+    EXPECT_TRUE(hasLine(report, "Settings recovered from corruption: yes")) << report;
+    EXPECT_TRUE(hasLine(report, "Router: submitted 1, presented 1, coalesced 0, enqueued 0, dropped for cooldown 0, "
+                                "for overflow 0, as stale 0, as suppressed 0, handed back 0"))
+        << report;
+    EXPECT_TRUE(hasLine(report, "Installation: developmentExecutable")) << report;
+}
+
+TEST(DiagnosticsCopyTest, ARefusedCopyIsReportedAndACopyDuringShutdownNeverHappens) {
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    harness.clipboard->refuses = true;
+    harness.environment->copyDiagnosticsReport();
+    harness.run();
+    EXPECT_EQ(harness.environment->diagnosticsCopySucceeded().value(), false);
+
+    harness.clipboard->refuses = false;
+    harness.environment->copyDiagnosticsReport();
+    harness.environment->shutdown();
+    harness.run();
+    EXPECT_FALSE(harness.environment->diagnosticsCopySucceeded().value());
+    EXPECT_TRUE(harness.clipboard->copies.empty());
+}
+
+TEST(QtClipboardWriterTest, PutsTheTextAndTheProgramsOriginTypeOnTheClipboard) {
+    testing_support::qtApplication();
+    ASSERT_TRUE(QtClipboardWriter().copyPlainText("report text"));
+
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), QStringLiteral("report text"));
+    EXPECT_TRUE(data->hasFormat(QString::fromUtf8(ClipboardWriter::originMimeType.data(),
+                                                  static_cast<qsizetype>(ClipboardWriter::originMimeType.size()))));
+}
+
+struct FirstRunCase {
+    std::string name;
+    std::filesystem::path bundleLocation;
+    bool safeMode;
+    bool welcomeShown;
+    bool due;
+};
+
+class FirstRunTest : public testing::TestWithParam<FirstRunCase> {};
+
+TEST_P(FirstRunTest, TheWelcomeIsDueOnlyForABundleOutsideSafeModeThatHasNotShownIt) {
+    const FirstRunCase& test = GetParam();
+    AppEnvironmentHarness harness({.safeMode = test.safeMode, .bundleLocation = test.bundleLocation});
+    harness.edit([&](SettingsSchema& s) { s.onboarding.welcomeShown = test.welcomeShown; });
+    harness.startAndSettle();
+
+    EXPECT_EQ(harness.environment->firstRunSetupIsDue(), test.due);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FirstRunTest,
+                         testing::Values(FirstRunCase{"bundle", "/Applications/Nimbrel.app", false, false, true},
+                                         FirstRunCase{"bareExecutable", "/usr/bin/nimbrel", false, false, false},
+                                         FirstRunCase{"safeMode", "/Applications/Nimbrel.app", true, false, false},
+                                         FirstRunCase{"alreadyShown", "/Applications/Nimbrel.app", false, true, false}),
+                         [](const auto& testCase) { return testCase.param.name; });
+
+TEST(WelcomeRecordTest, StoresTheWelcomeWithTheRunningVersion) {
+    AppEnvironmentHarness harness({.bundleLocation = "/Applications/Nimbrel.app"});
+    harness.startAndSettle();
+
+    harness.environment->recordWelcomeShown();
+
+    const OnboardingState& onboarding = harness.environment->settings().document().onboarding;
+    EXPECT_TRUE(onboarding.welcomeShown);
+    EXPECT_EQ(onboarding.installedSetupVersion, BrandConfig::version());
+    EXPECT_FALSE(harness.environment->firstRunSetupIsDue());
+}
+
+TEST(InstallationKindTest, ClassifiesWhereTheProgramLies) {
+    EXPECT_EQ(classifyInstallation("/work/build/app/nimbrel"), InstallationKind::developmentExecutable);
+    EXPECT_EQ(classifyInstallation("/private/var/folders/x/AppTranslocation/y/d/Nimbrel.app"),
+              InstallationKind::appTranslocation);
+    EXPECT_EQ(classifyInstallation("/Applications/Nimbrel.app"), InstallationKind::applications);
+    EXPECT_EQ(classifyInstallation("/Users/me/Downloads/Nimbrel.app"), InstallationKind::appBundleOutsideApplications);
+}
+
+// One line per mode change and per event presented, updated in place or dismissed.
+TEST(HeadlessReporterTest, WritesALinePerModeChangeAndPerPresentationUpdateAndDismissal) {
+    AppEnvironmentHarness harness;
+    std::ostringstream out;
+    const HeadlessReporter reporter(harness.store(), out);
+    harness.startAndSettle();
+
+    harness.environment->submitTestEvent();
+    harness.run();
+    ASSERT_TRUE(harness.activeEvent());
+    const std::string id = harness.activeEvent()->id().string();
+    harness.advance(Duration::seconds(1));
+    harness.environment->submitTestEvent();
+    harness.run();
+    harness.advance(Duration::seconds(10));
+
+    EXPECT_EQ(lines(out.str()), (std::vector<std::string>{"mode compact", "mode peek " + id,
+                                                          "presented " + id + " appMessage app.test",
+                                                          "updated " + id + " appMessage app.test", "mode compact",
+                                                          "dismissed " + id}));
+}
+
+}  // namespace
+}  // namespace nimbrel
