@@ -1,0 +1,104 @@
+// The built `nimbrel` program run headless on a scenario of its own, in folders of the test's own.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/shell/LocalFileSystemClient.h"
+#include "core/settings/SettingsMigrator.h"
+#include "tests/app/platform/QtTestApplication.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::processEventsUntil;
+
+std::filesystem::path programPath() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "app" / "nimbrel";
+}
+
+class HeadlessProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::qtApplication();
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(std::filesystem::exists(programPath())) << "build the nimbrel target first";
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    std::filesystem::path folder(const char* name) const { return std::filesystem::path(home.path().toStdString()) / name; }
+    std::filesystem::path settingsFile() const { return folder("data") / "Nimbrel" / "settings.json"; }
+
+    void start(const std::string& scenario) {
+        const auto scenarioFile = folder("scenario.json");
+        std::ofstream(scenarioFile) << scenario;
+        std::filesystem::create_directories(folder("runtime"));
+        std::filesystem::permissions(folder("runtime"), std::filesystem::perms::owner_all);
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(folder("data").string()));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder("config").string()));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(folder("runtime").string()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.setProgram(QString::fromStdString(programPath().string()));
+        program.setArguments({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())});
+        program.start();
+        ASSERT_TRUE(program.waitForStarted());
+    }
+
+    // Waits for a line of standard output that begins with `prefix`.
+    bool waitForLine(const std::string& prefix) {
+        return processEventsUntil([&] {
+            output += program.readAllStandardOutput().toStdString();
+            return output.starts_with(prefix) || output.find("\n" + prefix) != std::string::npos;
+        });
+    }
+
+    void terminate() {
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    QTemporaryDir home;
+    QProcess program;
+    std::string output;
+};
+
+TEST_F(HeadlessProgramTest, SIGTERMWritesASettingsEditThatWasStillWaitingForItsSave) {
+    start(R"([{"at": 0, "set": {"editSettings": {"general": {"peekDurationSeconds": 7}}}}])");
+    // The edit is applied as the scenario starts, right after start-up.
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    ASSERT_FALSE(std::filesystem::exists(settingsFile())) << "the edit's save was due before the test got here";
+
+    terminate();
+
+    const auto stored = LocalFileSystemClient().read(settingsFile());
+    ASSERT_EQ(stored.status, FileSystemClient::ReadResult::Status::read);
+    EXPECT_EQ(SettingsMigrator::load(stored.bytes).general.peekDurationSeconds, 7);
+}
+
+TEST_F(HeadlessProgramTest, ReportsTheTestEventFromPresentationToDismissal) {
+    start(R"([{"at": 0, "set": {"sendTestEvent": true}}])");
+
+    ASSERT_TRUE(waitForLine("presented ")) << output;
+    EXPECT_NE(output.find(" appMessage app.test\n"), std::string::npos) << output;
+    ASSERT_TRUE(waitForLine("dismissed ")) << output;
+
+    terminate();
+}
+
+}  // namespace
+}  // namespace nimbrel
