@@ -26,15 +26,6 @@ bool admits(const HUDMode& mode, HUDPriority priority) {
     return false;
 }
 
-// base + span, held at the ends of the range instead of overflowing.
-Duration saturatingSum(Duration base, Duration span) {
-    if (const auto sum = base.checkedAdd(span)) {
-        return *sum;
-    }
-    const auto largest = static_cast<Int128>(~UInt128(0) >> 1);
-    return Duration::fromAttoseconds(span > Duration::zero() ? largest : -largest - 1);
-}
-
 }  // namespace
 
 EventRouter::EventRouter(const TimeSource& timeSource, Executor& readerExecutor, PresentationPolicy policy)
@@ -213,7 +204,7 @@ void EventRouter::presentNextIfPossible() {
 void EventRouter::pruneStale(Duration now) {
     dropQueuedWhere(
         [now](const HUDEvent& event) {
-            return event.staleAfter() && saturatingSum(event.createdAt(), *event.staleAfter()) < now;
+            return event.staleAfter() && event.createdAt().saturatingAdd(*event.staleAfter()) < now;
         },
         diagnostics_.droppedStale);
 }
@@ -247,7 +238,7 @@ bool EventRouter::isCoolingDown(const HUDEvent& event, Duration now) const {
         return false;
     }
     const auto length = policy_.cooldownPerKind.find(event.kind());
-    return length != policy_.cooldownPerKind.end() && now < saturatingSum(anchor->second, length->second);
+    return length != policy_.cooldownPerKind.end() && now < anchor->second.saturatingAdd(length->second);
 }
 
 void EventRouter::reserveQueue() {

@@ -114,7 +114,7 @@ Duration ContinuousTimeSource::now() const {
 }
 
 Sleep ContinuousTimeSource::sleepUntil(Duration deadline) {
-    return Sleep(std::make_unique<ContinuousWait>(scheduler_, origin_ + deadline));
+    return Sleep(std::make_unique<ContinuousWait>(scheduler_, origin_.saturatingAdd(deadline)));
 }
 
 }  // namespace nimbrel

@@ -43,6 +43,14 @@ std::optional<Duration> Duration::checkedSubtract(Duration other) const {
     return Duration(result);
 }
 
+Duration Duration::saturatingAdd(Duration other) const {
+    if (const auto sum = checkedAdd(other)) {
+        return *sum;
+    }
+    const auto largest = static_cast<Int128>(~UInt128(0) >> 1);
+    return Duration(other.attoseconds_ > 0 ? largest : -largest - 1);
+}
+
 void to_json(nlohmann::json& json, const Duration& duration) {
     const auto bits = static_cast<UInt128>(duration.attoseconds());
     const auto high = static_cast<std::int64_t>(static_cast<std::uint64_t>(bits >> 64));

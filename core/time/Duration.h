@@ -39,6 +39,9 @@ public:
     // Sums and differences that report overflow of the 128-bit count instead of wrapping.
     std::optional<Duration> checkedAdd(Duration other) const;
     std::optional<Duration> checkedSubtract(Duration other) const;
+    // A sum held at the largest or smallest duration instead of overflowing: a deadline that far away
+    // is never reached.
+    Duration saturatingAdd(Duration other) const;
 
     constexpr Duration operator+(Duration other) const { return Duration(attoseconds_ + other.attoseconds_); }
     constexpr Duration operator-(Duration other) const { return Duration(attoseconds_ - other.attoseconds_); }

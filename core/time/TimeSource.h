@@ -53,8 +53,8 @@ public:
     // `co_await source.sleepUntil(deadline)` suspends the task until the source's time has reached the
     // deadline; fails with CancellationError when the task is cancelled first.
     virtual Sleep sleepUntil(Duration deadline) = 0;
-    // Reads now() once and sleeps until now() + duration.
-    Sleep sleepFor(Duration duration) { return sleepUntil(now() + duration); }
+    // Reads now() once and sleeps until now() + duration (a sum past the largest duration never ends).
+    Sleep sleepFor(Duration duration) { return sleepUntil(now().saturatingAdd(duration)); }
 
 protected:
     TimeSource() = default;

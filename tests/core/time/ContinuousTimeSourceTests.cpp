@@ -68,6 +68,14 @@ TEST_F(ContinuousTimeSourceTests, AWaitEndsWhenTheScheduledWakeArrivesAtTheOrigi
     EXPECT_EQ(outcome, "woke");
 }
 
+TEST_F(ContinuousTimeSourceTests, ADeadlineBeyondTheLargestInstantWaitsForTheLargestInstant) {
+    const Duration largest = Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1));
+    const TaskHandle task = spawn(sleepUntilAndRecord(time, largest, outcome));
+    ASSERT_EQ(scheduler->wakes.size(), 1u);
+    EXPECT_EQ(scheduler->wakes[0]->instant, largest);
+    EXPECT_EQ(outcome, "pending");
+}
+
 TEST_F(ContinuousTimeSourceTests, ADeadlineAlreadyPassedReturnsWithoutScheduling) {
     const TaskHandle task = spawn(sleepUntilAndRecord(time, Duration::zero(), outcome));
     EXPECT_EQ(outcome, "woke");

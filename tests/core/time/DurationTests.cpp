@@ -49,6 +49,11 @@ TEST(DurationTests, CheckedArithmeticReportsOverflow) {
     EXPECT_EQ(smallest.checkedSubtract(Duration::fromAttoseconds(1)), std::nullopt);
     EXPECT_EQ(Duration::seconds(1).checkedAdd(Duration::seconds(2)), Duration::seconds(3));
     EXPECT_EQ(Duration::seconds(1).checkedSubtract(Duration::seconds(2)), Duration::seconds(-1));
+
+    EXPECT_EQ(largest.saturatingAdd(Duration::seconds(1)), largest);
+    EXPECT_EQ(Duration::seconds(10).saturatingAdd(largest), largest);
+    EXPECT_EQ(smallest.saturatingAdd(Duration::seconds(-1)), smallest);
+    EXPECT_EQ(Duration::seconds(1).saturatingAdd(Duration::seconds(-3)), Duration::seconds(-2));
 }
 
 TEST(DurationTests, JSONFormIsTheHighSignedAndLowUnsignedHalves) {

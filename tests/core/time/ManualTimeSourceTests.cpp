@@ -140,5 +140,20 @@ TEST(ManualTimeSourceTests, SleepForParksAtNowPlusTheDurationAndAWokenTaskMaySle
     EXPECT_EQ(log, (Log{"woke at 12", "woke at 17"}));
 }
 
+TEST(ManualTimeSourceTests, ASleepPastTheLargestDurationNeverEnds) {
+    ManualTimeSource time;
+    time.advance(seconds(10));
+    Log log;
+    const TaskHandle task = spawn([](ManualTimeSource& source, Log& out) -> Task {
+        co_await source.sleepFor(Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1)));
+        out.push_back("woke");
+    }(time, log));
+
+    time.advance(seconds(1'000'000));
+
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(time.pendingSleeperCount(), 1u);
+}
+
 }  // namespace
 }  // namespace nimbrel
