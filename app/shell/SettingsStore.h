@@ -29,7 +29,8 @@ namespace nimbrel {
 // happen while that cannot be done.
 //
 // Main thread only. The debounce sleeps on `saveClock` (the continuous clock in the application), whose
-// sleepers must wake on the main thread; its task holds the store weakly, hence create().
+// sleepers must wake on the main thread and which outlives the store; its task holds the store weakly,
+// hence create().
 class SettingsStore : public std::enable_shared_from_this<SettingsStore> {
     class Passkey {
         friend class SettingsStore;
