@@ -148,6 +148,12 @@ struct AppEnvironmentHarness {
         run();
         return *counters;
     }
+    bool routerHasActiveEvent() {
+        auto active = std::make_shared<bool>(false);
+        spawn(readActive(environment->router(), active)).detach();
+        run();
+        return *active;
+    }
     // Hands the router a policy directly, as an overtaken hand-over arriving late would.
     void updateRouterPolicy(PresentationPolicy policy, std::uint64_t revision) {
         spawn(updatePolicyTask(environment->router(), std::move(policy), revision)).detach();
@@ -177,6 +183,10 @@ private:
     static Task readCounters(SerialEventRouter router, std::shared_ptr<RouterDiagnostics> counters) {
         auto request = router.diagnosticsSnapshot();
         *counters = co_await request;
+    }
+    static Task readActive(SerialEventRouter router, std::shared_ptr<bool> active) {
+        auto request = router.activeEvent();
+        *active = (co_await request).has_value();
     }
     static Task updatePolicyTask(SerialEventRouter router, PresentationPolicy policy, std::uint64_t revision) {
         auto request = router.updatePolicy(std::move(policy), revision);

@@ -6,6 +6,7 @@
 
 #include "app/shell/AppLogger.h"
 #include "core/events/MessageContent.h"
+#include "core/events/TimerContent.h"
 #include "core/settings/SettingsMigrator.h"
 #include "tests/app/shell/AppEnvironmentHarness.h"
 #include "tests/app/shell/LogCapture.h"
@@ -91,6 +92,23 @@ TEST_P(TestEventRoadTest, PeeksForItsTimeAndIsDismissedAtTheInstant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ExtendedTimeouts, TestEventRoadTest, testing::Bool());
+
+// Without a running timer source no finished countdown is current: the router presents it, the store
+// refuses it and the router hears at once that its presentation ended.
+TEST(PresentationCheckTest, RefusesAFinishedCountdownAndCompletesItInTheRouter) {
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    const HUDEvent finished(Uuid::random(), SourceID::timer(), HUDKind::timer, "timer.finished.1", HUDPriority::high,
+                            TimerContent{.phase = TimerContent::Phase::finished, .total = Duration::seconds(60)}, {},
+                            harness.clock->now(), std::nullopt, std::nullopt, DataSensitivity::publicState);
+
+    harness.submit(finished);
+
+    EXPECT_EQ(harness.routerCounters().presented, 1);
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    EXPECT_FALSE(harness.routerHasActiveEvent());
+    EXPECT_FALSE(harness.environment->timerActionsAvailable());
+}
 
 TEST(AppEnvironmentShutdownTest, StopsInOrderWritesPendingSettingsAndLeavesTheIslandOff) {
     AppEnvironmentHarness harness;
