@@ -10,10 +10,8 @@
 namespace nimbrel::NimbrelLocalization {
 namespace {
 
-// The tables in the source tree, found from this file's own path (the build passes absolute paths).
-std::filesystem::path sourceTreeRoot() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "resources" / "localization";
-}
+// The tables of the source tree the program was built from, for runs from the build tree.
+std::filesystem::path sourceTreeRoot() { return NIMBREL_SOURCE_LOCALIZATION_DIR; }
 
 }  // namespace
 
