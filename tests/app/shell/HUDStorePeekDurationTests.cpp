@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         PeekCase{"otherKindsSettingIgnored", HUDKind::timer, Duration::seconds(4), volumeAtThree, false,
                  Duration::seconds(4)},
         PeekCase{"zeroOwnTimeKept", HUDKind::timer, Duration::zero(), {}, true, Duration::zero()}),
-    [](const ::testing::TestParamInfo<PeekCase>& peekCase) { return std::string(peekCase.param.name); });
+    [](const ::testing::TestParamInfo<PeekCase>& row) { return std::string(row.param.name); });
 
 TEST(EffectivePeekDurationTest, ATimeTooLongToDoubleIsLeftAsItIs) {
     const Duration longest = Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1));
