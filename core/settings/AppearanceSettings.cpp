@@ -4,6 +4,21 @@
 
 namespace nimbrel {
 
+AppearanceSettings::AppearanceSettings(double scale, AccentChoice accentChoice, AnimationIntensity intensity,
+                                       double opacity, bool outline, LockScreenGlassStyle glassStyle,
+                                       std::optional<double> glassFrost, LockScreenWidgetSize widgetSize,
+                                       bool usesPrivateSpace, SystemPageSettings page)
+    : sizeScale(scale),
+      accent(accentChoice),
+      animationIntensity(intensity),
+      materialOpacity(opacity),
+      contrastOutline(outline),
+      lockScreenGlassStyle(glassStyle),
+      lockScreenGlassFrost(glassFrost.value_or(presetFrost(glassStyle))),
+      lockScreenWidgetSize(widgetSize),
+      lockScreenUsesPrivateSpace(usesPrivateSpace),
+      systemPage(page) {}
+
 void AppearanceSettings::completeDecoding(AppearanceSettings& settings, const nlohmann::json& object) {
     if (!decodeSettingsMember<double>(object, "lockScreenGlassFrost")) {
         settings.lockScreenGlassFrost = presetFrost(settings.lockScreenGlassStyle);

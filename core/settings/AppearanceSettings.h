@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <tuple>
 
 #include <nlohmann/json_fwd.hpp>
@@ -24,6 +25,12 @@ struct AppearanceSettings {
     LockScreenWidgetSize lockScreenWidgetSize = LockScreenWidgetSize::compact;
     bool lockScreenUsesPrivateSpace = false;
     SystemPageSettings systemPage;
+
+    AppearanceSettings() = default;
+    // Every field in declaration order. Without a frost, the frost is the preset frost of the style.
+    AppearanceSettings(double scale, AccentChoice accentChoice, AnimationIntensity intensity, double opacity,
+                       bool outline, LockScreenGlassStyle glassStyle, std::optional<double> glassFrost,
+                       LockScreenWidgetSize widgetSize, bool usesPrivateSpace, SystemPageSettings page);
 
     bool operator==(const AppearanceSettings&) const = default;
 

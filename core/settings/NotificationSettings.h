@@ -112,6 +112,18 @@ struct NotificationSettings {
     FocusNotificationSettings focus;
     NetworkNotificationSettings network;
 
+    NotificationSettings() = default;
+    // The alert profile comes last here, although it is the first field.
+    NotificationSettings(BatteryNotificationSettings batteryGlance, BluetoothNotificationSettings bluetoothGlance,
+                         SoundNotificationSettings soundGlance, FocusNotificationSettings focusGlance,
+                         NetworkNotificationSettings networkGlance, SystemIntegrationSettings alertProfile)
+        : systemIntegration(alertProfile),
+          battery(batteryGlance),
+          bluetooth(bluetoothGlance),
+          sound(soundGlance),
+          focus(focusGlance),
+          network(networkGlance) {}
+
     bool operator==(const NotificationSettings&) const = default;
 
     // The peek time of the five kinds that have a glance of their own: power, audioActivity, volume,
