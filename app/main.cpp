@@ -93,5 +93,9 @@ int main(int argc, char* argv[]) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     // Launching has finished once the event loop runs.
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Work that the shutdown posted (the router's last policy, the end of cancelled waits) runs now,
+    // so that every task ends before the objects it uses go away.
+    QCoreApplication::sendPostedEvents();
+    return status;
 }
