@@ -5,7 +5,8 @@ namespace nimbrel::DemoScenario {
 namespace {
 
 // Each round starts from the same desktop, then moves the focus between a few applications; twice a
-// round the user sends the test event through the island.
+// round the user sends the test event through the island, and for a while in the middle of the round
+// Increase Contrast is on.
 constexpr const char* timeline = R"([
   {"at": 0, "set": {
     "installedApplications": ["com.apple.finder", "com.apple.Music", "com.spotify.client",
@@ -14,9 +15,11 @@ constexpr const char* timeline = R"([
     "frontmostApplication": "com.apple.finder"}},
   {"at": 2, "set": {"sendTestEvent": true}},
   {"at": 8, "set": {"frontmostApplication": "com.apple.Music"}},
+  {"at": 10, "set": {"increaseContrast": true}},
   {"at": 16, "set": {"frontmostApplication": "com.apple.iCal"}},
   {"at": 20, "set": {"sendTestEvent": true}},
   {"at": 24, "set": {"frontmostApplication": "com.apple.finder"}},
+  {"at": 26, "set": {"increaseContrast": false}},
   {"at": 32, "set": {"runningApplications": ["com.apple.finder"]}}
 ])";
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -65,6 +67,44 @@ void setOperatingSystemMajorVersion(const nlohmann::json& value, SimulatedSystem
     state.operatingSystem.majorVersion = value.get<int>();
 }
 
+bool flag(const nlohmann::json& value, std::string_view key) {
+    if (!value.is_boolean()) {
+        fail(key, "true or false");
+    }
+    return value.get<bool>();
+}
+
+void setIncreaseContrast(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.appearance.increaseContrast = flag(value, "increaseContrast");
+}
+
+void setReduceTransparency(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.appearance.reduceTransparency = flag(value, "reduceTransparency");
+}
+
+void setReduceMotion(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.appearance.reduceMotion = flag(value, "reduceMotion");
+}
+
+void setDifferentiateWithoutColor(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.appearance.differentiateWithoutColor = flag(value, "differentiateWithoutColor");
+}
+
+// "#" and six hexadecimal digits, two for each of red, green and blue.
+void setAccentColor(const nlohmann::json& value, SimulatedSystemState& state) {
+    const std::string hex = value.is_string() ? value.get<std::string>() : std::string();
+    const char* const end = hex.data() + hex.size();
+    std::uint32_t rgb = 0;
+    if (hex.size() != 7 || hex.front() != '#' || std::from_chars(hex.data() + 1, end, rgb, 16).ptr != end) {
+        fail("accentColor", "\"#\" and six hexadecimal digits");
+    }
+    state.appearance.accentColor = {
+        .red = static_cast<std::uint8_t>(rgb >> 16),
+        .green = static_cast<std::uint8_t>(rgb >> 8),
+        .blue = static_cast<std::uint8_t>(rgb),
+    };
+}
+
 void requestTestEvent(const nlohmann::json& value, SimulatedSystemState& state) {
     if (value != true) {
         fail("sendTestEvent", "true");
@@ -90,6 +130,11 @@ constexpr std::array keys{
     Key{"runningApplications", setRunning},
     Key{"frontmostApplication", setFrontmost},
     Key{"operatingSystemMajorVersion", setOperatingSystemMajorVersion},
+    Key{"increaseContrast", setIncreaseContrast},
+    Key{"reduceTransparency", setReduceTransparency},
+    Key{"reduceMotion", setReduceMotion},
+    Key{"differentiateWithoutColor", setDifferentiateWithoutColor},
+    Key{"accentColor", setAccentColor},
     Key{"sendTestEvent", requestTestEvent},
     Key{"editSettings", editSettings},
 };

@@ -14,6 +14,9 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.operatingSystem != after.operatingSystem) {
         changed.push_back(SimulatedSection::operatingSystem);
     }
+    if (before.appearance != after.appearance) {
+        changed.push_back(SimulatedSection::appearance);
+    }
     if (before.user != after.user) {
         changed.push_back(SimulatedSection::user);
     }

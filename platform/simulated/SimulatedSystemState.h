@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/simulated/SimulatedAppearanceState.h"
 #include "platform/simulated/SimulatedApplicationsState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
 #include "platform/simulated/SimulatedUserState.h"
@@ -12,6 +13,7 @@ namespace nimbrel {
 enum class SimulatedSection {
     applications,
     operatingSystem,
+    appearance,
     user,
 };
 
@@ -19,6 +21,7 @@ enum class SimulatedSection {
 struct SimulatedSystemState {
     SimulatedApplicationsState applications;
     SimulatedOperatingSystemState operatingSystem;
+    SimulatedAppearanceState appearance;
     SimulatedUserState user;
 
     bool operator==(const SimulatedSystemState&) const = default;

@@ -34,6 +34,7 @@ TEST(SimulatedScenario, RefusesWhatItCannotPlayAndSaysWhere) {
         const char* json;
         const char* message;
     };
+    constexpr const char* badAccent = "step 1: \"accentColor\" must be \"#\" and six hexadecimal digits";
     const Case cases[] = {
         {"[", "scenario is not valid JSON"},
         {R"({"at": 1})", "scenario must be an array of steps"},
@@ -55,6 +56,19 @@ TEST(SimulatedScenario, RefusesWhatItCannotPlayAndSaysWhere) {
          "step 1: \"operatingSystemMajorVersion\" must be a non-negative integer"},
         {R"([{"at": 0, "set": {"operatingSystemMajorVersion": 4294967296}}])",
          "step 1: \"operatingSystemMajorVersion\" must be a non-negative integer"},
+        {R"([{"at": 0, "set": {"increaseContrast": 1}}])", "step 1: \"increaseContrast\" must be true or false"},
+        {R"([{"at": 0, "set": {"reduceTransparency": "true"}}])", "step 1: \"reduceTransparency\" must be true or false"},
+        {R"([{"at": 0, "set": {"reduceMotion": null}}])", "step 1: \"reduceMotion\" must be true or false"},
+        {R"([{"at": 0, "set": {"differentiateWithoutColor": [true]}}])",
+         "step 1: \"differentiateWithoutColor\" must be true or false"},
+        {R"([{"at": 0, "set": {"accentColor": "0A84FF"}}])", badAccent},
+        {R"([{"at": 0, "set": {"accentColor": "#0A84F"}}])", badAccent},
+        {R"([{"at": 0, "set": {"accentColor": "#0A84FF00"}}])", badAccent},
+        {R"([{"at": 0, "set": {"accentColor": "#0A84FG"}}])", badAccent},
+        {R"([{"at": 0, "set": {"accentColor": "#+A84FF"}}])", badAccent},
+        {R"([{"at": 0, "set": {"accentColor": "# A84FF"}}])", badAccent},
+        {R"([{"at": 0, "set": {"accentColor": ""}}])", badAccent},
+        {R"([{"at": 0, "set": {"accentColor": 689407}}])", badAccent},
     };
     for (const auto& [json, message] : cases) {
         try {
