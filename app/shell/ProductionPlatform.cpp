@@ -24,13 +24,14 @@ std::shared_ptr<TimeSource> continuousClock() {
 }  // namespace
 
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested) {
+    const auto mainExecutor = std::make_shared<QtMainExecutor>();
     return AppEnvironmentPlatform{
         .timeSource = continuousClock(),
         .settingsSaveClock = continuousClock(),
-        .mainExecutor = std::make_shared<QtMainExecutor>(),
+        .mainExecutor = mainExecutor,
         .storageDirectory = StoragePaths::applicationSupportDirectory(),
         .files = std::make_shared<LocalFileSystemClient>(),
-        .systemAppearance = std::make_shared<SimulatedSystemAppearance>(system),
+        .systemAppearance = std::make_shared<SimulatedSystemAppearance>(system, mainExecutor),
         .clipboard = std::make_shared<QtClipboardWriter>(),
         .workspace = std::make_shared<DesktopWorkspaceClient>(system),
         .bundleLocation = QCoreApplication::applicationFilePath().toStdString(),

@@ -1,16 +1,78 @@
 #include "app/shell/SimulatedSystemAppearance.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace nimbrel {
 
+namespace {
+
+AccessibilityDisplayOptions displayOptionsOf(const SimulatedSystem& system) {
+    const SimulatedAppearanceState appearance = system.state().appearance;
+    return {
+        .reduceMotion = appearance.reduceMotion,
+        .reduceTransparency = appearance.reduceTransparency,
+        .increaseContrast = appearance.increaseContrast,
+        .differentiateWithoutColor = appearance.differentiateWithoutColor,
+    };
+}
+
+}  // namespace
+
+SimulatedSystemAppearance::SimulatedSystemAppearance(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor)
+    : observers_(std::make_shared<Observers>(Observers{.system = system, .told = displayOptionsOf(system)})) {
+    // The options are read on the main thread when the posted work runs, so that changes made on
+    // several threads end in the newest options whatever order their work was posted in.
+    subscription_ = system.observe([observers = std::weak_ptr(observers_), mainExecutor = std::move(mainExecutor)](
+                                       const std::vector<SimulatedSection>& changed) {
+        if (std::ranges::find(changed, SimulatedSection::appearance) == changed.end()) {
+            return;
+        }
+        mainExecutor->post([observers] {
+            if (const auto alive = observers.lock()) {
+                alive->tellIfChanged();
+            }
+        });
+    });
+}
+
+AccessibilityDisplayOptions SimulatedSystemAppearance::accessibilityDisplayOptions() const {
+    return displayOptionsOf(observers_->system);
+}
+
+RGBAColor SimulatedSystemAppearance::controlAccentColor() const {
+    const SimulatedColor accent = observers_->system.state().appearance.accentColor;
+    return RGBAColor::bytes(accent.red, accent.green, accent.blue);
+}
+
 OperatingSystemVersion SimulatedSystemAppearance::operatingSystemVersion() const {
-    return {.major = system_.state().operatingSystem.majorVersion, .minor = 0, .patch = 0};
+    return {.major = observers_->system.state().operatingSystem.majorVersion, .minor = 0, .patch = 0};
 }
 
-// The options never change, so the handler is never called and need not be kept.
-ObserverToken SimulatedSystemAppearance::addDisplayOptionsObserver(std::function<void()> /*handler*/) {
-    return ObserverToken{++lastToken_};
+ObserverToken SimulatedSystemAppearance::addDisplayOptionsObserver(std::function<void()> handler) {
+    const ObserverToken token{++observers_->lastToken};
+    observers_->handlers.emplace(token.id, std::move(handler));
+    return token;
 }
 
-void SimulatedSystemAppearance::removeDisplayOptionsObserver(ObserverToken /*token*/) {}
+void SimulatedSystemAppearance::removeDisplayOptionsObserver(ObserverToken token) {
+    observers_->handlers.erase(token.id);
+}
+
+// A handler removed by one called before it is not called.
+void SimulatedSystemAppearance::Observers::tellIfChanged() {
+    const AccessibilityDisplayOptions current = displayOptionsOf(system);
+    if (current == told) {
+        return;
+    }
+    told = current;
+    const auto notified = handlers;
+    for (const auto& [id, handler] : notified) {
+        if (handlers.contains(id)) {
+            handler();
+        }
+    }
+}
 
 }  // namespace nimbrel
