@@ -49,7 +49,7 @@ Task AppEnvironment::submitToRouter(SerialEventRouter router, HUDEvent event) {
 }
 
 bool AppEnvironment::firstRunSetupIsDue() const {
-    return platform_.bundleLocation.extension() == ".app" && !safeMode_.value() && !document().onboarding.welcomeShown;
+    return platform_.programLocation.isBundle && !safeMode_.value() && !document().onboarding.welcomeShown;
 }
 
 void AppEnvironment::recordWelcomeShown() {
@@ -105,7 +105,7 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
     input.displayPolicy = settings.displays.policy;
     input.lockWidgetEnabled = settings.general.lockScreenWidgetEnabled;
     input.settingsRecoveredFromCorruption = settings_->recoveredFromCorruption().value();
-    input.installationKind = classifyInstallation(platform_.bundleLocation);
+    input.installationKind = classifyInstallation(platform_.programLocation);
     input.lockCompatibilityRequested = settings.appearance.lockScreenUsesPrivateSpace;
     input.islandNotificationsPaused = islandNotificationsPaused();
     input.systemIntegration = settings.notifications.systemIntegration;

@@ -6,6 +6,7 @@
 #include "app/design/SystemAppearanceClient.h"
 #include "app/shell/ClipboardWriter.h"
 #include "app/shell/FileSystemClient.h"
+#include "app/shell/ProgramLocation.h"
 #include "core/concurrency/Executor.h"
 #include "platform/WorkspaceClient.h"
 #include "core/time/TimeSource.h"
@@ -30,8 +31,8 @@ struct AppEnvironmentPlatform {
     std::shared_ptr<ClipboardWriter> clipboard;
     // Opens links and other applications.
     std::shared_ptr<WorkspaceClient> workspace;
-    // Where the program itself lies: an application bundle or a bare executable.
-    std::filesystem::path bundleLocation;
+    // Where the program itself lies: an installed bundle or a bare executable.
+    ProgramLocation programLocation;
     // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).
     bool safeModeRequested = false;
 };

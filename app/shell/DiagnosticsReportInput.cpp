@@ -4,20 +4,18 @@
 
 namespace nimbrel {
 
-InstallationKind classifyInstallation(const std::filesystem::path& bundleLocation) {
-    if (bundleLocation.extension() != ".app") {
+InstallationKind classifyInstallation(const ProgramLocation& location) {
+    if (!location.isBundle) {
         return InstallationKind::developmentExecutable;
     }
-    const auto hasComponent = [&](std::string_view name) {
-        return std::ranges::any_of(bundleLocation, [name](const std::filesystem::path& part) { return part == name; });
-    };
-    if (hasComponent("AppTranslocation")) {
-        return InstallationKind::appTranslocation;
+    std::filesystem::path prefix = location.path.lexically_normal();
+    if (!prefix.has_filename()) {
+        prefix = prefix.parent_path();  // a trailing separator
     }
-    if (hasComponent("Applications")) {
-        return InstallationKind::applications;
-    }
-    return InstallationKind::appBundleOutsideApplications;
+    auto part = prefix.begin();
+    const bool underOpt = part != prefix.end() && ++part != prefix.end() && *part == "opt";
+    const bool systemWide = prefix == "/usr" || prefix == "/usr/local" || underOpt;
+    return systemWide ? InstallationKind::applications : InstallationKind::appBundleOutsideApplications;
 }
 
 }  // namespace nimbrel

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/shell/ProgramLocation.h"
 #include "core/display/DisplayPolicy.h"
 #include "core/events/RouterDiagnostics.h"
 #include "core/events/SourceCapabilities.h"
@@ -33,9 +34,9 @@ struct CaseNames<LoginItemState> {
 enum class InstallationKind {
     // A bare executable, not an application bundle (a run from the build tree).
     developmentExecutable,
-    // A bundle the system runs from a randomised temporary copy.
+    // A bundle the system runs from a randomised temporary copy; this platform makes no such copies.
     appTranslocation,
-    // A bundle inside an "Applications" folder.
+    // A bundle in a system-wide prefix ("/usr", "/usr/local" or under "/opt").
     applications,
     appBundleOutsideApplications,
 };
@@ -45,10 +46,9 @@ struct CaseNames<InstallationKind> {
                                                            "appBundleOutsideApplications"};
 };
 
-// Classifies the program's location: a path whose extension is not ".app" is a development
-// executable; a bundle under an "AppTranslocation" folder is translocated; a bundle with a path
-// component "Applications" is installed there.
-InstallationKind classifyInstallation(const std::filesystem::path& bundleLocation);
+// Classifies the program's location: anything but a bundle is a development executable; a bundle in a
+// system-wide prefix is installed with the applications; any other bundle lies outside them.
+InstallationKind classifyInstallation(const ProgramLocation& location);
 
 // One snapshot of everything the diagnostics report describes, gathered by the composition root from
 // its components at one moment.

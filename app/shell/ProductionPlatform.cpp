@@ -34,7 +34,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .systemAppearance = std::make_shared<SimulatedSystemAppearance>(system, mainExecutor),
         .clipboard = std::make_shared<QtClipboardWriter>(),
         .workspace = std::make_shared<DesktopWorkspaceClient>(system),
-        .bundleLocation = QCoreApplication::applicationFilePath().toStdString(),
+        .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
     };
 }

@@ -80,7 +80,7 @@ TEST(QtClipboardWriterTest, PutsTheTextAndTheProgramsOriginTypeOnTheClipboard) {
 
 struct FirstRunCase {
     std::string name;
-    std::filesystem::path bundleLocation;
+    ProgramLocation programLocation;
     bool safeMode;
     bool welcomeShown;
     bool due;
@@ -90,7 +90,7 @@ class FirstRunTest : public testing::TestWithParam<FirstRunCase> {};
 
 TEST_P(FirstRunTest, TheWelcomeIsDueOnlyForABundleOutsideSafeModeThatHasNotShownIt) {
     const FirstRunCase& test = GetParam();
-    AppEnvironmentHarness harness({.safeMode = test.safeMode, .bundleLocation = test.bundleLocation});
+    AppEnvironmentHarness harness({.safeMode = test.safeMode, .programLocation = test.programLocation});
     harness.edit([&](SettingsSchema& s) { s.onboarding.welcomeShown = test.welcomeShown; });
     harness.startAndSettle();
 
@@ -98,14 +98,14 @@ TEST_P(FirstRunTest, TheWelcomeIsDueOnlyForABundleOutsideSafeModeThatHasNotShown
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FirstRunTest,
-                         testing::Values(FirstRunCase{"bundle", "/Applications/Nimbrel.app", false, false, true},
-                                         FirstRunCase{"bareExecutable", "/usr/bin/nimbrel", false, false, false},
-                                         FirstRunCase{"safeMode", "/Applications/Nimbrel.app", true, false, false},
-                                         FirstRunCase{"alreadyShown", "/Applications/Nimbrel.app", false, true, false}),
+                         testing::Values(FirstRunCase{"bundle", {"/usr/local", true}, false, false, true},
+                                         FirstRunCase{"bareExecutable", {"/work/build/app/nimbrel", false}, false, false, false},
+                                         FirstRunCase{"safeMode", {"/usr/local", true}, true, false, false},
+                                         FirstRunCase{"alreadyShown", {"/usr/local", true}, false, true, false}),
                          [](const auto& testCase) { return testCase.param.name; });
 
 TEST(WelcomeRecordTest, StoresTheWelcomeWithTheRunningVersion) {
-    AppEnvironmentHarness harness({.bundleLocation = "/Applications/Nimbrel.app"});
+    AppEnvironmentHarness harness({.programLocation = {"/usr/local", true}});
     harness.startAndSettle();
 
     harness.environment->recordWelcomeShown();
@@ -117,11 +117,30 @@ TEST(WelcomeRecordTest, StoresTheWelcomeWithTheRunningVersion) {
 }
 
 TEST(InstallationKindTest, ClassifiesWhereTheProgramLies) {
-    EXPECT_EQ(classifyInstallation("/work/build/app/nimbrel"), InstallationKind::developmentExecutable);
-    EXPECT_EQ(classifyInstallation("/private/var/folders/x/AppTranslocation/y/d/Nimbrel.app"),
-              InstallationKind::appTranslocation);
-    EXPECT_EQ(classifyInstallation("/Applications/Nimbrel.app"), InstallationKind::applications);
-    EXPECT_EQ(classifyInstallation("/Users/me/Downloads/Nimbrel.app"), InstallationKind::appBundleOutsideApplications);
+    EXPECT_EQ(classifyInstallation({"/work/build/app/nimbrel", false}), InstallationKind::developmentExecutable);
+    EXPECT_EQ(classifyInstallation({"/usr", true}), InstallationKind::applications);
+    EXPECT_EQ(classifyInstallation({"/usr/local/", true}), InstallationKind::applications);
+    EXPECT_EQ(classifyInstallation({"/opt/nimbrel", true}), InstallationKind::applications);
+    EXPECT_EQ(classifyInstallation({"/home/me/.local", true}), InstallationKind::appBundleOutsideApplications);
+    EXPECT_EQ(classifyInstallation({"/", true}), InstallationKind::appBundleOutsideApplications);
+}
+
+// The install step puts the program in "<prefix>/bin" and its resources in "<prefix>/share/nimbrel";
+// only that layout makes a bundle.
+TEST(ProgramLocationTest, AnInstalledLayoutIsABundleAtItsPrefix) {
+    const std::filesystem::path prefix = std::filesystem::temp_directory_path() / "nimbrel-program-location";
+    std::filesystem::remove_all(prefix);
+    std::filesystem::create_directories(prefix / "bin");
+
+    const ProgramLocation bare = ProgramLocation::ofExecutable(prefix / "bin" / "nimbrel");
+    EXPECT_FALSE(bare.isBundle);
+    EXPECT_EQ(bare.path, prefix / "bin" / "nimbrel");
+
+    std::filesystem::create_directories(prefix / "share" / "nimbrel");
+    const ProgramLocation installed = ProgramLocation::ofExecutable(prefix / "bin" / "nimbrel");
+    EXPECT_TRUE(installed.isBundle);
+    EXPECT_EQ(installed.path, prefix);
+    std::filesystem::remove_all(prefix);
 }
 
 // One line per mode change and per event presented, updated in place or dismissed.

@@ -83,7 +83,7 @@ struct AppEnvironmentHarness {
     struct Options {
         int macOSMajorVersion = 15;
         bool safeMode = false;
-        std::filesystem::path bundleLocation = "/usr/bin/nimbrel";
+        ProgramLocation programLocation{"/work/build/app/nimbrel", false};
         // Written to "settings.json" before the environment is built, when not empty.
         std::string settingsFile{};
     };
@@ -105,7 +105,7 @@ struct AppEnvironmentHarness {
             .systemAppearance = appearance,
             .clipboard = clipboard,
             .workspace = std::make_shared<RecordingWorkspaceClient>(),
-            .bundleLocation = std::move(options.bundleLocation),
+            .programLocation = std::move(options.programLocation),
             .safeModeRequested = options.safeMode,
         });
     }
