@@ -1,88 +1,116 @@
 #include "platform/QtWakeScheduler.h"
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <limits>
-#include <memory>
+#include <system_error>
 #include <utility>
 
 #include <QMetaObject>
 #include <QPointer>
-#include <QTimer>
 
 #include "core/time/ContinuousTimeSource.h"
 
 namespace nimbrel {
 
-namespace {
-
-constexpr Int128 attosecondsPerMillisecond = 1'000'000'000'000'000;
-
-// Whole milliseconds until the instant, rounded up so the timer does not fire early for want of a
-// fraction; zero when the instant has passed.
-int millisecondsUntil(Duration instant) {
-    const Int128 remaining = (instant - ContinuousTimeSource::readClock()).attoseconds();
-    if (remaining <= 0) {
-        return 0;
-    }
-    const Int128 milliseconds = (remaining + attosecondsPerMillisecond - 1) / attosecondsPerMillisecond;
-    return milliseconds > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                          : static_cast<int>(milliseconds);
-}
-
-// One scheduled wake. The timer is touched only on the scheduler's thread.
-struct Wake {
+struct QtWakeScheduler::Wake {
     Duration instant;
     std::function<void()> callback;
     std::atomic<bool> cancelled = false;
-    QPointer<QTimer> timer;
 };
 
-void arm(QObject& context, const std::shared_ptr<Wake>& wake) {
-    if (wake->cancelled) {
-        return;
+namespace {
+
+// The absolute reading of the continuous clock for an instant; past instants become the earliest
+// non-zero time (zero would disarm the timer), far ones the latest the kernel takes.
+timespec clockReading(Duration instant) {
+    constexpr std::int64_t latestSeconds = std::numeric_limits<std::int64_t>::max() / 4;
+    if (instant <= Duration::zero()) {
+        return timespec{0, 1};
     }
-    auto* timer = new QTimer(&context);
-    wake->timer = timer;
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, wake] {
-        if (wake->cancelled) {
-            timer->deleteLater();
-            return;
-        }
-        const int rest = millisecondsUntil(wake->instant);
-        if (rest > 0) {
-            timer->start(rest);
-            return;
-        }
-        timer->deleteLater();
-        std::exchange(wake->callback, nullptr)();
-    });
-    timer->start(millisecondsUntil(wake->instant));
+    if (instant.wholeSeconds() >= latestSeconds) {
+        return timespec{latestSeconds, 0};
+    }
+    return timespec{instant.wholeSeconds(), instant.attosecondRemainder() / 1'000'000'000};
 }
 
 }  // namespace
+
+QtWakeScheduler::QtWakeScheduler() : timer_(timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC)) {
+    if (timer_ < 0) {
+        throw std::system_error(errno, std::generic_category(), "creating the wake timer");
+    }
+    notifier_ = std::make_unique<QSocketNotifier>(timer_, QSocketNotifier::Read, &context_);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, &context_, [this] {
+        std::uint64_t expirations = 0;
+        while (read(timer_, &expirations, sizeof expirations) > 0) {
+        }
+        wakeDue();
+    });
+}
+
+QtWakeScheduler::~QtWakeScheduler() {
+    notifier_.reset();
+    close(timer_);
+}
 
 WakeToken QtWakeScheduler::schedule(Duration instant, std::function<void()> callback) {
     auto wake = std::make_shared<Wake>();
     wake->instant = instant;
     wake->callback = std::move(callback);
-    // Armed from the event loop even on the scheduler's own thread, so the wake never comes inside
+    // Added from the event loop even on the scheduler's own thread, so the wake never comes inside
     // this call.
-    QObject* context = &context_;
-    QMetaObject::invokeMethod(context, [context, wake] { arm(*context, wake); }, Qt::QueuedConnection);
-    return WakeToken([context = QPointer<QObject>(context), wake] {
+    const QPointer<QObject> context(&context_);
+    QMetaObject::invokeMethod(&context_, [this, wake] { add(wake); }, Qt::QueuedConnection);
+    return WakeToken([this, context, wake] {
         wake->cancelled = true;
-        if (!context) {
-            return;
+        if (context) {
+            QMetaObject::invokeMethod(context, [this, wake] { remove(wake); }, Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(context, [wake] {
-            if (wake->timer) {
-                wake->timer->stop();
-                wake->timer->deleteLater();
-            }
-        }, Qt::QueuedConnection);
     });
+}
+
+void QtWakeScheduler::add(const std::shared_ptr<Wake>& wake) {
+    if (wake->cancelled) {
+        return;
+    }
+    pending_.emplace(wake->instant, wake);
+    arm();
+}
+
+void QtWakeScheduler::remove(const std::shared_ptr<Wake>& wake) {
+    auto [first, last] = pending_.equal_range(wake->instant);
+    for (auto entry = first; entry != last; ++entry) {
+        if (entry->second == wake) {
+            pending_.erase(entry);
+            break;
+        }
+    }
+    arm();
+}
+
+void QtWakeScheduler::wakeDue() {
+    const Duration now = ContinuousTimeSource::readClock();
+    while (!pending_.empty() && pending_.begin()->first <= now) {
+        const std::shared_ptr<Wake> wake = std::move(pending_.begin()->second);
+        pending_.erase(pending_.begin());
+        if (!wake->cancelled) {
+            std::exchange(wake->callback, nullptr)();
+        }
+    }
+    arm();
+}
+
+void QtWakeScheduler::arm() {
+    itimerspec setting{};
+    if (!pending_.empty()) {
+        setting.it_value = clockReading(pending_.begin()->first);
+    }
+    timerfd_settime(timer_, TFD_TIMER_ABSTIME, &setting, nullptr);
 }
 
 }  // namespace nimbrel
