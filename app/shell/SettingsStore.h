@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/shell/FileSystemClient.h"
+#include "platform/FileSystemClient.h"
 #include "app/shell/ObservableReader.h"
 #include "app/shell/SettingsBinding.h"
 #include "core/concurrency/ObservableValue.h"

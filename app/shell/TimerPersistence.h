@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/shell/FileSystemClient.h"
+#include "platform/FileSystemClient.h"
 #include "core/time/TimerSnapshot.h"
 
 namespace nimbrel {

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/shell/AppEnvironment.h"
-#include "app/shell/LocalFileSystemClient.h"
+#include "platform/LocalFileSystemClient.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/HUDEvent.h"
 #include "core/events/MessageContent.h"

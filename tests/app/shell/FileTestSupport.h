@@ -8,7 +8,7 @@
 
 #include <QTemporaryDir>
 
-#include "app/shell/LocalFileSystemClient.h"
+#include "platform/LocalFileSystemClient.h"
 
 namespace nimbrel::testing_support {
 

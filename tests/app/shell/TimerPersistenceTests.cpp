@@ -3,7 +3,7 @@
 #include <limits>
 #include <memory>
 
-#include "app/shell/LocalFileSystemClient.h"
+#include "platform/LocalFileSystemClient.h"
 #include "app/shell/TimerPersistence.h"
 #include "tests/app/shell/FileTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/LocalFileSystemClient.h"
+#include "platform/LocalFileSystemClient.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/FileSystemClient.h"
+#include "platform/FileSystemClient.h"
 
 namespace nimbrel {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/LocalFileSystemClient.h"
+#include "platform/LocalFileSystemClient.h"
 #include "tests/app/shell/FileTestSupport.h"
 
 namespace nimbrel {
