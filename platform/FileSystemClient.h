@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace nimbrel {
@@ -18,11 +18,15 @@ public:
         std::string bytes;
     };
 
+    // Far above any document the program keeps, far below what would exhaust memory.
+    static constexpr std::size_t maximumReadSize = std::size_t{16} << 20;
+
     virtual ~FileSystemClient() = default;
 
     // `missing` only when nothing exists at the path; anything that stands there but cannot be read
-    // whole (no access, a folder, an input error) is `failed`.
-    virtual ReadResult read(const std::filesystem::path& file) const = 0;
+    // whole (no access, not a regular file, more than `maximumSize` bytes, an input error) is `failed`.
+    // Never blocks on what stands at the path: a named pipe or a device is `failed` at once.
+    virtual ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const = 0;
     // Replaces the file whole or not at all: the bytes go to a new file in the same folder, reach the
     // disk, and only then take the file's name. False when the file was left as it was.
     virtual bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) = 0;

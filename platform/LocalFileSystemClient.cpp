@@ -1,9 +1,11 @@
 #include "platform/LocalFileSystemClient.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nimbrel {
@@ -70,15 +72,26 @@ bool writeNewFile(const std::filesystem::path& file, const std::string& bytes) {
 
 }  // namespace
 
-FileSystemClient::ReadResult LocalFileSystemClient::read(const std::filesystem::path& file) const {
-    Descriptor input(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+FileSystemClient::ReadResult LocalFileSystemClient::read(const std::filesystem::path& file,
+                                                         std::size_t maximumSize) const {
+    // Opening without blocking keeps a named pipe from holding the caller until a writer comes; the
+    // checks run on the open descriptor, so what is read is what was checked.
+    Descriptor input(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (input.get() < 0) {
         return {errno == ENOENT ? ReadResult::Status::missing : ReadResult::Status::failed, {}};
     }
+    struct stat status {};
+    if (::fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode)
+        || static_cast<std::uintmax_t>(status.st_size) > maximumSize) {
+        return {ReadResult::Status::failed, {}};
+    }
+    // The file may grow after fstat: one byte past the limit is enough to tell.
     ReadResult result{ReadResult::Status::read, {}};
     char buffer[16384];
     for (;;) {
-        const auto count = ::read(input.get(), buffer, sizeof buffer);
+        const std::size_t room = maximumSize - result.bytes.size();
+        const std::size_t wanted = room < sizeof buffer ? room + 1 : sizeof buffer;
+        const auto count = ::read(input.get(), buffer, wanted);
         if (count == 0) {
             return result;
         }
@@ -89,6 +102,9 @@ FileSystemClient::ReadResult LocalFileSystemClient::read(const std::filesystem::
             return {ReadResult::Status::failed, {}};
         }
         result.bytes.append(buffer, static_cast<std::size_t>(count));
+        if (result.bytes.size() > maximumSize) {
+            return {ReadResult::Status::failed, {}};
+        }
     }
 }
 

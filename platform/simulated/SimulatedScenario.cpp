@@ -1,9 +1,7 @@
 #include "platform/simulated/SimulatedScenario.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "platform/simulated/SimulatedScenarioError.h"
@@ -62,17 +60,6 @@ SimulatedScenario SimulatedScenario::parse(std::string_view json) {
         }
     }
     return SimulatedScenario(std::move(steps));
-}
-
-SimulatedScenario SimulatedScenario::load(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    std::string contents(error ? 0 : size, '\0');
-    if (!stream || error || !stream.read(contents.data(), static_cast<std::streamsize>(contents.size()))) {
-        throw SimulatedScenarioError("cannot read scenario file " + file.string());
-    }
-    return parse(contents);
 }
 
 }  // namespace nimbrel

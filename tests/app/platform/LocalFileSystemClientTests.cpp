@@ -30,6 +30,21 @@ TEST_F(LocalFileSystemClientTest, ReadTellsAMissingFileFromOneThatCannotBeRead) 
     EXPECT_EQ(files.read(folder / "file" / "below").status, Status::failed);
 }
 
+TEST_F(LocalFileSystemClientTest, ReadRefusesAtOnceWhatIsNotARegularFileOfBoundedSize) {
+    for (const auto& standIn : testing_support::hostileStandIns()) {
+        const auto file = folder / "file";
+        standIn.place(file);
+        EXPECT_EQ(files.read(file).status, Status::failed) << standIn.name;
+        EXPECT_TRUE(standIn.isInPlace(file)) << standIn.name;
+        std::filesystem::remove(file);
+    }
+
+    writeFile(folder / "ten", "0123456789");
+    EXPECT_EQ(files.read(folder / "ten", 10).bytes, "0123456789");
+    EXPECT_EQ(files.read(folder / "ten", 9).status, Status::failed) << "a caller's own limit";
+    EXPECT_EQ(files.read(folder / "ten", 0).status, Status::failed);
+}
+
 TEST_F(LocalFileSystemClientTest, AnAtomicWriteReplacesTheFileWholeOrLeavesEverythingAsItWas) {
     EXPECT_TRUE(files.writeAtomically(folder / "file", "first"));
     EXPECT_TRUE(files.writeAtomically(folder / "file", "second"));

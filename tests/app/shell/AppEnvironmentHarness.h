@@ -46,7 +46,9 @@ class RecordingFiles final : public FileSystemClient {
 public:
     explicit RecordingFiles(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
 
-    ReadResult read(const std::filesystem::path& file) const override { return local_.read(file); }
+    ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const override {
+        return local_.read(file, maximumSize);
+    }
     bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) override {
         log_->push_back("write " + file.filename().string());
         return local_.writeAtomically(file, bytes);

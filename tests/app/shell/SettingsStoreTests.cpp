@@ -286,6 +286,22 @@ TEST_F(UnreadableSettingsFileTest, IsNeverReplacedWhileItsBytesCannotBeKept) {
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 6);
 }
 
+TEST_F(SettingsStoreTest, WhatIsNotARegularFileOfBoundedSizeLoadsAsUnreadableAtOnceAndStays) {
+    for (const auto& standIn : testing_support::hostileStandIns()) {
+        standIn.place(settingsFile());
+        testing_support::LogCapture log;
+        const auto store = open();
+        store->flush();
+        EXPECT_EQ(store->document(), SettingsSchema::defaults()) << standIn.name;
+        EXPECT_FALSE(store->recoveredFromCorruption().value()) << standIn.name;
+        EXPECT_EQ(persistenceLines(log),
+                  std::vector<std::string>{"settings file could not be read; left in place, defaults in use"})
+            << standIn.name;
+        EXPECT_TRUE(standIn.isInPlace(settingsFile())) << standIn.name;
+        std::filesystem::remove(settingsFile());
+    }
+}
+
 TEST_F(SettingsStoreTest, AFailedWriteIsLoggedAndTheNextSaveWritesAgain) {
     const auto store = open();
     files->failWrite = true;

@@ -60,6 +60,15 @@ TEST_F(TimerPersistenceTest, ADamagedFileLoadsAsNothingAndStaysInPlace) {
     }
 }
 
+TEST_F(TimerPersistenceTest, WhatIsNotARegularFileOfBoundedSizeLoadsAsNothingAtOnceAndStays) {
+    for (const auto& standIn : testing_support::hostileStandIns()) {
+        standIn.place(persistence.fileURL());
+        EXPECT_FALSE(persistence.load()) << standIn.name;
+        EXPECT_TRUE(standIn.isInPlace(persistence.fileURL())) << standIn.name;
+        std::filesystem::remove(persistence.fileURL());
+    }
+}
+
 TEST_F(TimerPersistenceTest, AFailedWriteKeepsTheFileAsItWas) {
     persistence.save(TimerSnapshot::idle());
     files->failWrite = true;

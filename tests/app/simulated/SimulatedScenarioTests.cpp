@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/simulated/SimulatedScenario.h"
@@ -78,14 +73,6 @@ TEST(SimulatedScenario, RefusesWhatItCannotPlayAndSaysWhere) {
             EXPECT_STREQ(error.what(), message) << json;
         }
     }
-}
-
-TEST(SimulatedScenario, LoadsFilesAndReportsUnreadableOnes) {
-    const auto file = std::filesystem::temp_directory_path() / ("scenario-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(file) << R"([{"at": 1.5, "set": {"frontmostApplication": "com.apple.Music"}}])";
-    EXPECT_EQ(SimulatedScenario::load(file).steps().size(), 1u);
-    std::filesystem::remove(file);
-    EXPECT_THROW(SimulatedScenario::load(file), SimulatedScenarioError);
 }
 
 TEST(SimulatedStateKeys, AppliesKeysInAFixedOrderKeepingTheFrontmostRunning) {
