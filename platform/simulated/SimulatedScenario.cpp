@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/json/UntrustedJSON.h"
 #include "platform/simulated/SimulatedScenarioError.h"
 #include "platform/simulated/SimulatedStateKeys.h"
 
@@ -44,10 +45,12 @@ SimulatedScenario::SimulatedScenario(std::vector<SimulatedScenarioStep> steps) :
 }
 
 SimulatedScenario SimulatedScenario::parse(std::string_view json) {
-    const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-    if (document.is_discarded()) {
-        throw SimulatedScenarioError("scenario is not valid JSON");
+    const auto parsed = parseUntrustedJSON(json);
+    if (!parsed) {
+        throw SimulatedScenarioError("scenario is not valid JSON nested at most "
+                                     + std::to_string(maximumUntrustedJSONNesting) + " levels deep");
     }
+    const nlohmann::json& document = *parsed;
     if (!document.is_array()) {
         throw SimulatedScenarioError("scenario must be an array of steps");
     }
