@@ -1,12 +1,19 @@
 #include "platform/LocalFileSystemClient.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 namespace nimbrel {
 namespace {
@@ -70,6 +77,66 @@ bool writeNewFile(const std::filesystem::path& file, const std::string& bytes) {
     return true;
 }
 
+// A symbolic link chain longer than this is refused, as the kernel refuses one (ELOOP).
+constexpr int maximumLinkHops = 40;
+
+// The file that a write to `file` replaces: `file` itself, or where the chain of symbolic links that
+// starts there ends, which need not exist (a dangling link is written through, so the link stays).
+// Nothing when the chain loops or a link cannot be read.
+std::optional<std::filesystem::path> resolvedTarget(const std::filesystem::path& file) {
+    std::filesystem::path current = file;
+    for (int hop = 0; hop <= maximumLinkHops; ++hop) {
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return current;
+        }
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(current, error);
+        if (error) {
+            return std::nullopt;
+        }
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return std::nullopt;
+}
+
+// writeAtomically's temporary files beside `file`: this prefix, then the six letters and digits that
+// mkstemp puts in place of "XXXXXX".
+std::string temporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + "."; }
+constexpr std::size_t temporarySuffixLength = 6;
+
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + temporarySuffixLength || !name.starts_with(prefix)) {
+        return false;
+    }
+    return std::ranges::all_of(name.substr(prefix.size()), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+// Removes the regular files in the folder of `file` that are named like its temporary files. Entries
+// are examined without following links; anything but a regular file stays.
+void removeTemporaryFilesBeside(const std::filesystem::path& file) {
+    const int folder = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return;
+    }
+    // closedir closes the folder's descriptor as well.
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(folder), ::closedir);
+    if (!entries) {
+        ::close(folder);
+        return;
+    }
+    const std::string prefix = temporaryPrefix(file);
+    while (const dirent* entry = ::readdir(entries.get())) {
+        struct stat status {};
+        if (isTemporaryName(entry->d_name, prefix)
+            && ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
+            ::unlinkat(folder, entry->d_name, 0);
+        }
+    }
+}
+
 }  // namespace
 
 FileSystemClient::ReadResult LocalFileSystemClient::read(const std::filesystem::path& file,
@@ -109,22 +176,29 @@ FileSystemClient::ReadResult LocalFileSystemClient::read(const std::filesystem::
 }
 
 bool LocalFileSystemClient::writeAtomically(const std::filesystem::path& file, const std::string& bytes) {
-    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    // A link stays a link: its target is replaced, from a temporary file beside the target.
+    const auto target = resolvedTarget(file);
+    if (!target) {
+        return false;
+    }
+    std::string temporary = (target->parent_path() / (temporaryPrefix(*target) + "XXXXXX")).string();
     Descriptor output(::mkstemp(temporary.data()));
     if (output.get() < 0) {
         return false;
     }
     const bool written = writeAll(output.get(), bytes) && ::fsync(output.get()) == 0;
-    if (!output.close() || !written || ::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (!output.close() || !written || ::rename(temporary.c_str(), target->c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
-    syncFolder(file.parent_path());
+    syncFolder(target->parent_path());
     return true;
 }
 
 bool LocalFileSystemClient::move(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    struct stat status {};
+    if (::lstat(from.c_str(), &status) != 0 || S_ISLNK(status.st_mode)
+        || ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
         return false;
     }
     syncFolder(to.parent_path());
@@ -141,5 +215,12 @@ bool LocalFileSystemClient::copy(const std::filesystem::path& from, const std::f
 }
 
 bool LocalFileSystemClient::remove(const std::filesystem::path& file) { return ::unlink(file.c_str()) == 0; }
+
+void LocalFileSystemClient::removeTemporaryFiles(const std::filesystem::path& file) {
+    removeTemporaryFilesBeside(file);
+    if (const auto target = resolvedTarget(file); target && *target != file) {
+        removeTemporaryFilesBeside(*target);
+    }
+}
 
 }  // namespace nimbrel

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/LocalFileSystemClient.h"
 #include "tests/app/shell/FileTestSupport.h"
 
@@ -59,6 +61,62 @@ TEST_F(LocalFileSystemClientTest, AnAtomicWriteReplacesTheFileWholeOrLeavesEvery
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"file", "taken"})) << "no temporary file left";
 }
 
+TEST_F(LocalFileSystemClientTest, AWriteThroughALinkReplacesTheLinksTargetAndKeepsTheLink) {
+    std::filesystem::create_directory(folder / "real");
+    writeFile(folder / "real" / "target", "old");
+    struct Case {
+        const char* name;
+        std::filesystem::path linkTo;
+        std::filesystem::path target;
+    };
+    const Case cases[] = {
+        {"a relative link", "real/target", folder / "real" / "target"},
+        {"an absolute link", folder / "real" / "target", folder / "real" / "target"},
+        {"a link to a link", "relative", folder / "real" / "target"},
+        {"a dangling link, written through", "real/absent", folder / "real" / "absent"},
+    };
+    std::filesystem::create_symlink("real/target", folder / "relative");
+    for (const auto& [name, linkTo, target] : cases) {
+        std::filesystem::create_symlink(linkTo, folder / "file");
+        EXPECT_TRUE(files.writeAtomically(folder / "file", name)) << name;
+        EXPECT_EQ(std::filesystem::read_symlink(folder / "file"), linkTo) << name;
+        EXPECT_EQ(fileContent(target), name) << name;
+        std::filesystem::remove(folder / "file");
+    }
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"real", "relative"})) << "no temporary file left";
+    EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"), (std::set<std::string>{"absent", "target"}));
+
+    std::filesystem::create_symlink("loop", folder / "loop");
+    EXPECT_FALSE(files.writeAtomically(folder / "loop", "bytes"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "loop"));
+}
+
+TEST_F(LocalFileSystemClientTest, RemovesOnlyRegularFilesNamedAsItsOwnTemporaryFiles) {
+    std::filesystem::create_directory(folder / "real");
+    writeFile(folder / "outside", "kept");
+    for (const char* name : {".settings.json.AbC123", ".settings.json.AbC12", ".settings.json.AbC1234",
+                             ".settings.json.AbC-23", "settings.json.AbC123", ".timer.json.AbC123",
+                             "real/.settings.json.XyZ987", "real/.settings.json.XyZ98"}) {
+        writeFile(folder / name, "x");
+    }
+    std::filesystem::create_symlink(folder / "outside", folder / ".settings.json.Lnk123");
+    std::filesystem::create_directory(folder / ".settings.json.Dir123");
+    ::mkfifo((folder / ".settings.json.Fif123").c_str(), 0600);
+    std::filesystem::create_symlink("real/settings.json", folder / "settings.json");
+
+    files.removeTemporaryFiles(folder / "settings.json");
+
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{".settings.json.AbC12", ".settings.json.AbC1234",
+                                                       ".settings.json.AbC-23", "settings.json.AbC123",
+                                                       ".timer.json.AbC123", ".settings.json.Lnk123",
+                                                       ".settings.json.Dir123", ".settings.json.Fif123",
+                                                       "outside", "real", "settings.json"}));
+    EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"),
+              std::set<std::string>{".settings.json.XyZ98"})
+        << "beside the link's target too";
+    EXPECT_EQ(fileContent(folder / "outside"), "kept");
+}
+
 TEST_F(LocalFileSystemClientTest, MoveAndCopyNeverReplaceAnExistingFile) {
     writeFile(folder / "source", "bytes");
     writeFile(folder / "existing", "keep");
@@ -76,6 +134,16 @@ TEST_F(LocalFileSystemClientTest, MoveAndCopyNeverReplaceAnExistingFile) {
 
     EXPECT_TRUE(files.remove(folder / "moved"));
     EXPECT_FALSE(files.remove(folder / "moved"));
+}
+
+TEST_F(LocalFileSystemClientTest, ALinkIsNeverMovedSoThatItIsCopiedAside) {
+    writeFile(folder / "target", "bytes");
+    std::filesystem::create_symlink("target", folder / "link");
+    EXPECT_FALSE(files.move(folder / "link", folder / "moved"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link"));
+    EXPECT_TRUE(files.copy(folder / "link", folder / "copied"));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "copied"));
+    EXPECT_EQ(fileContent(folder / "copied"), "bytes");
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ public:
     bool move(const std::filesystem::path& from, const std::filesystem::path& to) override { return local_.move(from, to); }
     bool copy(const std::filesystem::path& from, const std::filesystem::path& to) override { return local_.copy(from, to); }
     bool remove(const std::filesystem::path& file) override { return local_.remove(file); }
+    void removeTemporaryFiles(const std::filesystem::path& file) override { local_.removeTemporaryFiles(file); }
 
 private:
     std::shared_ptr<CallLog> log_;

@@ -22,9 +22,10 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
     // Names of the entries in the folder.
-    std::set<std::string> entries() const {
+    std::set<std::string> entries() const { return entriesOf(path_); }
+    static std::set<std::string> entriesOf(const std::filesystem::path& folder) {
         std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             names.insert(entry.path().filename().string());
         }
         return names;
@@ -94,6 +95,7 @@ public:
         return !failCopy && local_.copy(from, to);
     }
     bool remove(const std::filesystem::path& file) override { return local_.remove(file); }
+    void removeTemporaryFiles(const std::filesystem::path& file) override { local_.removeTemporaryFiles(file); }
 
 private:
     LocalFileSystemClient local_;

@@ -69,6 +69,14 @@ TEST_F(TimerPersistenceTest, WhatIsNotARegularFileOfBoundedSizeLoadsAsNothingAtO
     }
 }
 
+TEST_F(TimerPersistenceTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
+    writeFile(folder / "Nimbrel" / ".timer.json.AbC123", "half");
+    writeFile(folder / "Nimbrel" / ".settings.json.AbC123", "another file's");
+    const TimerPersistence restarted{folder / "Nimbrel", files};
+    EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "Nimbrel"),
+              std::set<std::string>{".settings.json.AbC123"});
+}
+
 TEST_F(TimerPersistenceTest, AFailedWriteKeepsTheFileAsItWas) {
     persistence.save(TimerSnapshot::idle());
     files->failWrite = true;
