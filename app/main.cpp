@@ -18,7 +18,9 @@
 #include "app/shell/SimulatedUserCommands.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "platform/KeyboardState.h"
+#include "platform/LocalFileSystemClient.h"
 #include "platform/QtWakeScheduler.h"
+#include "platform/SimulatedScenarioFile.h"
 #include "platform/TerminationSignalNotifier.h"
 #include "platform/simulated/DemoScenario.h"
 #include "platform/simulated/SimulatedScenarioError.h"
@@ -51,7 +53,8 @@ int main(int argc, char* argv[]) {
     SimulatedScenario scenario;
     try {
         options = LaunchOptions::parse(QCoreApplication::arguments(), KeyboardState::isAltHeld());
-        scenario = options.scenarioFile ? SimulatedScenario::load(*options.scenarioFile) : DemoScenario::make();
+        scenario = options.scenarioFile ? SimulatedScenarioFile::load(LocalFileSystemClient(), *options.scenarioFile)
+                                        : DemoScenario::make();
     } catch (const LaunchOptionsError& error) {
         std::fprintf(stderr, "nimbrel: %s\nusage: nimbrel [--safe-mode] [--debug-report] [--scenario <file>]\n",
                      error.what());

@@ -5,7 +5,7 @@
 
 #include "app/design/SystemAppearanceClient.h"
 #include "app/shell/ClipboardWriter.h"
-#include "app/shell/FileSystemClient.h"
+#include "platform/FileSystemClient.h"
 #include "app/shell/ProgramLocation.h"
 #include "core/concurrency/Executor.h"
 #include "platform/WorkspaceClient.h"

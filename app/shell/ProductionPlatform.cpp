@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "app/shell/LocalFileSystemClient.h"
+#include "platform/LocalFileSystemClient.h"
 #include "app/shell/QtClipboardWriter.h"
 #include "app/shell/SimulatedSystemAppearance.h"
 #include "app/shell/StoragePaths.h"

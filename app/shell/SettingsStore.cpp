@@ -24,23 +24,42 @@ SettingsStore::SettingsStore(Passkey, const std::filesystem::path& directory, Ti
 
 void SettingsStore::load() {
     StoragePaths::ensureDirectoryExists(directory_);
+    files_->removeTemporaryFiles(fileURL_);
     const auto file = files_->read(fileURL_);
     switch (file.status) {
         case FileSystemClient::ReadResult::Status::missing:
             return;
         case FileSystemClient::ReadResult::Status::failed:
-            fileAwaitsBackup_ = true;
+            pendingBackupPrefix_ = corruptBackupPrefix;
             AppLogger::persistence().error("settings file could not be read; left in place, defaults in use");
             return;
         case FileSystemClient::ReadResult::Status::read:
             break;
     }
     try {
-        schema_.set(SettingsMigrator::load(file.bytes));
+        const auto loaded = SettingsMigrator::loadWithStoredVersion(file.bytes);
+        schema_.set(loaded.document);
+        if (loaded.storedVersion > SettingsSchema::currentVersion) {
+            pendingBackupPrefix_ = newerBackupPrefix;
+            AppLogger::persistence().notice(
+                "settings file written by a newer version; in use, and set aside before a save replaces it");
+        }
     } catch (const SettingsLoadError&) {
-        fileAwaitsBackup_ = !setAside();
         recoveredFromCorruption_.set(true);
-        AppLogger::persistence().error("settings file unreadable; backed up and reset to defaults");
+        switch (setAside(corruptBackupPrefix)) {
+            case SetAside::moved:
+                AppLogger::persistence().error("settings file unreadable; backed up and reset to defaults");
+                break;
+            case SetAside::copied:
+                AppLogger::persistence().error(
+                    "settings file unreadable; copied to the backup, left in place and reset to defaults");
+                break;
+            case SetAside::failed:
+                pendingBackupPrefix_ = corruptBackupPrefix;
+                AppLogger::persistence().error(
+                    "settings file unreadable and could not be backed up; left in place, defaults in use");
+                break;
+        }
     }
 }
 
@@ -76,17 +95,17 @@ Task SettingsStore::debouncedSave(std::weak_ptr<SettingsStore> owner, TimeSource
 }
 
 void SettingsStore::saveNow() {
-    if (fileAwaitsBackup_) {
-        // Defaults never replace a file we could not read; the user's own edits do, once its bytes are
-        // kept.
+    if (pendingBackupPrefix_) {
+        // Defaults never replace a file we could not read, nor a run without edits a newer version's
+        // file; the user's own edits do, once its bytes are kept.
         if (!editedThisRun_) {
             return;
         }
-        if (!setAside()) {
+        if (setAside(pendingBackupPrefix_) == SetAside::failed) {
             AppLogger::persistence().error("failed to persist settings");
             return;
         }
-        fileAwaitsBackup_ = false;
+        pendingBackupPrefix_ = nullptr;
     }
     std::string bytes;
     try {
@@ -100,15 +119,18 @@ void SettingsStore::saveNow() {
     }
 }
 
-std::filesystem::path SettingsStore::backupPath() const {
+std::filesystem::path SettingsStore::backupPath(const char* prefix) const {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return directory_ / ("settings.corrupt-" + std::to_string(seconds) + ".json");
+    return directory_ / (prefix + std::to_string(seconds) + ".json");
 }
 
-bool SettingsStore::setAside() {
-    const auto backup = backupPath();
-    return files_->move(fileURL_, backup) || files_->copy(fileURL_, backup);
+SettingsStore::SetAside SettingsStore::setAside(const char* prefix) {
+    const auto backup = backupPath(prefix);
+    if (files_->move(fileURL_, backup)) {
+        return SetAside::moved;
+    }
+    return files_->copy(fileURL_, backup) ? SetAside::copied : SetAside::failed;
 }
 
 }  // namespace nimbrel

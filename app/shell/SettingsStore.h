@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/shell/FileSystemClient.h"
+#include "platform/FileSystemClient.h"
 #include "app/shell/ObservableReader.h"
 #include "app/shell/SettingsBinding.h"
 #include "core/concurrency/ObservableValue.h"
@@ -22,11 +22,13 @@ namespace nimbrel {
 // save only when it differs), and writes the file atomically 0.4 s after the last stored edit or at
 // once through flush().
 //
-// A file that is not a settings document is moved aside to "settings.corrupt-<seconds>.json" and the
-// defaults are used. A file that exists but cannot be read is left in place and never replaced by a
-// run in which the user edited nothing; before the first save that would replace it, its bytes are
-// kept under the corrupt-backup name (moved, or copied when the move fails), and the save does not
-// happen while that cannot be done.
+// A file that is not a settings document is moved aside to "settings.corrupt-<seconds>.json" (copied
+// when it cannot be moved, as a symbolic link never is) and the defaults are used. A file that exists
+// but cannot be read, or that a newer version wrote (its document is used), is left in place and never
+// replaced by a run in which the user edited nothing; before the first save that would replace it, its
+// bytes are kept under "settings.corrupt-<seconds>.json" or "settings.newer-<seconds>.json" (moved, or
+// copied when the move fails), and the save does not happen while that cannot be done. Temporary files
+// that a killed save left are removed at load.
 //
 // Main thread only. The debounce sleeps on `saveClock` (the continuous clock in the application), whose
 // sleepers must wake on the main thread and which outlives the store; its task holds the store weakly,
@@ -82,9 +84,13 @@ private:
     void load();
     void scheduleSave();
     void saveNow();
-    std::filesystem::path backupPath() const;
-    // Keeps the bytes of the file at fileURL under the backup name, by moving it or else copying it.
-    bool setAside();
+    enum class SetAside { moved, copied, failed };
+    static constexpr const char* corruptBackupPrefix = "settings.corrupt-";
+    static constexpr const char* newerBackupPrefix = "settings.newer-";
+    // The prefix, the wall-clock time in whole seconds, and ".json".
+    std::filesystem::path backupPath(const char* prefix) const;
+    // Keeps the bytes of the file at fileURL under a backup name, by moving it or else copying it.
+    SetAside setAside(const char* prefix);
     static Task debouncedSave(std::weak_ptr<SettingsStore> owner, TimeSource& clock);
 
     std::shared_ptr<FileSystemClient> files_;
@@ -95,9 +101,10 @@ private:
     ObservableValue<bool> recoveredFromCorruption_{false};
     ChangeCallback onChange_;
     TaskHandle saveTask_;
-    // The file at fileURL could not be read, or not set aside, at start: its bytes must be kept under
-    // the backup name before a save replaces it, and only a run with a stored edit may replace it.
-    bool fileAwaitsBackup_ = false;
+    // Set when the file at fileURL could not be read or set aside at start, or a newer version wrote
+    // it: its bytes must be kept under a backup name with this prefix before a save replaces it, and
+    // only a run with a stored edit may replace it.
+    const char* pendingBackupPrefix_ = nullptr;
     bool editedThisRun_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/shell/AppEnvironment.h"
+#include "core/json/UntrustedJSON.h"
 #include "core/settings/SettingsRecordCoding.h"
 
 namespace nimbrel {
@@ -41,9 +42,11 @@ void SimulatedUserCommands::handle(const SimulatedUserState& user) {
         environment->submitTestEvent();
     }
     if (user.settingsEditRequests != handled_.settingsEditRequests) {
-        const auto edit = nlohmann::json::parse(user.settingsEdit, nullptr, false);
-        if (edit.is_object()) {
-            environment->settings().update([&](SettingsSchema& document) { applyEdit(document, edit); });
+        // The merge recurses as deep as the edit nests: an edit nested deeper than any settings
+        // document is refused before it.
+        const auto edit = parseUntrustedJSON(user.settingsEdit, SimulatedUserState::maximumSettingsEditNesting);
+        if (edit && edit->is_object()) {
+            environment->settings().update([&](SettingsSchema& document) { applyEdit(document, *edit); });
         }
     }
     handled_ = user;

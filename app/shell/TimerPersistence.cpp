@@ -7,6 +7,7 @@ namespace nimbrel {
 TimerPersistence::TimerPersistence(const std::filesystem::path& directory, std::shared_ptr<FileSystemClient> files)
     : files_(std::move(files)), fileURL_(directory / fileName) {
     StoragePaths::ensureDirectoryExists(directory);
+    files_->removeTemporaryFiles(fileURL_);
 }
 
 std::optional<TimerSnapshot> TimerPersistence::load() const {

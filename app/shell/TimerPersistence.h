@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/shell/FileSystemClient.h"
+#include "platform/FileSystemClient.h"
 #include "core/time/TimerSnapshot.h"
 
 namespace nimbrel {
@@ -17,7 +17,7 @@ class TimerPersistence {
 public:
     static constexpr const char* fileName = "timer.json";
 
-    // Creates the folder if needed.
+    // Creates the folder if needed and removes the temporary files that a killed save left there.
     TimerPersistence(const std::filesystem::path& directory, std::shared_ptr<FileSystemClient> files);
 
     const std::filesystem::path& fileURL() const { return fileURL_; }

@@ -49,6 +49,16 @@ std::size_t nestingDepth(std::string_view bytes, std::size_t limit) {
 
 }  // namespace
 
+bool nestsDeeperThan(const nlohmann::json& value, std::size_t limit) {
+    if (!value.is_structured()) {
+        return false;
+    }
+    if (limit == 0) {
+        return true;
+    }
+    return std::ranges::any_of(value, [limit](const nlohmann::json& item) { return nestsDeeperThan(item, limit - 1); });
+}
+
 std::optional<nlohmann::json> parseUntrustedJSON(std::string_view bytes, std::size_t maximumNesting) {
     if (nestingDepth(bytes, maximumNesting) > maximumNesting) {
         return std::nullopt;

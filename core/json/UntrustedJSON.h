@@ -18,4 +18,8 @@ inline constexpr std::size_t maximumUntrustedJSONNesting = 512;
 std::optional<nlohmann::json> parseUntrustedJSON(std::string_view bytes,
                                                  std::size_t maximumNesting = maximumUntrustedJSONNesting);
 
+// Whether the value nests arrays and objects more than `limit` levels deep (a scalar has no level, an
+// empty array one). Descends at most `limit` levels, so a caller's stack use is bounded by its limit.
+bool nestsDeeperThan(const nlohmann::json& value, std::size_t limit);
+
 }  // namespace nimbrel

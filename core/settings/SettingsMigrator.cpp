@@ -54,14 +54,17 @@ double normalizedFrost(double frost, LockScreenGlassStyle style) {
 
 }  // namespace
 
-SettingsSchema SettingsMigrator::load(std::string_view bytes) {
+SettingsSchema SettingsMigrator::load(std::string_view bytes) { return loadWithStoredVersion(bytes).document; }
+
+SettingsMigrator::Loaded SettingsMigrator::loadWithStoredVersion(std::string_view bytes) {
     const auto json = parseUntrustedJSON(bytes);
     auto document = json ? decodeSettingsRecord<SettingsSchema>(*json) : std::nullopt;
     if (!document) {
         throw SettingsLoadError();
     }
+    const std::int64_t storedVersion = document->schemaVersion;
     migrate(*document);
-    return normalize(std::move(*document));
+    return {normalize(std::move(*document)), storedVersion};
 }
 
 SettingsSchema SettingsMigrator::normalize(SettingsSchema document) {

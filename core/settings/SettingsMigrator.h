@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,14 @@ struct SettingsMigrator {
     // SettingsLoadError when the bytes are not JSON text (hostile nesting included) or their top-level
     // value is not an object.
     static SettingsSchema load(std::string_view bytes);
+
+    // What load gives, with the version the bytes were stored with (the current one when they name
+    // none), so that a caller can tell a newer version's file.
+    struct Loaded {
+        SettingsSchema document;
+        std::int64_t storedVersion;
+    };
+    static Loaded loadWithStoredVersion(std::string_view bytes);
 
     // Every ranged value brought into range and the hidden-application identifiers normalised; the
     // version set to the current one. Never fails, and leaves no real number that JSON cannot hold.

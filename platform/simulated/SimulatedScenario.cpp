@@ -1,11 +1,10 @@
 #include "platform/simulated/SimulatedScenario.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <utility>
 
+#include "core/json/UntrustedJSON.h"
 #include "platform/simulated/SimulatedScenarioError.h"
 #include "platform/simulated/SimulatedStateKeys.h"
 
@@ -46,10 +45,12 @@ SimulatedScenario::SimulatedScenario(std::vector<SimulatedScenarioStep> steps) :
 }
 
 SimulatedScenario SimulatedScenario::parse(std::string_view json) {
-    const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
-    if (document.is_discarded()) {
-        throw SimulatedScenarioError("scenario is not valid JSON");
+    const auto parsed = parseUntrustedJSON(json);
+    if (!parsed) {
+        throw SimulatedScenarioError("scenario is not valid JSON nested at most "
+                                     + std::to_string(maximumUntrustedJSONNesting) + " levels deep");
     }
+    const nlohmann::json& document = *parsed;
     if (!document.is_array()) {
         throw SimulatedScenarioError("scenario must be an array of steps");
     }
@@ -62,17 +63,6 @@ SimulatedScenario SimulatedScenario::parse(std::string_view json) {
         }
     }
     return SimulatedScenario(std::move(steps));
-}
-
-SimulatedScenario SimulatedScenario::load(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    std::string contents(error ? 0 : size, '\0');
-    if (!stream || error || !stream.read(contents.data(), static_cast<std::streamsize>(contents.size()))) {
-        throw SimulatedScenarioError("cannot read scenario file " + file.string());
-    }
-    return parse(contents);
 }
 
 }  // namespace nimbrel

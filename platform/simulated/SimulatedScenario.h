@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +27,9 @@ public:
     SimulatedScenario() = default;
     explicit SimulatedScenario(std::vector<SimulatedScenarioStep> steps);
 
-    // Both throw SimulatedScenarioError when the text or file is not a valid scenario.
+    // Throws SimulatedScenarioError when the text is not a valid scenario. Files are read by the
+    // platform's SimulatedScenarioFile.
     static SimulatedScenario parse(std::string_view json);
-    static SimulatedScenario load(const std::filesystem::path& file);
 
     const std::vector<SimulatedScenarioStep>& steps() const { return steps_; }
 

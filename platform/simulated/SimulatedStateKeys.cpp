@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/json/UntrustedJSON.h"
 #include "platform/simulated/SimulatedScenarioError.h"
 
 namespace nimbrel::SimulatedStateKeys {
@@ -116,6 +117,10 @@ void editSettings(const nlohmann::json& value, SimulatedSystemState& state) {
     if (!value.is_object()) {
         fail("editSettings", "an object");
     }
+    if (nestsDeeperThan(value, SimulatedUserState::maximumSettingsEditNesting)) {
+        fail("editSettings",
+             "nested at most " + std::to_string(SimulatedUserState::maximumSettingsEditNesting) + " levels deep");
+    }
     state.user.settingsEdit = value.dump();
     ++state.user.settingsEditRequests;
 }
@@ -145,7 +150,8 @@ void apply(const nlohmann::json& set, SimulatedSystemState& state) {
     if (!set.is_object()) {
         throw SimulatedScenarioError("\"set\" must be an object");
     }
-    for (const auto& [name, value] : set.items()) {
+    for (const auto& item : set.items()) {
+        const std::string& name = item.key();
         if (std::ranges::none_of(keys, [&](const Key& key) { return key.name == name; })) {
             throw SimulatedScenarioError("unknown key \"" + name + "\"");
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,10 @@ namespace nimbrel {
 // runs without those windows. Each request adds one to its counter, so that a repeated request is a
 // change that the program sees again.
 struct SimulatedUserState {
+    // Deeper than any settings document nests (sections, members, their values); every reader and
+    // merger of an edit refuses more, so that none recurses without bound.
+    static constexpr std::size_t maximumSettingsEditNesting = 16;
+
     // "Send test event" from the diagnostics page.
     std::uint64_t testEventRequests = 0;
     // Edits of the settings; `settingsEdit` is the last one.

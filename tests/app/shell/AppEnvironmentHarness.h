@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/shell/AppEnvironment.h"
-#include "app/shell/LocalFileSystemClient.h"
+#include "platform/LocalFileSystemClient.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/HUDEvent.h"
 #include "core/events/MessageContent.h"
@@ -46,7 +46,9 @@ class RecordingFiles final : public FileSystemClient {
 public:
     explicit RecordingFiles(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
 
-    ReadResult read(const std::filesystem::path& file) const override { return local_.read(file); }
+    ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const override {
+        return local_.read(file, maximumSize);
+    }
     bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) override {
         log_->push_back("write " + file.filename().string());
         return local_.writeAtomically(file, bytes);
@@ -54,6 +56,7 @@ public:
     bool move(const std::filesystem::path& from, const std::filesystem::path& to) override { return local_.move(from, to); }
     bool copy(const std::filesystem::path& from, const std::filesystem::path& to) override { return local_.copy(from, to); }
     bool remove(const std::filesystem::path& file) override { return local_.remove(file); }
+    void removeTemporaryFiles(const std::filesystem::path& file) override { local_.removeTemporaryFiles(file); }
 
 private:
     std::shared_ptr<CallLog> log_;

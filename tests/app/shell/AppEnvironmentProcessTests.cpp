@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/shell/LocalFileSystemClient.h"
+#include "platform/LocalFileSystemClient.h"
 #include "core/settings/SettingsMigrator.h"
 #include "tests/app/platform/QtTestApplication.h"
 

@@ -41,11 +41,11 @@ protected:
 
     std::shared_ptr<SettingsStore> open() { return SettingsStore::create(folder.path(), clock, files); }
     std::filesystem::path settingsFile() const { return folder / "settings.json"; }
-    // The one backup file in the folder, or nothing.
-    std::optional<std::filesystem::path> backupFile() const {
+    // The one backup file with the prefix in the folder, or nothing.
+    std::optional<std::filesystem::path> backupFile(const std::string& prefix = "settings.corrupt-") const {
         std::optional<std::filesystem::path> found;
         for (const auto& name : folder.entries()) {
-            if (name.starts_with("settings.corrupt-")) {
+            if (name.starts_with(prefix)) {
                 EXPECT_FALSE(found) << "more than one backup";
                 found = folder / name;
             }
@@ -221,6 +221,111 @@ TEST_F(SettingsStoreTest, ADamagedFileThatCannotBeMovedIsCopiedBeforeItIsReplace
     EXPECT_EQ(fileContent(*backup), "[1]");
 }
 
+TEST_F(SettingsStoreTest, TheLogSaysWhetherADamagedFileWasMovedCopiedOrLeftInPlace) {
+    struct Case {
+        bool failMove;
+        bool failCopy;
+        const char* logged;
+        bool backedUp;
+        bool leftInPlace;
+    };
+    const Case cases[] = {
+        {false, false, "settings file unreadable; backed up and reset to defaults", true, false},
+        {true, false, "settings file unreadable; copied to the backup, left in place and reset to defaults", true, true},
+        {true, true, "settings file unreadable and could not be backed up; left in place, defaults in use", false,
+         true},
+    };
+    for (const auto& [failMove, failCopy, logged, backedUp, leftInPlace] : cases) {
+        for (const auto& name : folder.entries()) {
+            std::filesystem::remove(folder / name);
+        }
+        writeFile(settingsFile(), "{");
+        files->failMove = failMove;
+        files->failCopy = failCopy;
+        testing_support::LogCapture log;
+        const auto store = open();
+        EXPECT_TRUE(store->recoveredFromCorruption().value()) << logged;
+        EXPECT_EQ(persistenceLines(log), std::vector<std::string>{logged});
+        EXPECT_EQ(backupFile().has_value(), backedUp) << logged;
+        EXPECT_EQ(std::filesystem::exists(settingsFile()), leftInPlace) << logged;
+    }
+}
+
+TEST_F(SettingsStoreTest, ANewerVersionsFileIsUsedAndSetAsideBeforeTheFirstSaveReplacesIt) {
+    const std::string stored = R"({"schemaVersion": 99, "general": {"peekDurationSeconds": 7}, "future": {}})";
+    writeFile(settingsFile(), stored);
+    testing_support::LogCapture log;
+    const auto store = open();
+    EXPECT_EQ(store->document().general.peekDurationSeconds, 7);
+    EXPECT_FALSE(store->recoveredFromCorruption().value());
+    EXPECT_EQ(persistenceLines(log),
+              std::vector<std::string>{
+                  "settings file written by a newer version; in use, and set aside before a save replaces it"});
+
+    store->flush();
+    EXPECT_EQ(fileContent(settingsFile()), stored) << "a run without edits leaves it as it is";
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"settings.json"});
+
+    setPeek(*store, 4);
+    store->flush();
+    const auto backup = backupFile("settings.newer-");
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(fileContent(*backup), stored);
+    EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 4);
+    EXPECT_FALSE(backupFile());
+}
+
+// settings.json as a link to "real/settings.json".
+class LinkedSettingsFileTest : public SettingsStoreTest {
+protected:
+    LinkedSettingsFileTest() {
+        std::filesystem::create_directory(folder / "real");
+        std::filesystem::create_symlink("real/settings.json", settingsFile());
+    }
+    std::filesystem::path target() const { return folder / "real" / "settings.json"; }
+    bool linkIsKept() const {
+        return std::filesystem::is_symlink(settingsFile()) && std::filesystem::read_symlink(settingsFile()) == "real/settings.json";
+    }
+};
+
+TEST_F(LinkedSettingsFileTest, ASaveReplacesTheTargetAndKeepsTheLink) {
+    writeFile(target(), R"({"general": {"peekDurationSeconds": 3}})");
+    const auto store = open();
+    EXPECT_EQ(store->document().general.peekDurationSeconds, 3);
+    setPeek(*store, 6);
+    store->flush();
+    EXPECT_TRUE(linkIsKept());
+    EXPECT_EQ(SettingsMigrator::load(fileContent(target())).general.peekDurationSeconds, 6);
+    EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(LinkedSettingsFileTest, ADanglingLinkIsWrittenThrough) {
+    const auto store = open();
+    setPeek(*store, 6);
+    store->flush();
+    EXPECT_TRUE(linkIsKept());
+    EXPECT_EQ(SettingsMigrator::load(fileContent(target())).general.peekDurationSeconds, 6);
+}
+
+TEST_F(LinkedSettingsFileTest, ADamagedTargetIsCopiedAsideAndTheLinkKept) {
+    writeFile(target(), "{");
+    const auto store = open();
+    const auto backup = backupFile();
+    ASSERT_TRUE(backup);
+    EXPECT_FALSE(std::filesystem::is_symlink(*backup));
+    EXPECT_EQ(fileContent(*backup), "{");
+    store->flush();
+    EXPECT_TRUE(linkIsKept());
+    EXPECT_EQ(fileContent(target()), SettingsMigrator::encode(SettingsSchema::defaults()));
+}
+
+TEST_F(SettingsStoreTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
+    writeFile(folder / ".settings.json.AbC123", "half");
+    writeFile(folder / ".timer.json.AbC123", "another file's");
+    const auto store = open();
+    EXPECT_EQ(folder.entries(), std::set<std::string>{".timer.json.AbC123"});
+}
+
 // A folder where the file should be: it exists but cannot be read.
 class UnreadableSettingsFileTest : public SettingsStoreTest {
 protected:
@@ -284,6 +389,22 @@ TEST_F(UnreadableSettingsFileTest, IsNeverReplacedWhileItsBytesCannotBeKept) {
     store->flush();
     EXPECT_TRUE(backupFile());
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 6);
+}
+
+TEST_F(SettingsStoreTest, WhatIsNotARegularFileOfBoundedSizeLoadsAsUnreadableAtOnceAndStays) {
+    for (const auto& standIn : testing_support::hostileStandIns()) {
+        standIn.place(settingsFile());
+        testing_support::LogCapture log;
+        const auto store = open();
+        store->flush();
+        EXPECT_EQ(store->document(), SettingsSchema::defaults()) << standIn.name;
+        EXPECT_FALSE(store->recoveredFromCorruption().value()) << standIn.name;
+        EXPECT_EQ(persistenceLines(log),
+                  std::vector<std::string>{"settings file could not be read; left in place, defaults in use"})
+            << standIn.name;
+        EXPECT_TRUE(standIn.isInPlace(settingsFile())) << standIn.name;
+        std::filesystem::remove(settingsFile());
+    }
 }
 
 TEST_F(SettingsStoreTest, AFailedWriteIsLoggedAndTheNextSaveWritesAgain) {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <memory>
 
-#include "app/shell/LocalFileSystemClient.h"
+#include "platform/LocalFileSystemClient.h"
 #include "app/shell/TimerPersistence.h"
 #include "tests/app/shell/FileTestSupport.h"
 
@@ -58,6 +58,23 @@ TEST_F(TimerPersistenceTest, ADamagedFileLoadsAsNothingAndStaysInPlace) {
         EXPECT_FALSE(persistence.load()) << damaged;
         EXPECT_EQ(fileContent(persistence.fileURL()), damaged);
     }
+}
+
+TEST_F(TimerPersistenceTest, WhatIsNotARegularFileOfBoundedSizeLoadsAsNothingAtOnceAndStays) {
+    for (const auto& standIn : testing_support::hostileStandIns()) {
+        standIn.place(persistence.fileURL());
+        EXPECT_FALSE(persistence.load()) << standIn.name;
+        EXPECT_TRUE(standIn.isInPlace(persistence.fileURL())) << standIn.name;
+        std::filesystem::remove(persistence.fileURL());
+    }
+}
+
+TEST_F(TimerPersistenceTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
+    writeFile(folder / "Nimbrel" / ".timer.json.AbC123", "half");
+    writeFile(folder / "Nimbrel" / ".settings.json.AbC123", "another file's");
+    const TimerPersistence restarted{folder / "Nimbrel", files};
+    EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "Nimbrel"),
+              std::set<std::string>{".settings.json.AbC123"});
 }
 
 TEST_F(TimerPersistenceTest, AFailedWriteKeepsTheFileAsItWas) {

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/simulated/SimulatedScenario.h"
 #include "platform/simulated/SimulatedScenarioError.h"
@@ -36,7 +32,7 @@ TEST(SimulatedScenario, RefusesWhatItCannotPlayAndSaysWhere) {
     };
     constexpr const char* badAccent = "step 1: \"accentColor\" must be \"#\" and six hexadecimal digits";
     const Case cases[] = {
-        {"[", "scenario is not valid JSON"},
+        {"[", "scenario is not valid JSON nested at most 512 levels deep"},
         {R"({"at": 1})", "scenario must be an array of steps"},
         {"[3]", "step 1: is not an object"},
         {R"([{"set": {}}])", "step 1: \"at\" must be a number of seconds, zero or more"},
@@ -80,12 +76,32 @@ TEST(SimulatedScenario, RefusesWhatItCannotPlayAndSaysWhere) {
     }
 }
 
-TEST(SimulatedScenario, LoadsFilesAndReportsUnreadableOnes) {
-    const auto file = std::filesystem::temp_directory_path() / ("scenario-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(file) << R"([{"at": 1.5, "set": {"frontmostApplication": "com.apple.Music"}}])";
-    EXPECT_EQ(SimulatedScenario::load(file).steps().size(), 1u);
-    std::filesystem::remove(file);
-    EXPECT_THROW(SimulatedScenario::load(file), SimulatedScenarioError);
+// An object nested `levels` deep: {"a": {"a": ... {}}}.
+std::string nestedObject(std::size_t levels) {
+    std::string text;
+    for (std::size_t level = 1; level < levels; ++level) {
+        text += R"({"a": )";
+    }
+    return text + "{}" + std::string(levels - 1, '}');
+}
+
+TEST(SimulatedScenario, RefusesDeepNestingWithAMessageInsteadOfOverflowingTheStack) {
+    const std::string tooDeep = "scenario is not valid JSON nested at most 512 levels deep";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"([{"at": 0, "set": )" + nestedObject(100000) + "}]", tooDeep},
+        {R"([{"at": 0, "set": {"editSettings": )" + nestedObject(100000) + "}}]", tooDeep},
+        {R"([{"at": 0, "set": {"editSettings": )" + nestedObject(17) + "}}]",
+         "step 1: \"editSettings\" must be nested at most 16 levels deep"},
+    };
+    for (const auto& [json, message] : cases) {
+        try {
+            SimulatedScenario::parse(json);
+            ADD_FAILURE() << json.substr(0, 60) << " was accepted";
+        } catch (const SimulatedScenarioError& error) {
+            EXPECT_EQ(error.what(), message) << json.substr(0, 60);
+        }
+    }
+    EXPECT_NO_THROW(SimulatedScenario::parse(R"([{"at": 0, "set": {"editSettings": )" + nestedObject(16) + "}}]"));
 }
 
 TEST(SimulatedStateKeys, AppliesKeysInAFixedOrderKeepingTheFrontmostRunning) {

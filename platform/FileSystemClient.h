@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace nimbrel {
@@ -18,20 +18,30 @@ public:
         std::string bytes;
     };
 
+    // Far above any document the program keeps, far below what would exhaust memory.
+    static constexpr std::size_t maximumReadSize = std::size_t{16} << 20;
+
     virtual ~FileSystemClient() = default;
 
     // `missing` only when nothing exists at the path; anything that stands there but cannot be read
-    // whole (no access, a folder, an input error) is `failed`.
-    virtual ReadResult read(const std::filesystem::path& file) const = 0;
+    // whole (no access, not a regular file, more than `maximumSize` bytes, an input error) is `failed`.
+    // Never blocks on what stands at the path: a named pipe or a device is `failed` at once.
+    virtual ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const = 0;
     // Replaces the file whole or not at all: the bytes go to a new file in the same folder, reach the
-    // disk, and only then take the file's name. False when the file was left as it was.
+    // disk, and only then take the file's name. When the file is a symbolic link, its target is
+    // replaced so and the link stays. False when the file was left as it was.
     virtual bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) = 0;
-    // Renames within one file system; never replaces an existing destination. False when nothing moved.
+    // Renames within one file system; never replaces an existing destination and never moves a symbolic
+    // link (a caller copies it instead). False when nothing moved.
     virtual bool move(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     // Copies the file's bytes to a new file; never replaces an existing destination.
     virtual bool copy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     // False when the file was there and could not be removed, or was not there.
     virtual bool remove(const std::filesystem::path& file) = 0;
+    // Removes the temporary files that writeAtomically left beside the file (or its link's target)
+    // when the process was killed during a write: only regular files named as its own temporary files,
+    // never following a link. Nothing is reported.
+    virtual void removeTemporaryFiles(const std::filesystem::path& file) = 0;
 };
 
 }  // namespace nimbrel

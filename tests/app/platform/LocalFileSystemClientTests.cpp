@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/LocalFileSystemClient.h"
+#include "tests/app/shell/FileTestSupport.h"
+
+namespace nimbrel {
+namespace {
+
+using Status = FileSystemClient::ReadResult::Status;
+using testing_support::fileContent;
+using testing_support::writeFile;
+
+class LocalFileSystemClientTest : public ::testing::Test {
+protected:
+    testing_support::ScratchFolder folder;
+    LocalFileSystemClient files;
+};
+
+TEST_F(LocalFileSystemClientTest, ReadTellsAMissingFileFromOneThatCannotBeRead) {
+    writeFile(folder / "file", std::string("a\0b", 3));
+    writeFile(folder / "empty", "");
+    std::filesystem::create_directory(folder / "folder");
+
+    EXPECT_EQ(files.read(folder / "file").status, Status::read);
+    EXPECT_EQ(files.read(folder / "file").bytes, std::string("a\0b", 3));
+    EXPECT_EQ(files.read(folder / "empty").status, Status::read);
+    EXPECT_EQ(files.read(folder / "absent").status, Status::missing);
+    EXPECT_EQ(files.read(folder / "absent" / "below").status, Status::missing);
+    EXPECT_EQ(files.read(folder / "folder").status, Status::failed);
+    EXPECT_EQ(files.read(folder / "file" / "below").status, Status::failed);
+}
+
+TEST_F(LocalFileSystemClientTest, ReadRefusesAtOnceWhatIsNotARegularFileOfBoundedSize) {
+    for (const auto& standIn : testing_support::hostileStandIns()) {
+        const auto file = folder / "file";
+        standIn.place(file);
+        EXPECT_EQ(files.read(file).status, Status::failed) << standIn.name;
+        EXPECT_TRUE(standIn.isInPlace(file)) << standIn.name;
+        std::filesystem::remove(file);
+    }
+
+    writeFile(folder / "ten", "0123456789");
+    EXPECT_EQ(files.read(folder / "ten", 10).bytes, "0123456789");
+    EXPECT_EQ(files.read(folder / "ten", 9).status, Status::failed) << "a caller's own limit";
+    EXPECT_EQ(files.read(folder / "ten", 0).status, Status::failed);
+}
+
+TEST_F(LocalFileSystemClientTest, AnAtomicWriteReplacesTheFileWholeOrLeavesEverythingAsItWas) {
+    EXPECT_TRUE(files.writeAtomically(folder / "file", "first"));
+    EXPECT_TRUE(files.writeAtomically(folder / "file", "second"));
+    EXPECT_EQ(fileContent(folder / "file"), "second");
+    EXPECT_EQ(std::filesystem::status(folder / "file").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    std::filesystem::create_directory(folder / "taken");
+    writeFile(folder / "taken" / "inside", "x");
+    EXPECT_FALSE(files.writeAtomically(folder / "taken", "bytes"));
+    EXPECT_FALSE(files.writeAtomically(folder / "absent" / "file", "bytes"));
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"file", "taken"})) << "no temporary file left";
+}
+
+TEST_F(LocalFileSystemClientTest, AWriteThroughALinkReplacesTheLinksTargetAndKeepsTheLink) {
+    std::filesystem::create_directory(folder / "real");
+    writeFile(folder / "real" / "target", "old");
+    struct Case {
+        const char* name;
+        std::filesystem::path linkTo;
+        std::filesystem::path target;
+    };
+    const Case cases[] = {
+        {"a relative link", "real/target", folder / "real" / "target"},
+        {"an absolute link", folder / "real" / "target", folder / "real" / "target"},
+        {"a link to a link", "relative", folder / "real" / "target"},
+        {"a dangling link, written through", "real/absent", folder / "real" / "absent"},
+    };
+    std::filesystem::create_symlink("real/target", folder / "relative");
+    for (const auto& [name, linkTo, target] : cases) {
+        std::filesystem::create_symlink(linkTo, folder / "file");
+        EXPECT_TRUE(files.writeAtomically(folder / "file", name)) << name;
+        EXPECT_EQ(std::filesystem::read_symlink(folder / "file"), linkTo) << name;
+        EXPECT_EQ(fileContent(target), name) << name;
+        std::filesystem::remove(folder / "file");
+    }
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"real", "relative"})) << "no temporary file left";
+    EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"), (std::set<std::string>{"absent", "target"}));
+
+    std::filesystem::create_symlink("loop", folder / "loop");
+    EXPECT_FALSE(files.writeAtomically(folder / "loop", "bytes"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "loop"));
+}
+
+TEST_F(LocalFileSystemClientTest, RemovesOnlyRegularFilesNamedAsItsOwnTemporaryFiles) {
+    std::filesystem::create_directory(folder / "real");
+    writeFile(folder / "outside", "kept");
+    for (const char* name : {".settings.json.AbC123", ".settings.json.AbC12", ".settings.json.AbC1234",
+                             ".settings.json.AbC-23", "settings.json.AbC123", ".timer.json.AbC123",
+                             "real/.settings.json.XyZ987", "real/.settings.json.XyZ98"}) {
+        writeFile(folder / name, "x");
+    }
+    std::filesystem::create_symlink(folder / "outside", folder / ".settings.json.Lnk123");
+    std::filesystem::create_directory(folder / ".settings.json.Dir123");
+    ::mkfifo((folder / ".settings.json.Fif123").c_str(), 0600);
+    std::filesystem::create_symlink("real/settings.json", folder / "settings.json");
+
+    files.removeTemporaryFiles(folder / "settings.json");
+
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{".settings.json.AbC12", ".settings.json.AbC1234",
+                                                       ".settings.json.AbC-23", "settings.json.AbC123",
+                                                       ".timer.json.AbC123", ".settings.json.Lnk123",
+                                                       ".settings.json.Dir123", ".settings.json.Fif123",
+                                                       "outside", "real", "settings.json"}));
+    EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"),
+              std::set<std::string>{".settings.json.XyZ98"})
+        << "beside the link's target too";
+    EXPECT_EQ(fileContent(folder / "outside"), "kept");
+}
+
+TEST_F(LocalFileSystemClientTest, MoveAndCopyNeverReplaceAnExistingFile) {
+    writeFile(folder / "source", "bytes");
+    writeFile(folder / "existing", "keep");
+
+    EXPECT_FALSE(files.move(folder / "source", folder / "existing"));
+    EXPECT_FALSE(files.copy(folder / "source", folder / "existing"));
+    EXPECT_EQ(fileContent(folder / "existing"), "keep");
+
+    EXPECT_TRUE(files.copy(folder / "source", folder / "copied"));
+    EXPECT_EQ(fileContent(folder / "copied"), "bytes");
+    EXPECT_TRUE(files.move(folder / "source", folder / "moved"));
+    EXPECT_EQ(fileContent(folder / "moved"), "bytes");
+    EXPECT_FALSE(std::filesystem::exists(folder / "source"));
+    EXPECT_FALSE(files.move(folder / "source", folder / "again"));
+
+    EXPECT_TRUE(files.remove(folder / "moved"));
+    EXPECT_FALSE(files.remove(folder / "moved"));
+}
+
+TEST_F(LocalFileSystemClientTest, ALinkIsNeverMovedSoThatItIsCopiedAside) {
+    writeFile(folder / "target", "bytes");
+    std::filesystem::create_symlink("target", folder / "link");
+    EXPECT_FALSE(files.move(folder / "link", folder / "moved"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link"));
+    EXPECT_TRUE(files.copy(folder / "link", folder / "copied"));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "copied"));
+    EXPECT_EQ(fileContent(folder / "copied"), "bytes");
+}
+
+}  // namespace
+}  // namespace nimbrel
