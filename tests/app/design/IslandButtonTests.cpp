@@ -158,6 +158,35 @@ TEST_F(IslandButtonWidgetTest, FillChangesFadeFromTheColourShownBefore) {
     }
 }
 
+// The coverage of the button's idle rendering, summed over its pixels.
+int inkCoverage(QWidget& button) {
+    QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y));
+    }
+    return count;
+}
+
+TEST_F(IslandButtonWidgetTest, SymbolsPutPixelsDownAndAnUnknownOneKeepsItsSpaceEmpty) {
+    IslandIconButton known(appearance, clock, "xmark", "Dismiss", false);
+    IslandIconButton unknown(appearance, clock, "no.such.symbol", "Dismiss", false);
+    EXPECT_GT(inkCoverage(known), 10 * 255) << "an idle icon button has no fill: the ink is its symbol";
+    EXPECT_EQ(inkCoverage(unknown), 0);
+    EXPECT_EQ(unknown.size(), known.size());
+
+    IslandPillButton withSymbol(appearance, clock, "Play", QString("play.fill"), false, false);
+    IslandPillButton withUnknown(appearance, clock, "Play", QString("no.such.symbol"), false, false);
+    IslandPillButton withoutSymbol(appearance, clock, "Play", std::nullopt, false, false);
+    EXPECT_EQ(withUnknown.sizeHint(), withSymbol.sizeHint());
+    EXPECT_GT(withSymbol.sizeHint().width(), withoutSymbol.sizeHint().width());
+    withSymbol.resize(withSymbol.sizeHint());
+    withUnknown.resize(withUnknown.sizeHint());
+    EXPECT_GT(inkCoverage(withSymbol), inkCoverage(withUnknown) + 10 * 255);
+}
+
 TEST_F(IslandButtonWidgetTest, ProminentIconButtonColoursOnlyItsSymbol) {
     IslandIconButton prominent(appearance, clock, "xmark", "Dismiss", true);
     IslandIconButton quiet(appearance, clock, "xmark", "Dismiss", false);
