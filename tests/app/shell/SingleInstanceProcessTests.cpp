@@ -127,7 +127,12 @@ TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsAnywayWhenTheOlderCopyStays) {
     InstanceChannel stubborn(directory, QStringLiteral("1.2"));  // not an integer: build 0
     startProgram();
     ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
-    EXPECT_TRUE(programLog().contains(QStringLiteral("older instance did not exit within takeover timeout")));
+    // The line may still be in the pipe when the socket appears: read until it arrives.
+    QString log;
+    EXPECT_TRUE(processEventsUntil([&] {
+        log += programLog();
+        return log.contains(QStringLiteral("older instance did not exit within takeover timeout"));
+    }));
     EXPECT_TRUE(stubborn.isListening());
 }
 
