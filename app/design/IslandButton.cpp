@@ -31,12 +31,14 @@ void IslandButton::redrawOnChange(ObservableValue<double>& value) {
 }
 
 RGBAColor IslandButton::currentFill() const {
-    // The first paint has no transition yet; afterwards the fill blends from the old state's colour.
-    if (fillProgress_.value() >= 1 && !fillProgress_.isMoving()) return fillFor(interaction());
+    // The target is the fill of the state last moved to, not of the state now: a change reads the
+    // colour still shown before it moves the target.
+    const RGBAColor target = fillFor(fillTarget_);
+    if (!fillProgress_.isMoving()) return target;
     const double t = std::clamp(fillProgress_.value(), 0.0, 1.0);
     const auto mix = [t](double from, double to) { return from + (to - from) * t; };
-    return {mix(fillFrom_.red, fillTo_.red), mix(fillFrom_.green, fillTo_.green), mix(fillFrom_.blue, fillTo_.blue),
-            mix(fillFrom_.alpha, fillTo_.alpha)};
+    return {mix(fillFrom_.red, target.red), mix(fillFrom_.green, target.green), mix(fillFrom_.blue, target.blue),
+            mix(fillFrom_.alpha, target.alpha)};
 }
 
 void IslandButton::enterEvent(QEnterEvent* event) {
@@ -55,7 +57,7 @@ void IslandButton::stateChanged(const MotionAnimation& token) {
     const ResolvedMotionBehavior motion = appearance_.motionBehavior();
     const MotionAnimation animation = MotionTokens::forBehavior(token, motion);
     fillFrom_ = currentFill();
-    fillTo_ = fillFor(interaction());
+    fillTarget_ = interaction();
     fillProgress_.animateTo(0, MotionAnimation::none());
     fillProgress_.animateTo(1, animation);
     scale_.animateTo(IslandButtonLook::scale(isDown(), pressedScale(), motion),

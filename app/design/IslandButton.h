@@ -42,8 +42,9 @@ private:
 
     AppearanceModel& appearance_;
     bool hovering_ = false;
+    // The fill blends from the colour shown when the state last changed to the fill of that new state.
     RGBAColor fillFrom_;
-    RGBAColor fillTo_;
+    ButtonInteraction fillTarget_;
     AnimatedValue fillProgress_;
     AnimatedValue scale_;
     ObserverToken accentObserver_;

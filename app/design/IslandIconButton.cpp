@@ -54,7 +54,7 @@ void IslandIconButton::paintEvent(QPaintEvent*) {
     const double radius = IslandButtonLook::circleCornerRadius(diameter, requestedCornerRadius);
     ContinuousRoundedRect::add(shape, bounds, radius, radius);
     painter.fillPath(shape, toQColor(currentFill()));
-    const double glyph = symbolPointSize * 1.3;
+    const double glyph = SymbolImage::side(symbolPointSize);
     SymbolImage::paint(painter, QRectF(centre.x() - glyph / 2, centre.y() - glyph / 2, glyph, glyph), symbol_,
                        toQColor(symbolColor()));
 }

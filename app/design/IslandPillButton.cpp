@@ -39,7 +39,7 @@ QSize IslandPillButton::sizeHint() const {
     const double scale = appearance().sizeScale.value();
     const QFontMetricsF title(scaledFont(appearance(), 11, QFont::Medium));
     double width = title.horizontalAdvance(title_) + 2 * IslandButtonLook::pillHorizontalPadding(scale);
-    if (symbol_) width += appearance().scaledFontSize(10) + spacing;
+    if (symbol_) width += symbolSide() + spacing;
     const double height = std::max(IslandButtonLook::pillMinimumHeight(scale), title.height());
     return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
 }
@@ -48,6 +48,8 @@ QSize IslandPillButton::minimumSizeHint() const {
     const QSize full = sizeHint();
     return QSize(std::min(full.width(), full.height() * 2), full.height());
 }
+
+double IslandPillButton::symbolSide() const { return SymbolImage::side(appearance().scaledFontSize(10)); }
 
 bool IslandPillButton::hitButton(const QPoint& position) const {
     QPainterPath capsule;
@@ -73,7 +75,7 @@ void IslandPillButton::paintEvent(QPaintEvent*) {
     const double padding = IslandButtonLook::pillHorizontalPadding(appearance().sizeScale.value());
     const QFont titleFont = scaledFont(appearance(), 11, QFont::Medium);
     const QFontMetricsF metrics(titleFont);
-    const double symbolSize = symbol_ ? appearance().scaledFontSize(10) : 0;
+    const double symbolSize = symbol_ ? symbolSide() : 0;
     const double symbolSpace = symbol_ ? symbolSize + spacing : 0;
     const double available = std::max(0.0, bounds.width() - 2 * padding - symbolSpace);
     const QString title = metrics.elidedText(title_, Qt::ElideRight, available);

@@ -35,6 +35,9 @@ protected:
 private:
     static constexpr double spacing = 5;
 
+    // The square of the symbol before the title: beside a symbol font of 10 points, scaled.
+    double symbolSide() const;
+
     // Kept apart from the button's text, where an "&" would make a keyboard mnemonic of outside text.
     QString title_;
     std::optional<QString> symbol_;

@@ -3,12 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/events/WhitespaceTrimming.h"
+
 namespace nimbrel {
 namespace {
-
-bool isSpaceOrLineBreak(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 std::optional<int> hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -38,9 +36,7 @@ RGBAColor RGBAColor::fromHSB(double hue, double saturation, double brightness, d
 
 std::optional<RGBAColor> RGBAColor::fromHexString(std::optional<std::string_view> text) {
     if (!text) return std::nullopt;
-    std::string_view digits = *text;
-    while (!digits.empty() && isSpaceOrLineBreak(digits.front())) digits.remove_prefix(1);
-    while (!digits.empty() && isSpaceOrLineBreak(digits.back())) digits.remove_suffix(1);
+    std::string_view digits = trimmingWhitespace(*text);
     if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
     if (digits.size() != 6) return std::nullopt;
     std::uint32_t value = 0;

@@ -20,8 +20,9 @@ struct RGBAColor {
     }
     // Hue, saturation and brightness as in the HSB colour model, each in 0...1.
     static RGBAColor fromHSB(double hue, double saturation, double brightness, double opacity = 1);
-    // A stored colour text: optional surrounding white space, at most one leading "#", then exactly six
-    // hexadecimal digits. Nothing for every other text (three or eight digits are not expanded).
+    // A stored colour text (UTF-8): optional surrounding Unicode white space and line breaks, at most one
+    // leading "#", then exactly six hexadecimal digits. Nothing for every other text (three or eight
+    // digits are not expanded).
     static std::optional<RGBAColor> fromHexString(std::optional<std::string_view> text);
 
     constexpr RGBAColor withOpacity(double opacity) const { return {red, green, blue, opacity}; }

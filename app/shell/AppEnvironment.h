@@ -12,9 +12,11 @@
 #include "app/design/HUDPreferencesModel.h"
 #include "app/design/NotificationPauseModel.h"
 #include "app/shell/ActionDispatcher.h"
+#include "app/shell/AnalyticsClient.h"
 #include "app/shell/AppEnvironmentPlatform.h"
 #include "app/shell/DiagnosticsReportInput.h"
 #include "app/shell/HUDStore.h"
+#include "app/shell/NoOpAnalyticsClient.h"
 #include "app/shell/ObservableReader.h"
 #include "app/shell/SettingsStore.h"
 #include "app/shell/TimerPersistence.h"
@@ -119,6 +121,8 @@ public:
     NotificationPauseModel& notificationPause() { return notificationPause_; }
     TimerPersistence& timerPersistence() { return timerPersistence_; }
     ActionDispatcher& dispatcher() { return dispatcher_; }
+    // The usage-event sink; nothing records into it.
+    AnalyticsClient& analytics() { return analytics_; }
 
     // --- Observable state --------------------------------------------------------------------------------
 
@@ -151,6 +155,7 @@ private:
 
     AppEnvironmentPlatform platform_;
     ActionDispatcher dispatcher_;
+    NoOpAnalyticsClient analytics_;
     int macOSMajorVersion_;
     std::shared_ptr<EventRouter> eventRouter_;
     SerialEventRouter router_;

@@ -1,12 +1,13 @@
 #include "app/shell/AppLogger.h"
 
+#include "app/design/WindowingLog.h"
+
 namespace nimbrel {
 
 namespace {
 
 Q_LOGGING_CATEGORY(appCategory, "com.nimbrel.app.app")
 Q_LOGGING_CATEGORY(hudCategory, "com.nimbrel.app.hud")
-Q_LOGGING_CATEGORY(windowingCategory, "com.nimbrel.app.windowing")
 Q_LOGGING_CATEGORY(sourcesCategory, "com.nimbrel.app.sources")
 Q_LOGGING_CATEGORY(servicesCategory, "com.nimbrel.app.services")
 Q_LOGGING_CATEGORY(persistenceCategory, "com.nimbrel.app.persistence")
@@ -46,7 +47,7 @@ const Logger& loggerOf() {
 
 const Logger& app() { return loggerOf<appCategory>(); }
 const Logger& hud() { return loggerOf<hudCategory>(); }
-const Logger& windowing() { return loggerOf<windowingCategory>(); }
+const Logger& windowing() { return loggerOf<windowingLog>(); }
 const Logger& sources() { return loggerOf<sourcesCategory>(); }
 const Logger& services() { return loggerOf<servicesCategory>(); }
 const Logger& persistence() { return loggerOf<persistenceCategory>(); }

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/EaseOutCurve.h"
 #include "app/design/FrameClock.h"
 #include "app/design/IslandButtonLook.h"
 #include "app/design/IslandIconButton.h"
@@ -82,7 +83,7 @@ void sendMouse(QWidget& widget, QEvent::Type type) {
     QApplication::sendEvent(&widget, &event);
 }
 
-// The opacity of the capsule's fill, read beside its left end where no text is drawn.
+// The opacity of a button's fill, read beside its left end where no text or symbol is drawn.
 int fillAlpha(QWidget& button) {
     QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -117,6 +118,73 @@ TEST_F(IslandButtonWidgetTest, PressingAtFullMotionSpringsTheScaleAndFadesTheFil
     for (int frame = 0; frame < 120 && clock.hasMovingValues(); ++frame) clock.advance(1.0 / 60);
     EXPECT_FALSE(clock.hasMovingValues());
     EXPECT_NEAR(fillAlpha(button), 0.18 * 255, 2);
+}
+
+void sendEnter(QWidget& widget) {
+    const QPointF centre = QRectF(widget.rect()).center();
+    QEnterEvent event(centre, centre, widget.mapToGlobal(centre));
+    QApplication::sendEvent(&widget, &event);
+}
+
+// Halfway through its fade the fill is halfway along the ease-out curve between the two states, so a
+// change of state never jumps to the new colour.
+TEST_F(IslandButtonWidgetTest, FillChangesFadeFromTheColourShownBefore) {
+    struct Case { const char* name; AnimationIntensity intensity; bool press; double seconds; double to; };
+    const Case cases[] = {
+        {"hover at full motion fades over the hover token", AnimationIntensity::standard, false, 0.11, 0.14},
+        {"hover with reduced motion uses the reduced fade", AnimationIntensity::reduced, false, 0.12, 0.14},
+        {"press with reduced motion uses the reduced fade", AnimationIntensity::reduced, true, 0.12, 0.20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppearanceSettings settings;
+        settings.animationIntensity = c.intensity;
+        appearance.applySettings(settings);
+        IslandIconButton button(appearance, clock, "xmark", "Dismiss", false);
+        EXPECT_EQ(fillAlpha(button), 0);
+
+        if (c.press) {
+            sendMouse(button, QEvent::MouseButtonPress);
+        } else {
+            sendEnter(button);
+        }
+        EXPECT_EQ(fillAlpha(button), 0) << "the fade starts at the colour shown";
+        clock.advance(c.seconds / 2);
+        EXPECT_NEAR(fillAlpha(button), c.to * EaseOutCurve::progress(0.5) * 255, 1.5);
+        clock.advance(c.seconds);
+        EXPECT_NEAR(fillAlpha(button), c.to * 255, 1);
+        if (c.press) sendMouse(button, QEvent::MouseButtonRelease);
+        clock.advance(1);
+    }
+}
+
+// The coverage of the button's idle rendering, summed over its pixels.
+int inkCoverage(QWidget& button) {
+    QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y));
+    }
+    return count;
+}
+
+TEST_F(IslandButtonWidgetTest, SymbolsPutPixelsDownAndAnUnknownOneKeepsItsSpaceEmpty) {
+    IslandIconButton known(appearance, clock, "xmark", "Dismiss", false);
+    IslandIconButton unknown(appearance, clock, "no.such.symbol", "Dismiss", false);
+    EXPECT_GT(inkCoverage(known), 10 * 255) << "an idle icon button has no fill: the ink is its symbol";
+    EXPECT_EQ(inkCoverage(unknown), 0);
+    EXPECT_EQ(unknown.size(), known.size());
+
+    IslandPillButton withSymbol(appearance, clock, "Play", QString("play.fill"), false, false);
+    IslandPillButton withUnknown(appearance, clock, "Play", QString("no.such.symbol"), false, false);
+    IslandPillButton withoutSymbol(appearance, clock, "Play", std::nullopt, false, false);
+    EXPECT_EQ(withUnknown.sizeHint(), withSymbol.sizeHint());
+    EXPECT_GT(withSymbol.sizeHint().width(), withoutSymbol.sizeHint().width());
+    withSymbol.resize(withSymbol.sizeHint());
+    withUnknown.resize(withUnknown.sizeHint());
+    EXPECT_GT(inkCoverage(withSymbol), inkCoverage(withUnknown) + 10 * 255);
 }
 
 TEST_F(IslandButtonWidgetTest, ProminentIconButtonColoursOnlyItsSymbol) {

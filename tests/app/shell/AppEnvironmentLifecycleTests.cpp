@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/shell/AppLogger.h"
+#include "app/shell/NoOpAnalyticsClient.h"
 #include "core/events/MessageContent.h"
 #include "core/events/TimerContent.h"
 #include "core/settings/SettingsMigrator.h"
@@ -23,6 +24,8 @@ TEST(AppEnvironmentConstructionTest, StartsNothingAndLeavesTheRunningSystemsAnno
     EXPECT_TRUE(std::filesystem::is_directory(harness.directory()));
     EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
     EXPECT_EQ(harness.environment->routerPolicyRevision(), 0u);
+    EXPECT_NE(dynamic_cast<NoOpAnalyticsClient*>(&harness.environment->analytics()), nullptr)
+        << "no usage events are collected";
     // Before any settings are applied, the router leaves volume to a system of version 26.
     harness.submit(harness.volumeEvent());
     EXPECT_EQ(harness.routerCounters().droppedSuppressed, 1);

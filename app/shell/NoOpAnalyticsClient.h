@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/shell/AnalyticsClient.h"
+
+namespace nimbrel {
+
+// The analytics client that drops every event.
+struct NoOpAnalyticsClient final : AnalyticsClient {
+    void record(std::string_view) override {}
+};
+
+}  // namespace nimbrel

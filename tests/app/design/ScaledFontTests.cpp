@@ -1,0 +1,115 @@
+#include "app/design/ScaledFont.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include "app/design/AppearanceModel.h"
+#include "tests/app/design/FakeSystemAppearance.h"
+#include "tests/app/design/QtApplication.h"
+#include "tests/app/shell/LogCapture.h"
+
+namespace nimbrel {
+namespace {
+
+class ScaledFontTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testing::ensureApplication(); }
+};
+
+// A font of `pixels` whole pixels in the island's face, set through Qt's pixel unit.
+QFont pixelFont(int pixels, QFont::Weight weight = QFont::Normal) {
+    QFont font(textFontFamily());
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+// The height in pixels of the ink of a capital H drawn in `font`.
+int capitalInkHeight(const QFont& font) {
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(10, 150), QStringLiteral("H"));
+    painter.end();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) < 128) continue;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+TEST_F(ScaledFontTest, SizesAreLogicalPixelsLikeEveryOtherLength) {
+    for (const int size : {10, 11, 17, 40, 100}) {
+        SCOPED_TRACE(size);
+        const QFont font = systemFont(size, QFont::Medium);
+        EXPECT_EQ(QFontInfo(font).pixelSize(), size);
+        EXPECT_NEAR(QFontMetricsF(font).height(), QFontMetricsF(pixelFont(size, QFont::Medium)).height(), 0.05);
+        EXPECT_NEAR(capitalInkHeight(font), capitalInkHeight(pixelFont(size, QFont::Medium)), 1);
+    }
+    // The request keeps a fractional size; Qt's font engines draw it at the nearest whole pixel.
+    EXPECT_LT(systemFont(12.5, QFont::Normal).pointSizeF(), systemFont(13, QFont::Normal).pointSizeF());
+    EXPECT_GT(systemFont(12.5, QFont::Normal).pointSizeF(), systemFont(12, QFont::Normal).pointSizeF());
+
+    testing::FakeSystemAppearance system;
+    AppearanceModel appearance(system);
+    appearance.sizeScale.set(2.0);
+    EXPECT_EQ(QFontInfo(scaledFont(appearance, 10, QFont::Normal)).pixelSize(), 16) << "10 at the largest scale, 1.6";
+    appearance.sizeScale.set(0.5);
+    EXPECT_EQ(QFontInfo(scaledMediaFont(appearance, 12, QFont::Normal)).pixelSize(), 12) << "media text never shrinks";
+}
+
+TEST_F(ScaledFontTest, TextIsSetInTheIslandFaceWhoseDigitsNeverJump) {
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
+        SCOPED_TRACE(weight);
+        for (const double size : {11.0, 100.0}) {
+            const QFont font = systemFont(size, weight);
+            EXPECT_EQ(QFontInfo(font).family(), islandFontFamily);
+            const QFontMetricsF metrics(font);
+            for (char digit = '1'; digit <= '9'; ++digit) {
+                EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QChar(digit)), metrics.horizontalAdvance(QChar('0')))
+                    << "digit " << digit << " at " << size;
+            }
+        }
+    }
+}
+
+TEST_F(ScaledFontTest, DesignsKeepTheirOwnFaces) {
+    const QFontInfo standard(systemFont(12, QFont::Normal));
+    const QFontInfo rounded(systemFont(12, QFont::Normal, FontDesign::rounded));
+    const QFontInfo monospaced(systemFont(12, QFont::Normal, FontDesign::monospaced));
+    const QFontInfo serif(systemFont(12, QFont::Normal, FontDesign::serif));
+    EXPECT_EQ(rounded.family(), standard.family());
+    EXPECT_TRUE(monospaced.fixedPitch());
+    EXPECT_FALSE(standard.fixedPitch());
+    EXPECT_NE(serif.family(), standard.family());
+    EXPECT_NE(serif.family(), monospaced.family());
+    for (const QFontInfo* info : {&rounded, &monospaced, &serif}) EXPECT_EQ(info->pixelSize(), 12) << info->family().toStdString();
+}
+
+TEST(TextFontFamilyTest, FallsBackToTheSystemFontWithALogLineWhenTheFaceIsMissing) {
+    testing_support::LogCapture log;
+    EXPECT_EQ(chooseTextFontFamily({QStringLiteral("DejaVu Sans"), islandFontFamily}, QStringLiteral("DejaVu Sans")),
+              islandFontFamily);
+    EXPECT_TRUE(log.lines.empty());
+
+    EXPECT_EQ(chooseTextFontFamily({QStringLiteral("DejaVu Sans")}, QStringLiteral("DejaVu Sans")),
+              QStringLiteral("DejaVu Sans"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].type, QtWarningMsg);
+    EXPECT_EQ(log.lines[0].category, "com.nimbrel.app.windowing");
+    EXPECT_NE(log.lines[0].message.find("Roboto"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nimbrel
