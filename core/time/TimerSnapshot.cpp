@@ -83,6 +83,15 @@ std::optional<double> finiteNumberFrom(const json& value) {
     return number;
 }
 
+bool fromZeroTo(Duration value, Duration limit) { return Duration::zero() <= value && value <= limit; }
+
+// A total up to the longest timer, and a paused timer's time left up to its total: a restored running
+// timer never counts down from more either.
+bool withinRange(const TimerSnapshot& snapshot) {
+    return fromZeroTo(snapshot.total, TimerSnapshot::longestTime) &&
+        (!snapshot.remainingWhenPaused || fromZeroTo(*snapshot.remainingWhenPaused, snapshot.total));
+}
+
 }  // namespace
 
 std::optional<std::string> TimerSnapshot::toJSON() const {
@@ -121,7 +130,11 @@ std::optional<TimerSnapshot> TimerSnapshot::fromJSON(std::string_view text) {
     if (!phase || !total || !monotonicDeadline || !wallDeadline || !remainingWhenPaused) {
         return std::nullopt;
     }
-    return TimerSnapshot{*phase, *total, *monotonicDeadline, *wallDeadline, *remainingWhenPaused};
+    TimerSnapshot snapshot{*phase, *total, *monotonicDeadline, *wallDeadline, *remainingWhenPaused};
+    if (!withinRange(snapshot)) {
+        return std::nullopt;
+    }
+    return snapshot;
 }
 
 }  // namespace nimbrel

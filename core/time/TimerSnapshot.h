@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,10 @@ namespace nimbrel {
 // The whole state of the island's countdown timer, and the content of the timer file.
 struct TimerSnapshot {
     enum class Phase { idle, running, paused, finished };
+
+    // The longest total, and time left, of a timer: whole seconds that fit 64 bits, the most that the
+    // wall deadline carries across a relaunch.
+    static constexpr Duration longestTime = Duration::seconds(std::numeric_limits<std::int64_t>::max());
 
     Phase phase = Phase::idle;
     // The timer's full length, including every extension.
@@ -31,7 +37,8 @@ struct TimerSnapshot {
     std::optional<std::string> toJSON() const;
     // Nothing when the text is not one JSON object with a known "phase", a duration under "total",
     // durations or null under "monotonicDeadline" and "remainingWhenPaused", and a finite number or
-    // null under "wallDeadline". Keys that are not these are ignored.
+    // null under "wallDeadline", a total from zero to longestTime, and a time left from zero to the
+    // total. Keys that are not these are ignored.
     static std::optional<TimerSnapshot> fromJSON(std::string_view text);
 
     bool operator==(const TimerSnapshot&) const = default;

@@ -60,6 +60,29 @@ TEST(TimerSnapshotTests, ReadsKeysInAnyOrderWithNullsAsAbsentAndUnknownKeysIgnor
               700000000.0);
 }
 
+TEST(TimerSnapshotTests, TimesOutsideTheTimersRangeAreUnreadable) {
+    // 300 s is [16,4852094820647174144]; 2^63 s, one second past the longest timer, is [500000000000000000,0].
+    const char* cases[] = {
+        R"({"phase":"idle","total":[-1,13446744073709551616]})",
+        R"({"phase":"running","total":[-1,18446744073709551615],"wallDeadline":700000000})",
+        R"({"phase":"finished","total":[500000000000000000,0]})",
+        R"({"phase":"paused","total":[16,4852094820647174144],"remainingWhenPaused":[-1,18446744073709551615]})",
+        R"({"phase":"paused","total":[16,4852094820647174144],"remainingWhenPaused":[222222222222222222,0]})",
+        R"({"phase":"paused","total":[16,4852094820647174144],"remainingWhenPaused":[16,4852094820647174145]})",
+        R"({"phase":"paused","total":[500000000000000000,0],"remainingWhenPaused":[500000000000000000,0]})",
+    };
+    for (const char* text : cases) {
+        EXPECT_EQ(TimerSnapshot::fromJSON(text), std::nullopt) << text;
+    }
+    // The edges of the range still read.
+    const Duration longest = TimerSnapshot::longestTime;
+    for (const TimerSnapshot& edge : {TimerSnapshot{Phase::paused, longest, std::nullopt, std::nullopt, longest},
+                                      TimerSnapshot{Phase::paused, Duration::zero(), std::nullopt, std::nullopt,
+                                                    Duration::zero()}}) {
+        EXPECT_EQ(TimerSnapshot::fromJSON(edge.toJSON().value()), edge);
+    }
+}
+
 TEST(TimerSnapshotTests, DamagedFilesAreUnreadable) {
     const std::string cases[] = {
         "",
