@@ -34,7 +34,7 @@ namespace {
 // router's own doing.
 HUDEvent event(std::uint8_t number, HUDKind kind, std::string key, HUDPriority priority) {
     return HUDEvent(Uuid(Uuid::Bytes{number}), SourceID::app(), kind, std::move(key), priority, MessageContent{"m"},
-                    {}, Duration::zero(), std::nullopt, std::nullopt, DataSensitivity::publicState);
+                    {}, MonotonicInstant(), std::nullopt, std::nullopt, DataSensitivity::publicState);
 }
 
 // The router holds a full queue of 8 low-priority events and shows a normal one. Each cycle completes

@@ -5,7 +5,7 @@
 namespace nimbrel {
 
 HUDEvent::HUDEvent(Uuid id, SourceID sourceID, HUDKind kind, std::string semanticKey, HUDPriority priority,
-                   HUDContent content, std::vector<HUDActionDescriptor> actions, Duration createdAt,
+                   HUDContent content, std::vector<HUDActionDescriptor> actions, MonotonicInstant createdAt,
                    std::optional<Duration> peekDuration, std::optional<Duration> staleAfter,
                    DataSensitivity sensitivity)
     : id_(id),

@@ -12,6 +12,7 @@
 #include "core/events/SourceID.h"
 #include "core/events/Uuid.h"
 #include "core/time/Duration.h"
+#include "core/time/MonotonicInstant.h"
 
 namespace nimbrel {
 
@@ -21,7 +22,7 @@ class HUDEvent {
 public:
     // Stores every field as given; nothing is validated or normalised.
     HUDEvent(Uuid id, SourceID sourceID, HUDKind kind, std::string semanticKey, HUDPriority priority,
-             HUDContent content, std::vector<HUDActionDescriptor> actions, Duration createdAt,
+             HUDContent content, std::vector<HUDActionDescriptor> actions, MonotonicInstant createdAt,
              std::optional<Duration> peekDuration, std::optional<Duration> staleAfter, DataSensitivity sensitivity);
 
     // Identity; views key lists and animations by it.
@@ -35,8 +36,8 @@ public:
     const HUDContent& content() const { return content_; }
     // The buttons offered with the event, in display order.
     const std::vector<HUDActionDescriptor>& actions() const { return actions_; }
-    // The monotonic time at which the builder made the event.
-    Duration createdAt() const { return createdAt_; }
+    // The instant on the monotonic clock at which the builder made the event.
+    MonotonicInstant createdAt() const { return createdAt_; }
     // How long the builder wants a peek of the event to stay on screen.
     const std::optional<Duration>& peekDuration() const { return peekDuration_; }
     // The longest the event may wait in a queue; absent means it never goes stale.
@@ -58,7 +59,7 @@ private:
     HUDPriority priority_;
     HUDContent content_;
     std::vector<HUDActionDescriptor> actions_;
-    Duration createdAt_;
+    MonotonicInstant createdAt_;
     std::optional<Duration> peekDuration_;
     std::optional<Duration> staleAfter_;
     DataSensitivity sensitivity_;

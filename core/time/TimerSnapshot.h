@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/time/Duration.h"
+#include "core/time/MonotonicInstant.h"
 
 namespace nimbrel {
 
@@ -22,7 +23,7 @@ struct TimerSnapshot {
     // The timer's full length, including every extension.
     Duration total;
     // When a running timer ends, on the monotonic clock of the current run.
-    std::optional<Duration> monotonicDeadline;
+    std::optional<MonotonicInstant> monotonicDeadline;
     // When a running timer ends in wall-clock time: seconds since 2001-01-01 00:00:00 UTC. The only
     // deadline that survives a relaunch.
     std::optional<double> wallDeadline;

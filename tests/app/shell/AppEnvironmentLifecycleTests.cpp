@@ -114,11 +114,12 @@ TEST(AppEnvironmentShutdownTest, StopsInOrderWritesPendingSettingsAndLeavesTheIs
     AppEnvironmentHarness harness;
     harness.startAndSettle();
     harness.environment->notificationPause().pause(15);
-    harness.environment->notificationPause().deadline.addObserver([&](const std::optional<Duration>& deadline) {
-        if (!deadline) {
-            harness.log->push_back("pause stopped");
-        }
-    });
+    harness.environment->notificationPause().deadline.addObserver(
+        [&](const std::optional<MonotonicInstant>& deadline) {
+            if (!deadline) {
+                harness.log->push_back("pause stopped");
+            }
+        });
     harness.edit([](SettingsSchema& document) { document.general.peekDurationSeconds = 4; });
     harness.advance(Duration::milliseconds(100));
     harness.log->clear();

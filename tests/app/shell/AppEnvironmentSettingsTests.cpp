@@ -93,7 +93,7 @@ TEST(ImmediateSettingsTest, SwitchingOffASourceDismissesItsPeekAndSuppressesItsK
     EXPECT_EQ(harness.routerCounters().droppedSuppressed, 1);
 }
 
-HUDEvent runningTimerEvent(Duration now) {
+HUDEvent runningTimerEvent(MonotonicInstant now) {
     return HUDEvent(Uuid::random(), SourceID::timer(), HUDKind::timer, "timer.state", HUDPriority::normal,
                     TimerContent{.phase = TimerContent::Phase::running, .total = Duration::seconds(60),
                                  .remaining = Duration::seconds(60)},

@@ -161,7 +161,7 @@ TEST_F(HUDStoreMainLoopTest, AnUpdateWhileExpandedReplacesTheEventsWithoutTouchi
     modeReports.clear();
 
     const HUDEvent newer = HUDEvent(eventID(7), SourceID::app(), HUDKind::appMessage, "sample.1", HUDPriority::normal,
-                                    MessageContent{"newer"}, {}, Duration::zero(), std::nullopt, std::nullopt,
+                                    MessageContent{"newer"}, {}, MonotonicInstant(), std::nullopt, std::nullopt,
                                     DataSensitivity::publicState);
     submit(newer);
 
@@ -177,7 +177,7 @@ TEST_F(HUDStoreMainLoopTest, AnUpdateForAnEventTheStoreNoLongerShowsIsHandedBack
     store->dismissActiveEvent();
     // Before the router hears of the dismissal it coalesces a newer event into the one it shows.
     router->submit(HUDEvent(eventID(8), SourceID::app(), HUDKind::appMessage, "sample.1", HUDPriority::normal,
-                            MessageContent{"newer"}, {}, Duration::zero(), std::nullopt, std::nullopt,
+                            MessageContent{"newer"}, {}, MonotonicInstant(), std::nullopt, std::nullopt,
                             DataSensitivity::publicState));
     settle();
 

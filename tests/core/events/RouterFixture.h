@@ -37,7 +37,7 @@ struct EventSpec {
     HUDKind kind;
     std::string key;
     HUDPriority priority;
-    Duration createdAt{};
+    MonotonicInstant createdAt{};
     std::optional<Duration> staleAfter{};
 };
 
@@ -71,7 +71,7 @@ protected:
         executor.runUntilIdle();
     }
 
-    void at(Duration time) { clock.advance(time - clock.now()); }
+    void at(MonotonicInstant time) { clock.advance(time - clock.now()); }
 
     // The outputs written since the last call.
     std::vector<RouterOutput> outputs() {

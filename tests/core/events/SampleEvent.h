@@ -17,7 +17,7 @@ struct SampleEvent {
     HUDPriority priority = HUDPriority::normal;
     HUDContent content = VolumeContent{.level = 0.5, .isMuted = false, .deviceName = "Speakers"};
     std::vector<HUDActionDescriptor> actions;
-    Duration createdAt = Duration::seconds(10);
+    MonotonicInstant createdAt = MonotonicInstant::fromOrigin(Duration::seconds(10));
     std::optional<Duration> peekDuration;
     std::optional<Duration> staleAfter;
     DataSensitivity sensitivity = DataSensitivity::publicState;

@@ -10,6 +10,8 @@ namespace {
 
 using Phase = TimerSnapshot::Phase;
 
+constexpr MonotonicInstant deadline = MonotonicInstant::fromOrigin(Duration::seconds(2));
+
 TEST(TimerSnapshotTests, WritesCompactJSONWithOnlyThePresentKeys) {
     const struct {
         TimerSnapshot snapshot;
@@ -18,7 +20,8 @@ TEST(TimerSnapshotTests, WritesCompactJSONWithOnlyThePresentKeys) {
         {TimerSnapshot::idle(), R"({"phase":"idle","total":[0,0]})"},
         {{Phase::paused, Duration::seconds(300), std::nullopt, std::nullopt, Duration::seconds(120)},
          R"({"phase":"paused","remainingWhenPaused":[6,9319535557742690304],"total":[16,4852094820647174144]})"},
-        {{Phase::running, Duration::seconds(5), Duration::seconds(-1), 700000000.5, std::nullopt},
+        {{Phase::running, Duration::seconds(5), MonotonicInstant::fromOrigin(Duration::seconds(-1)), 700000000.5,
+          std::nullopt},
          R"({"monotonicDeadline":[-1,17446744073709551616],"phase":"running","total":[0,5000000000000000000],)"
          R"("wallDeadline":700000000.5})"},
         {{Phase::finished, Duration::seconds(5), std::nullopt, std::nullopt, std::nullopt},
@@ -32,14 +35,14 @@ TEST(TimerSnapshotTests, WritesCompactJSONWithOnlyThePresentKeys) {
 
 TEST(TimerSnapshotTests, WallDeadlinesRoundTripExactly) {
     for (const double wall : {0.1, -978307200.0, 788918400.123456789, 1e15 + 0.5}) {
-        const TimerSnapshot snapshot{Phase::running, Duration::seconds(1), Duration::seconds(2), wall, std::nullopt};
+        const TimerSnapshot snapshot{Phase::running, Duration::seconds(1), deadline, wall, std::nullopt};
         EXPECT_EQ(TimerSnapshot::fromJSON(snapshot.toJSON().value()), snapshot) << wall;
     }
 }
 
 TEST(TimerSnapshotTests, RefusesToWriteAWallDeadlineJSONCannotHold) {
     for (const double wall : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
-        const TimerSnapshot snapshot{Phase::running, Duration::seconds(1), Duration::seconds(2), wall, std::nullopt};
+        const TimerSnapshot snapshot{Phase::running, Duration::seconds(1), deadline, wall, std::nullopt};
         EXPECT_EQ(snapshot.toJSON(), std::nullopt);
     }
 }
