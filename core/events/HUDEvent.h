@@ -9,6 +9,7 @@
 #include "core/events/HUDContent.h"
 #include "core/events/HUDKind.h"
 #include "core/events/HUDPriority.h"
+#include "core/events/RequiredField.h"
 #include "core/events/SourceID.h"
 #include "core/events/Uuid.h"
 #include "core/time/Duration.h"
@@ -20,10 +21,25 @@ namespace nimbrel {
 // changed event is a new value.
 class HUDEvent {
 public:
+    // The fields of a new event, named with designated initialisers in this order. Every field must be
+    // named except the three whose absence means something: no actions, no peek duration of its own, and
+    // no staleness limit.
+    struct Fields {
+        RequiredField<Uuid> id;
+        RequiredField<SourceID> sourceID;
+        RequiredField<HUDKind> kind;
+        RequiredField<std::string> semanticKey;
+        RequiredField<HUDPriority> priority;
+        RequiredField<HUDContent> content;
+        std::vector<HUDActionDescriptor> actions{};
+        RequiredField<MonotonicInstant> createdAt;
+        std::optional<Duration> peekDuration{};
+        std::optional<Duration> staleAfter{};
+        RequiredField<DataSensitivity> sensitivity;
+    };
+
     // Stores every field as given; nothing is validated or normalised.
-    HUDEvent(Uuid id, SourceID sourceID, HUDKind kind, std::string semanticKey, HUDPriority priority,
-             HUDContent content, std::vector<HUDActionDescriptor> actions, MonotonicInstant createdAt,
-             std::optional<Duration> peekDuration, std::optional<Duration> staleAfter, DataSensitivity sensitivity);
+    explicit HUDEvent(Fields fields);
 
     // Identity; views key lists and animations by it.
     const Uuid& id() const { return id_; }

@@ -165,9 +165,16 @@ struct AppEnvironmentHarness {
     }
 
     HUDEvent volumeEvent() const {
-        return HUDEvent(Uuid::random(), SourceID::volume(), HUDKind::volume, "volume.default", HUDPriority::normal,
-                        VolumeContent{}, {}, clock->now(), Duration::milliseconds(1600), Duration::seconds(5),
-                        DataSensitivity::publicState);
+        return HUDEvent({.id = Uuid::random(),
+                         .sourceID = SourceID::volume(),
+                         .kind = HUDKind::volume,
+                         .semanticKey = "volume.default",
+                         .priority = HUDPriority::normal,
+                         .content = VolumeContent{},
+                         .createdAt = clock->now(),
+                         .peekDuration = Duration::milliseconds(1600),
+                         .staleAfter = Duration::seconds(5),
+                         .sensitivity = DataSensitivity::publicState});
     }
 
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();

@@ -98,9 +98,15 @@ INSTANTIATE_TEST_SUITE_P(ExtendedTimeouts, TestEventRoadTest, testing::Bool());
 TEST(PresentationCheckTest, RefusesAFinishedCountdownAndCompletesItInTheRouter) {
     AppEnvironmentHarness harness;
     harness.startAndSettle();
-    const HUDEvent finished(Uuid::random(), SourceID::timer(), HUDKind::timer, "timer.finished.1", HUDPriority::high,
-                            TimerContent{.phase = TimerContent::Phase::finished, .total = Duration::seconds(60)}, {},
-                            harness.clock->now(), std::nullopt, std::nullopt, DataSensitivity::publicState);
+    const HUDEvent finished({.id = Uuid::random(),
+                             .sourceID = SourceID::timer(),
+                             .kind = HUDKind::timer,
+                             .semanticKey = "timer.finished.1",
+                             .priority = HUDPriority::high,
+                             .content = TimerContent{.phase = TimerContent::Phase::finished,
+                                                     .total = Duration::seconds(60)},
+                             .createdAt = harness.clock->now(),
+                             .sensitivity = DataSensitivity::publicState});
 
     harness.submit(finished);
 

@@ -94,10 +94,17 @@ TEST(ImmediateSettingsTest, SwitchingOffASourceDismissesItsPeekAndSuppressesItsK
 }
 
 HUDEvent runningTimerEvent(MonotonicInstant now) {
-    return HUDEvent(Uuid::random(), SourceID::timer(), HUDKind::timer, "timer.state", HUDPriority::normal,
-                    TimerContent{.phase = TimerContent::Phase::running, .total = Duration::seconds(60),
-                                 .remaining = Duration::seconds(60)},
-                    {}, now, Duration::milliseconds(2500), std::nullopt, DataSensitivity::publicState);
+    return HUDEvent({.id = Uuid::random(),
+                     .sourceID = SourceID::timer(),
+                     .kind = HUDKind::timer,
+                     .semanticKey = "timer.state",
+                     .priority = HUDPriority::normal,
+                     .content = TimerContent{.phase = TimerContent::Phase::running,
+                                             .total = Duration::seconds(60),
+                                             .remaining = Duration::seconds(60)},
+                     .createdAt = now,
+                     .peekDuration = Duration::milliseconds(2500),
+                     .sensitivity = DataSensitivity::publicState});
 }
 
 // A pause hides every kind but the timer: a volume peek ends at once, a timer peek stays; resuming

@@ -42,9 +42,15 @@ struct EventSpec {
 };
 
 inline HUDEvent makeEvent(const EventSpec& spec) {
-    return HUDEvent(idNumber(spec.number), SourceID::app(), spec.kind, spec.key, spec.priority,
-                    MessageContent{"message " + std::to_string(spec.number)}, {}, spec.createdAt, std::nullopt,
-                    spec.staleAfter, DataSensitivity::publicState);
+    return HUDEvent({.id = idNumber(spec.number),
+                     .sourceID = SourceID::app(),
+                     .kind = spec.kind,
+                     .semanticKey = spec.key,
+                     .priority = spec.priority,
+                     .content = MessageContent{"message " + std::to_string(spec.number)},
+                     .createdAt = spec.createdAt,
+                     .staleAfter = spec.staleAfter,
+                     .sensitivity = DataSensitivity::publicState});
 }
 
 inline Task collectOutputs(std::shared_ptr<EventRouter::OutputStream> stream, std::vector<RouterOutput>* sink) {

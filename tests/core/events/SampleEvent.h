@@ -23,8 +23,17 @@ struct SampleEvent {
     DataSensitivity sensitivity = DataSensitivity::publicState;
 
     HUDEvent make() const {
-        return HUDEvent(id, sourceID, kind, semanticKey, priority, content, actions, createdAt, peekDuration,
-                        staleAfter, sensitivity);
+        return HUDEvent({.id = id,
+                         .sourceID = sourceID,
+                         .kind = kind,
+                         .semanticKey = semanticKey,
+                         .priority = priority,
+                         .content = content,
+                         .actions = actions,
+                         .createdAt = createdAt,
+                         .peekDuration = peekDuration,
+                         .staleAfter = staleAfter,
+                         .sensitivity = sensitivity});
     }
 };
 
