@@ -33,8 +33,14 @@ namespace {
 // Short texts and no actions: copying these events allocates nothing, so what is counted is the
 // router's own doing.
 HUDEvent event(std::uint8_t number, HUDKind kind, std::string key, HUDPriority priority) {
-    return HUDEvent(Uuid(Uuid::Bytes{number}), SourceID::app(), kind, std::move(key), priority, MessageContent{"m"},
-                    {}, Duration::zero(), std::nullopt, std::nullopt, DataSensitivity::publicState);
+    return HUDEvent({.id = Uuid(Uuid::Bytes{number}),
+                     .sourceID = SourceID::app(),
+                     .kind = kind,
+                     .semanticKey = std::move(key),
+                     .priority = priority,
+                     .content = MessageContent{"m"},
+                     .createdAt = MonotonicInstant(),
+                     .sensitivity = DataSensitivity::publicState});
 }
 
 // The router holds a full queue of 8 low-priority events and shows a normal one. Each cycle completes

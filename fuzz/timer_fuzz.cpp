@@ -13,10 +13,11 @@
 namespace {
 
 using nimbrel::Duration;
+using nimbrel::MonotonicInstant;
 using nimbrel::TimerEngine;
 using nimbrel::TimerSnapshot;
 
-void exercise(const TimerSnapshot& stored, Duration now, double wallNow) {
+void exercise(const TimerSnapshot& stored, MonotonicInstant now, double wallNow) {
     const auto restored = TimerEngine::restoreAfterLaunch(stored, now, wallNow).snapshot;
     const auto left = TimerEngine::remaining(restored, now);
     if (restored.phase == TimerSnapshot::Phase::running && left && *left > std::max(restored.total, Duration::zero())) {
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!written || TimerSnapshot::fromJSON(*written) != stored) {
         std::abort();
     }
-    for (const Duration now : {Duration::zero(), Duration::seconds(5), -Duration::seconds(5)}) {
+    for (const Duration sinceOrigin : {Duration::zero(), Duration::seconds(5), -Duration::seconds(5)}) {
+        const auto now = MonotonicInstant::fromOrigin(sinceOrigin);
         for (const double wallNow : {0.0, 700'000'000.0, -1e300, 1e300}) {
             exercise(*stored, now, wallNow);
         }

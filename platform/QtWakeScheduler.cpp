@@ -18,7 +18,7 @@
 namespace nimbrel {
 
 struct QtWakeScheduler::Wake {
-    Duration instant;
+    MonotonicInstant instant;
     std::function<void()> callback;
     std::atomic<bool> cancelled = false;
 };
@@ -27,15 +27,16 @@ namespace {
 
 // The absolute reading of the continuous clock for an instant; past instants become the earliest
 // non-zero time (zero would disarm the timer), far ones the latest the kernel takes.
-timespec clockReading(Duration instant) {
+timespec clockReading(MonotonicInstant instant) {
     constexpr std::int64_t latestSeconds = std::numeric_limits<std::int64_t>::max() / 4;
-    if (instant <= Duration::zero()) {
+    const Duration sinceBoot = instant.sinceOrigin();
+    if (sinceBoot <= Duration::zero()) {
         return timespec{0, 1};
     }
-    if (instant.wholeSeconds() >= latestSeconds) {
+    if (sinceBoot.wholeSeconds() >= latestSeconds) {
         return timespec{latestSeconds, 0};
     }
-    return timespec{instant.wholeSeconds(), instant.attosecondRemainder() / 1'000'000'000};
+    return timespec{sinceBoot.wholeSeconds(), sinceBoot.attosecondRemainder() / 1'000'000'000};
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ QtWakeScheduler::~QtWakeScheduler() {
     close(timer_);
 }
 
-WakeToken QtWakeScheduler::schedule(Duration instant, std::function<void()> callback) {
+WakeToken QtWakeScheduler::schedule(MonotonicInstant instant, std::function<void()> callback) {
     auto wake = std::make_shared<Wake>();
     wake->instant = instant;
     wake->callback = std::move(callback);
@@ -94,7 +95,7 @@ void QtWakeScheduler::remove(const std::shared_ptr<Wake>& wake) {
 }
 
 void QtWakeScheduler::wakeDue() {
-    const Duration now = ContinuousTimeSource::readClock();
+    const MonotonicInstant now = ContinuousTimeSource::readClock();
     while (!pending_.empty() && pending_.begin()->first <= now) {
         const std::shared_ptr<Wake> wake = std::move(pending_.begin()->second);
         pending_.erase(pending_.begin());

@@ -24,7 +24,7 @@ public:
     QtWakeScheduler(const QtWakeScheduler&) = delete;
     QtWakeScheduler& operator=(const QtWakeScheduler&) = delete;
 
-    WakeToken schedule(Duration instant, std::function<void()> wake) override;
+    WakeToken schedule(MonotonicInstant instant, std::function<void()> wake) override;
 
     struct Wake;
 
@@ -38,7 +38,7 @@ private:
     QObject context_;
     int timer_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    std::multimap<Duration, std::shared_ptr<Wake>> pending_;
+    std::multimap<MonotonicInstant, std::shared_ptr<Wake>> pending_;
 };
 
 }  // namespace nimbrel

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QDateTime>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
@@ -21,9 +20,9 @@ constexpr int frameIntervalMilliseconds = 34;
 
 }  // namespace
 
-MarqueeText::MarqueeText(AppearanceModel& appearance, const QString& text, const QFont& font, const RGBAColor& color,
-                         QWidget* parent, WallClock wallClock)
-    : QWidget(parent), appearance_(appearance), text_(text), font_(font), color_(color), wallClock_(std::move(wallClock)) {
+MarqueeText::MarqueeText(AppearanceModel& appearance, const WallClock& wallClock, const QString& text, const QFont& font,
+                         const RGBAColor& color, QWidget* parent)
+    : QWidget(parent), appearance_(appearance), wallClock_(wallClock), text_(text), font_(font), color_(color) {
     setAccessibleName(text_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     frameTimer_.setInterval(frameIntervalMilliseconds);
@@ -40,8 +39,6 @@ MarqueeText::~MarqueeText() {
     appearance_.reduceMotion.removeObserver(reduceMotionObserver_);
 }
 
-double MarqueeText::systemWallClock() { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
-
 void MarqueeText::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
@@ -56,7 +53,7 @@ void MarqueeText::setText(const QString& text) {
 double MarqueeText::currentOffset() const {
     if (!scrolling_) return 0;
     const double overflow = std::max(0.0, textWidth_ - width());
-    return MarqueeMotion::offset(std::max(0.0, wallClock_() - phaseStart_), overflow);
+    return MarqueeMotion::offset(std::max(0.0, wallClock_.now().secondsSince1970 - phaseStart_), overflow);
 }
 
 QSize MarqueeText::sizeHint() const {
@@ -67,7 +64,7 @@ QSize MarqueeText::minimumSizeHint() const { return QSize(0, sizeHint().height()
 
 void MarqueeText::measure() { textWidth_ = QFontMetricsF(font_).horizontalAdvance(text_); }
 
-void MarqueeText::restartCycle() { phaseStart_ = wallClock_(); }
+void MarqueeText::restartCycle() { phaseStart_ = wallClock_.now().secondsSince1970; }
 
 void MarqueeText::updateMode() {
     const bool scrolls = MarqueeMotion::scrolls(textWidth_, width(), appearance_.motionBehavior());

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QFont>
 #include <QString>
 #include <QTimer>
@@ -9,6 +7,7 @@
 
 #include "app/design/RGBAColor.h"
 #include "core/concurrency/ObservableValue.h"
+#include "core/time/WallClock.h"
 
 namespace nimbrel {
 
@@ -17,17 +16,14 @@ class AppearanceModel;
 // A one-line label for outside text that may not fit (track titles). A text that fits is drawn as
 // it is; one that overflows scrolls back and forth with faded edges while motion is full, and is cut
 // off with an ellipsis otherwise. Always plain text; its accessible name is always the whole text.
+// The scrolling cycle follows `wallClock`, which outlives the label: setting the clock back rests the
+// text at its start.
 class MarqueeText : public QWidget {
     Q_OBJECT
 public:
-    // Seconds on the wall clock; the cycle follows it, so setting the clock back rests at the start.
-    using WallClock = std::function<double()>;
-
-    MarqueeText(AppearanceModel& appearance, const QString& text, const QFont& font, const RGBAColor& color,
-                QWidget* parent = nullptr, WallClock wallClock = systemWallClock);
+    MarqueeText(AppearanceModel& appearance, const WallClock& wallClock, const QString& text, const QFont& font,
+                const RGBAColor& color, QWidget* parent = nullptr);
     ~MarqueeText() override;
-
-    static double systemWallClock();
 
     const QString& text() const { return text_; }
     // A new text always starts its cycle at rest at its beginning.
@@ -51,10 +47,10 @@ private:
     void restartCycle();
 
     AppearanceModel& appearance_;
+    const WallClock& wallClock_;
     QString text_;
     QFont font_;
     RGBAColor color_;
-    WallClock wallClock_;
     double textWidth_ = 0;
     double phaseStart_ = 0;
     bool scrolling_ = false;

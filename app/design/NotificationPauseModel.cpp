@@ -9,7 +9,7 @@ namespace nimbrel {
 
 struct NotificationPauseExpiry {
     // A coroutine that takes its state as parameters, never as lambda captures.
-    static Task run(std::weak_ptr<NotificationPauseModel*> owner, TimeSource& time, Duration deadline,
+    static Task run(std::weak_ptr<NotificationPauseModel*> owner, TimeSource& time, MonotonicInstant deadline,
                     std::uint64_t revision) {
         co_await time.sleepUntil(deadline);
         const std::stop_token token = co_await currentStopToken();
@@ -43,7 +43,7 @@ void NotificationPauseModel::pause(int minutes) {
     if (std::find(durationsInMinutes.begin(), durationsInMinutes.end(), minutes) == durationsInMinutes.end()) return;
     expiryTask_.cancel();
     const std::uint64_t revision = ++revision_;
-    const Duration end = timeSource_.now() + Duration::seconds(minutes * 60);
+    const MonotonicInstant end = timeSource_.now() + Duration::seconds(minutes * 60);
     deadline.set(end);
     notifyChange();
     // A callback may have stopped the model or started another pause meanwhile.

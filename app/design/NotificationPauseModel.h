@@ -8,7 +8,7 @@
 
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
-#include "core/time/Duration.h"
+#include "core/time/MonotonicInstant.h"
 
 namespace nimbrel {
 
@@ -29,7 +29,7 @@ public:
     ~NotificationPauseModel();
 
     // The end of the current pause on the time source's clock.
-    ObservableValue<std::optional<Duration>> deadline;
+    ObservableValue<std::optional<MonotonicInstant>> deadline;
     // Told of every start, end and expiry of a pause; installed by the owner.
     std::function<void()> onChange;
 

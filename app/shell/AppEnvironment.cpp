@@ -37,7 +37,8 @@ AppEnvironment::AppEnvironment(Passkey, AppEnvironmentPlatform platform)
                                                  initialRouterPolicy(macOSMajorVersion_))),
       router_(eventRouter_, *platform_.mainExecutor),
       store_(HUDStore::create(router_, *platform_.timeSource, *platform_.mainExecutor)),
-      settings_(SettingsStore::create(platform_.storageDirectory, *platform_.settingsSaveClock, platform_.files)),
+      settings_(SettingsStore::create(platform_.storageDirectory, *platform_.settingsSaveClock, *platform_.wallClock,
+                                      platform_.files)),
       appearance_(*platform_.systemAppearance),
       navigation_(),
       // Built here, after the navigation model: the system-status hub.

@@ -34,12 +34,20 @@ void AppEnvironment::showHUD(HUDPage page) {
 }
 
 void AppEnvironment::submitTestEvent() {
-    HUDEvent event(Uuid::random(), SourceID::app(), HUDKind::appMessage, "app.test", HUDPriority::normal,
-                   MessageContent{.title = NimbrelLocalization::text("Test event").toStdString(),
+    HUDEvent event({
+        .id = Uuid::random(),
+        .sourceID = SourceID::app(),
+        .kind = HUDKind::appMessage,
+        .semanticKey = "app.test",
+        .priority = HUDPriority::normal,
+        .content = MessageContent{.title = NimbrelLocalization::text("Test event").toStdString(),
                                   .detail = NimbrelLocalization::text("The pipeline works end to end.").toStdString(),
                                   .symbolName = "checkmark.seal"},
-                   {}, platform_.timeSource->now(), Duration::seconds(3), Duration::seconds(30),
-                   DataSensitivity::publicState);
+        .createdAt = platform_.timeSource->now(),
+        .peekDuration = Duration::seconds(3),
+        .staleAfter = Duration::seconds(30),
+        .sensitivity = DataSensitivity::publicState,
+    });
     spawn(submitToRouter(router_, std::move(event))).detach();
 }
 

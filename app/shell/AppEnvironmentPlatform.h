@@ -10,6 +10,7 @@
 #include "core/concurrency/Executor.h"
 #include "platform/WorkspaceClient.h"
 #include "core/time/TimeSource.h"
+#include "core/time/WallClock.h"
 
 namespace nimbrel {
 
@@ -22,6 +23,8 @@ struct AppEnvironmentPlatform {
     std::shared_ptr<TimeSource> timeSource;
     // The system's continuous clock, which the settings store's save debounce sleeps on.
     std::shared_ptr<TimeSource> settingsSaveClock;
+    // The date and time of day; every component that names or shows them reads this one.
+    std::shared_ptr<WallClock> wallClock;
     // Runs the main thread's work; also the router's serial executor.
     std::shared_ptr<Executor> mainExecutor;
     // The application's folder ("settings.json", "timer.json").

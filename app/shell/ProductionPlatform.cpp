@@ -9,6 +9,7 @@
 #include "app/shell/SimulatedSystemAppearance.h"
 #include "app/shell/StoragePaths.h"
 #include "core/time/ContinuousTimeSource.h"
+#include "core/time/SystemWallClock.h"
 #include "platform/DesktopWorkspaceClient.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/QtWakeScheduler.h"
@@ -28,6 +29,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
     return AppEnvironmentPlatform{
         .timeSource = continuousClock(),
         .settingsSaveClock = continuousClock(),
+        .wallClock = std::make_shared<SystemWallClock>(),
         .mainExecutor = mainExecutor,
         .storageDirectory = StoragePaths::applicationSupportDirectory(),
         .files = std::make_shared<LocalFileSystemClient>(),

@@ -1,6 +1,7 @@
 #include "app/shell/SettingsStore.h"
 
-#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -12,13 +13,18 @@
 namespace nimbrel {
 
 std::shared_ptr<SettingsStore> SettingsStore::create(const std::filesystem::path& directory, TimeSource& saveClock,
+                                                     const WallClock& wallClock,
                                                      std::shared_ptr<FileSystemClient> files) {
-    return std::make_shared<SettingsStore>(Passkey(), directory, saveClock, std::move(files));
+    return std::make_shared<SettingsStore>(Passkey(), directory, saveClock, wallClock, std::move(files));
 }
 
 SettingsStore::SettingsStore(Passkey, const std::filesystem::path& directory, TimeSource& saveClock,
-                             std::shared_ptr<FileSystemClient> files)
-    : files_(std::move(files)), saveClock_(saveClock), directory_(directory), fileURL_(directory / fileName) {
+                             const WallClock& wallClock, std::shared_ptr<FileSystemClient> files)
+    : files_(std::move(files)),
+      saveClock_(saveClock),
+      wallClock_(wallClock),
+      directory_(directory),
+      fileURL_(directory / fileName) {
     load();
 }
 
@@ -120,8 +126,7 @@ void SettingsStore::saveNow() {
 }
 
 std::filesystem::path SettingsStore::backupPath(const char* prefix) const {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto seconds = static_cast<std::int64_t>(std::floor(wallClock_.now().secondsSince1970));
     return directory_ / (prefix + std::to_string(seconds) + ".json");
 }
 

@@ -14,6 +14,7 @@
 #include "core/settings/SettingsSchema.h"
 #include "core/time/Duration.h"
 #include "core/time/TimeSource.h"
+#include "core/time/WallClock.h"
 
 namespace nimbrel {
 
@@ -22,7 +23,7 @@ namespace nimbrel {
 // save only when it differs), and writes the file atomically 0.4 s after the last stored edit or at
 // once through flush().
 //
-// A file that is not a settings document is moved aside to "settings.corrupt-<seconds>.json" (copied
+// A file that is not a settings document is moved aside to "settings.corrupt-<seconds>.json" (whole seconds since 1970 on `wallClock`; copied
 // when it cannot be moved, as a symbolic link never is) and the defaults are used. A file that exists
 // but cannot be read, or that a newer version wrote (its document is used), is left in place and never
 // replaced by a run in which the user edited nothing; before the first save that would replace it, its
@@ -31,8 +32,8 @@ namespace nimbrel {
 // that a killed save left are removed at load.
 //
 // Main thread only. The debounce sleeps on `saveClock` (the continuous clock in the application), whose
-// sleepers must wake on the main thread and which outlives the store; its task holds the store weakly,
-// hence create().
+// sleepers must wake on the main thread; both clocks outlive the store. The debounce task holds the
+// store weakly, hence create().
 class SettingsStore : public std::enable_shared_from_this<SettingsStore> {
     class Passkey {
         friend class SettingsStore;
@@ -48,9 +49,9 @@ public:
 
     // Creates the folder if needed and loads the document. Never fails.
     static std::shared_ptr<SettingsStore> create(const std::filesystem::path& directory, TimeSource& saveClock,
-                                                 std::shared_ptr<FileSystemClient> files);
+                                                 const WallClock& wallClock, std::shared_ptr<FileSystemClient> files);
 
-    SettingsStore(Passkey, const std::filesystem::path& directory, TimeSource& saveClock,
+    SettingsStore(Passkey, const std::filesystem::path& directory, TimeSource& saveClock, const WallClock& wallClock,
                   std::shared_ptr<FileSystemClient> files);
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -95,6 +96,7 @@ private:
 
     std::shared_ptr<FileSystemClient> files_;
     TimeSource& saveClock_;
+    const WallClock& wallClock_;
     std::filesystem::path directory_;
     std::filesystem::path fileURL_;
     ObservableValue<SettingsSchema> schema_;

@@ -70,7 +70,7 @@ SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const Q
 
 Task waitForTermination(std::function<bool()> allTerminated, Duration timeout, TimeSource& clock,
                         std::function<void()> then) {
-    const Duration deadline = clock.now() + timeout;
+    const MonotonicInstant deadline = clock.now() + timeout;
     while (!allTerminated()) {
         if (clock.now() >= deadline) {
             AppLogger::app().notice(QStringLiteral("older instance did not exit within takeover timeout"));

@@ -95,7 +95,7 @@ void EventRouter::submit(HUDEvent event) {
         ++diagnostics_.droppedSuppressed;
         return;
     }
-    const Duration now = timeSource_.now();
+    const MonotonicInstant now = timeSource_.now();
     pruneStale(now);
 
     if (active_ && canonicallyEqual(active_->semanticKey(), event.semanticKey())) {
@@ -140,7 +140,7 @@ void EventRouter::completePresentation(const Uuid& id) {
     if (!active_ || active_->id() != id) {
         return;
     }
-    const Duration now = timeSource_.now();
+    const MonotonicInstant now = timeSource_.now();
     if (const auto anchor = cooldownAnchors_.find(std::string_view(active_->semanticKey()));
         anchor != cooldownAnchors_.end()) {
         anchor->second = now;
@@ -201,7 +201,7 @@ void EventRouter::presentNextIfPossible() {
 
 // An event is stale once its creation time plus its limit is strictly before now; the active event is
 // never pruned.
-void EventRouter::pruneStale(Duration now) {
+void EventRouter::pruneStale(MonotonicInstant now) {
     dropQueuedWhere(
         [now](const HUDEvent& event) {
             return event.staleAfter() && event.createdAt().saturatingAdd(*event.staleAfter()) < now;
@@ -232,7 +232,7 @@ void EventRouter::recordMode(const HUDMode& mode) {
 }
 
 // The anchor is per semantic key, the length per kind; a kind without a length never cools down.
-bool EventRouter::isCoolingDown(const HUDEvent& event, Duration now) const {
+bool EventRouter::isCoolingDown(const HUDEvent& event, MonotonicInstant now) const {
     const auto anchor = cooldownAnchors_.find(std::string_view(event.semanticKey()));
     if (anchor == cooldownAnchors_.end()) {
         return false;

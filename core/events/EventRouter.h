@@ -75,13 +75,13 @@ private:
     void insertQueued(HUDEvent event, bool awaitingModeChange);
     void trimQueueIfNeeded();
     void presentNextIfPossible();
-    void pruneStale(Duration now);
+    void pruneStale(MonotonicInstant now);
     // Removes the queued events that match, in queue order, each counted and dismissed as dropped.
     template <typename Predicate>
     void dropQueuedWhere(Predicate shouldDrop, std::int64_t& counter);
     void clearAll();
     void recordMode(const HUDMode& mode);
-    bool isCoolingDown(const HUDEvent& event, Duration now) const;
+    bool isCoolingDown(const HUDEvent& event, MonotonicInstant now) const;
     void reserveQueue();
 
     const TimeSource& timeSource_;
@@ -92,7 +92,7 @@ private:
     std::optional<HUDEvent> active_;
     std::vector<QueuedEvent> queue_;
     // When the last event of each semantic key completed its presentation.
-    std::unordered_map<std::string, Duration, CanonicalTextHash, CanonicalTextEqual> cooldownAnchors_;
+    std::unordered_map<std::string, MonotonicInstant, CanonicalTextHash, CanonicalTextEqual> cooldownAnchors_;
     RouterDiagnostics diagnostics_;
     std::shared_ptr<OutputStream> stream_;
 };

@@ -4,21 +4,18 @@
 
 namespace nimbrel {
 
-HUDEvent::HUDEvent(Uuid id, SourceID sourceID, HUDKind kind, std::string semanticKey, HUDPriority priority,
-                   HUDContent content, std::vector<HUDActionDescriptor> actions, Duration createdAt,
-                   std::optional<Duration> peekDuration, std::optional<Duration> staleAfter,
-                   DataSensitivity sensitivity)
-    : id_(id),
-      sourceID_(std::move(sourceID)),
-      kind_(kind),
-      semanticKey_(std::move(semanticKey)),
-      priority_(priority),
-      content_(std::move(content)),
-      actions_(std::move(actions)),
-      createdAt_(createdAt),
-      peekDuration_(peekDuration),
-      staleAfter_(staleAfter),
-      sensitivity_(sensitivity) {}
+HUDEvent::HUDEvent(Fields fields)
+    : id_(*fields.id),
+      sourceID_(std::move(*fields.sourceID)),
+      kind_(*fields.kind),
+      semanticKey_(std::move(*fields.semanticKey)),
+      priority_(*fields.priority),
+      content_(std::move(*fields.content)),
+      actions_(std::move(fields.actions)),
+      createdAt_(*fields.createdAt),
+      peekDuration_(fields.peekDuration),
+      staleAfter_(fields.staleAfter),
+      sensitivity_(*fields.sensitivity) {}
 
 HUDEvent HUDEvent::replacingID(const Uuid& id) const {
     HUDEvent copy = *this;

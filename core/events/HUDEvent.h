@@ -9,9 +9,11 @@
 #include "core/events/HUDContent.h"
 #include "core/events/HUDKind.h"
 #include "core/events/HUDPriority.h"
+#include "core/events/RequiredField.h"
 #include "core/events/SourceID.h"
 #include "core/events/Uuid.h"
 #include "core/time/Duration.h"
+#include "core/time/MonotonicInstant.h"
 
 namespace nimbrel {
 
@@ -19,10 +21,25 @@ namespace nimbrel {
 // changed event is a new value.
 class HUDEvent {
 public:
+    // The fields of a new event, named with designated initialisers in this order. Every field must be
+    // named except the three whose absence means something: no actions, no peek duration of its own, and
+    // no staleness limit.
+    struct Fields {
+        RequiredField<Uuid> id;
+        RequiredField<SourceID> sourceID;
+        RequiredField<HUDKind> kind;
+        RequiredField<std::string> semanticKey;
+        RequiredField<HUDPriority> priority;
+        RequiredField<HUDContent> content;
+        std::vector<HUDActionDescriptor> actions{};
+        RequiredField<MonotonicInstant> createdAt;
+        std::optional<Duration> peekDuration{};
+        std::optional<Duration> staleAfter{};
+        RequiredField<DataSensitivity> sensitivity;
+    };
+
     // Stores every field as given; nothing is validated or normalised.
-    HUDEvent(Uuid id, SourceID sourceID, HUDKind kind, std::string semanticKey, HUDPriority priority,
-             HUDContent content, std::vector<HUDActionDescriptor> actions, Duration createdAt,
-             std::optional<Duration> peekDuration, std::optional<Duration> staleAfter, DataSensitivity sensitivity);
+    explicit HUDEvent(Fields fields);
 
     // Identity; views key lists and animations by it.
     const Uuid& id() const { return id_; }
@@ -35,8 +52,8 @@ public:
     const HUDContent& content() const { return content_; }
     // The buttons offered with the event, in display order.
     const std::vector<HUDActionDescriptor>& actions() const { return actions_; }
-    // The monotonic time at which the builder made the event.
-    Duration createdAt() const { return createdAt_; }
+    // The instant on the monotonic clock at which the builder made the event.
+    MonotonicInstant createdAt() const { return createdAt_; }
     // How long the builder wants a peek of the event to stay on screen.
     const std::optional<Duration>& peekDuration() const { return peekDuration_; }
     // The longest the event may wait in a queue; absent means it never goes stale.
@@ -58,7 +75,7 @@ private:
     HUDPriority priority_;
     HUDContent content_;
     std::vector<HUDActionDescriptor> actions_;
-    Duration createdAt_;
+    MonotonicInstant createdAt_;
     std::optional<Duration> peekDuration_;
     std::optional<Duration> staleAfter_;
     DataSensitivity sensitivity_;

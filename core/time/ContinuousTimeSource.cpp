@@ -15,7 +15,7 @@ namespace {
 // The state is shared with the scheduled wake, which may arrive after the wait is gone.
 class ContinuousWait final : public SleepWait {
 public:
-    ContinuousWait(std::shared_ptr<WakeScheduler> scheduler, Duration instant)
+    ContinuousWait(std::shared_ptr<WakeScheduler> scheduler, MonotonicInstant instant)
         : scheduler_(std::move(scheduler)), instant_(instant) {}
 
     bool park(std::coroutine_handle<> caller, std::stop_token token) override {
@@ -91,7 +91,7 @@ private:
 
     const std::shared_ptr<WakeScheduler> scheduler_;
     // The deadline as a reading of the continuous clock.
-    const Duration instant_;
+    const MonotonicInstant instant_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
     std::optional<std::stop_callback<Cancel>> onCancel_;
 };
@@ -101,20 +101,20 @@ private:
 ContinuousTimeSource::ContinuousTimeSource(std::shared_ptr<WakeScheduler> scheduler)
     : origin_(readClock()), scheduler_(std::move(scheduler)) {}
 
-Duration ContinuousTimeSource::readClock() {
+MonotonicInstant ContinuousTimeSource::readClock() {
     timespec reading{};
     if (clock_gettime(CLOCK_BOOTTIME, &reading) != 0) {
         throw std::system_error(errno, std::generic_category(), "reading the continuous clock");
     }
-    return Duration::seconds(reading.tv_sec) + Duration::nanoseconds(reading.tv_nsec);
+    return MonotonicInstant::fromOrigin(Duration::seconds(reading.tv_sec) + Duration::nanoseconds(reading.tv_nsec));
 }
 
-Duration ContinuousTimeSource::now() const {
-    return readClock() - origin_;
+MonotonicInstant ContinuousTimeSource::now() const {
+    return MonotonicInstant::fromOrigin(readClock() - origin_);
 }
 
-Sleep ContinuousTimeSource::sleepUntil(Duration deadline) {
-    return Sleep(std::make_unique<ContinuousWait>(scheduler_, origin_.saturatingAdd(deadline)));
+Sleep ContinuousTimeSource::sleepUntil(MonotonicInstant deadline) {
+    return Sleep(std::make_unique<ContinuousWait>(scheduler_, origin_.saturatingAdd(deadline.sinceOrigin())));
 }
 
 }  // namespace nimbrel

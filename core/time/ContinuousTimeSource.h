@@ -14,16 +14,19 @@ class ContinuousTimeSource final : public TimeSource {
 public:
     explicit ContinuousTimeSource(std::shared_ptr<WakeScheduler> scheduler);
 
-    // The continuous clock's current reading, from its own fixed zero (the system's boot).
-    static Duration readClock();
+    // The continuous clock's current reading: an instant on that clock, whose origin is its own fixed
+    // zero (the system's boot).
+    static MonotonicInstant readClock();
 
-    Duration origin() const noexcept { return origin_; }
-    Duration now() const override;
-    // Schedules a wake at origin() + deadline on the clock; a deadline already reached returns at once.
-    Sleep sleepUntil(Duration deadline) override;
+    // The continuous clock's instant at which this source's time began.
+    MonotonicInstant origin() const noexcept { return origin_; }
+    MonotonicInstant now() const override;
+    // Schedules a wake at origin() + (deadline since this source's origin) on the continuous clock; a
+    // deadline already reached returns at once.
+    Sleep sleepUntil(MonotonicInstant deadline) override;
 
 private:
-    Duration origin_;
+    MonotonicInstant origin_;
     std::shared_ptr<WakeScheduler> scheduler_;
 };
 

@@ -9,7 +9,7 @@ namespace nimbrel {
 // so it never touches a wait that has already been resumed.
 class ManualTimeSource::Wait final : public SleepWait {
 public:
-    Wait(ManualTimeSource& source, Duration deadline) noexcept : source_(source), deadline_(deadline) {}
+    Wait(ManualTimeSource& source, MonotonicInstant deadline) noexcept : source_(source), deadline_(deadline) {}
 
     bool park(std::coroutine_handle<> caller, std::stop_token token) override {
         const std::uint64_t id = source_.takeID();
@@ -39,18 +39,18 @@ private:
     };
 
     ManualTimeSource& source_;
-    const Duration deadline_;
+    const MonotonicInstant deadline_;
     std::coroutine_handle<> caller_;
     bool cancelled_ = false;
     std::optional<std::stop_callback<Cancel>> onCancel_;
 };
 
-Duration ManualTimeSource::now() const {
+MonotonicInstant ManualTimeSource::now() const {
     const std::lock_guard guard(lock_);
     return current_;
 }
 
-Sleep ManualTimeSource::sleepUntil(Duration deadline) {
+Sleep ManualTimeSource::sleepUntil(MonotonicInstant deadline) {
     return Sleep(std::make_unique<Wait>(*this, deadline));
 }
 
@@ -59,7 +59,7 @@ std::uint64_t ManualTimeSource::takeID() {
     return ++nextID_;
 }
 
-bool ManualTimeSource::parkOrFinish(std::uint64_t id, Duration deadline, Wait& wait) {
+bool ManualTimeSource::parkOrFinish(std::uint64_t id, MonotonicInstant deadline, Wait& wait) {
     const std::lock_guard guard(lock_);
     if (cancelledIDs_.erase(id) > 0) {
         wait.failAtOnce();
@@ -93,7 +93,7 @@ void ManualTimeSource::advance(Duration delta) {
     {
         const std::lock_guard guard(lock_);
         current_ += delta;
-        const Duration reached = current_;
+        const MonotonicInstant reached = current_;
         const auto staying = std::stable_partition(sleepers_.begin(), sleepers_.end(),
             [reached](const Sleeper& sleeper) { return sleeper.deadline <= reached; });
         due.assign(sleepers_.begin(), staying);

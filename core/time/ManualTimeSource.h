@@ -19,9 +19,9 @@ public:
     ManualTimeSource(const ManualTimeSource&) = delete;
     ManualTimeSource& operator=(const ManualTimeSource&) = delete;
 
-    Duration now() const override;
+    MonotonicInstant now() const override;
     // A deadline already reached returns at once without parking.
-    Sleep sleepUntil(Duration deadline) override;
+    Sleep sleepUntil(MonotonicInstant deadline) override;
 
     // Moves time by delta (backwards when negative) and then resumes, on the calling thread, every
     // parked wait whose deadline is reached: earliest deadline first, equal deadlines in parking order.
@@ -32,17 +32,17 @@ private:
     class Wait;
     struct Sleeper {
         std::uint64_t id;
-        Duration deadline;
+        MonotonicInstant deadline;
         Wait* wait;
     };
 
     std::uint64_t takeID();
     // Parks the wait unless it is cancelled or due; false when it is not parked.
-    bool parkOrFinish(std::uint64_t id, Duration deadline, Wait& wait);
+    bool parkOrFinish(std::uint64_t id, MonotonicInstant deadline, Wait& wait);
     void cancel(std::uint64_t id);
 
     mutable std::mutex lock_;
-    Duration current_;
+    MonotonicInstant current_;
     std::uint64_t nextID_ = 0;
     std::vector<Sleeper> sleepers_;
     std::unordered_set<std::uint64_t> cancelledIDs_;

@@ -7,6 +7,7 @@
 #include "core/concurrency/CancellationError.h"
 #include "core/concurrency/Task.h"
 #include "core/time/Duration.h"
+#include "core/time/MonotonicInstant.h"
 
 namespace nimbrel {
 
@@ -43,17 +44,17 @@ private:
 };
 
 // The monotonic clock that time-dependent code reads and sleeps on. Shared between threads.
-// Times are durations from the source's own origin: values of different sources, or of one source in
-// different runs, are not comparable.
+// Its instants are measured from the source's own origin: instants of different sources, or of one
+// source in different runs, are not comparable.
 class TimeSource {
 public:
     virtual ~TimeSource() = default;
 
-    virtual Duration now() const = 0;
+    virtual MonotonicInstant now() const = 0;
     // `co_await source.sleepUntil(deadline)` suspends the task until the source's time has reached the
     // deadline; fails with CancellationError when the task is cancelled first.
-    virtual Sleep sleepUntil(Duration deadline) = 0;
-    // Reads now() once and sleeps until now() + duration (a sum past the largest duration never ends).
+    virtual Sleep sleepUntil(MonotonicInstant deadline) = 0;
+    // Reads now() once and sleeps until now() + duration (a sum past the latest instant never ends).
     Sleep sleepFor(Duration duration) { return sleepUntil(now().saturatingAdd(duration)); }
 
 protected:

@@ -12,7 +12,7 @@ using Phase = TimerSnapshot::Phase;
 constexpr Duration largestDuration = Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1));
 
 // max(zero, deadline − now); a difference too large for a duration is the largest one.
-Duration timeLeft(Duration deadline, Duration now) {
+Duration timeLeft(MonotonicInstant deadline, MonotonicInstant now) {
     if (deadline <= now) {
         return Duration::zero();
     }
@@ -29,7 +29,7 @@ TimerSnapshot finished(const TimerSnapshot& snapshot) {
 
 }  // namespace
 
-TimerSnapshot TimerEngine::start(Duration total, Duration now, double wallNow) {
+TimerSnapshot TimerEngine::start(Duration total, MonotonicInstant now, double wallNow) {
     const auto deadline = now.checkedAdd(total);
     if (!deadline) {
         return TimerSnapshot::idle();
@@ -37,7 +37,7 @@ TimerSnapshot TimerEngine::start(Duration total, Duration now, double wallNow) {
     return {Phase::running, total, *deadline, wallNow + total.timeInterval(), std::nullopt};
 }
 
-TimerSnapshot TimerEngine::pause(const TimerSnapshot& snapshot, Duration now) {
+TimerSnapshot TimerEngine::pause(const TimerSnapshot& snapshot, MonotonicInstant now) {
     if (snapshot.phase != Phase::running || !snapshot.monotonicDeadline) {
         return snapshot;
     }
@@ -49,7 +49,7 @@ TimerSnapshot TimerEngine::pause(const TimerSnapshot& snapshot, Duration now) {
     return result;
 }
 
-TimerSnapshot TimerEngine::resume(const TimerSnapshot& snapshot, Duration now, double wallNow) {
+TimerSnapshot TimerEngine::resume(const TimerSnapshot& snapshot, MonotonicInstant now, double wallNow) {
     if (snapshot.phase != Phase::paused || !snapshot.remainingWhenPaused) {
         return snapshot;
     }
@@ -94,7 +94,7 @@ TimerSnapshot TimerEngine::extend(const TimerSnapshot& snapshot, Duration extra,
     return snapshot;
 }
 
-std::optional<Duration> TimerEngine::remaining(const TimerSnapshot& snapshot, Duration now) {
+std::optional<Duration> TimerEngine::remaining(const TimerSnapshot& snapshot, MonotonicInstant now) {
     switch (snapshot.phase) {
     case Phase::running:
         if (!snapshot.monotonicDeadline) {
@@ -110,14 +110,14 @@ std::optional<Duration> TimerEngine::remaining(const TimerSnapshot& snapshot, Du
     return std::nullopt;
 }
 
-TimerEngine::FireResult TimerEngine::fireIfDue(const TimerSnapshot& snapshot, Duration now) {
+TimerEngine::FireResult TimerEngine::fireIfDue(const TimerSnapshot& snapshot, MonotonicInstant now) {
     if (snapshot.phase != Phase::running || !snapshot.monotonicDeadline || now < *snapshot.monotonicDeadline) {
         return {snapshot, false};
     }
     return {finished(snapshot), true};
 }
 
-TimerEngine::RestoreResult TimerEngine::restoreAfterLaunch(const TimerSnapshot& snapshot, Duration now,
+TimerEngine::RestoreResult TimerEngine::restoreAfterLaunch(const TimerSnapshot& snapshot, MonotonicInstant now,
                                                           double wallNow) {
     if (snapshot.phase != Phase::running) {
         TimerSnapshot result = snapshot;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/time/Duration.h"
+#include "core/time/MonotonicInstant.h"
 #include "core/time/TimerSnapshot.h"
 
 namespace nimbrel {
@@ -28,23 +29,23 @@ public:
     };
 
     // A new running timer; a zero or negative total is due at once.
-    static TimerSnapshot start(Duration total, Duration now, double wallNow);
+    static TimerSnapshot start(Duration total, MonotonicInstant now, double wallNow);
     // Freezes the time left of a running timer.
-    static TimerSnapshot pause(const TimerSnapshot& snapshot, Duration now);
-    static TimerSnapshot resume(const TimerSnapshot& snapshot, Duration now, double wallNow);
+    static TimerSnapshot pause(const TimerSnapshot& snapshot, MonotonicInstant now);
+    static TimerSnapshot resume(const TimerSnapshot& snapshot, MonotonicInstant now, double wallNow);
     static TimerSnapshot cancel() { return TimerSnapshot::idle(); }
     // Adds time to a running or paused timer. The wall deadline moves from its stored value: wallNow
     // does not enter the result.
     static TimerSnapshot extend(const TimerSnapshot& snapshot, Duration extra, double wallNow);
     // Time left, never negative, for a running or paused timer; nothing otherwise.
-    static std::optional<Duration> remaining(const TimerSnapshot& snapshot, Duration now);
+    static std::optional<Duration> remaining(const TimerSnapshot& snapshot, MonotonicInstant now);
     // Finishes a running timer whose deadline has been reached, once.
-    static FireResult fireIfDue(const TimerSnapshot& snapshot, Duration now);
+    static FireResult fireIfDue(const TimerSnapshot& snapshot, MonotonicInstant now);
     // Carries the snapshot read from the timer file into this run. A running timer keeps running from
     // its wall deadline, with never more time left than its total (the clock may have been set back);
     // one whose deadline passed while the program was away has finished. A running timer without a
     // usable wall deadline cannot be carried over and becomes idle.
-    static RestoreResult restoreAfterLaunch(const TimerSnapshot& snapshot, Duration now, double wallNow);
+    static RestoreResult restoreAfterLaunch(const TimerSnapshot& snapshot, MonotonicInstant now, double wallNow);
 };
 
 }  // namespace nimbrel

@@ -57,6 +57,14 @@ std::optional<Duration> durationFrom(const json& value) {
     }
 }
 
+// An instant is stored as its duration since the clock's origin.
+std::optional<MonotonicInstant> instantFrom(const json& value) {
+    if (const auto sinceOrigin = durationFrom(value)) {
+        return MonotonicInstant::fromOrigin(*sinceOrigin);
+    }
+    return std::nullopt;
+}
+
 // A key that may be left out: nothing inside when it is missing or null; nothing outside when its
 // value has the wrong shape.
 template <typename Value, typename Read>
@@ -83,6 +91,15 @@ std::optional<double> finiteNumberFrom(const json& value) {
     return number;
 }
 
+bool fromZeroTo(Duration value, Duration limit) { return Duration::zero() <= value && value <= limit; }
+
+// A total up to the longest timer, and a paused timer's time left up to its total: a restored running
+// timer never counts down from more either.
+bool withinRange(const TimerSnapshot& snapshot) {
+    return fromZeroTo(snapshot.total, TimerSnapshot::longestTime) &&
+        (!snapshot.remainingWhenPaused || fromZeroTo(*snapshot.remainingWhenPaused, snapshot.total));
+}
+
 }  // namespace
 
 std::optional<std::string> TimerSnapshot::toJSON() const {
@@ -91,7 +108,7 @@ std::optional<std::string> TimerSnapshot::toJSON() const {
     }
     json object{{phaseKey, phaseText(phase)}, {totalKey, total}};
     if (monotonicDeadline) {
-        object[monotonicDeadlineKey] = *monotonicDeadline;
+        object[monotonicDeadlineKey] = monotonicDeadline->sinceOrigin();
     }
     if (wallDeadline) {
         object[wallDeadlineKey] = *wallDeadline;
@@ -115,13 +132,17 @@ std::optional<TimerSnapshot> TimerSnapshot::fromJSON(std::string_view text) {
     }
     const auto phase = phaseFromText(phaseEntry->get_ref<const std::string&>());
     const auto total = durationFrom(*totalEntry);
-    const auto monotonicDeadline = optionalField<Duration>(object, monotonicDeadlineKey, durationFrom);
+    const auto monotonicDeadline = optionalField<MonotonicInstant>(object, monotonicDeadlineKey, instantFrom);
     const auto wallDeadline = optionalField<double>(object, wallDeadlineKey, finiteNumberFrom);
     const auto remainingWhenPaused = optionalField<Duration>(object, remainingWhenPausedKey, durationFrom);
     if (!phase || !total || !monotonicDeadline || !wallDeadline || !remainingWhenPaused) {
         return std::nullopt;
     }
-    return TimerSnapshot{*phase, *total, *monotonicDeadline, *wallDeadline, *remainingWhenPaused};
+    TimerSnapshot snapshot{*phase, *total, *monotonicDeadline, *wallDeadline, *remainingWhenPaused};
+    if (!withinRange(snapshot)) {
+        return std::nullopt;
+    }
+    return snapshot;
 }
 
 }  // namespace nimbrel

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/time/Duration.h"
+#include "core/time/MonotonicInstant.h"
 
 namespace nimbrel {
 
@@ -12,11 +15,15 @@ namespace nimbrel {
 struct TimerSnapshot {
     enum class Phase { idle, running, paused, finished };
 
+    // The longest total, and time left, of a timer: whole seconds that fit 64 bits, the most that the
+    // wall deadline carries across a relaunch.
+    static constexpr Duration longestTime = Duration::seconds(std::numeric_limits<std::int64_t>::max());
+
     Phase phase = Phase::idle;
     // The timer's full length, including every extension.
     Duration total;
     // When a running timer ends, on the monotonic clock of the current run.
-    std::optional<Duration> monotonicDeadline;
+    std::optional<MonotonicInstant> monotonicDeadline;
     // When a running timer ends in wall-clock time: seconds since 2001-01-01 00:00:00 UTC. The only
     // deadline that survives a relaunch.
     std::optional<double> wallDeadline;
@@ -31,7 +38,8 @@ struct TimerSnapshot {
     std::optional<std::string> toJSON() const;
     // Nothing when the text is not one JSON object with a known "phase", a duration under "total",
     // durations or null under "monotonicDeadline" and "remainingWhenPaused", and a finite number or
-    // null under "wallDeadline". Keys that are not these are ignored.
+    // null under "wallDeadline", a total from zero to longestTime, and a time left from zero to the
+    // total. Keys that are not these are ignored.
     static std::optional<TimerSnapshot> fromJSON(std::string_view text);
 
     bool operator==(const TimerSnapshot&) const = default;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "core/time/Duration.h"
+#include "core/time/MonotonicInstant.h"
 
 namespace nimbrel {
 
@@ -33,7 +33,7 @@ public:
     // Calls `wake` once, on the scheduler's thread, when the continuous clock
     // (ContinuousTimeSource::readClock()) has reached `instant` — never earlier, and never inside this
     // call, even for an instant already past.
-    virtual WakeToken schedule(Duration instant, std::function<void()> wake) = 0;
+    virtual WakeToken schedule(MonotonicInstant instant, std::function<void()> wake) = 0;
 };
 
 }  // namespace nimbrel

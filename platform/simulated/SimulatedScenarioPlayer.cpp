@@ -15,7 +15,7 @@ void applyStep(SimulatedSystem& system, const SimulatedScenarioStep& step) {
 Task playSteps(SimulatedSystem& system, TimeSource& time, SimulatedScenario scenario, bool repeat) {
     const auto& steps = scenario.steps();
     const bool loops = repeat && !steps.empty() && steps.back().at > Duration::zero();
-    Duration start = time.now();
+    MonotonicInstant start = time.now();
     do {
         for (const SimulatedScenarioStep& step : steps) {
             co_await time.sleepUntil(start + step.at);

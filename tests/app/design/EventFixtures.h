@@ -9,8 +9,15 @@ namespace nimbrel::testing {
 
 // An event of `kind` carrying `content` and `actions`; the other fields do not matter to the design system.
 inline HUDEvent makeEvent(HUDKind kind, HUDContent content, std::vector<HUDActionDescriptor> actions = {}) {
-    return HUDEvent(Uuid::random(), SourceID::app(), kind, "test.event", HUDPriority::normal, std::move(content),
-                    std::move(actions), Duration::zero(), std::nullopt, std::nullopt, DataSensitivity::publicState);
+    return HUDEvent({.id = Uuid::random(),
+                     .sourceID = SourceID::app(),
+                     .kind = kind,
+                     .semanticKey = "test.event",
+                     .priority = HUDPriority::normal,
+                     .content = std::move(content),
+                     .actions = std::move(actions),
+                     .createdAt = MonotonicInstant(),
+                     .sensitivity = DataSensitivity::publicState});
 }
 
 }  // namespace nimbrel::testing

@@ -8,6 +8,7 @@
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/MarqueeMotion.h"
+#include "core/time/ManualWallClock.h"
 #include "tests/app/design/FakeSystemAppearance.h"
 #include "tests/app/design/QtApplication.h"
 
@@ -38,19 +39,20 @@ protected:
     static void SetUpTestSuite() { testing::ensureApplication(); }
     testing::FakeSystemAppearance system;
     AppearanceModel appearance{system};
-    double now = 1000;
-    MarqueeText::WallClock clock = [this] { return now; };
+    ManualWallClock clock{WallInstant{1000}};
 };
 
 TEST_F(MarqueeTextTest, OverflowingTextScrollsOnlyAtFullMotionAndRestartsOnANewText) {
     const QString title = "A rather long track title that cannot possibly fit";
-    MarqueeText label(appearance, title, QFont(), DesignTokens::textPrimary, nullptr, clock);
+    MarqueeText label(appearance, clock, title, QFont(), DesignTokens::textPrimary);
     label.resize(60, 20);
     label.show();
     ASSERT_GT(label.textWidth(), 61);
     EXPECT_TRUE(label.isScrolling());
-    now += 2.3;
+    clock.advance(Duration::milliseconds(2300));
     EXPECT_NEAR(label.currentOffset(), 14, 1e-6);
+    clock.set(WallInstant{900});
+    EXPECT_EQ(label.currentOffset(), 0) << "a clock set back rests the text at its start";
 
     label.setText(title + " (live)");
     EXPECT_EQ(label.currentOffset(), 0);
@@ -64,7 +66,7 @@ TEST_F(MarqueeTextTest, OverflowingTextScrollsOnlyAtFullMotionAndRestartsOnANewT
 }
 
 TEST_F(MarqueeTextTest, FittingTextStaysStill) {
-    MarqueeText label(appearance, "Hi", QFont(), DesignTokens::textPrimary, nullptr, clock);
+    MarqueeText label(appearance, clock, "Hi", QFont(), DesignTokens::textPrimary);
     label.resize(static_cast<int>(label.textWidth()) + 1, 20);
     label.show();
     EXPECT_FALSE(label.isScrolling());

@@ -21,7 +21,7 @@ TEST_F(PauseFixture, OnlyTheOfferedLengthsAreAccepted) {
     EXPECT_FALSE(model.isPaused());
     for (int minutes : NotificationPauseModel::durationsInMinutes) {
         model.pause(minutes);
-        EXPECT_EQ(model.deadline.value(), Duration::seconds(minutes * 60));
+        EXPECT_EQ(model.deadline.value(), MonotonicInstant::fromOrigin(Duration::seconds(minutes * 60)));
     }
     EXPECT_EQ(changes, 3);
 }
@@ -47,7 +47,7 @@ TEST_F(PauseFixture, ANewerPauseReplacesTheOldDeadline) {
     model.pause(15);
     advance(60);
     model.pause(60);
-    EXPECT_EQ(model.deadline.value(), Duration::seconds(61 * 60));
+    EXPECT_EQ(model.deadline.value(), MonotonicInstant::fromOrigin(Duration::seconds(61 * 60)));
     EXPECT_EQ(clock.pendingSleeperCount(), 1u) << "the first pause's expiry was cancelled";
     advance(15 * 60);
     EXPECT_TRUE(model.isPaused());

@@ -15,11 +15,11 @@ using testing_support::processEventsUntil;
 using testing_support::qtApplication;
 
 struct SleepResult {
-    std::optional<Duration> wokeAt;
+    std::optional<MonotonicInstant> wokeAt;
     bool cancelled = false;
 };
 
-Task sleepOnce(ContinuousTimeSource& time, Duration deadline, SleepResult& result) {
+Task sleepOnce(ContinuousTimeSource& time, MonotonicInstant deadline, SleepResult& result) {
     try {
         co_await time.sleepUntil(deadline);
         result.wokeAt = time.now();
@@ -37,7 +37,7 @@ TEST(QtWakeScheduler, WakesFromTheLoopOnlyOnceTheClockHasReachedTheInstant) {
 
     ContinuousTimeSource time(scheduler);
     SleepResult result;
-    const Duration deadline = time.now() + Duration::milliseconds(30);
+    const MonotonicInstant deadline = time.now() + Duration::milliseconds(30);
     TaskHandle task = spawn(sleepOnce(time, deadline, result));
     ASSERT_TRUE(processEventsUntil([&] { return result.wokeAt.has_value(); }));
     EXPECT_GE(*result.wokeAt, deadline);

@@ -16,6 +16,7 @@
 #include "core/events/MessageContent.h"
 #include "core/events/VolumeContent.h"
 #include "core/time/ManualTimeSource.h"
+#include "core/time/ManualWallClock.h"
 #include "platform/RecordingWorkspaceClient.h"
 #include "tests/app/platform/QtTestApplication.h"
 
@@ -102,6 +103,7 @@ struct AppEnvironmentHarness {
         environment = AppEnvironment::create(AppEnvironmentPlatform{
             .timeSource = clock,
             .settingsSaveClock = saveClock,
+            .wallClock = wallClock,
             .mainExecutor = executor,
             .storageDirectory = directory(),
             .files = std::make_shared<RecordingFiles>(log),
@@ -121,11 +123,13 @@ struct AppEnvironmentHarness {
     std::filesystem::path directory() const { return std::filesystem::path(folder.path().toStdString()) / "Nimbrel"; }
 
     void run() { executor->runUntilIdle(); }
-    // Moves the program's clock (and the settings save clock with it) and runs what became due.
+    // Moves the program's clocks (the settings save clock and the wall clock with it) and runs what
+    // became due.
     void advance(Duration delta) {
         run();
         clock->advance(delta);
         saveClock->advance(delta);
+        wallClock->advance(delta);
         run();
     }
 
@@ -164,15 +168,23 @@ struct AppEnvironmentHarness {
     }
 
     HUDEvent volumeEvent() const {
-        return HUDEvent(Uuid::random(), SourceID::volume(), HUDKind::volume, "volume.default", HUDPriority::normal,
-                        VolumeContent{}, {}, clock->now(), Duration::milliseconds(1600), Duration::seconds(5),
-                        DataSensitivity::publicState);
+        return HUDEvent({.id = Uuid::random(),
+                         .sourceID = SourceID::volume(),
+                         .kind = HUDKind::volume,
+                         .semanticKey = "volume.default",
+                         .priority = HUDPriority::normal,
+                         .content = VolumeContent{},
+                         .createdAt = clock->now(),
+                         .peekDuration = Duration::milliseconds(1600),
+                         .staleAfter = Duration::seconds(5),
+                         .sensitivity = DataSensitivity::publicState});
     }
 
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
     QTemporaryDir folder;
     std::shared_ptr<ManualTimeSource> clock = std::make_shared<ManualTimeSource>();
     std::shared_ptr<ManualTimeSource> saveClock = std::make_shared<ManualTimeSource>();
+    std::shared_ptr<ManualWallClock> wallClock = std::make_shared<ManualWallClock>();
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     std::shared_ptr<RecordingAppearance> appearance = std::make_shared<RecordingAppearance>(log);
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();

@@ -101,9 +101,15 @@ INSTANTIATE_TEST_SUITE_P(ExtendedTimeouts, TestEventRoadTest, testing::Bool());
 TEST(PresentationCheckTest, RefusesAFinishedCountdownAndCompletesItInTheRouter) {
     AppEnvironmentHarness harness;
     harness.startAndSettle();
-    const HUDEvent finished(Uuid::random(), SourceID::timer(), HUDKind::timer, "timer.finished.1", HUDPriority::high,
-                            TimerContent{.phase = TimerContent::Phase::finished, .total = Duration::seconds(60)}, {},
-                            harness.clock->now(), std::nullopt, std::nullopt, DataSensitivity::publicState);
+    const HUDEvent finished({.id = Uuid::random(),
+                             .sourceID = SourceID::timer(),
+                             .kind = HUDKind::timer,
+                             .semanticKey = "timer.finished.1",
+                             .priority = HUDPriority::high,
+                             .content = TimerContent{.phase = TimerContent::Phase::finished,
+                                                     .total = Duration::seconds(60)},
+                             .createdAt = harness.clock->now(),
+                             .sensitivity = DataSensitivity::publicState});
 
     harness.submit(finished);
 
@@ -117,11 +123,12 @@ TEST(AppEnvironmentShutdownTest, StopsInOrderWritesPendingSettingsAndLeavesTheIs
     AppEnvironmentHarness harness;
     harness.startAndSettle();
     harness.environment->notificationPause().pause(15);
-    harness.environment->notificationPause().deadline.addObserver([&](const std::optional<Duration>& deadline) {
-        if (!deadline) {
-            harness.log->push_back("pause stopped");
-        }
-    });
+    harness.environment->notificationPause().deadline.addObserver(
+        [&](const std::optional<MonotonicInstant>& deadline) {
+            if (!deadline) {
+                harness.log->push_back("pause stopped");
+            }
+        });
     harness.edit([](SettingsSchema& document) { document.general.peekDurationSeconds = 4; });
     harness.advance(Duration::milliseconds(100));
     harness.log->clear();

@@ -93,11 +93,18 @@ TEST(ImmediateSettingsTest, SwitchingOffASourceDismissesItsPeekAndSuppressesItsK
     EXPECT_EQ(harness.routerCounters().droppedSuppressed, 1);
 }
 
-HUDEvent runningTimerEvent(Duration now) {
-    return HUDEvent(Uuid::random(), SourceID::timer(), HUDKind::timer, "timer.state", HUDPriority::normal,
-                    TimerContent{.phase = TimerContent::Phase::running, .total = Duration::seconds(60),
-                                 .remaining = Duration::seconds(60)},
-                    {}, now, Duration::milliseconds(2500), std::nullopt, DataSensitivity::publicState);
+HUDEvent runningTimerEvent(MonotonicInstant now) {
+    return HUDEvent({.id = Uuid::random(),
+                     .sourceID = SourceID::timer(),
+                     .kind = HUDKind::timer,
+                     .semanticKey = "timer.state",
+                     .priority = HUDPriority::normal,
+                     .content = TimerContent{.phase = TimerContent::Phase::running,
+                                             .total = Duration::seconds(60),
+                                             .remaining = Duration::seconds(60)},
+                     .createdAt = now,
+                     .peekDuration = Duration::milliseconds(2500),
+                     .sensitivity = DataSensitivity::publicState});
 }
 
 // A pause hides every kind but the timer: a volume peek ends at once, a timer peek stays; resuming

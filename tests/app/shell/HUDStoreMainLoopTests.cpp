@@ -28,6 +28,18 @@ std::size_t deferralLines(const LogCapture& log) {
     }));
 }
 
+// A newer event with the key of sampleEvent(1), so that the router coalesces it into that one.
+HUDEvent newerSampleOne(const Uuid& id) {
+    return HUDEvent({.id = id,
+                     .sourceID = SourceID::app(),
+                     .kind = HUDKind::appMessage,
+                     .semanticKey = "sample.1",
+                     .priority = HUDPriority::normal,
+                     .content = MessageContent{"newer"},
+                     .createdAt = MonotonicInstant(),
+                     .sensitivity = DataSensitivity::publicState});
+}
+
 class HUDStoreMainLoopTest : public HUDStoreFixture {
 protected:
     HUDStoreMainLoopTest() {
@@ -139,9 +151,15 @@ TEST_F(HUDStoreMainLoopTest, AnUpdateOfThePeekingEventRestartsItsTimerWithTheNew
     advance(Duration::seconds(1));
 
     HUDEvent newer = sampleEvent(9, Duration::seconds(3));
-    newer = HUDEvent(newer.id(), newer.sourceID(), newer.kind(), "sample.1", newer.priority(),
-                     MessageContent{"newer"}, {}, newer.createdAt(), newer.peekDuration(), std::nullopt,
-                     newer.sensitivity());
+    newer = HUDEvent({.id = newer.id(),
+                      .sourceID = newer.sourceID(),
+                      .kind = newer.kind(),
+                      .semanticKey = "sample.1",
+                      .priority = newer.priority(),
+                      .content = MessageContent{"newer"},
+                      .createdAt = newer.createdAt(),
+                      .peekDuration = newer.peekDuration(),
+                      .sensitivity = newer.sensitivity()});
     submit(newer);
     const HUDEvent shown = newer.replacingID(eventID(1));
     EXPECT_EQ(store->activeEvent().value(), shown);
@@ -160,9 +178,7 @@ TEST_F(HUDStoreMainLoopTest, AnUpdateWhileExpandedReplacesTheEventsWithoutTouchi
     apply(HUDInput::clickActivated());
     modeReports.clear();
 
-    const HUDEvent newer = HUDEvent(eventID(7), SourceID::app(), HUDKind::appMessage, "sample.1", HUDPriority::normal,
-                                    MessageContent{"newer"}, {}, Duration::zero(), std::nullopt, std::nullopt,
-                                    DataSensitivity::publicState);
+    const HUDEvent newer = newerSampleOne(eventID(7));
     submit(newer);
 
     EXPECT_EQ(store->activeEvent().value(), newer.replacingID(eventID(1)));
@@ -176,9 +192,7 @@ TEST_F(HUDStoreMainLoopTest, AnUpdateForAnEventTheStoreNoLongerShowsIsHandedBack
     submit(sampleEvent(1));
     store->dismissActiveEvent();
     // Before the router hears of the dismissal it coalesces a newer event into the one it shows.
-    router->submit(HUDEvent(eventID(8), SourceID::app(), HUDKind::appMessage, "sample.1", HUDPriority::normal,
-                            MessageContent{"newer"}, {}, Duration::zero(), std::nullopt, std::nullopt,
-                            DataSensitivity::publicState));
+    router->submit(newerSampleOne(eventID(8)));
     settle();
 
     EXPECT_EQ(store->activeEvent().value(), std::nullopt);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "app/shell/SettingsStore.h"
 #include "core/settings/SettingsMigrator.h"
 #include "core/time/ManualTimeSource.h"
+#include "core/time/ManualWallClock.h"
 #include "tests/app/platform/QtTestApplication.h"
 #include "tests/app/shell/FileTestSupport.h"
 #include "tests/app/shell/LogCapture.h"
@@ -19,11 +19,6 @@ namespace {
 
 using testing_support::fileContent;
 using testing_support::writeFile;
-
-std::int64_t wallSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 std::vector<std::string> persistenceLines(const testing_support::LogCapture& log) {
     std::vector<std::string> lines;
@@ -39,7 +34,7 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     SettingsStoreTest() { testing_support::qtApplication(); }
 
-    std::shared_ptr<SettingsStore> open() { return SettingsStore::create(folder.path(), clock, files); }
+    std::shared_ptr<SettingsStore> open() { return SettingsStore::create(folder.path(), clock, wallClock, files); }
     std::filesystem::path settingsFile() const { return folder / "settings.json"; }
     // The one backup file with the prefix in the folder, or nothing.
     std::optional<std::filesystem::path> backupFile(const std::string& prefix = "settings.corrupt-") const {
@@ -58,6 +53,7 @@ protected:
 
     testing_support::ScratchFolder folder;
     ManualTimeSource clock;
+    ManualWallClock wallClock{WallInstant{1'700'000'000.75}};
     std::shared_ptr<testing_support::FaultyFileSystemClient> files =
         std::make_shared<testing_support::FaultyFileSystemClient>();
 };
@@ -184,21 +180,13 @@ TEST_F(SettingsStoreTest, AnOlderDocumentLoadsMigratedAndStaysOnDiskUntilTheNext
 TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideUnchangedAndTheDefaultsAreUsed) {
     writeFile(settingsFile(), "{");
     testing_support::LogCapture log;
-    const auto before = wallSeconds();
     const auto store = open();
-    const auto after = wallSeconds();
 
     EXPECT_EQ(store->document(), SettingsSchema::defaults());
     EXPECT_TRUE(store->recoveredFromCorruption().value());
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
-    const auto backup = backupFile();
-    ASSERT_TRUE(backup);
-    const auto name = backup->filename().string();
-    const auto seconds = std::stoll(name.substr(std::string("settings.corrupt-").size()));
-    EXPECT_GE(seconds, before);
-    EXPECT_LE(seconds, after);
-    EXPECT_EQ(name, "settings.corrupt-" + std::to_string(seconds) + ".json");
-    EXPECT_EQ(fileContent(*backup), "{");
+    EXPECT_EQ(backupFile(), folder / "settings.corrupt-1700000000.json") << "whole seconds on the wall clock";
+    EXPECT_EQ(fileContent(folder / "settings.corrupt-1700000000.json"), "{");
     EXPECT_EQ(persistenceLines(log),
               std::vector<std::string>{"settings file unreadable; backed up and reset to defaults"});
 
@@ -351,9 +339,11 @@ TEST_F(UnreadableSettingsFileTest, IsLoggedAndLeftInPlaceByARunWithoutEdits) {
 
 TEST_F(UnreadableSettingsFileTest, IsMovedToTheBackupNameBeforeTheFirstSaveOfAnEdit) {
     const auto store = open();
+    wallClock.advance(Duration::seconds(60));
     setPeek(*store, 6);
     clock.advance(SettingsStore::saveDelay);
     const auto backup = backupFile();
+    EXPECT_EQ(backup, folder / "settings.corrupt-1700000060.json") << "named when it is set aside";
     ASSERT_TRUE(backup);
     EXPECT_EQ(fileContent(*backup / "inside"), "kept");
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 6);

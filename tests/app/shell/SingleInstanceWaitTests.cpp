@@ -24,7 +24,7 @@ protected:
     ManualTimeSource time;
     bool gone = false;
     int checks = 0;
-    std::optional<Duration> continuedAt;
+    std::optional<MonotonicInstant> continuedAt;
 };
 
 TEST_F(SingleInstanceWaitTest, ContinuesAtTheFirstCheckThatFindsTheOlderCopiesGone) {
@@ -36,7 +36,7 @@ TEST_F(SingleInstanceWaitTest, ContinuesAtTheFirstCheckThatFindsTheOlderCopiesGo
     time.advance(Duration::milliseconds(49));
     EXPECT_FALSE(continuedAt);
     time.advance(Duration::milliseconds(1));
-    EXPECT_EQ(continuedAt, Duration::milliseconds(170));
+    EXPECT_EQ(continuedAt, MonotonicInstant::fromOrigin(Duration::milliseconds(170)));
     EXPECT_EQ(time.pendingSleeperCount(), 0u);
 }
 
@@ -48,7 +48,7 @@ TEST_F(SingleInstanceWaitTest, GivesUpAfterTwoSecondsAndSaysSo) {
     }
     EXPECT_FALSE(continuedAt);
     time.advance(Duration::milliseconds(50));
-    EXPECT_EQ(continuedAt, Duration::seconds(2));
+    EXPECT_EQ(continuedAt, MonotonicInstant::fromOrigin(Duration::seconds(2)));
     EXPECT_EQ(checks, 41);
     EXPECT_EQ(log.lines, (std::vector<LogLine>{{QtInfoMsg, "com.nimbrel.app.app",
                                                 "older instance did not exit within takeover timeout"}}));
@@ -57,7 +57,7 @@ TEST_F(SingleInstanceWaitTest, GivesUpAfterTwoSecondsAndSaysSo) {
 TEST_F(SingleInstanceWaitTest, ContinuesAtOnceWhenNothingIsLeftAndNeverWhenCancelled) {
     gone = true;
     TaskHandle finished = startWaiting();
-    EXPECT_EQ(continuedAt, Duration::zero());
+    EXPECT_EQ(continuedAt, MonotonicInstant());
 
     continuedAt.reset();
     gone = false;

@@ -31,7 +31,7 @@ TEST_F(TimerPersistenceTest, ASavedSnapshotLoadsBackAndClearRemovesIt) {
     TimerSnapshot running;
     running.phase = TimerSnapshot::Phase::running;
     running.total = Duration::seconds(300);
-    running.monotonicDeadline = Duration::seconds(1234) + Duration::nanoseconds(5);
+    running.monotonicDeadline = MonotonicInstant::fromOrigin(Duration::seconds(1234) + Duration::nanoseconds(5));
     running.wallDeadline = 787000000.25;
     persistence.save(running);
     EXPECT_EQ(fileContent(persistence.fileURL()), *running.toJSON());

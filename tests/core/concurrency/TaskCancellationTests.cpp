@@ -32,7 +32,7 @@ Task waitRecordingOutcome(World& world, WaitKind kind, bool cancelFirst) {
     }
     try {
         if (kind == WaitKind::sleep) {
-            co_await world.time.sleepUntil(Duration::seconds(1));
+            co_await world.time.sleepUntil(MonotonicInstant::fromOrigin(Duration::seconds(1)));
         } else if (kind == WaitKind::channel) {
             co_await world.channel.next();
         } else {

@@ -41,7 +41,7 @@ TEST(TaskTests, RunsUntilItsFirstWaitThenContinuesWhereTheWaitResumesIt) {
 }
 
 Task sleepThenHop(ManualTimeSource& time, Executor& main, std::thread::id& resumedOn, std::thread::id& continuedOn) {
-    co_await time.sleepUntil(Duration::seconds(1));
+    co_await time.sleepUntil(MonotonicInstant::fromOrigin(Duration::seconds(1)));
     resumedOn = std::this_thread::get_id();
     co_await resumeOn(main);
     continuedOn = std::this_thread::get_id();
@@ -66,7 +66,7 @@ TEST(TaskTests, HopBringsWorkResumedOnAnotherThreadBackToTheMainExecutor) {
 
 Task sleepRecordingOutcome(ManualTimeSource& time, std::string& outcome) {
     try {
-        co_await time.sleepUntil(Duration::seconds(1));
+        co_await time.sleepUntil(MonotonicInstant::fromOrigin(Duration::seconds(1)));
         outcome = "woke";
     } catch (const CancellationError&) {
         outcome = "cancelled";

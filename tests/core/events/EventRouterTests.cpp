@@ -22,6 +22,8 @@ constexpr auto dropped = DismissReason::dropped;
 constexpr auto completed = DismissReason::completed;
 
 Duration seconds(double value) { return *Duration::fromSeconds(value); }
+// The instant that many seconds after the clock's origin.
+MonotonicInstant instant(double value) { return MonotonicInstant::fromOrigin(seconds(value)); }
 
 // One step of a sequence: at a time, do something, and see exactly these outputs.
 struct Step {
@@ -36,7 +38,7 @@ protected:
     void runSteps(const std::vector<Step>& steps) {
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
-            at(seconds(step.atSeconds));
+            at(instant(step.atSeconds));
             step.act(router);
             EXPECT_EQ(outputs(), step.expected);
         }
@@ -60,11 +62,11 @@ protected:
 };
 
 TEST_F(EventRouterTests, presentsCoalescesPreemptsAndCoolsDownInTheWorkedOrder) {
-    const HUDEvent v1 = makeEvent({1, HUDKind::volume, "volume.default", HUDPriority::normal, seconds(10)});
-    const HUDEvent v2 = makeEvent({2, HUDKind::volume, "volume.default", HUDPriority::high, seconds(10.5)});
-    const HUDEvent p1 = makeEvent({3, HUDKind::power, "power.state", HUDPriority::critical, seconds(11)});
-    const HUDEvent p2 = makeEvent({4, HUDKind::power, "power.state", HUDPriority::normal, seconds(15)});
-    const HUDEvent p3 = makeEvent({5, HUDKind::power, "power.state", HUDPriority::normal, seconds(18)});
+    const HUDEvent v1 = makeEvent({1, HUDKind::volume, "volume.default", HUDPriority::normal, instant(10)});
+    const HUDEvent v2 = makeEvent({2, HUDKind::volume, "volume.default", HUDPriority::high, instant(10.5)});
+    const HUDEvent p1 = makeEvent({3, HUDKind::power, "power.state", HUDPriority::critical, instant(11)});
+    const HUDEvent p2 = makeEvent({4, HUDKind::power, "power.state", HUDPriority::normal, instant(15)});
+    const HUDEvent p3 = makeEvent({5, HUDKind::power, "power.state", HUDPriority::normal, instant(18)});
     const HUDEvent v2AsV1 = v2.replacingID(v1.id());
     router.noteMode(HUDMode::compact());
 
@@ -173,7 +175,7 @@ TEST_F(EventRouterTests, coalescingKeepsTheIdOfTheHeldEvent) {
     outputs();
 
     // Into the active event: an update carrying the shown id and every other field of the newcomer.
-    const HUDEvent newerShown = makeEvent({4, HUDKind::media, "media.nowplaying", HUDPriority::low, seconds(3)});
+    const HUDEvent newerShown = makeEvent({4, HUDKind::media, "media.nowplaying", HUDPriority::low, instant(3)});
     router.submit(newerShown);
     EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::update(newerShown.replacingID(shown.id()))});
 
@@ -210,16 +212,16 @@ TEST(EventRouterBoundaryTests, aCooldownHoldsStrictlyBeforeItsEnd) {
         std::string name;
         HUDKind kind;
         std::string key;
-        Duration submittedAt;
+        MonotonicInstant submittedAt;
         bool refused;
     };
-    const Duration end = seconds(18);
+    const MonotonicInstant end = instant(18);
     const Duration attosecond = Duration::fromAttoseconds(1);
     const std::vector<Case> cases{
         {"just before the end", HUDKind::power, "power.state", end - attosecond, true},
         {"at the end", HUDKind::power, "power.state", end, false},
-        {"another key of the kind", HUDKind::power, "power.other", seconds(14), false},
-        {"a kind without a cooldown on the key", HUDKind::volume, "power.state", seconds(14), false},
+        {"another key of the kind", HUDKind::power, "power.other", instant(14), false},
+        {"a kind without a cooldown on the key", HUDKind::volume, "power.state", instant(14), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,16 +245,16 @@ TEST_F(EventRouterTests, mergingIntoAHeldEventIsNeverRefusedByTheCooldown) {
     router.noteMode(HUDMode::compact());
     router.submit(makeEvent({1, HUDKind::power, "power.state", HUDPriority::normal}));
     router.completePresentation(idNumber(1));
-    at(seconds(5));
+    at(instant(5));
     router.submit(makeEvent({2, HUDKind::power, "power.state", HUDPriority::normal}));
     router.completePresentation(idNumber(2));
-    at(seconds(6));
+    at(instant(6));
     router.noteMode(HUDMode::expanded());
     // Cools down until 10 s: refused at 6 s even when a held event would take it.
     router.submit(makeEvent({3, HUDKind::power, "power.state", HUDPriority::normal}));
     EXPECT_EQ(router.diagnosticsSnapshot().droppedCooldown, 1);
 
-    at(seconds(10));
+    at(instant(10));
     router.submit(makeEvent({4, HUDKind::power, "power.state", HUDPriority::normal}));
     router.submit(makeEvent({5, HUDKind::power, "power.state", HUDPriority::normal}));
     EXPECT_EQ(router.diagnosticsSnapshot().droppedCooldown, 1);
@@ -263,21 +265,21 @@ TEST(EventRouterBoundaryTests, queuedEventsGoStaleOnlyStrictlyAfterTheirLimit) {
     struct Case {
         std::string name;
         std::optional<Duration> staleAfter;
-        Duration pruneAt;
+        MonotonicInstant pruneAt;
         bool dropped;
     };
     const std::vector<Case> cases{
-        {"at the limit", seconds(2), seconds(12), false},
-        {"an attosecond after", seconds(2), seconds(12) + Duration::fromAttoseconds(1), true},
-        {"without a limit", std::nullopt, seconds(1'000'000), false},
+        {"at the limit", seconds(2), instant(12), false},
+        {"an attosecond after", seconds(2), instant(12) + Duration::fromAttoseconds(1), true},
+        {"without a limit", std::nullopt, instant(1'000'000), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ManualTimeSource clock;
         ManualExecutor executor;
         EventRouter fresh(clock, executor, PresentationPolicy::defaultPolicy());
-        fresh.submit(makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal, seconds(10), c.staleAfter}));
-        clock.advance(c.pruneAt);
+        fresh.submit(makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal, instant(10), c.staleAfter}));
+        clock.advance(c.pruneAt - clock.now());
 
         fresh.noteMode(HUDMode::hidden());
 
@@ -288,16 +290,17 @@ TEST(EventRouterBoundaryTests, queuedEventsGoStaleOnlyStrictlyAfterTheirLimit) {
 
 TEST_F(EventRouterTests, staleEventsAreTakenButPrunedOnceQueuedAndTheActiveOneNeverIs) {
     router.noteMode(HUDMode::compact());
-    at(seconds(20));
-    const HUDEvent shown = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal, seconds(0), seconds(1)});
-    const HUDEvent waiting = makeEvent({2, HUDKind::media, "media.nowplaying", HUDPriority::low, seconds(0), seconds(1)});
+    at(instant(20));
+    const HUDEvent shown = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal, instant(0), seconds(1)});
+    const HUDEvent waiting =
+        makeEvent({2, HUDKind::media, "media.nowplaying", HUDPriority::low, instant(0), seconds(1)});
     router.submit(shown);
     router.submit(waiting);
     EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::present(shown)});
     EXPECT_EQ(router.pendingCount(), 1U);
 
     // The stale queued event is pruned first, so the newcomer of its key is not merged into it.
-    const HUDEvent newcomer = makeEvent({3, HUDKind::media, "media.nowplaying", HUDPriority::low, seconds(20)});
+    const HUDEvent newcomer = makeEvent({3, HUDKind::media, "media.nowplaying", HUDPriority::low, instant(20)});
     router.submit(newcomer);
 
     EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::dismiss(waiting.id(), dropped)});

@@ -12,6 +12,12 @@ namespace {
 
 using testing_support::SampleEvent;
 
+// Only actions, peek duration and staleness may be left out of a construction: no event is built
+// from defaults.
+template <typename Aggregate>
+concept BuildsFromDefaults = requires { Aggregate{}; };
+static_assert(!BuildsFromDefaults<HUDEvent::Fields>);
+
 TEST(HUDEventReplacingID, ReplacesOnlyTheID) {
     SampleEvent fields;
     fields.peekDuration = Duration::seconds(3);

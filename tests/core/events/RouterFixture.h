@@ -37,14 +37,20 @@ struct EventSpec {
     HUDKind kind;
     std::string key;
     HUDPriority priority;
-    Duration createdAt{};
+    MonotonicInstant createdAt{};
     std::optional<Duration> staleAfter{};
 };
 
 inline HUDEvent makeEvent(const EventSpec& spec) {
-    return HUDEvent(idNumber(spec.number), SourceID::app(), spec.kind, spec.key, spec.priority,
-                    MessageContent{"message " + std::to_string(spec.number)}, {}, spec.createdAt, std::nullopt,
-                    spec.staleAfter, DataSensitivity::publicState);
+    return HUDEvent({.id = idNumber(spec.number),
+                     .sourceID = SourceID::app(),
+                     .kind = spec.kind,
+                     .semanticKey = spec.key,
+                     .priority = spec.priority,
+                     .content = MessageContent{"message " + std::to_string(spec.number)},
+                     .createdAt = spec.createdAt,
+                     .staleAfter = spec.staleAfter,
+                     .sensitivity = DataSensitivity::publicState});
 }
 
 inline Task collectOutputs(std::shared_ptr<EventRouter::OutputStream> stream, std::vector<RouterOutput>* sink) {
@@ -71,7 +77,7 @@ protected:
         executor.runUntilIdle();
     }
 
-    void at(Duration time) { clock.advance(time - clock.now()); }
+    void at(MonotonicInstant time) { clock.advance(time - clock.now()); }
 
     // The outputs written since the last call.
     std::vector<RouterOutput> outputs() {

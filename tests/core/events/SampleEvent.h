@@ -17,14 +17,23 @@ struct SampleEvent {
     HUDPriority priority = HUDPriority::normal;
     HUDContent content = VolumeContent{.level = 0.5, .isMuted = false, .deviceName = "Speakers"};
     std::vector<HUDActionDescriptor> actions;
-    Duration createdAt = Duration::seconds(10);
+    MonotonicInstant createdAt = MonotonicInstant::fromOrigin(Duration::seconds(10));
     std::optional<Duration> peekDuration;
     std::optional<Duration> staleAfter;
     DataSensitivity sensitivity = DataSensitivity::publicState;
 
     HUDEvent make() const {
-        return HUDEvent(id, sourceID, kind, semanticKey, priority, content, actions, createdAt, peekDuration,
-                        staleAfter, sensitivity);
+        return HUDEvent({.id = id,
+                         .sourceID = sourceID,
+                         .kind = kind,
+                         .semanticKey = semanticKey,
+                         .priority = priority,
+                         .content = content,
+                         .actions = actions,
+                         .createdAt = createdAt,
+                         .peekDuration = peekDuration,
+                         .staleAfter = staleAfter,
+                         .sensitivity = sensitivity});
     }
 };
 

@@ -18,12 +18,12 @@ namespace {
 class HeldWakeScheduler final : public WakeScheduler {
 public:
     struct Wake {
-        Duration instant;
+        MonotonicInstant instant;
         std::function<void()> wake;
         bool withdrawn = false;
     };
 
-    WakeToken schedule(Duration instant, std::function<void()> wake) override {
+    WakeToken schedule(MonotonicInstant instant, std::function<void()> wake) override {
         wakes.push_back(std::make_shared<Wake>(Wake{instant, std::move(wake)}));
         return WakeToken([held = wakes.back()] { held->withdrawn = true; });
     }
@@ -31,7 +31,7 @@ public:
     std::vector<std::shared_ptr<Wake>> wakes;
 };
 
-Task sleepUntilAndRecord(TimeSource& time, Duration deadline, std::string& outcome) {
+Task sleepUntilAndRecord(TimeSource& time, MonotonicInstant deadline, std::string& outcome) {
     try {
         co_await time.sleepUntil(deadline);
         outcome = "woke";
@@ -40,6 +40,8 @@ Task sleepUntilAndRecord(TimeSource& time, Duration deadline, std::string& outco
     }
 }
 
+constexpr MonotonicInstant hourFromOrigin = MonotonicInstant::fromOrigin(Duration::seconds(3600));
+
 struct ContinuousTimeSourceTests : ::testing::Test {
     std::shared_ptr<HeldWakeScheduler> scheduler = std::make_shared<HeldWakeScheduler>();
     ContinuousTimeSource time{scheduler};
@@ -47,11 +49,11 @@ struct ContinuousTimeSourceTests : ::testing::Test {
 };
 
 TEST_F(ContinuousTimeSourceTests, CountsFromItsCreationAndCopiesShareTheOrigin) {
-    const Duration first = time.now();
-    const Duration second = time.now();
-    EXPECT_GE(first, Duration::zero());
+    const MonotonicInstant first = time.now();
+    const MonotonicInstant second = time.now();
+    EXPECT_GE(first, MonotonicInstant());
     EXPECT_LE(first, second);
-    EXPECT_LT(second, Duration::seconds(60));
+    EXPECT_LT(second, MonotonicInstant::fromOrigin(Duration::seconds(60)));
 
     const ContinuousTimeSource copy = time;
     EXPECT_EQ(copy.origin(), time.origin());
@@ -59,7 +61,7 @@ TEST_F(ContinuousTimeSourceTests, CountsFromItsCreationAndCopiesShareTheOrigin) 
 }
 
 TEST_F(ContinuousTimeSourceTests, AWaitEndsWhenTheScheduledWakeArrivesAtTheOriginPlusTheDeadline) {
-    const TaskHandle task = spawn(sleepUntilAndRecord(time, Duration::seconds(3600), outcome));
+    const TaskHandle task = spawn(sleepUntilAndRecord(time, hourFromOrigin, outcome));
     ASSERT_EQ(scheduler->wakes.size(), 1u);
     EXPECT_EQ(scheduler->wakes[0]->instant, time.origin() + Duration::seconds(3600));
     EXPECT_EQ(outcome, "pending");
@@ -69,7 +71,8 @@ TEST_F(ContinuousTimeSourceTests, AWaitEndsWhenTheScheduledWakeArrivesAtTheOrigi
 }
 
 TEST_F(ContinuousTimeSourceTests, ADeadlineBeyondTheLargestInstantWaitsForTheLargestInstant) {
-    const Duration largest = Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1));
+    const auto largest =
+        MonotonicInstant::fromOrigin(Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1)));
     const TaskHandle task = spawn(sleepUntilAndRecord(time, largest, outcome));
     ASSERT_EQ(scheduler->wakes.size(), 1u);
     EXPECT_EQ(scheduler->wakes[0]->instant, largest);
@@ -77,13 +80,13 @@ TEST_F(ContinuousTimeSourceTests, ADeadlineBeyondTheLargestInstantWaitsForTheLar
 }
 
 TEST_F(ContinuousTimeSourceTests, ADeadlineAlreadyPassedReturnsWithoutScheduling) {
-    const TaskHandle task = spawn(sleepUntilAndRecord(time, Duration::zero(), outcome));
+    const TaskHandle task = spawn(sleepUntilAndRecord(time, MonotonicInstant(), outcome));
     EXPECT_EQ(outcome, "woke");
     EXPECT_TRUE(scheduler->wakes.empty());
 }
 
 TEST_F(ContinuousTimeSourceTests, CancellationWithdrawsTheWakeAndALateWakeIsIgnored) {
-    TaskHandle task = spawn(sleepUntilAndRecord(time, Duration::seconds(3600), outcome));
+    TaskHandle task = spawn(sleepUntilAndRecord(time, hourFromOrigin, outcome));
     ASSERT_EQ(scheduler->wakes.size(), 1u);
     task.cancel();
     EXPECT_EQ(outcome, "cancelled");
@@ -96,7 +99,7 @@ TEST_F(ContinuousTimeSourceTests, CancellationWithdrawsTheWakeAndALateWakeIsIgno
 TEST_F(ContinuousTimeSourceTests, AWaitRacedByWakeAndCancellationEndsExactlyOnce) {
     for (int round = 0; round < 200; ++round) {
         std::string raced = "pending";
-        TaskHandle task = spawn(sleepUntilAndRecord(time, Duration::seconds(3600), raced));
+        TaskHandle task = spawn(sleepUntilAndRecord(time, hourFromOrigin, raced));
         const auto wake = scheduler->wakes.back()->wake;
         std::thread waker(wake);
         std::thread canceller([&task] { task.cancel(); });
@@ -107,10 +110,10 @@ TEST_F(ContinuousTimeSourceTests, AWaitRacedByWakeAndCancellationEndsExactlyOnce
 }
 
 Task sleepTwiceCancellingBetween(TaskHandle& self, TimeSource& time, std::string& outcome) {
-    co_await time.sleepUntil(Duration::seconds(3600));
+    co_await time.sleepUntil(hourFromOrigin);
     self.cancel();
     try {
-        co_await time.sleepUntil(Duration::seconds(7200));
+        co_await time.sleepUntil(MonotonicInstant::fromOrigin(Duration::seconds(7200)));
         outcome = "woke";
     } catch (const CancellationError&) {
         outcome = "cancelled";

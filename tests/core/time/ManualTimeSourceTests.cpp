@@ -14,7 +14,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-Task sleepUntilAndLog(ManualTimeSource& time, Duration deadline, std::string name, Log& log) {
+Task sleepUntilAndLog(ManualTimeSource& time, MonotonicInstant deadline, std::string name, Log& log) {
     try {
         co_await time.sleepUntil(deadline);
         log.push_back(name);
@@ -27,8 +27,13 @@ Duration seconds(std::int64_t count) {
     return Duration::seconds(count);
 }
 
+// The instant that many seconds after the source's origin.
+MonotonicInstant at(std::int64_t count) {
+    return MonotonicInstant::fromOrigin(seconds(count));
+}
+
 TEST(ManualTimeSourceTests, ADeadlineAlreadyReachedReturnsAtOnce) {
-    for (const Duration deadline : {Duration::zero(), seconds(-3), Duration::fromAttoseconds(-1)}) {
+    for (const MonotonicInstant deadline : {at(0), at(-3), at(0) - Duration::fromAttoseconds(1)}) {
         ManualTimeSource time;
         Log log;
         const TaskHandle task = spawn(sleepUntilAndLog(time, deadline, "woke", log));
@@ -40,24 +45,24 @@ TEST(ManualTimeSourceTests, ADeadlineAlreadyReachedReturnsAtOnce) {
 TEST(ManualTimeSourceTests, OneAdvanceWakesByDeadlineThenParkingOrder) {
     ManualTimeSource time;
     Log log;
-    const TaskHandle a = spawn(sleepUntilAndLog(time, seconds(3), "3 s", log));
-    const TaskHandle b = spawn(sleepUntilAndLog(time, seconds(1), "first 1 s", log));
-    const TaskHandle c = spawn(sleepUntilAndLog(time, seconds(1), "second 1 s", log));
+    const TaskHandle a = spawn(sleepUntilAndLog(time, at(3), "3 s", log));
+    const TaskHandle b = spawn(sleepUntilAndLog(time, at(1), "first 1 s", log));
+    const TaskHandle c = spawn(sleepUntilAndLog(time, at(1), "second 1 s", log));
     EXPECT_EQ(time.pendingSleeperCount(), 3u);
 
     time.advance(seconds(5));
     EXPECT_EQ(log, (Log{"first 1 s", "second 1 s", "3 s"}));
     EXPECT_EQ(time.pendingSleeperCount(), 0u);
-    EXPECT_EQ(time.now(), seconds(5));
+    EXPECT_EQ(time.now(), at(5));
 }
 
 TEST(ManualTimeSourceTests, PartialAdvanceWakesOnlyWhatIsDueAndKeepsTheRestInOrder) {
     ManualTimeSource time;
     Log log;
-    const TaskHandle a = spawn(sleepUntilAndLog(time, seconds(3), "a", log));
-    const TaskHandle b = spawn(sleepUntilAndLog(time, seconds(1), "b", log));
-    const TaskHandle c = spawn(sleepUntilAndLog(time, seconds(3), "c", log));
-    const TaskHandle d = spawn(sleepUntilAndLog(time, seconds(2), "d", log));
+    const TaskHandle a = spawn(sleepUntilAndLog(time, at(3), "a", log));
+    const TaskHandle b = spawn(sleepUntilAndLog(time, at(1), "b", log));
+    const TaskHandle c = spawn(sleepUntilAndLog(time, at(3), "c", log));
+    const TaskHandle d = spawn(sleepUntilAndLog(time, at(2), "d", log));
 
     time.advance(Duration::milliseconds(1500));
     EXPECT_EQ(log, Log{"b"});
@@ -71,9 +76,9 @@ TEST(ManualTimeSourceTests, PartialAdvanceWakesOnlyWhatIsDueAndKeepsTheRestInOrd
 TEST(ManualTimeSourceTests, TimeMovesBackOnANegativeAdvanceWithoutWakingAnything) {
     ManualTimeSource time;
     Log log;
-    const TaskHandle task = spawn(sleepUntilAndLog(time, seconds(1), "woke", log));
+    const TaskHandle task = spawn(sleepUntilAndLog(time, at(1), "woke", log));
     time.advance(seconds(-2));
-    EXPECT_EQ(time.now(), seconds(-2));
+    EXPECT_EQ(time.now(), at(-2));
     EXPECT_TRUE(log.empty());
     time.advance(seconds(3));
     EXPECT_EQ(log, Log{"woke"});
@@ -82,8 +87,8 @@ TEST(ManualTimeSourceTests, TimeMovesBackOnANegativeAdvanceWithoutWakingAnything
 TEST(ManualTimeSourceTests, CancellingAParkedWaitFailsItAndUnparksOnlyIt) {
     ManualTimeSource time;
     Log log;
-    TaskHandle first = spawn(sleepUntilAndLog(time, seconds(1), "first", log));
-    const TaskHandle second = spawn(sleepUntilAndLog(time, seconds(1), "second", log));
+    TaskHandle first = spawn(sleepUntilAndLog(time, at(1), "first", log));
+    const TaskHandle second = spawn(sleepUntilAndLog(time, at(1), "second", log));
 
     first.cancel();
     EXPECT_EQ(log, Log{"first cancelled"});
@@ -96,7 +101,7 @@ TEST(ManualTimeSourceTests, CancellingAParkedWaitFailsItAndUnparksOnlyIt) {
 TEST(ManualTimeSourceTests, CancellationFromAnotherThreadResumesTheParkedWait) {
     ManualTimeSource time;
     Log log;
-    TaskHandle task = spawn(sleepUntilAndLog(time, seconds(1), "wait", log));
+    TaskHandle task = spawn(sleepUntilAndLog(time, at(1), "wait", log));
     std::thread([&task] { task.cancel(); }).join();
     EXPECT_EQ(log, Log{"wait cancelled"});
     EXPECT_EQ(time.pendingSleeperCount(), 0u);
@@ -106,7 +111,7 @@ TEST(ManualTimeSourceTests, AWaitRacedByAdvanceAndCancellationEndsExactlyOnce) {
     for (int round = 0; round < 200; ++round) {
         ManualTimeSource time;
         Log log;
-        TaskHandle task = spawn(sleepUntilAndLog(time, seconds(1), "wait", log));
+        TaskHandle task = spawn(sleepUntilAndLog(time, at(1), "wait", log));
         std::thread waker([&time] { time.advance(seconds(1)); });
         std::thread canceller([&task] { task.cancel(); });
         waker.join();
@@ -118,10 +123,10 @@ TEST(ManualTimeSourceTests, AWaitRacedByAdvanceAndCancellationEndsExactlyOnce) {
 
 Task sleepForTwiceLoggingTimes(ManualTimeSource& time, Log& log) {
     co_await time.sleepFor(seconds(2));
-    log.push_back("woke at " + std::to_string(time.now().wholeSeconds()));
+    log.push_back("woke at " + std::to_string(time.now().sinceOrigin().wholeSeconds()));
     // The source is free again while its waits are resumed: a woken task may sleep on it at once.
     co_await time.sleepFor(seconds(2));
-    log.push_back("woke at " + std::to_string(time.now().wholeSeconds()));
+    log.push_back("woke at " + std::to_string(time.now().sinceOrigin().wholeSeconds()));
 }
 
 TEST(ManualTimeSourceTests, SleepForParksAtNowPlusTheDurationAndAWokenTaskMaySleepAgain) {

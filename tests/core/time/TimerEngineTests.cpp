@@ -11,11 +11,14 @@ namespace {
 using Phase = TimerSnapshot::Phase;
 
 Duration seconds(std::int64_t count) { return Duration::seconds(count); }
+// The instant that many seconds after the clock's origin.
+MonotonicInstant at(std::int64_t count) { return MonotonicInstant::fromOrigin(Duration::seconds(count)); }
 
 constexpr double wallStart = 700'000'000;  // a wall-clock time in 2023
 const Duration largest = Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1));
+const MonotonicInstant latest = MonotonicInstant::fromOrigin(largest);
 
-TimerSnapshot running(Duration total, Duration deadline, std::optional<double> wallDeadline) {
+TimerSnapshot running(Duration total, MonotonicInstant deadline, std::optional<double> wallDeadline) {
     return {Phase::running, total, deadline, wallDeadline, std::nullopt};
 }
 
@@ -28,25 +31,23 @@ TimerSnapshot finishedTimer(Duration total) {
 }
 
 TEST(TimerEngineTests, StartRunsUntilBothDeadlines) {
-    EXPECT_EQ(TimerEngine::start(seconds(300), seconds(10), wallStart),
-              running(seconds(300), seconds(310), wallStart + 300));
+    EXPECT_EQ(TimerEngine::start(seconds(300), at(10), wallStart), running(seconds(300), at(310), wallStart + 300));
     // A zero total is due at once.
-    const auto zero = TimerEngine::start(Duration::zero(), seconds(10), wallStart);
-    EXPECT_TRUE(TimerEngine::fireIfDue(zero, seconds(10)).fired);
+    const auto zero = TimerEngine::start(Duration::zero(), at(10), wallStart);
+    EXPECT_TRUE(TimerEngine::fireIfDue(zero, at(10)).fired);
 }
 
 TEST(TimerEngineTests, PauseFreezesTheTimeLeftAndResumeContinuesIt) {
-    const auto timer = running(seconds(300), seconds(100), wallStart + 90);
-    const auto frozen = TimerEngine::pause(timer, seconds(40));
+    const auto timer = running(seconds(300), at(100), wallStart + 90);
+    const auto frozen = TimerEngine::pause(timer, at(40));
     EXPECT_EQ(frozen, paused(seconds(300), seconds(60)));
-    EXPECT_EQ(TimerEngine::remaining(frozen, seconds(1000)), seconds(60));
+    EXPECT_EQ(TimerEngine::remaining(frozen, at(1000)), seconds(60));
 
-    EXPECT_EQ(TimerEngine::resume(frozen, seconds(40), wallStart), running(seconds(300), seconds(100), wallStart + 60));
-    EXPECT_EQ(TimerEngine::resume(frozen, seconds(500), wallStart + 7),
-              running(seconds(300), seconds(560), wallStart + 67));
+    EXPECT_EQ(TimerEngine::resume(frozen, at(40), wallStart), running(seconds(300), at(100), wallStart + 60));
+    EXPECT_EQ(TimerEngine::resume(frozen, at(500), wallStart + 7), running(seconds(300), at(560), wallStart + 67));
 
     // Pausing after the deadline freezes zero, not a negative time.
-    EXPECT_EQ(TimerEngine::pause(running(seconds(8), seconds(8), wallStart), seconds(10)),
+    EXPECT_EQ(TimerEngine::pause(running(seconds(8), at(8), wallStart), at(10)),
               paused(seconds(8), Duration::zero()));
 }
 
@@ -56,12 +57,12 @@ TEST(TimerEngineTests, PauseAndResumeLeaveOtherStatesUnchanged) {
     const TimerSnapshot notPausable[] = {TimerSnapshot::idle(), finishedTimer(seconds(60)), runningWithoutDeadline,
                                          paused(seconds(60), seconds(5))};
     for (const auto& snapshot : notPausable) {
-        EXPECT_EQ(TimerEngine::pause(snapshot, seconds(5)), snapshot);
+        EXPECT_EQ(TimerEngine::pause(snapshot, at(5)), snapshot);
     }
     const TimerSnapshot notResumable[] = {TimerSnapshot::idle(), finishedTimer(seconds(60)), pausedWithoutTimeLeft,
-                                          running(seconds(60), seconds(70), wallStart)};
+                                          running(seconds(60), at(70), wallStart)};
     for (const auto& snapshot : notResumable) {
-        EXPECT_EQ(TimerEngine::resume(snapshot, seconds(5), wallStart), snapshot);
+        EXPECT_EQ(TimerEngine::resume(snapshot, at(5), wallStart), snapshot);
     }
 }
 
@@ -72,10 +73,9 @@ TEST(TimerEngineTests, ExtendAddsTimeToRunningAndPausedTimers) {
         TimerSnapshot after;
     } cases[] = {
         {"paused", paused(seconds(300), seconds(30)), paused(seconds(360), seconds(90))},
-        {"running", running(seconds(300), seconds(400), wallStart + 100),
-         running(seconds(360), seconds(460), wallStart + 160)},
-        {"running without wall deadline", running(seconds(300), seconds(400), std::nullopt),
-         running(seconds(360), seconds(460), std::nullopt)},
+        {"running", running(seconds(300), at(400), wallStart + 100), running(seconds(360), at(460), wallStart + 160)},
+        {"running without wall deadline", running(seconds(300), at(400), std::nullopt),
+         running(seconds(360), at(460), std::nullopt)},
         {"idle", TimerSnapshot::idle(), TimerSnapshot::idle()},
         {"finished", finishedTimer(seconds(300)), finishedTimer(seconds(300))},
         {"running without monotonic deadline",
@@ -92,38 +92,38 @@ TEST(TimerEngineTests, ExtendAddsTimeToRunningAndPausedTimers) {
 }
 
 TEST(TimerEngineTests, RemainingIsNeverNegativeAndAbsentWhenNothingCountsDown) {
-    const auto timer = running(seconds(300), seconds(100), wallStart);
-    EXPECT_EQ(TimerEngine::remaining(timer, seconds(40)), seconds(60));
-    EXPECT_EQ(TimerEngine::remaining(timer, seconds(140)), Duration::zero());
-    EXPECT_EQ(TimerEngine::remaining({Phase::running, seconds(300), std::nullopt, wallStart, std::nullopt}, seconds(1)),
+    const auto timer = running(seconds(300), at(100), wallStart);
+    EXPECT_EQ(TimerEngine::remaining(timer, at(40)), seconds(60));
+    EXPECT_EQ(TimerEngine::remaining(timer, at(140)), Duration::zero());
+    EXPECT_EQ(TimerEngine::remaining({Phase::running, seconds(300), std::nullopt, wallStart, std::nullopt}, at(1)),
               std::nullopt);
-    EXPECT_EQ(TimerEngine::remaining(TimerSnapshot::idle(), seconds(1)), std::nullopt);
-    EXPECT_EQ(TimerEngine::remaining(finishedTimer(seconds(300)), seconds(1)), std::nullopt);
+    EXPECT_EQ(TimerEngine::remaining(TimerSnapshot::idle(), at(1)), std::nullopt);
+    EXPECT_EQ(TimerEngine::remaining(finishedTimer(seconds(300)), at(1)), std::nullopt);
 }
 
 TEST(TimerEngineTests, FiresOnceAtTheDeadline) {
-    const auto timer = running(seconds(300), seconds(100), wallStart);
-    EXPECT_EQ(TimerEngine::fireIfDue(timer, seconds(100) - Duration::fromAttoseconds(1)),
+    const auto timer = running(seconds(300), at(100), wallStart);
+    EXPECT_EQ(TimerEngine::fireIfDue(timer, at(100) - Duration::fromAttoseconds(1)),
               (TimerEngine::FireResult{timer, false}));
-    const auto fired = TimerEngine::fireIfDue(timer, seconds(100));
+    const auto fired = TimerEngine::fireIfDue(timer, at(100));
     EXPECT_EQ(fired, (TimerEngine::FireResult{finishedTimer(seconds(300)), true}));
-    EXPECT_FALSE(TimerEngine::fireIfDue(fired.snapshot, seconds(200)).fired);
-    EXPECT_FALSE(TimerEngine::fireIfDue(paused(seconds(300), Duration::zero()), seconds(200)).fired);
+    EXPECT_FALSE(TimerEngine::fireIfDue(fired.snapshot, at(200)).fired);
+    EXPECT_FALSE(TimerEngine::fireIfDue(paused(seconds(300), Duration::zero()), at(200)).fired);
 }
 
 TEST(TimerEngineTests, RestoreCarriesATimerIntoTheNewRun) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double infinity = std::numeric_limits<double>::infinity();
-    const Duration staleDeadline = seconds(123456);  // from the previous run's clock
+    const MonotonicInstant staleDeadline = at(123456);  // from the previous run's clock
     const struct {
         const char* name;
         TimerSnapshot stored;
         TimerEngine::RestoreResult expected;
     } cases[] = {
         {"90 s left", running(seconds(300), staleDeadline, wallStart + 90),
-         {running(seconds(300), seconds(92), wallStart + 90), false}},
+         {running(seconds(300), at(92), wallStart + 90), false}},
         {"fractional time left", running(seconds(300), staleDeadline, wallStart + 0.25),
-         {running(seconds(300), seconds(2) + Duration::milliseconds(250), wallStart + 0.25), false}},
+         {running(seconds(300), at(2) + Duration::milliseconds(250), wallStart + 0.25), false}},
         {"deadline now", running(seconds(300), staleDeadline, wallStart), {finishedTimer(seconds(300)), true}},
         {"deadline passed", running(seconds(300), staleDeadline, wallStart - 3600), {finishedTimer(seconds(300)), true}},
         {"no wall deadline", running(seconds(300), staleDeadline, std::nullopt), {TimerSnapshot::idle(), false}},
@@ -133,7 +133,7 @@ TEST(TimerEngineTests, RestoreCarriesATimerIntoTheNewRun) {
         {"idle", TimerSnapshot::idle(), {TimerSnapshot::idle(), false}},
         // The wall clock was set back an hour: the countdown restarts from its total, not from an hour.
         {"clock set back", running(seconds(300), staleDeadline, wallStart + 3600),
-         {running(seconds(300), seconds(302), wallStart + 300), false}},
+         {running(seconds(300), at(302), wallStart + 300), false}},
         {"negative total", running(seconds(-5), staleDeadline, wallStart + 10), {finishedTimer(seconds(-5)), true}},
         // Damaged files: nothing that can be counted down.
         {"NaN wall deadline", running(seconds(300), staleDeadline, nan), {TimerSnapshot::idle(), false}},
@@ -143,22 +143,22 @@ TEST(TimerEngineTests, RestoreCarriesATimerIntoTheNewRun) {
         {"time left beyond a duration", running(largest, staleDeadline, 1e300), {TimerSnapshot::idle(), false}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TimerEngine::restoreAfterLaunch(c.stored, seconds(2), wallStart), c.expected) << c.name;
+        EXPECT_EQ(TimerEngine::restoreAfterLaunch(c.stored, at(2), wallStart), c.expected) << c.name;
     }
 }
 
 TEST(TimerEngineTests, ChangesThatWouldOverflowAreRefused) {
-    const auto nearEnd = running(seconds(300), largest - seconds(1), wallStart);
+    const auto nearEnd = running(seconds(300), latest - seconds(1), wallStart);
     EXPECT_EQ(TimerEngine::extend(nearEnd, seconds(60), wallStart), nearEnd);
     const auto hugeTotal = paused(largest, seconds(30));
     EXPECT_EQ(TimerEngine::extend(hugeTotal, seconds(60), wallStart), hugeTotal);
     const auto longPause = paused(largest, largest);
-    EXPECT_EQ(TimerEngine::resume(longPause, seconds(1), wallStart), longPause);
-    EXPECT_EQ(TimerEngine::start(largest, seconds(1), wallStart), TimerSnapshot::idle());
-    EXPECT_EQ(TimerEngine::restoreAfterLaunch(running(largest, seconds(1), wallStart + 1e18), largest, wallStart),
+    EXPECT_EQ(TimerEngine::resume(longPause, at(1), wallStart), longPause);
+    EXPECT_EQ(TimerEngine::start(largest, at(1), wallStart), TimerSnapshot::idle());
+    EXPECT_EQ(TimerEngine::restoreAfterLaunch(running(largest, at(1), wallStart + 1e18), latest, wallStart),
               (TimerEngine::RestoreResult{TimerSnapshot::idle(), false}));
     // Time left that does not fit a duration is the largest one, never a wrapped negative.
-    EXPECT_EQ(TimerEngine::remaining(running(largest, largest, wallStart), -seconds(1)), largest);
+    EXPECT_EQ(TimerEngine::remaining(running(largest, latest, wallStart), at(-1)), largest);
 }
 
 }  // namespace
