@@ -21,23 +21,18 @@ constexpr int frameIntervalMilliseconds = 34;
 
 }  // namespace
 
-MarqueeText::MarqueeText(AppearanceModel& appearance, const QString& text, const QFont& font, const RGBAColor& color,
-                         QWidget* parent, WallClock wallClock)
+MarqueeText::MarqueeText(const AppearanceModel& appearance, const QString& text, const QFont& font,
+                         const RGBAColor& color, QWidget* parent, WallClock wallClock)
     : QWidget(parent), appearance_(appearance), text_(text), font_(font), color_(color), wallClock_(std::move(wallClock)) {
     setAccessibleName(text_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     frameTimer_.setInterval(frameIntervalMilliseconds);
     connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    intensityObserver_ = appearance_.animationIntensity.addObserver([this](AnimationIntensity) { updateMode(); });
-    reduceMotionObserver_ = appearance_.reduceMotion.addObserver([this](bool) { updateMode(); });
+    intensityObservation_ = appearance_.animationIntensity().addObserver([this](AnimationIntensity) { updateMode(); });
+    reduceMotionObservation_ = appearance_.reduceMotion().addObserver([this](bool) { updateMode(); });
     measure();
     restartCycle();
     updateMode();
-}
-
-MarqueeText::~MarqueeText() {
-    appearance_.animationIntensity.removeObserver(intensityObserver_);
-    appearance_.reduceMotion.removeObserver(reduceMotionObserver_);
 }
 
 double MarqueeText::systemWallClock() { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }

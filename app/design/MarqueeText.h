@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "app/design/RGBAColor.h"
-#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
 
@@ -23,9 +23,8 @@ public:
     // Seconds on the wall clock; the cycle follows it, so setting the clock back rests at the start.
     using WallClock = std::function<double()>;
 
-    MarqueeText(AppearanceModel& appearance, const QString& text, const QFont& font, const RGBAColor& color,
+    MarqueeText(const AppearanceModel& appearance, const QString& text, const QFont& font, const RGBAColor& color,
                 QWidget* parent = nullptr, WallClock wallClock = systemWallClock);
-    ~MarqueeText() override;
 
     static double systemWallClock();
 
@@ -50,7 +49,7 @@ private:
     void updateMode();
     void restartCycle();
 
-    AppearanceModel& appearance_;
+    const AppearanceModel& appearance_;
     QString text_;
     QFont font_;
     RGBAColor color_;
@@ -59,8 +58,8 @@ private:
     double phaseStart_ = 0;
     bool scrolling_ = false;
     QTimer frameTimer_;
-    ObserverToken intensityObserver_;
-    ObserverToken reduceMotionObserver_;
+    Subscription intensityObservation_;
+    Subscription reduceMotionObservation_;
 };
 
 }  // namespace nimbrel

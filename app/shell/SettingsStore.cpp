@@ -45,6 +45,7 @@ void SettingsStore::load() {
 }
 
 void SettingsStore::update(const Change& change) {
+    affinity_.check();
     const SettingsSchema& current = schema_.value();
     SettingsSchema edited = current;
     change(edited);
@@ -76,6 +77,7 @@ Task SettingsStore::debouncedSave(std::weak_ptr<SettingsStore> owner, TimeSource
 }
 
 void SettingsStore::saveNow() {
+    affinity_.check();
     if (fileAwaitsBackup_) {
         // Defaults never replace a file we could not read; the user's own edits do, once its bytes are
         // kept.

@@ -7,10 +7,11 @@
 #include <utility>
 
 #include "app/shell/FileSystemClient.h"
-#include "app/shell/ObservableReader.h"
+#include "core/concurrency/ObservableReader.h"
 #include "app/shell/SettingsBinding.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
+#include "core/concurrency/ThreadAffinity.h"
 #include "core/settings/SettingsSchema.h"
 #include "core/time/Duration.h"
 #include "core/time/TimeSource.h"
@@ -28,9 +29,9 @@ namespace nimbrel {
 // kept under the corrupt-backup name (moved, or copied when the move fails), and the save does not
 // happen while that cannot be done.
 //
-// Main thread only. The debounce sleeps on `saveClock` (the continuous clock in the application), whose
-// sleepers must wake on the main thread and which outlives the store; its task holds the store weakly,
-// hence create().
+// Main thread only (its entry points check so in debug builds). The debounce sleeps on `saveClock` (the
+// continuous clock in the application), whose sleepers must wake on the main thread and which outlives
+// the store; its task holds the store weakly, hence create().
 class SettingsStore : public std::enable_shared_from_this<SettingsStore> {
     class Passkey {
         friend class SettingsStore;
@@ -57,7 +58,10 @@ public:
     ObservableReader<SettingsSchema> schema() { return ObservableReader(schema_); }
     const SettingsSchema& document() const { return schema_.value(); }
     // Stores the document as given: no reconciling, normalising, announcing or saving.
-    void setSchema(SettingsSchema document) { schema_.set(std::move(document)); }
+    void setSchema(SettingsSchema document) {
+        affinity_.check();
+        schema_.set(std::move(document));
+    }
 
     // True for the whole run once a file that was not a settings document was set aside at start.
     ObservableReader<bool> recoveredFromCorruption() { return ObservableReader(recoveredFromCorruption_); }
@@ -73,7 +77,10 @@ public:
     auto binding(Member first, Path... rest);
 
     // Called with the new document after each stored edit; installed after construction.
-    void setOnChange(ChangeCallback callback) { onChange_ = std::move(callback); }
+    void setOnChange(ChangeCallback callback) {
+        affinity_.check();
+        onChange_ = std::move(callback);
+    }
 
     // Cancels the pending save and writes now.
     void flush();
@@ -93,6 +100,7 @@ private:
     std::filesystem::path fileURL_;
     ObservableValue<SettingsSchema> schema_;
     ObservableValue<bool> recoveredFromCorruption_{false};
+    ThreadAffinity affinity_{"SettingsStore"};
     ChangeCallback onChange_;
     TaskHandle saveTask_;
     // The file at fileURL could not be read, or not set aside, at start: its bytes must be kept under

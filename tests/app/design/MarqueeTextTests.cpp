@@ -36,7 +36,7 @@ TEST(MarqueeMotionTest, OffsetRestsSlidesRestsAndSlidesBack) {
 class MarqueeTextTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::ensureApplication(); }
-    testing::FakeSystemAppearance system;
+    testing_support::FakeSystemAppearance system;
     AppearanceModel appearance{system};
     double now = 1000;
     MarqueeText::WallClock clock = [this] { return now; };
