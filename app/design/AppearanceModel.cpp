@@ -16,68 +16,66 @@ double clampedFactor(double scale, double lower) { return scale > lower ? std::m
 
 }  // namespace
 
-AppearanceModel::AppearanceModel(SystemAppearanceClient& system) : system_(system) {
+// The client calls on the main thread, and the subscription goes with the model.
+AppearanceModel::AppearanceModel(SystemAppearanceClient& system)
+    : system_(system), systemObservation_(system_.addDisplayOptionsObserver([this] { refreshAccessibilityFlags(); })) {
     refreshAccessibilityFlags();
-    // The client calls on the main thread and this model removes its observer in stop() or when it is
-    // destroyed, so the handler never outlives the model.
-    observer_ = system_.addDisplayOptionsObserver([this] { refreshAccessibilityFlags(); });
 }
 
-AppearanceModel::~AppearanceModel() { stop(); }
-
 void AppearanceModel::applySettings(const AppearanceSettings& settings) {
-    accent.set(settings.accent);
-    animationIntensity.set(settings.animationIntensity);
-    sizeScale.set(settings.sizeScale);
-    materialOpacity.set(settings.materialOpacity);
-    contrastOutlinePreferred.set(settings.contrastOutline);
-    lockScreenGlassStyle.set(settings.lockScreenGlassStyle);
-    lockScreenGlassFrost.set(settings.lockScreenGlassFrost);
-    lockScreenWidgetSize.set(settings.lockScreenWidgetSize);
-    lockScreenUsesPrivateSpace.set(settings.lockScreenUsesPrivateSpace);
+    affinity_.check();
+    accent_.set(settings.accent);
+    animationIntensity_.set(settings.animationIntensity);
+    sizeScale_.set(settings.sizeScale);
+    materialOpacity_.set(settings.materialOpacity);
+    contrastOutlinePreferred_.set(settings.contrastOutline);
+    lockScreenGlassStyle_.set(settings.lockScreenGlassStyle);
+    lockScreenGlassFrost_.set(settings.lockScreenGlassFrost);
+    lockScreenWidgetSize_.set(settings.lockScreenWidgetSize);
+    lockScreenUsesPrivateSpace_.set(settings.lockScreenUsesPrivateSpace);
 }
 
 void AppearanceModel::stop() {
-    if (!observer_) return;
-    system_.removeDisplayOptionsObserver(*observer_);
-    observer_.reset();
+    affinity_.check();
+    systemObservation_.reset();
 }
 
 ResolvedMotionBehavior AppearanceModel::motionBehavior() const {
-    switch (animationIntensity.value()) {
+    switch (animationIntensity_.value()) {
     case AnimationIntensity::off: return ResolvedMotionBehavior::off;
     case AnimationIntensity::reduced: return ResolvedMotionBehavior::reduced;
     case AnimationIntensity::standard: break;
     }
-    return reduceMotion.value() ? ResolvedMotionBehavior::reduced : ResolvedMotionBehavior::full;
+    return reduceMotion_.value() ? ResolvedMotionBehavior::reduced : ResolvedMotionBehavior::full;
 }
 
 bool AppearanceModel::contrastWanted() const {
-    return systemIncreaseContrast.value() || contrastOutlinePreferred.value();
+    return systemIncreaseContrast_.value() || contrastOutlinePreferred_.value();
 }
 
 RGBAColor AppearanceModel::accentColor() const {
-    return nimbrel::accentColor(accent.value(), system_.controlAccentColor());
+    return nimbrel::accentColor(accent_.value(), system_.controlAccentColor());
 }
 
 bool AppearanceModel::nativeGlassAvailable() const {
-    return IslandGlass::nativeGlassAvailable(system_.operatingSystemVersion(), reduceTransparency.value());
+    return IslandGlass::nativeGlassAvailable(system_.operatingSystemVersion(), reduceTransparency_.value());
 }
 
 double AppearanceModel::scaledFontSize(double size) const {
-    return std::max(minimumFontSize, size * clampedFactor(sizeScale.value(), 0.8));
+    return std::max(minimumFontSize, size * clampedFactor(sizeScale_.value(), 0.8));
 }
 
 double AppearanceModel::scaledMediaFontSize(double size) const {
-    return std::max(minimumFontSize, size * clampedFactor(sizeScale.value(), 1.0));
+    return std::max(minimumFontSize, size * clampedFactor(sizeScale_.value(), 1.0));
 }
 
 void AppearanceModel::refreshAccessibilityFlags() {
+    affinity_.check();
     const AccessibilityDisplayOptions options = system_.accessibilityDisplayOptions();
-    reduceMotion.set(options.reduceMotion);
-    reduceTransparency.set(options.reduceTransparency);
-    systemIncreaseContrast.set(options.increaseContrast);
-    differentiateWithoutColor.set(options.differentiateWithoutColor);
+    reduceMotion_.set(options.reduceMotion);
+    reduceTransparency_.set(options.reduceTransparency);
+    systemIncreaseContrast_.set(options.increaseContrast);
+    differentiateWithoutColor_.set(options.differentiateWithoutColor);
 }
 
 }  // namespace nimbrel

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include "app/design/RGBAColor.h"
 #include "app/design/ResolvedMotionBehavior.h"
+#include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/Subscription.h"
+#include "core/concurrency/ThreadAffinity.h"
 #include "core/settings/AppearanceSettings.h"
 
 namespace nimbrel {
@@ -12,29 +13,33 @@ namespace nimbrel {
 class SystemAppearanceClient;
 
 // How the island should look for this user: the appearance settings and the system's four
-// accessibility display options, as observable values that notify only on a real change. Views observe
-// the members; only applySettings and the system's option changes write them. Main thread only.
+// accessibility display options, as observable values that notify only on a real change. Views read and
+// observe them; only applySettings and the system's option changes write them. Main thread only (its
+// operations check so in debug builds).
 class AppearanceModel {
 public:
     // Reads the system's display options once and follows their changes until stop().
     explicit AppearanceModel(SystemAppearanceClient& system);
     AppearanceModel(const AppearanceModel&) = delete;
     AppearanceModel& operator=(const AppearanceModel&) = delete;
-    ~AppearanceModel();
 
-    ObservableValue<AccentChoice> accent{AccentChoice::system};
-    ObservableValue<AnimationIntensity> animationIntensity{AnimationIntensity::standard};
-    ObservableValue<double> sizeScale{1.0};
-    ObservableValue<double> materialOpacity{0.85};
-    ObservableValue<bool> contrastOutlinePreferred{false};
-    ObservableValue<LockScreenGlassStyle> lockScreenGlassStyle{LockScreenGlassStyle::clear};
-    ObservableValue<double> lockScreenGlassFrost{0.0};
-    ObservableValue<LockScreenWidgetSize> lockScreenWidgetSize{LockScreenWidgetSize::compact};
-    ObservableValue<bool> lockScreenUsesPrivateSpace{false};
-    ObservableValue<bool> reduceMotion{false};
-    ObservableValue<bool> reduceTransparency{false};
-    ObservableValue<bool> systemIncreaseContrast{false};
-    ObservableValue<bool> differentiateWithoutColor{false};
+    ObservableReader<AccentChoice> accent() const { return ObservableReader(accent_); }
+    ObservableReader<AnimationIntensity> animationIntensity() const { return ObservableReader(animationIntensity_); }
+    ObservableReader<double> sizeScale() const { return ObservableReader(sizeScale_); }
+    ObservableReader<double> materialOpacity() const { return ObservableReader(materialOpacity_); }
+    ObservableReader<bool> contrastOutlinePreferred() const { return ObservableReader(contrastOutlinePreferred_); }
+    ObservableReader<LockScreenGlassStyle> lockScreenGlassStyle() const {
+        return ObservableReader(lockScreenGlassStyle_);
+    }
+    ObservableReader<double> lockScreenGlassFrost() const { return ObservableReader(lockScreenGlassFrost_); }
+    ObservableReader<LockScreenWidgetSize> lockScreenWidgetSize() const {
+        return ObservableReader(lockScreenWidgetSize_);
+    }
+    ObservableReader<bool> lockScreenUsesPrivateSpace() const { return ObservableReader(lockScreenUsesPrivateSpace_); }
+    ObservableReader<bool> reduceMotion() const { return ObservableReader(reduceMotion_); }
+    ObservableReader<bool> reduceTransparency() const { return ObservableReader(reduceTransparency_); }
+    ObservableReader<bool> systemIncreaseContrast() const { return ObservableReader(systemIncreaseContrast_); }
+    ObservableReader<bool> differentiateWithoutColor() const { return ObservableReader(differentiateWithoutColor_); }
 
     // Copies the nine settings-backed values (the System page options belong to the preferences model).
     void applySettings(const AppearanceSettings& settings);
@@ -58,8 +63,23 @@ public:
 private:
     void refreshAccessibilityFlags();
 
+    ObservableValue<AccentChoice> accent_{AccentChoice::system};
+    ObservableValue<AnimationIntensity> animationIntensity_{AnimationIntensity::standard};
+    ObservableValue<double> sizeScale_{1.0};
+    ObservableValue<double> materialOpacity_{0.85};
+    ObservableValue<bool> contrastOutlinePreferred_{false};
+    ObservableValue<LockScreenGlassStyle> lockScreenGlassStyle_{LockScreenGlassStyle::clear};
+    ObservableValue<double> lockScreenGlassFrost_{0.0};
+    ObservableValue<LockScreenWidgetSize> lockScreenWidgetSize_{LockScreenWidgetSize::compact};
+    ObservableValue<bool> lockScreenUsesPrivateSpace_{false};
+    ObservableValue<bool> reduceMotion_{false};
+    ObservableValue<bool> reduceTransparency_{false};
+    ObservableValue<bool> systemIncreaseContrast_{false};
+    ObservableValue<bool> differentiateWithoutColor_{false};
+
+    ThreadAffinity affinity_{"AppearanceModel"};
     SystemAppearanceClient& system_;
-    std::optional<ObserverToken> observer_;
+    Subscription systemObservation_;
 };
 
 }  // namespace nimbrel

@@ -3,16 +3,17 @@
 namespace nimbrel {
 
 void HUDPreferencesModel::apply(const SettingsSchema& settings) {
-    battery.set(settings.notifications.battery);
-    bluetooth.set(settings.notifications.bluetooth);
-    sound.set(settings.notifications.sound);
-    focus.set(settings.notifications.focus);
-    network.set(settings.notifications.network);
-    calendar.set(settings.activities.calendar);
-    media.set(settings.activities.media);
-    gestures.set(settings.gestures);
-    systemPage.set(settings.appearance.systemPage);
-    timerSourceEnabled.set(settings.sources.timerEnabled);
+    affinity_.check();
+    battery_.set(settings.notifications.battery);
+    bluetooth_.set(settings.notifications.bluetooth);
+    sound_.set(settings.notifications.sound);
+    focus_.set(settings.notifications.focus);
+    network_.set(settings.notifications.network);
+    calendar_.set(settings.activities.calendar);
+    media_.set(settings.activities.media);
+    gestures_.set(settings.gestures);
+    systemPage_.set(settings.appearance.systemPage);
+    timerSourceEnabled_.set(settings.sources.timerEnabled);
 }
 
 }  // namespace nimbrel

@@ -7,7 +7,7 @@
 
 namespace nimbrel {
 
-IslandButton::IslandButton(AppearanceModel& appearance, FrameClock& clock, QWidget* parent)
+IslandButton::IslandButton(const AppearanceModel& appearance, FrameClock& clock, QWidget* parent)
     : QAbstractButton(parent), appearance_(appearance), fillProgress_(clock, 1), scale_(clock, 1) {
     setAttribute(Qt::WA_Hover, true);
     setFocusPolicy(Qt::TabFocus);
@@ -15,16 +15,11 @@ IslandButton::IslandButton(AppearanceModel& appearance, FrameClock& clock, QWidg
     scale_.setChangeHandler([this](double) { update(); });
     connect(this, &QAbstractButton::pressed, this, [this] { stateChanged(MotionTokens::press()); });
     connect(this, &QAbstractButton::released, this, [this] { stateChanged(MotionTokens::press()); });
-    accentObserver_ = appearance_.accent.addObserver([this](AccentChoice) { update(); });
+    appearanceObservations_.push_back(appearance_.accent().addObserver([this](AccentChoice) { update(); }));
 }
 
-IslandButton::~IslandButton() {
-    appearance_.accent.removeObserver(accentObserver_);
-    for (auto& [value, token] : doubleObservers_) value->removeObserver(token);
-}
-
-void IslandButton::redrawOnChange(ObservableValue<double>& value) {
-    doubleObservers_.emplace_back(&value, value.addObserver([this](double) {
+void IslandButton::redrawOnChange(ObservableReader<double> value) {
+    appearanceObservations_.push_back(value.addObserver([this](double) {
         updateGeometry();
         update();
     }));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include <QAbstractButton>
 
 #include "app/design/AnimatedValue.h"
 #include "app/design/IslandButtonLook.h"
-#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/ObservableReader.h"
+#include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
 
@@ -17,22 +20,20 @@ class FrameClock;
 class IslandButton : public QAbstractButton {
     Q_OBJECT
 public:
-    ~IslandButton() override;
-
     ButtonInteraction interaction() const { return {isDown(), hovering_}; }
 
 protected:
-    IslandButton(AppearanceModel& appearance, FrameClock& clock, QWidget* parent);
+    IslandButton(const AppearanceModel& appearance, FrameClock& clock, QWidget* parent);
 
     virtual RGBAColor fillFor(ButtonInteraction interaction) const = 0;
     virtual double pressedScale() const = 0;
 
-    AppearanceModel& appearance() const { return appearance_; }
+    const AppearanceModel& appearance() const { return appearance_; }
     // The fill and scale of this frame.
     RGBAColor currentFill() const;
     double currentScale() const { return scale_.value(); }
     // Redraws when an appearance value the button shows changes.
-    void redrawOnChange(ObservableValue<double>& value);
+    void redrawOnChange(ObservableReader<double> value);
 
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -40,15 +41,14 @@ protected:
 private:
     void stateChanged(const MotionAnimation& token);
 
-    AppearanceModel& appearance_;
+    const AppearanceModel& appearance_;
     bool hovering_ = false;
     // The fill blends from the colour shown when the state last changed to the fill of that new state.
     RGBAColor fillFrom_;
     ButtonInteraction fillTarget_;
     AnimatedValue fillProgress_;
     AnimatedValue scale_;
-    ObserverToken accentObserver_;
-    std::vector<std::pair<ObservableValue<double>*, ObserverToken>> doubleObservers_;
+    std::vector<Subscription> appearanceObservations_;
 };
 
 }  // namespace nimbrel

@@ -57,7 +57,7 @@ void paint(QPainter& painter, const QRectF& rect, double cornerRadius, const Fal
 }
 
 IslandGlassAppearance appearanceFrom(const AppearanceModel& appearance) {
-    return {appearance.reduceTransparency.value(), appearance.contrastWanted(), appearance.accentColor()};
+    return {appearance.reduceTransparency().value(), appearance.contrastWanted(), appearance.accentColor()};
 }
 
 void paintSurface(QPainter& painter, const QRectF& rect, double cornerRadius, IslandGlassRole role,

@@ -16,7 +16,7 @@ constexpr double symbolPointSize = 11;
 
 }  // namespace
 
-IslandIconButton::IslandIconButton(AppearanceModel& appearance, FrameClock& clock, const QString& symbol,
+IslandIconButton::IslandIconButton(const AppearanceModel& appearance, FrameClock& clock, const QString& symbol,
                                    const QString& label, bool isProminent, QWidget* parent)
     : IslandButton(appearance, clock, parent), symbol_(symbol), isProminent_(isProminent) {
     setAccessibleName(label);

@@ -14,7 +14,7 @@ public:
     static constexpr double diameter = 28;
     static constexpr double requestedCornerRadius = 12;
 
-    IslandIconButton(AppearanceModel& appearance, FrameClock& clock, const QString& symbol, const QString& label,
+    IslandIconButton(const AppearanceModel& appearance, FrameClock& clock, const QString& symbol, const QString& label,
                      bool isProminent, QWidget* parent = nullptr);
 
     bool isProminent() const { return isProminent_; }

@@ -17,14 +17,14 @@
 
 namespace nimbrel {
 
-IslandPillButton::IslandPillButton(AppearanceModel& appearance, FrameClock& clock, const QString& title,
+IslandPillButton::IslandPillButton(const AppearanceModel& appearance, FrameClock& clock, const QString& title,
                                    std::optional<QString> symbol, bool isPrimary, bool expandsHorizontally,
                                    QWidget* parent)
     : IslandButton(appearance, clock, parent), title_(title), symbol_(std::move(symbol)), isPrimary_(isPrimary) {
     setAccessibleName(title);
     if (isPrimary_) setShortcut(QKeySequence(Qt::Key_Return));
     setSizePolicy(expandsHorizontally ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    redrawOnChange(appearance.sizeScale);
+    redrawOnChange(appearance.sizeScale());
 }
 
 std::optional<RGBAColor> IslandPillButton::tint() const {
@@ -36,7 +36,7 @@ RGBAColor IslandPillButton::fillFor(ButtonInteraction interaction) const {
 }
 
 QSize IslandPillButton::sizeHint() const {
-    const double scale = appearance().sizeScale.value();
+    const double scale = appearance().sizeScale().value();
     const QFontMetricsF title(scaledFont(appearance(), 11, QFont::Medium));
     double width = title.horizontalAdvance(title_) + 2 * IslandButtonLook::pillHorizontalPadding(scale);
     if (symbol_) width += symbolSide() + spacing;
@@ -72,7 +72,7 @@ void IslandPillButton::paintEvent(QPaintEvent*) {
     ContinuousRoundedRect::add(capsule, bounds, radius, radius);
     painter.fillPath(capsule, toQColor(currentFill()));
 
-    const double padding = IslandButtonLook::pillHorizontalPadding(appearance().sizeScale.value());
+    const double padding = IslandButtonLook::pillHorizontalPadding(appearance().sizeScale().value());
     const QFont titleFont = scaledFont(appearance(), 11, QFont::Medium);
     const QFontMetricsF metrics(titleFont);
     const double symbolSize = symbol_ ? symbolSide() : 0;

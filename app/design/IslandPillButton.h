@@ -13,7 +13,7 @@ namespace nimbrel {
 class IslandPillButton : public IslandButton {
     Q_OBJECT
 public:
-    IslandPillButton(AppearanceModel& appearance, FrameClock& clock, const QString& title,
+    IslandPillButton(const AppearanceModel& appearance, FrameClock& clock, const QString& title,
                      std::optional<QString> symbol, bool isPrimary, bool expandsHorizontally,
                      QWidget* parent = nullptr);
 

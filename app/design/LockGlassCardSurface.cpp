@@ -21,9 +21,8 @@ constexpr int shadowMargin = 26;
 const StrokeStyle contrastBorder{DesignTokens::contrastStroke, 1.0};
 
 template <typename T>
-std::function<void()> observe(ObservableValue<T>& value, const std::function<void()>& onChange) {
-    const ObserverToken token = value.addObserver([onChange](const T&) { onChange(); });
-    return [&value, token] { value.removeObserver(token); };
+Subscription redrawOnChange(ObservableReader<T> value, QWidget* widget) {
+    return value.addObserver([widget](const T&) { widget->update(); });
 }
 
 QPainterPath cardShape(const QRectF& card, double radius) {
@@ -35,36 +34,31 @@ QPainterPath cardShape(const QRectF& card, double radius) {
 
 }  // namespace
 
-LockGlassCardSurface::LockGlassCardSurface(AppearanceModel& appearance, double cornerRadius,
-                                           ObservableValue<bool>* hasCompositorBackdrop, QWidget* content,
-                                           QWidget* parent)
+LockGlassCardSurface::LockGlassCardSurface(const AppearanceModel& appearance, double cornerRadius,
+                                           std::optional<ObservableReader<bool>> hasCompositorBackdrop,
+                                           QWidget* content, QWidget* parent)
     : QWidget(parent), appearance_(appearance), cornerRadius_(cornerRadius), backdrop_(hasCompositorBackdrop) {
     setAttribute(Qt::WA_TranslucentBackground, true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(shadowMargin, shadowMargin, shadowMargin, shadowMargin);
     layout->addWidget(content);
-    const auto redraw = [this] { update(); };
-    removeObservers_.push_back(observe(appearance_.lockScreenGlassStyle, redraw));
-    removeObservers_.push_back(observe(appearance_.materialOpacity, redraw));
-    removeObservers_.push_back(observe(appearance_.lockScreenUsesPrivateSpace, redraw));
-    removeObservers_.push_back(observe(appearance_.reduceTransparency, redraw));
-    removeObservers_.push_back(observe(appearance_.systemIncreaseContrast, redraw));
-    removeObservers_.push_back(observe(appearance_.contrastOutlinePreferred, redraw));
-    if (backdrop_) removeObservers_.push_back(observe(*backdrop_, redraw));
-}
-
-LockGlassCardSurface::~LockGlassCardSurface() {
-    for (const auto& remove : removeObservers_) remove();
+    redrawObservations_.push_back(redrawOnChange(appearance_.lockScreenGlassStyle(), this));
+    redrawObservations_.push_back(redrawOnChange(appearance_.materialOpacity(), this));
+    redrawObservations_.push_back(redrawOnChange(appearance_.lockScreenUsesPrivateSpace(), this));
+    redrawObservations_.push_back(redrawOnChange(appearance_.reduceTransparency(), this));
+    redrawObservations_.push_back(redrawOnChange(appearance_.systemIncreaseContrast(), this));
+    redrawObservations_.push_back(redrawOnChange(appearance_.contrastOutlinePreferred(), this));
+    if (backdrop_) redrawObservations_.push_back(redrawOnChange(*backdrop_, this));
 }
 
 LockGlassRenderingMode LockGlassCardSurface::renderingMode() const {
     LockGlassInputs inputs;
-    inputs.usesPrivateSpace = appearance_.lockScreenUsesPrivateSpace.value();
+    inputs.usesPrivateSpace = appearance_.lockScreenUsesPrivateSpace().value();
     if (backdrop_) inputs.hasCompositorBackdrop = backdrop_->value();
-    inputs.reduceTransparency = appearance_.reduceTransparency.value();
+    inputs.reduceTransparency = appearance_.reduceTransparency().value();
     inputs.nativeGlassSystem = appearance_.nativeGlassAvailable();
-    inputs.materialOpacity = appearance_.materialOpacity.value();
-    inputs.style = appearance_.lockScreenGlassStyle.value();
+    inputs.materialOpacity = appearance_.materialOpacity().value();
+    inputs.style = appearance_.lockScreenGlassStyle().value();
     return LockGlassLook::mode(inputs);
 }
 
@@ -87,7 +81,7 @@ void LockGlassCardSurface::paintOpaque(QPainter& painter, const QRectF& card) {
 }
 
 void LockGlassCardSurface::paintTranslucent(QPainter& painter, const QRectF& card, bool contrast) {
-    const double opacity = LockGlassLook::translucentFillOpacity(appearance_.lockScreenGlassStyle.value());
+    const double opacity = LockGlassLook::translucentFillOpacity(appearance_.lockScreenGlassStyle().value());
     painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor::white(0.06, opacity)));
     strokeInnerBorder(painter, card, cornerRadius_, contrast ? contrastBorder : StrokeStyle{RGBAColor::white(1, 0.2), 0.8});
 }
@@ -105,8 +99,8 @@ void LockGlassCardSurface::paintLegacy(QPainter& painter, const QRectF& card, bo
                                     {VisualEffectView::Material::hudWindow, VisualEffectView::BlendingMode::behindWindow,
                                      true, VisualEffectView::AppearanceName::darkAqua, cornerRadius_},
                                     true);
-    const double wash = LockGlassLook::legacyWashOpacity(appearance_.materialOpacity.value(),
-                                                         appearance_.lockScreenGlassStyle.value());
+    const double wash = LockGlassLook::legacyWashOpacity(appearance_.materialOpacity().value(),
+                                                         appearance_.lockScreenGlassStyle().value());
     painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor{0, 0, 0, wash}));
     strokeInnerBorder(painter, card, cornerRadius_, contrast ? contrastBorder : StrokeStyle{RGBAColor::white(1, 0.16), 0.5});
 }

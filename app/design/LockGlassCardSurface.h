@@ -1,12 +1,13 @@
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <vector>
 
 #include <QWidget>
 
 #include "app/design/LockGlassLook.h"
-#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/ObservableReader.h"
+#include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
 
@@ -19,11 +20,11 @@ class AppearanceModel;
 class LockGlassCardSurface : public QWidget {
     Q_OBJECT
 public:
-    // `hasCompositorBackdrop` is the lock-screen widget's backdrop state, or null without one; it must
+    // `hasCompositorBackdrop` is the lock-screen widget's backdrop state, if it has one; it must
     // outlive the surface, as must the appearance model. The content becomes the surface's child.
-    LockGlassCardSurface(AppearanceModel& appearance, double cornerRadius,
-                         ObservableValue<bool>* hasCompositorBackdrop, QWidget* content, QWidget* parent = nullptr);
-    ~LockGlassCardSurface() override;
+    LockGlassCardSurface(const AppearanceModel& appearance, double cornerRadius,
+                         std::optional<ObservableReader<bool>> hasCompositorBackdrop, QWidget* content,
+                         QWidget* parent = nullptr);
 
     LockGlassRenderingMode renderingMode() const;
 
@@ -35,10 +36,10 @@ private:
     void paintTranslucent(QPainter& painter, const QRectF& card, bool contrast);
     void paintOpaque(QPainter& painter, const QRectF& card);
 
-    AppearanceModel& appearance_;
+    const AppearanceModel& appearance_;
     double cornerRadius_;
-    ObservableValue<bool>* backdrop_;
-    std::vector<std::function<void()>> removeObservers_;
+    std::optional<ObservableReader<bool>> backdrop_;
+    std::vector<Subscription> redrawObservations_;
 };
 
 }  // namespace nimbrel

@@ -20,24 +20,20 @@ constexpr int frameIntervalMilliseconds = 34;
 
 }  // namespace
 
-MarqueeText::MarqueeText(AppearanceModel& appearance, const WallClock& wallClock, const QString& text, const QFont& font,
+MarqueeText::MarqueeText(const AppearanceModel& appearance, const WallClock& wallClock, const QString& text, const QFont& font,
                          const RGBAColor& color, QWidget* parent)
     : QWidget(parent), appearance_(appearance), wallClock_(wallClock), text_(text), font_(font), color_(color) {
     setAccessibleName(text_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     frameTimer_.setInterval(frameIntervalMilliseconds);
     connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    intensityObserver_ = appearance_.animationIntensity.addObserver([this](AnimationIntensity) { updateMode(); });
-    reduceMotionObserver_ = appearance_.reduceMotion.addObserver([this](bool) { updateMode(); });
+    intensityObservation_ = appearance_.animationIntensity().addObserver([this](AnimationIntensity) { updateMode(); });
+    reduceMotionObservation_ = appearance_.reduceMotion().addObserver([this](bool) { updateMode(); });
     measure();
     restartCycle();
     updateMode();
 }
 
-MarqueeText::~MarqueeText() {
-    appearance_.animationIntensity.removeObserver(intensityObserver_);
-    appearance_.reduceMotion.removeObserver(reduceMotionObserver_);
-}
 
 void MarqueeText::setText(const QString& text) {
     if (text == text_) return;

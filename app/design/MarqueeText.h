@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "app/design/RGBAColor.h"
-#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/Subscription.h"
 #include "core/time/WallClock.h"
 
 namespace nimbrel {
@@ -21,9 +21,8 @@ class AppearanceModel;
 class MarqueeText : public QWidget {
     Q_OBJECT
 public:
-    MarqueeText(AppearanceModel& appearance, const WallClock& wallClock, const QString& text, const QFont& font,
+    MarqueeText(const AppearanceModel& appearance, const WallClock& wallClock, const QString& text, const QFont& font,
                 const RGBAColor& color, QWidget* parent = nullptr);
-    ~MarqueeText() override;
 
     const QString& text() const { return text_; }
     // A new text always starts its cycle at rest at its beginning.
@@ -46,7 +45,7 @@ private:
     void updateMode();
     void restartCycle();
 
-    AppearanceModel& appearance_;
+    const AppearanceModel& appearance_;
     const WallClock& wallClock_;
     QString text_;
     QFont font_;
@@ -55,8 +54,8 @@ private:
     double phaseStart_ = 0;
     bool scrolling_ = false;
     QTimer frameTimer_;
-    ObserverToken intensityObserver_;
-    ObserverToken reduceMotionObserver_;
+    Subscription intensityObservation_;
+    Subscription reduceMotionObservation_;
 };
 
 }  // namespace nimbrel

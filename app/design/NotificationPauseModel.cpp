@@ -29,53 +29,57 @@ NotificationPauseModel::~NotificationPauseModel() {
 }
 
 bool NotificationPauseModel::isPaused() const {
-    return deadline.value() && timeSource_.now() < *deadline.value();
+    return deadline_.value() && timeSource_.now() < *deadline_.value();
 }
 
 int NotificationPauseModel::remainingMinutes() const {
-    if (!deadline.value()) return 0;
-    const double minutes = std::ceil((*deadline.value() - timeSource_.now()).timeInterval() / 60);
+    if (!deadline_.value()) return 0;
+    const double minutes = std::ceil((*deadline_.value() - timeSource_.now()).timeInterval() / 60);
     return minutes < 1 ? 0 : static_cast<int>(minutes);
 }
 
+Subscription NotificationPauseModel::addChangeObserver(std::function<void()> observer) {
+    affinity_.check();
+    return changeObservers_.add(std::move(observer));
+}
+
 void NotificationPauseModel::pause(int minutes) {
+    affinity_.check();
     if (stopped_) return;
     if (std::find(durationsInMinutes.begin(), durationsInMinutes.end(), minutes) == durationsInMinutes.end()) return;
     expiryTask_.cancel();
     const std::uint64_t revision = ++revision_;
     const MonotonicInstant end = timeSource_.now() + Duration::seconds(minutes * 60);
-    deadline.set(end);
-    notifyChange();
-    // A callback may have stopped the model or started another pause meanwhile.
+    deadline_.set(end);
+    changeObservers_.notify();
+    // An observer may have stopped the model or started another pause meanwhile.
     if (stopped_ || revision != revision_) return;
     expiryTask_ = spawn(NotificationPauseExpiry::run(self_, timeSource_, end, revision));
 }
 
 void NotificationPauseModel::resume() {
-    if (stopped_ || !deadline.value()) return;
+    affinity_.check();
+    if (stopped_ || !deadline_.value()) return;
     expiryTask_.cancel();
     ++revision_;
-    deadline.set(std::nullopt);
-    notifyChange();
+    deadline_.set(std::nullopt);
+    changeObservers_.notify();
 }
 
 void NotificationPauseModel::stop() {
+    affinity_.check();
     stopped_ = true;
-    onChange = nullptr;
     expiryTask_.cancel();
     ++revision_;
-    deadline.set(std::nullopt);
+    deadline_.set(std::nullopt);
 }
 
 void NotificationPauseModel::expire(std::uint64_t revision) {
+    affinity_.check();
     if (stopped_ || revision != revision_) return;
-    deadline.set(std::nullopt);
+    deadline_.set(std::nullopt);
     expiryTask_.detach();
-    notifyChange();
-}
-
-void NotificationPauseModel::notifyChange() const {
-    if (onChange) onChange();
+    changeObservers_.notify();
 }
 
 }  // namespace nimbrel

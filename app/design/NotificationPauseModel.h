@@ -6,8 +6,12 @@
 #include <memory>
 #include <optional>
 
+#include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/ObserverList.h"
+#include "core/concurrency/Subscription.h"
 #include "core/concurrency/Task.h"
+#include "core/concurrency/ThreadAffinity.h"
 #include "core/time/MonotonicInstant.h"
 
 namespace nimbrel {
@@ -16,8 +20,8 @@ class TimeSource;
 
 // A timed pause of the island's announcements, held in memory only. The pause ends by itself at its
 // deadline on the injected clock. Every pause, resume and stop bumps a revision, so an expiry that
-// wakes after a newer request does nothing. Main thread only; the time source must resume its
-// sleepers on the main thread (both of the program's sources do).
+// wakes after a newer request does nothing. Main thread only (its operations check so in debug builds);
+// the time source must resume its sleepers on the main thread (both of the program's sources do).
 class NotificationPauseModel {
 public:
     // The only pause lengths offered and accepted, in minutes.
@@ -29,9 +33,9 @@ public:
     ~NotificationPauseModel();
 
     // The end of the current pause on the time source's clock.
-    ObservableValue<std::optional<MonotonicInstant>> deadline;
-    // Told of every start, end and expiry of a pause; installed by the owner.
-    std::function<void()> onChange;
+    ObservableReader<std::optional<MonotonicInstant>> deadline() const { return ObservableReader(deadline_); }
+    // Tells `observer` of every start, end and expiry of a pause while the subscription lives.
+    [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer);
 
     // A deadline is set and not yet reached.
     bool isPaused() const;
@@ -43,14 +47,16 @@ public:
     void pause(int minutes);
     // Ends the pause, also one past its deadline whose expiry has not run yet.
     void resume();
-    // Final: clears any pause without calling back and refuses every later request.
+    // Final: clears any pause without telling the change observers and refuses every later request.
     void stop();
 
 private:
     friend struct NotificationPauseExpiry;
     void expire(std::uint64_t revision);
-    void notifyChange() const;
 
+    ObservableValue<std::optional<MonotonicInstant>> deadline_;
+    ObserverList<void()> changeObservers_;
+    ThreadAffinity affinity_{"NotificationPauseModel"};
     TimeSource& timeSource_;
     TaskHandle expiryTask_;
     std::uint64_t revision_ = 0;

@@ -4,7 +4,7 @@
 
 #include "app/design/OperatingSystemVersion.h"
 #include "app/design/RGBAColor.h"
-#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
 
@@ -27,9 +27,9 @@ public:
     virtual AccessibilityDisplayOptions accessibilityDisplayOptions() const = 0;
     virtual RGBAColor controlAccentColor() const = 0;
     virtual OperatingSystemVersion operatingSystemVersion() const = 0;
-    // Calls `handler` on the main thread after every change of the display options, until removed.
-    virtual ObserverToken addDisplayOptionsObserver(std::function<void()> handler) = 0;
-    virtual void removeDisplayOptionsObserver(ObserverToken token) = 0;
+    // Calls `handler` on the main thread after every change of the display options, while the
+    // subscription lives.
+    [[nodiscard]] virtual Subscription addDisplayOptionsObserver(std::function<void()> handler) = 0;
 
 protected:
     SystemAppearanceClient() = default;

@@ -12,6 +12,7 @@ namespace nimbrel {
 ActionDispatcher::ActionDispatcher(WorkspaceClient& workspace) : workspace_(workspace) {}
 
 void ActionDispatcher::perform(const HUDActionDescriptor& action) {
+    affinity_.check();
     const HUDActionKind& kind = action.kind;
     using Case = HUDActionKind::Case;
     switch (kind.kind()) {
@@ -100,6 +101,7 @@ void ActionDispatcher::perform(const HUDActionDescriptor& action) {
 }
 
 void ActionDispatcher::openApplication(const std::string& bundleIdentifier) {
+    affinity_.check();
     if (workspace_.isApplicationInstalled(bundleIdentifier)) {
         workspace_.openApplication(bundleIdentifier);
     }
@@ -114,6 +116,7 @@ void ActionDispatcher::callOrOpenApplication(const Callback& opener, const std::
 }
 
 void ActionDispatcher::openSourcesSettings() {
+    affinity_.check();
     collapseIsland();
     if (openSettingsTab) {
         openSettingsTab(SettingsTab::sources);
@@ -121,6 +124,7 @@ void ActionDispatcher::openSourcesSettings() {
 }
 
 void ActionDispatcher::openMusicPlayer(MediaProviderID provider) {
+    affinity_.check();
     const std::string bundleIdentifier =
         provider == MediaProviderID::appleMusic ? musicBundleIdentifier : spotifyBundleIdentifier;
     if (!workspace_.isApplicationInstalled(bundleIdentifier)) {
@@ -132,6 +136,7 @@ void ActionDispatcher::openMusicPlayer(MediaProviderID provider) {
 }
 
 void ActionDispatcher::refreshSystemControls() {
+    affinity_.check();
     const auto service = systemControls.lock();
     if (!service || !service->isStarted()) {
         return;

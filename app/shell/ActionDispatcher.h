@@ -7,6 +7,7 @@
 #include "app/media/MediaProviderID.h"
 #include "app/settings/SettingsTab.h"
 #include "app/shell/ActionTargets.h"
+#include "core/concurrency/ThreadAffinity.h"
 #include "core/events/HUDActionDescriptor.h"
 
 namespace nimbrel {
@@ -18,7 +19,7 @@ class WorkspaceClient;
 // action by calling the component that owns the matter, or opens another application or a link. It
 // keeps no component alive: every reference is weak and an action whose component is gone, or whose
 // callback is not installed, does nothing. Created once by the composition root; the wiring installs
-// the references and callbacks. Main thread only.
+// the references and callbacks. Main thread only (its operations check so in debug builds).
 class ActionDispatcher {
 public:
     using Callback = std::function<void()>;
@@ -79,6 +80,7 @@ private:
     void callOrOpenApplication(const Callback& opener, const std::string& bundleIdentifier);
 
     WorkspaceClient& workspace_;
+    ThreadAffinity affinity_{"ActionDispatcher"};
 };
 
 }  // namespace nimbrel

@@ -17,11 +17,13 @@
 #include "app/shell/DiagnosticsReportInput.h"
 #include "app/shell/HUDStore.h"
 #include "app/shell/NoOpAnalyticsClient.h"
-#include "app/shell/ObservableReader.h"
+#include "core/concurrency/ObservableReader.h"
 #include "app/shell/SettingsStore.h"
 #include "app/shell/TimerPersistence.h"
 #include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/Subscription.h"
 #include "core/concurrency/Task.h"
+#include "core/concurrency/ThreadAffinity.h"
 #include "core/events/EventRouter.h"
 #include "core/events/HUDEvent.h"
 #include "core/events/PresentationPolicy.h"
@@ -37,8 +39,9 @@ namespace nimbrel {
 // Components of features that do not exist yet have a marked place in each step (construction,
 // wiring, settings, start and shutdown) where they will be built, connected, started and stopped.
 //
-// Main thread only. The callbacks it installs and the tasks it starts hold it weakly, so it lives in a
-// shared_ptr (see create()).
+// Main thread only (its operations check so in debug builds). The callbacks it installs and the tasks
+// it starts hold it weakly, so it lives in a shared_ptr (see create()); the observers it installs stay
+// while their subscriptions, members of it, live.
 class AppEnvironment : public std::enable_shared_from_this<AppEnvironment> {
     class Passkey {
         friend class AppEnvironment;
@@ -171,6 +174,10 @@ private:
     ObservableValue<bool> safeMode_{false};
     ObservableValue<std::optional<bool>> diagnosticsCopySucceeded_;
 
+    Subscription notificationPauseObservation_;
+    Subscription presentationCheck_;
+
+    ThreadAffinity affinity_{"AppEnvironment"};
     TaskHandle pendingExpensiveSettingsTask_;
     std::optional<SettingsSchema> lastExpensiveSettingsApplied_;
     std::optional<SettingsSchema> lastImmediateSettingsApplied_;

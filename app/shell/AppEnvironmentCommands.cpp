@@ -12,6 +12,7 @@
 namespace nimbrel {
 
 void AppEnvironment::toggleHUDVisibility() {
+    affinity_.check();
     hudRuntimeEnabled_.set(!hudRuntimeEnabled_.value());
     pushRouterPolicy(document().general.peekDurationSeconds);
     if (hudRuntimeEnabled_.value()) {
@@ -22,7 +23,8 @@ void AppEnvironment::toggleHUDVisibility() {
 }
 
 void AppEnvironment::showHUD(HUDPage page) {
-    navigation_.selectedPage.set(page);
+    affinity_.check();
+    navigation_.selectPage(page);
     if (!hudRuntimeEnabled_.value()) {
         hudRuntimeEnabled_.set(true);
         pushRouterPolicy(document().general.peekDurationSeconds);
@@ -34,6 +36,7 @@ void AppEnvironment::showHUD(HUDPage page) {
 }
 
 void AppEnvironment::submitTestEvent() {
+    affinity_.check();
     HUDEvent event({
         .id = Uuid::random(),
         .sourceID = SourceID::app(),
@@ -61,6 +64,7 @@ bool AppEnvironment::firstRunSetupIsDue() const {
 }
 
 void AppEnvironment::recordWelcomeShown() {
+    affinity_.check();
     settings_->update([](SettingsSchema& document) {
         document.onboarding.welcomeShown = true;
         document.onboarding.installedSetupVersion = BrandConfig::version();
@@ -68,6 +72,7 @@ void AppEnvironment::recordWelcomeShown() {
 }
 
 void AppEnvironment::diagnosticsReport(std::function<void(std::string report)> completion) {
+    affinity_.check();
     // With a refresh, the permission centre re-reads the permissions and the login-item service
     // announces its state here; the source coordinator's capability snapshot is awaited here too.
     spawn(gatherDiagnostics(weak_from_this(), router_, std::move(completion))).detach();
@@ -86,6 +91,7 @@ Task AppEnvironment::gatherDiagnostics(std::weak_ptr<AppEnvironment> owner, Seri
 }
 
 void AppEnvironment::copyDiagnosticsReport() {
+    affinity_.check();
     if (isShuttingDown_) {
         return;
     }

@@ -8,6 +8,7 @@
 namespace nimbrel {
 
 void AppEnvironment::start() {
+    affinity_.check();
     safeMode_.set(platform_.safeModeRequested);
     wire();
     applySettings(document());
@@ -27,6 +28,7 @@ void AppEnvironment::start() {
 }
 
 void AppEnvironment::shutdown() {
+    affinity_.check();
     isShuttingDown_ = true;
     notificationPause_.stop();
     // Stopped here, in this order: the timer-completion coordinator (and its presentation gate is

@@ -26,6 +26,7 @@ bool routerMustHear(const std::optional<SettingsSchema>& last, const SettingsSch
 }  // namespace
 
 void AppEnvironment::applySettings(const SettingsSchema& document) {
+    affinity_.check();
     if (isShuttingDown_) {
         return;
     }
@@ -41,12 +42,14 @@ void AppEnvironment::applySettings(const SettingsSchema& document) {
     }
     lastImmediateSettingsApplied_ = document;
 
-    store_->basePeekDuration.set(peekDuration(document.general.peekDurationSeconds));
-    store_->extendedTimeouts.set(document.accessibility.extendedTimeouts);
-    store_->idleContent.set(document.general.idleContent);
-    store_->keyboardModePreferred.set(document.accessibility.keyboardModePreferred);
-    store_->expandOnHover.set(document.general.expandOnHover);
-    store_->peekDurationOverrides.set(document.notifications.peekDurationsByKind());
+    store_->applySettings({
+        .basePeekDuration = peekDuration(document.general.peekDurationSeconds),
+        .extendedTimeouts = document.accessibility.extendedTimeouts,
+        .idleContent = document.general.idleContent,
+        .keyboardModePreferred = document.accessibility.keyboardModePreferred,
+        .expandOnHover = document.general.expandOnHover,
+        .peekDurationOverrides = document.notifications.peekDurationsByKind(),
+    });
     preferences_.apply(document);
     // The power, Bluetooth audio and Focus sources take their notification settings here, and the
     // automatic-cue gates of the power, Bluetooth audio, Focus and calendar sources are set.
@@ -58,6 +61,7 @@ void AppEnvironment::applySettings(const SettingsSchema& document) {
 }
 
 void AppEnvironment::scheduleExpensiveSettingsApply() {
+    affinity_.check();
     if (!lastExpensiveSettingsApplied_) {
         applyExpensiveSettings(document());
         return;
@@ -76,6 +80,7 @@ Task AppEnvironment::runExpensiveSettingsAfterDelay(std::weak_ptr<AppEnvironment
 }
 
 void AppEnvironment::applyExpensiveSettings(const SettingsSchema& document) {
+    affinity_.check();
     const std::optional<SettingsSchema> previous = std::exchange(lastExpensiveSettingsApplied_, document);
     // The calendar source takes its look-ahead, lead time and excluded calendars here on every run,
     // and the hot key is registered again when it changed or the last registration failed.
@@ -105,6 +110,7 @@ PresentationPolicy AppEnvironment::presentationPolicy(double peekSeconds) const 
 }
 
 void AppEnvironment::pushRouterPolicy(double peekSeconds) {
+    affinity_.check();
     if (isShuttingDown_) {
         return;
     }

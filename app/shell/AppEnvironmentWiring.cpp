@@ -40,7 +40,7 @@ void AppEnvironment::wire() {
             return;
         }
         if (environment->store_->activeEvent().value()) {
-            environment->navigation_.selectedPage.set(HUDPage::now);
+            environment->navigation_.selectPage(HUDPage::now);
         }
         // Here the calendar source reloads, the to-dos refresh quietly and the expansion haptic is armed.
     });
@@ -61,7 +61,7 @@ void AppEnvironment::wire() {
 
 void AppEnvironment::installNotificationPauseHandling() {
     const std::weak_ptr<AppEnvironment> weakSelf = weak_from_this();
-    notificationPause_.onChange = [weakSelf] {
+    notificationPauseObservation_ = notificationPause_.addChangeObserver([weakSelf] {
         const auto environment = weakSelf.lock();
         if (!environment || environment->isShuttingDown_) {
             return;
@@ -75,13 +75,13 @@ void AppEnvironment::installNotificationPauseHandling() {
         }
         environment->pushRouterPolicy(environment->document().general.peekDurationSeconds);
         // When the pause has ended, the last release found is offered to the announcement again here.
-    };
+    });
 }
 
 void AppEnvironment::installPresentationChecks() {
     const std::weak_ptr<AppEnvironment> weakSelf = weak_from_this();
     // The release announcement's own check comes first, once it exists.
-    store_->addPresentationValidator([weakSelf](const HUDEvent& event) {
+    presentationCheck_ = store_->addPresentationValidator([weakSelf](const HUDEvent& event) {
         const auto environment = weakSelf.lock();
         return environment && !environment->isShuttingDown_ && environment->allowsEventPresentation(event);
     });

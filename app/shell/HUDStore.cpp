@@ -61,15 +61,18 @@ Task HUDStore::runPeekTimeout(std::weak_ptr<HUDStore> owner, TimeSource& clock, 
 }
 
 void HUDStore::startConsuming() {
+    affinity_.check();
     consumeTask_ = spawn(consumeOutputs(weak_from_this(), router_));
 }
 
 void HUDStore::stop() {
+    affinity_.check();
     consumeTask_ = TaskHandle();
     peekTimeoutTask_ = TaskHandle();
 }
 
 void HUDStore::handle(const RouterOutput& output) {
+    affinity_.check();
     switch (output.kind()) {
     case RouterOutput::Kind::present:
         handlePresent(*output.event());
@@ -84,13 +87,9 @@ void HUDStore::handle(const RouterOutput& output) {
 }
 
 void HUDStore::handlePresent(const HUDEvent& event) {
-    // Copies: a callback may append to the lists while they are being walked.
-    const auto validators = presentationValidators_;
-    for (const PresentationValidator& validator : validators) {
-        if (!validator(event)) {
-            completeInRouter(event.id());
-            return;
-        }
+    if (!presentationValidators_.allAccept(event)) {
+        completeInRouter(event.id());
+        return;
     }
     if (!apply(HUDInput::eventPresented(event.id(), effectivePeekDurationFor(event)))) {
         // Handed back once: the router keeps it until the island reports another mode.
@@ -102,10 +101,7 @@ void HUDStore::handlePresent(const HUDEvent& event) {
     if (onPresentEvent_) {
         onPresentEvent_(event);
     }
-    const auto observers = presentationObservers_;
-    for (const PresentationObserver& observer : observers) {
-        observer(event);
-    }
+    presentationObservers_.notify(event);
 }
 
 void HUDStore::handleUpdate(const HUDEvent& event) {
@@ -134,8 +130,8 @@ void HUDStore::handleDismiss(const Uuid& id, DismissReason reason) {
 }
 
 Duration HUDStore::effectivePeekDurationFor(const HUDEvent& event) const {
-    return effectivePeekDuration(event, peekDurationOverrides.value(), basePeekDuration.value(),
-                                 extendedTimeouts.value());
+    return effectivePeekDuration(event, peekDurationOverrides_.value(), basePeekDuration_.value(),
+                                 extendedTimeouts_.value());
 }
 
 void HUDStore::deferRouterPresentation(const Uuid& id) {
@@ -149,6 +145,7 @@ void HUDStore::completeInRouter(const Uuid& id) {
 }
 
 bool HUDStore::apply(const HUDInput& input) {
+    affinity_.check();
     const std::optional<HUDTransition> transition = machine_.apply(input);
     if (!transition) {
         return false;
@@ -160,8 +157,8 @@ bool HUDStore::apply(const HUDInput& input) {
         textEntryIsActive_.set(false);
         onCancelTextEntry_ = nullptr;
         keyboardMode_.set(false);
-        outboundDragIsActive.set(false);
-    } else if (keyboardModePreferred.value() && mode.isOpen()) {
+        outboundDragIsActive_.set(false);
+    } else if (keyboardModePreferred_.value() && mode.isOpen()) {
         keyboardMode_.set(true);
     }
     if (!mode.isOpen()) {
@@ -176,12 +173,10 @@ bool HUDStore::apply(const HUDInput& input) {
 }
 
 void HUDStore::notifyModeObservers() {
+    affinity_.check();
     const HUDMode mode = mode_.value();
     const bool keyboardMode = keyboardMode_.value();
-    const auto observers = modeObservers_;
-    for (const ModeObserver& observer : observers) {
-        observer(mode, keyboardMode);
-    }
+    modeObservers_.notify(mode, keyboardMode);
 }
 
 void HUDStore::run(const HUDEffect& effect) {
@@ -212,6 +207,7 @@ void HUDStore::run(const HUDEffect& effect) {
 }
 
 void HUDStore::dismissActiveEvent() {
+    affinity_.check();
     if (!activeEvent_.value()) {
         apply(HUDInput::collapseRequested());
         return;
@@ -227,6 +223,7 @@ void HUDStore::dismissActiveEvent() {
 }
 
 void HUDStore::deactivate() {
+    affinity_.check();
     if (activeEvent_.value()) {
         const Uuid id = activeEvent_.value()->id();
         activeEvent_.set(std::nullopt);
@@ -238,25 +235,27 @@ void HUDStore::deactivate() {
 // --- User input --------------------------------------------------------------------------------------
 
 void HUDStore::hoverChanged(bool isInside) {
+    affinity_.check();
     const bool wasInside = pointerHovering_.value();
     pointerHovering_.set(isInside);
     if (!isInside) {
         // Leaving never closes an island in which text is being entered or from which an item is
         // being dragged out.
-        if (!textEntryIsActive_.value() && !outboundDragIsActive.value()) {
+        if (!textEntryIsActive_.value() && !outboundDragIsActive_.value()) {
             apply(HUDInput::hoverExited());
         }
         return;
     }
-    if (!wasInside && !expandOnHover.value() && mode_.value().kind() == HUDMode::Kind::compact && onPointerArrived_) {
+    if (!wasInside && !expandOnHover_.value() && mode_.value().kind() == HUDMode::Kind::compact && onPointerArrived_) {
         onPointerArrived_();
     }
-    if (expandOnHover.value() && apply(HUDInput::hoverEntered()) && mode_.value().kind() == HUDMode::Kind::expanded) {
+    if (expandOnHover_.value() && apply(HUDInput::hoverEntered()) && mode_.value().kind() == HUDMode::Kind::expanded) {
         beginUserExpansion();
     }
 }
 
 void HUDStore::toggleViaHotkey() {
+    affinity_.check();
     const bool wasOpen = isOpen();
     if (apply(HUDInput::hotkeyToggled()) && !wasOpen) {
         keyboardMode_.set(true);
@@ -266,6 +265,7 @@ void HUDStore::toggleViaHotkey() {
 }
 
 void HUDStore::escapePressed() {
+    affinity_.check();
     if (!textEntryIsActive_.value()) {
         apply(HUDInput::escapePressed());
         return;
@@ -278,6 +278,7 @@ void HUDStore::escapePressed() {
 }
 
 void HUDStore::beginTextEntry(Callback onCancel) {
+    affinity_.check();
     if (!isOpen()) {
         return;
     }
@@ -290,13 +291,14 @@ void HUDStore::beginTextEntry(Callback onCancel) {
 }
 
 void HUDStore::endTextEntry() {
+    affinity_.check();
     if (!textEntryIsActive_.value()) {
         return;
     }
     textEntryIsActive_.set(false);
     onCancelTextEntry_ = nullptr;
     // An island opened by the hot key, or one that prefers keyboard focus, keeps it.
-    if (expansionSource_.value() != ExpansionSource::hotkey && !keyboardModePreferred.value() &&
+    if (expansionSource_.value() != ExpansionSource::hotkey && !keyboardModePreferred_.value() &&
         keyboardMode_.value()) {
         keyboardMode_.set(false);
         notifyModeObservers();
@@ -304,12 +306,19 @@ void HUDStore::endTextEntry() {
 }
 
 void HUDStore::beginOutboundDrag() {
+    affinity_.check();
     if (isOpen()) {
-        outboundDragIsActive.set(true);
+        outboundDragIsActive_.set(true);
     }
 }
 
+void HUDStore::endOutboundDrag() {
+    affinity_.check();
+    outboundDragIsActive_.set(false);
+}
+
 void HUDStore::beginUserExpansion() {
+    affinity_.check();
     const std::uint64_t generation = expansionGeneration_.value() + 1;  // wraps at the top of the range
     expansionGeneration_.set(generation);
     pendingExpansionGeneration_ = generation;
@@ -319,6 +328,7 @@ void HUDStore::beginUserExpansion() {
 }
 
 void HUDStore::expansionAnimationSettled(std::uint64_t generation) {
+    affinity_.check();
     if (!isOpen() || pendingExpansionGeneration_ != generation) {
         return;
     }
@@ -330,36 +340,56 @@ void HUDStore::expansionAnimationSettled(std::uint64_t generation) {
 
 // --- Wiring ------------------------------------------------------------------------------------------
 
-void HUDStore::addModeObserver(ModeObserver observer) {
-    modeObservers_.push_back(std::move(observer));
+Subscription HUDStore::addModeObserver(ModeObserver observer) {
+    affinity_.check();
+    return modeObservers_.add(std::move(observer));
 }
 
-void HUDStore::addPresentationObserver(PresentationObserver observer) {
-    presentationObservers_.push_back(std::move(observer));
+Subscription HUDStore::addPresentationObserver(PresentationObserver observer) {
+    affinity_.check();
+    return presentationObservers_.add(std::move(observer));
 }
 
-void HUDStore::addPresentationValidator(PresentationValidator validator) {
-    presentationValidators_.push_back(std::move(validator));
+Subscription HUDStore::addPresentationValidator(PresentationValidator validator) {
+    affinity_.check();
+    return presentationValidators_.add(std::move(validator));
 }
 
 void HUDStore::setOnReturnFocus(Callback callback) {
+    affinity_.check();
     onReturnFocus_ = std::move(callback);
 }
 
 void HUDStore::setOnPresentEvent(PresentationObserver callback) {
+    affinity_.check();
     onPresentEvent_ = std::move(callback);
 }
 
 void HUDStore::setOnUserExpanded(Callback callback) {
+    affinity_.check();
     onUserExpanded_ = std::move(callback);
 }
 
 void HUDStore::setOnExpansionSettled(Callback callback) {
+    affinity_.check();
     onExpansionSettled_ = std::move(callback);
 }
 
 void HUDStore::setOnPointerArrived(Callback callback) {
+    affinity_.check();
     onPointerArrived_ = std::move(callback);
+}
+
+// --- Settings ----------------------------------------------------------------------------------------
+
+void HUDStore::applySettings(const HUDStoreSettings& settings) {
+    affinity_.check();
+    basePeekDuration_.set(settings.basePeekDuration);
+    extendedTimeouts_.set(settings.extendedTimeouts);
+    idleContent_.set(settings.idleContent);
+    keyboardModePreferred_.set(settings.keyboardModePreferred);
+    expandOnHover_.set(settings.expandOnHover);
+    peekDurationOverrides_.set(settings.peekDurationOverrides);
 }
 
 }  // namespace nimbrel

@@ -5,12 +5,15 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <vector>
 
-#include "app/shell/ObservableReader.h"
+#include "app/shell/HUDStoreSettings.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/ObserverList.h"
+#include "core/concurrency/Subscription.h"
 #include "core/concurrency/Task.h"
+#include "core/concurrency/ThreadAffinity.h"
 #include "core/events/DismissReason.h"
 #include "core/events/ExpansionSource.h"
 #include "core/events/HUDEffect.h"
@@ -34,9 +37,9 @@ namespace nimbrel {
 // router, focus return) and reports the island's real mode back to the router. User input on the
 // island (hover, hot key, Escape, text entry, drags, expansion animations) enters here too.
 //
-// Everything runs on the main thread. The store never waits for the router: each request it makes is
-// posted as a task of its own. Its tasks hold it weakly, so it lives in a shared_ptr (see create()).
-// Headless, it runs on a manual clock and a hand-run executor.
+// Everything runs on the main thread (its entry points check so in debug builds). The store never waits
+// for the router: each request it makes is posted as a task of its own. Its tasks hold it weakly, so it
+// lives in a shared_ptr (see create()). Headless, it runs on a manual clock and a hand-run executor.
 //
 // Observable properties notify only when their value changes; expansionGeneration changes on every
 // user expansion.
@@ -49,14 +52,17 @@ class HUDStore : public std::enable_shared_from_this<HUDStore> {
 
 public:
     // Told of every mode publication, with the keyboard mode at that moment.
-    using ModeObserver = std::function<void(const HUDMode& mode, bool keyboardMode)>;
+    using ModeObservers = ObserverList<void(const HUDMode& mode, bool keyboardMode)>;
+    using ModeObserver = ModeObservers::Observer;
     // Told of every successful presentation.
-    using PresentationObserver = std::function<void(const HUDEvent& event)>;
-    // May refuse a presentation: false completes the event in the router at once.
-    using PresentationValidator = std::function<bool(const HUDEvent& event)>;
+    using PresentationObservers = ObserverList<void(const HUDEvent& event)>;
+    using PresentationObserver = PresentationObservers::Observer;
+    // Asked in order whether an event may be presented: the first false completes it in the router.
+    using PresentationValidators = ObserverList<bool(const HUDEvent& event)>;
+    using PresentationValidator = PresentationValidators::Observer;
     using Callback = std::function<void()>;
 
-    static constexpr Duration initialPeekDuration = Duration::milliseconds(2500);
+    static constexpr Duration initialPeekDuration = HUDStoreSettings::initialPeekDuration;
 
     // Nothing is started: the composition root wires the callbacks, applies the settings and then
     // calls startConsuming(). The peek timer sleeps on `timeSource` and acts on `mainExecutor`; both
@@ -100,16 +106,21 @@ public:
     void endTextEntry();
     // A shelf item starts being dragged out of the open island; ignored while it is closed.
     void beginOutboundDrag();
+    // The drag out of the island has ended (the overlay reports it).
+    void endOutboundDrag();
     // The island was opened by a user action: starts a new expansion generation.
     void beginUserExpansion();
     // The expansion animation for `generation` has finished.
     void expansionAnimationSettled(std::uint64_t generation);
 
-    // --- Wiring (main thread, before startConsuming; the lists only grow) -----------------------------
+    // --- Observers (each installed while its subscription lives) -------------------------------------
 
-    void addModeObserver(ModeObserver observer);
-    void addPresentationObserver(PresentationObserver observer);
-    void addPresentationValidator(PresentationValidator validator);
+    [[nodiscard]] Subscription addModeObserver(ModeObserver observer);
+    [[nodiscard]] Subscription addPresentationObserver(PresentationObserver observer);
+    [[nodiscard]] Subscription addPresentationValidator(PresentationValidator validator);
+
+    // --- Wiring (installed once by the composition root, before startConsuming) -----------------------
+
     // Gives keyboard focus back to the application that was active before the island took it.
     void setOnReturnFocus(Callback callback);
     // Told of every successful presentation, before the presentation observers.
@@ -123,40 +134,39 @@ public:
 
     // --- Observable state, written by the store --------------------------------------------------------
 
-    ObservableReader<HUDMode> mode() { return ObservableReader(mode_); }
+    ObservableReader<HUDMode> mode() const { return ObservableReader(mode_); }
     // The event presented now.
-    ObservableReader<std::optional<HUDEvent>> activeEvent() { return ObservableReader(activeEvent_); }
+    ObservableReader<std::optional<HUDEvent>> activeEvent() const { return ObservableReader(activeEvent_); }
     // The last event presented or updated; kept after its presentation ends until the router drops it.
-    ObservableReader<std::optional<HUDEvent>> lastEvent() { return ObservableReader(lastEvent_); }
+    ObservableReader<std::optional<HUDEvent>> lastEvent() const { return ObservableReader(lastEvent_); }
     // Why the island is open; absent while it is closed.
-    ObservableReader<std::optional<ExpansionSource>> expansionSource() { return ObservableReader(expansionSource_); }
+    ObservableReader<std::optional<ExpansionSource>> expansionSource() const {
+        return ObservableReader(expansionSource_);
+    }
     // The island holds keyboard focus.
-    ObservableReader<bool> keyboardMode() { return ObservableReader(keyboardMode_); }
+    ObservableReader<bool> keyboardMode() const { return ObservableReader(keyboardMode_); }
     // A text field of the open island is being edited.
-    ObservableReader<bool> textEntryIsActive() { return ObservableReader(textEntryIsActive_); }
+    ObservableReader<bool> textEntryIsActive() const { return ObservableReader(textEntryIsActive_); }
     // Counts user expansions, wrapping.
-    ObservableReader<std::uint64_t> expansionGeneration() { return ObservableReader(expansionGeneration_); }
+    ObservableReader<std::uint64_t> expansionGeneration() const { return ObservableReader(expansionGeneration_); }
     // The pointer is inside the island's hover zone.
-    ObservableReader<bool> pointerHovering() { return ObservableReader(pointerHovering_); }
+    ObservableReader<bool> pointerHovering() const { return ObservableReader(pointerHovering_); }
+    // A shelf item is being dragged out of the island: from beginOutboundDrag() until endOutboundDrag()
+    // or until the island closes.
+    ObservableReader<bool> outboundDragIsActive() const { return ObservableReader(outboundDragIsActive_); }
 
-    // A shelf item is being dragged out of the island. Set by beginOutboundDrag(); the overlay clears it
-    // when the drag ends; cleared when the island closes.
-    ObservableValue<bool> outboundDragIsActive{false};
+    // --- Settings, applied by the settings application ---------------------------------------------------
 
-    // --- Preferences, written by the settings application ----------------------------------------------
+    void applySettings(const HUDStoreSettings& settings);
 
-    // Peek time of events that carry none and whose kind has no entry in peekDurationOverrides.
-    ObservableValue<Duration> basePeekDuration{initialPeekDuration};
-    // Every effective peek time is doubled.
-    ObservableValue<bool> extendedTimeouts{false};
-    // What the compact island shows while nothing peeks; read by the views only.
-    ObservableValue<IdleContent> idleContent{IdleContent::lastEvent};
-    // Take keyboard focus whenever the island is open.
-    ObservableValue<bool> keyboardModePreferred{false};
-    // The pointer entering the island expands it.
-    ObservableValue<bool> expandOnHover{false};
-    // Per-kind peek times, taking precedence over an event's own.
-    ObservableValue<std::map<HUDKind, Duration>> peekDurationOverrides;
+    ObservableReader<Duration> basePeekDuration() const { return ObservableReader(basePeekDuration_); }
+    ObservableReader<bool> extendedTimeouts() const { return ObservableReader(extendedTimeouts_); }
+    ObservableReader<IdleContent> idleContent() const { return ObservableReader(idleContent_); }
+    ObservableReader<bool> keyboardModePreferred() const { return ObservableReader(keyboardModePreferred_); }
+    ObservableReader<bool> expandOnHover() const { return ObservableReader(expandOnHover_); }
+    ObservableReader<std::map<HUDKind, Duration>> peekDurationOverrides() const {
+        return ObservableReader(peekDurationOverrides_);
+    }
 
 private:
     static Task consumeOutputs(std::weak_ptr<HUDStore> owner, SerialEventRouter router);
@@ -181,8 +191,17 @@ private:
     ObservableValue<bool> textEntryIsActive_{false};
     ObservableValue<std::uint64_t> expansionGeneration_{0};
     ObservableValue<bool> pointerHovering_{false};
+    ObservableValue<bool> outboundDragIsActive_{false};
+
+    ObservableValue<Duration> basePeekDuration_{HUDStoreSettings::initialPeekDuration};
+    ObservableValue<bool> extendedTimeouts_{HUDStoreSettings().extendedTimeouts};
+    ObservableValue<IdleContent> idleContent_{HUDStoreSettings().idleContent};
+    ObservableValue<bool> keyboardModePreferred_{HUDStoreSettings().keyboardModePreferred};
+    ObservableValue<bool> expandOnHover_{HUDStoreSettings().expandOnHover};
+    ObservableValue<std::map<HUDKind, Duration>> peekDurationOverrides_;
 
     HUDStateMachine machine_{initialPeekDuration};
+    ThreadAffinity affinity_{"HUDStore"};
     SerialEventRouter router_;
     TimeSource& timeSource_;
     Executor& mainExecutor_;
@@ -190,9 +209,9 @@ private:
     TaskHandle consumeTask_;
     std::optional<std::uint64_t> pendingExpansionGeneration_;
 
-    std::vector<ModeObserver> modeObservers_;
-    std::vector<PresentationObserver> presentationObservers_;
-    std::vector<PresentationValidator> presentationValidators_;
+    ModeObservers modeObservers_;
+    PresentationObservers presentationObservers_;
+    PresentationValidators presentationValidators_;
     Callback onReturnFocus_;
     PresentationObserver onPresentEvent_;
     Callback onUserExpanded_;

@@ -22,17 +22,11 @@ const char* modeName(HUDMode::Kind kind) {
 
 }  // namespace
 
-HeadlessReporter::HeadlessReporter(HUDStore& store, std::ostream& out)
-    : store_(store),
-      out_(out),
+HeadlessReporter::HeadlessReporter(const HUDStore& store, std::ostream& out)
+    : out_(out),
       shown_(store.activeEvent().value()),
-      modeToken_(store.mode().addObserver([this](const HUDMode& mode) { reportMode(mode); })),
-      eventToken_(store.activeEvent().addObserver([this](const auto& event) { reportActiveEvent(event); })) {}
-
-HeadlessReporter::~HeadlessReporter() {
-    store_.mode().removeObserver(modeToken_);
-    store_.activeEvent().removeObserver(eventToken_);
-}
+      modeObservation_(store.mode().addObserver([this](const HUDMode& mode) { reportMode(mode); })),
+      eventObservation_(store.activeEvent().addObserver([this](const auto& event) { reportActiveEvent(event); })) {}
 
 void HeadlessReporter::reportMode(const HUDMode& mode) {
     out_ << "mode " << modeName(mode.kind());

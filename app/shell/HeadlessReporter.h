@@ -20,21 +20,19 @@ namespace nimbrel {
 // store and the stream must outlive the reporter.
 class HeadlessReporter {
 public:
-    HeadlessReporter(HUDStore& store, std::ostream& out);
+    HeadlessReporter(const HUDStore& store, std::ostream& out);
     HeadlessReporter(const HeadlessReporter&) = delete;
     HeadlessReporter& operator=(const HeadlessReporter&) = delete;
-    ~HeadlessReporter();
 
 private:
     void reportMode(const HUDMode& mode);
     void reportActiveEvent(const std::optional<HUDEvent>& event);
     void writeEvent(const char* what, const HUDEvent& event);
 
-    HUDStore& store_;
     std::ostream& out_;
     std::optional<HUDEvent> shown_;
-    ObserverToken modeToken_;
-    ObserverToken eventToken_;
+    Subscription modeObservation_;
+    Subscription eventObservation_;
 };
 
 }  // namespace nimbrel

@@ -70,6 +70,7 @@ void SettingsStore::load() {
 }
 
 void SettingsStore::update(const Change& change) {
+    affinity_.check();
     const SettingsSchema& current = schema_.value();
     SettingsSchema edited = current;
     change(edited);
@@ -101,6 +102,7 @@ Task SettingsStore::debouncedSave(std::weak_ptr<SettingsStore> owner, TimeSource
 }
 
 void SettingsStore::saveNow() {
+    affinity_.check();
     if (pendingBackupPrefix_) {
         // Defaults never replace a file we could not read, nor a run without edits a newer version's
         // file; the user's own edits do, once its bytes are kept.

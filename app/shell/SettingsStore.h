@@ -7,10 +7,11 @@
 #include <utility>
 
 #include "platform/FileSystemClient.h"
-#include "app/shell/ObservableReader.h"
+#include "core/concurrency/ObservableReader.h"
 #include "app/shell/SettingsBinding.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
+#include "core/concurrency/ThreadAffinity.h"
 #include "core/settings/SettingsSchema.h"
 #include "core/time/Duration.h"
 #include "core/time/TimeSource.h"
@@ -31,9 +32,9 @@ namespace nimbrel {
 // copied when the move fails), and the save does not happen while that cannot be done. Temporary files
 // that a killed save left are removed at load.
 //
-// Main thread only. The debounce sleeps on `saveClock` (the continuous clock in the application), whose
-// sleepers must wake on the main thread; both clocks outlive the store. The debounce task holds the
-// store weakly, hence create().
+// Main thread only (its entry points check so in debug builds). The debounce sleeps on `saveClock` (the
+// continuous clock in the application), whose sleepers must wake on the main thread; both clocks outlive
+// the store. The debounce task holds the store weakly, hence create().
 class SettingsStore : public std::enable_shared_from_this<SettingsStore> {
     class Passkey {
         friend class SettingsStore;
@@ -60,7 +61,10 @@ public:
     ObservableReader<SettingsSchema> schema() { return ObservableReader(schema_); }
     const SettingsSchema& document() const { return schema_.value(); }
     // Stores the document as given: no reconciling, normalising, announcing or saving.
-    void setSchema(SettingsSchema document) { schema_.set(std::move(document)); }
+    void setSchema(SettingsSchema document) {
+        affinity_.check();
+        schema_.set(std::move(document));
+    }
 
     // True for the whole run once a file that was not a settings document was set aside at start.
     ObservableReader<bool> recoveredFromCorruption() { return ObservableReader(recoveredFromCorruption_); }
@@ -76,7 +80,10 @@ public:
     auto binding(Member first, Path... rest);
 
     // Called with the new document after each stored edit; installed after construction.
-    void setOnChange(ChangeCallback callback) { onChange_ = std::move(callback); }
+    void setOnChange(ChangeCallback callback) {
+        affinity_.check();
+        onChange_ = std::move(callback);
+    }
 
     // Cancels the pending save and writes now.
     void flush();
@@ -101,6 +108,7 @@ private:
     std::filesystem::path fileURL_;
     ObservableValue<SettingsSchema> schema_;
     ObservableValue<bool> recoveredFromCorruption_{false};
+    ThreadAffinity affinity_{"SettingsStore"};
     ChangeCallback onChange_;
     TaskHandle saveTask_;
     // Set when the file at fileURL could not be read or set aside at start, or a newer version wrote

@@ -21,7 +21,7 @@ AccessibilityDisplayOptions displayOptionsOf(const SimulatedSystem& system) {
 }  // namespace
 
 SimulatedSystemAppearance::SimulatedSystemAppearance(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor)
-    : observers_(std::make_shared<Observers>(Observers{.system = system, .told = displayOptionsOf(system)})) {
+    : observers_(std::make_shared<Observers>(system)) {
     // The options are read on the main thread when the posted work runs, so that changes made on
     // several threads end in the newest options whatever order their work was posted in.
     subscription_ = system.observe([observers = std::weak_ptr(observers_), mainExecutor = std::move(mainExecutor)](
@@ -50,29 +50,20 @@ OperatingSystemVersion SimulatedSystemAppearance::operatingSystemVersion() const
     return {.major = observers_->system.state().operatingSystem.majorVersion, .minor = 0, .patch = 0};
 }
 
-ObserverToken SimulatedSystemAppearance::addDisplayOptionsObserver(std::function<void()> handler) {
-    const ObserverToken token{++observers_->lastToken};
-    observers_->handlers.emplace(token.id, std::move(handler));
-    return token;
+Subscription SimulatedSystemAppearance::addDisplayOptionsObserver(std::function<void()> handler) {
+    return observers_->handlers.add(std::move(handler));
 }
 
-void SimulatedSystemAppearance::removeDisplayOptionsObserver(ObserverToken token) {
-    observers_->handlers.erase(token.id);
-}
+SimulatedSystemAppearance::Observers::Observers(const SimulatedSystem& observed)
+    : system(observed), told(displayOptionsOf(observed)) {}
 
-// A handler removed by one called before it is not called.
 void SimulatedSystemAppearance::Observers::tellIfChanged() {
     const AccessibilityDisplayOptions current = displayOptionsOf(system);
     if (current == told) {
         return;
     }
     told = current;
-    const auto notified = handlers;
-    for (const auto& [id, handler] : notified) {
-        if (handlers.contains(id)) {
-            handler();
-        }
-    }
+    handlers.notify();
 }
 
 }  // namespace nimbrel

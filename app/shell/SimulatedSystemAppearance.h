@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "app/design/SystemAppearanceClient.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/ObserverList.h"
+#include "core/concurrency/Subscription.h"
 #include "platform/simulated/SimulatedSystem.h"
 
 namespace nimbrel {
@@ -23,22 +23,21 @@ public:
     AccessibilityDisplayOptions accessibilityDisplayOptions() const override;
     RGBAColor controlAccentColor() const override;
     OperatingSystemVersion operatingSystemVersion() const override;
-    ObserverToken addDisplayOptionsObserver(std::function<void()> handler) override;
-    void removeDisplayOptionsObserver(ObserverToken token) override;
+    [[nodiscard]] Subscription addDisplayOptionsObserver(std::function<void()> handler) override;
 
 private:
     // The main thread's side, which work posted to the main executor reaches only while this object lives.
     struct Observers {
+        explicit Observers(const SimulatedSystem& observed);
+        void tellIfChanged();
+
         const SimulatedSystem& system;
         AccessibilityDisplayOptions told;
-        std::uint64_t lastToken = 0;
-        std::map<std::uint64_t, std::function<void()>> handlers{};
-
-        void tellIfChanged();
+        ObserverList<void()> handlers;
     };
 
     std::shared_ptr<Observers> observers_;
-    SimulatedSystem::Subscription subscription_;
+    Subscription subscription_;
 };
 
 }  // namespace nimbrel

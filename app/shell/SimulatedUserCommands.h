@@ -23,7 +23,7 @@ private:
     SimulatedSystem& system_;
     std::weak_ptr<AppEnvironment> environment_;
     SimulatedUserState handled_;
-    SimulatedSystem::Subscription subscription_;
+    Subscription subscription_;
 };
 
 }  // namespace nimbrel

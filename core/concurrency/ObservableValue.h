@@ -1,23 +1,17 @@
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <utility>
-#include <vector>
+
+#include "core/concurrency/ObserverList.h"
+#include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
 
-// Identifies one observer of an ObservableValue, for removing it.
-struct ObserverToken {
-    std::uint64_t id = 0;
-    bool operator==(const ObserverToken&) const = default;
-};
-
 // A value that tells its observers when it changes: a write of a value equal to the stored one is not
-// a change and notifies nobody. Observers run inside set(), in the order they were added, with the
-// value just written; one removed while others are being notified is not called afterwards. Used from
-// one thread (the main executor's).
+// a change and notifies nobody. Observers run inside set(), with the value just written, by the rules of
+// ObserverList; each stays installed while its Subscription lives. Observing does not change the value,
+// so it is allowed through a const reference. Used from one thread (the main executor's).
 template <typename T>
 class ObservableValue {
 public:
@@ -35,35 +29,17 @@ public:
             return false;
         }
         value_ = std::move(newValue);
+        // A copy: an observer may write the value again while the others are told of this one.
         const T written = value_;
-        const auto notified = observers_;
-        for (const auto& [token, observer] : notified) {
-            if (isObserving(token)) {
-                observer(written);
-            }
-        }
+        observers_.notify(written);
         return true;
     }
 
-    ObserverToken addObserver(Observer observer) {
-        const ObserverToken token{++lastID_};
-        observers_.emplace_back(token, std::move(observer));
-        return token;
-    }
-
-    // Removing an observer that is already gone does nothing.
-    void removeObserver(ObserverToken token) {
-        std::erase_if(observers_, [token](const auto& entry) { return entry.first == token; });
-    }
+    [[nodiscard]] Subscription addObserver(Observer observer) const { return observers_.add(std::move(observer)); }
 
 private:
-    bool isObserving(ObserverToken token) const {
-        return std::any_of(observers_.begin(), observers_.end(), [token](const auto& entry) { return entry.first == token; });
-    }
-
     T value_;
-    std::uint64_t lastID_ = 0;
-    std::vector<std::pair<ObserverToken, Observer>> observers_;
+    mutable ObserverList<void(const T&)> observers_;
 };
 
 }  // namespace nimbrel

@@ -25,30 +25,7 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
 
 }  // namespace
 
-SimulatedSystem::Subscription::Subscription(std::weak_ptr<Registry> registry, std::uint64_t id)
-    : registry_(std::move(registry)), id_(id) {}
-
-SimulatedSystem::Subscription& SimulatedSystem::Subscription::operator=(Subscription&& other) noexcept {
-    if (this != &other) {
-        reset();
-        registry_ = std::move(other.registry_);
-        id_ = other.id_;
-    }
-    return *this;
-}
-
-SimulatedSystem::Subscription::~Subscription() { reset(); }
-
-void SimulatedSystem::Subscription::reset() {
-    if (auto registry = registry_.lock()) {
-        std::lock_guard lock(registry->mutex);
-        registry->observers.erase(id_);
-    }
-    registry_.reset();
-}
-
-SimulatedSystem::SimulatedSystem(SimulatedSystemState initial)
-    : state_(std::move(initial)), registry_(std::make_shared<Subscription::Registry>()) {}
+SimulatedSystem::SimulatedSystem(SimulatedSystemState initial) : state_(std::move(initial)) {}
 
 SimulatedSystemState SimulatedSystem::state() const {
     std::lock_guard lock(mutex_);
@@ -67,24 +44,10 @@ std::vector<SimulatedSection> SimulatedSystem::update(const std::function<void(S
     if (changed.empty()) {
         return changed;
     }
-    std::vector<std::shared_ptr<const Observer>> observers;
-    {
-        std::lock_guard lock(registry_->mutex);
-        for (const auto& [id, observer] : registry_->observers) {
-            observers.push_back(observer);
-        }
-    }
-    for (const auto& observer : observers) {
-        (*observer)(changed);
-    }
+    observers_.notify(changed);
     return changed;
 }
 
-SimulatedSystem::Subscription SimulatedSystem::observe(Observer observer) {
-    std::lock_guard lock(registry_->mutex);
-    const std::uint64_t id = ++registry_->nextID;
-    registry_->observers.emplace(id, std::make_shared<const Observer>(std::move(observer)));
-    return Subscription(registry_, id);
-}
+Subscription SimulatedSystem::observe(Observer observer) { return observers_.add(std::move(observer)); }
 
 }  // namespace nimbrel

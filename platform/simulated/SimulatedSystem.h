@@ -1,12 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "core/concurrency/ObserverList.h"
+#include "core/concurrency/Subscription.h"
 #include "platform/simulated/SimulatedSystemState.h"
 
 namespace nimbrel {
@@ -17,26 +16,8 @@ namespace nimbrel {
 class SimulatedSystem {
 public:
     // Told which sections one change touched (at least one, in declaration order).
-    using Observer = std::function<void(const std::vector<SimulatedSection>& changed)>;
-
-    // Keeps an observer installed; dropping it removes the observer. It may outlive the system.
-    class Subscription {
-    public:
-        Subscription() = default;
-        Subscription(Subscription&&) noexcept = default;
-        Subscription& operator=(Subscription&&) noexcept;
-        Subscription(const Subscription&) = delete;
-        Subscription& operator=(const Subscription&) = delete;
-        ~Subscription();
-
-    private:
-        friend class SimulatedSystem;
-        struct Registry;
-        Subscription(std::weak_ptr<Registry> registry, std::uint64_t id);
-        void reset();
-        std::weak_ptr<Registry> registry_;
-        std::uint64_t id_ = 0;
-    };
+    using Observers = ObserverList<void(const std::vector<SimulatedSection>& changed)>;
+    using Observer = Observers::Observer;
 
     explicit SimulatedSystem(SimulatedSystemState initial = {});
 
@@ -46,18 +27,13 @@ public:
     // section differs afterwards. Returns the sections that changed.
     std::vector<SimulatedSection> update(const std::function<void(SimulatedSystemState&)>& change);
 
+    // Installs an observer until the subscription goes; the subscription may outlive the system.
     [[nodiscard]] Subscription observe(Observer observer);
 
 private:
     mutable std::mutex mutex_;
     SimulatedSystemState state_;
-    std::shared_ptr<Subscription::Registry> registry_;
-};
-
-struct SimulatedSystem::Subscription::Registry {
-    std::mutex mutex;
-    std::uint64_t nextID = 0;
-    std::map<std::uint64_t, std::shared_ptr<const Observer>> observers;
+    Observers observers_;
 };
 
 }  // namespace nimbrel

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "app/design/DesignTokens.h"
 #include "tests/app/design/FakeSystemAppearance.h"
@@ -11,26 +12,21 @@
 namespace nimbrel {
 namespace {
 
-using testing::FakeSystemAppearance;
+using testing_support::FakeSystemAppearance;
 
-// Counts the notifications of every observable member.
+// Counts the notifications of every observable value.
 struct NotificationCounter {
     int count = 0;
-    explicit NotificationCounter(AppearanceModel& model) {
-        const auto bump = [this](const auto&) { ++count; };
-        model.accent.addObserver(bump);
-        model.animationIntensity.addObserver(bump);
-        model.sizeScale.addObserver(bump);
-        model.materialOpacity.addObserver(bump);
-        model.contrastOutlinePreferred.addObserver(bump);
-        model.lockScreenGlassStyle.addObserver(bump);
-        model.lockScreenGlassFrost.addObserver(bump);
-        model.lockScreenWidgetSize.addObserver(bump);
-        model.lockScreenUsesPrivateSpace.addObserver(bump);
-        model.reduceMotion.addObserver(bump);
-        model.reduceTransparency.addObserver(bump);
-        model.systemIncreaseContrast.addObserver(bump);
-        model.differentiateWithoutColor.addObserver(bump);
+    std::vector<Subscription> observations;
+    explicit NotificationCounter(const AppearanceModel& model) {
+        observe(model.accent(), model.animationIntensity(), model.sizeScale(), model.materialOpacity(),
+                model.contrastOutlinePreferred(), model.lockScreenGlassStyle(), model.lockScreenGlassFrost(),
+                model.lockScreenWidgetSize(), model.lockScreenUsesPrivateSpace(), model.reduceMotion(),
+                model.reduceTransparency(), model.systemIncreaseContrast(), model.differentiateWithoutColor());
+    }
+    template <typename... Readers>
+    void observe(Readers... readers) {
+        (observations.push_back(readers.addObserver([this](const auto&) { ++count; })), ...);
     }
 };
 
@@ -38,22 +34,22 @@ TEST(AppearanceModelTest, ReadsTheSystemOptionsAtCreationAndFollowsTheirChangesU
     FakeSystemAppearance system;
     system.options.increaseContrast = true;
     AppearanceModel model(system);
-    EXPECT_TRUE(model.systemIncreaseContrast.value());
-    EXPECT_FALSE(model.reduceMotion.value());
+    EXPECT_TRUE(model.systemIncreaseContrast().value());
+    EXPECT_FALSE(model.reduceMotion().value());
     EXPECT_TRUE(model.contrastWanted());
 
     system.changeOptions({.reduceMotion = true, .reduceTransparency = true, .increaseContrast = false, .differentiateWithoutColor = true});
-    EXPECT_TRUE(model.reduceMotion.value());
-    EXPECT_TRUE(model.reduceTransparency.value());
-    EXPECT_FALSE(model.systemIncreaseContrast.value());
-    EXPECT_TRUE(model.differentiateWithoutColor.value());
+    EXPECT_TRUE(model.reduceMotion().value());
+    EXPECT_TRUE(model.reduceTransparency().value());
+    EXPECT_FALSE(model.systemIncreaseContrast().value());
+    EXPECT_TRUE(model.differentiateWithoutColor().value());
     EXPECT_EQ(model.motionBehavior(), ResolvedMotionBehavior::reduced);
 
     model.stop();
     model.stop();
     EXPECT_EQ(system.observerCount(), 0u);
     system.changeOptions({});
-    EXPECT_TRUE(model.reduceMotion.value());
+    EXPECT_TRUE(model.reduceMotion().value());
 }
 
 TEST(AppearanceModelTest, DestroyingTheModelRemovesItsObserver) {
@@ -117,7 +113,9 @@ TEST(AppearanceModelTest, FontSizesFollowTheClampedScaleAndNeverGoUnderTenPoints
         SCOPED_TRACE(c.scale);
         FakeSystemAppearance system;
         AppearanceModel model(system);
-        model.sizeScale.set(c.scale);
+        AppearanceSettings settings;
+        settings.sizeScale = c.scale;
+        model.applySettings(settings);
         EXPECT_NEAR(model.scaledFontSize(c.size), c.plain, 1e-9);
         EXPECT_NEAR(model.scaledMediaFontSize(c.size), c.media, 1e-9);
     }

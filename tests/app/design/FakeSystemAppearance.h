@@ -1,39 +1,54 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <map>
+#include <memory>
 
 #include "app/design/SystemAppearanceClient.h"
+#include "core/concurrency/ObserverList.h"
 
-namespace nimbrel::testing {
+namespace nimbrel::testing_support {
 
 // A system whose display options, accent and version the test sets; option changes reach observers.
+// It counts its installed observers and can report each removal.
 class FakeSystemAppearance final : public SystemAppearanceClient {
 public:
     AccessibilityDisplayOptions options;
     RGBAColor accent = RGBAColor::bytes(10, 132, 255);
     OperatingSystemVersion version{15, 4, 0};
+    // Called when an observer is removed.
+    std::function<void()> onObserverRemoved;
 
     void changeOptions(const AccessibilityDisplayOptions& changed) {
         options = changed;
-        const auto current = observers_;
-        for (const auto& [id, handler] : current) handler();
+        observers_.notify();
     }
-    std::size_t observerCount() const { return observers_.size(); }
+    std::size_t observerCount() const { return observerCount_; }
 
     AccessibilityDisplayOptions accessibilityDisplayOptions() const override { return options; }
     RGBAColor controlAccentColor() const override { return accent; }
     OperatingSystemVersion operatingSystemVersion() const override { return version; }
-    ObserverToken addDisplayOptionsObserver(std::function<void()> handler) override {
-        const ObserverToken token{++lastID_};
-        observers_.emplace(token.id, std::move(handler));
-        return token;
+    Subscription addDisplayOptionsObserver(std::function<void()> handler) override {
+        ++observerCount_;
+        // The list destroys the handler, and with it the probe, when the observer is removed.
+        auto probe = std::make_shared<RemovalProbe>(*this);
+        return observers_.add([handler = std::move(handler), probe = std::move(probe)] { handler(); });
     }
-    void removeDisplayOptionsObserver(ObserverToken token) override { observers_.erase(token.id); }
 
 private:
-    std::uint64_t lastID_ = 0;
-    std::map<std::uint64_t, std::function<void()>> observers_;
+    struct RemovalProbe {
+        explicit RemovalProbe(FakeSystemAppearance& owner) : system(owner) {}
+        RemovalProbe(const RemovalProbe&) = delete;
+        RemovalProbe& operator=(const RemovalProbe&) = delete;
+        ~RemovalProbe() {
+            --system.observerCount_;
+            if (system.onObserverRemoved) system.onObserverRemoved();
+        }
+        FakeSystemAppearance& system;
+    };
+
+    std::size_t observerCount_ = 0;
+    ObserverList<void()> observers_;
 };
 
-}  // namespace nimbrel::testing
+}  // namespace nimbrel::testing_support

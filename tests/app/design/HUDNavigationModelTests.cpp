@@ -1,5 +1,7 @@
 #include "app/design/HUDNavigationModel.h"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace nimbrel {
@@ -9,12 +11,11 @@ struct NavigationFixture : ::testing::Test {
     HUDNavigationModel model;
     int pageChanges = 0;
     int chipChanges = 0;
-    void SetUp() override {
-        model.selectedPage.addObserver([this](HUDPage) { ++pageChanges; });
-        model.selectedLiveActivity.addObserver([this](const auto&) { ++chipChanges; });
-    }
+    Subscription pageObservation = model.selectedPage().addObserver([this](HUDPage) { ++pageChanges; });
+    Subscription chipObservation = model.selectedLiveActivity().addObserver([this](const auto&) { ++chipChanges; });
+
     void showPage(HUDPage page) {
-        model.selectedPage.set(page);
+        model.selectPage(page);
         pageChanges = 0;
     }
 };
@@ -28,7 +29,7 @@ TEST_F(NavigationFixture, MovingClampsToTheFirstAndLastPage) {
     for (const Case& c : cases) {
         showPage(c.from);
         model.move(c.step);
-        EXPECT_EQ(model.selectedPage.value(), c.to) << rawValue(c.from) << " by " << c.step;
+        EXPECT_EQ(model.selectedPage().value(), c.to) << rawValue(c.from) << " by " << c.step;
         EXPECT_EQ(pageChanges, c.from == c.to ? 0 : 1);
     }
 }
@@ -36,8 +37,8 @@ TEST_F(NavigationFixture, MovingClampsToTheFirstAndLastPage) {
 TEST_F(NavigationFixture, SelectingALiveActivityShowsNowAndHighlightsOnce) {
     showPage(HUDPage::system);
     model.selectLiveActivity(LiveActivityKind::timer);
-    EXPECT_EQ(model.selectedPage.value(), HUDPage::now);
-    EXPECT_EQ(model.selectedLiveActivity.value(), LiveActivityKind::timer);
+    EXPECT_EQ(model.selectedPage().value(), HUDPage::now);
+    EXPECT_EQ(model.selectedLiveActivity().value(), LiveActivityKind::timer);
     EXPECT_EQ(pageChanges, 1);
     EXPECT_EQ(chipChanges, 1);
     model.selectLiveActivity(LiveActivityKind::timer);
@@ -45,10 +46,20 @@ TEST_F(NavigationFixture, SelectingALiveActivityShowsNowAndHighlightsOnce) {
     EXPECT_EQ(chipChanges, 1);
 }
 
+TEST_F(NavigationFixture, SelectingTheShelfSectionNotifiesOnlyAChange) {
+    int sectionChanges = 0;
+    const Subscription observation = model.selectedShelfSection().addObserver([&](ShelfSection) { ++sectionChanges; });
+    model.selectShelfSection(ShelfSection::files);
+    EXPECT_EQ(sectionChanges, 0);
+    model.selectShelfSection(ShelfSection::clipboard);
+    EXPECT_EQ(model.selectedShelfSection().value(), ShelfSection::clipboard);
+    EXPECT_EQ(sectionChanges, 1);
+}
+
 TEST_F(NavigationFixture, RestoringTheDragSessionPageAlwaysForgetsIt) {
     showPage(HUDPage::today);
     model.restoreDragSessionPage();
-    EXPECT_EQ(model.selectedPage.value(), HUDPage::today);
+    EXPECT_EQ(model.selectedPage().value(), HUDPage::today);
 
     model.pageBeforeDragSession = HUDPage::today;
     model.restoreDragSessionPage();
@@ -58,7 +69,7 @@ TEST_F(NavigationFixture, RestoringTheDragSessionPageAlwaysForgetsIt) {
     model.pageBeforeDragSession = HUDPage::system;
     showPage(HUDPage::shelf);
     model.restoreDragSessionPage();
-    EXPECT_EQ(model.selectedPage.value(), HUDPage::system);
+    EXPECT_EQ(model.selectedPage().value(), HUDPage::system);
     EXPECT_FALSE(model.pageBeforeDragSession);
 }
 
@@ -76,6 +87,17 @@ TEST_F(NavigationFixture, ScrollExclusionsIncludeTheirMinimumEdgesOnly) {
     EXPECT_FALSE(model.pointIsOverHorizontalScroller({10, 20}));
     model.setHorizontalScrollExclusion("shelf.files", std::nullopt);
     EXPECT_TRUE(model.horizontalScrollExclusions().empty());
+}
+
+TEST(HUDNavigationModelDeathTest, UseOnAnotherThreadEndsTheProgram) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the thread check exists in debug builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HUDNavigationModel model;
+    EXPECT_DEATH(std::thread([&] { model.selectPage(HUDPage::today); }).join(),
+                 "HUDNavigationModel was used on a thread other than the one that created it");
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace nimbrel {
 namespace {
@@ -11,17 +12,22 @@ namespace {
 struct PreferencesFixture : ::testing::Test {
     HUDPreferencesModel model;
     std::map<std::string, int> notified;
+    std::vector<Subscription> observations;
     void SetUp() override {
-        model.battery.addObserver([this](const auto&) { ++notified["battery"]; });
-        model.bluetooth.addObserver([this](const auto&) { ++notified["bluetooth"]; });
-        model.sound.addObserver([this](const auto&) { ++notified["sound"]; });
-        model.focus.addObserver([this](const auto&) { ++notified["focus"]; });
-        model.network.addObserver([this](const auto&) { ++notified["network"]; });
-        model.calendar.addObserver([this](const auto&) { ++notified["calendar"]; });
-        model.media.addObserver([this](const auto&) { ++notified["media"]; });
-        model.gestures.addObserver([this](const auto&) { ++notified["gestures"]; });
-        model.systemPage.addObserver([this](const auto&) { ++notified["systemPage"]; });
-        model.timerSourceEnabled.addObserver([this](bool) { ++notified["timerSourceEnabled"]; });
+        observe("battery", model.battery());
+        observe("bluetooth", model.bluetooth());
+        observe("sound", model.sound());
+        observe("focus", model.focus());
+        observe("network", model.network());
+        observe("calendar", model.calendar());
+        observe("media", model.media());
+        observe("gestures", model.gestures());
+        observe("systemPage", model.systemPage());
+        observe("timerSourceEnabled", model.timerSourceEnabled());
+    }
+    template <typename T>
+    void observe(const std::string& name, ObservableReader<T> value) {
+        observations.push_back(value.addObserver([this, name](const T&) { ++notified[name]; }));
     }
 };
 
@@ -43,8 +49,8 @@ TEST_F(PreferencesFixture, OnlyTheChangedSectionsNotifyAndOnlyOnce) {
     settings.appearance.sizeScale = 1.4;  // not mirrored here
     model.apply(settings);
     EXPECT_EQ(notified, (std::map<std::string, int>{{"sound", 1}, {"systemPage", 1}, {"timerSourceEnabled", 1}}));
-    EXPECT_FALSE(model.timerSourceEnabled.value());
-    EXPECT_FALSE(model.sound.value().showDevice);
+    EXPECT_FALSE(model.timerSourceEnabled().value());
+    EXPECT_FALSE(model.sound().value().showDevice);
 }
 
 }  // namespace

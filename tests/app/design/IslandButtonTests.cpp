@@ -55,7 +55,7 @@ TEST(IslandButtonLookTest, PressedScaleOnlyAtFullMotion) {
 class IslandButtonWidgetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::ensureApplication(); }
-    testing::FakeSystemAppearance system;
+    testing_support::FakeSystemAppearance system;
     AppearanceModel appearance{system};
     FrameClock clock;
 };
@@ -72,7 +72,9 @@ TEST_F(IslandButtonWidgetTest, PrimaryPillIsAccentTintedAndAnswersReturn) {
     EXPECT_EQ(primary.accessibleName(), "Join");
     EXPECT_EQ(primary.sizeHint().height(), 28);
 
-    appearance.sizeScale.set(1.6);
+    AppearanceSettings settings;
+    settings.sizeScale = 1.6;
+    appearance.applySettings(settings);
     EXPECT_GE(primary.sizeHint().height(), 45);
 }
 

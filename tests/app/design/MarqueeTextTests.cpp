@@ -37,7 +37,7 @@ TEST(MarqueeMotionTest, OffsetRestsSlidesRestsAndSlidesBack) {
 class MarqueeTextTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::ensureApplication(); }
-    testing::FakeSystemAppearance system;
+    testing_support::FakeSystemAppearance system;
     AppearanceModel appearance{system};
     ManualWallClock clock{WallInstant{1000}};
 };

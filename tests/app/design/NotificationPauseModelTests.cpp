@@ -11,7 +11,7 @@ struct PauseFixture : ::testing::Test {
     ManualTimeSource clock;
     NotificationPauseModel model{clock};
     int changes = 0;
-    void SetUp() override { model.onChange = [this] { ++changes; }; }
+    Subscription changeObservation = model.addChangeObserver([this] { ++changes; });
     void advance(std::int64_t seconds) { clock.advance(Duration::seconds(seconds)); }
 };
 
@@ -21,7 +21,7 @@ TEST_F(PauseFixture, OnlyTheOfferedLengthsAreAccepted) {
     EXPECT_FALSE(model.isPaused());
     for (int minutes : NotificationPauseModel::durationsInMinutes) {
         model.pause(minutes);
-        EXPECT_EQ(model.deadline.value(), MonotonicInstant::fromOrigin(Duration::seconds(minutes * 60)));
+        EXPECT_EQ(model.deadline().value(), MonotonicInstant::fromOrigin(Duration::seconds(minutes * 60)));
     }
     EXPECT_EQ(changes, 3);
 }
@@ -38,7 +38,7 @@ TEST_F(PauseFixture, RemainingMinutesRoundUpAndTheDeadlineEndsThePause) {
     advance(59);
     EXPECT_EQ(model.remainingMinutes(), 0);
     EXPECT_FALSE(model.isPaused());
-    EXPECT_FALSE(model.deadline.value());
+    EXPECT_FALSE(model.deadline().value());
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(clock.pendingSleeperCount(), 0u);
 }
@@ -47,7 +47,7 @@ TEST_F(PauseFixture, ANewerPauseReplacesTheOldDeadline) {
     model.pause(15);
     advance(60);
     model.pause(60);
-    EXPECT_EQ(model.deadline.value(), MonotonicInstant::fromOrigin(Duration::seconds(61 * 60)));
+    EXPECT_EQ(model.deadline().value(), MonotonicInstant::fromOrigin(Duration::seconds(61 * 60)));
     EXPECT_EQ(clock.pendingSleeperCount(), 1u) << "the first pause's expiry was cancelled";
     advance(15 * 60);
     EXPECT_TRUE(model.isPaused());
@@ -62,7 +62,7 @@ TEST_F(PauseFixture, ResumeEndsARunningOrOverduePauseOnly) {
     EXPECT_EQ(changes, 0);
     model.pause(15);
     model.resume();
-    EXPECT_FALSE(model.deadline.value());
+    EXPECT_FALSE(model.deadline().value());
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(clock.pendingSleeperCount(), 0u);
     advance(15 * 60);
@@ -73,13 +73,20 @@ TEST_F(PauseFixture, AfterStopNothingIsAcceptedOrCalledBack) {
     model.pause(30);
     const auto revision = model.revision();
     model.stop();
-    EXPECT_FALSE(model.deadline.value());
+    EXPECT_FALSE(model.deadline().value());
     EXPECT_GT(model.revision(), revision);
     model.pause(15);
     model.resume();
     advance(60 * 60);
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(model.isPaused());
+}
+
+TEST_F(PauseFixture, ADroppedChangeObserverHearsNoMore) {
+    model.pause(15);
+    changeObservation.reset();
+    model.resume();
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(NotificationPauseModelLifetimeTest, DestroyingThePausedModelCancelsItsExpiry) {

@@ -18,6 +18,7 @@
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/RecordingWorkspaceClient.h"
+#include "tests/app/design/FakeSystemAppearance.h"
 #include "tests/app/platform/QtTestApplication.h"
 
 namespace nimbrel::testing_support {
@@ -64,23 +65,6 @@ private:
     LocalFileSystemClient local_;
 };
 
-// A system look that records when the appearance model stops following it.
-class RecordingAppearance final : public SystemAppearanceClient {
-public:
-    explicit RecordingAppearance(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
-
-    OperatingSystemVersion version{15, 0, 0};
-
-    AccessibilityDisplayOptions accessibilityDisplayOptions() const override { return {}; }
-    RGBAColor controlAccentColor() const override { return RGBAColor::white(1); }
-    OperatingSystemVersion operatingSystemVersion() const override { return version; }
-    ObserverToken addDisplayOptionsObserver(std::function<void()>) override { return ObserverToken{1}; }
-    void removeDisplayOptionsObserver(ObserverToken) override { log_->push_back("appearance stopped"); }
-
-private:
-    std::shared_ptr<CallLog> log_;
-};
-
 // One composition root on a manual clock, a hand-run executor and a temporary folder. Time moves only
 // through advance(), which also runs the main thread's work.
 struct AppEnvironmentHarness {
@@ -96,6 +80,7 @@ struct AppEnvironmentHarness {
     explicit AppEnvironmentHarness(Options options) {
         qtApplication();
         appearance->version = {options.macOSMajorVersion, 0, 0};
+        appearance->onObserverRemoved = [record = log] { record->push_back("appearance stopped"); };
         if (!options.settingsFile.empty()) {
             std::filesystem::create_directories(directory());
             std::ofstream(directory() / "settings.json") << options.settingsFile;
@@ -186,7 +171,7 @@ struct AppEnvironmentHarness {
     std::shared_ptr<ManualTimeSource> saveClock = std::make_shared<ManualTimeSource>();
     std::shared_ptr<ManualWallClock> wallClock = std::make_shared<ManualWallClock>();
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
-    std::shared_ptr<RecordingAppearance> appearance = std::make_shared<RecordingAppearance>(log);
+    std::shared_ptr<FakeSystemAppearance> appearance = std::make_shared<FakeSystemAppearance>();
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
     std::shared_ptr<AppEnvironment> environment;
 

@@ -39,8 +39,8 @@ TEST(AppEnvironmentStartTest, AppliesTheLoadedSettingsInBothStagesBeforeReturnin
 
     EXPECT_EQ(harness.environment->routerPolicyRevision(), 1u);
     EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
-    EXPECT_EQ(harness.store().basePeekDuration.value(), Duration::seconds(4));
-    EXPECT_TRUE(harness.store().expandOnHover.value());
+    EXPECT_EQ(harness.store().basePeekDuration().value(), Duration::seconds(4));
+    EXPECT_TRUE(harness.store().expandOnHover().value());
     EXPECT_FALSE(harness.environment->safeMode().value());
 }
 
@@ -123,8 +123,8 @@ TEST(AppEnvironmentShutdownTest, StopsInOrderWritesPendingSettingsAndLeavesTheIs
     AppEnvironmentHarness harness;
     harness.startAndSettle();
     harness.environment->notificationPause().pause(15);
-    harness.environment->notificationPause().deadline.addObserver(
-        [&](const std::optional<MonotonicInstant>& deadline) {
+    const Subscription pauseObservation =
+        harness.environment->notificationPause().deadline().addObserver([&](const std::optional<MonotonicInstant>& deadline) {
             if (!deadline) {
                 harness.log->push_back("pause stopped");
             }
@@ -153,7 +153,7 @@ TEST(AppEnvironmentShutdownTest, StopsInOrderWritesPendingSettingsAndLeavesTheIs
     harness.environment->applySettings(harness.environment->settings().document());
     harness.advance(Duration::seconds(1));
     EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1);
-    EXPECT_EQ(harness.store().basePeekDuration.value(), Duration::seconds(4));
+    EXPECT_EQ(harness.store().basePeekDuration().value(), Duration::seconds(4));
 }
 
 }  // namespace

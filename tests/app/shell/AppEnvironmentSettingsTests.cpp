@@ -62,7 +62,7 @@ TEST(ExpensiveSettingsTest, RebuildsThePanelsOnce200MillisecondsAfterTheLastRele
     harness.store().deactivate();
 
     harness.edit([](SettingsSchema& s) { s.appearance.accent = AccentChoice::amber; });
-    EXPECT_EQ(harness.environment->appearance().accent.value(), AccentChoice::amber);
+    EXPECT_EQ(harness.environment->appearance().accent().value(), AccentChoice::amber);
     harness.advance(Duration::seconds(1));
     EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
 
@@ -168,13 +168,13 @@ TEST(IslandCommandsTest, ShowingTheIslandTurnsItOnAndOpensItOrOnlyChangesThePage
     harness.run();
     EXPECT_TRUE(harness.environment->hudRuntimeEnabled().value());
     EXPECT_EQ(harness.mode(), HUDMode::Kind::expanded);
-    EXPECT_EQ(harness.environment->navigation().selectedPage.value(), HUDPage::system);
+    EXPECT_EQ(harness.environment->navigation().selectedPage().value(), HUDPage::system);
 
     const std::uint64_t revision = harness.environment->routerPolicyRevision();
     harness.environment->showHUD(HUDPage::today);
     harness.run();
     EXPECT_EQ(harness.mode(), HUDMode::Kind::expanded);
-    EXPECT_EQ(harness.environment->navigation().selectedPage.value(), HUDPage::today);
+    EXPECT_EQ(harness.environment->navigation().selectedPage().value(), HUDPage::today);
     EXPECT_EQ(harness.environment->routerPolicyRevision(), revision);
 }
 

@@ -66,7 +66,8 @@ inline void PrintTo(const ModeReport& report, std::ostream* stream) {
 class HUDStoreFixture : public ::testing::Test {
 protected:
     HUDStoreFixture() {
-        store->addModeObserver([this](const HUDMode& mode, bool keyboard) { modeReports.push_back({mode, keyboard}); });
+        modeObservation = store->addModeObserver(
+            [this](const HUDMode& mode, bool keyboard) { modeReports.push_back({mode, keyboard}); });
         store->startConsuming();
         settle();
     }
@@ -98,6 +99,7 @@ protected:
         std::make_shared<EventRouter>(clock, main, PresentationPolicy::defaultPolicy());
     std::shared_ptr<HUDStore> store = HUDStore::create(SerialEventRouter(router, main), clock, main);
     std::vector<ModeReport> modeReports;
+    Subscription modeObservation;
 };
 
 }  // namespace nimbrel::testing_support

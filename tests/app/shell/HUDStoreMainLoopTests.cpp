@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,8 +90,8 @@ TEST_F(HUDStoreMainLoopTest, OneEventTravelsFromSubmissionToDismissalOnTime) {
 }
 
 TEST_F(HUDStoreMainLoopTest, PeekTimeFollowsTheStoresPreferences) {
-    store->peekDurationOverrides.set({{HUDKind::volume, Duration::seconds(3)}});
-    store->extendedTimeouts.set(true);
+    store->applySettings(
+        {.extendedTimeouts = true, .peekDurationOverrides = {{HUDKind::volume, Duration::seconds(3)}}});
     submit(sampleEvent(1, Duration::seconds(1), HUDPriority::normal, HUDKind::volume));
 
     advance(Duration::seconds(6) - attosecond);
@@ -109,14 +111,20 @@ TEST_F(HUDStoreMainLoopTest, APeekOfNoTimeEndsAfterItsPresentationHasBeenPublish
 TEST_F(HUDStoreMainLoopTest, ValidatorsRunInOrderAndTheFirstRefusalCompletesTheEventInTheRouter) {
     std::vector<std::string> calls;
     int presentations = 0;
-    store->addPresentationValidator([&](const HUDEvent&) { calls.push_back("first"); return true; });
-    store->addPresentationValidator([&](const HUDEvent& event) {
+    const Subscription first = store->addPresentationValidator([&](const HUDEvent&) {
+        calls.push_back("first");
+        return true;
+    });
+    const Subscription second = store->addPresentationValidator([&](const HUDEvent& event) {
         calls.push_back("second");
         return event.id() != eventID(1);
     });
-    store->addPresentationValidator([&](const HUDEvent&) { calls.push_back("third"); return true; });
+    const Subscription third = store->addPresentationValidator([&](const HUDEvent&) {
+        calls.push_back("third");
+        return true;
+    });
     store->setOnPresentEvent([&](const HUDEvent&) { ++presentations; });
-    store->addPresentationObserver([&](const HUDEvent&) { ++presentations; });
+    const Subscription observer = store->addPresentationObserver([&](const HUDEvent&) { ++presentations; });
 
     submit(sampleEvent(1));
     submit(sampleEvent(2));  // queued behind the first until the router hears it was completed
@@ -133,17 +141,50 @@ TEST_F(HUDStoreMainLoopTest, ValidatorsRunInOrderAndTheFirstRefusalCompletesTheE
 
 TEST_F(HUDStoreMainLoopTest, PresentationCallbacksHearOfTheEventAfterTheStoreShowsIt) {
     std::vector<std::string> calls;
-    store->addPresentationObserver([&](const HUDEvent&) { calls.push_back("observer 1"); });
+    const Subscription first = store->addPresentationObserver([&](const HUDEvent&) { calls.push_back("observer 1"); });
     store->setOnPresentEvent([&](const HUDEvent& event) {
         EXPECT_EQ(store->activeEvent().value(), event);
         EXPECT_EQ(store->mode().value(), HUDMode::peek(event.id()));
         calls.push_back("onPresentEvent");
     });
-    store->addPresentationObserver([&](const HUDEvent&) { calls.push_back("observer 2"); });
+    const Subscription second = store->addPresentationObserver([&](const HUDEvent&) { calls.push_back("observer 2"); });
 
     submit(sampleEvent(1));
 
     EXPECT_EQ(calls, (std::vector<std::string>{"onPresentEvent", "observer 1", "observer 2"}));
+}
+
+TEST_F(HUDStoreMainLoopTest, ADroppedSubscriptionSilencesItsObserver) {
+    struct Case {
+        const char* name;
+        std::function<Subscription(HUDStore&, int& calls)> observe;
+    };
+    const Case cases[] = {
+        {"mode observer",
+         [](HUDStore& hud, int& calls) { return hud.addModeObserver([&calls](const HUDMode&, bool) { ++calls; }); }},
+        {"presentation observer",
+         [](HUDStore& hud, int& calls) { return hud.addPresentationObserver([&calls](const HUDEvent&) { ++calls; }); }},
+        {"presentation validator", [](HUDStore& hud, int& calls) {
+             return hud.addPresentationValidator([&calls](const HUDEvent&) { return ++calls > 0; });
+         }},
+    };
+    std::uint8_t number = 0;
+    const auto presentAndEnd = [&] {
+        submit(sampleEvent(++number));
+        advance(HUDStore::initialPeekDuration);
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        Subscription subscription = c.observe(*store, calls);
+        presentAndEnd();
+        const int heard = calls;
+        EXPECT_GT(heard, 0) << c.name;
+
+        subscription.reset();
+        presentAndEnd();
+        EXPECT_EQ(calls, heard) << c.name;
+        EXPECT_EQ(mode(), HUDMode::compact()) << c.name;
+    }
 }
 
 TEST_F(HUDStoreMainLoopTest, AnUpdateOfThePeekingEventRestartsItsTimerWithTheNewPeekTime) {

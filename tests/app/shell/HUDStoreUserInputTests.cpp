@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(HUDStoreUserInputTest, HoverExpandsAndCollapsesWhenExpandOnHoverIsOn) {
-    store->expandOnHover.set(true);
+    store->applySettings({.expandOnHover = true});
 
     store->hoverChanged(true);
     EXPECT_EQ(mode(), HUDMode::expanded());
@@ -80,7 +80,7 @@ class HUDStoreLeaveTest : public HUDStoreUserInputTest, public ::testing::WithPa
 
 TEST_P(HUDStoreLeaveTest, LeavingTheIslandCollapsesOnlyAHoverOpenedIslandThatIsNotInUse) {
     const LeaveCase& c = GetParam();
-    store->expandOnHover.set(c.expandOnHover);
+    store->applySettings({.expandOnHover = c.expandOnHover});
     if (c.expandOnHover) {
         store->hoverChanged(true);
     } else {
@@ -147,7 +147,6 @@ class HUDStoreOpeningTest : public HUDStoreUserInputTest, public ::testing::With
 protected:
     void open(const std::string& how) {
         if (how == "hover") {
-            store->expandOnHover.set(true);
             store->hoverChanged(true);
         } else if (how == "click") {
             store->apply(HUDInput::clickActivated());
@@ -161,9 +160,10 @@ protected:
 
 TEST_P(HUDStoreOpeningTest, KeyboardModeOnOpeningFollowsTheSourceAndThePreference) {
     const OpeningCase& c = GetParam();
-    store->keyboardModePreferred.set(c.keyboardModePreferred);
     const std::string name = c.name;
-    open(name.substr(0, name.find('_')));
+    const std::string how = name.substr(0, name.find('_'));
+    store->applySettings({.keyboardModePreferred = c.keyboardModePreferred, .expandOnHover = how == "hover"});
+    open(how);
 
     EXPECT_EQ(mode(), HUDMode::expanded());
     EXPECT_EQ(keyboardMode(), c.expectedKeyboardMode);
@@ -192,7 +192,7 @@ class HUDStoreTextEntryTest : public HUDStoreUserInputTest, public ::testing::Wi
 
 TEST_P(HUDStoreTextEntryTest, TextEntryTakesKeyboardFocusAndGivesItBackOnlyWhenNothingElseWantsIt) {
     const TextEntryCase& c = GetParam();
-    store->keyboardModePreferred.set(c.keyboardModePreferred);
+    store->applySettings({.keyboardModePreferred = c.keyboardModePreferred});
     if (c.viaHotkey) {
         store->toggleViaHotkey();
     } else {
@@ -254,10 +254,21 @@ TEST_F(HUDStoreUserInputTest, TextEntryAndOutboundDragsNeedAnOpenIsland) {
     store->escapePressed();
 
     EXPECT_FALSE(store->textEntryIsActive().value());
-    EXPECT_FALSE(store->outboundDragIsActive.value());
+    EXPECT_FALSE(store->outboundDragIsActive().value());
     EXPECT_FALSE(keyboardMode());
     EXPECT_FALSE(cancelled);
     EXPECT_TRUE(modeReports.empty());
+}
+
+TEST_F(HUDStoreUserInputTest, AnEndedOutboundDragNoLongerHoldsTheIslandOpen) {
+    store->applySettings({.expandOnHover = true});
+    store->hoverChanged(true);
+    store->beginOutboundDrag();
+    store->endOutboundDrag();
+    EXPECT_FALSE(store->outboundDragIsActive().value());
+
+    store->hoverChanged(false);
+    EXPECT_EQ(mode(), HUDMode::compact());
 }
 
 TEST_F(HUDStoreUserInputTest, ClosingTheIslandEndsTextEntryAndDragsSilently) {
@@ -265,11 +276,11 @@ TEST_F(HUDStoreUserInputTest, ClosingTheIslandEndsTextEntryAndDragsSilently) {
     bool cancelled = false;
     store->beginTextEntry([&] { cancelled = true; });
     store->beginOutboundDrag();
-    EXPECT_TRUE(store->outboundDragIsActive.value());
+    EXPECT_TRUE(store->outboundDragIsActive().value());
 
     store->apply(HUDInput::collapseRequested());
     EXPECT_FALSE(store->textEntryIsActive().value());
-    EXPECT_FALSE(store->outboundDragIsActive.value());
+    EXPECT_FALSE(store->outboundDragIsActive().value());
     EXPECT_FALSE(keyboardMode());
 
     store->escapePressed();  // the dropped handler is not run later either
@@ -303,7 +314,8 @@ TEST_F(HUDStoreUserInputTest, AnExpansionThatSettlesAfterTheIslandClosedIsIgnore
 
 TEST_F(HUDStoreUserInputTest, EveryUserExpansionNotifiesItsObservers) {
     std::vector<std::uint64_t> seen;
-    store->expansionGeneration().addObserver([&](const std::uint64_t& generation) { seen.push_back(generation); });
+    const Subscription observation =
+        store->expansionGeneration().addObserver([&](const std::uint64_t& generation) { seen.push_back(generation); });
     store->beginUserExpansion();
     store->beginUserExpansion();
 

@@ -103,7 +103,7 @@ TEST_F(SettingsStoreTest, AnEditThatNormalisesToTheCurrentDocumentChangesNothing
 
     int notifications = 0;
     int changes = 0;
-    store->schema().addObserver([&](const SettingsSchema&) { ++notifications; });
+    const Subscription observation = store->schema().addObserver([&](const SettingsSchema&) { ++notifications; });
     store->setOnChange([&](const SettingsSchema&) { ++changes; });
     setPeek(*store, 25);  // above the upper bound of 10
     store->update([](SettingsSchema&) {});
@@ -117,7 +117,8 @@ TEST_F(SettingsStoreTest, AStoredEditIsReconciledNormalisedAnnouncedOnceAndObser
     const auto store = open();
     std::vector<SettingsSchema> observed;
     std::vector<SettingsSchema> announced;
-    store->schema().addObserver([&](const SettingsSchema& document) { observed.push_back(document); });
+    const Subscription observation =
+        store->schema().addObserver([&](const SettingsSchema& document) { observed.push_back(document); });
     store->setOnChange([&](const SettingsSchema& document) { announced.push_back(document); });
 
     store->update([](SettingsSchema& document) {

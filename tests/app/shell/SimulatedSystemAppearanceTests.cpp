@@ -43,7 +43,7 @@ TEST_F(SimulatedSystemAppearanceTest, EachOptionReachesItsModelValueOnTheMainExe
     struct Case {
         const char* name;
         bool SimulatedAppearanceState::*option;
-        ObservableValue<bool> AppearanceModel::*value;
+        ObservableReader<bool> (AppearanceModel::*value)() const;
     };
     const Case cases[] = {
         {"increase contrast", &SimulatedAppearanceState::increaseContrast, &AppearanceModel::systemIncreaseContrast},
@@ -57,16 +57,16 @@ TEST_F(SimulatedSystemAppearanceTest, EachOptionReachesItsModelValueOnTheMainExe
         SimulatedSystemAppearance client(fresh, mainExecutor);
         AppearanceModel model(client);
         int notified = 0;
-        (model.*value).addObserver([&](bool) { ++notified; });
+        const Subscription observation = (model.*value)().addObserver([&](bool) { ++notified; });
 
         fresh.update([option](SimulatedSystemState& state) { state.appearance.*option = true; });
-        EXPECT_FALSE((model.*value).value()) << name << ": nothing reaches the model before the main loop runs";
+        EXPECT_FALSE((model.*value)().value()) << name << ": nothing reaches the model before the main loop runs";
         mainExecutor->runUntilIdle();
 
-        EXPECT_TRUE((model.*value).value()) << name;
+        EXPECT_TRUE((model.*value)().value()) << name;
         EXPECT_EQ(notified, 1) << name;
-        const bool values[] = {model.reduceMotion.value(), model.reduceTransparency.value(),
-                               model.systemIncreaseContrast.value(), model.differentiateWithoutColor.value()};
+        const bool values[] = {model.reduceMotion().value(), model.reduceTransparency().value(),
+                               model.systemIncreaseContrast().value(), model.differentiateWithoutColor().value()};
         EXPECT_EQ(std::ranges::count(values, true), 1) << name << ": only its own value changes";
     }
 }
@@ -87,12 +87,12 @@ TEST_F(SimulatedSystemAppearanceTest, ModelReadsTheOptionsAtCreationAndTheAccent
     model.stop();
     change([](SimulatedAppearanceState& look) { look.reduceMotion = true; });
     mainExecutor->runUntilIdle();
-    EXPECT_FALSE(model.reduceMotion.value()) << "a stopped model no longer follows the system";
+    EXPECT_FALSE(model.reduceMotion().value()) << "a stopped model no longer follows the system";
 }
 
 TEST_F(SimulatedSystemAppearanceTest, ObserversAreCalledOnlyWhenTheOptionsChange) {
     int calls = 0;
-    const ObserverToken token = appearance.addDisplayOptionsObserver([&] { ++calls; });
+    Subscription observation = appearance.addDisplayOptionsObserver([&] { ++calls; });
 
     change([](SimulatedAppearanceState& look) { look.accentColor = {.red = 1, .green = 2, .blue = 3}; });
     mainExecutor->runUntilIdle();
@@ -108,7 +108,7 @@ TEST_F(SimulatedSystemAppearanceTest, ObserversAreCalledOnlyWhenTheOptionsChange
     mainExecutor->runUntilIdle();
     EXPECT_EQ(calls, 1) << "two changes seen in one main-loop turn";
 
-    appearance.removeDisplayOptionsObserver(token);
+    observation.reset();
     change([](SimulatedAppearanceState& look) { look.increaseContrast = false; });
     mainExecutor->runUntilIdle();
     EXPECT_EQ(calls, 1) << "removed";
@@ -116,8 +116,8 @@ TEST_F(SimulatedSystemAppearanceTest, ObserversAreCalledOnlyWhenTheOptionsChange
 
 TEST_F(SimulatedSystemAppearanceTest, AnObserverMayRemoveAnotherWhileTheyAreCalled) {
     int laterCalls = 0;
-    ObserverToken later;
-    appearance.addDisplayOptionsObserver([&] { appearance.removeDisplayOptionsObserver(later); });
+    Subscription later;
+    const Subscription first = appearance.addDisplayOptionsObserver([&] { later.reset(); });
     later = appearance.addDisplayOptionsObserver([&] { ++laterCalls; });
 
     change([](SimulatedAppearanceState& look) { look.reduceTransparency = true; });
@@ -127,7 +127,8 @@ TEST_F(SimulatedSystemAppearanceTest, AnObserverMayRemoveAnotherWhileTheyAreCall
 
 TEST_F(SimulatedSystemAppearanceTest, ChangesOnAnotherThreadAreToldOnTheMainThread) {
     std::thread::id calledOn;
-    appearance.addDisplayOptionsObserver([&] { calledOn = std::this_thread::get_id(); });
+    const Subscription observation =
+        appearance.addDisplayOptionsObserver([&] { calledOn = std::this_thread::get_id(); });
 
     std::thread([this] { change([](SimulatedAppearanceState& look) { look.differentiateWithoutColor = true; }); }).join();
     EXPECT_EQ(calledOn, std::thread::id()) << "not on the changing thread";
@@ -138,7 +139,7 @@ TEST_F(SimulatedSystemAppearanceTest, ChangesOnAnotherThreadAreToldOnTheMainThre
 TEST_F(SimulatedSystemAppearanceTest, WorkLeftOnTheMainExecutorOutlivesTheClient) {
     auto client = std::make_unique<SimulatedSystemAppearance>(system, mainExecutor);
     int calls = 0;
-    client->addDisplayOptionsObserver([&] { ++calls; });
+    const Subscription observation = client->addDisplayOptionsObserver([&] { ++calls; });
     change([](SimulatedAppearanceState& look) { look.reduceMotion = true; });
     client.reset();
 

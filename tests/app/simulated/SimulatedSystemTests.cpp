@@ -27,7 +27,7 @@ TEST(SimulatedSystem, NotifiesOnceWithTheSectionsAChangeTouched) {
 
 TEST(SimulatedSystem, DroppedSubscriptionsHearNothingAndMayOutliveTheSystem) {
     int calls = 0;
-    SimulatedSystem::Subscription survivor;
+    Subscription survivor;
     {
         SimulatedSystem system;
         auto dropped = system.observe([&](const Sections&) { ++calls; });
@@ -40,7 +40,7 @@ TEST(SimulatedSystem, DroppedSubscriptionsHearNothingAndMayOutliveTheSystem) {
 
 TEST(SimulatedSystem, ObserversMayChangeTheSystemAndUnsubscribeWhileNotified) {
     SimulatedSystem system;
-    SimulatedSystem::Subscription subscription;
+    Subscription subscription;
     int calls = 0;
     subscription = system.observe([&](const Sections&) {
         ++calls;

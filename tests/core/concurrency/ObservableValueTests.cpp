@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/concurrency/ObservableReader.h"
+
 namespace nimbrel {
 namespace {
 
 TEST(ObservableValueTests, NotifiesOnlyWhenTheWrittenValueDiffers) {
     ObservableValue<std::string> value("idle");
     std::vector<std::string> seen;
-    value.addObserver([&](const std::string& written) { seen.push_back(written); });
+    const Subscription observation = value.addObserver([&](const std::string& written) { seen.push_back(written); });
 
     EXPECT_FALSE(value.set("idle"));
     EXPECT_TRUE(value.set("peek"));
@@ -22,26 +24,18 @@ TEST(ObservableValueTests, NotifiesOnlyWhenTheWrittenValueDiffers) {
     EXPECT_EQ(value.value(), "idle");
 }
 
-TEST(ObservableValueTests, RemovedObserversAreNotCalled) {
+TEST(ObservableValueTests, ObserversHeardThroughAReaderStopWithTheirSubscription) {
     ObservableValue<int> value(0);
-    std::vector<std::string> calls;
-    ObserverToken second;
-    const ObserverToken first = value.addObserver([&](int) {
-        calls.push_back("first");
-        // Removing a later observer during a notification keeps it from being called in that one.
-        value.removeObserver(second);
-    });
-    second = value.addObserver([&](int) { calls.push_back("second"); });
-    value.addObserver([&](int) { calls.push_back("third"); });
+    const ObservableReader<int> reader(value);
+    std::vector<int> seen;
+    Subscription observation = reader.addObserver([&](int written) { seen.push_back(written); });
 
     value.set(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
-
-    calls.clear();
-    value.removeObserver(first);
-    value.removeObserver(first);
+    observation.reset();
     value.set(2);
-    EXPECT_EQ(calls, std::vector<std::string>{"third"});
+
+    EXPECT_EQ(seen, std::vector<int>{1});
+    EXPECT_EQ(reader.value(), 2);
 }
 
 }  // namespace
