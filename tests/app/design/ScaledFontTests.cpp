@@ -61,11 +61,14 @@ TEST_F(ScaledFontTest, SizesAreLogicalPixelsLikeEveryOtherLength) {
     EXPECT_LT(systemFont(12.5, QFont::Normal).pointSizeF(), systemFont(13, QFont::Normal).pointSizeF());
     EXPECT_GT(systemFont(12.5, QFont::Normal).pointSizeF(), systemFont(12, QFont::Normal).pointSizeF());
 
-    testing::FakeSystemAppearance system;
+    testing_support::FakeSystemAppearance system;
     AppearanceModel appearance(system);
-    appearance.sizeScale.set(2.0);
+    AppearanceSettings settings;
+    settings.sizeScale = 2.0;
+    appearance.applySettings(settings);
     EXPECT_EQ(QFontInfo(scaledFont(appearance, 10, QFont::Normal)).pixelSize(), 16) << "10 at the largest scale, 1.6";
-    appearance.sizeScale.set(0.5);
+    settings.sizeScale = 0.5;
+    appearance.applySettings(settings);
     EXPECT_EQ(QFontInfo(scaledMediaFont(appearance, 12, QFont::Normal)).pixelSize(), 12) << "media text never shrinks";
 }
 
