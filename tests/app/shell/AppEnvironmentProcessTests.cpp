@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 #include "app/shell/LocalFileSystemClient.h"
 #include "core/settings/SettingsMigrator.h"
@@ -65,11 +67,17 @@ protected:
         });
     }
 
-    void terminate() {
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    void send(int signalNumber) { ::kill(static_cast<pid_t>(program.processId()), signalNumber); }
+
+    void expectNormalExit() {
         ASSERT_TRUE(program.waitForFinished());
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    void terminate() {
+        send(SIGTERM);
+        expectNormalExit();
     }
 
     QTemporaryDir home;
@@ -77,17 +85,42 @@ protected:
     std::string output;
 };
 
-TEST_F(HeadlessProgramTest, SIGTERMWritesASettingsEditThatWasStillWaitingForItsSave) {
+// Each signal that asks the program to end: an edit still waiting for its save is written.
+class QuitSignalTest : public HeadlessProgramTest, public testing::WithParamInterface<int> {};
+
+TEST_P(QuitSignalTest, WritesASettingsEditThatWasStillWaitingForItsSave) {
     start(R"([{"at": 0, "set": {"editSettings": {"general": {"peekDurationSeconds": 7}}}}])");
     // The edit is applied as the scenario starts, right after start-up.
     ASSERT_TRUE(waitForLine("mode compact")) << output;
     ASSERT_FALSE(std::filesystem::exists(settingsFile())) << "the edit's save was due before the test got here";
 
-    terminate();
+    send(GetParam());
+    expectNormalExit();
 
     const auto stored = LocalFileSystemClient().read(settingsFile());
     ASSERT_EQ(stored.status, FileSystemClient::ReadResult::Status::read);
     EXPECT_EQ(SettingsMigrator::load(stored.bytes).general.peekDurationSeconds, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::Values(SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto& signal) { return std::string(sigabbrev_np(signal.param)); });
+
+TEST_F(HeadlessProgramTest, ABurstOfTerminationRequestsEndsWithANormalExit) {
+    start(R"([{"at": 0, "set": {"sendTestEvent": true}}])");
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    // Spread over the program's shutdown, so that later ones arrive while it tears down.
+    for (int count = 0; count < 50; ++count) {
+        send(SIGTERM);
+        ::usleep(1000);
+    }
+    expectNormalExit();
+}
+
+TEST_F(HeadlessProgramTest, ABrokenPipeDoesNotEndTheProgram) {
+    start(R"([{"at": 0, "set": {"sendTestEvent": true}}])");
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    send(SIGPIPE);
+    terminate();
 }
 
 TEST_F(HeadlessProgramTest, ReportsTheTestEventFromPresentationToDismissal) {
