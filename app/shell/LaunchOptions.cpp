@@ -16,8 +16,8 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, bool altHeldAtL
                 throw LaunchOptionsError("--scenario needs a file");
             }
             options.scenarioFile = std::filesystem::path(arguments[index].toStdString());
-        } else {
-            throw LaunchOptionsError("unknown option " + argument.toStdString());
+        } else if (!options.ignoredArguments.contains(argument)) {
+            options.ignoredArguments.append(argument);
         }
     }
     return options;

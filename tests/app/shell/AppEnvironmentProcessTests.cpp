@@ -42,7 +42,8 @@ protected:
     std::filesystem::path folder(const char* name) const { return std::filesystem::path(home.path().toStdString()) / name; }
     std::filesystem::path settingsFile() const { return folder("data") / "Nimbrel" / "settings.json"; }
 
-    void start(const std::string& scenario) {
+    // Runs the program on `scenario`, with `moreArguments` after the scenario's.
+    void start(const std::string& scenario, const QStringList& moreArguments = {}) {
         const auto scenarioFile = folder("scenario.json");
         std::ofstream(scenarioFile) << scenario;
         std::filesystem::create_directories(folder("runtime"));
@@ -52,9 +53,11 @@ protected:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder("config").string()));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(folder("runtime").string()));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
-        program.setArguments({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())});
+        program.setArguments(QStringList{QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}
+                             + moreArguments);
         program.start();
         ASSERT_TRUE(program.waitForStarted());
     }
@@ -131,6 +134,24 @@ TEST_F(HeadlessProgramTest, ReportsTheTestEventFromPresentationToDismissal) {
     ASSERT_TRUE(waitForLine("dismissed ")) << output;
 
     terminate();
+}
+
+TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
+    start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    terminate();
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(log.count(QStringLiteral("ignoring unknown argument --safe-mode=1")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("ignoring unknown argument --bogus")), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("safe mode"))) << "only the exact argument selects it";
+}
+
+TEST_F(HeadlessProgramTest, StopsWithStatusTwoWhenAScenarioHasNoFile) {
+    start(R"([])", {QStringLiteral("--scenario")});
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(program.readAllStandardError().contains("(other arguments are ignored)"));
 }
 
 }  // namespace
