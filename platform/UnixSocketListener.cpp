@@ -1,6 +1,7 @@
 #include "platform/UnixSocketListener.h"
 
 #include <cerrno>
+#include <chrono>
 #include <utility>
 
 #include <sys/socket.h>
@@ -15,13 +16,14 @@ namespace {
 // cannot hold the loop.
 constexpr int acceptsPerWake = 16;
 constexpr int backlog = 16;
+// How long the listener rests after a failure of accept() before it tries again.
+constexpr std::chrono::milliseconds retryDelay(100);
 
 }  // namespace
 
-UnixSocketListener::UnixSocketListener(Handlers handlers, std::chrono::milliseconds retryDelay)
-    : handlers_(std::move(handlers)), retryDelay_(retryDelay) {
+UnixSocketListener::UnixSocketListener(Handlers handlers) : handlers_(std::move(handlers)) {
     retry_.setSingleShot(true);
-    QObject::connect(&retry_, &QTimer::timeout, [this] { notifier_->setEnabled(true); });
+    QObject::connect(&retry_, &QTimer::timeout, &retry_, [this] { notifier_->setEnabled(true); });
 }
 
 UnixSocketListener::~UnixSocketListener() {
@@ -59,7 +61,7 @@ bool UnixSocketListener::listen(const std::filesystem::path& path) {
     socket_ = std::move(socket);
     path_ = path;
     notifier_ = std::make_unique<QSocketNotifier>(socket_.get(), QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { acceptPending(); });
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { acceptPending(); });
     return true;
 }
 
@@ -89,7 +91,7 @@ void UnixSocketListener::acceptPending() {
 
 void UnixSocketListener::pause() {
     notifier_->setEnabled(false);
-    retry_.start(retryDelay_);
+    retry_.start(retryDelay);
 }
 
 }  // namespace nimbrel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,7 +15,7 @@ namespace nimbrel {
 // thread that creates it, and hands every accepted connection (non-blocking, closed on exec) to its
 // owner. No failure of accept() ends the listening: a connection that went away before it was taken
 // is passed over, and on any other failure (most often a process out of descriptors or memory) the
-// listener pauses for the retry delay before it tries again, so the loop never spins. The owner hears
+// listener pauses for 100 ms before it tries again, so the loop never spins. The owner hears
 // the first failure of each run of failures once. Destroying the listener closes the socket and
 // removes its file.
 class UnixSocketListener {
@@ -28,7 +27,7 @@ public:
         std::function<void(int error)> failing;
     };
 
-    explicit UnixSocketListener(Handlers handlers, std::chrono::milliseconds retryDelay = std::chrono::milliseconds(100));
+    explicit UnixSocketListener(Handlers handlers);
     ~UnixSocketListener();
     UnixSocketListener(const UnixSocketListener&) = delete;
     UnixSocketListener& operator=(const UnixSocketListener&) = delete;
@@ -44,7 +43,6 @@ private:
     void pause();
 
     Handlers handlers_;
-    std::chrono::milliseconds retryDelay_;
     FileDescriptor socket_;
     std::filesystem::path path_;
     std::unique_ptr<QSocketNotifier> notifier_;

@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include "app/shell/InstanceProtocol.h"
 #include "platform/FileDescriptor.h"
 
 namespace nimbrel {
@@ -17,7 +18,7 @@ namespace nimbrel {
 // How much one connection of another copy may ask of this one.
 struct InstanceConnectionLimits {
     // The longest request line, its newline included.
-    qsizetype lineLength = 256;
+    qsizetype lineLength = InstanceProtocol::maxLineLength;
     // How long the peer may go without a complete request, from its connection on.
     std::chrono::milliseconds idleTime = std::chrono::seconds(5);
 };

@@ -11,8 +11,11 @@
 // sends requests, one line each: "build" (answered with the copy's build text and a newline),
 // "terminate" (a polite quit request) or "activate" (bring yourself forward). A copy's connection
 // closes when its process ends, which is how the newcomer sees it gone; a copy also closes a
-// connection that sends a line longer than 256 bytes or no request for 5 s.
+// connection that sends a line longer than `maxLineLength` or no request for 5 s.
 namespace nimbrel::InstanceProtocol {
+
+// The longest line either side sends or takes, its newline included.
+inline constexpr qsizetype maxLineLength = 256;
 
 inline const QByteArray buildRequest = QByteArrayLiteral("build\n");
 inline const QByteArray terminateRequest = QByteArrayLiteral("terminate\n");
