@@ -1,10 +1,13 @@
 #include "app/shell/LaunchOptions.h"
 
+#include <QSet>
+
 namespace nimbrel {
 
 LaunchOptions LaunchOptions::parse(const QStringList& arguments, bool altHeldAtLaunch) {
     LaunchOptions options;
     options.safeMode = altHeldAtLaunch;
+    QSet<QString> ignored;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
         if (argument == QLatin1String("--safe-mode")) {
@@ -16,7 +19,8 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, bool altHeldAtL
                 throw LaunchOptionsError("--scenario needs a file");
             }
             options.scenarioFile = std::filesystem::path(arguments[index].toStdString());
-        } else if (!options.ignoredArguments.contains(argument)) {
+        } else if (!ignored.contains(argument)) {
+            ignored.insert(argument);
             options.ignoredArguments.append(argument);
         }
     }

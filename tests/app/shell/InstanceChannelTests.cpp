@@ -181,7 +181,9 @@ TEST_F(InstanceChannelTest, KeepsListeningWhenTheProcessRunsOutOfDescriptors) {
         // The channel tries again and again while no descriptor is free.
         processEventsUntil([] { return false; }, 500);
     }
-    EXPECT_TRUE(std::filesystem::exists(channel.socketPath().toStdString()));
+    EXPECT_EQ(std::filesystem::status(channel.socketPath().toStdString()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "still there, for the user only";
     ASSERT_TRUE(early.send(InstanceProtocol::buildRequest.toStdString()));
     EXPECT_EQ(early.answer(), "42");
     EXPECT_TRUE(answersABuildQuery(channel));
