@@ -9,10 +9,12 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "app/shell/LocalFileSystemClient.h"
 #include "core/settings/SettingsMigrator.h"
+#include "platform/FileDescriptor.h"
 #include "tests/app/platform/QtTestApplication.h"
 
 namespace nimbrel {
@@ -109,18 +111,21 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::Values(SIGTERM, SIGHU
                          [](const auto& signal) { return std::string(sigabbrev_np(signal.param)); });
 
 TEST_F(HeadlessProgramTest, ABurstOfTerminationRequestsEndsWithANormalExit) {
-    start(R"([{"at": 0, "set": {"sendTestEvent": true}}])");
+    start(R"([])");
     ASSERT_TRUE(waitForLine("mode compact")) << output;
-    // Spread over the program's shutdown, so that later ones arrive while it tears down.
+    // Spread over the program's shutdown, so that later ones arrive while it tears down; through a
+    // descriptor of the process, so that none reaches another process once it is gone.
+    const FileDescriptor process(static_cast<int>(::syscall(SYS_pidfd_open, program.processId(), 0)));
+    ASSERT_TRUE(process.isValid());
     for (int count = 0; count < 50; ++count) {
-        send(SIGTERM);
-        ::usleep(1000);
+        ::syscall(SYS_pidfd_send_signal, process.get(), SIGTERM, nullptr, 0);
+        ::usleep(2000);
     }
     expectNormalExit();
 }
 
 TEST_F(HeadlessProgramTest, ABrokenPipeDoesNotEndTheProgram) {
-    start(R"([{"at": 0, "set": {"sendTestEvent": true}}])");
+    start(R"([])");
     ASSERT_TRUE(waitForLine("mode compact")) << output;
     send(SIGPIPE);
     terminate();
