@@ -195,13 +195,13 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
     const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(quiet, 0);
 
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 8; ++round) {
         // Each child waits after its fork until every write end of this pipe is closed, so that all
         // of them start the program at the same moment.
         std::array<int, 2> barrier{};
         ASSERT_EQ(::pipe2(barrier.data(), O_CLOEXEC), 0);
         std::map<pid_t, int> copies;  // process id → wait status, -1 while it runs
-        for (int index = 0; index < 8; ++index) {
+        for (int index = 0; index < 12; ++index) {
             const pid_t child = ::fork();
             if (child == 0) {
                 char byte = 0;
