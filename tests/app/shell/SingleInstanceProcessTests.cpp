@@ -28,6 +28,7 @@
 #include "app/shell/InstanceChannel.h"
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/SingleInstanceCoordinator.h"
+#include "platform/FileDescriptor.h"
 #include "tests/app/platform/QtTestApplication.h"
 
 namespace nimbrel {
@@ -192,8 +193,8 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
     environment.push_back(nullptr);
     std::string path = programPath().string();
     std::array<char*, 2> arguments{path.data(), nullptr};
-    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(quiet, 0);
+    const FileDescriptor quiet(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(quiet.isValid());
 
     for (int round = 0; round < 8; ++round) {
         // Each child waits after its fork until every write end of this pipe is closed, so that all
@@ -207,10 +208,14 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
                 char byte = 0;
                 ::close(barrier[1]);
                 [[maybe_unused]] const auto released = ::read(barrier[0], &byte, 1);
-                ::dup2(quiet, STDOUT_FILENO);
-                ::dup2(quiet, STDERR_FILENO);
+                ::dup2(quiet.get(), STDOUT_FILENO);
+                ::dup2(quiet.get(), STDERR_FILENO);
                 ::execve(arguments[0], arguments.data(), environment.data());
                 ::_exit(127);
+            }
+            EXPECT_GT(child, 0) << "fork failed";
+            if (child < 0) {
+                break;
             }
             copies[child] = -1;
         }
@@ -243,7 +248,6 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
             break;
         }
     }
-    ::close(quiet);
 }
 
 // Needs root to connect as another user; the socket is opened to everyone so that only the channel's
