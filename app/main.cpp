@@ -1,6 +1,6 @@
 // The program's entry point: an accessory application (no main window, no taskbar entry) that keeps
 // running when its windows close, applies the single-instance rule, and runs until it is asked to
-// quit: from its menu, by a newer copy, or by SIGINT or SIGTERM.
+// quit: from its menu, by a newer copy, or by SIGINT, SIGTERM, SIGHUP or SIGQUIT.
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppEnvironment.h"
+#include "app/shell/AppLogger.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/HeadlessReporter.h"
 #include "app/shell/InstanceProtocol.h"
@@ -56,12 +57,18 @@ int main(int argc, char* argv[]) {
         scenario = options.scenarioFile ? SimulatedScenarioFile::load(LocalFileSystemClient(), *options.scenarioFile)
                                         : DemoScenario::make();
     } catch (const LaunchOptionsError& error) {
-        std::fprintf(stderr, "nimbrel: %s\nusage: nimbrel [--safe-mode] [--debug-report] [--scenario <file>]\n",
+        std::fprintf(stderr,
+                     "nimbrel: %s\nusage: nimbrel [--safe-mode] [--debug-report] [--scenario <file>]"
+                     " (other arguments are ignored)\n",
                      error.what());
         return 2;
     } catch (const SimulatedScenarioError& error) {
         std::fprintf(stderr, "nimbrel: %s\n", error.what());
         return 2;
+    }
+
+    for (const QString& argument : options.ignoredArguments) {
+        AppLogger::app().notice(QStringLiteral("ignoring unknown argument %1").arg(AppLogger::privateValue(argument)));
     }
 
     TerminationSignalNotifier terminationSignals;

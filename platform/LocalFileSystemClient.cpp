@@ -15,31 +15,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/FileDescriptor.h"
+
 namespace nimbrel {
 namespace {
-
-// Closes the descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) noexcept : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const noexcept { return fd_; }
-    // Closes now; false when closing reported a failure (a write that did not reach the file).
-    bool close() noexcept {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t written = 0;
@@ -58,7 +37,7 @@ bool writeAll(int fd, const std::string& bytes) {
 
 // Makes a finished rename in the folder survive a power loss. Failure leaves the rename done.
 void syncFolder(const std::filesystem::path& folder) {
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.get() >= 0) {
         ::fsync(directory.get());
     }
@@ -66,7 +45,7 @@ void syncFolder(const std::filesystem::path& folder) {
 
 // Writes the bytes to a new file named `file` (O_EXCL, so nothing is replaced), flushed to disk.
 bool writeNewFile(const std::filesystem::path& file, const std::string& bytes) {
-    Descriptor output(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    FileDescriptor output(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (output.get() < 0) {
         return false;
     }
@@ -143,7 +122,7 @@ FileSystemClient::ReadResult LocalFileSystemClient::read(const std::filesystem::
                                                          std::size_t maximumSize) const {
     // Opening without blocking keeps a named pipe from holding the caller until a writer comes; the
     // checks run on the open descriptor, so what is read is what was checked.
-    Descriptor input(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor input(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (input.get() < 0) {
         return {errno == ENOENT ? ReadResult::Status::missing : ReadResult::Status::failed, {}};
     }
@@ -182,7 +161,7 @@ bool LocalFileSystemClient::writeAtomically(const std::filesystem::path& file, c
         return false;
     }
     std::string temporary = (target->parent_path() / (temporaryPrefix(*target) + "XXXXXX")).string();
-    Descriptor output(::mkstemp(temporary.data()));
+    FileDescriptor output(::mkstemp(temporary.data()));
     if (output.get() < 0) {
         return false;
     }

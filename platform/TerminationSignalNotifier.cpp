@@ -13,7 +13,7 @@ namespace nimbrel {
 
 namespace {
 
-constexpr std::array handledSignals{SIGINT, SIGTERM};
+constexpr std::array handledSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The write end, read by the signal handler: a plain int written before the handlers are installed.
 volatile std::sig_atomic_t writeEnd = -1;
@@ -48,15 +48,18 @@ TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(
     for (const int signalNumber : handledSignals) {
         setDisposition(signalNumber, forwardSignal);
     }
+    setDisposition(SIGPIPE, SIG_IGN);
 }
 
 TerminationSignalNotifier::~TerminationSignalNotifier() {
+    // The program is on its way out: a late request changes nothing and must not kill it mid-teardown.
     for (const int signalNumber : handledSignals) {
-        setDisposition(signalNumber, SIG_DFL);
+        setDisposition(signalNumber, SIG_IGN);
     }
     delete notifier_;
-    ::close(writeEnd);
+    const int end = writeEnd;
     writeEnd = -1;
+    ::close(end);
     ::close(readEnd_);
 }
 

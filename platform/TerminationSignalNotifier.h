@@ -5,10 +5,13 @@
 
 namespace nimbrel {
 
-// Turns SIGINT and SIGTERM into a Qt signal on the event loop, so that an interrupt or a polite kill
-// ends the program through its normal quit path. The handler only writes the signal number into a
-// pipe (the self-pipe pattern); everything else happens on the thread that owns the notifier. At most
-// one notifier exists at a time; destroying it restores the default dispositions.
+// Turns SIGINT, SIGTERM, SIGHUP and SIGQUIT into a Qt signal on the event loop, so that an interrupt,
+// a polite kill or a closed terminal ends the program through its normal quit path. The handler only
+// writes the signal number into a pipe (the self-pipe pattern); everything else happens on the thread
+// that owns the notifier. SIGPIPE is ignored for the whole process from then on: a peer that closes
+// its end of a socket makes a write fail, never the program end. At most one notifier exists at a
+// time; destroying it leaves the four signals ignored, so that requests arriving while the program
+// tears down cannot kill it before it exits.
 class TerminationSignalNotifier : public QObject {
     Q_OBJECT
 

@@ -17,20 +17,47 @@ namespace {
 
 QString ownBuildText() { return QString::fromStdString(BrandConfig::build()); }
 
+// How long a launch waits for another launch to finish its check before it runs without the rule:
+// longer than a check and the wait for older copies take together.
+constexpr Duration launchLockTimeout = Duration::seconds(5);
+
 }  // namespace
 
 AppDelegate::AppDelegate(std::filesystem::path instanceDirectory, TimeSource& clock, Hooks hooks, QObject* parent)
     : QObject(parent), instanceDirectory_(std::move(instanceDirectory)), clock_(clock), hooks_(std::move(hooks)) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
+    const QString folder = AppLogger::privateValue(QString::fromStdString(instanceDirectory_.string()));
     if (!InstanceProtocol::preparePrivateDirectory(instanceDirectory_)) {
-        AppLogger::app().error(QStringLiteral("instance folder %1 is not private; single-instance rule skipped")
-                                   .arg(AppLogger::privateValue(QString::fromStdString(instanceDirectory_.string()))));
+        AppLogger::app().error(QStringLiteral("instance folder %1 is not private; single-instance rule skipped").arg(folder));
         proceed();
         return;
     }
+    launchLock_ = FileLock::open(InstanceProtocol::launchLockPath(instanceDirectory_));
+    if (!launchLock_) {
+        AppLogger::app().error(QStringLiteral("launch lock in %1 cannot be opened; single-instance rule skipped").arg(folder));
+        proceed();
+        return;
+    }
+    lockWait_ = spawn(SingleInstanceCoordinator::recheckUntil([this] { return launchLock_->tryLock(); },
+                                                              launchLockTimeout, clock_,
+                                                              [this](bool taken) { launchLockWaitEnded(taken); }));
+}
+
+void AppDelegate::launchLockWaitEnded(bool taken) {
+    if (taken) {
+        applyRule();
+        return;
+    }
+    AppLogger::app().error(QStringLiteral("launch lock held by another launch for %1 s; single-instance rule skipped")
+                               .arg(launchLockTimeout.wholeSeconds()));
+    proceed();
+}
+
+void AppDelegate::applyRule() {
     auto verdict = SingleInstanceCoordinator::coordinate(instanceDirectory_, ownBuildText());
     if (verdict.kind == SingleInstanceVerdict::Kind::yield) {
+        launchLock_.reset();
         QCoreApplication::quit();
         return;
     }
@@ -48,6 +75,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::proceed() {
     channel_ = std::make_unique<InstanceChannel>(instanceDirectory_, ownBuildText());
+    // Later launches find this copy from here on.
+    launchLock_.reset();
     if (!channel_->isListening()) {
         AppLogger::app().error(QStringLiteral("instance socket unavailable; later launches will not find this copy"));
     }

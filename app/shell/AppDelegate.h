@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 
 #include "app/shell/InstanceChannel.h"
 #include "core/concurrency/Task.h"
 #include "core/time/TimeSource.h"
+#include "platform/FileLock.h"
 
 namespace nimbrel {
 
@@ -29,12 +31,16 @@ public:
         std::function<void()> reopen;
     };
 
-    // `instanceDirectory` holds the running copies' sockets; `clock` is the continuous clock that the
-    // wait for older copies sleeps on, and must outlive the delegate.
+    // `instanceDirectory` holds the running copies' sockets and the launch lock; `clock` is the
+    // continuous clock that the waits for the lock and for older copies sleep on, and must outlive
+    // the delegate.
     AppDelegate(std::filesystem::path instanceDirectory, TimeSource& clock, Hooks hooks, QObject* parent = nullptr);
 
-    // Runs the single-instance rule: this copy quits, or starts at once, or starts once the older
-    // copies are gone (2 s at most) while the event loop keeps running.
+    // Runs the single-instance rule under the launch lock, which one launching copy of the user holds
+    // at a time, from its check until it listens (the wait for older copies included): this copy
+    // quits, or starts at once, or starts once the older copies are gone (2 s at most). The lock is
+    // tried every 50 ms for at most 5 s; after that the copy starts without the rule. The event loop
+    // keeps running throughout.
     void applicationDidFinishLaunching();
     void applicationWillTerminate();
     // True in every case; reopens only when the system is running.
@@ -43,12 +49,16 @@ public:
     bool isRunning() const { return running_; }
 
 private:
+    void launchLockWaitEnded(bool taken);
+    void applyRule();
     void proceed();
 
     std::filesystem::path instanceDirectory_;
     TimeSource& clock_;
     Hooks hooks_;
+    std::optional<FileLock> launchLock_;
     std::unique_ptr<InstanceChannel> channel_;
+    TaskHandle lockWait_;
     TaskHandle takeover_;
     bool running_ = false;
 };

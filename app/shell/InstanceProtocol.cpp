@@ -27,4 +27,6 @@ QString socketPath(const std::filesystem::path& directory, pid_t processID) {
     return QString::fromStdString((directory / (std::to_string(processID) + ".socket")).string());
 }
 
+std::filesystem::path launchLockPath(const std::filesystem::path& directory) { return directory / "launch.lock"; }
+
 }  // namespace nimbrel::InstanceProtocol

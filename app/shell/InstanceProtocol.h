@@ -10,8 +10,12 @@
 // socket "<pid>.socket" in a folder that only its user may enter. A newcomer connects to each one and
 // sends requests, one line each: "build" (answered with the copy's build text and a newline),
 // "terminate" (a polite quit request) or "activate" (bring yourself forward). A copy's connection
-// closes when its process ends, which is how the newcomer sees it gone.
+// closes when its process ends, which is how the newcomer sees it gone; a copy also closes a
+// connection that sends a line longer than `maxLineLength` or no request for 5 s.
 namespace nimbrel::InstanceProtocol {
+
+// The longest line either side sends or takes, its newline included.
+inline constexpr qsizetype maxLineLength = 256;
 
 inline const QByteArray buildRequest = QByteArrayLiteral("build\n");
 inline const QByteArray terminateRequest = QByteArrayLiteral("terminate\n");
@@ -25,5 +29,8 @@ std::filesystem::path defaultDirectory();
 bool preparePrivateDirectory(const std::filesystem::path& directory);
 
 QString socketPath(const std::filesystem::path& directory, pid_t processID);
+
+// The file "launch.lock" in the folder, locked by a launching copy from its check until it listens.
+std::filesystem::path launchLockPath(const std::filesystem::path& directory);
 
 }  // namespace nimbrel::InstanceProtocol

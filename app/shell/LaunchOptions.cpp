@@ -1,10 +1,13 @@
 #include "app/shell/LaunchOptions.h"
 
+#include <QSet>
+
 namespace nimbrel {
 
 LaunchOptions LaunchOptions::parse(const QStringList& arguments, bool altHeldAtLaunch) {
     LaunchOptions options;
     options.safeMode = altHeldAtLaunch;
+    QSet<QString> ignored;
     for (qsizetype index = 1; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
         if (argument == QLatin1String("--safe-mode")) {
@@ -16,8 +19,9 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, bool altHeldAtL
                 throw LaunchOptionsError("--scenario needs a file");
             }
             options.scenarioFile = std::filesystem::path(arguments[index].toStdString());
-        } else {
-            throw LaunchOptionsError("unknown option " + argument.toStdString());
+        } else if (!ignored.contains(argument)) {
+            ignored.insert(argument);
+            options.ignoredArguments.append(argument);
         }
     }
     return options;

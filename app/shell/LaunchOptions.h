@@ -8,7 +8,7 @@
 
 namespace nimbrel {
 
-// A command line the program cannot run with: an unknown option or an option without its value.
+// A command line the program cannot run with: an option without its value.
 class LaunchOptionsError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
@@ -22,6 +22,9 @@ struct LaunchOptions {
     bool debugReport = false;
     // "--scenario <file>": the timeline the simulated system plays instead of the built-in demo.
     std::optional<std::filesystem::path> scenarioFile;
+    // Arguments the program does not know, each once, in the order they first came. They are ignored:
+    // "--safe-mode=1" is one of them and does not select safe mode.
+    QStringList ignoredArguments;
 
     // `arguments` as QCoreApplication::arguments() gives them (the program first, Qt's own options
     // already removed). Throws LaunchOptionsError.

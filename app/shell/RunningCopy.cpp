@@ -26,13 +26,15 @@ std::unique_ptr<RunningCopy> RunningCopy::connect(const QString& path) {
     if (!PeerCredentials::isSameUser(static_cast<int>(socket->socketDescriptor()))) {
         return nullptr;
     }
+    socket->setReadBufferSize(InstanceProtocol::maxLineLength);
     return std::unique_ptr<RunningCopy>(new RunningCopy(std::move(socket)));
 }
 
 std::optional<QString> RunningCopy::buildText() {
     send(InstanceProtocol::buildRequest);
     while (!socket_->canReadLine()) {
-        if (!socket_->waitForReadyRead(answerTimeoutMs)) {
+        // A full buffer without a newline is no answer of the protocol.
+        if (socket_->bytesAvailable() >= InstanceProtocol::maxLineLength || !socket_->waitForReadyRead(answerTimeoutMs)) {
             return std::nullopt;
         }
     }

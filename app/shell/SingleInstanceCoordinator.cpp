@@ -68,17 +68,25 @@ SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const Q
     return {SingleInstanceVerdict::Kind::proceed, std::move(copies)};
 }
 
+Task recheckUntil(std::function<bool()> condition, Duration timeout, TimeSource& clock,
+                  std::function<void(bool held)> then) {
+    const MonotonicInstant deadline = clock.now() + timeout;
+    bool held = condition();
+    while (!held && clock.now() < deadline) {
+        co_await clock.sleepFor(Duration::milliseconds(50));
+        held = condition();
+    }
+    then(held);
+}
+
 Task waitForTermination(std::function<bool()> allTerminated, Duration timeout, TimeSource& clock,
                         std::function<void()> then) {
-    const MonotonicInstant deadline = clock.now() + timeout;
-    while (!allTerminated()) {
-        if (clock.now() >= deadline) {
+    return recheckUntil(std::move(allTerminated), timeout, clock, [then = std::move(then)](bool held) {
+        if (!held) {
             AppLogger::app().notice(QStringLiteral("older instance did not exit within takeover timeout"));
-            break;
         }
-        co_await clock.sleepFor(Duration::milliseconds(50));
-    }
-    then();
+        then();
+    });
 }
 
 }  // namespace nimbrel::SingleInstanceCoordinator

@@ -18,6 +18,11 @@ namespace nimbrel::SingleInstanceCoordinator {
 // activated and this copy must yield. Blocks for a moment per copy found.
 SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const QString& ownBuildText);
 
+// Checks `condition` at once and then every 50 ms on `clock` until it holds or `timeout` has passed,
+// and then calls `then` with whether it held. Cancelling the task ends it without calling `then`.
+Task recheckUntil(std::function<bool()> condition, Duration timeout, TimeSource& clock,
+                  std::function<void(bool held)> then);
+
 // Re-checks `allTerminated` every 50 ms on `clock` until it holds or `timeout` has passed (then the
 // line "older instance did not exit within takeover timeout" is logged), and then calls `then`.
 // Cancelling the task ends it without calling `then`.

@@ -12,27 +12,29 @@ namespace {
 using testing_support::processEventsUntil;
 using testing_support::qtApplication;
 
-TEST(TerminationSignalNotifier, TurnsInterruptAndTerminateIntoOneSignalEachOnTheLoop) {
+TEST(TerminationSignalNotifier, TurnsEachQuitRequestIntoOneSignalOnTheLoop) {
     qtApplication();
     TerminationSignalNotifier notifier;
     std::vector<int> received;
     QObject::connect(&notifier, &TerminationSignalNotifier::terminationRequested,
                      [&](int signalNumber) { received.push_back(signalNumber); });
 
-    std::raise(SIGTERM);
-    std::raise(SIGINT);
+    const std::vector<int> sent{SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+    for (const int signalNumber : sent) {
+        std::raise(signalNumber);
+    }
     EXPECT_TRUE(received.empty()) << "delivered from the event loop, not the handler";
-    ASSERT_TRUE(processEventsUntil([&] { return received.size() == 2; }));
-    EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGINT}));
+    ASSERT_TRUE(processEventsUntil([&] { return received.size() == sent.size(); }));
+    EXPECT_EQ(received, sent);
 }
 
-TEST(TerminationSignalNotifier, RestoresTheDefaultDispositionsWhenDestroyed) {
+TEST(TerminationSignalNotifier, LeavesQuitRequestsAndBrokenPipesIgnoredWhenDestroyed) {
     qtApplication();
     { TerminationSignalNotifier notifier; }
-    for (const int signalNumber : {SIGINT, SIGTERM}) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
         struct sigaction current {};
         sigaction(signalNumber, nullptr, &current);
-        EXPECT_EQ(current.sa_handler, SIG_DFL) << signalNumber;
+        EXPECT_EQ(current.sa_handler, SIG_IGN) << signalNumber;
     }
 }
 

@@ -2,15 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "platform/LocalFileSystemClient.h"
 #include "core/settings/SettingsMigrator.h"
+#include "platform/FileDescriptor.h"
 #include "tests/app/platform/QtTestApplication.h"
 
 namespace nimbrel {
@@ -40,7 +44,8 @@ protected:
     std::filesystem::path folder(const char* name) const { return std::filesystem::path(home.path().toStdString()) / name; }
     std::filesystem::path settingsFile() const { return folder("data") / "Nimbrel" / "settings.json"; }
 
-    void start(const std::string& scenario) {
+    // Runs the program on `scenario`, with `moreArguments` after the scenario's.
+    void start(const std::string& scenario, const QStringList& moreArguments = {}) {
         const auto scenarioFile = folder("scenario.json");
         std::ofstream(scenarioFile) << scenario;
         std::filesystem::create_directories(folder("runtime"));
@@ -50,9 +55,11 @@ protected:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder("config").string()));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(folder("runtime").string()));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
-        program.setArguments({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())});
+        program.setArguments(QStringList{QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}
+                             + moreArguments);
         program.start();
         ASSERT_TRUE(program.waitForStarted());
     }
@@ -65,11 +72,17 @@ protected:
         });
     }
 
-    void terminate() {
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    void send(int signalNumber) { ::kill(static_cast<pid_t>(program.processId()), signalNumber); }
+
+    void expectNormalExit() {
         ASSERT_TRUE(program.waitForFinished());
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    void terminate() {
+        send(SIGTERM);
+        expectNormalExit();
     }
 
     QTemporaryDir home;
@@ -77,17 +90,45 @@ protected:
     std::string output;
 };
 
-TEST_F(HeadlessProgramTest, SIGTERMWritesASettingsEditThatWasStillWaitingForItsSave) {
+// Each signal that asks the program to end: an edit still waiting for its save is written.
+class QuitSignalTest : public HeadlessProgramTest, public testing::WithParamInterface<int> {};
+
+TEST_P(QuitSignalTest, WritesASettingsEditThatWasStillWaitingForItsSave) {
     start(R"([{"at": 0, "set": {"editSettings": {"general": {"peekDurationSeconds": 7}}}}])");
     // The edit is applied as the scenario starts, right after start-up.
     ASSERT_TRUE(waitForLine("mode compact")) << output;
     ASSERT_FALSE(std::filesystem::exists(settingsFile())) << "the edit's save was due before the test got here";
 
-    terminate();
+    send(GetParam());
+    expectNormalExit();
 
     const auto stored = LocalFileSystemClient().read(settingsFile());
     ASSERT_EQ(stored.status, FileSystemClient::ReadResult::Status::read);
     EXPECT_EQ(SettingsMigrator::load(stored.bytes).general.peekDurationSeconds, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::Values(SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto& signal) { return std::string(sigabbrev_np(signal.param)); });
+
+TEST_F(HeadlessProgramTest, ABurstOfTerminationRequestsEndsWithANormalExit) {
+    start(R"([])");
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    // Spread over the program's shutdown, so that later ones arrive while it tears down; through a
+    // descriptor of the process, so that none reaches another process once it is gone.
+    const FileDescriptor process(static_cast<int>(::syscall(SYS_pidfd_open, program.processId(), 0)));
+    ASSERT_TRUE(process.isValid());
+    for (int count = 0; count < 50; ++count) {
+        ::syscall(SYS_pidfd_send_signal, process.get(), SIGTERM, nullptr, 0);
+        ::usleep(2000);
+    }
+    expectNormalExit();
+}
+
+TEST_F(HeadlessProgramTest, ABrokenPipeDoesNotEndTheProgram) {
+    start(R"([])");
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    send(SIGPIPE);
+    terminate();
 }
 
 TEST_F(HeadlessProgramTest, ReportsTheTestEventFromPresentationToDismissal) {
@@ -98,6 +139,24 @@ TEST_F(HeadlessProgramTest, ReportsTheTestEventFromPresentationToDismissal) {
     ASSERT_TRUE(waitForLine("dismissed ")) << output;
 
     terminate();
+}
+
+TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
+    start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    terminate();
+    const QString log = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(log.count(QStringLiteral("ignoring unknown argument --safe-mode=1")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("ignoring unknown argument --bogus")), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("safe mode"))) << "only the exact argument selects it";
+}
+
+TEST_F(HeadlessProgramTest, StopsWithStatusTwoWhenAScenarioHasNoFile) {
+    start(R"([])", {QStringLiteral("--scenario")});
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(program.readAllStandardError().contains("(other arguments are ignored)"));
 }
 
 }  // namespace

@@ -22,12 +22,19 @@ TEST(LaunchOptions, ReadsFlagsTheScenarioFileAndTheAltKey) {
     EXPECT_EQ(options.scenarioFile, std::filesystem::path("/tmp/a b.json"));
 }
 
-TEST(LaunchOptions, RefusesUnknownOptionsAndAScenarioWithoutAFile) {
+TEST(LaunchOptions, IgnoresUnknownArgumentsOnceEachAndSafeModeWithAValue) {
+    const auto options = parse({QStringLiteral("--safe-mode=1"), QStringLiteral("scenario.json"),
+                                QStringLiteral("--safe-mode=1"), QStringLiteral("--safe-mod")});
+    EXPECT_FALSE(options.safeMode);
+    EXPECT_EQ(options.ignoredArguments,
+              (QStringList{QStringLiteral("--safe-mode=1"), QStringLiteral("scenario.json"), QStringLiteral("--safe-mod")}));
+}
+
+TEST(LaunchOptions, RefusesAScenarioWithoutAFile) {
     const QStringList cases[] = {
         {QStringLiteral("--scenario")},
         {QStringLiteral("--scenario"), QString()},
-        {QStringLiteral("--safe-mod")},
-        {QStringLiteral("scenario.json")},
+        {QStringLiteral("--safe-mode"), QStringLiteral("--scenario")},
     };
     for (const auto& arguments : cases) {
         EXPECT_THROW(parse(arguments), LaunchOptionsError) << arguments.join(' ').toStdString();

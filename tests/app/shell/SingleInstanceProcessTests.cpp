@@ -3,13 +3,20 @@
 // other, both in a runtime folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <ranges>
+#include <string>
+#include <vector>
 
 #include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,6 +28,7 @@
 #include "app/shell/InstanceChannel.h"
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/SingleInstanceCoordinator.h"
+#include "platform/FileDescriptor.h"
 #include "tests/app/platform/QtTestApplication.h"
 
 namespace nimbrel {
@@ -55,22 +63,28 @@ protected:
         }
     }
 
-    void startProgram() {
+    // The program's files go to the test's folder too, never to the user's own.
+    QProcessEnvironment programEnvironment() const {
         auto environment = QProcessEnvironment::systemEnvironment();
-        // The program's files go to the test's folder too, never to the user's own.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), runtime.path() + QStringLiteral("/data"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime.path() + QStringLiteral("/config"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(environment);
+        return environment;
+    }
+
+    void startProgram() {
+        program.setProcessEnvironment(programEnvironment());
         program.setProgram(QString::fromStdString(programPath().string()));
         program.start();
         ASSERT_TRUE(program.waitForStarted());
     }
 
     // The program listens on its socket once launch has proceeded and it runs.
-    bool programRuns() {
-        return std::filesystem::exists(directory / (std::to_string(program.processId()) + ".socket"));
+    bool programRuns() { return listens(static_cast<pid_t>(program.processId())); }
+
+    bool listens(pid_t processID) const {
+        return std::filesystem::exists(directory / (std::to_string(processID) + ".socket"));
     }
 
     bool programEnded() { return program.state() == QProcess::NotRunning; }
@@ -81,6 +95,15 @@ protected:
     }
 
     QString programLog() { return QString::fromUtf8(program.readAllStandardError()); }
+
+    // Waits for the running program to write `text` to its log.
+    bool programLogs(const QString& text) {
+        QString log;
+        return processEventsUntil([&] {
+            log += programLog();
+            return log.contains(text);
+        });
+    }
 
     QTemporaryDir runtime;
     std::filesystem::path directory;
@@ -127,12 +150,7 @@ TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsAnywayWhenTheOlderCopyStays) {
     InstanceChannel stubborn(directory, QStringLiteral("1.2"));  // not an integer: build 0
     startProgram();
     ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
-    // The line is written just before the socket appears, but may reach this process after it.
-    QString log;
-    EXPECT_TRUE(processEventsUntil([&] {
-        log += programLog();
-        return log.contains(QStringLiteral("older instance did not exit within takeover timeout"));
-    })) << log.toStdString();
+    EXPECT_TRUE(programLogs(QStringLiteral("older instance did not exit within takeover timeout")));
     EXPECT_TRUE(stubborn.isListening());
 }
 
@@ -160,6 +178,76 @@ TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQui
     expectCleanExit();
     EXPECT_TRUE(processEventsUntil([&] { return verdict.askedToQuit[0]->isTerminated(); }));
     EXPECT_FALSE(QFile::exists(stale));
+}
+
+// Copies started at the same moment take turns at the check: one runs, every other one yields to it.
+TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
+    std::vector<std::string> environmentText;
+    for (const QString& entry : programEnvironment().toStringList()) {
+        environmentText.push_back(entry.toStdString());
+    }
+    std::vector<char*> environment;
+    for (auto& entry : environmentText) {
+        environment.push_back(entry.data());
+    }
+    environment.push_back(nullptr);
+    std::string path = programPath().string();
+    std::array<char*, 2> arguments{path.data(), nullptr};
+    const FileDescriptor quiet(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    ASSERT_TRUE(quiet.isValid());
+
+    for (int round = 0; round < 8; ++round) {
+        // Each child waits after its fork until every write end of this pipe is closed, so that all
+        // of them start the program at the same moment.
+        std::array<int, 2> barrier{};
+        ASSERT_EQ(::pipe2(barrier.data(), O_CLOEXEC), 0);
+        std::map<pid_t, int> copies;  // process id → wait status, -1 while it runs
+        for (int index = 0; index < 12; ++index) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                char byte = 0;
+                ::close(barrier[1]);
+                [[maybe_unused]] const auto released = ::read(barrier[0], &byte, 1);
+                ::dup2(quiet.get(), STDOUT_FILENO);
+                ::dup2(quiet.get(), STDERR_FILENO);
+                ::execve(arguments[0], arguments.data(), environment.data());
+                ::_exit(127);
+            }
+            EXPECT_GT(child, 0) << "fork failed";
+            if (child < 0) {
+                break;
+            }
+            copies[child] = -1;
+        }
+        ::close(barrier[1]);
+        ::close(barrier[0]);
+
+        const auto running = [&] {
+            for (auto& [processID, status] : copies) {
+                if (status == -1 && ::waitpid(processID, &status, WNOHANG) != processID) {
+                    status = -1;
+                }
+            }
+            return std::ranges::count(copies | std::views::values, -1);
+        };
+        const bool settled = processEventsUntil([&] {
+            return running() == 1 && std::ranges::any_of(copies, [&](const auto& copy) {
+                return copy.second == -1 && listens(copy.first);
+            });
+        });
+        EXPECT_TRUE(settled) << "round " << round << ": " << running() << " copies still run";
+        for (auto& [processID, status] : copies) {
+            if (status == -1) {
+                ::kill(processID, settled ? SIGTERM : SIGKILL);
+                ::waitpid(processID, &status, 0);
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            }
+        }
+        if (!settled) {
+            break;
+        }
+    }
 }
 
 // Needs root to connect as another user; the socket is opened to everyone so that only the channel's

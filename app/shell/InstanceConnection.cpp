@@ -1,0 +1,82 @@
+#include "app/shell/InstanceConnection.h"
+
+#include <array>
+#include <cerrno>
+#include <utility>
+
+#include <QPointer>
+#include <sys/socket.h>
+
+namespace nimbrel {
+
+InstanceConnection::InstanceConnection(FileDescriptor socket, InstanceConnectionLimits limits,
+                                       RequestHandler handler, QObject* parent)
+    : QObject(parent),
+      socket_(std::move(socket)),
+      limits_(limits),
+      handler_(std::move(handler)),
+      notifier_(socket_.get(), QSocketNotifier::Read) {
+    connect(&notifier_, &QSocketNotifier::activated, this, &InstanceConnection::readAvailable);
+    idle_.setSingleShot(true);
+    connect(&idle_, &QTimer::timeout, this, &InstanceConnection::close);
+    idle_.start(limits_.idleTime);
+}
+
+void InstanceConnection::readAvailable() {
+    // One bounded read per wake: a peer that floods waits its turn behind the rest of the loop.
+    std::array<char, 256> chunk{};
+    const auto count = ::recv(socket_.get(), chunk.data(), chunk.size(), 0);
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        return;
+    }
+    if (count <= 0) {
+        close();
+        return;
+    }
+    pending_.append(chunk.data(), count);
+    if (handleCompleteLines() && pending_.size() >= limits_.lineLength) {
+        close();  // the line under way is already too long
+    }
+}
+
+bool InstanceConnection::handleCompleteLines() {
+    const QPointer<InstanceConnection> alive(this);
+    qsizetype end = -1;
+    while ((end = pending_.indexOf('\n')) >= 0) {
+        const QByteArray line = pending_.left(end + 1);
+        pending_.remove(0, end + 1);
+        if (line.size() > limits_.lineLength) {
+            close();
+            return false;
+        }
+        const auto answer = handler_(line);
+        if (!alive || !socket_.isValid()) {
+            return false;
+        }
+        if (!answer) {
+            continue;
+        }
+        idle_.start(limits_.idleTime);
+        // The answers are a few bytes; a peer that does not take them whole is not reading.
+        if (!answer->isEmpty()
+            && ::send(socket_.get(), answer->constData(), static_cast<std::size_t>(answer->size()),
+                      MSG_NOSIGNAL | MSG_DONTWAIT) != answer->size()) {
+            close();
+            return false;
+        }
+    }
+    return true;
+}
+
+void InstanceConnection::close() {
+    if (!socket_.isValid()) {
+        return;
+    }
+    idle_.stop();
+    notifier_.setEnabled(false);
+    socket_.close();
+    pending_.clear();
+    Q_EMIT closed();
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,197 @@
+// The channel of a running copy under peers that misbehave: floods, idle connections, crowds of
+// connections and a process out of file descriptors. The channel and its peers share the test's
+// event loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "app/shell/InstanceChannel.h"
+#include "app/shell/InstanceProtocol.h"
+#include "platform/FileDescriptor.h"
+#include "tests/app/platform/QtTestApplication.h"
+#include "tests/app/shell/FileTestSupport.h"
+#include "tests/app/shell/LogCapture.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::processEventsUntil;
+
+// Another copy's end of a connection: a raw non-blocking socket.
+class PeerClient {
+public:
+    explicit PeerClient(const QString& path)
+        : socket_(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.toStdString().copy(address.sun_path, sizeof(address.sun_path) - 1);
+        connected_ = ::connect(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    }
+
+    bool isConnected() const { return connected_; }
+
+    // Sends all of `bytes` while the channel reads; false when the channel closed the connection first.
+    bool send(std::string_view bytes) {
+        std::size_t sent = 0;
+        bool refused = false;
+        processEventsUntil([&] {
+            const auto count = ::send(socket_.get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (count > 0) {
+                sent += static_cast<std::size_t>(count);
+            } else if (errno != EAGAIN) {
+                refused = true;
+            }
+            return refused || sent == bytes.size();
+        });
+        return sent == bytes.size();
+    }
+
+    // The next answer line without its newline; nothing when none comes.
+    std::optional<std::string> answer() {
+        std::string received;
+        std::optional<std::string> line;
+        processEventsUntil([&] {
+            char byte = 0;
+            auto count = ::recv(socket_.get(), &byte, 1, 0);
+            for (; count == 1 && byte != '\n'; count = ::recv(socket_.get(), &byte, 1, 0)) {
+                received += byte;
+            }
+            if (count == 1) {
+                line = received;
+            }
+            return line || count == 0 || errno != EAGAIN;
+        }, 5000);
+        return line;
+    }
+
+    // Whether the channel closes the connection within `timeoutMs`, whatever it sent before.
+    bool closedByChannel(int timeoutMs = 5000) {
+        return processEventsUntil([&] {
+            char byte = 0;
+            const auto count = ::recv(socket_.get(), &byte, 1, 0);
+            return count == 0 || (count < 0 && errno != EAGAIN);
+        }, timeoutMs);
+    }
+
+private:
+    FileDescriptor socket_;
+    bool connected_ = false;
+};
+
+class InstanceChannelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::qtApplication();
+        ASSERT_TRUE(InstanceProtocol::preparePrivateDirectory(directory()));
+    }
+
+    std::filesystem::path directory() const { return folder / "com.nimbrel.app"; }
+
+    // A client that asks for the build and gets it.
+    bool answersABuildQuery(InstanceChannel& channel) {
+        PeerClient client(channel.socketPath());
+        return client.isConnected() && client.send(InstanceProtocol::buildRequest.toStdString())
+               && client.answer() == std::optional<std::string>("42");
+    }
+
+    testing_support::ScratchFolder folder;
+};
+
+TEST_F(InstanceChannelTest, CutsOffALineThatNeverEndsAndStillAnswersOthers) {
+    InstanceChannel channel(directory(), QStringLiteral("42"));
+    PeerClient flooder(channel.socketPath());
+    ASSERT_TRUE(flooder.isConnected());
+    EXPECT_FALSE(flooder.send(std::string(4 << 20, 'x'))) << "the channel took the whole flood";
+    EXPECT_TRUE(flooder.closedByChannel());
+    EXPECT_TRUE(answersABuildQuery(channel));
+}
+
+TEST_F(InstanceChannelTest, ClosesAConnectionThatStaysIdleWithoutARequest) {
+    InstanceChannelLimits limits;
+    limits.eachConnection.idleTime = std::chrono::milliseconds(100);
+    InstanceChannel channel(directory(), QStringLiteral("42"), limits);
+    PeerClient silent(channel.socketPath());
+    PeerClient halfway(channel.socketPath());
+    ASSERT_TRUE(halfway.send("bui"));
+
+    EXPECT_TRUE(silent.closedByChannel());
+    EXPECT_TRUE(halfway.closedByChannel());
+    EXPECT_TRUE(answersABuildQuery(channel));
+}
+
+TEST_F(InstanceChannelTest, ClosesConnectionsBeyondTheLimitAndTakesNewOnesWhenOneEnds) {
+    InstanceChannelLimits limits;
+    limits.openConnections = 2;
+    InstanceChannel channel(directory(), QStringLiteral("42"), limits);
+    auto first = std::make_unique<PeerClient>(channel.socketPath());
+    PeerClient second(channel.socketPath());
+    PeerClient third(channel.socketPath());
+    EXPECT_TRUE(third.closedByChannel());
+    ASSERT_TRUE(second.send(InstanceProtocol::buildRequest.toStdString()));
+    EXPECT_EQ(second.answer(), "42");
+
+    ASSERT_TRUE(first->send(InstanceProtocol::buildRequest.toStdString()));
+    EXPECT_EQ(first->answer(), "42");
+    first.reset();
+    EXPECT_TRUE(processEventsUntil([&] { return answersABuildQuery(channel); }));
+}
+
+// Takes every free file descriptor of the process below a lowered limit, and gives them back.
+class DescriptorExhaustion {
+public:
+    DescriptorExhaustion() {
+        ::getrlimit(RLIMIT_NOFILE, &original_);
+        rlimit lowered = original_;
+        lowered.rlim_cur = std::min<rlim_t>(original_.rlim_cur, 512);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int copy = ::dup(STDIN_FILENO); copy >= 0; copy = ::dup(STDIN_FILENO)) {
+            taken_.emplace_back(copy);
+        }
+    }
+    ~DescriptorExhaustion() {
+        taken_.clear();
+        ::setrlimit(RLIMIT_NOFILE, &original_);
+    }
+
+private:
+    rlimit original_{};
+    std::vector<FileDescriptor> taken_;
+};
+
+TEST_F(InstanceChannelTest, KeepsListeningWhenTheProcessRunsOutOfDescriptors) {
+    testing_support::LogCapture log;
+    InstanceChannel channel(directory(), QStringLiteral("42"));
+    PeerClient early(channel.socketPath());
+    {
+        DescriptorExhaustion exhaustion;
+        ASSERT_TRUE(early.isConnected()) << "waits in the backlog until the channel takes it";
+        // The channel tries again and again while no descriptor is free.
+        processEventsUntil([] { return false; }, 500);
+    }
+    EXPECT_EQ(std::filesystem::status(channel.socketPath().toStdString()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "still there, for the user only";
+    ASSERT_TRUE(early.send(InstanceProtocol::buildRequest.toStdString()));
+    EXPECT_EQ(early.answer(), "42");
+    EXPECT_TRUE(answersABuildQuery(channel));
+    const auto failures = std::ranges::count_if(log.lines, [](const auto& line) {
+        return line.message.starts_with("instance socket cannot take a connection");
+    });
+    EXPECT_EQ(failures, 1) << "one line per run of failures";
+}
+
+}  // namespace
+}  // namespace nimbrel
