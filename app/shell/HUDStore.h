@@ -126,7 +126,8 @@ public:
     ObservableReader<HUDMode> mode() { return ObservableReader(mode_); }
     // The event presented now.
     ObservableReader<std::optional<HUDEvent>> activeEvent() { return ObservableReader(activeEvent_); }
-    // The last event presented or updated; kept after its presentation ends until the router drops it.
+    // The last event presented or updated; kept after its presentation ends until the router drops it
+    // (or, after lost outputs, turns out no longer to hold it).
     ObservableReader<std::optional<HUDEvent>> lastEvent() { return ObservableReader(lastEvent_); }
     // Why the island is open; absent while it is closed.
     ObservableReader<std::optional<ExpansionSource>> expansionSource() { return ObservableReader(expansionSource_); }
@@ -167,6 +168,7 @@ private:
     void handlePresent(const HUDEvent& event);
     void handleUpdate(const HUDEvent& event);
     void handleDismiss(const Uuid& id, DismissReason reason);
+    void handleResync(const std::optional<HUDEvent>& routerActive);
     Duration effectivePeekDurationFor(const HUDEvent& event) const;
     void deferRouterPresentation(const Uuid& id);
     void completeInRouter(const Uuid& id);
