@@ -75,7 +75,8 @@ void runCycles(benchmark::State& state, bool withStream) {
 void BM_RouterSubmitCompleteCycle(benchmark::State& state) { runCycles(state, false); }
 BENCHMARK(BM_RouterSubmitCompleteCycle);
 
-// The same with an unread output stream attached, which keeps the newest 64 outputs.
+// The same with an unread output stream attached: it fills up, and each overflow puts one resync in
+// place of the 64 outputs it holds.
 void BM_RouterSubmitCompleteCycleWithStream(benchmark::State& state) { runCycles(state, true); }
 BENCHMARK(BM_RouterSubmitCompleteCycleWithStream);
 

@@ -83,6 +83,9 @@ void HUDStore::handle(const RouterOutput& output) {
     case RouterOutput::Kind::dismiss:
         handleDismiss(output.eventID(), *output.dismissReason());
         return;
+    case RouterOutput::Kind::resync:
+        handleResync(output.event());
+        return;
     }
 }
 
@@ -126,6 +129,26 @@ void HUDStore::handleDismiss(const Uuid& id, DismissReason reason) {
     const std::optional<HUDEvent>& last = lastEvent_.value();
     if (last && last->id() == id && reason == DismissReason::dropped) {
         lastEvent_.set(std::nullopt);
+    }
+}
+
+// Outputs were lost on the way: the router's active event is all that counts now. The event shown
+// here that the router no longer holds never ended there through this store, so the router dropped it
+// or took it back; it ends here as a dropped one would, without a completion for the router.
+void HUDStore::handleResync(const std::optional<HUDEvent>& routerActive) {
+    logHUDNotice("resynchronised with the router after lost outputs");
+    const std::optional<HUDEvent> active = activeEvent_.value();
+    if (active && routerActive && active->id() == routerActive->id()) {
+        if (*active != *routerActive) {
+            handleUpdate(*routerActive);
+        }
+        return;
+    }
+    if (active) {
+        handleDismiss(active->id(), DismissReason::dropped);
+    }
+    if (routerActive) {
+        handlePresent(*routerActive);
     }
 }
 

@@ -137,7 +137,8 @@ public:
     ObservableReader<HUDMode> mode() const { return ObservableReader(mode_); }
     // The event presented now.
     ObservableReader<std::optional<HUDEvent>> activeEvent() const { return ObservableReader(activeEvent_); }
-    // The last event presented or updated; kept after its presentation ends until the router drops it.
+    // The last event presented or updated; kept after its presentation ends until the router drops it
+    // (or, after lost outputs, turns out no longer to hold it).
     ObservableReader<std::optional<HUDEvent>> lastEvent() const { return ObservableReader(lastEvent_); }
     // Why the island is open; absent while it is closed.
     ObservableReader<std::optional<ExpansionSource>> expansionSource() const {
@@ -177,6 +178,7 @@ private:
     void handlePresent(const HUDEvent& event);
     void handleUpdate(const HUDEvent& event);
     void handleDismiss(const Uuid& id, DismissReason reason);
+    void handleResync(const std::optional<HUDEvent>& routerActive);
     Duration effectivePeekDurationFor(const HUDEvent& event) const;
     void deferRouterPresentation(const Uuid& id);
     void completeInRouter(const Uuid& id);

@@ -16,8 +16,10 @@
 namespace nimbrel {
 
 // A stream of values from any number of senders to one consumer task that keeps only the newest
-// `capacity` undelivered values: a send into a full channel drops the oldest one. The values live in a
-// ring allocated once, so sending and receiving allocate nothing beyond what moving a T does.
+// `capacity` undelivered values: a send into a full channel drops the oldest one. A sender that must
+// not lose values silently uses trySend(), which refuses when full, and replaceAll() to put one value
+// in place of everything kept. The values live in a ring allocated once, so sending and receiving
+// allocate nothing beyond what moving a T does.
 //
 //     while (auto event = co_await channel.next()) { handle(*event); }
 //
@@ -48,9 +50,33 @@ public:
         if (count_ == ring_.size()) {
             popOldest();
         }
-        ring_[(first_ + count_) % ring_.size()].emplace(std::move(value));
-        ++count_;
-        wakeConsumer(lock);
+        push(std::move(value), lock);
+    }
+
+    // Like send(), but a full channel refuses the value: returns false and keeps what it holds. Safe from
+    // any thread; a finished channel ignores the value and returns true, as it would after send().
+    [[nodiscard]] bool trySend(T value) {
+        std::unique_lock lock(mutex_);
+        if (finished_) {
+            return true;
+        }
+        if (count_ == ring_.size()) {
+            return false;
+        }
+        push(std::move(value), lock);
+        return true;
+    }
+
+    // Drops every kept value and keeps this one alone. Safe from any thread; ignored once finished.
+    void replaceAll(T value) {
+        std::unique_lock lock(mutex_);
+        if (finished_) {
+            return;
+        }
+        while (count_ > 0) {
+            popOldest();
+        }
+        push(std::move(value), lock);
     }
 
     // Ends the stream: the consumer receives what is kept, then nothing.
@@ -135,6 +161,13 @@ private:
         first_ = (first_ + 1) % ring_.size();
         --count_;
         return value;
+    }
+
+    // Keeps the value behind the others and wakes the consumer. Called under the lock with room left.
+    void push(T value, std::unique_lock<std::mutex>& lock) {
+        ring_[(first_ + count_) % ring_.size()].emplace(std::move(value));
+        ++count_;
+        wakeConsumer(lock);
     }
 
     // Unparks the waiting consumer, if any, and resumes it through the executor after unlocking.

@@ -56,6 +56,13 @@ void EventRouter::updatePolicy(PresentationPolicy policy, std::optional<std::uin
     }
     policy_ = std::move(policy);
     reserveQueue();
+    applyPolicy();
+    finishOperation();
+}
+
+// Drops what the installed policy refuses (everything when the island is off), trims the queue to the
+// policy's depth and presents the next event.
+void EventRouter::applyPolicy() {
     if (!policy_.hudEnabled) {
         clearAll();
         return;
@@ -75,6 +82,7 @@ void EventRouter::updatePolicy(PresentationPolicy policy, std::optional<std::uin
 void EventRouter::noteMode(const HUDMode& mode) {
     recordMode(mode);
     presentNextIfPossible();
+    finishOperation();
 }
 
 void EventRouter::deferPresentation(const Uuid& id, const HUDMode& actualMode) {
@@ -87,9 +95,16 @@ void EventRouter::deferPresentation(const Uuid& id, const HUDMode& actualMode) {
         insertQueued(std::move(event), true);
     }
     presentNextIfPossible();
+    finishOperation();
 }
 
 void EventRouter::submit(HUDEvent event) {
+    admit(std::move(event));
+    finishOperation();
+}
+
+// The checks in their fixed order: refusal, merging into a held event, cooldown, presentation or queue.
+void EventRouter::admit(HUDEvent event) {
     ++diagnostics_.submitted;
     if (!policy_.hudEnabled || policy_.suppresses(event)) {
         ++diagnostics_.droppedSuppressed;
@@ -150,11 +165,22 @@ void EventRouter::completePresentation(const Uuid& id) {
     active_.reset();
     emit(RouterOutput::dismiss(id, DismissReason::completed));
     presentNextIfPossible();
+    finishOperation();
+}
+
+// A full stream keeps its backlog untouched while the operation runs; the resync written here, with
+// the state the operation reached, takes the place of that backlog, so the reader never acts on a
+// history with a gap in it.
+void EventRouter::finishOperation() {
+    if (resyncPending_) {
+        resyncPending_ = false;
+        stream_->replaceAll(RouterOutput::resync(active_));
+    }
 }
 
 void EventRouter::emit(RouterOutput output) {
-    if (stream_) {
-        stream_->send(std::move(output));
+    if (stream_ && !resyncPending_ && !stream_->trySend(std::move(output))) {
+        resyncPending_ = true;
     }
 }
 

@@ -31,7 +31,7 @@ namespace nimbrel {
 class EventRouter {
 public:
     using OutputStream = Channel<RouterOutput>;
-    // How many unread outputs a stream keeps; a lagging reader loses the oldest.
+    // How many unread outputs a stream keeps; a reader that lags further gets one resync in their place.
     static constexpr std::size_t outputCapacity = 64;
 
     // `timeSource` is the only clock the router reads; output streams resume their reader on
@@ -43,7 +43,9 @@ public:
     ~EventRouter();
 
     // A new output stream; the previous one, if any, is finished and written no more. Outputs decided
-    // while no stream exists are lost.
+    // while no stream exists are lost. A stream never drops an output on its own: when one does not fit
+    // (the reader lags 64 outputs behind), the router writes nothing more during that operation and
+    // ends it by putting one resync, carrying its active event, in place of everything unread.
     std::shared_ptr<OutputStream> outputs();
 
     // Installs the policy unless `revision` is given and not newer than the latest applied one, then
@@ -70,6 +72,10 @@ private:
         bool awaitingModeChange = false;
     };
 
+    void admit(HUDEvent event);
+    void applyPolicy();
+    // Every public operation that may emit ends here.
+    void finishOperation();
     void emit(RouterOutput output);
     void present(HUDEvent event);
     void insertQueued(HUDEvent event, bool awaitingModeChange);
@@ -95,6 +101,8 @@ private:
     std::unordered_map<std::string, MonotonicInstant, CanonicalTextHash, CanonicalTextEqual> cooldownAnchors_;
     RouterDiagnostics diagnostics_;
     std::shared_ptr<OutputStream> stream_;
+    // An output of the current operation did not fit into the stream.
+    bool resyncPending_ = false;
 };
 
 }  // namespace nimbrel

@@ -140,12 +140,13 @@ struct AppEnvironmentHarness {
         run();
         return *counters;
     }
-    bool routerHasActiveEvent() {
-        auto active = std::make_shared<bool>(false);
+    std::optional<HUDEvent> routerActiveEvent() {
+        auto active = std::make_shared<std::optional<HUDEvent>>();
         spawn(readActive(environment->router(), active)).detach();
         run();
         return *active;
     }
+    bool routerHasActiveEvent() { return routerActiveEvent().has_value(); }
     // Hands the router a policy directly, as an overtaken hand-over arriving late would.
     void updateRouterPolicy(PresentationPolicy policy, std::uint64_t revision) {
         spawn(updatePolicyTask(environment->router(), std::move(policy), revision)).detach();
@@ -184,9 +185,9 @@ private:
         auto request = router.diagnosticsSnapshot();
         *counters = co_await request;
     }
-    static Task readActive(SerialEventRouter router, std::shared_ptr<bool> active) {
+    static Task readActive(SerialEventRouter router, std::shared_ptr<std::optional<HUDEvent>> active) {
         auto request = router.activeEvent();
-        *active = (co_await request).has_value();
+        *active = co_await request;
     }
     static Task updatePolicyTask(SerialEventRouter router, PresentationPolicy policy, std::uint64_t revision) {
         auto request = router.updatePolicy(std::move(policy), revision);

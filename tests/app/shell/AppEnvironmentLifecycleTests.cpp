@@ -96,6 +96,38 @@ TEST_P(TestEventRoadTest, PeeksForItsTimeAndIsDismissedAtTheInstant) {
 
 INSTANTIATE_TEST_SUITE_P(ExtendedTimeouts, TestEventRoadTest, testing::Bool());
 
+// Test events of one key sent faster than the island reads the router's outputs: however many arrive
+// at one instant, the island and the router agree on the shown event once the main thread has run,
+// the peek ends on time and a later event is shown and completed.
+class TestEventBurstTest : public testing::TestWithParam<int> {};
+
+TEST_P(TestEventBurstTest, NeverLeavesTheIslandAndTheRouterDisagreeing) {
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+
+    for (int sent = 0; sent < GetParam(); ++sent) {
+        harness.environment->submitTestEvent();
+    }
+    harness.run();
+
+    ASSERT_TRUE(harness.activeEvent());
+    EXPECT_EQ(harness.routerActiveEvent(), harness.activeEvent());
+    EXPECT_EQ(harness.store().mode().value(), HUDMode::peek(harness.activeEvent()->id()));
+    harness.advance(Duration::seconds(3));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    EXPECT_FALSE(harness.routerHasActiveEvent());
+
+    const HUDEvent next = harness.volumeEvent();
+    harness.submit(next);
+    EXPECT_EQ(harness.activeEvent(), next);
+    harness.advance(Duration::seconds(10));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    EXPECT_FALSE(harness.routerHasActiveEvent());
+    EXPECT_EQ(harness.store().lastEvent().value(), next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TestEventBurstTest, testing::Values(65, 200));
+
 // Without a running timer source no finished countdown is current: the router presents it, the store
 // refuses it and the router hears at once that its presentation ended.
 TEST(PresentationCheckTest, RefusesAFinishedCountdownAndCompletesItInTheRouter) {

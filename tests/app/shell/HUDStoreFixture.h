@@ -24,17 +24,23 @@ inline Uuid eventID(std::uint8_t number) {
     return Uuid(Uuid::Bytes{number});
 }
 
-// An event numbered `number` with its own semantic key, unless one is given.
-inline HUDEvent sampleEvent(std::uint8_t number, std::optional<Duration> peekDuration = std::nullopt,
-                            HUDPriority priority = HUDPriority::normal, HUDKind kind = HUDKind::appMessage) {
+// An event numbered `number` under the semantic key of sample `keyOf`: the router merges it into that one.
+inline HUDEvent sampleUnderKey(std::uint8_t number, std::uint8_t keyOf, std::optional<Duration> peekDuration = std::nullopt,
+                               HUDPriority priority = HUDPriority::normal, HUDKind kind = HUDKind::appMessage) {
     SampleEvent sample;
     sample.id = eventID(number);
     sample.kind = kind;
-    sample.semanticKey = "sample." + std::to_string(number);
+    sample.semanticKey = "sample." + std::to_string(keyOf);
     sample.priority = priority;
     sample.content = MessageContent{"message " + std::to_string(number)};
     sample.peekDuration = peekDuration;
     return sample.make();
+}
+
+// An event numbered `number` with its own semantic key.
+inline HUDEvent sampleEvent(std::uint8_t number, std::optional<Duration> peekDuration = std::nullopt,
+                            HUDPriority priority = HUDPriority::normal, HUDKind kind = HUDKind::appMessage) {
+    return sampleUnderKey(number, number, peekDuration, priority, kind);
 }
 
 // Names each case of a table after its `name` field.

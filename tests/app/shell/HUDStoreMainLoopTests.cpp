@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,72 @@ INSTANTIATE_TEST_SUITE_P(
                       DismissCase{"carriedWhileExpanded", {HUDInput::clickActivated()}, true, HUDMode::compact()},
                       DismissCase{"nothingShownExpanded", {HUDInput::clickActivated()}, false, HUDMode::compact()},
                       DismissCase{"nothingShownCompact", {}, false, HUDMode::compact()}),
+    testing_support::CaseName());
+
+// The router decides more than its stream keeps before the store reads any of it; the store then
+// takes the router's active event as the truth. Every case but the first starts with sample 1 shown.
+struct ResyncCase {
+    const char* name;
+    bool firstShown;
+    std::function<void(EventRouter&)> burst;
+    std::optional<HUDEvent> routerActive;
+    // What the views are told is new: an event they already show is only updated.
+    int presentations;
+};
+
+class HUDStoreResyncTest : public HUDStoreMainLoopTest, public ::testing::WithParamInterface<ResyncCase> {};
+
+TEST_P(HUDStoreResyncTest, AfterLostOutputsTheStoreShowsWhatTheRouterHolds) {
+    const ResyncCase& c = GetParam();
+    if (c.firstShown) {
+        submit(sampleEvent(1));
+    }
+    int presentations = 0;
+    store->addPresentationObserver([&](const HUDEvent&) { ++presentations; });
+    c.burst(*router);
+    settle();
+
+    EXPECT_EQ(router->activeEvent(), c.routerActive);
+    EXPECT_EQ(store->activeEvent().value(), c.routerActive);
+    // Kept only for an event the router still holds: one it stopped holding unheard may have been dropped.
+    EXPECT_EQ(store->lastEvent().value(), c.routerActive);
+    EXPECT_EQ(mode(), c.routerActive ? HUDMode::peek(c.routerActive->id()) : HUDMode::compact());
+    EXPECT_EQ(presentations, c.presentations);
+}
+
+// Submits the events numbered `first` to `last` under the key of sample `keyOf`.
+void submitUnderKey(EventRouter& router, int first, int last, std::uint8_t keyOf,
+                    HUDPriority priority = HUDPriority::normal) {
+    for (int number = first; number <= last; ++number) {
+        router.submit(testing_support::sampleUnderKey(static_cast<std::uint8_t>(number), keyOf, std::nullopt, priority));
+    }
+}
+
+PresentationPolicy suppressingMessages() {
+    PresentationPolicy policy = PresentationPolicy::defaultPolicy();
+    policy.suppressedKinds.insert(HUDKind::appMessage);
+    return policy;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HUDStoreResyncTest,
+    ::testing::Values(
+        ResyncCase{"nothingShownThenOneKey", false, [](EventRouter& r) { submitUnderKey(r, 2, 66, 2); },
+                   testing_support::sampleUnderKey(66, 2).replacingID(eventID(2)), 1},
+        ResyncCase{"shownEventUpdated", true, [](EventRouter& r) { submitUnderKey(r, 2, 66, 1); },
+                   testing_support::sampleUnderKey(66, 1).replacingID(eventID(1)), 0},
+        ResyncCase{"shownEventPreempted", true,
+                   [](EventRouter& r) { submitUnderKey(r, 2, 66, 2, HUDPriority::high); },
+                   testing_support::sampleUnderKey(66, 2, std::nullopt, HUDPriority::high).replacingID(eventID(2)), 1},
+        // Eight wait, 64 more overflow the queue, then a policy drops the shown event.
+        ResyncCase{"shownEventDropped", true,
+                   [](EventRouter& r) {
+                       for (int number = 2; number <= 73; ++number) {
+                           r.submit(sampleEvent(static_cast<std::uint8_t>(number)));
+                       }
+                       r.updatePolicy(suppressingMessages(), std::nullopt);
+                   },
+                   std::nullopt, 0}),
     testing_support::CaseName());
 
 TEST_F(HUDStoreMainLoopTest, DeactivatingAPeekingIslandCompletesTheEventAndHidesIt) {

@@ -52,12 +52,38 @@ TEST_F(ChannelTests, ResumesAParkedConsumerThroughTheExecutorNotInsideSend) {
     EXPECT_EQ(received, (std::vector<int>{1, 2}));
 }
 
+TEST_F(ChannelTests, TrySendRefusesAFullChannelAndKeepsWhatItHolds) {
+    for (int value = 1; value <= 4; ++value) {
+        EXPECT_TRUE(channel.trySend(value));
+    }
+    EXPECT_FALSE(channel.trySend(5));
+
+    consumer = spawn(consume(channel, received, ended));
+    EXPECT_EQ(received, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(ChannelTests, ReplaceAllKeepsItsValueAloneAndWakesAParkedConsumer) {
+    for (int value = 1; value <= 4; ++value) {
+        channel.send(value);
+    }
+    channel.replaceAll(9);
+    consumer = spawn(consume(channel, received, ended));
+    EXPECT_EQ(received, (std::vector<int>{9}));
+
+    channel.replaceAll(10);
+    EXPECT_EQ(received, (std::vector<int>{9}));
+    executor.runUntilIdle();
+    EXPECT_EQ(received, (std::vector<int>{9, 10}));
+}
+
 TEST_F(ChannelTests, FinishingDeliversWhatIsKeptThenEndsTheLoop) {
     consumer = spawn(consume(channel, received, ended));
     channel.send(1);
     channel.send(2);
     channel.finish();
     channel.send(3);
+    EXPECT_TRUE(channel.trySend(4));
+    channel.replaceAll(5);
     executor.runUntilIdle();
     EXPECT_EQ(received, (std::vector<int>{1, 2}));
     EXPECT_TRUE(ended);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -548,7 +549,7 @@ TEST_F(EventRouterTests, anotherOutputStreamFinishesThePreviousOne) {
     executor.runUntilIdle();
 }
 
-TEST(EventRouterStreamTests, keepsTheNewest64UnreadOutputsAndLosesThoseBeforeAnyStream) {
+TEST(EventRouterStreamTests, aLaggingReaderGetsOneResyncInPlaceOfItsBacklogAndNothingFromBeforeAnyStream) {
     ManualTimeSource clock;
     ManualExecutor executor;
     EventRouter router(clock, executor, PresentationPolicy::defaultPolicy());
@@ -564,11 +565,92 @@ TEST(EventRouterStreamTests, keepsTheNewest64UnreadOutputsAndLosesThoseBeforeAny
     TaskHandle reader = spawn(testsupport::collectOutputs(stream, &read));
     executor.runUntilIdle();
 
-    // 35 completions, each followed by the next presentation: the oldest 6 of 70 are gone.
-    ASSERT_EQ(read.size(), 64U);
-    EXPECT_EQ(read.front(), Output::dismiss(idNumber(3), completed));
+    // Each completion is followed by the next presentation: 32 rounds fill the 64 places, the 33rd
+    // finds no room and leaves the state it reached; the later rounds follow it.
+    const auto message = [](std::uint8_t number) {
+        return makeEvent({number, HUDKind::appMessage, "message." + std::to_string(number), HUDPriority::normal});
+    };
+    EXPECT_EQ(read, (std::vector<RouterOutput>{Output::resync(message(33)), Output::dismiss(idNumber(33), completed),
+                                               Output::present(message(34)), Output::dismiss(idNumber(34), completed),
+                                               Output::present(message(35))}));
     reader.cancel();
     executor.runUntilIdle();
+}
+
+// Events of one key while the reader reads nothing: the first is presented, the others update it.
+// Each output that finds the stream full replaces everything unread with one resync, so the reader
+// finds at most one, followed by the outputs written after it.
+struct BurstCase {
+    int events;
+    std::size_t outputsRead;
+};
+
+class RouterBurstTests : public RouterFixture, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(RouterBurstTests, aBurstBeyondTheStreamLeavesOneResyncWithTheActiveEventAtItsHead) {
+    router.noteMode(HUDMode::compact());
+    const int count = GetParam().events;
+    for (int number = 1; number <= count; ++number) {
+        router.submit(makeEvent({static_cast<std::uint8_t>(number), HUDKind::appMessage, "app.test", HUDPriority::normal}));
+    }
+
+    const std::vector<RouterOutput> read = outputs();
+    ASSERT_EQ(read.size(), GetParam().outputsRead);
+    const bool overflowed = count > static_cast<int>(EventRouter::outputCapacity);
+    EXPECT_EQ(read.front().kind(), overflowed ? RouterOutput::Kind::resync : RouterOutput::Kind::present);
+    EXPECT_EQ(std::count_if(read.begin(), read.end(),
+                            [](const RouterOutput& output) { return output.kind() == RouterOutput::Kind::resync; }),
+              overflowed ? 1 : 0);
+    const HUDEvent last = makeEvent({static_cast<std::uint8_t>(count), HUDKind::appMessage, "app.test", HUDPriority::normal});
+    EXPECT_EQ(read.back().event(), last.replacingID(idNumber(1)));
+    EXPECT_EQ(router.activeEvent(), last.replacingID(idNumber(1)));
+}
+
+// 65 and 129 outputs overflow; after the last resync (at 193) come seven updates.
+INSTANTIATE_TEST_SUITE_P(Sizes, RouterBurstTests,
+                         ::testing::Values(BurstCase{64, 64}, BurstCase{65, 1}, BurstCase{200, 8}),
+                         [](const auto& row) { return std::to_string(row.param.events) + "events"; });
+
+// The stream holds `unread` outputs (a presentation and its updates) and two events wait; then one
+// operation emits several outputs, of which at most the first fits.
+TEST(EventRouterStreamTests, anOperationThatOverfillsTheStreamEndsInOneResyncWithItsFinalState) {
+    const auto message = [](std::uint8_t number) {
+        return makeEvent({number, HUDKind::appMessage, "message." + std::to_string(number), HUDPriority::normal});
+    };
+    PresentationPolicy off = PresentationPolicy::defaultPolicy();
+    off.hudEnabled = false;
+    struct Case {
+        std::string name;
+        int unread;
+        std::function<void(EventRouter&)> act;
+        std::optional<HUDEvent> activeAfter;
+    };
+    const std::vector<Case> cases{
+        {"completion with one place left", 63, [](EventRouter& r) { r.completePresentation(idNumber(1)); }, message(2)},
+        {"switching off when full", 64, [&](EventRouter& r) { r.updatePolicy(off, std::nullopt); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualTimeSource clock;
+        ManualExecutor executor;
+        EventRouter router(clock, executor, PresentationPolicy::defaultPolicy());
+        const auto stream = router.outputs();
+        router.noteMode(HUDMode::compact());
+        for (int shown = 0; shown < c.unread; ++shown) {
+            router.submit(makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal}));
+        }
+        router.submit(message(2));
+        router.submit(message(3));
+
+        c.act(router);
+
+        std::vector<RouterOutput> read;
+        TaskHandle reader = spawn(testsupport::collectOutputs(stream, &read));
+        executor.runUntilIdle();
+        EXPECT_EQ(read, std::vector<RouterOutput>{Output::resync(c.activeAfter)});
+        reader.cancel();
+        executor.runUntilIdle();
+    }
 }
 
 Task readUntilTheEnd(std::shared_ptr<EventRouter::OutputStream> stream, bool* ended) {

@@ -16,10 +16,15 @@
 
 namespace nimbrel {
 
-// Readable test failures: "present 01000000-…", "dismiss 03000000-… dropped".
+// Readable test failures: "present 01000000-…", "dismiss 03000000-… dropped", "resync none".
 inline void PrintTo(const RouterOutput& output, std::ostream* stream) {
-    static constexpr const char* kinds[] = {"present", "update", "dismiss"};
-    *stream << kinds[static_cast<int>(output.kind())] << ' ' << output.eventID().string();
+    static constexpr const char* kinds[] = {"present", "update", "dismiss", "resync"};
+    *stream << kinds[static_cast<int>(output.kind())] << ' ';
+    if (output.kind() == RouterOutput::Kind::resync && !output.event()) {
+        *stream << "none";
+        return;
+    }
+    *stream << output.eventID().string();
     if (output.dismissReason()) {
         *stream << (*output.dismissReason() == DismissReason::completed ? " completed" : " dropped");
     }
