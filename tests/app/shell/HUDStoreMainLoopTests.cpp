@@ -384,7 +384,7 @@ TEST_P(HUDStoreResyncTest, AfterLostOutputsTheStoreShowsWhatTheRouterHolds) {
         submit(sampleEvent(1));
     }
     int presentations = 0;
-    store->addPresentationObserver([&](const HUDEvent&) { ++presentations; });
+    const Subscription observation = store->addPresentationObserver([&](const HUDEvent&) { ++presentations; });
     c.burst(*router);
     settle();
 
