@@ -93,7 +93,7 @@ FileSystemClient::ReadResult LocalFileSystemClient::read(const std::filesystem::
 }
 
 bool LocalFileSystemClient::writeAtomically(const std::filesystem::path& file, const std::string& bytes) {
-    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (file.parent_path() / ("." + file.filename().native() + ".XXXXXX")).string();
     Descriptor output(::mkstemp(temporary.data()));
     if (output.get() < 0) {
         return false;
