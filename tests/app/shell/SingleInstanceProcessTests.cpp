@@ -126,8 +126,12 @@ TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsOnceTheOlderCopyHasQuit) {
 TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsAnywayWhenTheOlderCopyStays) {
     InstanceChannel stubborn(directory, QStringLiteral("1.2"));  // not an integer: build 0
     startProgram();
-    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
-    EXPECT_TRUE(programLog().contains(QStringLiteral("older instance did not exit within takeover timeout")));
+    // The program's log line may reach this process after its socket has appeared.
+    QString log;
+    ASSERT_TRUE(processEventsUntil([&] {
+        log += programLog();
+        return programRuns() && log.contains(QStringLiteral("older instance did not exit within takeover timeout"));
+    }));
     EXPECT_TRUE(stubborn.isListening());
 }
 
