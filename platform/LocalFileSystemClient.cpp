@@ -81,7 +81,7 @@ std::optional<std::filesystem::path> resolvedTarget(const std::filesystem::path&
 
 // writeAtomically's temporary files beside `file`: this prefix, then the six letters and digits that
 // mkstemp puts in place of "XXXXXX".
-std::string temporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().string() + "."; }
+std::string temporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().native() + "."; }
 constexpr std::size_t temporarySuffixLength = 6;
 
 bool isTemporaryName(std::string_view name, std::string_view prefix) {

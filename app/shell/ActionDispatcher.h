@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "app/media/MediaProviderID.h"
-#include "app/settings/SettingsTab.h"
 #include "app/shell/ActionTargets.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/HUDActionDescriptor.h"
+#include "core/events/MediaProviderID.h"
+#include "core/settings/SettingsTab.h"
 
 namespace nimbrel {
 

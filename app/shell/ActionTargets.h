@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/media/MediaAction.h"
+#include "core/events/MediaAction.h"
 #include "core/time/Duration.h"
 
 namespace nimbrel {

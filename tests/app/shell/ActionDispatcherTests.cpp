@@ -49,7 +49,7 @@ public:
                                             "nextTrack", "previousTrack", "openApp"};
         std::string call = std::string("media ") + names[static_cast<int>(action.kind())];
         if (action.kind() == MediaAction::Case::seek) {
-            call += " " + text(action.seconds());
+            call.append(" ").append(text(action.seconds()));
         } else if (action.kind() == MediaAction::Case::setShuffle) {
             call += action.flag() ? " on" : " off";
         }
