@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include "app/components/ProductionComponents.h"
 #include "app/shell/AppEnvironment.h"
 #include "platform/LocalFileSystemClient.h"
 #include "core/concurrency/ManualExecutor.h"
@@ -74,6 +75,8 @@ struct AppEnvironmentHarness {
         ProgramLocation programLocation{"/work/build/app/nimbrel", false};
         // Written to "settings.json" before the environment is built, when not empty.
         std::string settingsFile{};
+        // What the environment is built of.
+        ComponentList components = productionComponents();
     };
 
     AppEnvironmentHarness() : AppEnvironmentHarness(Options{}) {}
@@ -97,7 +100,7 @@ struct AppEnvironmentHarness {
             .workspace = std::make_shared<RecordingWorkspaceClient>(),
             .programLocation = std::move(options.programLocation),
             .safeModeRequested = options.safeMode,
-        });
+        }, options.components);
     }
 
     ~AppEnvironmentHarness() {
@@ -126,6 +129,11 @@ struct AppEnvironmentHarness {
     void edit(const SettingsStore::Change& change) { environment->settings().update(change); }
 
     HUDStore& store() { return environment->store(); }
+    // What a component provided; the test fails with an exception when nothing was.
+    template <typename T>
+    T& provided() {
+        return *environment->registry().require<T>();
+    }
     HUDMode::Kind mode() { return store().mode().value().kind(); }
     const std::optional<HUDEvent>& activeEvent() { return store().activeEvent().value(); }
 
