@@ -72,12 +72,12 @@ public:
 
     // --- Settings application ----------------------------------------------------------------------------
 
-    // The immediate stage: copies the cheap settings into their receivers, hands the router a new
-    // policy when its inputs changed, and schedules the expensive stage.
+    // The immediate stage: the components of its order take the cheap settings they use; among them the
+    // router gets a new policy when its inputs changed, and the expensive stage is scheduled.
     void applySettings(const SettingsSchema& document);
     // Runs the expensive stage at once the first time in a run; later restarts its 0.2 s wait.
     void scheduleExpensiveSettingsApply();
-    // The expensive stage: acts only on what changed since its last run.
+    // The expensive stage: each component of its order acts on what changed since the stage last ran.
     void applyExpensiveSettings(const SettingsSchema& document);
     // The router's policy for the current settings, island switch and notification pause.
     PresentationPolicy presentationPolicy(double peekSeconds) const;
@@ -173,7 +173,7 @@ private:
     ComponentRegistry registry_;
     // By ComponentID; released in the reverse order of building.
     std::array<std::shared_ptr<AppComponent>, componentCount> components_;
-    // The components the root's own steps and commands use.
+    // What the root's own steps and commands use, from the registry.
     std::shared_ptr<SerialEventRouter> router_;
     std::shared_ptr<HUDStore> store_;
     std::shared_ptr<SettingsStore> settings_;

@@ -1,5 +1,6 @@
 // How the settings reach the running system: cheap settings at once, expensive ones after a quiet
-// period and only when they changed, and the router's policy rebuilt whole under a growing revision.
+// period (each component acting only on what changed), and the router's policy rebuilt whole under a
+// growing revision.
 #include <utility>
 
 #include "app/design/NotificationPauseModel.h"

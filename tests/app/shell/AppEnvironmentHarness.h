@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,8 +76,9 @@ struct AppEnvironmentHarness {
         ProgramLocation programLocation{"/work/build/app/nimbrel", false};
         // Written to "settings.json" before the environment is built, when not empty.
         std::string settingsFile{};
-        // What the environment is built of.
-        ComponentList components = productionComponents();
+        // What the environment is built of, given the call log.
+        std::function<ComponentList(const std::shared_ptr<CallLog>& log)> components =
+            [](const std::shared_ptr<CallLog>&) { return productionComponents(); };
     };
 
     AppEnvironmentHarness() : AppEnvironmentHarness(Options{}) {}
@@ -100,7 +102,7 @@ struct AppEnvironmentHarness {
             .workspace = std::make_shared<RecordingWorkspaceClient>(),
             .programLocation = std::move(options.programLocation),
             .safeModeRequested = options.safeMode,
-        }, options.components);
+        }, options.components(log));
     }
 
     ~AppEnvironmentHarness() {

@@ -78,6 +78,11 @@ TEST(ExpensiveSettingsTest, RebuildsThePanelsOnce200MillisecondsAfterTheLastRele
     EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
     harness.advance(Duration::milliseconds(1));
     EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+
+    harness.store().deactivate();
+    harness.edit([](SettingsSchema& s) { s.displays.showInFullscreen = false; });
+    harness.advance(AppEnvironment::expensiveSettingsDelay);
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
 }
 
 TEST(ImmediateSettingsTest, SwitchingOffASourceDismissesItsPeekAndSuppressesItsKind) {
