@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "app/components/ProductionComponents.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/AppLogger.h"
@@ -84,7 +85,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<SimulatedUserCommands> userCommands;
     AppDelegate delegate(InstanceProtocol::defaultDirectory(), clock, {
         .start = [&] {
-            environment = AppEnvironment::create(makeProductionPlatform(system, options.safeMode));
+            environment = AppEnvironment::create(makeProductionPlatform(system, options.safeMode), productionComponents());
             if (QApplication::platformName() == QStringLiteral("offscreen")) {
                 reporter = std::make_unique<HeadlessReporter>(environment->store(), std::cout);
             }

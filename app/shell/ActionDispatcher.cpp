@@ -4,12 +4,14 @@
 
 #include "app/shell/ActionURLPolicy.h"
 #include "app/shell/AppLogger.h"
+#include "app/shell/ComponentRegistry.h"
 #include "app/shell/HUDStore.h"
 #include "platform/WorkspaceClient.h"
 
 namespace nimbrel {
 
-ActionDispatcher::ActionDispatcher(WorkspaceClient& workspace) : workspace_(workspace) {}
+ActionDispatcher::ActionDispatcher(WorkspaceClient& workspace, const ComponentRegistry& owners)
+    : workspace_(workspace), owners_(owners) {}
 
 void ActionDispatcher::perform(const HUDActionDescriptor& action) {
     affinity_.check();
@@ -17,21 +19,13 @@ void ActionDispatcher::perform(const HUDActionDescriptor& action) {
     using Case = HUDActionKind::Case;
     switch (kind.kind()) {
         case Case::dismiss:
-            if (const auto hud = store.lock()) {
-                hud->dismissActiveEvent();
-            }
+            performOn<HUDStore>([](HUDStore& store) { store.dismissActiveEvent(); });
             return;
         case Case::openSettings:
-            collapseIsland();
-            if (openSettings) {
-                openSettings();
-            }
+            showSettings(std::nullopt);
             return;
         case Case::openUpdates:
-            collapseIsland();
-            if (openSettingsTab) {
-                openSettingsTab(SettingsTab::updates);
-            }
+            showSettings(SettingsTab::updates);
             return;
         case Case::timerStart:
             performTimerAction([total = *kind.duration()](TimerActionTarget& timer) { timer.startTimer(total); });
@@ -64,16 +58,14 @@ void ActionDispatcher::perform(const HUDActionDescriptor& action) {
             performMediaAction(MediaAction::openApp());
             return;
         case Case::mediaToggleShuffle:
-            if (const auto media = mediaSource.lock()) {
-                if (const auto shuffle = media->shuffleEnabled()) {
-                    media->perform(MediaAction::setShuffle(!*shuffle));
+            performOn<MediaActionTarget>([](MediaActionTarget& media) {
+                if (const auto shuffle = media.shuffleEnabled()) {
+                    media.perform(MediaAction::setShuffle(!*shuffle));
                 }
-            }
+            });
             return;
         case Case::mediaToggleFavorite:
-            if (const auto media = mediaSource.lock()) {
-                media->toggleFavorite();
-            }
+            performOn<MediaActionTarget>([](MediaActionTarget& media) { media.toggleFavorite(); });
             return;
         case Case::volumeSet:
             if (const double level = *kind.level(); std::isfinite(level)) {
@@ -87,15 +79,17 @@ void ActionDispatcher::perform(const HUDActionDescriptor& action) {
             joinMeeting(*kind.urlString());
             return;
         case Case::completeTask:
-            if (taskCompleter) {
-                taskCompleter(*kind.taskID());
-            }
+            performOn<ToDoActionTarget>([id = *kind.taskID()](ToDoActionTarget& toDo) { toDo.completeTask(id); });
             return;
         case Case::openTasks:
-            callOrOpenApplication(openTasksApp, tasksBundleIdentifier);
+            if (const auto toDo = owners_.lookup<ToDoActionTarget>()) {
+                toDo->openTasksApp();
+            } else {
+                openApplication(tasksBundleIdentifier);
+            }
             return;
         case Case::openCalendar:
-            callOrOpenApplication(openCalendarApp, calendarBundleIdentifier);
+            openApplication(calendarBundleIdentifier);
             return;
     }
 }
@@ -107,20 +101,9 @@ void ActionDispatcher::openApplication(const std::string& bundleIdentifier) {
     }
 }
 
-void ActionDispatcher::callOrOpenApplication(const Callback& opener, const std::string& bundleIdentifier) {
-    if (opener) {
-        opener();
-    } else {
-        openApplication(bundleIdentifier);
-    }
-}
-
 void ActionDispatcher::openSourcesSettings() {
     affinity_.check();
-    collapseIsland();
-    if (openSettingsTab) {
-        openSettingsTab(SettingsTab::sources);
-    }
+    showSettings(SettingsTab::sources);
 }
 
 void ActionDispatcher::openMusicPlayer(MediaProviderID provider) {
@@ -137,7 +120,7 @@ void ActionDispatcher::openMusicPlayer(MediaProviderID provider) {
 
 void ActionDispatcher::refreshSystemControls() {
     affinity_.check();
-    const auto service = systemControls.lock();
+    const auto service = owners_.lookup<SystemControlsTarget>();
     if (!service || !service->isStarted()) {
         return;
     }
@@ -150,29 +133,56 @@ void ActionDispatcher::refreshSystemControls() {
     });
 }
 
+void ActionDispatcher::requestCalendarAccess() {
+    affinity_.check();
+    performOn<PermissionCenterTarget>([](PermissionCenterTarget& permissions) { permissions.requestCalendarAccess(); });
+}
+
+void ActionDispatcher::clearCalendarMutationState() {
+    affinity_.check();
+    performOn<CalendarActionTarget>([](CalendarActionTarget& calendar) { calendar.clearMutationState(); });
+}
+
+void ActionDispatcher::refreshTasks() {
+    affinity_.check();
+    performOn<ToDoActionTarget>([](ToDoActionTarget& toDo) { toDo.refreshTasks(); });
+}
+
+void ActionDispatcher::openSystemSettings() {
+    affinity_.check();
+    performOn<PermissionCenterTarget>([](PermissionCenterTarget& permissions) { permissions.openSystemSettings(); });
+}
+
 void ActionDispatcher::collapseIsland() {
-    if (const auto hud = store.lock()) {
-        hud->apply(HUDInput::collapseRequested());
+    performOn<HUDStore>([](HUDStore& store) { store.apply(HUDInput::collapseRequested()); });
+}
+
+// The island closes before the settings window is asked to open.
+void ActionDispatcher::showSettings(std::optional<SettingsTab> tab) {
+    collapseIsland();
+    performOn<SettingsWindowTarget>([tab](SettingsWindowTarget& window) { window.showSettings(tab); });
+}
+
+template <typename Target>
+void ActionDispatcher::performOn(const std::function<void(Target&)>& action) {
+    if (const auto target = owners_.lookup<Target>()) {
+        action(*target);
     }
 }
 
 void ActionDispatcher::performTimerAction(const std::function<void(TimerActionTarget&)>& action) {
-    if (!timerActionsAllowed || !timerActionsAllowed()) {
-        return;
-    }
-    if (const auto timer = timerSource.lock()) {
+    const auto timer = owners_.lookup<TimerActionTarget>();
+    if (timer && timer->actionsAvailable()) {
         action(*timer);
     }
 }
 
 void ActionDispatcher::performMediaAction(const MediaAction& action) {
-    if (const auto media = mediaSource.lock()) {
-        media->perform(action);
-    }
+    performOn<MediaActionTarget>([&action](MediaActionTarget& media) { media.perform(action); });
 }
 
 void ActionDispatcher::performVolumeAction(const std::function<void(VolumeActionTarget&)>& action) {
-    const auto volume = volumeSource.lock();
+    const auto volume = owners_.lookup<VolumeActionTarget>();
     if (volume && volume->isEnabled() && volume->lastOutputIsAvailable() == true) {
         action(*volume);
     }

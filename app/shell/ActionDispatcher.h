@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/shell/ActionTargets.h"
@@ -12,42 +12,19 @@
 
 namespace nimbrel {
 
-class HUDStore;
+class ComponentRegistry;
 class WorkspaceClient;
 
 // The one place through which the island's buttons and commands change the system: it performs an
 // action by calling the component that owns the matter, or opens another application or a link. It
-// keeps no component alive: every reference is weak and an action whose component is gone, or whose
-// callback is not installed, does nothing. Created once by the composition root; the wiring installs
-// the references and callbacks. Main thread only (its operations check so in debug builds).
+// finds each owner in the root's registry when it acts (the HUD store and the targets of
+// ActionTargets.h) and keeps none alive: an action whose owner is absent or gone does nothing. Created
+// once by the composition root. Main thread only (its operations check so in debug builds).
 class ActionDispatcher {
 public:
-    using Callback = std::function<void()>;
-
-    // Applications and links are opened through `workspace`, which outlives the dispatcher.
-    explicit ActionDispatcher(WorkspaceClient& workspace);
-
-    // --- Installed by the wiring ------------------------------------------------------------------------
-
-    std::weak_ptr<HUDStore> store;
-    std::weak_ptr<TimerActionTarget> timerSource;
-    std::weak_ptr<MediaActionTarget> mediaSource;
-    std::weak_ptr<VolumeActionTarget> volumeSource;
-    std::weak_ptr<SystemControlsTarget> systemControls;
-
-    // Whether timer actions may run at all (not in safe mode); a timer action also needs the source.
-    std::function<bool()> timerActionsAllowed = [] { return true; };
-    Callback openSettings;
-    std::function<void(SettingsTab)> openSettingsTab;
-    std::function<void(const std::string& taskID)> taskCompleter;
-    Callback openTasksApp;
-    Callback openCalendarApp;
-
-    // Not used by the dispatcher itself: the calendar, to-do and permission views call them directly.
-    Callback requestCalendarAccessHandler;
-    Callback clearCalendarMutationStateHandler;
-    Callback refreshThingsHandler;
-    Callback openSystemSettingsHandler;
+    // Applications and links are opened through `workspace`; the owners are looked up in `owners`.
+    // Both outlive the dispatcher.
+    ActionDispatcher(WorkspaceClient& workspace, const ComponentRegistry& owners);
 
     // --- Operations ---------------------------------------------------------------------------------------
 
@@ -65,6 +42,12 @@ public:
     // Re-reads the audio outputs and then the Wi-Fi power state, when the system-control service runs.
     void refreshSystemControls();
 
+    // For the calendar, to-do and permission views, which call them directly.
+    void requestCalendarAccess();
+    void clearCalendarMutationState();
+    void refreshTasks();
+    void openSystemSettings();
+
     static constexpr const char* tasksBundleIdentifier = "com.culturedcode.ThingsMac";
     static constexpr const char* calendarBundleIdentifier = "com.apple.iCal";
     static constexpr const char* musicBundleIdentifier = "com.apple.Music";
@@ -72,14 +55,17 @@ public:
 
 private:
     void collapseIsland();
+    void showSettings(std::optional<SettingsTab> tab);
     void performTimerAction(const std::function<void(TimerActionTarget&)>& action);
     void performMediaAction(const MediaAction& action);
     void performVolumeAction(const std::function<void(VolumeActionTarget&)>& action);
+    // Calls the action on the owner of type Target, when there is one.
+    template <typename Target>
+    void performOn(const std::function<void(Target&)>& action);
     void joinMeeting(const std::string& urlString);
-    // The opener when installed, otherwise the application.
-    void callOrOpenApplication(const Callback& opener, const std::string& bundleIdentifier);
 
     WorkspaceClient& workspace_;
+    const ComponentRegistry& owners_;
     ThreadAffinity affinity_{"ActionDispatcher"};
 };
 

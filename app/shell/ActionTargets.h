@@ -3,20 +3,26 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/events/MediaAction.h"
+#include "core/settings/SettingsTab.h"
 #include "core/time/Duration.h"
 
 namespace nimbrel {
 
-// What the action dispatcher asks of the components that own the island's actions. Each component
-// implements its interface and the wiring hands it to the dispatcher, which holds it weakly. All of
-// them are used on the main thread.
+// What the action dispatcher asks of the components that own the island's actions. The component that
+// owns a matter provides its target in the root's registry under the interface's type; the dispatcher
+// looks it up at each action, so it keeps none alive, and an action whose target is absent does
+// nothing. All of them are used on the main thread.
 
 // The countdown timer source.
 class TimerActionTarget {
 public:
     virtual ~TimerActionTarget() = default;
+    // Timer actions may run now (the timer source switched on and running, not in safe mode, not
+    // shutting down); when not, every timer action does nothing.
+    virtual bool actionsAvailable() const = 0;
     virtual void startTimer(Duration total) = 0;
     virtual void pauseTimer() = 0;
     virtual void resumeTimer() = 0;
@@ -61,6 +67,42 @@ public:
                               std::function<void()> done) = 0;
     virtual void refreshWiFi(std::uint64_t lifecycleGeneration, bool showLoading, bool preserveOperationFailure,
                              std::function<void()> done) = 0;
+};
+
+// The settings window.
+class SettingsWindowTarget {
+public:
+    virtual ~SettingsWindowTarget() = default;
+    // Shows the window on the tab, or on the tab it shows when there is none.
+    virtual void showSettings(std::optional<SettingsTab> tab) = 0;
+};
+
+// The to-do source.
+class ToDoActionTarget {
+public:
+    virtual ~ToDoActionTarget() = default;
+    virtual void completeTask(const std::string& taskID) = 0;
+    // Opens the to-do application's Today list.
+    virtual void openTasksApp() = 0;
+    // Reloads the to-do list with a loading indicator.
+    virtual void refreshTasks() = 0;
+};
+
+// The calendar source.
+class CalendarActionTarget {
+public:
+    virtual ~CalendarActionTarget() = default;
+    // Resets the state of the last calendar event creation.
+    virtual void clearMutationState() = 0;
+};
+
+// The permission centre.
+class PermissionCenterTarget {
+public:
+    virtual ~PermissionCenterTarget() = default;
+    // Asks the user for calendar access.
+    virtual void requestCalendarAccess() = 0;
+    virtual void openSystemSettings() = 0;
 };
 
 }  // namespace nimbrel

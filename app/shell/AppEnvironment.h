@@ -1,30 +1,26 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/design/AppearanceModel.h"
-#include "app/design/HUDNavigationModel.h"
 #include "app/design/HUDPage.h"
-#include "app/design/HUDPreferencesModel.h"
-#include "app/design/NotificationPauseModel.h"
-#include "app/shell/ActionDispatcher.h"
-#include "app/shell/AnalyticsClient.h"
+#include "app/shell/AppComponent.h"
 #include "app/shell/AppEnvironmentPlatform.h"
+#include "app/shell/ComponentID.h"
+#include "app/shell/ComponentList.h"
+#include "app/shell/ComponentRegistry.h"
 #include "app/shell/DiagnosticsReportInput.h"
 #include "app/shell/HUDStore.h"
-#include "app/shell/NoOpAnalyticsClient.h"
-#include "core/concurrency/ObservableReader.h"
 #include "app/shell/SettingsStore.h"
-#include "app/shell/TimerPersistence.h"
+#include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Subscription.h"
 #include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
-#include "core/events/EventRouter.h"
 #include "core/events/HUDEvent.h"
 #include "core/events/PresentationPolicy.h"
 #include "core/events/SerialEventRouter.h"
@@ -36,8 +32,9 @@ namespace nimbrel {
 // connects them, applies the settings to them, offers the island's commands, and starts and stops them
 // in a fixed order. Built and started once by the launch, shut down once when the program quits.
 //
-// Components of features that do not exist yet have a marked place in each step (construction,
-// wiring, settings, start and shutdown) where they will be built, connected, started and stopped.
+// It is built of AppComponents, one per ComponentID, from a ComponentList (the program's is
+// productionComponents()). Each phase walks its order in ComponentOrders.h; the components reach each
+// other through what they provide in registry().
 //
 // Main thread only (its operations check so in debug builds). The callbacks it installs and the tasks
 // it starts hold it weakly, so it lives in a shared_ptr (see create()); the observers it installs stay
@@ -52,8 +49,13 @@ public:
     // How long the expensive settings stage waits after the last stored edit.
     static constexpr Duration expensiveSettingsDelay = Duration::milliseconds(200);
 
-    // Builds every component in order; nothing starts and no callback is installed yet.
-    static std::shared_ptr<AppEnvironment> create(AppEnvironmentPlatform platform);
+    // Builds every component of `components` in the order of ComponentID; nothing starts and no
+    // callback is installed yet. Refuses, with std::logic_error, a list with two entries for one ID or
+    // one without the router, the HUD store and the settings store.
+    static std::shared_ptr<AppEnvironment> create(AppEnvironmentPlatform platform, const ComponentList& components);
+    // The entries of the root's own steps (ComponentID::routerPolicy and those after it), which a list
+    // must hold for the root to work as described here.
+    static ComponentList ownSteps();
 
     AppEnvironment(Passkey, AppEnvironmentPlatform platform);
     AppEnvironment(const AppEnvironment&) = delete;
@@ -70,12 +72,12 @@ public:
 
     // --- Settings application ----------------------------------------------------------------------------
 
-    // The immediate stage: copies the cheap settings into their receivers, hands the router a new
-    // policy when its inputs changed, and schedules the expensive stage.
+    // The immediate stage: the components of its order take the cheap settings they use; among them the
+    // router gets a new policy when its inputs changed, and the expensive stage is scheduled.
     void applySettings(const SettingsSchema& document);
     // Runs the expensive stage at once the first time in a run; later restarts its 0.2 s wait.
     void scheduleExpensiveSettingsApply();
-    // The expensive stage: acts only on what changed since its last run.
+    // The expensive stage: each component of its order acts on what changed since the stage last ran.
     void applyExpensiveSettings(const SettingsSchema& document);
     // The router's policy for the current settings, island switch and notification pause.
     PresentationPolicy presentationPolicy(double peekSeconds) const;
@@ -113,19 +115,14 @@ public:
 
     // --- Components --------------------------------------------------------------------------------------
 
+    const AppEnvironmentPlatform& platform() const { return platform_; }
+    // What the components provide to each other.
+    ComponentRegistry& registry() { return registry_; }
     TimeSource& timeSource() { return *platform_.timeSource; }
-    const SerialEventRouter& router() const { return router_; }
+    const SerialEventRouter& router() const { return *router_; }
     int macOSMajorVersion() const { return macOSMajorVersion_; }
     HUDStore& store() { return *store_; }
     SettingsStore& settings() { return *settings_; }
-    AppearanceModel& appearance() { return appearance_; }
-    HUDNavigationModel& navigation() { return navigation_; }
-    HUDPreferencesModel& preferences() { return preferences_; }
-    NotificationPauseModel& notificationPause() { return notificationPause_; }
-    TimerPersistence& timerPersistence() { return timerPersistence_; }
-    ActionDispatcher& dispatcher() { return dispatcher_; }
-    // The usage-event sink; nothing records into it.
-    AnalyticsClient& analytics() { return analytics_; }
 
     // --- Observable state --------------------------------------------------------------------------------
 
@@ -142,11 +139,25 @@ public:
     std::uint64_t routerPolicyRevision() const { return routerPolicyRevision_; }
 
 private:
-    void wire();
-    // Builds the island's panels on the chosen displays and activates the store.
-    void rebuildIsland();
-    void installPresentationChecks();
+    void build(const ComponentList& components);
+    // Calls `phase` on each component of `order` that exists.
+    template <std::size_t count, typename Phase>
+    void runPhase(const std::array<ComponentID, count>& order, Phase phase) {
+        for (const ComponentID id : order) {
+            if (const auto& component = components_[static_cast<std::size_t>(id)]) {
+                phase(*component);
+            }
+        }
+    }
+
+    // The root's own steps.
+    void handOverRouterPolicyIfNeeded(const SettingsSchema& document, const std::optional<SettingsSchema>& previous);
+    void leaveRouterWithIslandOff();
     void installNotificationPauseHandling();
+    void installPresentationCheck();
+
+    // Rebuilds the island's panels through their owner.
+    void rebuildIsland();
     DiagnosticsReportInput diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const;
     const SettingsSchema& document() const { return settings_->document(); }
 
@@ -157,18 +168,15 @@ private:
                                   std::function<void(std::string report)> completion);
 
     AppEnvironmentPlatform platform_;
-    ActionDispatcher dispatcher_;
-    NoOpAnalyticsClient analytics_;
     int macOSMajorVersion_;
-    std::shared_ptr<EventRouter> eventRouter_;
-    SerialEventRouter router_;
+    // Declared before the components, which keep references to it.
+    ComponentRegistry registry_;
+    // By ComponentID; released in the reverse order of building.
+    std::array<std::shared_ptr<AppComponent>, componentCount> components_;
+    // What the root's own steps and commands use, from the registry.
+    std::shared_ptr<SerialEventRouter> router_;
     std::shared_ptr<HUDStore> store_;
     std::shared_ptr<SettingsStore> settings_;
-    AppearanceModel appearance_;
-    HUDNavigationModel navigation_;
-    HUDPreferencesModel preferences_;
-    NotificationPauseModel notificationPause_;
-    TimerPersistence timerPersistence_;
 
     ObservableValue<bool> hudRuntimeEnabled_{true};
     ObservableValue<bool> safeMode_{false};

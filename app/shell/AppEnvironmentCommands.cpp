@@ -3,10 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/design/HUDNavigationModel.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/DiagnosticsReport.h"
+#include "app/shell/IslandPanelsController.h"
 #include "core/events/MessageContent.h"
 
 namespace nimbrel {
@@ -24,7 +26,9 @@ void AppEnvironment::toggleHUDVisibility() {
 
 void AppEnvironment::showHUD(HUDPage page) {
     affinity_.check();
-    navigation_.selectPage(page);
+    if (const auto navigation = registry_.lookup<HUDNavigationModel>()) {
+        navigation->selectPage(page);
+    }
     if (!hudRuntimeEnabled_.value()) {
         hudRuntimeEnabled_.set(true);
         pushRouterPolicy(document().general.peekDurationSeconds);
@@ -51,7 +55,7 @@ void AppEnvironment::submitTestEvent() {
         .staleAfter = Duration::seconds(30),
         .sensitivity = DataSensitivity::publicState,
     });
-    spawn(submitToRouter(router_, std::move(event))).detach();
+    spawn(submitToRouter(*router_, std::move(event))).detach();
 }
 
 Task AppEnvironment::submitToRouter(SerialEventRouter router, HUDEvent event) {
@@ -73,9 +77,7 @@ void AppEnvironment::recordWelcomeShown() {
 
 void AppEnvironment::diagnosticsReport(std::function<void(std::string report)> completion) {
     affinity_.check();
-    // With a refresh, the permission centre re-reads the permissions and the login-item service
-    // announces its state here; the source coordinator's capability snapshot is awaited here too.
-    spawn(gatherDiagnostics(weak_from_this(), router_, std::move(completion))).detach();
+    spawn(gatherDiagnostics(weak_from_this(), *router_, std::move(completion))).detach();
 }
 
 Task AppEnvironment::gatherDiagnostics(std::weak_ptr<AppEnvironment> owner, SerialEventRouter router,
@@ -107,11 +109,8 @@ void AppEnvironment::copyDiagnosticsReport() {
 
 DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const {
     const SettingsSchema& settings = document();
+    // Fields whose component does not exist keep the input's defaults.
     DiagnosticsReportInput input;
-    // The capabilities come from the source coordinator, the two permissions from the permission
-    // centre, the login item's state and last failure from its service, the display count and notch
-    // from the overlay's panels, and the lock-screen space, latch and system lock state from the
-    // lock-screen widget, once each exists; until then they keep the input's defaults.
     input.routerDiagnostics = routerDiagnostics;
     input.launchAtLoginDesired = settings.general.launchAtLoginDesired;
     input.hudEnabled = hudRuntimeEnabled_.value();
@@ -125,6 +124,12 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
     input.systemIntegration = settings.notifications.systemIntegration;
     input.macOSMajorVersion = macOSMajorVersion_;
     return input;
+}
+
+void AppEnvironment::rebuildIsland() {
+    if (const auto panels = registry_.lookup<IslandPanelsController>()) {
+        panels->rebuild();
+    }
 }
 
 }  // namespace nimbrel

@@ -1,18 +1,18 @@
 // How the settings reach the running system: cheap settings at once, expensive ones after a quiet
-// period and only when they changed, and the router's policy rebuilt whole under a growing revision.
+// period (each component acting only on what changed), and the router's policy rebuilt whole under a
+// growing revision.
 #include <utility>
 
+#include "app/design/NotificationPauseModel.h"
 #include "app/design/NotificationPolicies.h"
 #include "app/shell/AppEnvironment.h"
+#include "app/shell/ComponentOrders.h"
+#include "app/shell/EffectivePeekDuration.h"
 #include "core/settings/SystemTransientPresentationPolicy.h"
 
 namespace nimbrel {
 
 namespace {
-
-Duration peekDuration(double seconds) {
-    return Duration::fromSeconds(seconds).value_or(Duration::milliseconds(2500));
-}
 
 // The router hears of an edit only when the peek time, the alert profile or the set of kinds whose
 // source is switched off changed.
@@ -30,34 +30,24 @@ void AppEnvironment::applySettings(const SettingsSchema& document) {
     if (isShuttingDown_) {
         return;
     }
-    // The source coordinator's wanted notification sources are set here from document.sources.
-    if (routerMustHear(lastImmediateSettingsApplied_, document)) {
-        const double peekSeconds = document.general.peekDurationSeconds;
-        const auto& active = store_->activeEvent().value();
-        if (store_->mode().value().kind() == HUDMode::Kind::peek && active
-            && presentationPolicy(peekSeconds).suppresses(*active)) {
-            store_->dismissActiveEvent();
-        }
-        pushRouterPolicy(peekSeconds);
-    }
-    lastImmediateSettingsApplied_ = document;
+    const std::optional<SettingsSchema> previous = std::exchange(lastImmediateSettingsApplied_, document);
+    runPhase(ComponentOrders::immediateSettingsOrder,
+             [&](AppComponent& component) { component.applyImmediateSettings(document, previous); });
+}
 
-    store_->applySettings({
-        .basePeekDuration = peekDuration(document.general.peekDurationSeconds),
-        .extendedTimeouts = document.accessibility.extendedTimeouts,
-        .idleContent = document.general.idleContent,
-        .keyboardModePreferred = document.accessibility.keyboardModePreferred,
-        .expandOnHover = document.general.expandOnHover,
-        .peekDurationOverrides = document.notifications.peekDurationsByKind(),
-    });
-    preferences_.apply(document);
-    // The power, Bluetooth audio and Focus sources take their notification settings here, and the
-    // automatic-cue gates of the power, Bluetooth audio, Focus and calendar sources are set.
-    appearance_.applySettings(document.appearance);
-    // Applied here once their receivers exist: haptics, lock-screen sounds, the shelf's removal after
-    // drag-out, the clipboard history (off in safe mode), the media and calendar activity settings and
-    // the calendar's automatic cues, the media providers, the lock-screen widget, and the login item.
-    scheduleExpensiveSettingsApply();
+void AppEnvironment::handOverRouterPolicyIfNeeded(const SettingsSchema& document,
+                                                  const std::optional<SettingsSchema>& previous) {
+    if (!routerMustHear(previous, document)) {
+        return;
+    }
+    // A peek the new policy would suppress ends at once.
+    const double peekSeconds = document.general.peekDurationSeconds;
+    const auto& active = store_->activeEvent().value();
+    if (store_->mode().value().kind() == HUDMode::Kind::peek && active
+        && presentationPolicy(peekSeconds).suppresses(*active)) {
+        store_->dismissActiveEvent();
+    }
+    pushRouterPolicy(peekSeconds);
 }
 
 void AppEnvironment::scheduleExpensiveSettingsApply() {
@@ -82,14 +72,8 @@ Task AppEnvironment::runExpensiveSettingsAfterDelay(std::weak_ptr<AppEnvironment
 void AppEnvironment::applyExpensiveSettings(const SettingsSchema& document) {
     affinity_.check();
     const std::optional<SettingsSchema> previous = std::exchange(lastExpensiveSettingsApplied_, document);
-    // The calendar source takes its look-ahead, lead time and excluded calendars here on every run,
-    // and the hot key is registered again when it changed or the last registration failed.
-    if (!previous || previous->displays != document.displays
-        || previous->appearance.sizeScale != document.appearance.sizeScale) {
-        rebuildIsland();
-    }
-    // Unless in safe mode, the source coordinator publishes the wanted sources and reconciles here
-    // when document.sources changed.
+    runPhase(ComponentOrders::expensiveSettingsOrder,
+             [&](AppComponent& component) { component.applyExpensiveSettings(document, previous); });
 }
 
 PresentationPolicy AppEnvironment::presentationPolicy(double peekSeconds) const {
@@ -97,7 +81,7 @@ PresentationPolicy AppEnvironment::presentationPolicy(double peekSeconds) const 
     const SystemIntegrationSettings& integration = settings.notifications.systemIntegration;
     PresentationPolicy policy = PresentationPolicy::defaultPolicy();
     policy.hudEnabled = hudRuntimeEnabled_.value();
-    policy.defaultPeekDuration = peekDuration(peekSeconds);
+    policy.defaultPeekDuration = peekDurationOfSettings(peekSeconds);
     policy.suppressedKinds = SystemTransientPresentationPolicy::suppressedKinds(macOSMajorVersion_, integration);
     const auto switchedOff = NotificationRoutingPolicy::suppressedKinds(settings.sources);
     policy.suppressedKinds.insert(switchedOff.begin(), switchedOff.end());
@@ -116,7 +100,16 @@ void AppEnvironment::pushRouterPolicy(double peekSeconds) {
     }
     ++routerPolicyRevision_;
     // Replacing the handle cancels an overtaken hand-over that has not reached the router yet.
-    pendingRouterPolicyTask_ = spawn(handOverPolicy(router_, presentationPolicy(peekSeconds), routerPolicyRevision_));
+    pendingRouterPolicyTask_ = spawn(handOverPolicy(*router_, presentationPolicy(peekSeconds), routerPolicyRevision_));
+}
+
+void AppEnvironment::leaveRouterWithIslandOff() {
+    // Under a revision that overtakes any pending hand-over.
+    pendingRouterPolicyTask_.cancel();
+    ++routerPolicyRevision_;
+    PresentationPolicy finalPolicy = PresentationPolicy::defaultPolicy();
+    finalPolicy.hudEnabled = false;
+    spawn(handOverPolicy(*router_, std::move(finalPolicy), routerPolicyRevision_)).detach();
 }
 
 Task AppEnvironment::handOverPolicy(SerialEventRouter router, PresentationPolicy policy, std::uint64_t revision) {
@@ -124,6 +117,9 @@ Task AppEnvironment::handOverPolicy(SerialEventRouter router, PresentationPolicy
     co_await request;
 }
 
-bool AppEnvironment::islandNotificationsPaused() const { return notificationPause_.isPaused(); }
+bool AppEnvironment::islandNotificationsPaused() const {
+    const auto pause = registry_.lookup<NotificationPauseModel>();
+    return pause && pause->isPaused();
+}
 
 }  // namespace nimbrel

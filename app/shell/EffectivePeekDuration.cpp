@@ -10,4 +10,8 @@ Duration effectivePeekDuration(const HUDEvent& event, const std::map<HUDKind, Du
     return extendedTimeouts ? duration.checkedAdd(duration).value_or(duration) : duration;
 }
 
+Duration peekDurationOfSettings(double seconds) {
+    return Duration::fromSeconds(seconds).value_or(Duration::milliseconds(2500));
+}
+
 }  // namespace nimbrel

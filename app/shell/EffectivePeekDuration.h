@@ -14,4 +14,7 @@ namespace nimbrel {
 Duration effectivePeekDuration(const HUDEvent& event, const std::map<HUDKind, Duration>& overrides,
                                Duration basePeekDuration, bool extendedTimeouts);
 
+// The general peek time of the settings, in seconds, as a duration: 2.5 s when it cannot be one.
+Duration peekDurationOfSettings(double seconds);
+
 }  // namespace nimbrel

@@ -345,9 +345,7 @@ void HUDStore::beginUserExpansion() {
     const std::uint64_t generation = expansionGeneration_.value() + 1;  // wraps at the top of the range
     expansionGeneration_.set(generation);
     pendingExpansionGeneration_ = generation;
-    if (onUserExpanded_) {
-        onUserExpanded_();
-    }
+    userExpansionObservers_.notify();
 }
 
 void HUDStore::expansionAnimationSettled(std::uint64_t generation) {
@@ -378,6 +376,11 @@ Subscription HUDStore::addPresentationValidator(PresentationValidator validator)
     return presentationValidators_.add(std::move(validator));
 }
 
+Subscription HUDStore::addUserExpansionObserver(Callback observer) {
+    affinity_.check();
+    return userExpansionObservers_.add(std::move(observer));
+}
+
 void HUDStore::setOnReturnFocus(Callback callback) {
     affinity_.check();
     onReturnFocus_ = std::move(callback);
@@ -386,11 +389,6 @@ void HUDStore::setOnReturnFocus(Callback callback) {
 void HUDStore::setOnPresentEvent(PresentationObserver callback) {
     affinity_.check();
     onPresentEvent_ = std::move(callback);
-}
-
-void HUDStore::setOnUserExpanded(Callback callback) {
-    affinity_.check();
-    onUserExpanded_ = std::move(callback);
 }
 
 void HUDStore::setOnExpansionSettled(Callback callback) {

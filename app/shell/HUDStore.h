@@ -118,6 +118,8 @@ public:
     [[nodiscard]] Subscription addModeObserver(ModeObserver observer);
     [[nodiscard]] Subscription addPresentationObserver(PresentationObserver observer);
     [[nodiscard]] Subscription addPresentationValidator(PresentationValidator validator);
+    // Told at the end of every user expansion.
+    [[nodiscard]] Subscription addUserExpansionObserver(Callback observer);
 
     // --- Wiring (installed once by the composition root, before startConsuming) -----------------------
 
@@ -125,8 +127,6 @@ public:
     void setOnReturnFocus(Callback callback);
     // Told of every successful presentation, before the presentation observers.
     void setOnPresentEvent(PresentationObserver callback);
-    // At the end of every user expansion.
-    void setOnUserExpanded(Callback callback);
     // When the animation of the pending user expansion reports that it has settled.
     void setOnExpansionSettled(Callback callback);
     // The pointer arrived on a compact island while hovering does not expand it.
@@ -214,9 +214,9 @@ private:
     ModeObservers modeObservers_;
     PresentationObservers presentationObservers_;
     PresentationValidators presentationValidators_;
+    ObserverList<void()> userExpansionObservers_;
     Callback onReturnFocus_;
     PresentationObserver onPresentEvent_;
-    Callback onUserExpanded_;
     Callback onExpansionSettled_;
     Callback onPointerArrived_;
     Callback onCancelTextEntry_;

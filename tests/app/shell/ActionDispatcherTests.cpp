@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "app/shell/ActionDispatcher.h"
+#include "app/shell/ComponentRegistry.h"
 #include "platform/RecordingWorkspaceClient.h"
 #include "tests/app/shell/HUDStoreFixture.h"
 #include "tests/app/shell/LogCapture.h"
@@ -29,6 +30,9 @@ std::string text(double number) {
 class RecordingTimer final : public TimerActionTarget {
 public:
     explicit RecordingTimer(Calls& calls) : calls_(calls) {}
+    bool available = true;
+
+    bool actionsAvailable() const override { return available; }
     void startTimer(Duration total) override { calls_.push_back("timer start " + std::to_string(total.wholeSeconds())); }
     void pauseTimer() override { calls_.push_back("timer pause"); }
     void resumeTimer() override { calls_.push_back("timer resume"); }
@@ -102,23 +106,66 @@ private:
     Calls& calls_;
 };
 
+// Records the tab and the island's mode at the moment it is asked: the collapse must come first.
+class RecordingSettingsWindow final : public SettingsWindowTarget {
+public:
+    RecordingSettingsWindow(Calls& calls, std::function<std::string()> modeName)
+        : calls_(calls), modeName_(std::move(modeName)) {}
+
+    void showSettings(std::optional<SettingsTab> tab) override {
+        const char* const shown = !tab ? "" : *tab == SettingsTab::sources ? "tab sources " : "tab updates ";
+        calls_.push_back(std::string("settings ") + shown + modeName_());
+    }
+
+private:
+    Calls& calls_;
+    std::function<std::string()> modeName_;
+};
+
+class RecordingToDo final : public ToDoActionTarget {
+public:
+    explicit RecordingToDo(Calls& calls) : calls_(calls) {}
+    void completeTask(const std::string& taskID) override { calls_.push_back("complete " + taskID); }
+    void openTasksApp() override { calls_.push_back("tasks app"); }
+    void refreshTasks() override { calls_.push_back("tasks refresh"); }
+
+private:
+    Calls& calls_;
+};
+
+class RecordingCalendar final : public CalendarActionTarget {
+public:
+    explicit RecordingCalendar(Calls& calls) : calls_(calls) {}
+    void clearMutationState() override { calls_.push_back("calendar clear"); }
+
+private:
+    Calls& calls_;
+};
+
+class RecordingPermissions final : public PermissionCenterTarget {
+public:
+    explicit RecordingPermissions(Calls& calls) : calls_(calls) {}
+    void requestCalendarAccess() override { calls_.push_back("calendar access"); }
+    void openSystemSettings() override { calls_.push_back("system settings"); }
+
+private:
+    Calls& calls_;
+};
+
+// A compact island and every owner provided in the registry the dispatcher looks them up in.
 class ActionDispatcherTest : public testing_support::HUDStoreFixture {
 protected:
     ActionDispatcherTest() {
         apply(HUDInput::activate());
-        dispatcher.store = store;
-        dispatcher.timerSource = timer;
-        dispatcher.mediaSource = media;
-        dispatcher.volumeSource = volume;
-        dispatcher.systemControls = systemControls;
-        dispatcher.openSettings = [this] { calls.push_back("settings " + modeName()); };
-        dispatcher.openSettingsTab = [this](SettingsTab tab) {
-            calls.push_back(std::string("settings tab ") + (tab == SettingsTab::sources ? "sources" : "updates") +
-                            " " + modeName());
-        };
-        dispatcher.taskCompleter = [this](const std::string& id) { calls.push_back("complete " + id); };
-        dispatcher.openTasksApp = [this] { calls.push_back("tasks app"); };
-        dispatcher.openCalendarApp = [this] { calls.push_back("calendar app"); };
+        owners.provide<HUDStore>(store);
+        owners.provide<TimerActionTarget>(timer);
+        owners.provide<MediaActionTarget>(media);
+        owners.provide<VolumeActionTarget>(volume);
+        owners.provide<SystemControlsTarget>(systemControls);
+        owners.provide<SettingsWindowTarget>(settingsWindow);
+        owners.provide<ToDoActionTarget>(toDo);
+        owners.provide<CalendarActionTarget>(calendar);
+        owners.provide<PermissionCenterTarget>(permissions);
     }
 
     void perform(HUDActionKind kind) {
@@ -130,18 +177,18 @@ protected:
         settle();
         ASSERT_TRUE(mode().isOpen());
     }
-    // The island's mode when a settings callback runs: the collapse must come first.
+    // The island's mode when the settings window is asked to open: the collapse must come first.
     std::string modeName() { return mode().isOpen() ? "(open)" : "(closed)"; }
-    void removeOwnersAndCallbacks() {
+    // Every owner but the store goes away; the dispatcher held none of them.
+    void removeOwners() {
         timer.reset();
         media.reset();
         volume.reset();
         systemControls.reset();
-        dispatcher.openSettings = nullptr;
-        dispatcher.openSettingsTab = nullptr;
-        dispatcher.taskCompleter = nullptr;
-        dispatcher.openTasksApp = nullptr;
-        dispatcher.openCalendarApp = nullptr;
+        settingsWindow.reset();
+        toDo.reset();
+        calendar.reset();
+        permissions.reset();
     }
 
     Calls calls;
@@ -149,8 +196,14 @@ protected:
     std::shared_ptr<RecordingMedia> media = std::make_shared<RecordingMedia>(calls);
     std::shared_ptr<RecordingVolume> volume = std::make_shared<RecordingVolume>(calls);
     std::shared_ptr<RecordingSystemControls> systemControls = std::make_shared<RecordingSystemControls>(calls);
+    std::shared_ptr<RecordingSettingsWindow> settingsWindow =
+        std::make_shared<RecordingSettingsWindow>(calls, [this] { return modeName(); });
+    std::shared_ptr<RecordingToDo> toDo = std::make_shared<RecordingToDo>(calls);
+    std::shared_ptr<RecordingCalendar> calendar = std::make_shared<RecordingCalendar>(calls);
+    std::shared_ptr<RecordingPermissions> permissions = std::make_shared<RecordingPermissions>(calls);
+    ComponentRegistry owners;
     RecordingWorkspaceClient workspace;
-    ActionDispatcher dispatcher{workspace};
+    ActionDispatcher dispatcher{workspace, owners};
 };
 
 struct KindCase {
@@ -180,23 +233,43 @@ std::vector<KindCase> ownedKinds() {
         {HUDActionKind::volumeToggleMute(), {"volume toggleMute"}},
         {HUDActionKind::completeTask("todo-1"), {"complete todo-1"}},
         {HUDActionKind::openTasks(), {"tasks app"}},
-        {HUDActionKind::openCalendar(), {"calendar app"}},
     };
 }
 
-TEST_F(ActionDispatcherTest, EachKindCallsItsOwner) {
+// The commands that the calendar, to-do and permission views call directly.
+struct CommandCase {
+    void (ActionDispatcher::*command)();
+    std::string expected;
+};
+
+const CommandCase viewCommands[] = {
+    {&ActionDispatcher::requestCalendarAccess, "calendar access"},
+    {&ActionDispatcher::clearCalendarMutationState, "calendar clear"},
+    {&ActionDispatcher::refreshTasks, "tasks refresh"},
+    {&ActionDispatcher::openSystemSettings, "system settings"},
+};
+
+TEST_F(ActionDispatcherTest, EachKindAndViewCommandCallsItsOwner) {
     for (const auto& [kind, expected] : ownedKinds()) {
         calls.clear();
         perform(kind);
         EXPECT_EQ(calls, expected) << static_cast<int>(kind.kind());
     }
+    for (const auto& [command, expected] : viewCommands) {
+        calls.clear();
+        (dispatcher.*command)();
+        EXPECT_EQ(calls, Calls{expected});
+    }
     EXPECT_TRUE(workspace.requests.empty());
 }
 
-TEST_F(ActionDispatcherTest, WithoutOwnersOrCallbacksNothingHappens) {
-    removeOwnersAndCallbacks();
+TEST_F(ActionDispatcherTest, WithoutOwnersNothingHappens) {
+    removeOwners();
     for (const auto& [kind, expected] : ownedKinds()) {
         perform(kind);
+    }
+    for (const auto& [command, expected] : viewCommands) {
+        (dispatcher.*command)();
     }
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(workspace.requests.empty()) << "no application is installed";
@@ -213,7 +286,7 @@ TEST_F(ActionDispatcherTest, RefusedGuardsSendNothing) {
         HUDActionKind::timerCancel(), HUDActionKind::timerExtend(Duration::seconds(5))};
     const std::vector<HUDActionKind> volumeKinds{HUDActionKind::volumeSet(0.5), HUDActionKind::volumeToggleMute()};
     const GuardCase cases[] = {
-        {"timer actions not allowed", [&] { dispatcher.timerActionsAllowed = [] { return false; }; }, timerKinds},
+        {"timer actions not available", [&] { timer->available = false; }, timerKinds},
         {"volume source disabled", [&] { volume->enabled = false; }, volumeKinds},
         {"no output state yet", [&] { volume->available = std::nullopt; }, volumeKinds},
         {"output unavailable", [&] { volume->available = false; }, volumeKinds},
@@ -275,13 +348,24 @@ TEST_F(ActionDispatcherTest, MeetingLinksAreOpenedOnlyWhenThePolicyAcceptsThem) 
     }
 }
 
-TEST_F(ActionDispatcherTest, WithoutTheirCallbacksTasksAndCalendarOpenTheirApplicationsWhenInstalled) {
+// The calendar is always opened as an application; the to-dos only without their source.
+TEST_F(ActionDispatcherTest, TasksWithoutTheirSourceAndTheCalendarOpenTheirApplicationsWhenInstalled) {
     using Request = RecordingWorkspaceClient::Request;
-    removeOwnersAndCallbacks();
     workspace.installed = {"com.apple.iCal"};
+    perform(HUDActionKind::openCalendar());
+    EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "com.apple.iCal"}}));
+    EXPECT_TRUE(calls.empty());
+
+    workspace.requests.clear();
+    removeOwners();
     perform(HUDActionKind::openTasks());
     perform(HUDActionKind::openCalendar());
     EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "com.apple.iCal"}}));
+    workspace.installed = {"com.culturedcode.ThingsMac"};
+    perform(HUDActionKind::openTasks());
+    perform(HUDActionKind::openCalendar());
+    EXPECT_EQ(workspace.requests.back(), (Request{Request::Kind::openApplication, "com.culturedcode.ThingsMac"}));
+    EXPECT_EQ(workspace.requests.size(), 2u) << "the calendar is no longer installed";
 }
 
 TEST_F(ActionDispatcherTest, AMusicPlayerOpensAndClosesTheIslandOrFallsBackToTheSourcesSettings) {

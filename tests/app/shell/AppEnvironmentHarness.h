@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include "app/components/ProductionComponents.h"
 #include "app/shell/AppEnvironment.h"
 #include "platform/LocalFileSystemClient.h"
 #include "core/concurrency/ManualExecutor.h"
@@ -74,6 +76,9 @@ struct AppEnvironmentHarness {
         ProgramLocation programLocation{"/work/build/app/nimbrel", false};
         // Written to "settings.json" before the environment is built, when not empty.
         std::string settingsFile{};
+        // What the environment is built of, given the call log.
+        std::function<ComponentList(const std::shared_ptr<CallLog>& log)> components =
+            [](const std::shared_ptr<CallLog>&) { return productionComponents(); };
     };
 
     AppEnvironmentHarness() : AppEnvironmentHarness(Options{}) {}
@@ -97,7 +102,7 @@ struct AppEnvironmentHarness {
             .workspace = std::make_shared<RecordingWorkspaceClient>(),
             .programLocation = std::move(options.programLocation),
             .safeModeRequested = options.safeMode,
-        });
+        }, options.components(log));
     }
 
     ~AppEnvironmentHarness() {
@@ -126,6 +131,11 @@ struct AppEnvironmentHarness {
     void edit(const SettingsStore::Change& change) { environment->settings().update(change); }
 
     HUDStore& store() { return environment->store(); }
+    // What a component provided; the test fails with an exception when nothing was.
+    template <typename T>
+    T& provided() {
+        return *environment->registry().require<T>();
+    }
     HUDMode::Kind mode() { return store().mode().value().kind(); }
     const std::optional<HUDEvent>& activeEvent() { return store().activeEvent().value(); }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/design/NotificationPauseModel.h"
 #include "app/shell/AppLogger.h"
 #include "app/shell/NoOpAnalyticsClient.h"
 #include "core/events/MessageContent.h"
@@ -24,7 +25,7 @@ TEST(AppEnvironmentConstructionTest, StartsNothingAndLeavesTheRunningSystemsAnno
     EXPECT_TRUE(std::filesystem::is_directory(harness.directory()));
     EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
     EXPECT_EQ(harness.environment->routerPolicyRevision(), 0u);
-    EXPECT_NE(dynamic_cast<NoOpAnalyticsClient*>(&harness.environment->analytics()), nullptr)
+    EXPECT_NE(dynamic_cast<NoOpAnalyticsClient*>(&harness.provided<AnalyticsClient>()), nullptr)
         << "no usage events are collected";
     // Before any settings are applied, the router leaves volume to a system of version 26.
     harness.submit(harness.volumeEvent());
@@ -154,9 +155,9 @@ TEST(PresentationCheckTest, RefusesAFinishedCountdownAndCompletesItInTheRouter) 
 TEST(AppEnvironmentShutdownTest, StopsInOrderWritesPendingSettingsAndLeavesTheIslandOff) {
     AppEnvironmentHarness harness;
     harness.startAndSettle();
-    harness.environment->notificationPause().pause(15);
+    harness.provided<NotificationPauseModel>().pause(15);
     const Subscription pauseObservation =
-        harness.environment->notificationPause().deadline().addObserver([&](const std::optional<MonotonicInstant>& deadline) {
+        harness.provided<NotificationPauseModel>().deadline().addObserver([&](const std::optional<MonotonicInstant>& deadline) {
             if (!deadline) {
                 harness.log->push_back("pause stopped");
             }

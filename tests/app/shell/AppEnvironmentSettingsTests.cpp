@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "app/design/AppearanceModel.h"
+#include "app/design/HUDNavigationModel.h"
+#include "app/design/NotificationPauseModel.h"
 #include "app/design/NotificationPolicies.h"
 #include "core/events/TimerContent.h"
 #include "tests/app/shell/AppEnvironmentHarness.h"
@@ -62,7 +65,7 @@ TEST(ExpensiveSettingsTest, RebuildsThePanelsOnce200MillisecondsAfterTheLastRele
     harness.store().deactivate();
 
     harness.edit([](SettingsSchema& s) { s.appearance.accent = AccentChoice::amber; });
-    EXPECT_EQ(harness.environment->appearance().accent().value(), AccentChoice::amber);
+    EXPECT_EQ(harness.provided<AppearanceModel>().accent().value(), AccentChoice::amber);
     harness.advance(Duration::seconds(1));
     EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
 
@@ -74,6 +77,11 @@ TEST(ExpensiveSettingsTest, RebuildsThePanelsOnce200MillisecondsAfterTheLastRele
     harness.advance(Duration::milliseconds(99));
     EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
     harness.advance(Duration::milliseconds(1));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+
+    harness.store().deactivate();
+    harness.edit([](SettingsSchema& s) { s.displays.showInFullscreen = false; });
+    harness.advance(AppEnvironment::expensiveSettingsDelay);
     EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
 }
 
@@ -112,7 +120,7 @@ HUDEvent runningTimerEvent(MonotonicInstant now) {
 TEST(NotificationPauseTest, SuppressesEveryKindButTheTimerWhileItLasts) {
     AppEnvironmentHarness harness;
     harness.startAndSettle();
-    NotificationPauseModel& pause = harness.environment->notificationPause();
+    NotificationPauseModel& pause = harness.provided<NotificationPauseModel>();
 
     harness.submit(harness.volumeEvent());
     const std::uint64_t revision = harness.environment->routerPolicyRevision();
@@ -168,13 +176,13 @@ TEST(IslandCommandsTest, ShowingTheIslandTurnsItOnAndOpensItOrOnlyChangesThePage
     harness.run();
     EXPECT_TRUE(harness.environment->hudRuntimeEnabled().value());
     EXPECT_EQ(harness.mode(), HUDMode::Kind::expanded);
-    EXPECT_EQ(harness.environment->navigation().selectedPage().value(), HUDPage::system);
+    EXPECT_EQ(harness.provided<HUDNavigationModel>().selectedPage().value(), HUDPage::system);
 
     const std::uint64_t revision = harness.environment->routerPolicyRevision();
     harness.environment->showHUD(HUDPage::today);
     harness.run();
     EXPECT_EQ(harness.mode(), HUDMode::Kind::expanded);
-    EXPECT_EQ(harness.environment->navigation().selectedPage().value(), HUDPage::today);
+    EXPECT_EQ(harness.provided<HUDNavigationModel>().selectedPage().value(), HUDPage::today);
     EXPECT_EQ(harness.environment->routerPolicyRevision(), revision);
 }
 

@@ -19,7 +19,7 @@ class HUDStoreUserInputTest : public HUDStoreFixture {
 protected:
     HUDStoreUserInputTest() {
         apply(HUDInput::activate());
-        store->setOnUserExpanded([this] { ++userExpansions; });
+        userExpansionObservation = store->addUserExpansionObserver([this] { ++userExpansions; });
         store->setOnExpansionSettled([this] { ++settledExpansions; });
         store->setOnPointerArrived([this] { ++pointerArrivals; });
         store->setOnReturnFocus([this] { ++focusReturns; });
@@ -28,6 +28,7 @@ protected:
 
     bool keyboardMode() { return store->keyboardMode().value(); }
 
+    Subscription userExpansionObservation;
     int userExpansions = 0;
     int settledExpansions = 0;
     int pointerArrivals = 0;

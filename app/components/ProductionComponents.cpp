@@ -1,0 +1,78 @@
+// Every component of the program, in the order the root builds them (ComponentID). A feature that is
+// not built yet has its one line here, where its component will stand.
+#include "app/components/ProductionComponents.h"
+
+#include <iterator>
+#include <memory>
+
+#include "app/components/AppearanceComponent.h"
+#include "app/components/HUDStoreComponent.h"
+#include "app/components/InterimIslandComponent.h"
+#include "app/components/NavigationComponent.h"
+#include "app/components/NotificationPauseComponent.h"
+#include "app/components/PreferencesComponent.h"
+#include "app/components/ProvidedComponent.h"
+#include "app/components/RouterComponent.h"
+#include "app/components/SettingsStoreComponent.h"
+#include "app/shell/ActionDispatcher.h"
+#include "app/shell/NoOpAnalyticsClient.h"
+#include "app/shell/TimerPersistence.h"
+
+namespace nimbrel {
+
+ComponentList productionComponents() {
+    ComponentList components{
+        {ComponentID::dispatcher, providing<ActionDispatcher>([](AppEnvironment& root) {
+             return std::make_shared<ActionDispatcher>(*root.platform().workspace, root.registry());
+         })},
+        // system-control service — comes with system controls and the System page
+        // hot-key service — comes with the application services
+        // login-item service — comes with the application services
+        // release checker — comes with application updates
+        // update installer — comes with application updates
+        // alert sounds — come with the application services
+        {ComponentID::analytics,  // nothing records usage events
+         providing<AnalyticsClient>([](AppEnvironment&) { return std::make_shared<NoOpAnalyticsClient>(); })},
+        // haptics service — comes with the application services
+        // lock and unlock sounds — come with the application services
+        {ComponentID::router, routerComponent()},
+        {ComponentID::store, hudStoreComponent()},
+        {ComponentID::settings, settingsStoreComponent()},
+        {ComponentID::appearance, appearanceComponent()},
+        {ComponentID::navigation, navigationComponent()},
+        // system-status hub — comes with the source framework and system status sources
+        {ComponentID::preferences, preferencesComponent()},
+        {ComponentID::notificationPause, notificationPauseComponent()},
+        // source coordinator — comes with the source framework and system status sources
+        {ComponentID::timerPersistence,  // the timer file's folder exists from here on
+         providing<TimerPersistence>([](AppEnvironment& root) {
+             return std::make_shared<TimerPersistence>(root.platform().storageDirectory, root.platform().files);
+         })},
+        // countdown timer source — comes with the source framework and system status sources
+        // media source — comes with media playback
+        // calendar source — comes with calendar and tasks
+        // to-do source — comes with calendar and tasks
+        // file shelf — comes with the file shelf and clipboard history
+        // clipboard history — comes with the file shelf and clipboard history
+        // volume source — comes with the source framework and system status sources
+        // power source — comes with the source framework and system status sources
+        // connectivity source — comes with the source framework and system status sources
+        // Bluetooth audio source — comes with Bluetooth audio devices
+        // Focus source — comes with the source framework and system status sources
+        // timer-finished notification service — comes with the application services
+        // permission centre — comes with the application services
+        // installation advisor — comes with the application services
+        {ComponentID::overlayCoordinator, interimIslandComponent()},  // until the overlay windows and island surface
+        // lock-screen widget controller — comes with the lock-screen widget
+        // release announcement — comes with application updates
+        // timer-completion coordinator and its presentation gate — come with the application services
+        // menu-bar item — comes with the application services
+        // settings window — comes with the settings window, general panes and welcome window
+        // welcome window and the first-run setup — come with the settings window, general panes and welcome window
+    };
+    const ComponentList ownSteps = AppEnvironment::ownSteps();
+    components.insert(components.end(), ownSteps.begin(), ownSteps.end());
+    return components;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,45 @@
+#include "app/components/SettingsStoreComponent.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/components/ProvidedComponent.h"
+#include "app/shell/SettingsStore.h"
+
+namespace nimbrel {
+
+namespace {
+
+class SettingsStoreComponent final : public AppComponent {
+public:
+    SettingsStoreComponent(std::shared_ptr<SettingsStore> settings, AppEnvironment& root)
+        : settings_(std::move(settings)), root_(root.weak_from_this()) {}
+
+    void wire() override {
+        settings_->setOnChange([root = root_](const SettingsSchema& document) {
+            if (const auto environment = root.lock()) {
+                environment->applySettings(document);
+            }
+        });
+    }
+    void shutdown() override {
+        settings_->setOnChange({});
+        settings_->flush();
+    }
+
+private:
+    std::shared_ptr<SettingsStore> settings_;
+    std::weak_ptr<AppEnvironment> root_;
+};
+
+}  // namespace
+
+ComponentFactory settingsStoreComponent() {
+    return providing<SettingsStore, SettingsStoreComponent>([](AppEnvironment& root) {
+        const AppEnvironmentPlatform& platform = root.platform();
+        return SettingsStore::create(platform.storageDirectory, *platform.settingsSaveClock, *platform.wallClock,
+                                     platform.files);
+    });
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+
+#include "core/settings/SettingsSchema.h"
+
+namespace nimbrel {
+
+// One subsystem's presence in the composition root. The root builds every component once, in the
+// order of ComponentID, and runs each phase by walking that phase's order in ComponentOrders.h,
+// calling the components that exist. Every phase does nothing unless a component overrides it.
+//
+// A component gets what it needs from the root and from earlier components when it is built: the
+// platform, and what the earlier ones provided in the root's registry. What it owns it provides there
+// in turn, so later components, the root and the dispatcher reach it without knowing the component.
+// Main thread only.
+class AppComponent {
+public:
+    AppComponent() = default;
+    AppComponent(const AppComponent&) = delete;
+    AppComponent& operator=(const AppComponent&) = delete;
+    virtual ~AppComponent() = default;
+
+    // Installs the component's callbacks, observers and registrations with other components. Runs once,
+    // after every component is built and before any starts; what it installs stays for the whole run.
+    virtual void wire() {}
+    // The cheap settings, at start and at every stored edit. `previous` is the document this stage
+    // applied last, absent the first time in a run.
+    virtual void applyImmediateSettings(const SettingsSchema&, const std::optional<SettingsSchema>& /*previous*/) {}
+    // The costly settings, at start and after a quiet period following edits; a component acts only on
+    // what changed since `previous`, the document this stage applied last (absent the first time).
+    virtual void applyExpensiveSettings(const SettingsSchema&, const std::optional<SettingsSchema>& /*previous*/) {}
+    virtual void start() {}
+    // Once, when the program quits; the root is already marked as shutting down.
+    virtual void shutdown() {}
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,217 @@
+// The composition root runs each phase in its fixed order: a recording component at every ID, wrapped
+// around the program's own component where there is one, writes each call into the harness's log,
+// beside the real effects of the wrapped components (the settings write, the appearance model's stop).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/app/shell/AppEnvironmentHarness.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::AppEnvironmentHarness;
+using testing_support::CallLog;
+
+// The fields of the composition root in the order it builds them, each with the name it is logged by.
+const std::pair<ComponentID, const char*> constructionOrder[] = {
+    {ComponentID::dispatcher, "dispatcher"},
+    {ComponentID::systemControls, "systemControls"},
+    {ComponentID::hotKeyService, "hotKeyService"},
+    {ComponentID::launchAtLogin, "launchAtLogin"},
+    {ComponentID::updateChecker, "updateChecker"},
+    {ComponentID::updateInstaller, "updateInstaller"},
+    {ComponentID::systemSounds, "systemSounds"},
+    {ComponentID::analytics, "analytics"},
+    {ComponentID::haptics, "haptics"},
+    {ComponentID::feedbackSounds, "feedbackSounds"},
+    {ComponentID::router, "router"},
+    {ComponentID::store, "store"},
+    {ComponentID::settings, "settings"},
+    {ComponentID::appearance, "appearance"},
+    {ComponentID::navigation, "navigation"},
+    {ComponentID::systemStatusHub, "systemStatusHub"},
+    {ComponentID::preferences, "preferences"},
+    {ComponentID::notificationPause, "notificationPause"},
+    {ComponentID::sourceCoordinator, "sourceCoordinator"},
+    {ComponentID::timerPersistence, "timerPersistence"},
+    {ComponentID::timerSource, "timerSource"},
+    {ComponentID::mediaSource, "mediaSource"},
+    {ComponentID::calendarSource, "calendarSource"},
+    {ComponentID::thingsSource, "thingsSource"},
+    {ComponentID::fileShelfHub, "fileShelfHub"},
+    {ComponentID::clipboardHistoryHub, "clipboardHistoryHub"},
+    {ComponentID::volumeSource, "volumeSource"},
+    {ComponentID::powerSource, "powerSource"},
+    {ComponentID::connectivitySource, "connectivitySource"},
+    {ComponentID::bluetoothAudioSource, "bluetoothAudioSource"},
+    {ComponentID::focusSource, "focusSource"},
+    {ComponentID::notificationService, "notificationService"},
+    {ComponentID::permissionCenter, "permissionCenter"},
+    {ComponentID::installationAdvisor, "installationAdvisor"},
+    {ComponentID::overlayCoordinator, "overlayCoordinator"},
+    {ComponentID::lockScreenWidget, "lockScreenWidget"},
+    {ComponentID::updateAnnouncement, "updateAnnouncement"},
+    {ComponentID::timerCompletion, "timerCompletion"},
+    {ComponentID::statusItem, "statusItem"},
+    {ComponentID::settingsWindow, "settingsWindow"},
+    {ComponentID::welcomeWindow, "welcomeWindow"},
+    {ComponentID::routerPolicy, "routerPolicy"},
+    {ComponentID::expensiveSettingsSchedule, "expensiveSettingsSchedule"},
+    {ComponentID::notificationPauseHandling, "notificationPauseHandling"},
+    {ComponentID::presentationCheck, "presentationCheck"},
+    {ComponentID::safeModeNotice, "safeModeNotice"},
+    {ComponentID::startedNotice, "startedNotice"},
+};
+static_assert(std::size(constructionOrder) == componentCount, "every ID is built and named once");
+
+std::string nameOf(ComponentID id) {
+    return std::ranges::find(constructionOrder, id, &std::pair<ComponentID, const char*>::first)->second;
+}
+
+// Logs every call, then passes it on to the component it wraps, if any. A settings call names the
+// previous document by its size scale.
+class RecordingComponent final : public AppComponent {
+public:
+    RecordingComponent(ComponentID id, std::shared_ptr<AppComponent> wrapped, std::shared_ptr<CallLog> log)
+        : name_(nameOf(id)), wrapped_(std::move(wrapped)), log_(std::move(log)) {}
+
+    void wire() override {
+        record("wire");
+        forward(&AppComponent::wire);
+    }
+    void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>& previous) override {
+        record("immediate", previous);
+        if (wrapped_) {
+            wrapped_->applyImmediateSettings(document, previous);
+        }
+    }
+    void applyExpensiveSettings(const SettingsSchema& document, const std::optional<SettingsSchema>& previous) override {
+        record("expensive", previous);
+        if (wrapped_) {
+            wrapped_->applyExpensiveSettings(document, previous);
+        }
+    }
+    void start() override {
+        record("start");
+        forward(&AppComponent::start);
+    }
+    void shutdown() override {
+        record("shutdown");
+        forward(&AppComponent::shutdown);
+    }
+
+private:
+    void record(const std::string& phase, const std::optional<SettingsSchema>& previous) {
+        std::ostringstream since;
+        since << " since " << previous->appearance.sizeScale;
+        log_->push_back(phase + " " + name_ + (previous ? since.str() : " first"));
+    }
+    void record(const std::string& phase) { log_->push_back(phase + " " + name_); }
+    void forward(void (AppComponent::*phase)()) {
+        if (wrapped_) {
+            (*wrapped_.*phase)();
+        }
+    }
+
+    std::string name_;
+    std::shared_ptr<AppComponent> wrapped_;
+    std::shared_ptr<CallLog> log_;
+};
+
+ComponentList recordingComponents(const std::shared_ptr<CallLog>& log) {
+    const ComponentList production = productionComponents();
+    ComponentList recording;
+    for (const auto& [id, name] : constructionOrder) {
+        const auto entry = std::ranges::find(production, id, &ComponentEntry::id);
+        const ComponentFactory wrapped = entry != production.end() ? entry->make : ComponentFactory();
+        recording.push_back({id, [id, wrapped, log](AppEnvironment& root) {
+                                 log->push_back(std::string("build ") + nameOf(id));
+                                 return std::make_shared<RecordingComponent>(id, wrapped ? wrapped(root) : nullptr, log);
+                             }});
+    }
+    return recording;
+}
+
+CallLog calls(const std::string& phase, const std::vector<std::string>& names, const std::string& suffix = "") {
+    CallLog expected;
+    for (const std::string& name : names) {
+        expected.push_back(phase + " " + name + suffix);
+    }
+    return expected;
+}
+
+CallLog joined(std::initializer_list<CallLog> parts) {
+    CallLog all;
+    for (const CallLog& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+const std::vector<std::string> immediateOrder{
+    "sourceCoordinator", "routerPolicy", "store", "preferences", "powerSource", "bluetoothAudioSource",
+    "focusSource", "appearance", "haptics", "feedbackSounds", "fileShelfHub", "clipboardHistoryHub", "mediaSource",
+    "calendarSource", "lockScreenWidget", "launchAtLogin", "expensiveSettingsSchedule"};
+const std::vector<std::string> expensiveOrder{"calendarSource", "hotKeyService", "overlayCoordinator",
+                                              "sourceCoordinator"};
+
+TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrder) {
+    AppEnvironmentHarness harness({.components = recordingComponents});
+    CallLog* const log = harness.log.get();
+    CallLog built;
+    for (const auto& [id, name] : constructionOrder) {
+        built.push_back(std::string("build ") + name);
+    }
+    EXPECT_EQ(*log, built);
+
+    // Wiring comes before anything starts; the first settings run both stages at once, each with no
+    // previous document.
+    log->clear();
+    harness.startAndSettle();
+    EXPECT_EQ(*log,
+              joined({calls("wire", {"updateInstaller", "updateAnnouncement", "notificationPauseHandling",
+                                     "presentationCheck", "sourceCoordinator", "navigation", "haptics", "fileShelfHub",
+                                     "hotKeyService", "timerCompletion", "settings", "volumeSource", "powerSource",
+                                     "connectivitySource", "timerSource", "mediaSource", "bluetoothAudioSource",
+                                     "calendarSource", "thingsSource", "focusSource", "permissionCenter"}),
+                      calls("immediate", immediateOrder, " first"), calls("expensive", expensiveOrder, " first"),
+                      calls("start", {"systemControls", "store", "overlayCoordinator", "lockScreenWidget",
+                                      "permissionCenter", "notificationService", "statusItem", "safeModeNotice",
+                                      "welcomeWindow", "installationAdvisor", "updateChecker", "startedNotice"})}));
+
+    // An edit runs the immediate stage at once and the expensive one after the quiet period, each with
+    // the document it applied before.
+    log->clear();
+    harness.edit([](SettingsSchema& document) { document.appearance.sizeScale = 1.2; });
+    EXPECT_EQ(*log, calls("immediate", immediateOrder, " since 1"));
+    log->clear();
+    harness.advance(AppEnvironment::expensiveSettingsDelay);
+    EXPECT_EQ(*log, calls("expensive", expensiveOrder, " since 1"));
+
+    // The settings are written in the settings store's turn, the appearance model stops in its own.
+    log->clear();
+    const std::uint64_t revision = harness.environment->routerPolicyRevision();
+    harness.environment->shutdown();
+    EXPECT_EQ(*log, joined({calls("shutdown", {"notificationPause", "timerCompletion", "notificationService",
+                                                "systemControls", "powerSource", "bluetoothAudioSource", "focusSource",
+                                                "calendarSource", "routerPolicy", "expensiveSettingsSchedule",
+                                                "updateChecker", "updateInstaller", "updateAnnouncement",
+                                                "installationAdvisor", "settings"}),
+                            {"write settings.json"},
+                            calls("shutdown", {"hotKeyService", "overlayCoordinator", "lockScreenWidget",
+                                               "permissionCenter", "clipboardHistoryHub", "appearance"}),
+                            {"appearance stopped"},
+                            calls("shutdown", {"store", "statusItem", "sourceCoordinator"})}));
+    EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1) << "the router was left with the island off";
+}
+
+}  // namespace
+}  // namespace nimbrel
