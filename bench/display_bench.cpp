@@ -13,9 +13,9 @@
 namespace {
 
 using namespace nimbrel;
-using nimbrel::testing::notchedDisplay;
-using nimbrel::testing::overlayLayoutSpec;
-using nimbrel::testing::plainDisplay;
+using nimbrel::testing_support::notchedDisplay;
+using nimbrel::testing_support::overlayLayoutSpec;
+using nimbrel::testing_support::plainDisplay;
 
 HUDLayoutSpec overlaySpec() { return overlayLayoutSpec(1.15); }
 

@@ -29,7 +29,8 @@ function(nimbrel_folder_library name folder)
 endfunction()
 
 # nimbrel_folder_tests(<name> <folder> [DEPS <targets>...] [ENVIRONMENT <VAR=value>...])
-# One GoogleTest executable from every .cpp in <folder>, registered with CTest test by test.
+# One GoogleTest executable from every .cpp in <folder>, registered with CTest test by test. Every test
+# executable links the Qt-free test support (tests/support); the tests of the Qt layers add its Qt part.
 function(nimbrel_folder_tests name folder)
   cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
@@ -37,7 +38,7 @@ function(nimbrel_folder_tests name folder)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} nimbrel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   nimbrel_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

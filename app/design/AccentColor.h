@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/design/DesignTokens.h"
-#include "app/design/RGBAColor.h"
+#include "core/appearance/RGBAColor.h"
 #include "core/settings/SettingsEnumerations.h"
 
 namespace nimbrel {

@@ -4,7 +4,7 @@
 
 #include "app/design/AccentColor.h"
 #include "app/design/IslandGlass.h"
-#include "app/design/SystemAppearanceClient.h"
+#include "platform/SystemAppearanceClient.h"
 
 namespace nimbrel {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/design/RGBAColor.h"
 #include "app/design/ResolvedMotionBehavior.h"
+#include "core/appearance/RGBAColor.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Subscription.h"

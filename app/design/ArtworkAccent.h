@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/design/RGBAColor.h"
+#include "core/appearance/RGBAColor.h"
 
 class QImage;
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/design/RGBAColor.h"
 #include "app/design/ResolvedMotionBehavior.h"
+#include "core/appearance/RGBAColor.h"
 
 namespace nimbrel {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "app/design/OperatingSystemVersion.h"
-#include "app/design/RGBAColor.h"
 #include "app/design/StrokeStyle.h"
+#include "core/appearance/OperatingSystemVersion.h"
+#include "core/appearance/RGBAColor.h"
 
 class QPainter;
 class QRectF;

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/design/RGBAColor.h"
+#include "core/appearance/RGBAColor.h"
 #include "core/concurrency/Subscription.h"
 #include "core/time/WallClock.h"
 

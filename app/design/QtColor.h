@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "app/design/RGBAColor.h"
+#include "core/appearance/RGBAColor.h"
 
 namespace nimbrel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/design/RGBAColor.h"
+#include "core/appearance/RGBAColor.h"
 
 namespace nimbrel {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/design/SystemAppearanceClient.h"
-#include "app/shell/ClipboardWriter.h"
+#include "platform/SystemAppearanceClient.h"
+#include "platform/ClipboardWriter.h"
 #include "platform/FileSystemClient.h"
 #include "app/shell/ProgramLocation.h"
 #include "core/concurrency/Executor.h"

@@ -4,15 +4,15 @@
 
 #include <QCoreApplication>
 
-#include "platform/LocalFileSystemClient.h"
-#include "app/shell/QtClipboardWriter.h"
-#include "app/shell/SimulatedSystemAppearance.h"
 #include "app/shell/StoragePaths.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "core/time/SystemWallClock.h"
 #include "platform/DesktopWorkspaceClient.h"
+#include "platform/LocalFileSystemClient.h"
+#include "platform/QtClipboardWriter.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/QtWakeScheduler.h"
+#include "platform/simulated/SimulatedSystemAppearance.h"
 
 namespace nimbrel {
 

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "app/design/DesignTokens.h"
-#include "tests/app/design/FakeSystemAppearance.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "platform/simulated/SimulatedSystemAppearance.h"
+#include "tests/support/FakeSystemAppearance.h"
 
 namespace nimbrel {
 namespace {
@@ -129,6 +133,64 @@ TEST(AppearanceModelTest, NativeGlassNeedsTheNewSystemAndTransparency) {
     EXPECT_TRUE(model.nativeGlassAvailable());
     system.changeOptions({.reduceTransparency = true});
     EXPECT_FALSE(model.nativeGlassAvailable());
+}
+
+// The model on the system's look as the simulated system describes it, as the program builds it.
+TEST(AppearanceModelOnSimulatedSystemTest, EachOptionReachesItsModelValueOnTheMainExecutor) {
+    struct Case {
+        const char* name;
+        bool SimulatedAppearanceState::*option;
+        ObservableReader<bool> (AppearanceModel::*value)() const;
+    };
+    const Case cases[] = {
+        {"increase contrast", &SimulatedAppearanceState::increaseContrast, &AppearanceModel::systemIncreaseContrast},
+        {"reduce transparency", &SimulatedAppearanceState::reduceTransparency, &AppearanceModel::reduceTransparency},
+        {"reduce motion", &SimulatedAppearanceState::reduceMotion, &AppearanceModel::reduceMotion},
+        {"differentiate without colour", &SimulatedAppearanceState::differentiateWithoutColor,
+         &AppearanceModel::differentiateWithoutColor},
+    };
+    const auto mainExecutor = std::make_shared<ManualExecutor>();
+    for (const auto& [name, option, value] : cases) {
+        SimulatedSystem system;
+        SimulatedSystemAppearance client(system, mainExecutor);
+        AppearanceModel model(client);
+        int notified = 0;
+        const Subscription observation = (model.*value)().addObserver([&](bool) { ++notified; });
+
+        system.update([option](SimulatedSystemState& state) { state.appearance.*option = true; });
+        EXPECT_FALSE((model.*value)().value()) << name << ": nothing reaches the model before the main loop runs";
+        mainExecutor->runUntilIdle();
+
+        EXPECT_TRUE((model.*value)().value()) << name;
+        EXPECT_EQ(notified, 1) << name;
+        const bool values[] = {model.reduceMotion().value(), model.reduceTransparency().value(),
+                               model.systemIncreaseContrast().value(), model.differentiateWithoutColor().value()};
+        EXPECT_EQ(std::ranges::count(values, true), 1) << name << ": only its own value changes";
+    }
+}
+
+TEST(AppearanceModelOnSimulatedSystemTest, ModelReadsTheOptionsAtCreationAndTheAccentWhenAsked) {
+    SimulatedSystem system;
+    const auto mainExecutor = std::make_shared<ManualExecutor>();
+    SimulatedSystemAppearance client(system, mainExecutor);
+    const auto reduceMotion = [&](bool on) {
+        system.update([on](SimulatedSystemState& state) { state.appearance.reduceMotion = on; });
+        mainExecutor->runUntilIdle();
+    };
+
+    reduceMotion(true);
+    AppearanceModel model(client);
+    EXPECT_EQ(model.motionBehavior(), ResolvedMotionBehavior::reduced);
+
+    system.update([](SimulatedSystemState& state) { state.appearance.accentColor = {.red = 0, .green = 200, .blue = 0}; });
+    EXPECT_EQ(model.accentColor(), RGBAColor::bytes(0, 200, 0)) << "the system accent needs no main-loop turn";
+
+    reduceMotion(false);
+    EXPECT_EQ(model.motionBehavior(), ResolvedMotionBehavior::full);
+
+    model.stop();
+    reduceMotion(true);
+    EXPECT_FALSE(model.reduceMotion().value()) << "a stopped model no longer follows the system";
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/design/AccentColor.h"
-#include "tests/app/design/EventFixtures.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 namespace {
 
-using testing::makeEvent;
+using testing_support::EventBuilder;
 
 PowerContent power(PowerContent::ChangeKind change, bool charging) {
     PowerContent content;
@@ -64,7 +64,7 @@ TEST(DesignTokensTintTest, ContentAloneDecidesTheTint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const HUDEvent event = makeEvent(c.kind, c.content);
+        const HUDEvent event = EventBuilder{.kind = c.kind, .content = c.content}.build();
         EXPECT_EQ(DesignTokens::tint(&event), c.expected);
     }
     EXPECT_EQ(DesignTokens::tint(nullptr), DesignTokens::textPrimary);

@@ -5,14 +5,14 @@
 #include <QMouseEvent>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/DesignTokens.h"
 #include "app/design/EaseOutCurve.h"
 #include "app/design/FrameClock.h"
 #include "app/design/IslandButtonLook.h"
 #include "app/design/IslandIconButton.h"
 #include "app/design/IslandPillButton.h"
-#include "app/design/DesignTokens.h"
-#include "tests/app/design/FakeSystemAppearance.h"
-#include "tests/app/design/QtApplication.h"
+#include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
@@ -54,7 +54,7 @@ TEST(IslandButtonLookTest, PressedScaleOnlyAtFullMotion) {
 
 class IslandButtonWidgetTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::ensureApplication(); }
+    static void SetUpTestSuite() { testing_support::qtApplication(); }
     testing_support::FakeSystemAppearance system;
     AppearanceModel appearance{system};
     FrameClock clock;

@@ -9,8 +9,8 @@
 #include "app/design/DesignTokens.h"
 #include "app/design/MarqueeMotion.h"
 #include "core/time/ManualWallClock.h"
-#include "tests/app/design/FakeSystemAppearance.h"
-#include "tests/app/design/QtApplication.h"
+#include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
@@ -36,7 +36,7 @@ TEST(MarqueeMotionTest, OffsetRestsSlidesRestsAndSlidesBack) {
 
 class MarqueeTextTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::ensureApplication(); }
+    static void SetUpTestSuite() { testing_support::qtApplication(); }
     testing_support::FakeSystemAppearance system;
     AppearanceModel appearance{system};
     ManualWallClock clock{WallInstant{1000}};

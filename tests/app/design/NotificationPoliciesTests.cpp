@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/settings/SourceSettings.h"
-#include "tests/app/design/EventFixtures.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 namespace {
 
-using testing::makeEvent;
+using testing_support::EventBuilder;
 
 TEST(NotificationPausePolicyTest, PauseHidesEverythingButTimers) {
     const auto& kinds = NotificationPausePolicy::suppressedKinds();
@@ -42,9 +45,12 @@ TEST(PeekNavigationPolicyTest, OnlyAPrimaryOpenUpdatesActionOfAnAppMessageOpensU
     const HUDActionDescriptor primaryUpdates{"update.open", HUDActionKind::openUpdates(), true};
     const HUDActionDescriptor secondaryUpdates{"update.open", HUDActionKind::openUpdates(), false};
     const HUDActionDescriptor primaryDismiss{"dismiss", HUDActionKind::dismiss(), true};
-    EXPECT_TRUE(PeekNavigationPolicy::opensUpdates(makeEvent(HUDKind::appMessage, MessageContent{}, {primaryDismiss, primaryUpdates})));
-    EXPECT_FALSE(PeekNavigationPolicy::opensUpdates(makeEvent(HUDKind::appMessage, MessageContent{}, {primaryDismiss, secondaryUpdates})));
-    EXPECT_FALSE(PeekNavigationPolicy::opensUpdates(makeEvent(HUDKind::media, MessageContent{}, {primaryUpdates})));
+    const auto peek = [](HUDKind kind, std::vector<HUDActionDescriptor> actions) {
+        return EventBuilder{.kind = kind, .content = MessageContent{}, .actions = std::move(actions)}.build();
+    };
+    EXPECT_TRUE(PeekNavigationPolicy::opensUpdates(peek(HUDKind::appMessage, {primaryDismiss, primaryUpdates})));
+    EXPECT_FALSE(PeekNavigationPolicy::opensUpdates(peek(HUDKind::appMessage, {primaryDismiss, secondaryUpdates})));
+    EXPECT_FALSE(PeekNavigationPolicy::opensUpdates(peek(HUDKind::media, {primaryUpdates})));
 }
 
 }  // namespace

@@ -8,16 +8,16 @@
 #include <QPainter>
 
 #include "app/design/AppearanceModel.h"
-#include "tests/app/design/FakeSystemAppearance.h"
-#include "tests/app/design/QtApplication.h"
-#include "tests/app/shell/LogCapture.h"
+#include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
 
 class ScaledFontTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::ensureApplication(); }
+    static void SetUpTestSuite() { testing_support::qtApplication(); }
 };
 
 // A font of `pixels` whole pixels in the island's face, set through Qt's pixel unit.

@@ -7,15 +7,15 @@
 #include <QPainter>
 
 #include "app/design/SymbolCatalogue.h"
-#include "tests/app/design/QtApplication.h"
-#include "tests/app/shell/LogCapture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
 
 class SymbolImageTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::ensureApplication(); }
+    static void SetUpTestSuite() { testing_support::qtApplication(); }
 };
 
 // The symbol at 48 × 48 pixels, two per unit of its drawing.

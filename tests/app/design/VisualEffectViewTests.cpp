@@ -6,14 +6,14 @@
 
 #include <QApplication>
 
-#include "tests/app/design/QtApplication.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
 
 class VisualEffectViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::ensureApplication(); }
+    static void SetUpTestSuite() { testing_support::qtApplication(); }
 };
 
 TEST_F(VisualEffectViewTest, MaskIsRebuiltOnlyWhenTheRadiusChanges) {

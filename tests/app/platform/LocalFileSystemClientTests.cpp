@@ -3,7 +3,8 @@
 #include <sys/stat.h>
 
 #include "platform/LocalFileSystemClient.h"
-#include "tests/app/shell/FileTestSupport.h"
+#include "tests/support/HostileStandIns.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/QtMainExecutor.h"
-#include "tests/app/platform/QtTestApplication.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {

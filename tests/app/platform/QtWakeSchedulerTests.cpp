@@ -6,7 +6,7 @@
 #include "core/concurrency/CancellationError.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "platform/QtWakeScheduler.h"
-#include "tests/app/platform/QtTestApplication.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {

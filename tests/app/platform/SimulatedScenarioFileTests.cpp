@@ -5,7 +5,8 @@
 #include "platform/LocalFileSystemClient.h"
 #include "platform/SimulatedScenarioFile.h"
 #include "platform/simulated/SimulatedScenarioError.h"
-#include "tests/app/shell/FileTestSupport.h"
+#include "tests/support/HostileStandIns.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/TerminationSignalNotifier.h"
-#include "tests/app/platform/QtTestApplication.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {

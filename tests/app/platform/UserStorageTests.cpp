@@ -5,7 +5,7 @@
 #include "platform/KeyboardState.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserFolders.h"
-#include "tests/app/platform/QtTestApplication.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {

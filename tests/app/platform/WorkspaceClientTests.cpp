@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/DesktopWorkspaceClient.h"
-#include "platform/RecordingWorkspaceClient.h"
-#include "tests/app/platform/QtTestApplication.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::qtApplication;
+using testing_support::RecordingWorkspaceClient;
 
 TEST(WorkspaceClient, HandsOnOnlyWellFormedAbsoluteURLs) {
     qtApplication();

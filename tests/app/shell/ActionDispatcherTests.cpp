@@ -12,14 +12,15 @@
 
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/ComponentRegistry.h"
-#include "platform/RecordingWorkspaceClient.h"
 #include "tests/app/shell/HUDStoreFixture.h"
-#include "tests/app/shell/LogCapture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
 namespace {
 
 using Calls = std::vector<std::string>;
+using testing_support::RecordingWorkspaceClient;
 
 std::string text(double number) {
     std::ostringstream out;

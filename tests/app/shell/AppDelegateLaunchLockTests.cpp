@@ -12,9 +12,9 @@
 #include "app/shell/InstanceProtocol.h"
 #include "core/time/ManualTimeSource.h"
 #include "platform/FileLock.h"
-#include "tests/app/platform/QtTestApplication.h"
-#include "tests/app/shell/FileTestSupport.h"
-#include "tests/app/shell/LogCapture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {

@@ -11,13 +11,15 @@
 
 #include "app/shell/BrandConfig.h"
 #include "app/shell/HeadlessReporter.h"
-#include "app/shell/QtClipboardWriter.h"
+#include "platform/QtClipboardWriter.h"
 #include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/support/CaseName.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::AppEnvironmentHarness;
+using testing_support::PrintTo;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
@@ -102,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, FirstRunTest,
                                          FirstRunCase{"bareExecutable", {"/work/build/app/nimbrel", false}, false, false, false},
                                          FirstRunCase{"safeMode", {"/usr/local", true}, true, false, false},
                                          FirstRunCase{"alreadyShown", {"/usr/local", true}, false, true, false}),
-                         [](const auto& testCase) { return testCase.param.name; });
+                         testing_support::CaseName());
 
 TEST(WelcomeRecordTest, StoresTheWelcomeWithTheRunningVersion) {
     AppEnvironmentHarness harness({.programLocation = {"/usr/local", true}});

@@ -19,9 +19,12 @@
 #include "core/events/VolumeContent.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/RecordingWorkspaceClient.h"
-#include "tests/app/design/FakeSystemAppearance.h"
-#include "tests/app/platform/QtTestApplication.h"
+#include "tests/support/EventBuilder.h"
+#include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/RecordingClipboard.h"
+#include "tests/support/RecordingFileSystemClient.h"
+#include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel::testing_support {
 
@@ -29,43 +32,6 @@ namespace nimbrel::testing_support {
 using CallLog = std::vector<std::string>;
 
 inline std::string readFile(const std::filesystem::path& file) { return LocalFileSystemClient().read(file).bytes; }
-
-// A clipboard that keeps what was copied, or refuses every copy.
-class RecordingClipboard final : public ClipboardWriter {
-public:
-    bool refuses = false;
-    std::vector<std::string> copies;
-
-    bool copyPlainText(const std::string& text) override {
-        if (refuses) {
-            return false;
-        }
-        copies.push_back(text);
-        return true;
-    }
-};
-
-// The local file system, recording each settings write in the call log.
-class RecordingFiles final : public FileSystemClient {
-public:
-    explicit RecordingFiles(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
-
-    ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const override {
-        return local_.read(file, maximumSize);
-    }
-    bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) override {
-        log_->push_back("write " + file.filename().string());
-        return local_.writeAtomically(file, bytes);
-    }
-    bool move(const std::filesystem::path& from, const std::filesystem::path& to) override { return local_.move(from, to); }
-    bool copy(const std::filesystem::path& from, const std::filesystem::path& to) override { return local_.copy(from, to); }
-    bool remove(const std::filesystem::path& file) override { return local_.remove(file); }
-    void removeTemporaryFiles(const std::filesystem::path& file) override { local_.removeTemporaryFiles(file); }
-
-private:
-    std::shared_ptr<CallLog> log_;
-    LocalFileSystemClient local_;
-};
 
 // One composition root on a manual clock, a hand-run executor and a temporary folder. Time moves only
 // through advance(), which also runs the main thread's work.
@@ -86,6 +52,10 @@ struct AppEnvironmentHarness {
         qtApplication();
         appearance->version = {options.macOSMajorVersion, 0, 0};
         appearance->onObserverRemoved = [record = log] { record->push_back("appearance stopped"); };
+        const auto files = std::make_shared<RecordingFileSystemClient>();
+        files->onWrite = [record = log](const std::filesystem::path& file) {
+            record->push_back("write " + file.filename().string());
+        };
         if (!options.settingsFile.empty()) {
             std::filesystem::create_directories(directory());
             std::ofstream(directory() / "settings.json") << options.settingsFile;
@@ -96,7 +66,7 @@ struct AppEnvironmentHarness {
             .wallClock = wallClock,
             .mainExecutor = executor,
             .storageDirectory = directory(),
-            .files = std::make_shared<RecordingFiles>(log),
+            .files = files,
             .systemAppearance = appearance,
             .clipboard = clipboard,
             .workspace = std::make_shared<RecordingWorkspaceClient>(),
@@ -164,16 +134,11 @@ struct AppEnvironmentHarness {
     }
 
     HUDEvent volumeEvent() const {
-        return HUDEvent({.id = Uuid::random(),
-                         .sourceID = SourceID::volume(),
-                         .kind = HUDKind::volume,
-                         .semanticKey = "volume.default",
-                         .priority = HUDPriority::normal,
-                         .content = VolumeContent{},
-                         .createdAt = clock->now(),
-                         .peekDuration = Duration::milliseconds(1600),
-                         .staleAfter = Duration::seconds(5),
-                         .sensitivity = DataSensitivity::publicState});
+        return EventBuilder{.id = Uuid::random(),
+                            .createdAt = clock->now(),
+                            .peekDuration = Duration::milliseconds(1600),
+                            .staleAfter = Duration::seconds(5)}
+            .build();
     }
 
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();

@@ -11,7 +11,7 @@
 #include "core/events/TimerContent.h"
 #include "core/settings/SettingsMigrator.h"
 #include "tests/app/shell/AppEnvironmentHarness.h"
-#include "tests/app/shell/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace nimbrel {
 namespace {

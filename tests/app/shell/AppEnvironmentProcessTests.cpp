@@ -12,10 +12,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "platform/LocalFileSystemClient.h"
 #include "core/settings/SettingsMigrator.h"
 #include "platform/FileDescriptor.h"
-#include "tests/app/platform/QtTestApplication.h"
+#include "platform/LocalFileSystemClient.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {

@@ -11,11 +11,14 @@
 #include "app/design/NotificationPolicies.h"
 #include "core/events/TimerContent.h"
 #include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::AppEnvironmentHarness;
+using testing_support::PrintTo;
 
 struct HandOverCase {
     std::string name;
@@ -55,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](SettingsSchema& s) { s.sources.appleMusicEnabled = true; }, false},
         HandOverCase{"calendarLookahead", nothing, [](SettingsSchema& s) { s.sources.calendarLookaheadHours = 12; },
                      false}),
-    [](const auto& testCase) { return testCase.param.name; });
+    testing_support::CaseName());
 
 // The panels are rebuilt (which activates the hidden store) only for display or size changes, and
 // once, 0.2 s after the last of a burst of edits.
@@ -102,17 +105,16 @@ TEST(ImmediateSettingsTest, SwitchingOffASourceDismissesItsPeekAndSuppressesItsK
 }
 
 HUDEvent runningTimerEvent(MonotonicInstant now) {
-    return HUDEvent({.id = Uuid::random(),
-                     .sourceID = SourceID::timer(),
-                     .kind = HUDKind::timer,
-                     .semanticKey = "timer.state",
-                     .priority = HUDPriority::normal,
-                     .content = TimerContent{.phase = TimerContent::Phase::running,
-                                             .total = Duration::seconds(60),
-                                             .remaining = Duration::seconds(60)},
-                     .createdAt = now,
-                     .peekDuration = Duration::milliseconds(2500),
-                     .sensitivity = DataSensitivity::publicState});
+    return testing_support::EventBuilder{.id = Uuid::random(),
+                                         .sourceID = SourceID::timer(),
+                                         .kind = HUDKind::timer,
+                                         .semanticKey = "timer.state",
+                                         .content = TimerContent{.phase = TimerContent::Phase::running,
+                                                                 .total = Duration::seconds(60),
+                                                                 .remaining = Duration::seconds(60)},
+                                         .createdAt = now,
+                                         .peekDuration = Duration::milliseconds(2500)}
+        .build();
 }
 
 // A pause hides every kind but the timer: a volume peek ends at once, a timer peek stays; resuming

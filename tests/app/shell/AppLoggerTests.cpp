@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/shell/AppLogger.h"
-#include "tests/app/shell/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace nimbrel {
 namespace {

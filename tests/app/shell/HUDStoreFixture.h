@@ -16,25 +16,19 @@
 #include "core/events/PresentationPolicy.h"
 #include "core/events/SerialEventRouter.h"
 #include "core/time/ManualTimeSource.h"
-#include "tests/core/events/SampleEvent.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel::testing_support {
-
-inline Uuid eventID(std::uint8_t number) {
-    return Uuid(Uuid::Bytes{number});
-}
 
 // An event numbered `number` under the semantic key of sample `keyOf`: the router merges it into that one.
 inline HUDEvent sampleUnderKey(std::uint8_t number, std::uint8_t keyOf, std::optional<Duration> peekDuration = std::nullopt,
                                HUDPriority priority = HUDPriority::normal, HUDKind kind = HUDKind::appMessage) {
-    SampleEvent sample;
-    sample.id = eventID(number);
+    EventBuilder sample = EventBuilder::message(number);
     sample.kind = kind;
     sample.semanticKey = "sample." + std::to_string(keyOf);
     sample.priority = priority;
-    sample.content = MessageContent{"message " + std::to_string(number)};
     sample.peekDuration = peekDuration;
-    return sample.make();
+    return sample.build();
 }
 
 // An event numbered `number` with its own semantic key.
@@ -42,14 +36,6 @@ inline HUDEvent sampleEvent(std::uint8_t number, std::optional<Duration> peekDur
                             HUDPriority priority = HUDPriority::normal, HUDKind kind = HUDKind::appMessage) {
     return sampleUnderKey(number, number, peekDuration, priority, kind);
 }
-
-// Names each case of a table after its `name` field.
-struct CaseName {
-    template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& row) const {
-        return row.param.name;
-    }
-};
 
 struct ModeReport {
     HUDMode mode;

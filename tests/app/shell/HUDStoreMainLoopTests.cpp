@@ -11,15 +11,18 @@
 
 #include <QString>
 
-#include "tests/app/shell/LogCapture.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/LogCapture.h"
 
 namespace nimbrel {
 namespace {
 
+using testing_support::EventBuilder;
 using testing_support::eventID;
 using testing_support::HUDStoreFixture;
 using testing_support::LogCapture;
 using testing_support::ModeReport;
+using testing_support::PrintTo;
 using testing_support::sampleEvent;
 
 constexpr Duration attosecond = Duration::fromAttoseconds(1);
@@ -33,14 +36,13 @@ std::size_t deferralLines(const LogCapture& log) {
 
 // A newer event with the key of sampleEvent(1), so that the router coalesces it into that one.
 HUDEvent newerSampleOne(const Uuid& id) {
-    return HUDEvent({.id = id,
-                     .sourceID = SourceID::app(),
-                     .kind = HUDKind::appMessage,
-                     .semanticKey = "sample.1",
-                     .priority = HUDPriority::normal,
-                     .content = MessageContent{"newer"},
-                     .createdAt = MonotonicInstant(),
-                     .sensitivity = DataSensitivity::publicState});
+    return EventBuilder{.id = id,
+                        .sourceID = SourceID::app(),
+                        .kind = HUDKind::appMessage,
+                        .semanticKey = "sample.1",
+                        .content = MessageContent{"newer"},
+                        .createdAt = MonotonicInstant()}
+        .build();
 }
 
 class HUDStoreMainLoopTest : public HUDStoreFixture {
@@ -192,16 +194,11 @@ TEST_F(HUDStoreMainLoopTest, AnUpdateOfThePeekingEventRestartsItsTimerWithTheNew
     submit(sampleEvent(1, Duration::seconds(2)));
     advance(Duration::seconds(1));
 
-    HUDEvent newer = sampleEvent(9, Duration::seconds(3));
-    newer = HUDEvent({.id = newer.id(),
-                      .sourceID = newer.sourceID(),
-                      .kind = newer.kind(),
-                      .semanticKey = "sample.1",
-                      .priority = newer.priority(),
-                      .content = MessageContent{"newer"},
-                      .createdAt = newer.createdAt(),
-                      .peekDuration = newer.peekDuration(),
-                      .sensitivity = newer.sensitivity()});
+    EventBuilder update = EventBuilder::message(9);
+    update.semanticKey = "sample.1";
+    update.content = MessageContent{"newer"};
+    update.peekDuration = Duration::seconds(3);
+    const HUDEvent newer = update.build();
     submit(newer);
     const HUDEvent shown = newer.replacingID(eventID(1));
     EXPECT_EQ(store->activeEvent().value(), shown);

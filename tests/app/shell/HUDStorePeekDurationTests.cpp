@@ -2,13 +2,15 @@
 
 #include <map>
 #include <optional>
-#include <string>
 
 #include "app/shell/EffectivePeekDuration.h"
-#include "tests/core/events/SampleEvent.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 namespace {
+
+using testing_support::PrintTo;
 
 struct PeekCase {
     const char* name;
@@ -23,11 +25,9 @@ class EffectivePeekDurationTest : public ::testing::TestWithParam<PeekCase> {};
 
 TEST_P(EffectivePeekDurationTest, PerKindSettingThenTheEventsOwnThenTheBaseDoubledWhenExtended) {
     const PeekCase& c = GetParam();
-    testing_support::SampleEvent sample;
-    sample.kind = c.kind;
-    sample.peekDuration = c.own;
+    const HUDEvent event = testing_support::EventBuilder{.kind = c.kind, .peekDuration = c.own}.build();
 
-    EXPECT_EQ(effectivePeekDuration(sample.make(), c.overrides, Duration::milliseconds(2500), c.extendedTimeouts),
+    EXPECT_EQ(effectivePeekDuration(event, c.overrides, Duration::milliseconds(2500), c.extendedTimeouts),
               c.expected);
 }
 
@@ -48,15 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
         PeekCase{"otherKindsSettingIgnored", HUDKind::timer, Duration::seconds(4), volumeAtThree, false,
                  Duration::seconds(4)},
         PeekCase{"zeroOwnTimeKept", HUDKind::timer, Duration::zero(), {}, true, Duration::zero()}),
-    [](const ::testing::TestParamInfo<PeekCase>& row) { return std::string(row.param.name); });
+    testing_support::CaseName());
 
 TEST(EffectivePeekDurationTest, ATimeTooLongToDoubleIsLeftAsItIs) {
     const Duration longest = Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1));
-    testing_support::SampleEvent sample;
-    sample.kind = HUDKind::timer;
-    sample.peekDuration = longest;
+    const HUDEvent event = testing_support::EventBuilder{.kind = HUDKind::timer, .peekDuration = longest}.build();
 
-    EXPECT_EQ(effectivePeekDuration(sample.make(), {}, Duration::seconds(1), true), longest);
+    EXPECT_EQ(effectivePeekDuration(event, {}, Duration::seconds(1), true), longest);
 }
 
 }  // namespace

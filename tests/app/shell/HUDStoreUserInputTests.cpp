@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/app/shell/HUDStoreFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace nimbrel {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using testing_support::eventID;
 using testing_support::HUDStoreFixture;
 using testing_support::ModeReport;
+using testing_support::PrintTo;
 using testing_support::sampleEvent;
 
 // A compact island with every callback counted.

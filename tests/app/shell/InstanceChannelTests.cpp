@@ -21,9 +21,9 @@
 #include "app/shell/InstanceChannel.h"
 #include "app/shell/InstanceProtocol.h"
 #include "platform/FileDescriptor.h"
-#include "tests/app/platform/QtTestApplication.h"
-#include "tests/app/shell/FileTestSupport.h"
-#include "tests/app/shell/LogCapture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {

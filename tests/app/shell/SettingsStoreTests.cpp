@@ -10,9 +10,11 @@
 #include "core/settings/SettingsMigrator.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
-#include "tests/app/platform/QtTestApplication.h"
-#include "tests/app/shell/FileTestSupport.h"
-#include "tests/app/shell/LogCapture.h"
+#include "tests/support/HostileStandIns.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/RecordingFileSystemClient.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
@@ -54,8 +56,8 @@ protected:
     testing_support::ScratchFolder folder;
     ManualTimeSource clock;
     ManualWallClock wallClock{WallInstant{1'700'000'000.75}};
-    std::shared_ptr<testing_support::FaultyFileSystemClient> files =
-        std::make_shared<testing_support::FaultyFileSystemClient>();
+    std::shared_ptr<testing_support::RecordingFileSystemClient> files =
+        std::make_shared<testing_support::RecordingFileSystemClient>();
 };
 
 TEST_F(SettingsStoreTest, FirstLaunchUsesDefaultsAndWritesNothingUntilAnEditSettles) {

@@ -29,7 +29,7 @@
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/SingleInstanceCoordinator.h"
 #include "platform/FileDescriptor.h"
-#include "tests/app/platform/QtTestApplication.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/shell/SingleInstanceCoordinator.h"
 #include "core/time/ManualTimeSource.h"
-#include "tests/app/shell/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace nimbrel {
 namespace {

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "app/shell/StoragePaths.h"
-#include "tests/app/platform/QtTestApplication.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {

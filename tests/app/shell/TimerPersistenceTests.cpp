@@ -3,9 +3,11 @@
 #include <limits>
 #include <memory>
 
-#include "platform/LocalFileSystemClient.h"
 #include "app/shell/TimerPersistence.h"
-#include "tests/app/shell/FileTestSupport.h"
+#include "platform/LocalFileSystemClient.h"
+#include "tests/support/HostileStandIns.h"
+#include "tests/support/RecordingFileSystemClient.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
@@ -16,8 +18,8 @@ using testing_support::writeFile;
 class TimerPersistenceTest : public ::testing::Test {
 protected:
     testing_support::ScratchFolder folder;
-    std::shared_ptr<testing_support::FaultyFileSystemClient> files =
-        std::make_shared<testing_support::FaultyFileSystemClient>();
+    std::shared_ptr<testing_support::RecordingFileSystemClient> files =
+        std::make_shared<testing_support::RecordingFileSystemClient>();
     TimerPersistence persistence{folder / "Nimbrel", files};
 };
 

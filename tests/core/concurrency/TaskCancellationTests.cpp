@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,19 @@ namespace {
 // Every kind of wait the kit offers fails with CancellationError when its task is cancelled, whether
 // the cancellation comes while the task waits or before the wait starts.
 enum class WaitKind { sleep, channel, hop };
+
+const char* nameOf(WaitKind kind) {
+    switch (kind) {
+    case WaitKind::sleep: return "sleep";
+    case WaitKind::channel: return "channel";
+    case WaitKind::hop: return "hop";
+    }
+    return "";
+}
+
+void PrintTo(WaitKind kind, std::ostream* stream) {
+    *stream << nameOf(kind);
+}
 
 struct World {
     ManualExecutor main;
@@ -76,14 +90,7 @@ TEST_P(TaskCancellationTests, AWaitStartedAfterCancellationFailsWithoutParking) 
 
 INSTANTIATE_TEST_SUITE_P(EveryWait, TaskCancellationTests,
     ::testing::Values(WaitKind::sleep, WaitKind::channel, WaitKind::hop),
-    [](const ::testing::TestParamInfo<WaitKind>& kind) {
-        switch (kind.param) {
-        case WaitKind::sleep: return std::string("sleep");
-        case WaitKind::channel: return std::string("channel");
-        case WaitKind::hop: return std::string("hop");
-        }
-        return std::string();
-    });
+    [](const ::testing::TestParamInfo<WaitKind>& kind) { return std::string(nameOf(kind.param)); });
 
 }  // namespace
 }  // namespace nimbrel

@@ -3,7 +3,7 @@
 #include "core/display/DisplaySnapshot.h"
 #include "core/display/HUDLayoutSpec.h"
 
-namespace nimbrel::testing {
+namespace nimbrel::testing_support {
 
 // A 1512 × 982 built-in display with a 186 pt camera housing, 32 pt deep, at backing scale 2.
 inline DisplaySnapshot notchedDisplay() {
@@ -43,4 +43,4 @@ inline HUDLayoutSpec overlayLayoutSpec(double sizeScale) {
     };
 }
 
-}  // namespace nimbrel::testing
+}  // namespace nimbrel::testing_support

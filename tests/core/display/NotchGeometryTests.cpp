@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "DisplayFixtures.h"
+#include "tests/core/display/DisplayFixtures.h"
 
 namespace nimbrel {
 namespace {
 
 TEST(NotchGeometryTests, FindsTheHousingBetweenTheAuxiliaryAreas) {
-    EXPECT_EQ(NotchGeometry::obstruction(testing::notchedDisplay()), TopObstruction::camera({663, 950, 186, 32}));
+    EXPECT_EQ(NotchGeometry::obstruction(testing_support::notchedDisplay()), TopObstruction::camera({663, 950, 186, 32}));
 }
 
 TEST(NotchGeometryTests, HousingWidthLimitsAreInclusive) {
@@ -19,7 +19,7 @@ TEST(NotchGeometryTests, HousingWidthLimitsAreInclusive) {
         bool found;
     } cases[] = {{693, false}, {703, true}, {1263, true}, {1363, false}};  // gaps 30, 40, 600, 700
     for (const auto& c : cases) {
-        auto snapshot = testing::notchedDisplay();
+        auto snapshot = testing_support::notchedDisplay();
         snapshot.auxiliaryTopRight = Rect{c.rightAreaMinX, 950, 1512 - c.rightAreaMinX, 32};
         EXPECT_EQ(NotchGeometry::obstruction(snapshot).cameraHousing().has_value(), c.found) << c.rightAreaMinX;
     }
@@ -40,14 +40,14 @@ TEST(NotchGeometryTests, GeometryUnlikeAHousingHasNone) {
         {"areas in the wrong order", [](DisplaySnapshot& s) { std::swap(s.auxiliaryTopLeft, s.auxiliaryTopRight); }},
     };
     for (const auto& c : cases) {
-        auto snapshot = testing::notchedDisplay();
+        auto snapshot = testing_support::notchedDisplay();
         c.change(snapshot);
         EXPECT_EQ(NotchGeometry::obstruction(snapshot), TopObstruction::none()) << c.name;
     }
 }
 
 TEST(NotchGeometryTests, SmallMismatchesStillCount) {
-    auto snapshot = testing::notchedDisplay();
+    auto snapshot = testing_support::notchedDisplay();
     snapshot.auxiliaryTopLeft = Rect{0, 949, 663, 34};   // top 1 pt above the edge, 2 pt taller
     snapshot.auxiliaryTopRight = Rect{849, 952, 663, 29}; // top 1 pt below the edge, 3 pt shorter
     EXPECT_EQ(NotchGeometry::obstruction(snapshot), TopObstruction::camera({663, 950, 186, 32}));

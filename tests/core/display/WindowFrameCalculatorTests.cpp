@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "DisplayFixtures.h"
+#include "tests/core/display/DisplayFixtures.h"
 
 namespace nimbrel {
 namespace {
 
-using testing::notchedDisplay;
-using testing::overlayLayoutSpec;
-using testing::plainDisplay;
+using testing_support::notchedDisplay;
+using testing_support::overlayLayoutSpec;
+using testing_support::plainDisplay;
 
 TEST(WindowFrameCalculatorTests, NotchedDisplayAtDesignSize) {
     const HUDFrames expected{

@@ -12,11 +12,11 @@
 namespace nimbrel {
 namespace {
 
-using testsupport::EventSpec;
-using testsupport::idNumber;
-using testsupport::makeEvent;
-using testsupport::policyWithDepth;
-using testsupport::RouterFixture;
+using testing_support::EventSpec;
+using testing_support::eventID;
+using testing_support::makeEvent;
+using testing_support::policyWithDepth;
+using testing_support::RouterFixture;
 using Output = RouterOutput;
 
 constexpr auto dropped = DismissReason::dropped;
@@ -143,8 +143,8 @@ TEST_F(EventRouterTests, aPreemptionMayOverfillTheQueueUntilTheNextEnqueue) {
 
     router.submit(makeEvent({11, HUDKind::appMessage, "message.late", HUDPriority::background}));
     // The newcomer and the newest low event leave from the tail.
-    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(idNumber(11), dropped),
-                                                    Output::dismiss(idNumber(8), dropped)}));
+    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(eventID(11), dropped),
+                                                    Output::dismiss(eventID(8), dropped)}));
     EXPECT_EQ(router.pendingCount(), 8U);
     EXPECT_EQ(router.diagnosticsSnapshot().droppedOverflow, 2);
 }
@@ -232,7 +232,7 @@ TEST(EventRouterBoundaryTests, aCooldownHoldsStrictlyBeforeItsEnd) {
         fresh.noteMode(HUDMode::compact());
         clock.advance(seconds(13));
         fresh.submit(makeEvent({1, HUDKind::power, "power.state", HUDPriority::normal}));
-        fresh.completePresentation(idNumber(1));
+        fresh.completePresentation(eventID(1));
         clock.advance(c.submittedAt - clock.now());
 
         fresh.submit(makeEvent({2, c.kind, c.key, HUDPriority::normal, c.submittedAt}));
@@ -245,10 +245,10 @@ TEST(EventRouterBoundaryTests, aCooldownHoldsStrictlyBeforeItsEnd) {
 TEST_F(EventRouterTests, mergingIntoAHeldEventIsNeverRefusedByTheCooldown) {
     router.noteMode(HUDMode::compact());
     router.submit(makeEvent({1, HUDKind::power, "power.state", HUDPriority::normal}));
-    router.completePresentation(idNumber(1));
+    router.completePresentation(eventID(1));
     at(instant(5));
     router.submit(makeEvent({2, HUDKind::power, "power.state", HUDPriority::normal}));
-    router.completePresentation(idNumber(2));
+    router.completePresentation(eventID(2));
     at(instant(6));
     router.noteMode(HUDMode::expanded());
     // Cools down until 10 s: refused at 6 s even when a held event would take it.
@@ -318,7 +318,7 @@ TEST_F(EventRouterTests, completingAnotherEventChangesNothing) {
     router.submit(shown);
     outputs();
 
-    router.completePresentation(idNumber(9));
+    router.completePresentation(eventID(9));
 
     EXPECT_EQ(outputs(), std::vector<RouterOutput>{});
     EXPECT_EQ(router.activeEvent(), shown);
@@ -354,7 +354,7 @@ TEST_F(EventRouterTests, appliesOnlyNewerPolicyRevisions) {
         router.updatePolicy(c.policy, c.revision);
 
         router.submit(makeEvent({++number, HUDKind::volume, "volume.default", HUDPriority::low}));
-        router.completePresentation(idNumber(number));
+        router.completePresentation(eventID(number));
 
         expectedSuppressed += c.suppressesAfterwards ? 1 : 0;
         EXPECT_EQ(router.diagnosticsSnapshot().droppedSuppressed, expectedSuppressed);
@@ -428,10 +428,10 @@ TEST_F(EventRouterTests, aDeferredEventWaitsForAnotherMode) {
         {"deferred under expanded", 0, [&](EventRouter& r) { r.deferPresentation(critical.id(), HUDMode::expanded()); }, {}},
         {"the same mode reported again", 0, [](EventRouter& r) { r.noteMode(HUDMode::expanded()); }, {}},
         {"a deferral of another id under the same mode", 0,
-         [](EventRouter& r) { r.deferPresentation(idNumber(9), HUDMode::expanded()); }, {}},
+         [](EventRouter& r) { r.deferPresentation(eventID(9), HUDMode::expanded()); }, {}},
         {"pinned is another mode", 0, [](EventRouter& r) { r.noteMode(HUDMode::pinned()); }, {Output::present(critical)}},
         {"deferred under pinned", 0, [&](EventRouter& r) { r.deferPresentation(critical.id(), HUDMode::pinned()); }, {}},
-        {"a deferral under another mode", 0, [](EventRouter& r) { r.deferPresentation(idNumber(9), HUDMode::expanded()); },
+        {"a deferral under another mode", 0, [](EventRouter& r) { r.deferPresentation(eventID(9), HUDMode::expanded()); },
          {Output::present(critical)}},
         {"deferred again", 0, [&](EventRouter& r) { r.deferPresentation(critical.id(), HUDMode::expanded()); }, {}},
         {"collapsed", 0, [](EventRouter& r) { r.noteMode(HUDMode::compact()); }, {Output::present(critical)}},
@@ -537,14 +537,14 @@ TEST_F(EventRouterTests, anotherOutputStreamFinishesThePreviousOne) {
     router.noteMode(HUDMode::compact());
     router.submit(makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal}));
     std::vector<RouterOutput> later;
-    TaskHandle laterReader = spawn(testsupport::collectOutputs(router.outputs(), &later));
+    TaskHandle laterReader = spawn(testing_support::collectOutputs(router.outputs(), &later));
 
-    router.completePresentation(idNumber(1));
+    router.completePresentation(eventID(1));
     executor.runUntilIdle();
 
     EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::present(makeEvent({1, HUDKind::timer, "timer.main",
                                                                                 HUDPriority::normal}))});
-    EXPECT_EQ(later, std::vector<RouterOutput>{Output::dismiss(idNumber(1), completed)});
+    EXPECT_EQ(later, std::vector<RouterOutput>{Output::dismiss(eventID(1), completed)});
     laterReader.cancel();
     executor.runUntilIdle();
 }
@@ -558,11 +558,11 @@ TEST(EventRouterStreamTests, aLaggingReaderGetsOneResyncInPlaceOfItsBacklogAndNo
     auto stream = router.outputs();
     for (std::uint8_t number = 1; number <= 35; ++number) {
         router.submit(makeEvent({number, HUDKind::appMessage, "message." + std::to_string(number), HUDPriority::normal}));
-        router.completePresentation(idNumber(static_cast<std::uint8_t>(number - 1)));
+        router.completePresentation(eventID(static_cast<std::uint8_t>(number - 1)));
     }
 
     std::vector<RouterOutput> read;
-    TaskHandle reader = spawn(testsupport::collectOutputs(stream, &read));
+    TaskHandle reader = spawn(testing_support::collectOutputs(stream, &read));
     executor.runUntilIdle();
 
     // Each completion is followed by the next presentation: 32 rounds fill the 64 places, the 33rd
@@ -570,8 +570,8 @@ TEST(EventRouterStreamTests, aLaggingReaderGetsOneResyncInPlaceOfItsBacklogAndNo
     const auto message = [](std::uint8_t number) {
         return makeEvent({number, HUDKind::appMessage, "message." + std::to_string(number), HUDPriority::normal});
     };
-    EXPECT_EQ(read, (std::vector<RouterOutput>{Output::resync(message(33)), Output::dismiss(idNumber(33), completed),
-                                               Output::present(message(34)), Output::dismiss(idNumber(34), completed),
+    EXPECT_EQ(read, (std::vector<RouterOutput>{Output::resync(message(33)), Output::dismiss(eventID(33), completed),
+                                               Output::present(message(34)), Output::dismiss(eventID(34), completed),
                                                Output::present(message(35))}));
     reader.cancel();
     executor.runUntilIdle();
@@ -584,6 +584,14 @@ struct BurstCase {
     int events;
     std::size_t outputsRead;
 };
+
+std::string nameOf(const BurstCase& burst) {
+    return std::to_string(burst.events) + "events";
+}
+
+void PrintTo(const BurstCase& burst, std::ostream* stream) {
+    *stream << nameOf(burst);
+}
 
 class RouterBurstTests : public RouterFixture, public ::testing::WithParamInterface<BurstCase> {};
 
@@ -602,14 +610,14 @@ TEST_P(RouterBurstTests, aBurstBeyondTheStreamLeavesOneResyncWithTheActiveEventA
                             [](const RouterOutput& output) { return output.kind() == RouterOutput::Kind::resync; }),
               overflowed ? 1 : 0);
     const HUDEvent last = makeEvent({static_cast<std::uint8_t>(count), HUDKind::appMessage, "app.test", HUDPriority::normal});
-    EXPECT_EQ(read.back().event(), last.replacingID(idNumber(1)));
-    EXPECT_EQ(router.activeEvent(), last.replacingID(idNumber(1)));
+    EXPECT_EQ(read.back().event(), last.replacingID(eventID(1)));
+    EXPECT_EQ(router.activeEvent(), last.replacingID(eventID(1)));
 }
 
 // 65 and 129 outputs overflow; after the last resync (at 193) come seven updates.
 INSTANTIATE_TEST_SUITE_P(Sizes, RouterBurstTests,
                          ::testing::Values(BurstCase{64, 64}, BurstCase{65, 1}, BurstCase{200, 8}),
-                         [](const auto& row) { return std::to_string(row.param.events) + "events"; });
+                         [](const auto& row) { return nameOf(row.param); });
 
 // The stream holds `unread` outputs (a presentation and its updates) and two events wait; then one
 // operation emits several outputs, of which at most the first fits.
@@ -626,7 +634,7 @@ TEST(EventRouterStreamTests, anOperationThatOverfillsTheStreamEndsInOneResyncWit
         std::optional<HUDEvent> activeAfter;
     };
     const std::vector<Case> cases{
-        {"completion with one place left", 63, [](EventRouter& r) { r.completePresentation(idNumber(1)); }, message(2)},
+        {"completion with one place left", 63, [](EventRouter& r) { r.completePresentation(eventID(1)); }, message(2)},
         {"switching off when full", 64, [&](EventRouter& r) { r.updatePolicy(off, std::nullopt); }, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -645,7 +653,7 @@ TEST(EventRouterStreamTests, anOperationThatOverfillsTheStreamEndsInOneResyncWit
         c.act(router);
 
         std::vector<RouterOutput> read;
-        TaskHandle reader = spawn(testsupport::collectOutputs(stream, &read));
+        TaskHandle reader = spawn(testing_support::collectOutputs(stream, &read));
         executor.runUntilIdle();
         EXPECT_EQ(read, std::vector<RouterOutput>{Output::resync(c.activeAfter)});
         reader.cancel();

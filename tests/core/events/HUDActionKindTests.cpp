@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "core/events/HUDActionDescriptor.h"
+#include "tests/support/CaseName.h"
 
 namespace nimbrel {
 namespace {
+
+using testing_support::PrintTo;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -46,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                    HUDActionKind::joinMeeting("https://x.test/cafe\u0301"), true},
         ActionPair{"taskIdsDiffer", HUDActionKind::completeTask("A"), HUDActionKind::completeTask("a"), false},
         ActionPair{"sameTextOtherCase", HUDActionKind::completeTask("x"), HUDActionKind::joinMeeting("x"), false}),
-    [](const testing::TestParamInfo<ActionPair>& row) { return std::string(row.param.name); });
+    testing_support::CaseName());
 
 TEST(HUDActionKindPayload, IsReadOnlyThroughItsOwnCase) {
     EXPECT_EQ(HUDActionKind::timerStart(Duration::seconds(5)).duration(), Duration::seconds(5));

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
+
 namespace nimbrel {
 namespace {
+
+using testing_support::PrintTo;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -132,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         ContentPair{"zeroAndNegativeZero",
                     changed<MediaContent>(sampleMedia(), [](auto& c) { c.positionSeconds = 0.0; }),
                     changed<MediaContent>(sampleMedia(), [](auto& c) { c.positionSeconds = -0.0; }), true}),
-    [](const testing::TestParamInfo<ContentPair>& row) { return std::string(row.param.name); });
+    testing_support::CaseName());
 
 TEST(HUDContentEquality, NaNPositionIsNotEqualToItself) {
     MediaContent media = sampleMedia();

@@ -1,16 +1,17 @@
 #include "core/events/HUDEvent.h"
 
 #include <functional>
-#include <string>
 
 #include <gtest/gtest.h>
 
-#include "tests/core/events/SampleEvent.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 namespace {
 
-using testing_support::SampleEvent;
+using testing_support::EventBuilder;
+using testing_support::PrintTo;
 
 // Only actions, peek duration and staleness may be left out of a construction: no event is built
 // from defaults.
@@ -19,11 +20,11 @@ concept BuildsFromDefaults = requires { Aggregate{}; };
 static_assert(!BuildsFromDefaults<HUDEvent::Fields>);
 
 TEST(HUDEventReplacingID, ReplacesOnlyTheID) {
-    SampleEvent fields;
+    EventBuilder fields;
     fields.peekDuration = Duration::seconds(3);
     fields.staleAfter = Duration::seconds(30);
     fields.actions = {HUDActionDescriptor{"volume.mute", HUDActionKind::volumeToggleMute(), true}};
-    const HUDEvent original = fields.make();
+    const HUDEvent original = fields.build();
     const Uuid otherID = Uuid::random();
 
     const HUDEvent replaced = original.replacingID(otherID);
@@ -36,48 +37,48 @@ TEST(HUDEventReplacingID, ReplacesOnlyTheID) {
 
 struct EventVariant {
     const char* name;
-    std::function<void(SampleEvent&)> change;
+    std::function<void(EventBuilder&)> change;
     bool staysEqual;
 };
 
 class HUDEventEquality : public testing::TestWithParam<EventVariant> {};
 
 TEST_P(HUDEventEquality, ComparesEveryField) {
-    SampleEvent base;
+    EventBuilder base;
     base.actions = {HUDActionDescriptor{"a", HUDActionKind::dismiss(), false},
                     HUDActionDescriptor{"b", HUDActionKind::openSettings(), true}};
-    SampleEvent variant = base;
+    EventBuilder variant = base;
     GetParam().change(variant);
-    EXPECT_EQ(base.make() == variant.make(), GetParam().staysEqual);
+    EXPECT_EQ(base.build() == variant.build(), GetParam().staysEqual);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, HUDEventEquality,
     testing::Values(
-        EventVariant{"id", [](SampleEvent& e) { e.id = Uuid(Uuid::Bytes{2}); }, false},
-        EventVariant{"sourceID", [](SampleEvent& e) { e.sourceID = SourceID::power(); }, false},
-        EventVariant{"kind", [](SampleEvent& e) { e.kind = HUDKind::power; }, false},
-        EventVariant{"semanticKey", [](SampleEvent& e) { e.semanticKey = "volume.other"; }, false},
-        EventVariant{"priority", [](SampleEvent& e) { e.priority = HUDPriority::high; }, false},
-        EventVariant{"content", [](SampleEvent& e) { e.content = VolumeContent{.level = 0.6}; }, false},
+        EventVariant{"id", [](EventBuilder& e) { e.id = Uuid(Uuid::Bytes{2}); }, false},
+        EventVariant{"sourceID", [](EventBuilder& e) { e.sourceID = SourceID::power(); }, false},
+        EventVariant{"kind", [](EventBuilder& e) { e.kind = HUDKind::power; }, false},
+        EventVariant{"semanticKey", [](EventBuilder& e) { e.semanticKey = "volume.other"; }, false},
+        EventVariant{"priority", [](EventBuilder& e) { e.priority = HUDPriority::high; }, false},
+        EventVariant{"content", [](EventBuilder& e) { e.content = VolumeContent{.level = 0.6}; }, false},
         EventVariant{"actionsReordered",
-                     [](SampleEvent& e) { std::swap(e.actions[0], e.actions[1]); }, false},
-        EventVariant{"actionDropped", [](SampleEvent& e) { e.actions.pop_back(); }, false},
-        EventVariant{"createdAt", [](SampleEvent& e) { e.createdAt += Duration::fromAttoseconds(1); }, false},
-        EventVariant{"peekDurationPresent", [](SampleEvent& e) { e.peekDuration = Duration::zero(); }, false},
-        EventVariant{"staleAfterPresent", [](SampleEvent& e) { e.staleAfter = Duration::seconds(1); }, false},
-        EventVariant{"sensitivity", [](SampleEvent& e) { e.sensitivity = DataSensitivity::personalMetadata; }, false},
-        EventVariant{"sourceIDSpelledAnew", [](SampleEvent& e) { e.sourceID = SourceID("volume"); }, true}),
-    [](const testing::TestParamInfo<EventVariant>& row) { return std::string(row.param.name); });
+                     [](EventBuilder& e) { std::swap(e.actions[0], e.actions[1]); }, false},
+        EventVariant{"actionDropped", [](EventBuilder& e) { e.actions.pop_back(); }, false},
+        EventVariant{"createdAt", [](EventBuilder& e) { e.createdAt += Duration::fromAttoseconds(1); }, false},
+        EventVariant{"peekDurationPresent", [](EventBuilder& e) { e.peekDuration = Duration::zero(); }, false},
+        EventVariant{"staleAfterPresent", [](EventBuilder& e) { e.staleAfter = Duration::seconds(1); }, false},
+        EventVariant{"sensitivity", [](EventBuilder& e) { e.sensitivity = DataSensitivity::personalMetadata; }, false},
+        EventVariant{"sourceIDSpelledAnew", [](EventBuilder& e) { e.sourceID = SourceID("volume"); }, true}),
+    testing_support::CaseName());
 
 TEST(HUDEventEquality, TextsCompareCanonically) {
-    SampleEvent composed;
+    EventBuilder composed;
     composed.semanticKey = "caf\u00E9";
     composed.sourceID = SourceID("caf\u00E9");
-    SampleEvent decomposed = composed;
+    EventBuilder decomposed = composed;
     decomposed.semanticKey = "cafe\u0301";
     decomposed.sourceID = SourceID("cafe\u0301");
-    EXPECT_EQ(composed.make(), decomposed.make());
+    EXPECT_EQ(composed.build(), decomposed.build());
 }
 
 }  // namespace

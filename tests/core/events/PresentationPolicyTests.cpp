@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/events/SampleEvent.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 namespace {
 
-using testing_support::SampleEvent;
+using testing_support::EventBuilder;
 
 TEST(PresentationPolicy, DefaultValue) {
     const PresentationPolicy& policy = PresentationPolicy::defaultPolicy();
@@ -48,17 +48,12 @@ TEST(PresentationPolicy, EqualWhenAllSixFieldsAre) {
     }
 }
 
-SampleEvent headsetEvent(HUDKind kind, BluetoothAudioContent::ConnectionState state) {
-    SampleEvent event;
-    event.kind = kind;
-    event.content = BluetoothAudioContent{.deviceName = "Buds", .connectionState = state};
-    return event;
+EventBuilder headsetEvent(HUDKind kind, BluetoothAudioContent::ConnectionState state) {
+    return {.kind = kind, .content = BluetoothAudioContent{.deviceName = "Buds", .connectionState = state}};
 }
 
-SampleEvent eventOfKind(HUDKind kind) {
-    SampleEvent event;
-    event.kind = kind;
-    return event;
+EventBuilder eventOfKind(HUDKind kind) {
+    return {.kind = kind};
 }
 
 TEST(PresentationPolicySuppresses, ByKindAndHeadsetAnnouncements) {
@@ -67,7 +62,7 @@ TEST(PresentationPolicySuppresses, ByKindAndHeadsetAnnouncements) {
         const char* name;
         std::unordered_set<HUDKind> suppressedKinds;
         bool suppressHeadphoneConnections;
-        SampleEvent event;
+        EventBuilder event;
         bool suppressed;
     } rows[] = {
         {"nothingSuppressed", {}, false, headsetEvent(HUDKind::audioActivity, State::connected), false},
@@ -85,7 +80,7 @@ TEST(PresentationPolicySuppresses, ByKindAndHeadsetAnnouncements) {
         PresentationPolicy policy = PresentationPolicy::defaultPolicy();
         policy.suppressedKinds = row.suppressedKinds;
         policy.suppressHeadphoneConnections = row.suppressHeadphoneConnections;
-        EXPECT_EQ(policy.suppresses(row.event.make()), row.suppressed) << row.name;
+        EXPECT_EQ(policy.suppresses(row.event.build()), row.suppressed) << row.name;
     }
 }
 

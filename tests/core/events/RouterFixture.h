@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "core/concurrency/Task.h"
 #include "core/events/EventRouter.h"
 #include "core/time/ManualTimeSource.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 
@@ -32,11 +33,9 @@ inline void PrintTo(const RouterOutput& output, std::ostream* stream) {
 
 }  // namespace nimbrel
 
-namespace nimbrel::testsupport {
+namespace nimbrel::testing_support {
 
-inline Uuid idNumber(std::uint8_t number) { return Uuid(Uuid::Bytes{number}); }
-
-// A small event; the id is the number, the content a message.
+// What the router's tests vary in a numbered message (EventBuilder::message), in the order they name it.
 struct EventSpec {
     std::uint8_t number;
     HUDKind kind;
@@ -47,15 +46,13 @@ struct EventSpec {
 };
 
 inline HUDEvent makeEvent(const EventSpec& spec) {
-    return HUDEvent({.id = idNumber(spec.number),
-                     .sourceID = SourceID::app(),
-                     .kind = spec.kind,
-                     .semanticKey = spec.key,
-                     .priority = spec.priority,
-                     .content = MessageContent{"message " + std::to_string(spec.number)},
-                     .createdAt = spec.createdAt,
-                     .staleAfter = spec.staleAfter,
-                     .sensitivity = DataSensitivity::publicState});
+    EventBuilder event = EventBuilder::message(spec.number);
+    event.kind = spec.kind;
+    event.semanticKey = spec.key;
+    event.priority = spec.priority;
+    event.createdAt = spec.createdAt;
+    event.staleAfter = spec.staleAfter;
+    return event.build();
 }
 
 inline Task collectOutputs(std::shared_ptr<EventRouter::OutputStream> stream, std::vector<RouterOutput>* sink) {
@@ -97,4 +94,4 @@ protected:
     TaskHandle reader;
 };
 
-}  // namespace nimbrel::testsupport
+}  // namespace nimbrel::testing_support

@@ -14,8 +14,8 @@
 namespace nimbrel {
 namespace {
 
-using testsupport::idNumber;
-using testsupport::makeEvent;
+using testing_support::eventID;
+using testing_support::makeEvent;
 
 HUDEvent timerEvent() { return makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal}); }
 HUDEvent mediaEvent() { return makeEvent({2, HUDKind::media, "media.nowplaying", HUDPriority::normal}); }

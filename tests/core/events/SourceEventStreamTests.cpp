@@ -7,15 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "core/concurrency/ManualExecutor.h"
-#include "tests/core/events/SampleEvent.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 namespace {
 
 HUDEvent eventWithKey(const std::string& key) {
-    testing_support::SampleEvent event;
-    event.semanticKey = key;
-    return event.make();
+    return testing_support::EventBuilder{.semanticKey = key}.build();
 }
 
 // Reads a stream to its end, noting each event's key.

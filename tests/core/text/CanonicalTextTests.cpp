@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
+
 namespace nimbrel {
 namespace {
+
+using testing_support::PrintTo;
 
 struct TextPair {
     const char* name;
@@ -42,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextPair{"malformedBytesEqualThemselves", "a\xFF", "a\xFF", true},
         TextPair{"malformedBytesAreNotFoldedTogether", "a\xFF", "a\xFE", false},
         TextPair{"malformedIsNotItsReplacementCharacter", "\xFF", "\uFFFD", false}),
-    [](const testing::TestParamInfo<TextPair>& row) { return std::string(row.param.name); });
+    testing_support::CaseName());
 
 TEST(CanonicalTextOptional, AbsentEqualsOnlyAbsent) {
     const std::optional<std::string> absent;

@@ -2,21 +2,12 @@
 
 #include <functional>
 
-#include "app/design/OperatingSystemVersion.h"
-#include "app/design/RGBAColor.h"
+#include "core/appearance/AccessibilityDisplayOptions.h"
+#include "core/appearance/OperatingSystemVersion.h"
+#include "core/appearance/RGBAColor.h"
 #include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
-
-// The system's accessibility display options.
-struct AccessibilityDisplayOptions {
-    bool reduceMotion = false;
-    bool reduceTransparency = false;
-    bool increaseContrast = false;
-    bool differentiateWithoutColor = false;
-
-    bool operator==(const AccessibilityDisplayOptions&) const = default;
-};
 
 // What the design system reads from the system about its look: the accessibility display options,
 // the control accent colour and the operating system's version.

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/WorkspaceClient.h"
 
-namespace nimbrel {
+namespace nimbrel::testing_support {
 
 // A workspace for tests: it records every request in order and changes nothing outside itself.
 // Installed and running applications are whatever the test puts in the public fields; opening an
@@ -34,4 +35,4 @@ public:
     std::optional<std::string> frontmostApplication() const override { return frontmost; }
 };
 
-}  // namespace nimbrel
+}  // namespace nimbrel::testing_support

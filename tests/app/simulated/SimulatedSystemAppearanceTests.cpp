@@ -1,13 +1,11 @@
-// The simulated system's look reaching an appearance model built on it.
+#include "platform/simulated/SimulatedSystemAppearance.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
 
-#include "app/design/AppearanceModel.h"
-#include "app/shell/SimulatedSystemAppearance.h"
 #include "core/concurrency/ManualExecutor.h"
 
 namespace nimbrel {
@@ -37,57 +35,6 @@ TEST_F(SimulatedSystemAppearanceTest, ReadsTheSystemsLookAtEveryCall) {
     EXPECT_EQ(appearance.controlAccentColor(), RGBAColor::bytes(255, 45, 85));
     EXPECT_EQ(appearance.accessibilityDisplayOptions(), (AccessibilityDisplayOptions{.reduceTransparency = true}));
     EXPECT_EQ(appearance.operatingSystemVersion(), (OperatingSystemVersion{26, 0, 0}));
-}
-
-TEST_F(SimulatedSystemAppearanceTest, EachOptionReachesItsModelValueOnTheMainExecutor) {
-    struct Case {
-        const char* name;
-        bool SimulatedAppearanceState::*option;
-        ObservableReader<bool> (AppearanceModel::*value)() const;
-    };
-    const Case cases[] = {
-        {"increase contrast", &SimulatedAppearanceState::increaseContrast, &AppearanceModel::systemIncreaseContrast},
-        {"reduce transparency", &SimulatedAppearanceState::reduceTransparency, &AppearanceModel::reduceTransparency},
-        {"reduce motion", &SimulatedAppearanceState::reduceMotion, &AppearanceModel::reduceMotion},
-        {"differentiate without colour", &SimulatedAppearanceState::differentiateWithoutColor,
-         &AppearanceModel::differentiateWithoutColor},
-    };
-    for (const auto& [name, option, value] : cases) {
-        SimulatedSystem fresh;
-        SimulatedSystemAppearance client(fresh, mainExecutor);
-        AppearanceModel model(client);
-        int notified = 0;
-        const Subscription observation = (model.*value)().addObserver([&](bool) { ++notified; });
-
-        fresh.update([option](SimulatedSystemState& state) { state.appearance.*option = true; });
-        EXPECT_FALSE((model.*value)().value()) << name << ": nothing reaches the model before the main loop runs";
-        mainExecutor->runUntilIdle();
-
-        EXPECT_TRUE((model.*value)().value()) << name;
-        EXPECT_EQ(notified, 1) << name;
-        const bool values[] = {model.reduceMotion().value(), model.reduceTransparency().value(),
-                               model.systemIncreaseContrast().value(), model.differentiateWithoutColor().value()};
-        EXPECT_EQ(std::ranges::count(values, true), 1) << name << ": only its own value changes";
-    }
-}
-
-TEST_F(SimulatedSystemAppearanceTest, ModelReadsTheOptionsAtCreationAndTheAccentWhenAsked) {
-    change([](SimulatedAppearanceState& look) { look.reduceMotion = true; });
-    mainExecutor->runUntilIdle();
-    AppearanceModel model(appearance);
-    EXPECT_EQ(model.motionBehavior(), ResolvedMotionBehavior::reduced);
-
-    change([](SimulatedAppearanceState& look) { look.accentColor = {.red = 0, .green = 200, .blue = 0}; });
-    EXPECT_EQ(model.accentColor(), RGBAColor::bytes(0, 200, 0)) << "the system accent needs no main-loop turn";
-
-    change([](SimulatedAppearanceState& look) { look.reduceMotion = false; });
-    mainExecutor->runUntilIdle();
-    EXPECT_EQ(model.motionBehavior(), ResolvedMotionBehavior::full);
-
-    model.stop();
-    change([](SimulatedAppearanceState& look) { look.reduceMotion = true; });
-    mainExecutor->runUntilIdle();
-    EXPECT_FALSE(model.reduceMotion().value()) << "a stopped model no longer follows the system";
 }
 
 TEST_F(SimulatedSystemAppearanceTest, ObserversAreCalledOnlyWhenTheOptionsChange) {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/design/SystemAppearanceClient.h"
 #include "core/concurrency/ObserverList.h"
+#include "platform/SystemAppearanceClient.h"
 
 namespace nimbrel::testing_support {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/ClipboardWriter.h"
+#include "platform/ClipboardWriter.h"
 
 namespace nimbrel {
 

@@ -3,10 +3,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/design/SystemAppearanceClient.h"
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/ObserverList.h"
 #include "core/concurrency/Subscription.h"
+#include "platform/SystemAppearanceClient.h"
+#include "platform/simulated/SimulatedStateObserver.h"
 #include "platform/simulated/SimulatedSystem.h"
 
 namespace nimbrel {
@@ -15,7 +16,7 @@ namespace nimbrel {
 // colour and operating system version, read afresh on every call. A change of the simulated system's
 // appearance, made on any thread, is taken to the main executor; there the display-options observers
 // are called when the options differ from those they were last told of (a change of the accent colour
-// alone calls nobody). The system must outlive this object; destroy it on the main thread.
+// alone calls nobody). The system must outlive this object; create and destroy it on the main thread.
 class SimulatedSystemAppearance final : public SystemAppearanceClient {
 public:
     SimulatedSystemAppearance(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor);
@@ -26,18 +27,10 @@ public:
     [[nodiscard]] Subscription addDisplayOptionsObserver(std::function<void()> handler) override;
 
 private:
-    // The main thread's side, which work posted to the main executor reaches only while this object lives.
-    struct Observers {
-        explicit Observers(const SimulatedSystem& observed);
-        void tellIfChanged();
-
-        const SimulatedSystem& system;
-        AccessibilityDisplayOptions told;
-        ObserverList<void()> handlers;
-    };
-
-    std::shared_ptr<Observers> observers_;
-    Subscription subscription_;
+    SimulatedSystem& system_;
+    ObserverList<void()> handlers_;
+    // Last, so that it stops before the handlers it calls go.
+    SimulatedStateObserver<AccessibilityDisplayOptions> displayOptions_;
 };
 
 }  // namespace nimbrel

@@ -1,6 +1,6 @@
-#include "platform/RecordingWorkspaceClient.h"
+#include "tests/support/RecordingWorkspaceClient.h"
 
-namespace nimbrel {
+namespace nimbrel::testing_support {
 
 bool RecordingWorkspaceClient::openURL(const std::string& url) {
     requests.push_back({Request::Kind::openURL, url});
@@ -28,4 +28,4 @@ bool RecordingWorkspaceClient::activateApplication(const std::string& bundleIden
     return true;
 }
 
-}  // namespace nimbrel
+}  // namespace nimbrel::testing_support

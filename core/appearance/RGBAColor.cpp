@@ -1,4 +1,4 @@
-#include "app/design/RGBAColor.h"
+#include "core/appearance/RGBAColor.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/shell/QtClipboardWriter.h"
+#include "platform/QtClipboardWriter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,0 +1,43 @@
+#include "tests/support/QtApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+namespace nimbrel::testing_support {
+namespace {
+
+class ApplicationTeardown : public ::testing::Environment {
+public:
+    void TearDown() override { delete QApplication::instance(); }
+};
+
+// Registered with the definitions below, so that every program that makes the application also ends it.
+[[maybe_unused]] ::testing::Environment* const teardown = ::testing::AddGlobalTestEnvironment(new ApplicationTeardown);
+
+}  // namespace
+
+QApplication& qtApplication() {
+    if (QApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "tests";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    return *qApp;
+}
+
+bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs) {
+    qtApplication();
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+}  // namespace nimbrel::testing_support

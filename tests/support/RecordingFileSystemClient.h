@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/LocalFileSystemClient.h"
+
+namespace nimbrel::testing_support {
+
+// The local file system for tests: it counts the atomic writes, tells `onWrite` of each one before it
+// is made, and fails the operations the test asks to fail, leaving the files as they were.
+class RecordingFileSystemClient final : public FileSystemClient {
+public:
+    bool failMove = false;
+    bool failCopy = false;
+    bool failWrite = false;
+    int writes = 0;
+    std::function<void(const std::filesystem::path& file)> onWrite;
+
+    ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const override {
+        return local_.read(file, maximumSize);
+    }
+    bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) override {
+        ++writes;
+        if (onWrite) {
+            onWrite(file);
+        }
+        return !failWrite && local_.writeAtomically(file, bytes);
+    }
+    bool move(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return !failMove && local_.move(from, to);
+    }
+    bool copy(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return !failCopy && local_.copy(from, to);
+    }
+    bool remove(const std::filesystem::path& file) override { return local_.remove(file); }
+    void removeTemporaryFiles(const std::filesystem::path& file) override { local_.removeTemporaryFiles(file); }
+
+private:
+    LocalFileSystemClient local_;
+};
+
+}  // namespace nimbrel::testing_support
