@@ -33,8 +33,8 @@ namespace {
 
 // Without a display the program runs on Qt's offscreen platform, unless a platform was chosen.
 void chooseHeadlessPlatformWhenNeeded() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 }
@@ -83,24 +83,29 @@ int main(int argc, char* argv[]) {
     std::shared_ptr<AppEnvironment> environment;
     std::unique_ptr<HeadlessReporter> reporter;
     std::unique_ptr<SimulatedUserCommands> userCommands;
-    AppDelegate delegate(InstanceProtocol::defaultDirectory(), clock, {
-        .start = [&] {
-            environment = AppEnvironment::create(makeProductionPlatform(system, options.safeMode), productionComponents());
-            if (QApplication::platformName() == QStringLiteral("offscreen")) {
-                reporter = std::make_unique<HeadlessReporter>(environment->store(), std::cout);
-            }
-            userCommands = std::make_unique<SimulatedUserCommands>(system, environment);
-            environment->start();
-            // The built-in demo goes round for as long as the program runs; a scenario file plays once.
-            player.play(scenario, !options.scenarioFile);
-        },
-        .shutdown = [&] {
-            player.stop();
-            environment->shutdown();
-        },
-        // Shows the settings window (AppEnvironment::showSettings) once it exists.
-        .reopen = {},
-    });
+    AppDelegate delegate(InstanceProtocol::defaultDirectory(), clock,
+                         {
+                             .start =
+                                 [&] {
+                                     environment = AppEnvironment::create(
+                                         makeProductionPlatform(system, options.safeMode), productionComponents());
+                                     if (QApplication::platformName() == QStringLiteral("offscreen")) {
+                                         reporter = std::make_unique<HeadlessReporter>(environment->store(), std::cout);
+                                     }
+                                     userCommands = std::make_unique<SimulatedUserCommands>(system, environment);
+                                     environment->start();
+                                     // The built-in demo goes round for as long as the program runs; a scenario file
+                                     // plays once.
+                                     player.play(scenario, !options.scenarioFile);
+                                 },
+                             .shutdown =
+                                 [&] {
+                                     player.stop();
+                                     environment->shutdown();
+                                 },
+                             // Shows the settings window (AppEnvironment::showSettings) once it exists.
+                             .reopen = {},
+                         });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     // Launching has finished once the event loop runs.
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);

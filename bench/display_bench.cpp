@@ -17,7 +17,9 @@ using nimbrel::testing_support::notchedDisplay;
 using nimbrel::testing_support::overlayLayoutSpec;
 using nimbrel::testing_support::plainDisplay;
 
-HUDLayoutSpec overlaySpec() { return overlayLayoutSpec(1.15); }
+HUDLayoutSpec overlaySpec() {
+    return overlayLayoutSpec(1.15);
+}
 
 DisplaySnapshot externalDisplay(Rect frame, std::string uuid) {
     DisplaySnapshot display = plainDisplay();

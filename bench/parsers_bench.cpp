@@ -27,7 +27,8 @@ FocusStore largeFocusStore(int records) {
         store.assertions += R"({"assertionUUID": ")" + id + R"(", "assertionDetails": {"assertionDetailsReason": "user",
             "assertionDetailsModeIdentifier": ""}, "assertionStartDateTimestamp": 7.0e8}, )";
         store.configurations += R"("mode-)" + id + R"(": {"mode": {"modeIdentifier": "com.example.mode-)" + id +
-            R"(", "name": "Mode )" + id + R"(", "symbolImageName": "star"}, "triggers": {"triggers": []}}, )";
+                                R"(", "name": "Mode )" + id +
+                                R"(", "symbolImageName": "star"}, "triggers": {"triggers": []}}, )";
     }
     store.assertions += R"({"assertionDetails": {"assertionDetailsModeIdentifier": "com.example.studio"}}]}]})";
     store.configurations +=
@@ -62,7 +63,7 @@ void BM_MeetingLinkInNotes(benchmark::State& state) {
     std::string notes;
     for (int i = 0; i < state.range(0); ++i) {
         notes += "Agenda item " + std::to_string(i) + ": see https://docs.example.com/page/" + std::to_string(i) +
-            " (draft), then discuss.\n";
+                 " (draft), then discuss.\n";
     }
     notes += "Join: https://us02web.zoom.us/j/81234567890?pwd=abcdef.";
     for (auto _ : state) {

@@ -24,8 +24,12 @@ std::atomic<long> allocations{0};
     }
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace nimbrel {
 namespace {
@@ -72,12 +76,16 @@ void runCycles(benchmark::State& state, bool withStream) {
     }
 }
 
-void BM_RouterSubmitCompleteCycle(benchmark::State& state) { runCycles(state, false); }
+void BM_RouterSubmitCompleteCycle(benchmark::State& state) {
+    runCycles(state, false);
+}
 BENCHMARK(BM_RouterSubmitCompleteCycle);
 
 // The same with an unread output stream attached: it fills up, and each overflow puts one resync in
 // place of the 64 outputs it holds.
-void BM_RouterSubmitCompleteCycleWithStream(benchmark::State& state) { runCycles(state, true); }
+void BM_RouterSubmitCompleteCycleWithStream(benchmark::State& state) {
+    runCycles(state, true);
+}
 BENCHMARK(BM_RouterSubmitCompleteCycleWithStream);
 
 }  // namespace

@@ -31,8 +31,8 @@ void play(const SimulatedScenario& scenario) {
             std::abort();
         }
     }
-    if (state.user.settingsEditRequests > 0
-        && !nimbrel::parseUntrustedJSON(state.user.settingsEdit, SimulatedUserState::maximumSettingsEditNesting)) {
+    if (state.user.settingsEditRequests > 0 &&
+        !nimbrel::parseUntrustedJSON(state.user.settingsEdit, SimulatedUserState::maximumSettingsEditNesting)) {
         std::abort();
     }
 }

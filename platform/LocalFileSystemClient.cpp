@@ -81,7 +81,9 @@ std::optional<std::filesystem::path> resolvedTarget(const std::filesystem::path&
 
 // writeAtomically's temporary files beside `file`: this prefix, then the six letters and digits that
 // mkstemp puts in place of "XXXXXX".
-std::string temporaryPrefix(const std::filesystem::path& file) { return "." + file.filename().native() + "."; }
+std::string temporaryPrefix(const std::filesystem::path& file) {
+    return "." + file.filename().native() + ".";
+}
 constexpr std::size_t temporarySuffixLength = 6;
 
 bool isTemporaryName(std::string_view name, std::string_view prefix) {
@@ -109,8 +111,8 @@ void removeTemporaryFilesBeside(const std::filesystem::path& file) {
     const std::string prefix = temporaryPrefix(file);
     while (const dirent* entry = ::readdir(entries.get())) {
         struct stat status {};
-        if (isTemporaryName(entry->d_name, prefix)
-            && ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
+        if (isTemporaryName(entry->d_name, prefix) &&
+            ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
             ::unlinkat(folder, entry->d_name, 0);
         }
     }
@@ -127,8 +129,8 @@ FileSystemClient::ReadResult LocalFileSystemClient::read(const std::filesystem::
         return {errno == ENOENT ? ReadResult::Status::missing : ReadResult::Status::failed, {}};
     }
     struct stat status {};
-    if (::fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode)
-        || static_cast<std::uintmax_t>(status.st_size) > maximumSize) {
+    if (::fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uintmax_t>(status.st_size) > maximumSize) {
         return {ReadResult::Status::failed, {}};
     }
     // The file may grow after fstat: one byte past the limit is enough to tell.
@@ -176,8 +178,8 @@ bool LocalFileSystemClient::writeAtomically(const std::filesystem::path& file, c
 
 bool LocalFileSystemClient::move(const std::filesystem::path& from, const std::filesystem::path& to) {
     struct stat status {};
-    if (::lstat(from.c_str(), &status) != 0 || S_ISLNK(status.st_mode)
-        || ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (::lstat(from.c_str(), &status) != 0 || S_ISLNK(status.st_mode) ||
+        ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
         return false;
     }
     syncFolder(to.parent_path());
@@ -193,7 +195,9 @@ bool LocalFileSystemClient::copy(const std::filesystem::path& from, const std::f
     return true;
 }
 
-bool LocalFileSystemClient::remove(const std::filesystem::path& file) { return ::unlink(file.c_str()) == 0; }
+bool LocalFileSystemClient::remove(const std::filesystem::path& file) {
+    return ::unlink(file.c_str()) == 0;
+}
 
 void LocalFileSystemClient::removeTemporaryFiles(const std::filesystem::path& file) {
     removeTemporaryFilesBeside(file);

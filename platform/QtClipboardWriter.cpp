@@ -14,7 +14,8 @@ bool QtClipboardWriter::copyPlainText(const std::string& text) {
     const QString written = QString::fromStdString(text);
     auto* data = new QMimeData;
     data->setText(written);
-    data->setData(QString::fromUtf8(originMimeType.data(), static_cast<qsizetype>(originMimeType.size())), QByteArray("1"));
+    data->setData(QString::fromUtf8(originMimeType.data(), static_cast<qsizetype>(originMimeType.size())),
+                  QByteArray("1"));
     clipboard->clear();
     clipboard->setMimeData(data);  // the clipboard takes ownership
     const QMimeData* held = clipboard->mimeData();

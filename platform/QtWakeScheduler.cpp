@@ -66,11 +66,13 @@ WakeToken QtWakeScheduler::schedule(MonotonicInstant instant, std::function<void
     // Added from the event loop even on the scheduler's own thread, so the wake never comes inside
     // this call.
     const QPointer<QObject> context(&context_);
-    QMetaObject::invokeMethod(&context_, [this, wake] { add(wake); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &context_, [this, wake] { add(wake); }, Qt::QueuedConnection);
     return WakeToken([this, context, wake] {
         wake->cancelled = true;
         if (context) {
-            QMetaObject::invokeMethod(context, [this, wake] { remove(wake); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                context, [this, wake] { remove(wake); }, Qt::QueuedConnection);
         }
     });
 }

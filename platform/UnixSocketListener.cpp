@@ -51,8 +51,8 @@ bool UnixSocketListener::listen(const std::filesystem::path& path) {
     if (!socket.isValid() || ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         return false;
     }
-    if (::chmod(bound.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(socket.get(), backlog) != 0
-        || ::rename(bound.c_str(), path.c_str()) != 0) {
+    if (::chmod(bound.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(socket.get(), backlog) != 0 ||
+        ::rename(bound.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(bound.c_str());
         errno = error;

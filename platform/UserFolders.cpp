@@ -12,8 +12,12 @@ std::filesystem::path location(QStandardPaths::StandardLocation kind) {
 
 }  // namespace
 
-std::filesystem::path applicationSupport() { return location(QStandardPaths::GenericDataLocation); }
+std::filesystem::path applicationSupport() {
+    return location(QStandardPaths::GenericDataLocation);
+}
 
-std::filesystem::path runtime() { return location(QStandardPaths::RuntimeLocation); }
+std::filesystem::path runtime() {
+    return location(QStandardPaths::RuntimeLocation);
+}
 
 }  // namespace nimbrel::UserFolders

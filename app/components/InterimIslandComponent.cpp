@@ -15,9 +15,10 @@ class InterimIslandComponent final : public AppComponent, public IslandPanelsCon
 public:
     explicit InterimIslandComponent(std::shared_ptr<HUDStore> store) : store_(std::move(store)) {}
 
-    void applyExpensiveSettings(const SettingsSchema& document, const std::optional<SettingsSchema>& previous) override {
-        if (!previous || previous->displays != document.displays
-            || previous->appearance.sizeScale != document.appearance.sizeScale) {
+    void applyExpensiveSettings(const SettingsSchema& document,
+                                const std::optional<SettingsSchema>& previous) override {
+        if (!previous || previous->displays != document.displays ||
+            previous->appearance.sizeScale != document.appearance.sizeScale) {
             rebuild();
         }
     }

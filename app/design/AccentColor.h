@@ -9,10 +9,14 @@ namespace nimbrel {
 // The colour of the user's accent choice; views derive it each time they draw, so a change shows at once.
 constexpr RGBAColor accentColor(AccentChoice choice, const RGBAColor& systemControlAccent) {
     switch (choice) {
-    case AccentChoice::system: return systemControlAccent;
-    case AccentChoice::teal: return DesignTokens::systemTeal;
-    case AccentChoice::amber: return DesignTokens::systemOrange;
-    case AccentChoice::graphite: return RGBAColor::white(0.85);
+    case AccentChoice::system:
+        return systemControlAccent;
+    case AccentChoice::teal:
+        return DesignTokens::systemTeal;
+    case AccentChoice::amber:
+        return DesignTokens::systemOrange;
+    case AccentChoice::graphite:
+        return RGBAColor::white(0.85);
     }
     return systemControlAccent;
 }

@@ -25,7 +25,8 @@ void AnimatedValue::animateTo(double target, const MotionAnimation& animation) {
     target_ = target;
     animation_ = animation;
     const bool hasDuration = animation.kind == MotionAnimation::Kind::easeOut && animation.duration > 0;
-    if (animation.kind == MotionAnimation::Kind::none || (animation.kind == MotionAnimation::Kind::easeOut && !hasDuration)) {
+    if (animation.kind == MotionAnimation::Kind::none ||
+        (animation.kind == MotionAnimation::Kind::easeOut && !hasDuration)) {
         settle();
         return;
     }

@@ -12,7 +12,9 @@ namespace {
 constexpr double minimumFontSize = 10;
 
 // The factor kept in lower...1.6; a NaN scale uses the lower bound.
-double clampedFactor(double scale, double lower) { return scale > lower ? std::min(scale, 1.6) : lower; }
+double clampedFactor(double scale, double lower) {
+    return scale > lower ? std::min(scale, 1.6) : lower;
+}
 
 }  // namespace
 
@@ -42,9 +44,12 @@ void AppearanceModel::stop() {
 
 ResolvedMotionBehavior AppearanceModel::motionBehavior() const {
     switch (animationIntensity_.value()) {
-    case AnimationIntensity::off: return ResolvedMotionBehavior::off;
-    case AnimationIntensity::reduced: return ResolvedMotionBehavior::reduced;
-    case AnimationIntensity::standard: break;
+    case AnimationIntensity::off:
+        return ResolvedMotionBehavior::off;
+    case AnimationIntensity::reduced:
+        return ResolvedMotionBehavior::reduced;
+    case AnimationIntensity::standard:
+        break;
     }
     return reduceMotion_.value() ? ResolvedMotionBehavior::reduced : ResolvedMotionBehavior::full;
 }

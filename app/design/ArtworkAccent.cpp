@@ -17,7 +17,9 @@ constexpr int pixelCount = rasterSide * rasterSide;
 // 4 % of the raster's pixels at full weight.
 constexpr double minimumTotalWeight = 23.04;
 
-int wrap(int bin) { return (bin + binCount) % binCount; }
+int wrap(int bin) {
+    return (bin + binCount) % binCount;
+}
 
 }  // namespace
 
@@ -56,9 +58,12 @@ std::optional<RGBAColor> color(const Raster& raster) {
         const double s = d / v;
         if (!(d > 0 && v > 0.18 && s > 0.18)) continue;
         double h;
-        if (v == r) h = (g - b) / d;
-        else if (v == g) h = (b - r) / d + 2;
-        else h = (r - g) / d + 4;
+        if (v == r)
+            h = (g - b) / d;
+        else if (v == g)
+            h = (b - r) / d + 2;
+        else
+            h = (r - g) / d + 4;
         h /= 6;
         if (h < 0) h += 1;
         const double w = 1 - 0.6 * std::abs(2 * v - 1);
@@ -86,7 +91,8 @@ std::optional<RGBAColor> color(const Raster& raster) {
     }
     double hue = std::atan2(y, x) / (2 * std::numbers::pi);
     if (hue < 0) hue += 1;
-    const double meanSaturation = saturationWeight[best] / std::max(weight[best], std::numeric_limits<double>::epsilon());
+    const double meanSaturation = saturationWeight[best] /
+                                  std::max(weight[best], std::numeric_limits<double>::epsilon());
     const double saturation = std::clamp(meanSaturation * 0.65, 0.28, 0.5);
     return RGBAColor::fromHSB(hue, saturation, 0.97);
 }

@@ -17,7 +17,9 @@ FrameDriver::FrameDriver(FrameClock& clock, QObject* parent) : QObject(parent), 
     setRunning(clock_.hasMovingValues());
 }
 
-FrameDriver::~FrameDriver() { clock_.setActivityHandler({}); }
+FrameDriver::~FrameDriver() {
+    clock_.setActivityHandler({});
+}
 
 void FrameDriver::setRunning(bool running) {
     if (running == timer_.isActive()) return;

@@ -4,6 +4,8 @@
 
 namespace nimbrel {
 
-QString accessibilityLabel(HUDPage page) { return NimbrelLocalization::text(accessibilityLabelKey(page)); }
+QString accessibilityLabel(HUDPage page) {
+    return NimbrelLocalization::text(accessibilityLabelKey(page));
+}
 
 }  // namespace nimbrel

@@ -12,7 +12,9 @@
 
 namespace nimbrel::IslandBackground {
 
-double fillet(double cornerRadius) { return std::min(17.0, std::max(3.0, 0.47 * cornerRadius)); }
+double fillet(double cornerRadius) {
+    return std::min(17.0, std::max(3.0, 0.47 * cornerRadius));
+}
 
 StrokeStyle rim(bool contrastWanted) {
     return contrastWanted ? StrokeStyle{DesignTokens::contrastStroke, 1.0} : StrokeStyle{DesignTokens::islandRim, 0.5};

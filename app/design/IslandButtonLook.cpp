@@ -5,13 +5,19 @@
 namespace nimbrel::IslandButtonLook {
 namespace {
 
-double sizeFactor(double sizeScale) { return sizeScale > 0.8 ? std::min(sizeScale, 1.6) : 0.8; }
+double sizeFactor(double sizeScale) {
+    return sizeScale > 0.8 ? std::min(sizeScale, 1.6) : 0.8;
+}
 
 }  // namespace
 
-double pillHorizontalPadding(double sizeScale) { return 10 * sizeFactor(sizeScale); }
+double pillHorizontalPadding(double sizeScale) {
+    return 10 * sizeFactor(sizeScale);
+}
 
-double pillMinimumHeight(double sizeScale) { return std::max(28.0, 28 * sizeFactor(sizeScale)); }
+double pillMinimumHeight(double sizeScale) {
+    return std::max(28.0, 28 * sizeFactor(sizeScale));
+}
 
 RGBAColor pillFill(ButtonInteraction interaction, const std::optional<RGBAColor>& tint) {
     const RGBAColor base = tint.value_or(RGBAColor::white(1));
@@ -20,7 +26,9 @@ RGBAColor pillFill(ButtonInteraction interaction, const std::optional<RGBAColor>
     return base.withOpacity(tint ? 0.28 : 0.10);
 }
 
-double circleCornerRadius(double diameter, double cornerRadius) { return std::min(0.36 * diameter, cornerRadius); }
+double circleCornerRadius(double diameter, double cornerRadius) {
+    return std::min(0.36 * diameter, cornerRadius);
+}
 
 RGBAColor circleFill(ButtonInteraction interaction, bool prominent) {
     if (interaction.pressed) return RGBAColor::white(1, prominent ? 0.24 : 0.20);

@@ -35,9 +35,15 @@ FallbackGlassLook fallbackLook(IslandGlassRole role, const std::optional<RGBACol
         look.fill = RGBAColor::white(role == IslandGlassRole::prominent ? 0.16 : 0.11);
     } else {
         switch (role) {
-        case IslandGlassRole::control: look.fill = DesignTokens::fillQuaternary; break;
-        case IslandGlassRole::prominent: look.fill = tint.value_or(appearance.accent).withOpacity(0.22); break;
-        case IslandGlassRole::dropTarget: look.fill = tint.value_or(appearance.accent).withOpacity(0.14); break;
+        case IslandGlassRole::control:
+            look.fill = DesignTokens::fillQuaternary;
+            break;
+        case IslandGlassRole::prominent:
+            look.fill = tint.value_or(appearance.accent).withOpacity(0.22);
+            break;
+        case IslandGlassRole::dropTarget:
+            look.fill = tint.value_or(appearance.accent).withOpacity(0.14);
+            break;
         }
     }
     look.border = appearance.contrastWanted ? StrokeStyle{DesignTokens::contrastStroke, 1.0}

@@ -27,7 +27,9 @@ RGBAColor IslandIconButton::symbolColor() const {
     return isProminent_ ? appearance().accentColor() : DesignTokens::textSecondary;
 }
 
-QSize IslandIconButton::sizeHint() const { return QSize(static_cast<int>(diameter), static_cast<int>(diameter)); }
+QSize IslandIconButton::sizeHint() const {
+    return QSize(static_cast<int>(diameter), static_cast<int>(diameter));
+}
 
 RGBAColor IslandIconButton::fillFor(ButtonInteraction interaction) const {
     // The style is never prominent: prominence only colours the symbol.

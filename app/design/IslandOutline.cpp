@@ -6,7 +6,9 @@ namespace nimbrel {
 namespace {
 
 // At least 0, and 0 for NaN (std::max would keep a NaN in its first argument).
-double nonNegative(double value) { return value > 0 ? value : 0; }
+double nonNegative(double value) {
+    return value > 0 ? value : 0;
+}
 
 }  // namespace
 

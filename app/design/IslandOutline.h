@@ -24,8 +24,8 @@ struct IslandOutline {
     // The top radius selects the form: above 0.5 points (after limiting to half the shorter side) the
     // top is rounded; otherwise it is flat with fillets of at most a quarter of the width and half the
     // height.
-    static IslandOutline resolve(double x, double y, double width, double height, double bottomRadius,
-                                 double topFillet, double topRadius);
+    static IslandOutline resolve(double x, double y, double width, double height, double bottomRadius, double topFillet,
+                                 double topRadius);
 };
 
 }  // namespace nimbrel

@@ -49,7 +49,9 @@ QSize IslandPillButton::minimumSizeHint() const {
     return QSize(std::min(full.width(), full.height() * 2), full.height());
 }
 
-double IslandPillButton::symbolSide() const { return SymbolImage::side(appearance().scaledFontSize(10)); }
+double IslandPillButton::symbolSide() const {
+    return SymbolImage::side(appearance().scaledFontSize(10));
+}
 
 bool IslandPillButton::hitButton(const QPoint& position) const {
     QPainterPath capsule;
@@ -88,8 +90,8 @@ void IslandPillButton::paintEvent(QPaintEvent*) {
     }
     painter.setFont(titleFont);
     painter.setPen(ink);
-    painter.drawText(QRectF(x, bounds.top(), available, bounds.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     title);
+    painter.drawText(QRectF(x, bounds.top(), available, bounds.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
 }
 
 }  // namespace nimbrel

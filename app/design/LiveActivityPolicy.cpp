@@ -35,25 +35,35 @@ std::vector<LiveActivityKind> orderedKinds(const LiveActivityInputs& inputs) {
 
 IdleWingContent leadingWing(const IdleWingInputs& in) {
     switch (in.idleContent) {
-    case IdleContent::nothing: return IdleWingContent::of(Wing::none);
+    case IdleContent::nothing:
+        return IdleWingContent::of(Wing::none);
     case IdleContent::lastEvent:
-    case IdleContent::duo: return eventLeading(in);
-    case IdleContent::timer: return IdleWingContent::of(in.timerIsRunning ? Wing::timerGlyph : Wing::none);
-    case IdleContent::nowPlaying: return IdleWingContent::of(in.hasMedia ? Wing::artwork : Wing::none);
-    case IdleContent::calendar: return IdleWingContent::of(Wing::calendarDate);
-    case IdleContent::adaptivePlayback: return IdleWingContent::of(in.hasMedia ? Wing::artwork : Wing::calendarDate);
+    case IdleContent::duo:
+        return eventLeading(in);
+    case IdleContent::timer:
+        return IdleWingContent::of(in.timerIsRunning ? Wing::timerGlyph : Wing::none);
+    case IdleContent::nowPlaying:
+        return IdleWingContent::of(in.hasMedia ? Wing::artwork : Wing::none);
+    case IdleContent::calendar:
+        return IdleWingContent::of(Wing::calendarDate);
+    case IdleContent::adaptivePlayback:
+        return IdleWingContent::of(in.hasMedia ? Wing::artwork : Wing::calendarDate);
     }
     return IdleWingContent::of(Wing::none);
 }
 
 IdleWingContent trailingWing(const IdleWingInputs& in) {
     switch (in.idleContent) {
-    case IdleContent::nothing: return IdleWingContent::of(Wing::none);
-    case IdleContent::lastEvent: return eventTrailing(in, Wing::playingBars);
-    case IdleContent::duo: return eventTrailing(in, Wing::calendarDate);
+    case IdleContent::nothing:
+        return IdleWingContent::of(Wing::none);
+    case IdleContent::lastEvent:
+        return eventTrailing(in, Wing::playingBars);
+    case IdleContent::duo:
+        return eventTrailing(in, Wing::calendarDate);
     case IdleContent::timer:
         return in.timerIsRunning ? IdleWingContent::timerText(false) : IdleWingContent::of(Wing::none);
-    case IdleContent::nowPlaying: return IdleWingContent::of(in.hasMedia ? Wing::playingBars : Wing::none);
+    case IdleContent::nowPlaying:
+        return IdleWingContent::of(in.hasMedia ? Wing::playingBars : Wing::none);
     case IdleContent::calendar:
         return IdleWingContent::of(in.hasImminentMeeting ? Wing::meetingStatus : Wing::calendarGlyph);
     case IdleContent::adaptivePlayback:

@@ -19,7 +19,7 @@ struct LiveActivityInputs {
 // The facts the compact ribbon gathers to decide its two idle wings.
 struct IdleWingInputs {
     IdleContent idleContent = IdleContent::nothing;
-    bool hasMedia = false;        // content present and not hidden by its source application
+    bool hasMedia = false;  // content present and not hidden by its source application
     bool mediaIsPlaying = false;
     bool timerIsRunning = false;  // running, not paused
     bool hasImminentMeeting = false;

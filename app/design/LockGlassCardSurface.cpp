@@ -68,10 +68,16 @@ void LockGlassCardSurface::paintEvent(QPaintEvent*) {
     const QRectF card = QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
     const bool contrast = appearance_.contrastWanted();
     switch (renderingMode()) {
-    case LockGlassRenderingMode::opaque: paintOpaque(painter, card); break;
-    case LockGlassRenderingMode::translucent: paintTranslucent(painter, card, contrast); break;
+    case LockGlassRenderingMode::opaque:
+        paintOpaque(painter, card);
+        break;
+    case LockGlassRenderingMode::translucent:
+        paintTranslucent(painter, card, contrast);
+        break;
     case LockGlassRenderingMode::nativeGlass:
-    case LockGlassRenderingMode::legacy: paintLegacy(painter, card, contrast); break;
+    case LockGlassRenderingMode::legacy:
+        paintLegacy(painter, card, contrast);
+        break;
     }
 }
 
@@ -83,7 +89,8 @@ void LockGlassCardSurface::paintOpaque(QPainter& painter, const QRectF& card) {
 void LockGlassCardSurface::paintTranslucent(QPainter& painter, const QRectF& card, bool contrast) {
     const double opacity = LockGlassLook::translucentFillOpacity(appearance_.lockScreenGlassStyle().value());
     painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor::white(0.06, opacity)));
-    strokeInnerBorder(painter, card, cornerRadius_, contrast ? contrastBorder : StrokeStyle{RGBAColor::white(1, 0.2), 0.8});
+    strokeInnerBorder(painter, card, cornerRadius_,
+                      contrast ? contrastBorder : StrokeStyle{RGBAColor::white(1, 0.2), 0.8});
 }
 
 void LockGlassCardSurface::paintLegacy(QPainter& painter, const QRectF& card, bool contrast) {
@@ -95,14 +102,16 @@ void LockGlassCardSurface::paintLegacy(QPainter& painter, const QRectF& card, bo
         painter.fillPath(cardShape(shadow, cornerRadius_ + spread / 2), toQColor(RGBAColor{0, 0, 0, 0.24 / rings}));
     }
     painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor{0, 0, 0, 0.1}));
-    VisualEffectView::paintMaterial(painter, card,
-                                    {VisualEffectView::Material::hudWindow, VisualEffectView::BlendingMode::behindWindow,
-                                     true, VisualEffectView::AppearanceName::darkAqua, cornerRadius_},
-                                    true);
+    VisualEffectView::paintMaterial(
+        painter, card,
+        {VisualEffectView::Material::hudWindow, VisualEffectView::BlendingMode::behindWindow, true,
+         VisualEffectView::AppearanceName::darkAqua, cornerRadius_},
+        true);
     const double wash = LockGlassLook::legacyWashOpacity(appearance_.materialOpacity().value(),
                                                          appearance_.lockScreenGlassStyle().value());
     painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor{0, 0, 0, wash}));
-    strokeInnerBorder(painter, card, cornerRadius_, contrast ? contrastBorder : StrokeStyle{RGBAColor::white(1, 0.16), 0.5});
+    strokeInnerBorder(painter, card, cornerRadius_,
+                      contrast ? contrastBorder : StrokeStyle{RGBAColor::white(1, 0.16), 0.5});
 }
 
 }  // namespace nimbrel

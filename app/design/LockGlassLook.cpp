@@ -7,7 +7,9 @@
 namespace nimbrel::LockGlassLook {
 namespace {
 
-std::size_t index(LockScreenGlassStyle style) { return static_cast<std::size_t>(style); }
+std::size_t index(LockScreenGlassStyle style) {
+    return static_cast<std::size_t>(style);
+}
 
 }  // namespace
 

@@ -20,8 +20,8 @@ constexpr int frameIntervalMilliseconds = 34;
 
 }  // namespace
 
-MarqueeText::MarqueeText(const AppearanceModel& appearance, const WallClock& wallClock, const QString& text, const QFont& font,
-                         const RGBAColor& color, QWidget* parent)
+MarqueeText::MarqueeText(const AppearanceModel& appearance, const WallClock& wallClock, const QString& text,
+                         const QFont& font, const RGBAColor& color, QWidget* parent)
     : QWidget(parent), appearance_(appearance), wallClock_(wallClock), text_(text), font_(font), color_(color) {
     setAccessibleName(text_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -33,7 +33,6 @@ MarqueeText::MarqueeText(const AppearanceModel& appearance, const WallClock& wal
     restartCycle();
     updateMode();
 }
-
 
 void MarqueeText::setText(const QString& text) {
     if (text == text_) return;
@@ -56,11 +55,17 @@ QSize MarqueeText::sizeHint() const {
     return QSize(static_cast<int>(std::ceil(textWidth_)), static_cast<int>(std::ceil(QFontMetricsF(font_).height())));
 }
 
-QSize MarqueeText::minimumSizeHint() const { return QSize(0, sizeHint().height()); }
+QSize MarqueeText::minimumSizeHint() const {
+    return QSize(0, sizeHint().height());
+}
 
-void MarqueeText::measure() { textWidth_ = QFontMetricsF(font_).horizontalAdvance(text_); }
+void MarqueeText::measure() {
+    textWidth_ = QFontMetricsF(font_).horizontalAdvance(text_);
+}
 
-void MarqueeText::restartCycle() { phaseStart_ = wallClock_.now().secondsSince1970; }
+void MarqueeText::restartCycle() {
+    phaseStart_ = wallClock_.now().secondsSince1970;
+}
 
 void MarqueeText::updateMode() {
     const bool scrolls = MarqueeMotion::scrolls(textWidth_, width(), appearance_.motionBehavior());

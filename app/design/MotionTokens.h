@@ -25,9 +25,12 @@ const MotionAnimation& press();
 // The animation a change uses at a motion level: the named one at full, the fade when reduced, none when off.
 constexpr MotionAnimation forBehavior(const MotionAnimation& named, ResolvedMotionBehavior behavior) {
     switch (behavior) {
-    case ResolvedMotionBehavior::off: return MotionAnimation::none();
-    case ResolvedMotionBehavior::reduced: return reducedFade;
-    case ResolvedMotionBehavior::full: return named;
+    case ResolvedMotionBehavior::off:
+        return MotionAnimation::none();
+    case ResolvedMotionBehavior::reduced:
+        return reducedFade;
+    case ResolvedMotionBehavior::full:
+        return named;
     }
     return MotionAnimation::none();
 }

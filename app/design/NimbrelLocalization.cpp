@@ -11,7 +11,9 @@ namespace nimbrel::NimbrelLocalization {
 namespace {
 
 // The tables of the source tree the program was built from, for runs from the build tree.
-std::filesystem::path sourceTreeRoot() { return NIMBREL_SOURCE_LOCALIZATION_DIR; }
+std::filesystem::path sourceTreeRoot() {
+    return NIMBREL_SOURCE_LOCALIZATION_DIR;
+}
 
 }  // namespace
 
@@ -29,12 +31,15 @@ std::filesystem::path resourceRoot() {
 const LocalizationBundle& bundle() {
     static const LocalizationBundle chosen = [] {
         std::vector<std::string> languages;
-        for (const QString& language : QLocale::system().uiLanguages()) languages.push_back(language.toStdString());
+        for (const QString& language : QLocale::system().uiLanguages())
+            languages.push_back(language.toStdString());
         return LocalizationBundle::choose(resourceRoot(), languages);
     }();
     return chosen;
 }
 
-QString text(std::string_view key) { return QString::fromStdString(bundle().localizedString(key)); }
+QString text(std::string_view key) {
+    return QString::fromStdString(bundle().localizedString(key));
+}
 
 }  // namespace nimbrel::NimbrelLocalization

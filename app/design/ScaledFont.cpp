@@ -32,8 +32,8 @@ QString chooseTextFontFamily(const QStringList& installed, const QString& fallba
 }
 
 const QString& textFontFamily() {
-    static const QString family = chooseTextFontFamily(
-        QFontDatabase::families(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    static const QString family =
+        chooseTextFontFamily(QFontDatabase::families(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     return family;
 }
 

@@ -49,13 +49,15 @@ QImage rendered(QSvgRenderer& drawing, int pixels, const QColor& color) {
 
 }  // namespace
 
-double side(double fontSize) { return fontSize * sideToFontSize; }
+double side(double fontSize) {
+    return fontSize * sideToFontSize;
+}
 
 QImage image(const QString& name, double side, double pixelRatio, const QColor& color) {
     QSvgRenderer* drawing = SymbolCatalogue::drawing(name);
     if (!drawing || !(side > 0) || !(pixelRatio > 0)) return {};
-    const int pixels = std::clamp(static_cast<int>(std::ceil(side * std::min(pixelRatio, largestPixelRatio))), 1,
-                                  largestPixelSide);
+    const int pixels =
+        std::clamp(static_cast<int>(std::ceil(side * std::min(pixelRatio, largestPixelRatio))), 1, largestPixelSide);
     static QCache<QString, QImage> glyphs(glyphCacheBytes);
     const QString key = name + u'/' + QString::number(pixels) + u'/' + QString::number(color.rgba(), 16);
     QImage glyph;

@@ -18,79 +18,79 @@ void ActionDispatcher::perform(const HUDActionDescriptor& action) {
     const HUDActionKind& kind = action.kind;
     using Case = HUDActionKind::Case;
     switch (kind.kind()) {
-        case Case::dismiss:
-            performOn<HUDStore>([](HUDStore& store) { store.dismissActiveEvent(); });
-            return;
-        case Case::openSettings:
-            showSettings(std::nullopt);
-            return;
-        case Case::openUpdates:
-            showSettings(SettingsTab::updates);
-            return;
-        case Case::timerStart:
-            performTimerAction([total = *kind.duration()](TimerActionTarget& timer) { timer.startTimer(total); });
-            return;
-        case Case::timerPause:
-            performTimerAction([](TimerActionTarget& timer) { timer.pauseTimer(); });
-            return;
-        case Case::timerResume:
-            performTimerAction([](TimerActionTarget& timer) { timer.resumeTimer(); });
-            return;
-        case Case::timerCancel:
-            performTimerAction([](TimerActionTarget& timer) { timer.cancelTimer(); });
-            return;
-        case Case::timerExtend:
-            performTimerAction([amount = *kind.duration()](TimerActionTarget& timer) { timer.extendTimer(amount); });
-            return;
-        case Case::mediaPlayPause:
-            performMediaAction(MediaAction::playPause());
-            return;
-        case Case::mediaNextTrack:
-            performMediaAction(MediaAction::nextTrack());
-            return;
-        case Case::mediaPreviousTrack:
-            performMediaAction(MediaAction::previousTrack());
-            return;
-        case Case::mediaSeek:
-            performMediaAction(MediaAction::seek(*kind.seconds()));
-            return;
-        case Case::mediaOpenApp:
-            performMediaAction(MediaAction::openApp());
-            return;
-        case Case::mediaToggleShuffle:
-            performOn<MediaActionTarget>([](MediaActionTarget& media) {
-                if (const auto shuffle = media.shuffleEnabled()) {
-                    media.perform(MediaAction::setShuffle(!*shuffle));
-                }
-            });
-            return;
-        case Case::mediaToggleFavorite:
-            performOn<MediaActionTarget>([](MediaActionTarget& media) { media.toggleFavorite(); });
-            return;
-        case Case::volumeSet:
-            if (const double level = *kind.level(); std::isfinite(level)) {
-                performVolumeAction([level](VolumeActionTarget& volume) { volume.setVolume(level); });
+    case Case::dismiss:
+        performOn<HUDStore>([](HUDStore& store) { store.dismissActiveEvent(); });
+        return;
+    case Case::openSettings:
+        showSettings(std::nullopt);
+        return;
+    case Case::openUpdates:
+        showSettings(SettingsTab::updates);
+        return;
+    case Case::timerStart:
+        performTimerAction([total = *kind.duration()](TimerActionTarget& timer) { timer.startTimer(total); });
+        return;
+    case Case::timerPause:
+        performTimerAction([](TimerActionTarget& timer) { timer.pauseTimer(); });
+        return;
+    case Case::timerResume:
+        performTimerAction([](TimerActionTarget& timer) { timer.resumeTimer(); });
+        return;
+    case Case::timerCancel:
+        performTimerAction([](TimerActionTarget& timer) { timer.cancelTimer(); });
+        return;
+    case Case::timerExtend:
+        performTimerAction([amount = *kind.duration()](TimerActionTarget& timer) { timer.extendTimer(amount); });
+        return;
+    case Case::mediaPlayPause:
+        performMediaAction(MediaAction::playPause());
+        return;
+    case Case::mediaNextTrack:
+        performMediaAction(MediaAction::nextTrack());
+        return;
+    case Case::mediaPreviousTrack:
+        performMediaAction(MediaAction::previousTrack());
+        return;
+    case Case::mediaSeek:
+        performMediaAction(MediaAction::seek(*kind.seconds()));
+        return;
+    case Case::mediaOpenApp:
+        performMediaAction(MediaAction::openApp());
+        return;
+    case Case::mediaToggleShuffle:
+        performOn<MediaActionTarget>([](MediaActionTarget& media) {
+            if (const auto shuffle = media.shuffleEnabled()) {
+                media.perform(MediaAction::setShuffle(!*shuffle));
             }
-            return;
-        case Case::volumeToggleMute:
-            performVolumeAction([](VolumeActionTarget& volume) { volume.toggleMute(); });
-            return;
-        case Case::joinMeeting:
-            joinMeeting(*kind.urlString());
-            return;
-        case Case::completeTask:
-            performOn<ToDoActionTarget>([id = *kind.taskID()](ToDoActionTarget& toDo) { toDo.completeTask(id); });
-            return;
-        case Case::openTasks:
-            if (const auto toDo = owners_.lookup<ToDoActionTarget>()) {
-                toDo->openTasksApp();
-            } else {
-                openApplication(tasksBundleIdentifier);
-            }
-            return;
-        case Case::openCalendar:
-            openApplication(calendarBundleIdentifier);
-            return;
+        });
+        return;
+    case Case::mediaToggleFavorite:
+        performOn<MediaActionTarget>([](MediaActionTarget& media) { media.toggleFavorite(); });
+        return;
+    case Case::volumeSet:
+        if (const double level = *kind.level(); std::isfinite(level)) {
+            performVolumeAction([level](VolumeActionTarget& volume) { volume.setVolume(level); });
+        }
+        return;
+    case Case::volumeToggleMute:
+        performVolumeAction([](VolumeActionTarget& volume) { volume.toggleMute(); });
+        return;
+    case Case::joinMeeting:
+        joinMeeting(*kind.urlString());
+        return;
+    case Case::completeTask:
+        performOn<ToDoActionTarget>([id = *kind.taskID()](ToDoActionTarget& toDo) { toDo.completeTask(id); });
+        return;
+    case Case::openTasks:
+        if (const auto toDo = owners_.lookup<ToDoActionTarget>()) {
+            toDo->openTasksApp();
+        } else {
+            openApplication(tasksBundleIdentifier);
+        }
+        return;
+    case Case::openCalendar:
+        openApplication(calendarBundleIdentifier);
+        return;
     }
 }
 
@@ -108,8 +108,8 @@ void ActionDispatcher::openSourcesSettings() {
 
 void ActionDispatcher::openMusicPlayer(MediaProviderID provider) {
     affinity_.check();
-    const std::string bundleIdentifier =
-        provider == MediaProviderID::appleMusic ? musicBundleIdentifier : spotifyBundleIdentifier;
+    const std::string bundleIdentifier = provider == MediaProviderID::appleMusic ? musicBundleIdentifier
+                                                                                 : spotifyBundleIdentifier;
     if (!workspace_.isApplicationInstalled(bundleIdentifier)) {
         openSourcesSettings();
         return;

@@ -15,7 +15,9 @@ namespace nimbrel {
 
 namespace {
 
-QString ownBuildText() { return QString::fromStdString(BrandConfig::build()); }
+QString ownBuildText() {
+    return QString::fromStdString(BrandConfig::build());
+}
 
 // How long a launch waits for another launch to finish its check before it runs without the rule:
 // longer than a check and the wait for older copies take together.
@@ -29,19 +31,21 @@ AppDelegate::AppDelegate(std::filesystem::path instanceDirectory, TimeSource& cl
 void AppDelegate::applicationDidFinishLaunching() {
     const QString folder = AppLogger::privateValue(QString::fromStdString(instanceDirectory_.string()));
     if (!InstanceProtocol::preparePrivateDirectory(instanceDirectory_)) {
-        AppLogger::app().error(QStringLiteral("instance folder %1 is not private; single-instance rule skipped").arg(folder));
+        AppLogger::app().error(
+            QStringLiteral("instance folder %1 is not private; single-instance rule skipped").arg(folder));
         proceed();
         return;
     }
     launchLock_ = FileLock::open(InstanceProtocol::launchLockPath(instanceDirectory_));
     if (!launchLock_) {
-        AppLogger::app().error(QStringLiteral("launch lock in %1 cannot be opened; single-instance rule skipped").arg(folder));
+        AppLogger::app().error(
+            QStringLiteral("launch lock in %1 cannot be opened; single-instance rule skipped").arg(folder));
         proceed();
         return;
     }
-    lockWait_ = spawn(SingleInstanceCoordinator::recheckUntil([this] { return launchLock_->tryLock(); },
-                                                              launchLockTimeout, clock_,
-                                                              [this](bool taken) { launchLockWaitEnded(taken); }));
+    lockWait_ =
+        spawn(SingleInstanceCoordinator::recheckUntil([this] { return launchLock_->tryLock(); }, launchLockTimeout,
+                                                      clock_, [this](bool taken) { launchLockWaitEnded(taken); }));
 }
 
 void AppDelegate::launchLockWaitEnded(bool taken) {

@@ -16,8 +16,7 @@ std::shared_ptr<AppEnvironment> AppEnvironment::create(AppEnvironmentPlatform pl
 }
 
 AppEnvironment::AppEnvironment(Passkey, AppEnvironmentPlatform platform)
-    : platform_(std::move(platform)),
-      macOSMajorVersion_(platform_.systemAppearance->operatingSystemVersion().major) {}
+    : platform_(std::move(platform)), macOSMajorVersion_(platform_.systemAppearance->operatingSystemVersion().major) {}
 
 AppEnvironment::~AppEnvironment() = default;
 

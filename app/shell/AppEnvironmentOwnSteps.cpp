@@ -17,7 +17,8 @@ namespace {
 // A step of the root's own as a component: each phase calls the root where the step acts.
 class OwnStep final : public AppComponent {
 public:
-    using SettingsPhase = std::function<void(const SettingsSchema& document, const std::optional<SettingsSchema>& previous)>;
+    using SettingsPhase =
+        std::function<void(const SettingsSchema& document, const std::optional<SettingsSchema>& previous)>;
 
     struct Phases {
         std::function<void()> wire{};
@@ -33,7 +34,8 @@ public:
     explicit OwnStep(Phases phases) : phases_(std::move(phases)) {}
 
     void wire() override { call(phases_.wire); }
-    void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>& previous) override {
+    void applyImmediateSettings(const SettingsSchema& document,
+                                const std::optional<SettingsSchema>& previous) override {
         if (phases_.immediateSettings) {
             phases_.immediateSettings(document, previous);
         }
@@ -57,18 +59,19 @@ ComponentList AppEnvironment::ownSteps() {
     return {
         {ComponentID::routerPolicy, OwnStep::factory([](AppEnvironment& root) {
              return OwnStep::Phases{
-                 .immediateSettings = [&root](const SettingsSchema& document,
-                                              const std::optional<SettingsSchema>& previous) {
-                     root.handOverRouterPolicyIfNeeded(document, previous);
-                 },
+                 .immediateSettings =
+                     [&root](const SettingsSchema& document, const std::optional<SettingsSchema>& previous) {
+                         root.handOverRouterPolicyIfNeeded(document, previous);
+                     },
                  .shutdown = [&root] { root.leaveRouterWithIslandOff(); },
              };
          })},
         {ComponentID::expensiveSettingsSchedule, OwnStep::factory([](AppEnvironment& root) {
              return OwnStep::Phases{
-                 .immediateSettings = [&root](const SettingsSchema&, const std::optional<SettingsSchema>&) {
-                     root.scheduleExpensiveSettingsApply();
-                 },
+                 .immediateSettings =
+                     [&root](const SettingsSchema&, const std::optional<SettingsSchema>&) {
+                         root.scheduleExpensiveSettingsApply();
+                     },
                  .shutdown = [&root] { root.pendingExpensiveSettingsTask_.cancel(); },
              };
          })},
@@ -88,8 +91,9 @@ ComponentList AppEnvironment::ownSteps() {
         {ComponentID::startedNotice, OwnStep::factory([](AppEnvironment&) {
              return OwnStep::Phases{.start = [] {
                  const std::string_view bundle = BrandConfig::bundleIdentifier;
-                 AppLogger::app().info(QStringLiteral("started (bundle: %1)")
-                                           .arg(QString::fromUtf8(bundle.data(), static_cast<qsizetype>(bundle.size()))));
+                 AppLogger::app().info(
+                     QStringLiteral("started (bundle: %1)")
+                         .arg(QString::fromUtf8(bundle.data(), static_cast<qsizetype>(bundle.size()))));
              }};
          })},
     };

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/SystemAppearanceClient.h"
-#include "platform/ClipboardWriter.h"
-#include "platform/FileSystemClient.h"
 #include "app/shell/ProgramLocation.h"
 #include "core/concurrency/Executor.h"
-#include "platform/WorkspaceClient.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
+#include "platform/ClipboardWriter.h"
+#include "platform/FileSystemClient.h"
+#include "platform/SystemAppearanceClient.h"
+#include "platform/WorkspaceClient.h"
 
 namespace nimbrel {
 

@@ -17,10 +17,10 @@ namespace {
 // The router hears of an edit only when the peek time, the alert profile or the set of kinds whose
 // source is switched off changed.
 bool routerMustHear(const std::optional<SettingsSchema>& last, const SettingsSchema& document) {
-    return !last || last->general.peekDurationSeconds != document.general.peekDurationSeconds
-           || last->notifications.systemIntegration != document.notifications.systemIntegration
-           || NotificationRoutingPolicy::suppressedKinds(last->sources)
-                  != NotificationRoutingPolicy::suppressedKinds(document.sources);
+    return !last || last->general.peekDurationSeconds != document.general.peekDurationSeconds ||
+           last->notifications.systemIntegration != document.notifications.systemIntegration ||
+           NotificationRoutingPolicy::suppressedKinds(last->sources) !=
+               NotificationRoutingPolicy::suppressedKinds(document.sources);
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ void AppEnvironment::handOverRouterPolicyIfNeeded(const SettingsSchema& document
     // A peek the new policy would suppress ends at once.
     const double peekSeconds = document.general.peekDurationSeconds;
     const auto& active = store_->activeEvent().value();
-    if (store_->mode().value().kind() == HUDMode::Kind::peek && active
-        && presentationPolicy(peekSeconds).suppresses(*active)) {
+    if (store_->mode().value().kind() == HUDMode::Kind::peek && active &&
+        presentationPolicy(peekSeconds).suppresses(*active)) {
         store_->dismissActiveEvent();
     }
     pushRouterPolicy(peekSeconds);
@@ -89,7 +89,8 @@ PresentationPolicy AppEnvironment::presentationPolicy(double peekSeconds) const 
         const auto& paused = NotificationPausePolicy::suppressedKinds();
         policy.suppressedKinds.insert(paused.begin(), paused.end());
     }
-    policy.suppressHeadphoneConnections = SystemTransientPresentationPolicy::suppressesHeadphoneConnections(integration);
+    policy.suppressHeadphoneConnections =
+        SystemTransientPresentationPolicy::suppressesHeadphoneConnections(integration);
     return policy;
 }
 

@@ -32,8 +32,8 @@ void AppEnvironment::installNotificationPauseHandling() {
         }
         HUDStore& store = *environment->store_;
         const auto& active = store.activeEvent().value();
-        if (environment->islandNotificationsPaused() && store.mode().value().kind() == HUDMode::Kind::peek && active
-            && NotificationPausePolicy::suppressedKinds().contains(active->kind())) {
+        if (environment->islandNotificationsPaused() && store.mode().value().kind() == HUDMode::Kind::peek && active &&
+            NotificationPausePolicy::suppressedKinds().contains(active->kind())) {
             store.dismissActiveEvent();
         }
         environment->pushRouterPolicy(environment->document().general.peekDurationSeconds);

@@ -45,12 +45,24 @@ const Logger& loggerOf() {
 
 }  // namespace
 
-const Logger& app() { return loggerOf<appCategory>(); }
-const Logger& hud() { return loggerOf<hudCategory>(); }
-const Logger& windowing() { return loggerOf<windowingLog>(); }
-const Logger& sources() { return loggerOf<sourcesCategory>(); }
-const Logger& services() { return loggerOf<servicesCategory>(); }
-const Logger& persistence() { return loggerOf<persistenceCategory>(); }
+const Logger& app() {
+    return loggerOf<appCategory>();
+}
+const Logger& hud() {
+    return loggerOf<hudCategory>();
+}
+const Logger& windowing() {
+    return loggerOf<windowingLog>();
+}
+const Logger& sources() {
+    return loggerOf<sourcesCategory>();
+}
+const Logger& services() {
+    return loggerOf<servicesCategory>();
+}
+const Logger& persistence() {
+    return loggerOf<persistenceCategory>();
+}
 
 QString privateValue(const QString& value) {
     return qEnvironmentVariableIntValue("NIMBREL_LOG_PRIVATE") != 0 ? value : QStringLiteral("<private>");

@@ -11,20 +11,22 @@ namespace nimbrel {
 
 namespace {
 
-std::string_view yesNo(bool value) { return value ? "yes" : "no"; }
+std::string_view yesNo(bool value) {
+    return value ? "yes" : "no";
+}
 
 std::string displayPolicyText(const DisplayPolicy& policy) {
     switch (policy.kind()) {
-        case DisplayPolicy::Kind::builtIn:
-            return "builtIn";
-        case DisplayPolicy::Kind::primary:
-            return "primary";
-        case DisplayPolicy::Kind::underPointer:
-            return "underPointer";
-        case DisplayPolicy::Kind::allDisplays:
-            return "allDisplays";
-        case DisplayPolicy::Kind::fixed:
-            return "fixed " + policy.displayUUID();
+    case DisplayPolicy::Kind::builtIn:
+        return "builtIn";
+    case DisplayPolicy::Kind::primary:
+        return "primary";
+    case DisplayPolicy::Kind::underPointer:
+        return "underPointer";
+    case DisplayPolicy::Kind::allDisplays:
+        return "allDisplays";
+    case DisplayPolicy::Kind::fixed:
+        return "fixed " + policy.displayUUID();
     }
     return {};
 }
@@ -62,10 +64,9 @@ std::string renderDiagnosticsReport(const DiagnosticsReportInput& input) {
         << ", timer alerts: " << caseName(integration.timerAlertDestination)
         << ", timer sound: " << yesNo(integration.timerSoundEnabled) << ")\n"
         << "Router: submitted " << router.submitted << ", presented " << router.presented << ", coalesced "
-        << router.coalesced << ", enqueued " << router.enqueued << ", dropped for cooldown "
-        << router.droppedCooldown << ", for overflow " << router.droppedOverflow << ", as stale "
-        << router.droppedStale << ", as suppressed " << router.droppedSuppressed << ", handed back "
-        << router.reconciledModeMismatch << '\n'
+        << router.coalesced << ", enqueued " << router.enqueued << ", dropped for cooldown " << router.droppedCooldown
+        << ", for overflow " << router.droppedOverflow << ", as stale " << router.droppedStale << ", as suppressed "
+        << router.droppedSuppressed << ", handed back " << router.reconciledModeMismatch << '\n'
         << "Sources: " << input.capabilities.size() << '\n';
     for (const auto& source : input.capabilities) {
         out << "  " << source.sourceID.rawValue << ": " << rawValue(source.state);

@@ -205,8 +205,8 @@ void HUDStore::notifyModeObservers() {
 void HUDStore::run(const HUDEffect& effect) {
     switch (effect.kind()) {
     case HUDEffect::Kind::schedulePeekTimeout:
-        peekTimeoutTask_ = spawn(
-            runPeekTimeout(weak_from_this(), timeSource_, mainExecutor_, *effect.duration(), *effect.eventID()));
+        peekTimeoutTask_ =
+            spawn(runPeekTimeout(weak_from_this(), timeSource_, mainExecutor_, *effect.duration(), *effect.eventID()));
         return;
     case HUDEffect::Kind::completePresentation: {
         const Uuid id = *effect.eventID();

@@ -67,8 +67,7 @@ public:
     // Nothing is started: the composition root wires the callbacks, applies the settings and then
     // calls startConsuming(). The peek timer sleeps on `timeSource` and acts on `mainExecutor`; both
     // must outlive the store's tasks.
-    static std::shared_ptr<HUDStore> create(SerialEventRouter router, TimeSource& timeSource,
-                                            Executor& mainExecutor);
+    static std::shared_ptr<HUDStore> create(SerialEventRouter router, TimeSource& timeSource, Executor& mainExecutor);
 
     HUDStore(Passkey, SerialEventRouter router, TimeSource& timeSource, Executor& mainExecutor);
     HUDStore(const HUDStore&) = delete;

@@ -6,16 +6,16 @@ namespace {
 
 const char* modeName(HUDMode::Kind kind) {
     switch (kind) {
-        case HUDMode::Kind::hidden:
-            return "hidden";
-        case HUDMode::Kind::compact:
-            return "compact";
-        case HUDMode::Kind::peek:
-            return "peek";
-        case HUDMode::Kind::expanded:
-            return "expanded";
-        case HUDMode::Kind::pinned:
-            return "pinned";
+    case HUDMode::Kind::hidden:
+        return "hidden";
+    case HUDMode::Kind::compact:
+        return "compact";
+    case HUDMode::Kind::peek:
+        return "peek";
+    case HUDMode::Kind::expanded:
+        return "expanded";
+    case HUDMode::Kind::pinned:
+        return "pinned";
     }
     return "";
 }

@@ -21,8 +21,9 @@ InstanceChannel::InstanceChannel(const std::filesystem::path& directory, QString
           .connected = [this](FileDescriptor connection) { accept(std::move(connection)); },
           .failing =
               [](int error) {
-                  AppLogger::app().error(QStringLiteral("instance socket cannot take a connection (%1); still listening")
-                                             .arg(QString::fromStdString(std::generic_category().message(error))));
+                  AppLogger::app().error(
+                      QStringLiteral("instance socket cannot take a connection (%1); still listening")
+                          .arg(QString::fromStdString(std::generic_category().message(error))));
               },
       }) {
     listener_.listen(socketPath_.toStdString());
@@ -33,8 +34,8 @@ void InstanceChannel::accept(FileDescriptor connection) {
         return;
     }
     ++openConnections_;
-    auto* instanceConnection = new InstanceConnection(std::move(connection), limits_.eachConnection,
-                                                      [this](const QByteArray& line) { return answer(line); }, this);
+    auto* instanceConnection = new InstanceConnection(
+        std::move(connection), limits_.eachConnection, [this](const QByteArray& line) { return answer(line); }, this);
     connect(instanceConnection, &InstanceConnection::closed, this, [this, instanceConnection] {
         --openConnections_;
         instanceConnection->deleteLater();

@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <utility>
 
-#include <QPointer>
 #include <sys/socket.h>
+#include <QPointer>
 
 namespace nimbrel {
 
-InstanceConnection::InstanceConnection(FileDescriptor socket, InstanceConnectionLimits limits,
-                                       RequestHandler handler, QObject* parent)
+InstanceConnection::InstanceConnection(FileDescriptor socket, InstanceConnectionLimits limits, RequestHandler handler,
+                                       QObject* parent)
     : QObject(parent),
       socket_(std::move(socket)),
       limits_(limits),
@@ -58,9 +58,8 @@ bool InstanceConnection::handleCompleteLines() {
         }
         idle_.start(limits_.idleTime);
         // The answers are a few bytes; a peer that does not take them whole is not reading.
-        if (!answer->isEmpty()
-            && ::send(socket_.get(), answer->constData(), static_cast<std::size_t>(answer->size()),
-                      MSG_NOSIGNAL | MSG_DONTWAIT) != answer->size()) {
+        if (!answer->isEmpty() && ::send(socket_.get(), answer->constData(), static_cast<std::size_t>(answer->size()),
+                                         MSG_NOSIGNAL | MSG_DONTWAIT) != answer->size()) {
             close();
             return false;
         }

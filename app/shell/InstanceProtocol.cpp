@@ -11,7 +11,9 @@
 
 namespace nimbrel::InstanceProtocol {
 
-std::filesystem::path defaultDirectory() { return UserFolders::runtime() / std::string(BrandConfig::bundleIdentifier); }
+std::filesystem::path defaultDirectory() {
+    return UserFolders::runtime() / std::string(BrandConfig::bundleIdentifier);
+}
 
 bool preparePrivateDirectory(const std::filesystem::path& directory) {
     std::error_code error;
@@ -27,6 +29,8 @@ QString socketPath(const std::filesystem::path& directory, pid_t processID) {
     return QString::fromStdString((directory / (std::to_string(processID) + ".socket")).string());
 }
 
-std::filesystem::path launchLockPath(const std::filesystem::path& directory) { return directory / "launch.lock"; }
+std::filesystem::path launchLockPath(const std::filesystem::path& directory) {
+    return directory / "launch.lock";
+}
 
 }  // namespace nimbrel::InstanceProtocol

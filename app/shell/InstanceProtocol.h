@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include <sys/types.h>
 #include <QByteArray>
 #include <QString>
-#include <sys/types.h>
 
 // How running copies of the program talk to each other. Every copy that runs listens on a local
 // socket "<pid>.socket" in a folder that only its user may enter. A newcomer connects to each one and

@@ -34,16 +34,21 @@ std::optional<QString> RunningCopy::buildText() {
     send(InstanceProtocol::buildRequest);
     while (!socket_->canReadLine()) {
         // A full buffer without a newline is no answer of the protocol.
-        if (socket_->bytesAvailable() >= InstanceProtocol::maxLineLength || !socket_->waitForReadyRead(answerTimeoutMs)) {
+        if (socket_->bytesAvailable() >= InstanceProtocol::maxLineLength ||
+            !socket_->waitForReadyRead(answerTimeoutMs)) {
             return std::nullopt;
         }
     }
     return QString::fromUtf8(socket_->readLine().chopped(1));
 }
 
-void RunningCopy::requestTermination() { send(InstanceProtocol::terminateRequest); }
+void RunningCopy::requestTermination() {
+    send(InstanceProtocol::terminateRequest);
+}
 
-void RunningCopy::activate() { send(InstanceProtocol::activateRequest); }
+void RunningCopy::activate() {
+    send(InstanceProtocol::activateRequest);
+}
 
 bool RunningCopy::isTerminated() {
     if (socket_->state() == QLocalSocket::UnconnectedState) {

@@ -33,14 +33,14 @@ void SettingsStore::load() {
     files_->removeTemporaryFiles(fileURL_);
     const auto file = files_->read(fileURL_);
     switch (file.status) {
-        case FileSystemClient::ReadResult::Status::missing:
-            return;
-        case FileSystemClient::ReadResult::Status::failed:
-            pendingBackupPrefix_ = corruptBackupPrefix;
-            AppLogger::persistence().error("settings file could not be read; left in place, defaults in use");
-            return;
-        case FileSystemClient::ReadResult::Status::read:
-            break;
+    case FileSystemClient::ReadResult::Status::missing:
+        return;
+    case FileSystemClient::ReadResult::Status::failed:
+        pendingBackupPrefix_ = corruptBackupPrefix;
+        AppLogger::persistence().error("settings file could not be read; left in place, defaults in use");
+        return;
+    case FileSystemClient::ReadResult::Status::read:
+        break;
     }
     try {
         const auto loaded = SettingsMigrator::loadWithStoredVersion(file.bytes);
@@ -53,18 +53,18 @@ void SettingsStore::load() {
     } catch (const SettingsLoadError&) {
         recoveredFromCorruption_.set(true);
         switch (setAside(corruptBackupPrefix)) {
-            case SetAside::moved:
-                AppLogger::persistence().error("settings file unreadable; backed up and reset to defaults");
-                break;
-            case SetAside::copied:
-                AppLogger::persistence().error(
-                    "settings file unreadable; copied to the backup, left in place and reset to defaults");
-                break;
-            case SetAside::failed:
-                pendingBackupPrefix_ = corruptBackupPrefix;
-                AppLogger::persistence().error(
-                    "settings file unreadable and could not be backed up; left in place, defaults in use");
-                break;
+        case SetAside::moved:
+            AppLogger::persistence().error("settings file unreadable; backed up and reset to defaults");
+            break;
+        case SetAside::copied:
+            AppLogger::persistence().error(
+                "settings file unreadable; copied to the backup, left in place and reset to defaults");
+            break;
+        case SetAside::failed:
+            pendingBackupPrefix_ = corruptBackupPrefix;
+            AppLogger::persistence().error(
+                "settings file unreadable and could not be backed up; left in place, defaults in use");
+            break;
         }
     }
 }
@@ -92,7 +92,9 @@ void SettingsStore::flush() {
     saveNow();
 }
 
-void SettingsStore::scheduleSave() { saveTask_ = spawn(debouncedSave(weak_from_this(), saveClock_)); }
+void SettingsStore::scheduleSave() {
+    saveTask_ = spawn(debouncedSave(weak_from_this(), saveClock_));
+}
 
 Task SettingsStore::debouncedSave(std::weak_ptr<SettingsStore> owner, TimeSource& clock) {
     co_await clock.sleepFor(saveDelay);

@@ -6,9 +6,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/FileSystemClient.h"
-#include "core/concurrency/ObservableReader.h"
 #include "app/shell/SettingsBinding.h"
+#include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
@@ -16,6 +15,7 @@
 #include "core/time/Duration.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
+#include "platform/FileSystemClient.h"
 
 namespace nimbrel {
 
@@ -24,13 +24,12 @@ namespace nimbrel {
 // save only when it differs), and writes the file atomically 0.4 s after the last stored edit or at
 // once through flush().
 //
-// A file that is not a settings document is moved aside to "settings.corrupt-<seconds>.json" (whole seconds since 1970 on `wallClock`; copied
-// when it cannot be moved, as a symbolic link never is) and the defaults are used. A file that exists
-// but cannot be read, or that a newer version wrote (its document is used), is left in place and never
-// replaced by a run in which the user edited nothing; before the first save that would replace it, its
-// bytes are kept under "settings.corrupt-<seconds>.json" or "settings.newer-<seconds>.json" (moved, or
-// copied when the move fails), and the save does not happen while that cannot be done. Temporary files
-// that a killed save left are removed at load.
+// A file that is not a settings document is moved aside to "settings.corrupt-<seconds>.json" (whole seconds since 1970
+// on `wallClock`; copied when it cannot be moved, as a symbolic link never is) and the defaults are used. A file that
+// exists but cannot be read, or that a newer version wrote (its document is used), is left in place and never replaced
+// by a run in which the user edited nothing; before the first save that would replace it, its bytes are kept under
+// "settings.corrupt-<seconds>.json" or "settings.newer-<seconds>.json" (moved, or copied when the move fails), and the
+// save does not happen while that cannot be done. Temporary files that a killed save left are removed at load.
 //
 // Main thread only (its entry points check so in debug builds). The debounce sleeps on `saveClock` (the
 // continuous clock in the application), whose sleepers must wake on the main thread; both clocks outlive
@@ -134,20 +133,22 @@ auto& field(Object& object, Member member, Path... rest) {
 
 template <typename Member, typename... Path>
 auto SettingsStore::binding(Member first, Path... rest) {
-    using Value = std::remove_cvref_t<decltype(settings_binding_detail::field(
-        std::declval<SettingsSchema&>(), first, rest...))>;
+    using Value =
+        std::remove_cvref_t<decltype(settings_binding_detail::field(std::declval<SettingsSchema&>(), first, rest...))>;
     std::weak_ptr<SettingsStore> weakSelf = weak_from_this();
-    return SettingsBinding<Value>{
-        [weakSelf, first, rest...]() -> Value {
-            static const SettingsSchema defaults = SettingsSchema::defaults();
-            const auto store = weakSelf.lock();
-            return settings_binding_detail::field(store ? store->document() : defaults, first, rest...);
-        },
-        [weakSelf, first, rest...](const Value& value) {
-            if (const auto store = weakSelf.lock()) {
-                store->update([&](SettingsSchema& document) { settings_binding_detail::field(document, first, rest...) = value; });
-            }
-        }};
+    return SettingsBinding<Value>{[weakSelf, first, rest...]() -> Value {
+                                      static const SettingsSchema defaults = SettingsSchema::defaults();
+                                      const auto store = weakSelf.lock();
+                                      return settings_binding_detail::field(store ? store->document() : defaults, first,
+                                                                            rest...);
+                                  },
+                                  [weakSelf, first, rest...](const Value& value) {
+                                      if (const auto store = weakSelf.lock()) {
+                                          store->update([&](SettingsSchema& document) {
+                                              settings_binding_detail::field(document, first, rest...) = value;
+                                          });
+                                      }
+                                  }};
 }
 
 }  // namespace nimbrel

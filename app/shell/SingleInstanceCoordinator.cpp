@@ -63,7 +63,8 @@ SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const Q
         for (const auto& copy : copies) {
             copy->requestTermination();
         }
-        AppLogger::app().notice(QStringLiteral("newer Nimbrel build=%1 requested older instance termination").arg(ownBuild));
+        AppLogger::app().notice(
+            QStringLiteral("newer Nimbrel build=%1 requested older instance termination").arg(ownBuild));
     }
     return {SingleInstanceVerdict::Kind::proceed, std::move(copies)};
 }

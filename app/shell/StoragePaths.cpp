@@ -6,7 +6,9 @@
 
 namespace nimbrel::StoragePaths {
 
-std::filesystem::path applicationSupportDirectory() { return UserFolders::applicationSupport() / "Nimbrel"; }
+std::filesystem::path applicationSupportDirectory() {
+    return UserFolders::applicationSupport() / "Nimbrel";
+}
 
 bool ensureDirectoryExists(const std::filesystem::path& directory) {
     std::error_code error;

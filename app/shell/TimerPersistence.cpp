@@ -24,6 +24,8 @@ void TimerPersistence::save(const TimerSnapshot& snapshot) {
     }
 }
 
-void TimerPersistence::clear() { files_->remove(fileURL_); }
+void TimerPersistence::clear() {
+    files_->remove(fileURL_);
+}
 
 }  // namespace nimbrel

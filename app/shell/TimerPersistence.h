@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/FileSystemClient.h"
 #include "core/time/TimerSnapshot.h"
+#include "platform/FileSystemClient.h"
 
 namespace nimbrel {
 

@@ -25,12 +25,18 @@ RGBAColor RGBAColor::fromHSB(double hue, double saturation, double brightness, d
     const double q = brightness * (1 - saturation * fraction);
     const double t = brightness * (1 - saturation * (1 - fraction));
     switch (sector) {
-    case 0: return {brightness, t, p, opacity};
-    case 1: return {q, brightness, p, opacity};
-    case 2: return {p, brightness, t, opacity};
-    case 3: return {p, q, brightness, opacity};
-    case 4: return {t, p, brightness, opacity};
-    default: return {brightness, p, q, opacity};
+    case 0:
+        return {brightness, t, p, opacity};
+    case 1:
+        return {q, brightness, p, opacity};
+    case 2:
+        return {p, brightness, t, opacity};
+    case 3:
+        return {p, q, brightness, opacity};
+    case 4:
+        return {t, p, brightness, opacity};
+    default:
+        return {brightness, p, q, opacity};
     }
 }
 

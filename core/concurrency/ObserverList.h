@@ -43,9 +43,7 @@ public:
     }
 
     // Calls every observer.
-    void notify(Args... args) const
-        requires std::is_void_v<Result>
-    {
+    void notify(Args... args) const requires std::is_void_v<Result> {
         forEachUntil([&](const Observer& observer) {
             observer(args...);
             return true;
@@ -53,9 +51,7 @@ public:
     }
 
     // Asks the observers in order until one answers false; true when none did.
-    bool allAccept(Args... args) const
-        requires std::same_as<Result, bool>
-    {
+    bool allAccept(Args... args) const requires std::same_as<Result, bool> {
         return forEachUntil([&](const Observer& observer) { return observer(args...); });
     }
 

@@ -38,6 +38,8 @@ private:
     std::stop_token token_;
 };
 
-inline ResumeOn resumeOn(Executor& executor) noexcept { return ResumeOn(executor); }
+inline ResumeOn resumeOn(Executor& executor) noexcept {
+    return ResumeOn(executor);
+}
 
 }  // namespace nimbrel

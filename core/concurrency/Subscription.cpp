@@ -19,7 +19,9 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept {
     return *this;
 }
 
-Subscription::~Subscription() { reset(); }
+Subscription::~Subscription() {
+    reset();
+}
 
 void Subscription::reset() noexcept {
     // Emptied before the removal, which destroys the observer: that may end the object holding this.

@@ -119,6 +119,8 @@ private:
     std::stop_token token_;
 };
 
-inline CurrentStopToken currentStopToken() noexcept { return {}; }
+inline CurrentStopToken currentStopToken() noexcept {
+    return {};
+}
 
 }  // namespace nimbrel

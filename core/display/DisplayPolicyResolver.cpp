@@ -22,8 +22,8 @@ DisplaySelection firstOrFallback(const std::vector<DisplaySnapshot>& displays, c
 std::vector<DisplaySnapshot> DisplayPolicyResolver::dedupeMirrored(const std::vector<DisplaySnapshot>& snapshots) {
     std::vector<DisplaySnapshot> kept;
     for (const auto& snapshot : snapshots) {
-        const bool mirrorsKept = std::any_of(kept.begin(), kept.end(),
-                                             [&](const DisplaySnapshot& other) { return other.frame == snapshot.frame; });
+        const bool mirrorsKept = std::any_of(
+            kept.begin(), kept.end(), [&](const DisplaySnapshot& other) { return other.frame == snapshot.frame; });
         if (!mirrorsKept) {
             kept.push_back(snapshot);
         }
@@ -51,8 +51,9 @@ DisplaySelection DisplayPolicyResolver::resolve(const DisplayPolicy& policy,
         if (!pointerLocation) {
             return {{fallback}, false};
         }
-        return firstOrFallback(displays, fallback,
-                               [&](const DisplaySnapshot& display) { return display.frame.contains(*pointerLocation); });
+        return firstOrFallback(displays, fallback, [&](const DisplaySnapshot& display) {
+            return display.frame.contains(*pointerLocation);
+        });
     case DisplayPolicy::Kind::allDisplays:
         return {displays, false};
     case DisplayPolicy::Kind::fixed:

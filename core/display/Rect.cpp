@@ -6,8 +6,8 @@
 namespace nimbrel {
 
 Rect Rect::unionWith(const Rect& other) const {
-    return fromEdges(std::min(minX(), other.minX()), std::min(minY(), other.minY()),
-                     std::max(maxX(), other.maxX()), std::max(maxY(), other.maxY()));
+    return fromEdges(std::min(minX(), other.minX()), std::min(minY(), other.minY()), std::max(maxX(), other.maxX()),
+                     std::max(maxY(), other.maxY()));
 }
 
 Rect Rect::insetBy(double dx, double dy) const {

@@ -5,11 +5,21 @@
 namespace nimbrel {
 namespace {
 
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isUnreserved(char c) { return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
-bool isSubDelimiter(char c) { return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos; }
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isHexDigit(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool isUnreserved(char c) {
+    return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+bool isSubDelimiter(char c) {
+    return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
+}
 
 // Every character is unreserved, a sub-delimiter, one of `extra`, or part of a "%" and two hex digits.
 bool consistsOf(std::string_view text, std::string_view extra) {
@@ -55,9 +65,8 @@ std::optional<std::string> hostOfAuthority(std::string_view authority) {
         }
         port = rest.empty() ? rest : rest.substr(1);
         // An IPv6 address or a future literal: hex digits, dots and colons, or "v" and a version.
-        if (host.empty() || !std::all_of(host.begin(), host.end(), [](char c) {
-                return isUnreserved(c) || isSubDelimiter(c) || c == ':';
-            })) {
+        if (host.empty() || !std::all_of(host.begin(), host.end(),
+                                         [](char c) { return isUnreserved(c) || isSubDelimiter(c) || c == ':'; })) {
             return std::nullopt;
         }
     } else {

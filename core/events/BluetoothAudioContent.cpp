@@ -6,7 +6,7 @@ namespace nimbrel {
 
 bool BluetoothAudioContent::operator==(const BluetoothAudioContent& other) const {
     return canonicallyEqual(deviceName, other.deviceName) && connectionState == other.connectionState &&
-        canonicallyEqual(symbolName, other.symbolName) && battery == other.battery;
+           canonicallyEqual(symbolName, other.symbolName) && battery == other.battery;
 }
 
 }  // namespace nimbrel

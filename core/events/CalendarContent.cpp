@@ -24,15 +24,16 @@ std::string shortestDecimal(double value) {
 
 std::string CalendarContent::id() const {
     return eventIdentifier.value_or(title) + "|" + shortestDecimal(startDate.secondsSinceReferenceDate) + "|" +
-        shortestDecimal(endDate.secondsSinceReferenceDate);
+           shortestDecimal(endDate.secondsSinceReferenceDate);
 }
 
 bool CalendarContent::operator==(const CalendarContent& other) const {
     return canonicallyEqualOptional(eventIdentifier, other.eventIdentifier) && canonicallyEqual(title, other.title) &&
-        startDate == other.startDate && endDate == other.endDate && isAllDay == other.isAllDay &&
-        canonicallyEqualOptional(joinURLString, other.joinURLString) &&
-        canonicallyEqualOptional(calendarColorHex, other.calendarColorHex) && canonicallyEqualOptional(location, other.location) &&
-        canonicallyEqualOptional(calendarName, other.calendarName);
+           startDate == other.startDate && endDate == other.endDate && isAllDay == other.isAllDay &&
+           canonicallyEqualOptional(joinURLString, other.joinURLString) &&
+           canonicallyEqualOptional(calendarColorHex, other.calendarColorHex) &&
+           canonicallyEqualOptional(location, other.location) &&
+           canonicallyEqualOptional(calendarName, other.calendarName);
 }
 
 }  // namespace nimbrel

@@ -6,12 +6,18 @@ namespace nimbrel {
 
 std::string_view rawValue(CapabilityState state) {
     switch (state) {
-    case CapabilityState::active: return "active";
-    case CapabilityState::disabled: return "disabled";
-    case CapabilityState::unsupported: return "unsupported";
-    case CapabilityState::needsPermission: return "needsPermission";
-    case CapabilityState::notImplemented: return "notImplemented";
-    case CapabilityState::failed: return "failed";
+    case CapabilityState::active:
+        return "active";
+    case CapabilityState::disabled:
+        return "disabled";
+    case CapabilityState::unsupported:
+        return "unsupported";
+    case CapabilityState::needsPermission:
+        return "needsPermission";
+    case CapabilityState::notImplemented:
+        return "notImplemented";
+    case CapabilityState::failed:
+        return "failed";
     }
     return {};
 }

@@ -25,7 +25,7 @@ enum class CapabilityState {
 };
 
 inline constexpr std::array<CapabilityState, 6> allCapabilityStates{
-    CapabilityState::active, CapabilityState::disabled, CapabilityState::unsupported,
+    CapabilityState::active,          CapabilityState::disabled,       CapabilityState::unsupported,
     CapabilityState::needsPermission, CapabilityState::notImplemented, CapabilityState::failed,
 };
 

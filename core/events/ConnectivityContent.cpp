@@ -7,11 +7,16 @@ namespace nimbrel {
 std::string_view rawValue(ConnectivityContent::InterfaceClass interfaceClass) {
     using InterfaceClass = ConnectivityContent::InterfaceClass;
     switch (interfaceClass) {
-    case InterfaceClass::wifi: return "wifi";
-    case InterfaceClass::wired: return "wired";
-    case InterfaceClass::cellular: return "cellular";
-    case InterfaceClass::other: return "other";
-    case InterfaceClass::none: return "none";
+    case InterfaceClass::wifi:
+        return "wifi";
+    case InterfaceClass::wired:
+        return "wired";
+    case InterfaceClass::cellular:
+        return "cellular";
+    case InterfaceClass::other:
+        return "other";
+    case InterfaceClass::none:
+        return "none";
     }
     return {};
 }

@@ -25,7 +25,7 @@ struct ConnectivityContent {
 };
 
 inline constexpr std::array<ConnectivityContent::InterfaceClass, 5> allInterfaceClasses{
-    ConnectivityContent::InterfaceClass::wifi, ConnectivityContent::InterfaceClass::wired,
+    ConnectivityContent::InterfaceClass::wifi,     ConnectivityContent::InterfaceClass::wired,
     ConnectivityContent::InterfaceClass::cellular, ConnectivityContent::InterfaceClass::other,
     ConnectivityContent::InterfaceClass::none,
 };

@@ -36,10 +36,12 @@ struct FocusContent {
 };
 
 inline constexpr std::array<FocusContent::Kind, 11> allFocusKinds{
-    FocusContent::Kind::doNotDisturb, FocusContent::Kind::sleep, FocusContent::Kind::work,
-    FocusContent::Kind::personal, FocusContent::Kind::driving, FocusContent::Kind::fitness,
-    FocusContent::Kind::mindfulness, FocusContent::Kind::gaming, FocusContent::Kind::reading,
-    FocusContent::Kind::reduceInterruptions, FocusContent::Kind::custom,
+    FocusContent::Kind::doNotDisturb, FocusContent::Kind::sleep,
+    FocusContent::Kind::work,         FocusContent::Kind::personal,
+    FocusContent::Kind::driving,      FocusContent::Kind::fitness,
+    FocusContent::Kind::mindfulness,  FocusContent::Kind::gaming,
+    FocusContent::Kind::reading,      FocusContent::Kind::reduceInterruptions,
+    FocusContent::Kind::custom,
 };
 
 // The raw text, equal to the case name.

@@ -3,12 +3,12 @@
 #include <array>
 #include <utility>
 
-#include <nlohmann/json.hpp>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <nlohmann/json.hpp>
 
-#include "core/json/UntrustedJSON.h"
 #include "core/events/WhitespaceTrimming.h"
+#include "core/json/UntrustedJSON.h"
 #include "core/text/CanonicalText.h"
 
 namespace nimbrel::FocusStateParser {
@@ -102,8 +102,8 @@ constexpr std::array<KindRule, 9> keywordRules = {{
 
 bool ActiveFocus::operator==(const ActiveFocus& other) const {
     return canonicallyEqual(identifier, other.identifier) && kind == other.kind &&
-        canonicallyEqualOptional(customName, other.customName) &&
-        canonicallyEqualOptional(customSymbolName, other.customSymbolName);
+           canonicallyEqualOptional(customName, other.customName) &&
+           canonicallyEqualOptional(customSymbolName, other.customSymbolName);
 }
 
 bool CustomConfiguration::operator==(const CustomConfiguration& other) const {
@@ -141,8 +141,8 @@ std::optional<CustomConfiguration> customConfiguration(std::string_view identifi
     if (!document) {
         return std::nullopt;
     }
-    const auto* mode = firstDictionary([identifier](const json& object) { return describesMode(object, identifier); },
-                                       *document);
+    const auto* mode =
+        firstDictionary([identifier](const json& object) { return describesMode(object, identifier); }, *document);
     if (!mode) {
         return std::nullopt;
     }

@@ -7,7 +7,8 @@ namespace nimbrel {
 namespace {
 
 template <typename Value>
-std::optional<Value> payloadIf(bool matches, const std::variant<std::monostate, Duration, double, std::string>& payload) {
+std::optional<Value> payloadIf(bool matches,
+                               const std::variant<std::monostate, Duration, double, std::string>& payload) {
     if (!matches) {
         return std::nullopt;
     }

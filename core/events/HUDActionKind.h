@@ -56,7 +56,9 @@ public:
     static HUDActionKind mediaToggleFavorite() { return HUDActionKind(Case::mediaToggleFavorite); }
     static HUDActionKind volumeSet(double level) { return HUDActionKind(Case::volumeSet, level); }
     static HUDActionKind volumeToggleMute() { return HUDActionKind(Case::volumeToggleMute); }
-    static HUDActionKind joinMeeting(std::string urlString) { return HUDActionKind(Case::joinMeeting, std::move(urlString)); }
+    static HUDActionKind joinMeeting(std::string urlString) {
+        return HUDActionKind(Case::joinMeeting, std::move(urlString));
+    }
     static HUDActionKind completeTask(std::string id) { return HUDActionKind(Case::completeTask, std::move(id)); }
     static HUDActionKind openTasks() { return HUDActionKind(Case::openTasks); }
     static HUDActionKind openCalendar() { return HUDActionKind(Case::openCalendar); }
@@ -64,11 +66,11 @@ public:
     Case kind() const { return case_; }
 
     // The payload of the matching cases; nothing for every other case.
-    std::optional<Duration> duration() const;          // timerStart, timerExtend
-    std::optional<double> seconds() const;             // mediaSeek
-    std::optional<double> level() const;               // volumeSet
-    std::optional<std::string> urlString() const;      // joinMeeting
-    std::optional<std::string> taskID() const;         // completeTask
+    std::optional<Duration> duration() const;      // timerStart, timerExtend
+    std::optional<double> seconds() const;         // mediaSeek
+    std::optional<double> level() const;           // volumeSet
+    std::optional<std::string> urlString() const;  // joinMeeting
+    std::optional<std::string> taskID() const;     // completeTask
 
     // Same case and equal payload: durations by value, numbers numerically (NaN equals nothing),
     // texts canonically.

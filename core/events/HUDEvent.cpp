@@ -25,10 +25,10 @@ HUDEvent HUDEvent::replacingID(const Uuid& id) const {
 
 bool HUDEvent::operator==(const HUDEvent& other) const {
     return id_ == other.id_ && sourceID_ == other.sourceID_ && kind_ == other.kind_ &&
-        canonicallyEqual(semanticKey_, other.semanticKey_) && priority_ == other.priority_ &&
-        content_ == other.content_ && actions_ == other.actions_ && createdAt_ == other.createdAt_ &&
-        peekDuration_ == other.peekDuration_ && staleAfter_ == other.staleAfter_ &&
-        sensitivity_ == other.sensitivity_;
+           canonicallyEqual(semanticKey_, other.semanticKey_) && priority_ == other.priority_ &&
+           content_ == other.content_ && actions_ == other.actions_ && createdAt_ == other.createdAt_ &&
+           peekDuration_ == other.peekDuration_ && staleAfter_ == other.staleAfter_ &&
+           sensitivity_ == other.sensitivity_;
 }
 
 }  // namespace nimbrel

@@ -6,17 +6,28 @@ namespace nimbrel {
 
 std::string_view rawValue(HUDKind kind) {
     switch (kind) {
-    case HUDKind::volume: return "volume";
-    case HUDKind::power: return "power";
-    case HUDKind::connectivity: return "connectivity";
-    case HUDKind::timer: return "timer";
-    case HUDKind::reminder: return "reminder";
-    case HUDKind::calendar: return "calendar";
-    case HUDKind::media: return "media";
-    case HUDKind::tasks: return "tasks";
-    case HUDKind::focus: return "focus";
-    case HUDKind::audioActivity: return "audioActivity";
-    case HUDKind::appMessage: return "appMessage";
+    case HUDKind::volume:
+        return "volume";
+    case HUDKind::power:
+        return "power";
+    case HUDKind::connectivity:
+        return "connectivity";
+    case HUDKind::timer:
+        return "timer";
+    case HUDKind::reminder:
+        return "reminder";
+    case HUDKind::calendar:
+        return "calendar";
+    case HUDKind::media:
+        return "media";
+    case HUDKind::tasks:
+        return "tasks";
+    case HUDKind::focus:
+        return "focus";
+    case HUDKind::audioActivity:
+        return "audioActivity";
+    case HUDKind::appMessage:
+        return "appMessage";
     }
     return {};
 }

@@ -24,8 +24,9 @@ enum class HUDKind {
 };
 
 inline constexpr std::array<HUDKind, 11> allHUDKinds{
-    HUDKind::volume, HUDKind::power, HUDKind::connectivity, HUDKind::timer, HUDKind::reminder, HUDKind::calendar,
-    HUDKind::media, HUDKind::tasks, HUDKind::focus, HUDKind::audioActivity, HUDKind::appMessage,
+    HUDKind::volume,   HUDKind::power,         HUDKind::connectivity, HUDKind::timer,
+    HUDKind::reminder, HUDKind::calendar,      HUDKind::media,        HUDKind::tasks,
+    HUDKind::focus,    HUDKind::audioActivity, HUDKind::appMessage,
 };
 
 // The raw text, equal to the case name.

@@ -24,8 +24,8 @@ void from_json(const nlohmann::json& json, HUDPriority& priority) {
         throw nlohmann::json::type_error::create(302, "HUDPriority is an integer", &json);
     }
     const auto found = json.is_number_unsigned() && json.get<std::uint64_t>() > 4
-        ? std::nullopt
-        : hudPriorityFromRawValue(json.get<std::int64_t>());
+                           ? std::nullopt
+                           : hudPriorityFromRawValue(json.get<std::int64_t>());
     if (!found) {
         throw nlohmann::json::out_of_range::create(
             401, "cannot initialize HUDPriority from invalid value " + json.dump(), &json);

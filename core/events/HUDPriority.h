@@ -21,7 +21,9 @@ inline constexpr std::array<HUDPriority, 5> allHUDPriorities{
     HUDPriority::background, HUDPriority::low, HUDPriority::normal, HUDPriority::high, HUDPriority::critical,
 };
 
-constexpr int rawValue(HUDPriority priority) { return static_cast<int>(priority); }
+constexpr int rawValue(HUDPriority priority) {
+    return static_cast<int>(priority);
+}
 // A case for 0 to 4; nothing for any other value, negative ones included.
 std::optional<HUDPriority> hudPriorityFromRawValue(std::int64_t value);
 

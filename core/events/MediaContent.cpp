@@ -7,16 +7,18 @@ namespace nimbrel {
 
 bool MediaContent::operator==(const MediaContent& other) const {
     return provider == other.provider && state == other.state && canonicallyEqual(title, other.title) &&
-        canonicallyEqual(artist, other.artist) && canonicallyEqualOptional(album, other.album) &&
-        positionSeconds == other.positionSeconds && durationSeconds == other.durationSeconds &&
-        canonicallyEqual(trackKey, other.trackKey) && shuffleEnabled == other.shuffleEnabled &&
-        isFavorited == other.isFavorited;
+           canonicallyEqual(artist, other.artist) && canonicallyEqualOptional(album, other.album) &&
+           positionSeconds == other.positionSeconds && durationSeconds == other.durationSeconds &&
+           canonicallyEqual(trackKey, other.trackKey) && shuffleEnabled == other.shuffleEnabled &&
+           isFavorited == other.isFavorited;
 }
 
 std::string_view rawValue(MediaContent::Provider provider) {
     switch (provider) {
-    case MediaContent::Provider::appleMusic: return "appleMusic";
-    case MediaContent::Provider::spotify: return "spotify";
+    case MediaContent::Provider::appleMusic:
+        return "appleMusic";
+    case MediaContent::Provider::spotify:
+        return "spotify";
     }
     return {};
 }

@@ -41,7 +41,8 @@ struct MediaContent {
 };
 
 inline constexpr std::array<MediaContent::Provider, 2> allMediaProviders{
-    MediaContent::Provider::appleMusic, MediaContent::Provider::spotify,
+    MediaContent::Provider::appleMusic,
+    MediaContent::Provider::spotify,
 };
 
 // The raw text, equal to the case name.

@@ -19,11 +19,33 @@ namespace {
 // Notes that players append to titles, lower-case. A decoration begins with one of them, as a whole
 // word: "feat. someone" and "live in concert" are decorations, "featured" and "liver" are not.
 constexpr std::array<std::u16string_view, 28> decorationKeywords = {
-    u"feat", u"ft", u"featuring", u"with", u"remaster", u"remastered", u"remasters",
-    u"digital remaster", u"live", u"deluxe", u"explicit", u"official", u"lyric video",
-    u"music video", u"radio edit", u"radio mix", u"single version", u"album version",
-    u"extended version", u"extended mix", u"original mix", u"instrumental version", u"mono version",
-    u"stereo version", u"bonus track", u"anniversary edition", u"expanded edition",
+    u"feat",
+    u"ft",
+    u"featuring",
+    u"with",
+    u"remaster",
+    u"remastered",
+    u"remasters",
+    u"digital remaster",
+    u"live",
+    u"deluxe",
+    u"explicit",
+    u"official",
+    u"lyric video",
+    u"music video",
+    u"radio edit",
+    u"radio mix",
+    u"single version",
+    u"album version",
+    u"extended version",
+    u"extended mix",
+    u"original mix",
+    u"instrumental version",
+    u"mono version",
+    u"stereo version",
+    u"bonus track",
+    u"anniversary edition",
+    u"expanded edition",
     u"special edition",
 };
 
@@ -32,8 +54,12 @@ constexpr std::array<UChar32, 3> dashes = {0x2D, 0x2013, 0x2014};
 
 constexpr std::array<std::pair<UChar32, UChar32>, 3> bracketPairs = {{{'(', ')'}, {'[', ']'}, {'{', '}'}}};
 
-bool isLetter(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) != 0; }
-bool isNumber(UChar32 c) { return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; }
+bool isLetter(UChar32 c) {
+    return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) != 0;
+}
+bool isNumber(UChar32 c) {
+    return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
 
 // Boundaries of the user-perceived characters of a text. The iterator is costly to create and not
 // shareable between threads, so each thread keeps its own.
@@ -63,8 +89,7 @@ std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text) {
 // marks is one character. A character's class is that of its first code point.
 class CharacterText {
 public:
-    explicit CharacterText(icu::UnicodeString text)
-        : text_(std::move(text)), bounds_(characterBoundaries(text_)) {}
+    explicit CharacterText(icu::UnicodeString text) : text_(std::move(text)), bounds_(characterBoundaries(text_)) {}
 
     std::size_t count() const { return bounds_.size() - 1; }
     UChar32 leadingScalar(std::size_t index) const { return text_.char32At(bounds_[index]); }

@@ -14,12 +14,14 @@ namespace {
 
 // Hosts of public video-meeting services; their subdomains count too.
 constexpr std::array<std::string_view, 7> meetingHostSuffixes = {
-    "zoom.us", "meet.google.com", "teams.microsoft.com", "teams.live.com",
+    "zoom.us",   "meet.google.com", "teams.microsoft.com", "teams.live.com",
     "webex.com", "gotomeeting.com", "whereby.com",
 };
 
 // A parsed URL is ASCII, so ASCII case folding is its full Unicode lower-casing.
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoringASCIICase(std::string_view lhs, std::string_view rhs) {
     if (lhs.size() != rhs.size()) {

@@ -6,7 +6,7 @@ namespace nimbrel {
 
 bool MessageContent::operator==(const MessageContent& other) const {
     return canonicallyEqual(title, other.title) && canonicallyEqualOptional(detail, other.detail) &&
-        canonicallyEqualOptional(symbolName, other.symbolName);
+           canonicallyEqualOptional(symbolName, other.symbolName);
 }
 
 }  // namespace nimbrel

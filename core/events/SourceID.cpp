@@ -6,16 +6,46 @@
 
 namespace nimbrel {
 
-const SourceID& SourceID::volume() { static const SourceID id("volume"); return id; }
-const SourceID& SourceID::power() { static const SourceID id("power"); return id; }
-const SourceID& SourceID::connectivity() { static const SourceID id("connectivity"); return id; }
-const SourceID& SourceID::timer() { static const SourceID id("timer"); return id; }
-const SourceID& SourceID::media() { static const SourceID id("media"); return id; }
-const SourceID& SourceID::calendar() { static const SourceID id("calendar"); return id; }
-const SourceID& SourceID::bluetoothAudio() { static const SourceID id("bluetoothAudio"); return id; }
-const SourceID& SourceID::tasks() { static const SourceID id("tasks"); return id; }
-const SourceID& SourceID::focus() { static const SourceID id("focus"); return id; }
-const SourceID& SourceID::app() { static const SourceID id("app"); return id; }
+const SourceID& SourceID::volume() {
+    static const SourceID id("volume");
+    return id;
+}
+const SourceID& SourceID::power() {
+    static const SourceID id("power");
+    return id;
+}
+const SourceID& SourceID::connectivity() {
+    static const SourceID id("connectivity");
+    return id;
+}
+const SourceID& SourceID::timer() {
+    static const SourceID id("timer");
+    return id;
+}
+const SourceID& SourceID::media() {
+    static const SourceID id("media");
+    return id;
+}
+const SourceID& SourceID::calendar() {
+    static const SourceID id("calendar");
+    return id;
+}
+const SourceID& SourceID::bluetoothAudio() {
+    static const SourceID id("bluetoothAudio");
+    return id;
+}
+const SourceID& SourceID::tasks() {
+    static const SourceID id("tasks");
+    return id;
+}
+const SourceID& SourceID::focus() {
+    static const SourceID id("focus");
+    return id;
+}
+const SourceID& SourceID::app() {
+    static const SourceID id("app");
+    return id;
+}
 
 bool SourceID::operator==(const SourceID& other) const {
     return canonicallyEqual(rawValue, other.rawValue);

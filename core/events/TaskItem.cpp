@@ -6,8 +6,8 @@ namespace nimbrel {
 
 bool TaskItem::operator==(const TaskItem& other) const {
     return canonicallyEqual(id, other.id) && canonicallyEqual(title, other.title) &&
-        dueInSeconds == other.dueInSeconds && canonicallyEqualOptional(listName, other.listName) &&
-        canonicallyEqualOptional(tag, other.tag);
+           dueInSeconds == other.dueInSeconds && canonicallyEqualOptional(listName, other.listName) &&
+           canonicallyEqualOptional(tag, other.tag);
 }
 
 }  // namespace nimbrel

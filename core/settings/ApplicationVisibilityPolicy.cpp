@@ -42,7 +42,8 @@ bool ApplicationVisibilityPolicy::shouldHideHUD(std::optional<std::string_view> 
     return false;
 }
 
-std::set<std::string> ApplicationVisibilityPolicy::normalizedBundleIdentifiers(const std::set<std::string>& identifiers) {
+std::set<std::string> ApplicationVisibilityPolicy::normalizedBundleIdentifiers(
+    const std::set<std::string>& identifiers) {
     std::set<std::string> normalized;
     for (const auto& identifier : identifiers) {
         if (auto form = normalizedBundleIdentifier(identifier); !form.empty()) {

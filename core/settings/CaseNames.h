@@ -13,7 +13,9 @@ template <typename Enumeration>
 struct CaseNames;
 
 template <typename Enumeration>
-concept NamedCases = requires { CaseNames<Enumeration>::names; };
+concept NamedCases = requires {
+    CaseNames<Enumeration>::names;
+};
 
 template <NamedCases Enumeration>
 constexpr std::string_view caseName(Enumeration value) {

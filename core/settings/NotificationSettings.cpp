@@ -6,10 +6,8 @@ namespace nimbrel {
 
 std::map<HUDKind, Duration> NotificationSettings::peekDurationsByKind() const {
     const std::pair<HUDKind, double> seconds[] = {
-        {HUDKind::power, battery.durationSeconds},
-        {HUDKind::audioActivity, bluetooth.durationSeconds},
-        {HUDKind::volume, sound.durationSeconds},
-        {HUDKind::focus, focus.durationSeconds},
+        {HUDKind::power, battery.durationSeconds},        {HUDKind::audioActivity, bluetooth.durationSeconds},
+        {HUDKind::volume, sound.durationSeconds},         {HUDKind::focus, focus.durationSeconds},
         {HUDKind::connectivity, network.durationSeconds},
     };
     std::map<HUDKind, Duration> durations;

@@ -71,8 +71,7 @@ struct SoundNotificationSettings {
         return std::tuple{SettingsMember{"durationSeconds", &S::durationSeconds},
                           SettingsMember{"barStyle", &S::barStyle},
                           SettingsMember{"showPercentage", &S::showPercentage},
-                          SettingsMember{"hideLabel", &S::hideLabel},
-                          SettingsMember{"showDevice", &S::showDevice}};
+                          SettingsMember{"hideLabel", &S::hideLabel}, SettingsMember{"showDevice", &S::showDevice}};
     }
 };
 

@@ -13,8 +13,8 @@ enum class IdleContent { nothing, lastEvent, timer, nowPlaying, calendar, duo, a
 
 template <>
 struct CaseNames<IdleContent> {
-    static constexpr std::array<std::string_view, 7> names{
-        "nothing", "lastEvent", "timer", "nowPlaying", "calendar", "duo", "adaptivePlayback"};
+    static constexpr std::array<std::string_view, 7> names{"nothing",  "lastEvent", "timer",           "nowPlaying",
+                                                           "calendar", "duo",       "adaptivePlayback"};
 };
 
 // Accent colour of the island's controls.

@@ -54,7 +54,9 @@ double normalizedFrost(double frost, LockScreenGlassStyle style) {
 
 }  // namespace
 
-SettingsSchema SettingsMigrator::load(std::string_view bytes) { return loadWithStoredVersion(bytes).document; }
+SettingsSchema SettingsMigrator::load(std::string_view bytes) {
+    return loadWithStoredVersion(bytes).document;
+}
 
 SettingsMigrator::Loaded SettingsMigrator::loadWithStoredVersion(std::string_view bytes) {
     const auto json = parseUntrustedJSON(bytes);
@@ -76,8 +78,7 @@ SettingsSchema SettingsMigrator::normalize(SettingsSchema document) {
     auto& appearance = document.appearance;
     appearance.sizeScale = clampReal(appearance.sizeScale, 0.8, 1.6);
     appearance.materialOpacity = clampReal(appearance.materialOpacity, 0.4, 1.0);
-    appearance.lockScreenGlassFrost =
-        normalizedFrost(appearance.lockScreenGlassFrost, appearance.lockScreenGlassStyle);
+    appearance.lockScreenGlassFrost = normalizedFrost(appearance.lockScreenGlassFrost, appearance.lockScreenGlassStyle);
 
     auto& displays = document.displays;
     displays.hiddenInAppBundleIdentifiers =

@@ -21,7 +21,9 @@
 namespace nimbrel {
 
 template <typename T>
-concept SettingsRecord = requires { T::members(); };
+concept SettingsRecord = requires {
+    T::members();
+};
 
 template <typename T>
 inline constexpr bool isOptional = false;

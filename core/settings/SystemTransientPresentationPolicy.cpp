@@ -9,8 +9,8 @@ constexpr int systemIndicatorsVersion = 26;
 
 }  // namespace
 
-std::unordered_set<HUDKind> SystemTransientPresentationPolicy::suppressedKinds(int macOSMajorVersion,
-                                                                     const SystemIntegrationSettings& integration) {
+std::unordered_set<HUDKind> SystemTransientPresentationPolicy::suppressedKinds(
+    int macOSMajorVersion, const SystemIntegrationSettings& integration) {
     std::unordered_set<HUDKind> kinds;
     if (macOSMajorVersion >= systemIndicatorsVersion) {
         kinds.insert(HUDKind::volume);

@@ -14,7 +14,8 @@ struct SystemTransientPresentationPolicy {
 
     // From version 26 on: volume, and in complementary mode also power and focus. On every version:
     // calendar when calendar alerts are off.
-    static std::unordered_set<HUDKind> suppressedKinds(int macOSMajorVersion, const SystemIntegrationSettings& integration);
+    static std::unordered_set<HUDKind> suppressedKinds(int macOSMajorVersion,
+                                                       const SystemIntegrationSettings& integration);
 
     // Exactly when headphone connection alerts are off.
     static bool suppressesHeadphoneConnections(const SystemIntegrationSettings& integration);

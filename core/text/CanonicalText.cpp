@@ -43,7 +43,8 @@ std::optional<std::string> decomposed(std::string_view text) {
     if (U_FAILURE(status)) {
         return std::nullopt;
     }
-    const auto source = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    const auto source =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
     const icu::UnicodeString normalised = nfd->normalize(source, status);
     if (U_FAILURE(status)) {
         return std::nullopt;

@@ -66,12 +66,14 @@ void from_json(const nlohmann::json& json, Duration& duration) {
     const auto& low = json[1];
     // The high half is signed: an unsigned JSON number above INT64_MAX does not fit it.
     const bool highFits = high.is_number_integer() &&
-        (high.is_number_unsigned() ? high.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max()) : true);
+                          (high.is_number_unsigned()
+                               ? high.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max())
+                               : true);
     if (!highFits || !low.is_number_integer() || (!low.is_number_unsigned() && low.get<std::int64_t>() < 0)) {
         throw nlohmann::json::type_error::create(302, "a duration is an array of two integers", &json);
     }
     const auto bits = (static_cast<UInt128>(static_cast<std::uint64_t>(high.get<std::int64_t>())) << 64) |
-        static_cast<UInt128>(low.get<std::uint64_t>());
+                      static_cast<UInt128>(low.get<std::uint64_t>());
     duration = Duration::fromAttoseconds(static_cast<Int128>(bits));
 }
 

@@ -31,8 +31,12 @@ public:
 
     constexpr Int128 attoseconds() const { return attoseconds_; }
     // Whole seconds, truncated toward zero, and the remainder carrying the sign of the whole count.
-    constexpr std::int64_t wholeSeconds() const { return static_cast<std::int64_t>(attoseconds_ / attosecondsPerSecond); }
-    constexpr std::int64_t attosecondRemainder() const { return static_cast<std::int64_t>(attoseconds_ % attosecondsPerSecond); }
+    constexpr std::int64_t wholeSeconds() const {
+        return static_cast<std::int64_t>(attoseconds_ / attosecondsPerSecond);
+    }
+    constexpr std::int64_t attosecondRemainder() const {
+        return static_cast<std::int64_t>(attoseconds_ % attosecondsPerSecond);
+    }
     // The duration as a double number of seconds.
     double timeInterval() const;
 
@@ -46,12 +50,20 @@ public:
     constexpr Duration operator+(Duration other) const { return Duration(attoseconds_ + other.attoseconds_); }
     constexpr Duration operator-(Duration other) const { return Duration(attoseconds_ - other.attoseconds_); }
     constexpr Duration operator-() const { return Duration(-attoseconds_); }
-    constexpr Duration& operator+=(Duration other) { attoseconds_ += other.attoseconds_; return *this; }
-    constexpr Duration& operator-=(Duration other) { attoseconds_ -= other.attoseconds_; return *this; }
+    constexpr Duration& operator+=(Duration other) {
+        attoseconds_ += other.attoseconds_;
+        return *this;
+    }
+    constexpr Duration& operator-=(Duration other) {
+        attoseconds_ -= other.attoseconds_;
+        return *this;
+    }
     constexpr Duration operator*(std::int64_t factor) const { return Duration(attoseconds_ * factor); }
 
     constexpr bool operator==(const Duration&) const = default;
-    constexpr std::strong_ordering operator<=>(const Duration& other) const { return attoseconds_ <=> other.attoseconds_; }
+    constexpr std::strong_ordering operator<=>(const Duration& other) const {
+        return attoseconds_ <=> other.attoseconds_;
+    }
 
 private:
     constexpr explicit Duration(Int128 attoseconds) : attoseconds_(attoseconds) {}

@@ -76,7 +76,8 @@ void ManualTimeSource::cancel(std::uint64_t id) {
     Wait* parked = nullptr;
     {
         const std::lock_guard guard(lock_);
-        const auto found = std::find_if(sleepers_.begin(), sleepers_.end(), [id](const Sleeper& sleeper) { return sleeper.id == id; });
+        const auto found =
+            std::find_if(sleepers_.begin(), sleepers_.end(), [id](const Sleeper& sleeper) { return sleeper.id == id; });
         if (found == sleepers_.end()) {
             // Not parked yet (or already finished: ids are never reused, so the entry then stays inert).
             cancelledIDs_.insert(id);
@@ -94,12 +95,14 @@ void ManualTimeSource::advance(Duration delta) {
         const std::lock_guard guard(lock_);
         current_ += delta;
         const MonotonicInstant reached = current_;
-        const auto staying = std::stable_partition(sleepers_.begin(), sleepers_.end(),
-            [reached](const Sleeper& sleeper) { return sleeper.deadline <= reached; });
+        const auto staying =
+            std::stable_partition(sleepers_.begin(), sleepers_.end(),
+                                  [reached](const Sleeper& sleeper) { return sleeper.deadline <= reached; });
         due.assign(sleepers_.begin(), staying);
         sleepers_.erase(sleepers_.begin(), staying);
     }
-    std::stable_sort(due.begin(), due.end(), [](const Sleeper& a, const Sleeper& b) { return a.deadline < b.deadline; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Sleeper& a, const Sleeper& b) { return a.deadline < b.deadline; });
     for (const Sleeper& sleeper : due) {
         sleeper.wait->resume(false);
     }

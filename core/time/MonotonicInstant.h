@@ -27,7 +27,10 @@ public:
     constexpr MonotonicInstant operator+(Duration offset) const { return MonotonicInstant(sinceOrigin_ + offset); }
     constexpr MonotonicInstant operator-(Duration offset) const { return MonotonicInstant(sinceOrigin_ - offset); }
     constexpr Duration operator-(MonotonicInstant earlier) const { return sinceOrigin_ - earlier.sinceOrigin_; }
-    constexpr MonotonicInstant& operator+=(Duration offset) { sinceOrigin_ += offset; return *this; }
+    constexpr MonotonicInstant& operator+=(Duration offset) {
+        sinceOrigin_ += offset;
+        return *this;
+    }
 
     constexpr bool operator==(const MonotonicInstant&) const = default;
     constexpr std::strong_ordering operator<=>(const MonotonicInstant&) const = default;

@@ -118,7 +118,7 @@ TimerEngine::FireResult TimerEngine::fireIfDue(const TimerSnapshot& snapshot, Mo
 }
 
 TimerEngine::RestoreResult TimerEngine::restoreAfterLaunch(const TimerSnapshot& snapshot, MonotonicInstant now,
-                                                          double wallNow) {
+                                                           double wallNow) {
     if (snapshot.phase != Phase::running) {
         TimerSnapshot result = snapshot;
         result.monotonicDeadline.reset();

@@ -91,13 +91,15 @@ std::optional<double> finiteNumberFrom(const json& value) {
     return number;
 }
 
-bool fromZeroTo(Duration value, Duration limit) { return Duration::zero() <= value && value <= limit; }
+bool fromZeroTo(Duration value, Duration limit) {
+    return Duration::zero() <= value && value <= limit;
+}
 
 // A total up to the longest timer, and a paused timer's time left up to its total: a restored running
 // timer never counts down from more either.
 bool withinRange(const TimerSnapshot& snapshot) {
     return fromZeroTo(snapshot.total, TimerSnapshot::longestTime) &&
-        (!snapshot.remainingWhenPaused || fromZeroTo(*snapshot.remainingWhenPaused, snapshot.total));
+           (!snapshot.remainingWhenPaused || fromZeroTo(*snapshot.remainingWhenPaused, snapshot.total));
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ constexpr const char* timeline = R"([
 
 }  // namespace
 
-SimulatedScenario make() { return SimulatedScenario::parse(timeline); }
+SimulatedScenario make() {
+    return SimulatedScenario::parse(timeline);
+}
 
 }  // namespace nimbrel::DemoScenario

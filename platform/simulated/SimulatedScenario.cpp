@@ -47,8 +47,8 @@ SimulatedScenario::SimulatedScenario(std::vector<SimulatedScenarioStep> steps) :
 SimulatedScenario SimulatedScenario::parse(std::string_view json) {
     const auto parsed = parseUntrustedJSON(json);
     if (!parsed) {
-        throw SimulatedScenarioError("scenario is not valid JSON nested at most "
-                                     + std::to_string(maximumUntrustedJSONNesting) + " levels deep");
+        throw SimulatedScenarioError("scenario is not valid JSON nested at most " +
+                                     std::to_string(maximumUntrustedJSONNesting) + " levels deep");
     }
     const nlohmann::json& document = *parsed;
     if (!document.is_array()) {

@@ -61,8 +61,8 @@ void setFrontmost(const nlohmann::json& value, SimulatedSystemState& state) {
 }
 
 void setOperatingSystemMajorVersion(const nlohmann::json& value, SimulatedSystemState& state) {
-    if (!value.is_number_integer() || value.get<std::int64_t>() < 0
-        || value.get<std::int64_t>() > std::numeric_limits<int>::max()) {
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+        value.get<std::int64_t>() > std::numeric_limits<int>::max()) {
         fail("operatingSystemMajorVersion", "a non-negative integer");
     }
     state.operatingSystem.majorVersion = value.get<int>();

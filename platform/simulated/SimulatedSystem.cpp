@@ -48,6 +48,8 @@ std::vector<SimulatedSection> SimulatedSystem::update(const std::function<void(S
     return changed;
 }
 
-Subscription SimulatedSystem::observe(Observer observer) { return observers_.add(std::move(observer)); }
+Subscription SimulatedSystem::observe(Observer observer) {
+    return observers_.add(std::move(observer));
+}
 
 }  // namespace nimbrel

@@ -21,8 +21,11 @@ struct HostileStandIn {
 inline const std::array<HostileStandIn, 3>& hostileStandIns() {
     static const std::array<HostileStandIn, 3> standIns{{
         {"a named pipe", [](const std::filesystem::path& file) { ::mkfifo(file.c_str(), 0600); },
-         [](const std::filesystem::path& file) { return std::filesystem::is_fifo(std::filesystem::symlink_status(file)); }},
-        {"a link to /dev/zero", [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); },
+         [](const std::filesystem::path& file) {
+             return std::filesystem::is_fifo(std::filesystem::symlink_status(file));
+         }},
+        {"a link to /dev/zero",
+         [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); },
          [](const std::filesystem::path& file) { return std::filesystem::read_symlink(file) == "/dev/zero"; }},
         {"a file one byte over the read limit",
          [](const std::filesystem::path& file) {

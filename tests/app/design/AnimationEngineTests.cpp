@@ -26,7 +26,11 @@ int runUntilSettled(FrameClock& clock, int limit = 600) {
 }
 
 TEST(SpringMotionTest, MatchesSmallStepIntegrationForEveryDampingRegime) {
-    struct Case { const char* name; double stiffness; double damping; };
+    struct Case {
+        const char* name;
+        double stiffness;
+        double damping;
+    };
     const Case cases[] = {{"under", 360, 32}, {"critical", 400, 40}, {"over", 100, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +57,8 @@ TEST(MotionTokensTest, PressSpringFollowsFromResponseAndDampingFraction) {
 
 TEST(MotionTokensTest, MotionLevelChoosesTheAnimation) {
     EXPECT_EQ(MotionTokens::forBehavior(MotionTokens::expand, ResolvedMotionBehavior::full), MotionTokens::expand);
-    EXPECT_EQ(MotionTokens::forBehavior(MotionTokens::expand, ResolvedMotionBehavior::reduced), MotionTokens::reducedFade);
+    EXPECT_EQ(MotionTokens::forBehavior(MotionTokens::expand, ResolvedMotionBehavior::reduced),
+              MotionTokens::reducedFade);
     EXPECT_EQ(MotionTokens::forBehavior(MotionTokens::expand, ResolvedMotionBehavior::off), MotionAnimation::none());
 }
 
@@ -76,7 +81,8 @@ TEST(AnimatedValueTest, SpringRetargetKeepsTheVelocity) {
     FrameClock clock;
     AnimatedValue value(clock, 0);
     value.animateTo(100, MotionTokens::expand);
-    for (int i = 0; i < 5; ++i) clock.advance(frame);
+    for (int i = 0; i < 5; ++i)
+        clock.advance(frame);
     const double position = value.value();
     const double velocity = value.velocity();
     ASSERT_GT(velocity, 100);

@@ -42,7 +42,10 @@ TEST(AppearanceModelTest, ReadsTheSystemOptionsAtCreationAndFollowsTheirChangesU
     EXPECT_FALSE(model.reduceMotion().value());
     EXPECT_TRUE(model.contrastWanted());
 
-    system.changeOptions({.reduceMotion = true, .reduceTransparency = true, .increaseContrast = false, .differentiateWithoutColor = true});
+    system.changeOptions({.reduceMotion = true,
+                          .reduceTransparency = true,
+                          .increaseContrast = false,
+                          .differentiateWithoutColor = true});
     EXPECT_TRUE(model.reduceMotion().value());
     EXPECT_TRUE(model.reduceTransparency().value());
     EXPECT_FALSE(model.systemIncreaseContrast().value());
@@ -88,7 +91,11 @@ TEST(AppearanceModelTest, ApplyingSettingsNotifiesOnlyRealChanges) {
 }
 
 TEST(AppearanceModelTest, MotionBehaviorCombinesIntensityAndReduceMotion) {
-    struct Case { AnimationIntensity intensity; bool reduceMotion; ResolvedMotionBehavior expected; };
+    struct Case {
+        AnimationIntensity intensity;
+        bool reduceMotion;
+        ResolvedMotionBehavior expected;
+    };
     const Case cases[] = {
         {AnimationIntensity::off, false, ResolvedMotionBehavior::off},
         {AnimationIntensity::off, true, ResolvedMotionBehavior::off},
@@ -108,10 +115,15 @@ TEST(AppearanceModelTest, MotionBehaviorCombinesIntensityAndReduceMotion) {
 }
 
 TEST(AppearanceModelTest, FontSizesFollowTheClampedScaleAndNeverGoUnderTenPoints) {
-    struct Case { double scale; double size; double plain; double media; };
+    struct Case {
+        double scale;
+        double size;
+        double plain;
+        double media;
+    };
     const Case cases[] = {
-        {0.5, 13, 10.4, 13},  {0.5, 11, 10, 11}, {2.0, 13, 20.8, 20.8},
-        {0.9, 13, 11.7, 13},  {1.25, 8, 10, 10}, {std::nan(""), 13, 10.4, 13},
+        {0.5, 13, 10.4, 13}, {0.5, 11, 10, 11}, {2.0, 13, 20.8, 20.8},
+        {0.9, 13, 11.7, 13}, {1.25, 8, 10, 10}, {std::nan(""), 13, 10.4, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
@@ -182,7 +194,8 @@ TEST(AppearanceModelOnSimulatedSystemTest, ModelReadsTheOptionsAtCreationAndTheA
     AppearanceModel model(client);
     EXPECT_EQ(model.motionBehavior(), ResolvedMotionBehavior::reduced);
 
-    system.update([](SimulatedSystemState& state) { state.appearance.accentColor = {.red = 0, .green = 200, .blue = 0}; });
+    system.update(
+        [](SimulatedSystemState& state) { state.appearance.accentColor = {.red = 0, .green = 200, .blue = 0}; });
     EXPECT_EQ(model.accentColor(), RGBAColor::bytes(0, 200, 0)) << "the system accent needs no main-loop turn";
 
     reduceMotion(false);

@@ -19,7 +19,8 @@ Raster raster(const std::function<std::array<std::uint8_t, 4>(int)>& pixel) {
     Raster result{};
     for (int i = 0; i < ArtworkAccent::rasterSide * ArtworkAccent::rasterSide; ++i) {
         const auto bytes = pixel(i);
-        for (int c = 0; c < 4; ++c) result[static_cast<std::size_t>(i * 4 + c)] = bytes[static_cast<std::size_t>(c)];
+        for (int c = 0; c < 4; ++c)
+            result[static_cast<std::size_t>(i * 4 + c)] = bytes[static_cast<std::size_t>(c)];
     }
     return result;
 }
@@ -31,7 +32,8 @@ Raster solid(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 25
 // `count` pure red pixels on a mid-grey background.
 Raster logo(int count) {
     return raster([=](int i) {
-        return i < count ? std::array<std::uint8_t, 4>{255, 0, 0, 255} : std::array<std::uint8_t, 4>{128, 128, 128, 255};
+        return i < count ? std::array<std::uint8_t, 4>{255, 0, 0, 255}
+                         : std::array<std::uint8_t, 4>{128, 128, 128, 255};
     });
 }
 
@@ -46,7 +48,10 @@ void expectColor(const std::optional<RGBAColor>& actual, const RGBAColor& expect
 const RGBAColor redAccent = RGBAColor::fromHSB(0.5 / 24, 0.5, 0.97);
 
 TEST(ArtworkAccentTest, ArtworkWithoutClearColourHasNoAccent) {
-    struct Case { std::string name; Raster raster; };
+    struct Case {
+        std::string name;
+        Raster raster;
+    };
     const Case cases[] = {
         {"transparent", solid(0, 0, 0, 0)},
         {"grey", solid(128, 128, 128)},

@@ -38,12 +38,20 @@ TEST(DesignTokensTintTest, ContentAloneDecidesTheTint) {
     FocusContent activeFocus;
     activeFocus.isActive = true;
 
-    struct Case { std::string name; HUDKind kind; HUDContent content; RGBAColor expected; };
+    struct Case {
+        std::string name;
+        HUDKind kind;
+        HUDContent content;
+        RGBAColor expected;
+    };
     const Case cases[] = {
         {"volume", HUDKind::volume, VolumeContent{}, DesignTokens::textPrimary},
-        {"low battery while charging", HUDKind::power, power(PowerContent::ChangeKind::lowBattery, true), DesignTokens::tintError},
-        {"charging", HUDKind::power, power(PowerContent::ChangeKind::chargingStateChanged, true), DesignTokens::tintCharge},
-        {"on battery", HUDKind::power, power(PowerContent::ChangeKind::sourceChanged, false), DesignTokens::textPrimary},
+        {"low battery while charging", HUDKind::power, power(PowerContent::ChangeKind::lowBattery, true),
+         DesignTokens::tintError},
+        {"charging", HUDKind::power, power(PowerContent::ChangeKind::chargingStateChanged, true),
+         DesignTokens::tintCharge},
+        {"on battery", HUDKind::power, power(PowerContent::ChangeKind::sourceChanged, false),
+         DesignTokens::textPrimary},
         {"online", HUDKind::connectivity, online, DesignTokens::textPrimary},
         {"offline", HUDKind::connectivity, ConnectivityContent{}, DesignTokens::textSecondary},
         {"timer running", HUDKind::timer, timer(TimerContent::Phase::running), DesignTokens::tintTimer},

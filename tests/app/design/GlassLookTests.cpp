@@ -22,7 +22,13 @@ TEST(IslandGlassTest, NativeGlassNeedsVersion26AndTransparency) {
 }
 
 TEST(IslandGlassTest, FallbackFillsByRoleTintAndTransparency) {
-    struct Case { std::string name; IslandGlassRole role; std::optional<RGBAColor> tint; bool reduceTransparency; RGBAColor fill; };
+    struct Case {
+        std::string name;
+        IslandGlassRole role;
+        std::optional<RGBAColor> tint;
+        bool reduceTransparency;
+        RGBAColor fill;
+    };
     const Case cases[] = {
         {"control ignores the tint", IslandGlassRole::control, callerTint, false, DesignTokens::fillQuaternary},
         {"prominent with tint", IslandGlassRole::prominent, callerTint, false, callerTint.withOpacity(0.22)},
@@ -57,7 +63,11 @@ TEST(IslandGlassTest, NativeGlassIsTintedWithTheAccentOnlyWhenAsked) {
 
 TEST(LockGlassLookTest, RenderingModeFollowsTheFirstRuleThatHolds) {
     using M = LockGlassRenderingMode;
-    struct Case { std::string name; LockGlassInputs inputs; M mode; };
+    struct Case {
+        std::string name;
+        LockGlassInputs inputs;
+        M mode;
+    };
     const auto inputs = [](bool privateSpace, std::optional<bool> backdrop, bool reduceTransparency, bool native) {
         LockGlassInputs in;
         in.usesPrivateSpace = privateSpace;
@@ -74,14 +84,19 @@ TEST(LockGlassLookTest, RenderingModeFollowsTheFirstRuleThatHolds) {
         {"private space off", inputs(false, false, false, false), M::legacy},
         {"no backdrop model", inputs(true, std::nullopt, false, false), M::legacy},
     };
-    for (const Case& c : cases) EXPECT_EQ(LockGlassLook::mode(c.inputs), c.mode) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(LockGlassLook::mode(c.inputs), c.mode) << c.name;
 }
 
 TEST(LockGlassLookTest, WashRisesWithMaterialOpacityAndStaysInRange) {
     using S = LockScreenGlassStyle;
-    struct Case { double opacity; S style; double wash; };
+    struct Case {
+        double opacity;
+        S style;
+        double wash;
+    };
     const Case cases[] = {
-        {0.85, S::glass, 0.31}, {0.4, S::glass, 0.04}, {0.2, S::glass, 0.04}, {0.4, S::clear, 0.0},
+        {0.85, S::glass, 0.31},  {0.4, S::glass, 0.04},   {0.2, S::glass, 0.04}, {0.4, S::clear, 0.0},
         {1.0, S::frosted, 0.50}, {5.0, S::frosted, 0.50}, {1.0, S::clear, 0.34},
     };
     for (const Case& c : cases) {

@@ -21,10 +21,14 @@ struct NavigationFixture : ::testing::Test {
 };
 
 TEST_F(NavigationFixture, MovingClampsToTheFirstAndLastPage) {
-    struct Case { HUDPage from; int step; HUDPage to; };
+    struct Case {
+        HUDPage from;
+        int step;
+        HUDPage to;
+    };
     const Case cases[] = {
-        {HUDPage::shelf, 1, HUDPage::shelf},   {HUDPage::now, -1, HUDPage::now},   {HUDPage::today, 2, HUDPage::shelf},
-        {HUDPage::now, 10, HUDPage::shelf},    {HUDPage::shelf, -10, HUDPage::now}, {HUDPage::system, -1, HUDPage::today},
+        {HUDPage::shelf, 1, HUDPage::shelf}, {HUDPage::now, -1, HUDPage::now},    {HUDPage::today, 2, HUDPage::shelf},
+        {HUDPage::now, 10, HUDPage::shelf},  {HUDPage::shelf, -10, HUDPage::now}, {HUDPage::system, -1, HUDPage::today},
     };
     for (const Case& c : cases) {
         showPage(c.from);

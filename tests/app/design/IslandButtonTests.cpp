@@ -18,7 +18,11 @@ namespace nimbrel {
 namespace {
 
 TEST(IslandButtonLookTest, PillSizesFollowTheClampedScale) {
-    struct Case { double scale; double padding; double height; };
+    struct Case {
+        double scale;
+        double padding;
+        double height;
+    };
     const Case cases[] = {{0.8, 8, 28}, {0.5, 8, 28}, {1.0, 10, 28}, {1.25, 12.5, 35}, {1.6, 16, 44.8}, {3, 16, 44.8}};
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(IslandButtonLook::pillHorizontalPadding(c.scale), c.padding) << c.scale;
@@ -28,7 +32,10 @@ TEST(IslandButtonLookTest, PillSizesFollowTheClampedScale) {
 
 TEST(IslandButtonLookTest, FillsByState) {
     const RGBAColor tint = RGBAColor::bytes(255, 159, 10);
-    struct Case { bool pressed, hovered; double tinted, plain, prominent, circle; };
+    struct Case {
+        bool pressed, hovered;
+        double tinted, plain, prominent, circle;
+    };
     const Case cases[] = {
         {true, true, 0.38, 0.18, 0.24, 0.20},
         {false, true, 0.33, 0.14, 0.17, 0.14},
@@ -117,7 +124,8 @@ TEST_F(IslandButtonWidgetTest, PressingAtFullMotionSpringsTheScaleAndFadesTheFil
     button.resize(button.sizeHint());
     sendMouse(button, QEvent::MouseButtonPress);
     EXPECT_TRUE(clock.hasMovingValues());
-    for (int frame = 0; frame < 120 && clock.hasMovingValues(); ++frame) clock.advance(1.0 / 60);
+    for (int frame = 0; frame < 120 && clock.hasMovingValues(); ++frame)
+        clock.advance(1.0 / 60);
     EXPECT_FALSE(clock.hasMovingValues());
     EXPECT_NEAR(fillAlpha(button), 0.18 * 255, 2);
 }
@@ -131,7 +139,13 @@ void sendEnter(QWidget& widget) {
 // Halfway through its fade the fill is halfway along the ease-out curve between the two states, so a
 // change of state never jumps to the new colour.
 TEST_F(IslandButtonWidgetTest, FillChangesFadeFromTheColourShownBefore) {
-    struct Case { const char* name; AnimationIntensity intensity; bool press; double seconds; double to; };
+    struct Case {
+        const char* name;
+        AnimationIntensity intensity;
+        bool press;
+        double seconds;
+        double to;
+    };
     const Case cases[] = {
         {"hover at full motion fades over the hover token", AnimationIntensity::standard, false, 0.11, 0.14},
         {"hover with reduced motion uses the reduced fade", AnimationIntensity::reduced, false, 0.12, 0.14},
@@ -167,7 +181,8 @@ int inkCoverage(QWidget& button) {
     button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y));
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y));
     }
     return count;
 }

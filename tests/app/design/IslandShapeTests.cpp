@@ -39,7 +39,8 @@ TEST(IslandOutlineTest, ResolvesFormsAndLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const IslandOutline outline = IslandOutline::resolve(5, 7, c.width, c.height, c.bottomRadius, c.topFillet, c.topRadius);
+        const IslandOutline outline =
+            IslandOutline::resolve(5, 7, c.width, c.height, c.bottomRadius, c.topFillet, c.topRadius);
         EXPECT_EQ(outline.form, c.form);
         EXPECT_DOUBLE_EQ(outline.topRadius, c.top);
         EXPECT_DOUBLE_EQ(outline.bottomRadius, c.bottom);

@@ -16,12 +16,17 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(LocalizationBundleTest, LanguageCodeDropsRegionAndScript) {
-    struct Case { std::vector<std::string> languages; std::string code; };
+    struct Case {
+        std::vector<std::string> languages;
+        std::string code;
+    };
     const Case cases[] = {
-        {{"de-CH", "fr"}, "de"}, {{"pt_BR"}, "pt"}, {{"zh-Hans-CN"}, "zh"}, {{}, "en"}, {{"-"}, "en"}, {{"_fr"}, "fr"}, {{""}, "en"},
+        {{"de-CH", "fr"}, "de"}, {{"pt_BR"}, "pt"}, {{"zh-Hans-CN"}, "zh"}, {{}, "en"},
+        {{"-"}, "en"},           {{"_fr"}, "fr"},   {{""}, "en"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LocalizationBundle::languageCode(c.languages), c.code) << (c.languages.empty() ? "(none)" : c.languages[0]);
+        EXPECT_EQ(LocalizationBundle::languageCode(c.languages), c.code)
+            << (c.languages.empty() ? "(none)" : c.languages[0]);
     }
 }
 

@@ -25,11 +25,15 @@ TEST(MarqueeMotionTest, ScrollsOnlyPastOnePointOfOverflowAtFullMotion) {
 }
 
 TEST(MarqueeMotionTest, OffsetRestsSlidesRestsAndSlidesBack) {
-    struct Case { double t; double offset; };
+    struct Case {
+        double t;
+        double offset;
+    };
     const Case cases[] = {
         {0, 0}, {1.79, 0}, {2.3, 14}, {2.8, 28}, {4.59, 28}, {5.1, 14}, {5.6, 0}, {5.6 + 2.3, 14}, {-3, 0},
     };
-    for (const Case& c : cases) EXPECT_NEAR(MarqueeMotion::offset(c.t, 28), c.offset, 1e-9) << c.t;
+    for (const Case& c : cases)
+        EXPECT_NEAR(MarqueeMotion::offset(c.t, 28), c.offset, 1e-9) << c.t;
     EXPECT_NEAR(MarqueeMotion::offset(3.8, 56), 56, 1e-9);  // a 7.6 s cycle for 56 points
     EXPECT_NEAR(MarqueeMotion::offset(7.6, 56), 0, 1e-9);
 }

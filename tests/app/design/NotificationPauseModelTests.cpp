@@ -16,7 +16,8 @@ struct PauseFixture : ::testing::Test {
 };
 
 TEST_F(PauseFixture, OnlyTheOfferedLengthsAreAccepted) {
-    for (int minutes : {0, 20, -15, 45}) model.pause(minutes);
+    for (int minutes : {0, 20, -15, 45})
+        model.pause(minutes);
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(model.isPaused());
     for (int minutes : NotificationPauseModel::durationsInMinutes) {

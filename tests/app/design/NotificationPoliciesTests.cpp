@@ -36,8 +36,9 @@ TEST(NotificationRoutingPolicyTest, SwitchedOffSourcesSuppressTheirKinds) {
     allOff.appleMusicEnabled = allOff.spotifyEnabled = allOff.calendarEnabled = false;
     allOff.bluetoothAudioEnabled = allOff.thingsEnabled = allOff.focusEnabled = false;
     allOff.clipboardHistoryEnabled = false;
-    const std::set<HUDKind> expected{HUDKind::volume,   HUDKind::power, HUDKind::connectivity,  HUDKind::timer, HUDKind::media,
-                                     HUDKind::calendar, HUDKind::tasks, HUDKind::audioActivity, HUDKind::focus};
+    const std::set<HUDKind> expected{HUDKind::volume, HUDKind::power,         HUDKind::connectivity,
+                                     HUDKind::timer,  HUDKind::media,         HUDKind::calendar,
+                                     HUDKind::tasks,  HUDKind::audioActivity, HUDKind::focus};
     EXPECT_EQ(NotificationRoutingPolicy::suppressedKinds(allOff), expected);
 }
 

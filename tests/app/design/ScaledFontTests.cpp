@@ -97,7 +97,8 @@ TEST_F(ScaledFontTest, DesignsKeepTheirOwnFaces) {
     EXPECT_FALSE(standard.fixedPitch());
     EXPECT_NE(serif.family(), standard.family());
     EXPECT_NE(serif.family(), monospaced.family());
-    for (const QFontInfo* info : {&rounded, &monospaced, &serif}) EXPECT_EQ(info->pixelSize(), 12) << info->family().toStdString();
+    for (const QFontInfo* info : {&rounded, &monospaced, &serif})
+        EXPECT_EQ(info->pixelSize(), 12) << info->family().toStdString();
 }
 
 TEST(TextFontFamilyTest, FallsBackToTheSystemFontWithALogLineWhenTheFaceIsMissing) {

@@ -19,13 +19,16 @@ protected:
 };
 
 // The symbol at 48 × 48 pixels, two per unit of its drawing.
-QImage drawn(const QString& name, const QColor& color = Qt::white) { return SymbolImage::image(name, 24, 2, color); }
+QImage drawn(const QString& name, const QColor& color = Qt::white) {
+    return SymbolImage::image(name, 24, 2, color);
+}
 
 // How many pixels are at least half covered.
 int ink(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) >= 128 ? 1 : 0;
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) >= 128 ? 1 : 0;
     }
     return count;
 }
@@ -33,14 +36,16 @@ int ink(const QImage& image) {
 int differingPixels(const QImage& a, const QImage& b) {
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) count += std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))) > 64 ? 1 : 0;
+        for (int x = 0; x < a.width(); ++x)
+            count += std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))) > 64 ? 1 : 0;
     }
     return count;
 }
 
 TEST_F(SymbolImageTest, EveryCatalogueEntryLoadsAndDrawsInItsColour) {
     const QStringList names = SymbolCatalogue::names();
-    for (const char* used : {"xmark", "play.fill", "gearshape", "sparkle", "checkmark.seal", "moon.fill", "video.fill"}) {
+    for (const char* used :
+         {"xmark", "play.fill", "gearshape", "sparkle", "checkmark.seal", "moon.fill", "video.fill"}) {
         EXPECT_TRUE(names.contains(QString::fromLatin1(used))) << used;
     }
     const QColor amber(255, 159, 10);

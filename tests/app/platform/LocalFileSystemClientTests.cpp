@@ -95,9 +95,9 @@ TEST_F(LocalFileSystemClientTest, AWriteThroughALinkReplacesTheLinksTargetAndKee
 TEST_F(LocalFileSystemClientTest, RemovesOnlyRegularFilesNamedAsItsOwnTemporaryFiles) {
     std::filesystem::create_directory(folder / "real");
     writeFile(folder / "outside", "kept");
-    for (const char* name : {".settings.json.AbC123", ".settings.json.AbC12", ".settings.json.AbC1234",
-                             ".settings.json.AbC-23", "settings.json.AbC123", ".timer.json.AbC123",
-                             "real/.settings.json.XyZ987", "real/.settings.json.XyZ98"}) {
+    for (const char* name :
+         {".settings.json.AbC123", ".settings.json.AbC12", ".settings.json.AbC1234", ".settings.json.AbC-23",
+          "settings.json.AbC123", ".timer.json.AbC123", "real/.settings.json.XyZ987", "real/.settings.json.XyZ98"}) {
         writeFile(folder / name, "x");
     }
     std::filesystem::create_symlink(folder / "outside", folder / ".settings.json.Lnk123");
@@ -107,13 +107,12 @@ TEST_F(LocalFileSystemClientTest, RemovesOnlyRegularFilesNamedAsItsOwnTemporaryF
 
     files.removeTemporaryFiles(folder / "settings.json");
 
-    EXPECT_EQ(folder.entries(), (std::set<std::string>{".settings.json.AbC12", ".settings.json.AbC1234",
-                                                       ".settings.json.AbC-23", "settings.json.AbC123",
-                                                       ".timer.json.AbC123", ".settings.json.Lnk123",
-                                                       ".settings.json.Dir123", ".settings.json.Fif123",
-                                                       "outside", "real", "settings.json"}));
-    EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"),
-              std::set<std::string>{".settings.json.XyZ98"})
+    EXPECT_EQ(
+        folder.entries(),
+        (std::set<std::string>{".settings.json.AbC12", ".settings.json.AbC1234", ".settings.json.AbC-23",
+                               "settings.json.AbC123", ".timer.json.AbC123", ".settings.json.Lnk123",
+                               ".settings.json.Dir123", ".settings.json.Fif123", "outside", "real", "settings.json"}));
+    EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"), std::set<std::string>{".settings.json.XyZ98"})
         << "beside the link's target too";
     EXPECT_EQ(fileContent(folder / "outside"), "kept");
 }

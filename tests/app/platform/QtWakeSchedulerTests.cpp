@@ -32,7 +32,8 @@ TEST(QtWakeScheduler, WakesFromTheLoopOnlyOnceTheClockHasReachedTheInstant) {
     qtApplication();
     auto scheduler = std::make_shared<QtWakeScheduler>();
     bool pastWoke = false;
-    auto pastToken = scheduler->schedule(ContinuousTimeSource::readClock() - Duration::seconds(1), [&] { pastWoke = true; });
+    auto pastToken =
+        scheduler->schedule(ContinuousTimeSource::readClock() - Duration::seconds(1), [&] { pastWoke = true; });
     EXPECT_FALSE(pastWoke) << "never inside schedule, even for a past instant";
 
     ContinuousTimeSource time(scheduler);
@@ -51,7 +52,8 @@ TEST(QtWakeScheduler, CancelledWakesNeverArrive) {
     auto token = scheduler->schedule(ContinuousTimeSource::readClock(), [&] { woke = true; });
     token.cancel();
     bool later = false;
-    auto laterToken = scheduler->schedule(ContinuousTimeSource::readClock() + Duration::milliseconds(20), [&] { later = true; });
+    auto laterToken =
+        scheduler->schedule(ContinuousTimeSource::readClock() + Duration::milliseconds(20), [&] { later = true; });
     ASSERT_TRUE(processEventsUntil([&] { return later; }));
     EXPECT_FALSE(woke);
 }

@@ -42,8 +42,8 @@ TEST_F(SimulatedScenarioFileTest, LoadsAFileAndSaysWhyOneCannotBeLoaded) {
 TEST_F(SimulatedScenarioFileTest, RefusesAtOnceWhatIsNotARegularFileOfBoundedSize) {
     for (const auto& standIn : testing_support::hostileStandIns()) {
         standIn.place(file);
-        EXPECT_EQ(loadMessage(), "cannot read scenario file " + file.string()
-                                     + " (it must be a readable regular file of at most 16 MiB)")
+        EXPECT_EQ(loadMessage(), "cannot read scenario file " + file.string() +
+                                     " (it must be a readable regular file of at most 16 MiB)")
             << standIn.name;
         std::filesystem::remove(file);
     }

@@ -34,11 +34,15 @@ public:
     bool available = true;
 
     bool actionsAvailable() const override { return available; }
-    void startTimer(Duration total) override { calls_.push_back("timer start " + std::to_string(total.wholeSeconds())); }
+    void startTimer(Duration total) override {
+        calls_.push_back("timer start " + std::to_string(total.wholeSeconds()));
+    }
     void pauseTimer() override { calls_.push_back("timer pause"); }
     void resumeTimer() override { calls_.push_back("timer resume"); }
     void cancelTimer() override { calls_.push_back("timer cancel"); }
-    void extendTimer(Duration amount) override { calls_.push_back("timer extend " + std::to_string(amount.wholeSeconds())); }
+    void extendTimer(Duration amount) override {
+        calls_.push_back("timer extend " + std::to_string(amount.wholeSeconds()));
+    }
 
 private:
     Calls& calls_;
@@ -291,10 +295,10 @@ TEST_F(ActionDispatcherTest, RefusedGuardsSendNothing) {
         {"volume source disabled", [&] { volume->enabled = false; }, volumeKinds},
         {"no output state yet", [&] { volume->available = std::nullopt; }, volumeKinds},
         {"output unavailable", [&] { volume->available = false; }, volumeKinds},
-        {"level not finite", [] {},
+        {"level not finite",
+         [] {},
          {HUDActionKind::volumeSet(std::numeric_limits<double>::infinity()),
-          HUDActionKind::volumeSet(-std::numeric_limits<double>::infinity()),
-          HUDActionKind::volumeSet(std::nan(""))}},
+          HUDActionKind::volumeSet(-std::numeric_limits<double>::infinity()), HUDActionKind::volumeSet(std::nan(""))}},
         {"shuffle state unknown", [&] { media->shuffle = std::nullopt; }, {HUDActionKind::mediaToggleShuffle()}},
     };
     for (const auto& [name, refuse, kinds] : cases) {
@@ -334,11 +338,12 @@ TEST_F(ActionDispatcherTest, DismissEndsThePresentedEvent) {
 
 TEST_F(ActionDispatcherTest, MeetingLinksAreOpenedOnlyWhenThePolicyAcceptsThem) {
     perform(HUDActionKind::joinMeeting("  https://meet.example.com/abc \n"));
-    EXPECT_EQ(workspace.requests, (std::vector<RecordingWorkspaceClient::Request>{
-                                      {RecordingWorkspaceClient::Request::Kind::openURL, "https://meet.example.com/abc"}}));
+    EXPECT_EQ(workspace.requests,
+              (std::vector<RecordingWorkspaceClient::Request>{
+                  {RecordingWorkspaceClient::Request::Kind::openURL, "https://meet.example.com/abc"}}));
 
-    for (const char* rejected : {"http://meet.example.com/abc", "https:///abc", "https://user:pw@meet.example.com/",
-                                 "", "   "}) {
+    for (const char* rejected :
+         {"http://meet.example.com/abc", "https:///abc", "https://user:pw@meet.example.com/", "", "   "}) {
         workspace.requests.clear();
         testing_support::LogCapture log;
         perform(HUDActionKind::joinMeeting(rejected));

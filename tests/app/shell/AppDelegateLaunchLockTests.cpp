@@ -34,7 +34,9 @@ protected:
         }
     }
 
-    bool listens() const { return std::filesystem::exists(InstanceProtocol::socketPath(directory, ::getpid()).toStdString()); }
+    bool listens() const {
+        return std::filesystem::exists(InstanceProtocol::socketPath(directory, ::getpid()).toStdString());
+    }
 
     testing_support::ScratchFolder folder;
     std::filesystem::path directory = folder / "com.nimbrel.app";

@@ -30,7 +30,9 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
-bool hasLine(const std::string& text, const std::string& line) { return std::ranges::count(lines(text), line) == 1; }
+bool hasLine(const std::string& text, const std::string& line) {
+    return std::ranges::count(lines(text), line) == 1;
+}
 
 TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsRecovery) {
     AppEnvironmentHarness harness({.settingsFile = "{"});
@@ -47,8 +49,9 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     const std::string& report = harness.clipboard->copies.front();
     EXPECT_TRUE(hasLine(report, "Version: " + BrandConfig::displayVersion())) << report;
     EXPECT_TRUE(hasLine(report, "Settings recovered from corruption: yes")) << report;
-    EXPECT_TRUE(hasLine(report, "Router: submitted 1, presented 1, coalesced 0, enqueued 0, dropped for cooldown 0, "
-                                "for overflow 0, as stale 0, as suppressed 0, handed back 0"))
+    EXPECT_TRUE(hasLine(report,
+                        "Router: submitted 1, presented 1, coalesced 0, enqueued 0, dropped for cooldown 0, "
+                        "for overflow 0, as stale 0, as suppressed 0, handed back 0"))
         << report;
     EXPECT_TRUE(hasLine(report, "Installation: developmentExecutable")) << report;
 }
@@ -101,7 +104,8 @@ TEST_P(FirstRunTest, TheWelcomeIsDueOnlyForABundleOutsideSafeModeThatHasNotShown
 
 INSTANTIATE_TEST_SUITE_P(Runs, FirstRunTest,
                          testing::Values(FirstRunCase{"bundle", {"/usr/local", true}, false, false, true},
-                                         FirstRunCase{"bareExecutable", {"/work/build/app/nimbrel", false}, false, false, false},
+                                         FirstRunCase{
+                                             "bareExecutable", {"/work/build/app/nimbrel", false}, false, false, false},
                                          FirstRunCase{"safeMode", {"/usr/local", true}, true, false, false},
                                          FirstRunCase{"alreadyShown", {"/usr/local", true}, false, true, false}),
                          testing_support::CaseName());
@@ -161,10 +165,9 @@ TEST(HeadlessReporterTest, WritesALinePerModeChangeAndPerPresentationUpdateAndDi
     harness.run();
     harness.advance(Duration::seconds(10));
 
-    EXPECT_EQ(lines(out.str()), (std::vector<std::string>{"mode compact", "mode peek " + id,
-                                                          "presented " + id + " appMessage app.test",
-                                                          "updated " + id + " appMessage app.test", "mode compact",
-                                                          "dismissed " + id}));
+    EXPECT_EQ(lines(out.str()),
+              (std::vector<std::string>{"mode compact", "mode peek " + id, "presented " + id + " appMessage app.test",
+                                        "updated " + id + " appMessage app.test", "mode compact", "dismissed " + id}));
 }
 
 }  // namespace

@@ -12,13 +12,13 @@
 
 #include "app/components/ProductionComponents.h"
 #include "app/shell/AppEnvironment.h"
-#include "platform/LocalFileSystemClient.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/HUDEvent.h"
 #include "core/events/MessageContent.h"
 #include "core/events/VolumeContent.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
+#include "platform/LocalFileSystemClient.h"
 #include "tests/support/EventBuilder.h"
 #include "tests/support/FakeSystemAppearance.h"
 #include "tests/support/QtApplication.h"
@@ -31,7 +31,9 @@ namespace nimbrel::testing_support {
 // The order in which the observed components were reached, shared by the recording fakes.
 using CallLog = std::vector<std::string>;
 
-inline std::string readFile(const std::filesystem::path& file) { return LocalFileSystemClient().read(file).bytes; }
+inline std::string readFile(const std::filesystem::path& file) {
+    return LocalFileSystemClient().read(file).bytes;
+}
 
 // One composition root on a manual clock, a hand-run executor and a temporary folder. Time moves only
 // through advance(), which also runs the main thread's work.
@@ -60,19 +62,21 @@ struct AppEnvironmentHarness {
             std::filesystem::create_directories(directory());
             std::ofstream(directory() / "settings.json") << options.settingsFile;
         }
-        environment = AppEnvironment::create(AppEnvironmentPlatform{
-            .timeSource = clock,
-            .settingsSaveClock = saveClock,
-            .wallClock = wallClock,
-            .mainExecutor = executor,
-            .storageDirectory = directory(),
-            .files = files,
-            .systemAppearance = appearance,
-            .clipboard = clipboard,
-            .workspace = std::make_shared<RecordingWorkspaceClient>(),
-            .programLocation = std::move(options.programLocation),
-            .safeModeRequested = options.safeMode,
-        }, options.components(log));
+        environment = AppEnvironment::create(
+            AppEnvironmentPlatform{
+                .timeSource = clock,
+                .settingsSaveClock = saveClock,
+                .wallClock = wallClock,
+                .mainExecutor = executor,
+                .storageDirectory = directory(),
+                .files = files,
+                .systemAppearance = appearance,
+                .clipboard = clipboard,
+                .workspace = std::make_shared<RecordingWorkspaceClient>(),
+                .programLocation = std::move(options.programLocation),
+                .safeModeRequested = options.safeMode,
+            },
+            options.components(log));
     }
 
     ~AppEnvironmentHarness() {

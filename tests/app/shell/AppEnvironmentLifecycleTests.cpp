@@ -52,7 +52,8 @@ TEST(AppEnvironmentStartTest, SafeModeIsDecidedAtStartAndLogged) {
     harness.startAndSettle();
 
     EXPECT_TRUE(harness.environment->safeMode().value());
-    const testing_support::LogLine expected{QtInfoMsg, "com.nimbrel.app.app", "safe mode: sources disabled for this run"};
+    const testing_support::LogLine expected{QtInfoMsg, "com.nimbrel.app.app",
+                                            "safe mode: sources disabled for this run"};
     EXPECT_NE(std::ranges::find(capture.lines, expected), capture.lines.end());
 }
 
@@ -134,15 +135,15 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TestEventBurstTest, testing::Values(65, 200));
 TEST(PresentationCheckTest, RefusesAFinishedCountdownAndCompletesItInTheRouter) {
     AppEnvironmentHarness harness;
     harness.startAndSettle();
-    const HUDEvent finished({.id = Uuid::random(),
-                             .sourceID = SourceID::timer(),
-                             .kind = HUDKind::timer,
-                             .semanticKey = "timer.finished.1",
-                             .priority = HUDPriority::high,
-                             .content = TimerContent{.phase = TimerContent::Phase::finished,
-                                                     .total = Duration::seconds(60)},
-                             .createdAt = harness.clock->now(),
-                             .sensitivity = DataSensitivity::publicState});
+    const HUDEvent finished(
+        {.id = Uuid::random(),
+         .sourceID = SourceID::timer(),
+         .kind = HUDKind::timer,
+         .semanticKey = "timer.finished.1",
+         .priority = HUDPriority::high,
+         .content = TimerContent{.phase = TimerContent::Phase::finished, .total = Duration::seconds(60)},
+         .createdAt = harness.clock->now(),
+         .sensitivity = DataSensitivity::publicState});
 
     harness.submit(finished);
 
@@ -156,8 +157,8 @@ TEST(AppEnvironmentShutdownTest, StopsInOrderWritesPendingSettingsAndLeavesTheIs
     AppEnvironmentHarness harness;
     harness.startAndSettle();
     harness.provided<NotificationPauseModel>().pause(15);
-    const Subscription pauseObservation =
-        harness.provided<NotificationPauseModel>().deadline().addObserver([&](const std::optional<MonotonicInstant>& deadline) {
+    const Subscription pauseObservation = harness.provided<NotificationPauseModel>().deadline().addObserver(
+        [&](const std::optional<MonotonicInstant>& deadline) {
             if (!deadline) {
                 harness.log->push_back("pause stopped");
             }

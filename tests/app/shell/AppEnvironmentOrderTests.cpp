@@ -87,13 +87,15 @@ public:
         record("wire");
         forward(&AppComponent::wire);
     }
-    void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>& previous) override {
+    void applyImmediateSettings(const SettingsSchema& document,
+                                const std::optional<SettingsSchema>& previous) override {
         record("immediate", previous);
         if (wrapped_) {
             wrapped_->applyImmediateSettings(document, previous);
         }
     }
-    void applyExpensiveSettings(const SettingsSchema& document, const std::optional<SettingsSchema>& previous) override {
+    void applyExpensiveSettings(const SettingsSchema& document,
+                                const std::optional<SettingsSchema>& previous) override {
         record("expensive", previous);
         if (wrapped_) {
             wrapped_->applyExpensiveSettings(document, previous);
@@ -134,7 +136,8 @@ ComponentList recordingComponents(const std::shared_ptr<CallLog>& log) {
         const ComponentFactory wrapped = entry != production.end() ? entry->make : ComponentFactory();
         recording.push_back({id, [id, wrapped, log](AppEnvironment& root) {
                                  log->push_back(std::string("build ") + nameOf(id));
-                                 return std::make_shared<RecordingComponent>(id, wrapped ? wrapped(root) : nullptr, log);
+                                 return std::make_shared<RecordingComponent>(id, wrapped ? wrapped(root) : nullptr,
+                                                                             log);
                              }});
     }
     return recording;
@@ -156,10 +159,23 @@ CallLog joined(std::initializer_list<CallLog> parts) {
     return all;
 }
 
-const std::vector<std::string> immediateOrder{
-    "sourceCoordinator", "routerPolicy", "store", "preferences", "powerSource", "bluetoothAudioSource",
-    "focusSource", "appearance", "haptics", "feedbackSounds", "fileShelfHub", "clipboardHistoryHub", "mediaSource",
-    "calendarSource", "lockScreenWidget", "launchAtLogin", "expensiveSettingsSchedule"};
+const std::vector<std::string> immediateOrder{"sourceCoordinator",
+                                              "routerPolicy",
+                                              "store",
+                                              "preferences",
+                                              "powerSource",
+                                              "bluetoothAudioSource",
+                                              "focusSource",
+                                              "appearance",
+                                              "haptics",
+                                              "feedbackSounds",
+                                              "fileShelfHub",
+                                              "clipboardHistoryHub",
+                                              "mediaSource",
+                                              "calendarSource",
+                                              "lockScreenWidget",
+                                              "launchAtLogin",
+                                              "expensiveSettingsSchedule"};
 const std::vector<std::string> expensiveOrder{"calendarSource", "hotKeyService", "overlayCoordinator",
                                               "sourceCoordinator"};
 
@@ -177,11 +193,27 @@ TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrde
     log->clear();
     harness.startAndSettle();
     EXPECT_EQ(*log,
-              joined({calls("wire", {"updateInstaller", "updateAnnouncement", "notificationPauseHandling",
-                                     "presentationCheck", "sourceCoordinator", "navigation", "haptics", "fileShelfHub",
-                                     "hotKeyService", "timerCompletion", "settings", "volumeSource", "powerSource",
-                                     "connectivitySource", "timerSource", "mediaSource", "bluetoothAudioSource",
-                                     "calendarSource", "thingsSource", "focusSource", "permissionCenter"}),
+              joined({calls("wire", {"updateInstaller",
+                                     "updateAnnouncement",
+                                     "notificationPauseHandling",
+                                     "presentationCheck",
+                                     "sourceCoordinator",
+                                     "navigation",
+                                     "haptics",
+                                     "fileShelfHub",
+                                     "hotKeyService",
+                                     "timerCompletion",
+                                     "settings",
+                                     "volumeSource",
+                                     "powerSource",
+                                     "connectivitySource",
+                                     "timerSource",
+                                     "mediaSource",
+                                     "bluetoothAudioSource",
+                                     "calendarSource",
+                                     "thingsSource",
+                                     "focusSource",
+                                     "permissionCenter"}),
                       calls("immediate", immediateOrder, " first"), calls("expensive", expensiveOrder, " first"),
                       calls("start", {"systemControls", "store", "overlayCoordinator", "lockScreenWidget",
                                       "permissionCenter", "notificationService", "statusItem", "safeModeNotice",
@@ -200,16 +232,16 @@ TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrde
     log->clear();
     const std::uint64_t revision = harness.environment->routerPolicyRevision();
     harness.environment->shutdown();
-    EXPECT_EQ(*log, joined({calls("shutdown", {"notificationPause", "timerCompletion", "notificationService",
-                                                "systemControls", "powerSource", "bluetoothAudioSource", "focusSource",
-                                                "calendarSource", "routerPolicy", "expensiveSettingsSchedule",
-                                                "updateChecker", "updateInstaller", "updateAnnouncement",
-                                                "installationAdvisor", "settings"}),
-                            {"write settings.json"},
-                            calls("shutdown", {"hotKeyService", "overlayCoordinator", "lockScreenWidget",
-                                               "permissionCenter", "clipboardHistoryHub", "appearance"}),
-                            {"appearance stopped"},
-                            calls("shutdown", {"store", "statusItem", "sourceCoordinator"})}));
+    EXPECT_EQ(*log,
+              joined({calls("shutdown", {"notificationPause", "timerCompletion", "notificationService",
+                                         "systemControls", "powerSource", "bluetoothAudioSource", "focusSource",
+                                         "calendarSource", "routerPolicy", "expensiveSettingsSchedule", "updateChecker",
+                                         "updateInstaller", "updateAnnouncement", "installationAdvisor", "settings"}),
+                      {"write settings.json"},
+                      calls("shutdown", {"hotKeyService", "overlayCoordinator", "lockScreenWidget", "permissionCenter",
+                                         "clipboardHistoryHub", "appearance"}),
+                      {"appearance stopped"},
+                      calls("shutdown", {"store", "statusItem", "sourceCoordinator"})}));
     EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1) << "the router was left with the island off";
 }
 

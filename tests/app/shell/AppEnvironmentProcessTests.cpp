@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "core/settings/SettingsMigrator.h"
 #include "platform/FileDescriptor.h"
@@ -23,7 +23,8 @@ namespace {
 using testing_support::processEventsUntil;
 
 std::filesystem::path programPath() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "app" / "nimbrel";
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "app" /
+           "nimbrel";
 }
 
 class HeadlessProgramTest : public testing::Test {
@@ -41,7 +42,9 @@ protected:
         }
     }
 
-    std::filesystem::path folder(const char* name) const { return std::filesystem::path(home.path().toStdString()) / name; }
+    std::filesystem::path folder(const char* name) const {
+        return std::filesystem::path(home.path().toStdString()) / name;
+    }
     std::filesystem::path settingsFile() const { return folder("data") / "Nimbrel" / "settings.json"; }
 
     // Runs the program on `scenario`, with `moreArguments` after the scenario's.
@@ -58,8 +61,8 @@ protected:
         environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
-        program.setArguments(QStringList{QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}
-                             + moreArguments);
+        program.setArguments(QStringList{QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())} +
+                             moreArguments);
         program.start();
         ASSERT_TRUE(program.waitForStarted());
     }

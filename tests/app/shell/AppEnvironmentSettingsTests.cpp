@@ -50,9 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         HandOverCase{"accent", nothing, [](SettingsSchema& s) { s.appearance.accent = AccentChoice::teal; }, false},
         HandOverCase{"peekTime", nothing, [](SettingsSchema& s) { s.general.peekDurationSeconds = 4; }, true},
-        HandOverCase{"alertProfile", nothing,
-                     [](SettingsSchema& s) { s.notifications.systemIntegration.mode = SystemAlertIntegrationMode::custom; },
-                     true},
+        HandOverCase{
+            "alertProfile", nothing,
+            [](SettingsSchema& s) { s.notifications.systemIntegration.mode = SystemAlertIntegrationMode::custom; },
+            true},
         HandOverCase{"volumeOff", nothing, [](SettingsSchema& s) { s.sources.volumeEnabled = false; }, true},
         HandOverCase{"secondPlayerOn", [](SettingsSchema& s) { s.sources.spotifyEnabled = true; },
                      [](SettingsSchema& s) { s.sources.appleMusicEnabled = true; }, false},

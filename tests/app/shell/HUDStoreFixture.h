@@ -21,7 +21,8 @@
 namespace nimbrel::testing_support {
 
 // An event numbered `number` under the semantic key of sample `keyOf`: the router merges it into that one.
-inline HUDEvent sampleUnderKey(std::uint8_t number, std::uint8_t keyOf, std::optional<Duration> peekDuration = std::nullopt,
+inline HUDEvent sampleUnderKey(std::uint8_t number, std::uint8_t keyOf,
+                               std::optional<Duration> peekDuration = std::nullopt,
                                HUDPriority priority = HUDPriority::normal, HUDKind kind = HUDKind::appMessage) {
     EventBuilder sample = EventBuilder::message(number);
     sample.kind = kind;
@@ -58,8 +59,9 @@ inline void PrintTo(const ModeReport& report, std::ostream* stream) {
 class HUDStoreFixture : public ::testing::Test {
 protected:
     HUDStoreFixture() {
-        modeObservation = store->addModeObserver(
-            [this](const HUDMode& mode, bool keyboard) { modeReports.push_back({mode, keyboard}); });
+        modeObservation = store->addModeObserver([this](const HUDMode& mode, bool keyboard) {
+            modeReports.push_back({mode, keyboard});
+        });
         store->startConsuming();
         settle();
     }

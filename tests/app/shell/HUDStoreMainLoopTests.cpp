@@ -167,7 +167,8 @@ TEST_F(HUDStoreMainLoopTest, ADroppedSubscriptionSilencesItsObserver) {
          [](HUDStore& hud, int& calls) { return hud.addModeObserver([&calls](const HUDMode&, bool) { ++calls; }); }},
         {"presentation observer",
          [](HUDStore& hud, int& calls) { return hud.addPresentationObserver([&calls](const HUDEvent&) { ++calls; }); }},
-        {"presentation validator", [](HUDStore& hud, int& calls) {
+        {"presentation validator",
+         [](HUDStore& hud, int& calls) {
              return hud.addPresentationValidator([&calls](const HUDEvent&) { return ++calls > 0; });
          }},
     };
@@ -397,7 +398,8 @@ TEST_P(HUDStoreResyncTest, AfterLostOutputsTheStoreShowsWhatTheRouterHolds) {
 void submitUnderKey(EventRouter& router, int first, int last, std::uint8_t keyOf,
                     HUDPriority priority = HUDPriority::normal) {
     for (int number = first; number <= last; ++number) {
-        router.submit(testing_support::sampleUnderKey(static_cast<std::uint8_t>(number), keyOf, std::nullopt, priority));
+        router.submit(
+            testing_support::sampleUnderKey(static_cast<std::uint8_t>(number), keyOf, std::nullopt, priority));
     }
 }
 
@@ -414,8 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                    testing_support::sampleUnderKey(66, 2).replacingID(eventID(2)), 1},
         ResyncCase{"shownEventUpdated", true, [](EventRouter& r) { submitUnderKey(r, 2, 66, 1); },
                    testing_support::sampleUnderKey(66, 1).replacingID(eventID(1)), 0},
-        ResyncCase{"shownEventPreempted", true,
-                   [](EventRouter& r) { submitUnderKey(r, 2, 66, 2, HUDPriority::high); },
+        ResyncCase{"shownEventPreempted", true, [](EventRouter& r) { submitUnderKey(r, 2, 66, 2, HUDPriority::high); },
                    testing_support::sampleUnderKey(66, 2, std::nullopt, HUDPriority::high).replacingID(eventID(2)), 1},
         // Eight wait, 64 more overflow the queue, then a policy drops the shown event.
         ResyncCase{"shownEventDropped", true,

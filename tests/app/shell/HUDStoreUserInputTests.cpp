@@ -173,16 +173,13 @@ TEST_P(HUDStoreOpeningTest, KeyboardModeOnOpeningFollowsTheSourceAndThePreferenc
     EXPECT_EQ(modeReports.back(), (ModeReport{HUDMode::expanded(), c.expectedKeyboardMode}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HUDStoreOpeningTest,
-                         ::testing::Values(OpeningCase{"hover_plain", false, false},
-                                           OpeningCase{"hover_preferred", true, true},
-                                           OpeningCase{"click_plain", false, false},
-                                           OpeningCase{"click_preferred", true, true},
-                                           OpeningCase{"drag_plain", false, false},
-                                           OpeningCase{"drag_preferred", true, true},
-                                           OpeningCase{"hotkey_plain", false, true},
-                                           OpeningCase{"hotkey_preferred", true, true}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HUDStoreOpeningTest,
+    ::testing::Values(OpeningCase{"hover_plain", false, false}, OpeningCase{"hover_preferred", true, true},
+                      OpeningCase{"click_plain", false, false}, OpeningCase{"click_preferred", true, true},
+                      OpeningCase{"drag_plain", false, false}, OpeningCase{"drag_preferred", true, true},
+                      OpeningCase{"hotkey_plain", false, true}, OpeningCase{"hotkey_preferred", true, true}),
+    testing_support::CaseName());
 
 struct TextEntryCase {
     const char* name;

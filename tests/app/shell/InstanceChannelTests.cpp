@@ -63,27 +63,31 @@ public:
     std::optional<std::string> answer() {
         std::string received;
         std::optional<std::string> line;
-        processEventsUntil([&] {
-            char byte = 0;
-            auto count = ::recv(socket_.get(), &byte, 1, 0);
-            for (; count == 1 && byte != '\n'; count = ::recv(socket_.get(), &byte, 1, 0)) {
-                received += byte;
-            }
-            if (count == 1) {
-                line = received;
-            }
-            return line || count == 0 || errno != EAGAIN;
-        }, 5000);
+        processEventsUntil(
+            [&] {
+                char byte = 0;
+                auto count = ::recv(socket_.get(), &byte, 1, 0);
+                for (; count == 1 && byte != '\n'; count = ::recv(socket_.get(), &byte, 1, 0)) {
+                    received += byte;
+                }
+                if (count == 1) {
+                    line = received;
+                }
+                return line || count == 0 || errno != EAGAIN;
+            },
+            5000);
         return line;
     }
 
     // Whether the channel closes the connection within `timeoutMs`, whatever it sent before.
     bool closedByChannel(int timeoutMs = 5000) {
-        return processEventsUntil([&] {
-            char byte = 0;
-            const auto count = ::recv(socket_.get(), &byte, 1, 0);
-            return count == 0 || (count < 0 && errno != EAGAIN);
-        }, timeoutMs);
+        return processEventsUntil(
+            [&] {
+                char byte = 0;
+                const auto count = ::recv(socket_.get(), &byte, 1, 0);
+                return count == 0 || (count < 0 && errno != EAGAIN);
+            },
+            timeoutMs);
     }
 
 private:
@@ -103,8 +107,8 @@ protected:
     // A client that asks for the build and gets it.
     bool answersABuildQuery(InstanceChannel& channel) {
         PeerClient client(channel.socketPath());
-        return client.isConnected() && client.send(InstanceProtocol::buildRequest.toStdString())
-               && client.answer() == std::optional<std::string>("42");
+        return client.isConnected() && client.send(InstanceProtocol::buildRequest.toStdString()) &&
+               client.answer() == std::optional<std::string>("42");
     }
 
     testing_support::ScratchFolder folder;

@@ -26,8 +26,8 @@ TEST(LaunchOptions, IgnoresUnknownArgumentsOnceEachAndSafeModeWithAValue) {
     const auto options = parse({QStringLiteral("--safe-mode=1"), QStringLiteral("scenario.json"),
                                 QStringLiteral("--safe-mode=1"), QStringLiteral("--safe-mod")});
     EXPECT_FALSE(options.safeMode);
-    EXPECT_EQ(options.ignoredArguments,
-              (QStringList{QStringLiteral("--safe-mode=1"), QStringLiteral("scenario.json"), QStringLiteral("--safe-mod")}));
+    EXPECT_EQ(options.ignoredArguments, (QStringList{QStringLiteral("--safe-mode=1"), QStringLiteral("scenario.json"),
+                                                     QStringLiteral("--safe-mod")}));
 }
 
 TEST(LaunchOptions, RefusesAScenarioWithoutAFile) {

@@ -222,7 +222,8 @@ TEST_F(SettingsStoreTest, TheLogSaysWhetherADamagedFileWasMovedCopiedOrLeftInPla
     };
     const Case cases[] = {
         {false, false, "settings file unreadable; backed up and reset to defaults", true, false},
-        {true, false, "settings file unreadable; copied to the backup, left in place and reset to defaults", true, true},
+        {true, false, "settings file unreadable; copied to the backup, left in place and reset to defaults", true,
+         true},
         {true, true, "settings file unreadable and could not be backed up; left in place, defaults in use", false,
          true},
     };
@@ -275,7 +276,8 @@ protected:
     }
     std::filesystem::path target() const { return folder / "real" / "settings.json"; }
     bool linkIsKept() const {
-        return std::filesystem::is_symlink(settingsFile()) && std::filesystem::read_symlink(settingsFile()) == "real/settings.json";
+        return std::filesystem::is_symlink(settingsFile()) &&
+               std::filesystem::read_symlink(settingsFile()) == "real/settings.json";
     }
 };
 

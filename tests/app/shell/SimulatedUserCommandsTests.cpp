@@ -30,8 +30,8 @@ TEST_F(SimulatedUserCommandsTest, MergesAnEditAndRefusesOneNestedDeeperThanAnySe
 
     // Set straight into the state, past the scenario keys' own check: the merge must not recurse
     // 100000 levels.
-    requestEdit(R"({"general": {"peekDurationSeconds": 3}, "deep": )" + std::string(100000, '[')
-                + std::string(100000, ']') + "}");
+    requestEdit(R"({"general": {"peekDurationSeconds": 3}, "deep": )" + std::string(100000, '[') +
+                std::string(100000, ']') + "}");
     EXPECT_EQ(peekSeconds(), 7);
 }
 

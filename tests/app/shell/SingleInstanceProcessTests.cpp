@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include <QLocalServer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QLocalServer>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "app/shell/BrandConfig.h"
 #include "app/shell/BuildNumber.h"
@@ -43,7 +43,8 @@ QString programBuild(int offset) {
 }
 
 std::filesystem::path programPath() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "app" / "nimbrel";
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "app" /
+           "nimbrel";
 }
 
 class SingleInstanceProcessTest : public testing::Test {
@@ -123,7 +124,8 @@ TEST_F(SingleInstanceProcessTest, ALaunchWithTheSameBuildActivatesTheRunningCopy
     expectCleanExit();
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(terminations, 0);
-    EXPECT_TRUE(programLog().contains(QStringLiteral("yielding to existing Nimbrel instance build=") + programBuild(0)));
+    EXPECT_TRUE(
+        programLog().contains(QStringLiteral("yielding to existing Nimbrel instance build=") + programBuild(0)));
 }
 
 TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsOnceTheOlderCopyHasQuit) {
@@ -141,8 +143,8 @@ TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsOnceTheOlderCopyHasQuit) {
     ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
     expectCleanExit();
     const QString log = programLog();
-    EXPECT_TRUE(log.contains(QStringLiteral("newer Nimbrel build=") + programBuild(0)
-                             + QStringLiteral(" requested older instance termination")));
+    EXPECT_TRUE(log.contains(QStringLiteral("newer Nimbrel build=") + programBuild(0) +
+                             QStringLiteral(" requested older instance termination")));
     EXPECT_FALSE(log.contains(QStringLiteral("takeover timeout")));
 }
 
@@ -168,7 +170,8 @@ TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQui
         ::close(static_cast<int>(crashed.socketDescriptor()));
     }
 
-    EXPECT_EQ(SingleInstanceCoordinator::coordinate(directory, programBuild(0)).kind, SingleInstanceVerdict::Kind::yield);
+    EXPECT_EQ(SingleInstanceCoordinator::coordinate(directory, programBuild(0)).kind,
+              SingleInstanceVerdict::Kind::yield);
     EXPECT_FALSE(programEnded());
 
     auto verdict = SingleInstanceCoordinator::coordinate(directory, programBuild(1));
@@ -232,8 +235,8 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
         };
         const bool settled = processEventsUntil([&] {
             return running() == 1 && std::ranges::any_of(copies, [&](const auto& copy) {
-                return copy.second == -1 && listens(copy.first);
-            });
+                       return copy.second == -1 && listens(copy.first);
+                   });
         });
         EXPECT_TRUE(settled) << "round " << round << ": " << running() << " copies still run";
         for (auto& [processID, status] : copies) {

@@ -13,7 +13,8 @@ TEST(SimulatedAppearanceKeys, SetTheOptionsAndTheAccentAsOneAppearanceChange) {
     SimulatedSystem system;
     const auto changed = system.update([](SimulatedSystemState& state) {
         SimulatedStateKeys::apply(nlohmann::json::parse(R"({"increaseContrast": true, "reduceTransparency": false,
-            "reduceMotion": true, "differentiateWithoutColor": true, "accentColor": "#fF8000"})"), state);
+            "reduceMotion": true, "differentiateWithoutColor": true, "accentColor": "#fF8000"})"),
+                                  state);
     });
 
     EXPECT_EQ(changed, std::vector{SimulatedSection::appearance});
@@ -25,7 +26,8 @@ TEST(SimulatedAppearanceKeys, SetTheOptionsAndTheAccentAsOneAppearanceChange) {
     EXPECT_EQ(appearance.accentColor, (SimulatedColor{.red = 255, .green = 128, .blue = 0}));
 
     system.update([](SimulatedSystemState& state) {
-        SimulatedStateKeys::apply(nlohmann::json::parse(R"({"reduceTransparency": true, "reduceMotion": false})"), state);
+        SimulatedStateKeys::apply(nlohmann::json::parse(R"({"reduceTransparency": true, "reduceMotion": false})"),
+                                  state);
     });
     EXPECT_TRUE(system.state().appearance.reduceTransparency);
     EXPECT_FALSE(system.state().appearance.reduceMotion);

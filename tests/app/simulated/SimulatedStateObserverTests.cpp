@@ -24,7 +24,10 @@ protected:
     std::vector<int> told;
     std::optional<std::thread::id> toldOn;
     std::optional<SimulatedStateObserver<int>> observer{
-        std::in_place, system, executor, SimulatedSection::operatingSystem,
+        std::in_place,
+        system,
+        executor,
+        SimulatedSection::operatingSystem,
         [](const SimulatedSystemState& state) { return state.operatingSystem.majorVersion; },
         [this](const int& major) {
             told.push_back(major);

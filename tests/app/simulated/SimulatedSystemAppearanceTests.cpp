@@ -77,7 +77,9 @@ TEST_F(SimulatedSystemAppearanceTest, ChangesOnAnotherThreadAreToldOnTheMainThre
     const Subscription observation =
         appearance.addDisplayOptionsObserver([&] { calledOn = std::this_thread::get_id(); });
 
-    std::thread([this] { change([](SimulatedAppearanceState& look) { look.differentiateWithoutColor = true; }); }).join();
+    std::thread([this] {
+        change([](SimulatedAppearanceState& look) { look.differentiateWithoutColor = true; });
+    }).join();
     EXPECT_EQ(calledOn, std::thread::id()) << "not on the changing thread";
     mainExecutor->runUntilIdle();
     EXPECT_EQ(calledOn, std::this_thread::get_id());

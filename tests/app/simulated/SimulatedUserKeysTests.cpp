@@ -14,12 +14,15 @@ TEST(SimulatedUserKeys, CountEveryRequestAndKeepTheLastSettingsEdit) {
 
     SimulatedStateKeys::apply(nlohmann::json::parse(R"({"sendTestEvent": true})"), state);
     SimulatedStateKeys::apply(nlohmann::json::parse(R"({"sendTestEvent": true,
-        "editSettings": {"general": {"expandOnHover": true}}})"), state);
-    SimulatedStateKeys::apply(nlohmann::json::parse(R"({"editSettings": {"general": {"expandOnHover": true}}})"), state);
+        "editSettings": {"general": {"expandOnHover": true}}})"),
+                              state);
+    SimulatedStateKeys::apply(nlohmann::json::parse(R"({"editSettings": {"general": {"expandOnHover": true}}})"),
+                              state);
 
     EXPECT_EQ(state.user.testEventRequests, 2u);
     EXPECT_EQ(state.user.settingsEditRequests, 2u);
-    EXPECT_EQ(nlohmann::json::parse(state.user.settingsEdit), nlohmann::json::parse(R"({"general": {"expandOnHover": true}})"));
+    EXPECT_EQ(nlohmann::json::parse(state.user.settingsEdit),
+              nlohmann::json::parse(R"({"general": {"expandOnHover": true}})"));
 }
 
 TEST(SimulatedUserKeys, RefuseValuesOfTheWrongKind) {

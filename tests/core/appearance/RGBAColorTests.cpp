@@ -18,7 +18,11 @@ TEST(RGBAColorHexTest, AcceptsSixDigitsWithOptionalHashAndSurroundingSpace) {
 
 TEST(RGBAColorHexTest, TrimsUnicodeWhiteSpaceAndLineSeparators) {
     const RGBAColor dodgerBlue{30 / 255.0, 144 / 255.0, 1.0, 1.0};
-    struct Case { const char* name; const char* text; bool accepted; };
+    struct Case {
+        const char* name;
+        const char* text;
+        bool accepted;
+    };
     const Case cases[] = {
         {"no-break space", "\u00A0#1E90FF\u00A0", true},
         {"next line", "#1E90FF\u0085", true},
@@ -47,10 +51,13 @@ TEST(RGBAColorHexTest, RejectsEveryOtherForm) {
 }
 
 TEST(RGBAColorHSBTest, ConvertsEachSectorOfTheHueCircle) {
-    struct Case { double hue; RGBAColor expected; };
+    struct Case {
+        double hue;
+        RGBAColor expected;
+    };
     const Case cases[] = {
-        {0.0, {1, 0, 0, 1}},       {1.0 / 6, {1, 1, 0, 1}}, {2.0 / 6, {0, 1, 0, 1}},
-        {3.0 / 6, {0, 1, 1, 1}},   {4.0 / 6, {0, 0, 1, 1}}, {5.0 / 6, {1, 0, 1, 1}},
+        {0.0, {1, 0, 0, 1}},     {1.0 / 6, {1, 1, 0, 1}}, {2.0 / 6, {0, 1, 0, 1}},
+        {3.0 / 6, {0, 1, 1, 1}}, {4.0 / 6, {0, 0, 1, 1}}, {5.0 / 6, {1, 0, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hue);

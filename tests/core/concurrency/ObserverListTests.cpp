@@ -90,8 +90,14 @@ TEST(ObserverListTests, AskingStopsAtTheFirstRefusal) {
     ObserverList<bool(int)> list;
     EXPECT_TRUE(list.allAccept(0)) << "nobody refuses";
     Log log;
-    const Subscription even = list.add([&](int value) { log.push_back("even"); return value % 2 == 0; });
-    const Subscription small = list.add([&](int value) { log.push_back("small"); return value < 10; });
+    const Subscription even = list.add([&](int value) {
+        log.push_back("even");
+        return value % 2 == 0;
+    });
+    const Subscription small = list.add([&](int value) {
+        log.push_back("small");
+        return value < 10;
+    });
 
     EXPECT_TRUE(list.allAccept(4));
     EXPECT_FALSE(list.allAccept(3));
@@ -106,7 +112,8 @@ TEST(ObserverListTests, ThreadsMayAddRemoveAndNotifyAtOnce) {
     std::atomic<int> heardByBystander{0};
     const Subscription bystander = list.add([&](int) { heardByBystander.fetch_add(1); });
     std::thread notifier([&] {
-        while (!stop.load()) list.notify(-1);
+        while (!stop.load())
+            list.notify(-1);
     });
     std::vector<std::thread> workers;
     std::atomic<int> ownNotificationsMissed{0};
@@ -125,7 +132,8 @@ TEST(ObserverListTests, ThreadsMayAddRemoveAndNotifyAtOnce) {
             }
         });
     }
-    for (auto& thread : workers) thread.join();
+    for (auto& thread : workers)
+        thread.join();
     stop.store(true);
     notifier.join();
 

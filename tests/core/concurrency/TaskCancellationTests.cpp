@@ -19,9 +19,12 @@ enum class WaitKind { sleep, channel, hop };
 
 const char* nameOf(WaitKind kind) {
     switch (kind) {
-    case WaitKind::sleep: return "sleep";
-    case WaitKind::channel: return "channel";
-    case WaitKind::hop: return "hop";
+    case WaitKind::sleep:
+        return "sleep";
+    case WaitKind::channel:
+        return "channel";
+    case WaitKind::hop:
+        return "hop";
     }
     return "";
 }
@@ -89,8 +92,10 @@ TEST_P(TaskCancellationTests, AWaitStartedAfterCancellationFailsWithoutParking) 
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWait, TaskCancellationTests,
-    ::testing::Values(WaitKind::sleep, WaitKind::channel, WaitKind::hop),
-    [](const ::testing::TestParamInfo<WaitKind>& kind) { return std::string(nameOf(kind.param)); });
+                         ::testing::Values(WaitKind::sleep, WaitKind::channel, WaitKind::hop),
+                         [](const ::testing::TestParamInfo<WaitKind>& kind) {
+                             return std::string(nameOf(kind.param));
+                         });
 
 }  // namespace
 }  // namespace nimbrel

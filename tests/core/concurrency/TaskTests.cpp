@@ -138,9 +138,7 @@ Task recordIfRun([[maybe_unused]] LifeProbe probe, Log& log) {
 
 TEST(TaskTests, ATaskThatIsNeverSpawnedNeverRunsAndFreesItsFrame) {
     Log log;
-    {
-        const Task task = recordIfRun(LifeProbe(log), log);
-    }
+    { const Task task = recordIfRun(LifeProbe(log), log); }
     EXPECT_EQ(log, Log{"frame gone"});
 }
 

@@ -52,8 +52,8 @@ TEST(DisplayPolicyTests, ReadingRefusesWrongShapes) {
         }
     }
     const char* wrongValues[] = {
-        R"("primary")",      R"([{"primary":{}}])",  R"({"primary":true})", R"({"primary":null})",
-        R"({"fixed":{}})",   R"({"fixed":{"_0":7}})", R"({"fixed":"X"})",
+        R"("primary")",    R"([{"primary":{}}])",   R"({"primary":true})", R"({"primary":null})",
+        R"({"fixed":{}})", R"({"fixed":{"_0":7}})", R"({"fixed":"X"})",
     };
     for (const char* text : wrongValues) {
         EXPECT_THROW(json::parse(text).get<DisplayPolicy>(), json::exception) << text;

@@ -10,7 +10,8 @@ namespace nimbrel {
 namespace {
 
 TEST(NotchGeometryTests, FindsTheHousingBetweenTheAuxiliaryAreas) {
-    EXPECT_EQ(NotchGeometry::obstruction(testing_support::notchedDisplay()), TopObstruction::camera({663, 950, 186, 32}));
+    EXPECT_EQ(NotchGeometry::obstruction(testing_support::notchedDisplay()),
+              TopObstruction::camera({663, 950, 186, 32}));
 }
 
 TEST(NotchGeometryTests, HousingWidthLimitsAreInclusive) {
@@ -33,10 +34,22 @@ TEST(NotchGeometryTests, GeometryUnlikeAHousingHasNone) {
         {"no safe-area inset", [](DisplaySnapshot& s) { s.safeAreaTopInset = 0; }},
         {"no left area", [](DisplaySnapshot& s) { s.auxiliaryTopLeft.reset(); }},
         {"no right area", [](DisplaySnapshot& s) { s.auxiliaryTopRight.reset(); }},
-        {"empty left area", [](DisplaySnapshot& s) { s.auxiliaryTopLeft = Rect{0, 950, 663, 0}; }},
-        {"empty right area", [](DisplaySnapshot& s) { s.auxiliaryTopRight = Rect{849, 950, 0, 32}; }},
-        {"area 2 pt below the top", [](DisplaySnapshot& s) { s.auxiliaryTopRight = Rect{849, 948, 663, 32}; }},
-        {"area 4 pt taller than the inset", [](DisplaySnapshot& s) { s.auxiliaryTopLeft = Rect{0, 946, 663, 36}; }},
+        {"empty left area",
+         [](DisplaySnapshot& s) {
+             s.auxiliaryTopLeft = Rect{0, 950, 663, 0};
+         }},
+        {"empty right area",
+         [](DisplaySnapshot& s) {
+             s.auxiliaryTopRight = Rect{849, 950, 0, 32};
+         }},
+        {"area 2 pt below the top",
+         [](DisplaySnapshot& s) {
+             s.auxiliaryTopRight = Rect{849, 948, 663, 32};
+         }},
+        {"area 4 pt taller than the inset",
+         [](DisplaySnapshot& s) {
+             s.auxiliaryTopLeft = Rect{0, 946, 663, 36};
+         }},
         {"areas in the wrong order", [](DisplaySnapshot& s) { std::swap(s.auxiliaryTopLeft, s.auxiliaryTopRight); }},
     };
     for (const auto& c : cases) {
@@ -48,8 +61,8 @@ TEST(NotchGeometryTests, GeometryUnlikeAHousingHasNone) {
 
 TEST(NotchGeometryTests, SmallMismatchesStillCount) {
     auto snapshot = testing_support::notchedDisplay();
-    snapshot.auxiliaryTopLeft = Rect{0, 949, 663, 34};   // top 1 pt above the edge, 2 pt taller
-    snapshot.auxiliaryTopRight = Rect{849, 952, 663, 29}; // top 1 pt below the edge, 3 pt shorter
+    snapshot.auxiliaryTopLeft = Rect{0, 949, 663, 34};     // top 1 pt above the edge, 2 pt taller
+    snapshot.auxiliaryTopRight = Rect{849, 952, 663, 29};  // top 1 pt below the edge, 3 pt shorter
     EXPECT_EQ(NotchGeometry::obstruction(snapshot), TopObstruction::camera({663, 950, 186, 32}));
 }
 

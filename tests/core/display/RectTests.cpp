@@ -11,12 +11,10 @@ TEST(RectTests, ContainsMinimumEdgesButNotMaximumEdges) {
         Point point;
         bool inside;
     } cases[] = {
-        {{10, 20}, true},      // bottom-left corner
-        {{109.999, 69.999}, true},
-        {{110, 40}, false},    // right edge
-        {{50, 70}, false},     // top edge
-        {{9.999, 40}, false},
-        {{50, 19.999}, false},
+        {{10, 20}, true},                               // bottom-left corner
+        {{109.999, 69.999}, true}, {{110, 40}, false},  // right edge
+        {{50, 70}, false},                              // top edge
+        {{9.999, 40}, false},      {{50, 19.999}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rect.contains(c.point), c.inside) << c.point.x << ", " << c.point.y;

@@ -37,10 +37,26 @@ TEST(AbsoluteURLTests, ReadsSchemeAndHostOfWellFormedURLs) {
 
 TEST(AbsoluteURLTests, RefusesTextsOutsideTheURLSyntax) {
     for (const std::string text : {
-             "", "zoom.us/j/1", "//zoom.us/j/1", ":x", "1https://a.b", "ht tps://a.b", "https://a b.c",
-             "https://a.b/x y", "https://a.b/<x>", "https://a.b/%zz", "https://a.b/%4", "https://a.b:80x/",
-             "https://a@b@c/", "https://[::1/", "https://[::1]x/", "https://[]/", "https://a.b/#x#y",
-             "https://a.b/{x}", "https://caf\xC3\xA9.example/", "https://a.b/\\",
+             "",
+             "zoom.us/j/1",
+             "//zoom.us/j/1",
+             ":x",
+             "1https://a.b",
+             "ht tps://a.b",
+             "https://a b.c",
+             "https://a.b/x y",
+             "https://a.b/<x>",
+             "https://a.b/%zz",
+             "https://a.b/%4",
+             "https://a.b:80x/",
+             "https://a@b@c/",
+             "https://[::1/",
+             "https://[::1]x/",
+             "https://[]/",
+             "https://a.b/#x#y",
+             "https://a.b/{x}",
+             "https://caf\xC3\xA9.example/",
+             "https://a.b/\\",
          }) {
         EXPECT_FALSE(AbsoluteURL::parse(text)) << text;
     }

@@ -29,8 +29,8 @@ TEST(DataSensitivityJson, DecodesTheOneNamedCaseIgnoringOtherMembers) {
 }
 
 TEST(DataSensitivityJson, RefusesNoneOrSeveralCasesWithItsOwnMessage) {
-    for (const auto* text : {R"({})", R"({"note":{}})", R"({"publicState":{},"highlySensitive":{}})",
-                             R"({"PublicState":{}})"}) {
+    for (const auto* text :
+         {R"({})", R"({"note":{}})", R"({"publicState":{},"highlySensitive":{}})", R"({"PublicState":{}})"}) {
         try {
             (void)nlohmann::json::parse(text).get<DataSensitivity>();
             ADD_FAILURE() << "decoded " << text;

@@ -12,8 +12,8 @@
 namespace nimbrel {
 namespace {
 
-using testing_support::EventSpec;
 using testing_support::eventID;
+using testing_support::EventSpec;
 using testing_support::makeEvent;
 using testing_support::policyWithDepth;
 using testing_support::RouterFixture;
@@ -22,9 +22,13 @@ using Output = RouterOutput;
 constexpr auto dropped = DismissReason::dropped;
 constexpr auto completed = DismissReason::completed;
 
-Duration seconds(double value) { return *Duration::fromSeconds(value); }
+Duration seconds(double value) {
+    return *Duration::fromSeconds(value);
+}
 // The instant that many seconds after the clock's origin.
-MonotonicInstant instant(double value) { return MonotonicInstant::fromOrigin(seconds(value)); }
+MonotonicInstant instant(double value) {
+    return MonotonicInstant::fromOrigin(seconds(value));
+}
 
 // One step of a sequence: at a time, do something, and see exactly these outputs.
 struct Step {
@@ -72,13 +76,15 @@ TEST_F(EventRouterTests, presentsCoalescesPreemptsAndCoolsDownInTheWorkedOrder) 
     router.noteMode(HUDMode::compact());
 
     runSteps({
-                 {"V1 presented", 10, [&](EventRouter& r) { r.submit(v1); }, {Output::present(v1)}},
-                 {"V2 merged into V1", 10.5, [&](EventRouter& r) { r.submit(v2); }, {Output::update(v2AsV1)}},
-                 {"P1 pre-empts", 11, [&](EventRouter& r) { r.submit(p1); }, {Output::present(p1)}},
-                 {"P1 completed", 13, [&](EventRouter& r) { r.completePresentation(p1.id()); },
-                  {Output::dismiss(p1.id(), completed), Output::present(v2AsV1)}},
-                 {"P2 cooling down", 15, [&](EventRouter& r) { r.submit(p2); }, {}},
-                 {"P3 at the end of the cooldown", 18, [&](EventRouter& r) { r.submit(p3); }, {}},
+        {"V1 presented", 10, [&](EventRouter& r) { r.submit(v1); }, {Output::present(v1)}},
+        {"V2 merged into V1", 10.5, [&](EventRouter& r) { r.submit(v2); }, {Output::update(v2AsV1)}},
+        {"P1 pre-empts", 11, [&](EventRouter& r) { r.submit(p1); }, {Output::present(p1)}},
+        {"P1 completed",
+         13,
+         [&](EventRouter& r) { r.completePresentation(p1.id()); },
+         {Output::dismiss(p1.id(), completed), Output::present(v2AsV1)}},
+        {"P2 cooling down", 15, [&](EventRouter& r) { r.submit(p2); }, {}},
+        {"P3 at the end of the cooldown", 18, [&](EventRouter& r) { r.submit(p3); }, {}},
     });
 
     RouterDiagnostics expected;
@@ -98,11 +104,13 @@ TEST_F(EventRouterTests, anExpandedIslandAdmitsOnlyCriticalEvents) {
     router.noteMode(HUDMode::expanded());
 
     runSteps({
-                 {"normal queued", 0, [&](EventRouter& r) { r.submit(normal); }, {}},
-                 {"critical presented", 0, [&](EventRouter& r) { r.submit(critical); }, {Output::present(critical)}},
-                 {"critical completed", 1, [&](EventRouter& r) { r.completePresentation(critical.id()); },
-                  {Output::dismiss(critical.id(), completed)}},
-                 {"collapsed", 1, [&](EventRouter& r) { r.noteMode(HUDMode::compact()); }, {Output::present(normal)}},
+        {"normal queued", 0, [&](EventRouter& r) { r.submit(normal); }, {}},
+        {"critical presented", 0, [&](EventRouter& r) { r.submit(critical); }, {Output::present(critical)}},
+        {"critical completed",
+         1,
+         [&](EventRouter& r) { r.completePresentation(critical.id()); },
+         {Output::dismiss(critical.id(), completed)}},
+        {"collapsed", 1, [&](EventRouter& r) { r.noteMode(HUDMode::compact()); }, {Output::present(normal)}},
     });
 }
 
@@ -143,8 +151,8 @@ TEST_F(EventRouterTests, aPreemptionMayOverfillTheQueueUntilTheNextEnqueue) {
 
     router.submit(makeEvent({11, HUDKind::appMessage, "message.late", HUDPriority::background}));
     // The newcomer and the newest low event leave from the tail.
-    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(eventID(11), dropped),
-                                                    Output::dismiss(eventID(8), dropped)}));
+    EXPECT_EQ(outputs(),
+              (std::vector<RouterOutput>{Output::dismiss(eventID(11), dropped), Output::dismiss(eventID(8), dropped)}));
     EXPECT_EQ(router.pendingCount(), 8U);
     EXPECT_EQ(router.diagnosticsSnapshot().droppedOverflow, 2);
 }
@@ -309,7 +317,8 @@ TEST_F(EventRouterTests, staleEventsAreTakenButPrunedOnceQueuedAndTheActiveOneNe
     EXPECT_EQ(router.diagnosticsSnapshot().coalesced, 0);
     EXPECT_EQ(router.diagnosticsSnapshot().enqueued, 2);
     router.completePresentation(shown.id());
-    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(shown.id(), completed), Output::present(newcomer)}));
+    EXPECT_EQ(outputs(),
+              (std::vector<RouterOutput>{Output::dismiss(shown.id(), completed), Output::present(newcomer)}));
 }
 
 TEST_F(EventRouterTests, completingAnotherEventChangesNothing) {
@@ -372,9 +381,9 @@ TEST_F(EventRouterTests, aDisablingPolicyDropsEverythingWithoutCountingAndRefuse
     router.updatePolicy(disabled, 1);
     router.submit(makeEvent({4, HUDKind::timer, "timer.main", HUDPriority::critical}));
 
-    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(shown.id(), dropped),
-                                                    Output::dismiss(first.id(), dropped),
-                                                    Output::dismiss(second.id(), dropped)}));
+    EXPECT_EQ(outputs(),
+              (std::vector<RouterOutput>{Output::dismiss(shown.id(), dropped), Output::dismiss(first.id(), dropped),
+                                         Output::dismiss(second.id(), dropped)}));
     EXPECT_EQ(router.diagnosticsSnapshot().droppedSuppressed, 1);
     EXPECT_EQ(router.activeEvent(), std::nullopt);
     EXPECT_EQ(router.pendingCount(), 0U);
@@ -397,10 +406,9 @@ TEST_F(EventRouterTests, aSuppressingPolicyRemovesWhatItRefusesTrimsAndPresentsT
 
     router.updatePolicy(policy, std::nullopt);
 
-    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(waitingVolume.id(), dropped),
-                                                    Output::dismiss(shownVolume.id(), dropped),
-                                                    Output::dismiss(waitingMedia.id(), dropped),
-                                                    Output::present(waitingTimer)}));
+    EXPECT_EQ(outputs(), (std::vector<RouterOutput>{
+                             Output::dismiss(waitingVolume.id(), dropped), Output::dismiss(shownVolume.id(), dropped),
+                             Output::dismiss(waitingMedia.id(), dropped), Output::present(waitingTimer)}));
     EXPECT_EQ(router.diagnosticsSnapshot().droppedSuppressed, 2);
     EXPECT_EQ(router.diagnosticsSnapshot().droppedOverflow, 1);
 }
@@ -425,13 +433,26 @@ TEST_F(EventRouterTests, aDeferredEventWaitsForAnotherMode) {
     EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::present(critical)});
 
     runSteps({
-        {"deferred under expanded", 0, [&](EventRouter& r) { r.deferPresentation(critical.id(), HUDMode::expanded()); }, {}},
+        {"deferred under expanded",
+         0,
+         [&](EventRouter& r) { r.deferPresentation(critical.id(), HUDMode::expanded()); },
+         {}},
         {"the same mode reported again", 0, [](EventRouter& r) { r.noteMode(HUDMode::expanded()); }, {}},
-        {"a deferral of another id under the same mode", 0,
-         [](EventRouter& r) { r.deferPresentation(eventID(9), HUDMode::expanded()); }, {}},
-        {"pinned is another mode", 0, [](EventRouter& r) { r.noteMode(HUDMode::pinned()); }, {Output::present(critical)}},
-        {"deferred under pinned", 0, [&](EventRouter& r) { r.deferPresentation(critical.id(), HUDMode::pinned()); }, {}},
-        {"a deferral under another mode", 0, [](EventRouter& r) { r.deferPresentation(eventID(9), HUDMode::expanded()); },
+        {"a deferral of another id under the same mode",
+         0,
+         [](EventRouter& r) { r.deferPresentation(eventID(9), HUDMode::expanded()); },
+         {}},
+        {"pinned is another mode",
+         0,
+         [](EventRouter& r) { r.noteMode(HUDMode::pinned()); },
+         {Output::present(critical)}},
+        {"deferred under pinned",
+         0,
+         [&](EventRouter& r) { r.deferPresentation(critical.id(), HUDMode::pinned()); },
+         {}},
+        {"a deferral under another mode",
+         0,
+         [](EventRouter& r) { r.deferPresentation(eventID(9), HUDMode::expanded()); },
          {Output::present(critical)}},
         {"deferred again", 0, [&](EventRouter& r) { r.deferPresentation(critical.id(), HUDMode::expanded()); }, {}},
         {"collapsed", 0, [](EventRouter& r) { r.noteMode(HUDMode::compact()); }, {Output::present(critical)}},
@@ -542,8 +563,8 @@ TEST_F(EventRouterTests, anotherOutputStreamFinishesThePreviousOne) {
     router.completePresentation(eventID(1));
     executor.runUntilIdle();
 
-    EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::present(makeEvent({1, HUDKind::timer, "timer.main",
-                                                                                HUDPriority::normal}))});
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{
+                             Output::present(makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal}))});
     EXPECT_EQ(later, std::vector<RouterOutput>{Output::dismiss(eventID(1), completed)});
     laterReader.cancel();
     executor.runUntilIdle();
@@ -557,7 +578,8 @@ TEST(EventRouterStreamTests, aLaggingReaderGetsOneResyncInPlaceOfItsBacklogAndNo
     router.submit(makeEvent({0, HUDKind::timer, "timer.main", HUDPriority::normal}));
     auto stream = router.outputs();
     for (std::uint8_t number = 1; number <= 35; ++number) {
-        router.submit(makeEvent({number, HUDKind::appMessage, "message." + std::to_string(number), HUDPriority::normal}));
+        router.submit(
+            makeEvent({number, HUDKind::appMessage, "message." + std::to_string(number), HUDPriority::normal}));
         router.completePresentation(eventID(static_cast<std::uint8_t>(number - 1)));
     }
 
@@ -599,7 +621,8 @@ TEST_P(RouterBurstTests, aBurstBeyondTheStreamLeavesOneResyncWithTheActiveEventA
     router.noteMode(HUDMode::compact());
     const int count = GetParam().events;
     for (int number = 1; number <= count; ++number) {
-        router.submit(makeEvent({static_cast<std::uint8_t>(number), HUDKind::appMessage, "app.test", HUDPriority::normal}));
+        router.submit(
+            makeEvent({static_cast<std::uint8_t>(number), HUDKind::appMessage, "app.test", HUDPriority::normal}));
     }
 
     const std::vector<RouterOutput> read = outputs();
@@ -609,7 +632,8 @@ TEST_P(RouterBurstTests, aBurstBeyondTheStreamLeavesOneResyncWithTheActiveEventA
     EXPECT_EQ(std::count_if(read.begin(), read.end(),
                             [](const RouterOutput& output) { return output.kind() == RouterOutput::Kind::resync; }),
               overflowed ? 1 : 0);
-    const HUDEvent last = makeEvent({static_cast<std::uint8_t>(count), HUDKind::appMessage, "app.test", HUDPriority::normal});
+    const HUDEvent last =
+        makeEvent({static_cast<std::uint8_t>(count), HUDKind::appMessage, "app.test", HUDPriority::normal});
     EXPECT_EQ(read.back().event(), last.replacingID(eventID(1)));
     EXPECT_EQ(router.activeEvent(), last.replacingID(eventID(1)));
 }

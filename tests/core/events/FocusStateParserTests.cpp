@@ -72,7 +72,8 @@ TEST(FocusStateParserTests, ReadsTheAssertedModeFromAnywhereInTheAssertions) {
         const auto shown = assertions ? assertions->substr(0, 120) : "(absent)";
         EXPECT_EQ(FocusStateParser::resolve(assertions, std::nullopt), expected) << shown;
         EXPECT_EQ(FocusStateParser::active(assertions, std::nullopt), expected.activeFocus()) << shown;
-        const auto identifier = expected.activeFocus() ? std::optional(expected.activeFocus()->identifier) : std::nullopt;
+        const auto identifier = expected.activeFocus() ? std::optional(expected.activeFocus()->identifier)
+                                                       : std::nullopt;
         if (assertions) {
             EXPECT_EQ(FocusStateParser::activeIdentifier(*assertions), identifier) << shown;
         }
@@ -118,10 +119,12 @@ TEST(FocusStateParserTests, FindsTheNameAndSymbolOfACustomMode) {
          CustomConfiguration{"Deep Focus", "brain"}},
         {R"([{"modeIdentifier": "M", "name": "Deep", "symbolImageName": 3, "symbolName": "moon"}])",
          CustomConfiguration{"Deep", "moon"}},
-        {R"([{"modeIdentifier": "M", "name": "Deep", "symbolImageName": ""}])", CustomConfiguration{"Deep", std::nullopt}},
+        {R"([{"modeIdentifier": "M", "name": "Deep", "symbolImageName": ""}])",
+         CustomConfiguration{"Deep", std::nullopt}},
         {R"([{"modeIdentifier": "M", "name": "Deep"}])", CustomConfiguration{"Deep", std::nullopt}},
         // A match by "identifier" counts even when "modeIdentifier" names another mode.
-        {R"([{"modeIdentifier": "Other", "identifier": "M", "name": "Deep"}])", CustomConfiguration{"Deep", std::nullopt}},
+        {R"([{"modeIdentifier": "Other", "identifier": "M", "name": "Deep"}])",
+         CustomConfiguration{"Deep", std::nullopt}},
         // The first describing object wins, even when its name is unusable.
         {R"([{"identifier": "M", "name": "First"}, {"identifier": "M", "name": "Second"}])",
          CustomConfiguration{"First", std::nullopt}},
@@ -138,8 +141,9 @@ TEST(FocusStateParserTests, FindsTheNameAndSymbolOfACustomMode) {
         EXPECT_EQ(FocusStateParser::customConfiguration("M", configurations), expected) << configurations;
     }
     // Identifiers compare as canonically equivalent texts.
-    EXPECT_EQ(FocusStateParser::customConfiguration("caf\u00E9", R"([{"modeIdentifier": "cafe\u0301", "name": "Cafe"}])"),
-              (CustomConfiguration{"Cafe", std::nullopt}));
+    EXPECT_EQ(
+        FocusStateParser::customConfiguration("caf\u00E9", R"([{"modeIdentifier": "cafe\u0301", "name": "Cafe"}])"),
+        (CustomConfiguration{"Cafe", std::nullopt}));
 }
 
 TEST(FocusStateParserTests, ConsultsTheConfigurationsOnlyForCustomModes) {

@@ -16,8 +16,12 @@ using testing_support::PrintTo;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // One sample value of each payload; the equality table changes one field at a time.
-VolumeContent sampleVolume() { return {.level = 0.5, .isMuted = false, .deviceName = "Speakers"}; }
-PowerContent samplePower() { return {.changeKind = PowerContent::ChangeKind::lowBattery, .batteryPercent = 10}; }
+VolumeContent sampleVolume() {
+    return {.level = 0.5, .isMuted = false, .deviceName = "Speakers"};
+}
+PowerContent samplePower() {
+    return {.changeKind = PowerContent::ChangeKind::lowBattery, .batteryPercent = 10};
+}
 ConnectivityContent sampleConnectivity() {
     return {.isOnline = true, .interface = ConnectivityContent::InterfaceClass::wifi};
 }
@@ -25,25 +29,45 @@ TimerContent sampleTimer() {
     return {.phase = TimerContent::Phase::running, .total = Duration::seconds(60), .remaining = Duration::seconds(30)};
 }
 MediaContent sampleMedia() {
-    return {.provider = MediaContent::Provider::spotify, .state = MediaContent::PlayerState::playing, .title = "Song",
-            .artist = "Band", .album = "Record", .positionSeconds = 12, .durationSeconds = 200,
-            .trackKey = "spotify:1", .shuffleEnabled = false, .isFavorited = true};
+    return {.provider = MediaContent::Provider::spotify,
+            .state = MediaContent::PlayerState::playing,
+            .title = "Song",
+            .artist = "Band",
+            .album = "Record",
+            .positionSeconds = 12,
+            .durationSeconds = 200,
+            .trackKey = "spotify:1",
+            .shuffleEnabled = false,
+            .isFavorited = true};
 }
 CalendarContent sampleCalendar() {
-    return {.eventIdentifier = "E1", .title = "Standup", .startDate = {600}, .endDate = {1800},
-            .joinURLString = "https://meet.test/a", .calendarColorHex = "#FF0000", .location = "Room",
+    return {.eventIdentifier = "E1",
+            .title = "Standup",
+            .startDate = {600},
+            .endDate = {1800},
+            .joinURLString = "https://meet.test/a",
+            .calendarColorHex = "#FF0000",
+            .location = "Room",
             .calendarName = "Work"};
 }
 BluetoothAudioContent sampleHeadset() {
-    return {.deviceName = "Buds", .connectionState = BluetoothAudioContent::ConnectionState::connected,
-            .symbolName = "earbuds", .battery = BluetoothBatteryLevels(std::nullopt, 80, 70, 50)};
+    return {.deviceName = "Buds",
+            .connectionState = BluetoothAudioContent::ConnectionState::connected,
+            .symbolName = "earbuds",
+            .battery = BluetoothBatteryLevels(std::nullopt, 80, 70, 50)};
 }
-TaskItem sampleTask() { return {.id = "T1", .title = "Write", .dueInSeconds = 60, .listName = "Home", .tag = "x"}; }
-TaskContent sampleTasks() { return {.todayCount = 3, .overdueCount = 1, .highlight = sampleTask()}; }
+TaskItem sampleTask() {
+    return {.id = "T1", .title = "Write", .dueInSeconds = 60, .listName = "Home", .tag = "x"};
+}
+TaskContent sampleTasks() {
+    return {.todayCount = 3, .overdueCount = 1, .highlight = sampleTask()};
+}
 FocusContent sampleFocus() {
     return {.kind = FocusContent::Kind::work, .name = "Work", .symbolName = "briefcase", .isActive = true};
 }
-MessageContent sampleMessage() { return {.title = "Hello", .detail = "World", .symbolName = "star"}; }
+MessageContent sampleMessage() {
+    return {.title = "Hello", .detail = "World", .symbolName = "star"};
+}
 
 template <typename Payload>
 HUDContent changed(Payload payload, const std::function<void(Payload&)>& change) {
@@ -78,20 +102,24 @@ INSTANTIATE_TEST_SUITE_P(
         differs<VolumeContent>("volumeLevelAbsent", sampleVolume(), [](auto& c) { c.level.reset(); }),
         differs<VolumeContent>("volumeMuted", sampleVolume(), [](auto& c) { c.isMuted = true; }),
         differs<VolumeContent>("volumeDevice", sampleVolume(), [](auto& c) { c.deviceName = "Headphones"; }),
-        differs<PowerContent>("powerChange", samplePower(), [](auto& c) { c.changeKind = PowerContent::ChangeKind::fullyCharged; }),
+        differs<PowerContent>("powerChange", samplePower(),
+                              [](auto& c) { c.changeKind = PowerContent::ChangeKind::fullyCharged; }),
         differs<PowerContent>("powerAC", samplePower(), [](auto& c) { c.isOnACPower = true; }),
         differs<PowerContent>("powerCharging", samplePower(), [](auto& c) { c.isCharging = true; }),
         differs<PowerContent>("powerPercentAbsent", samplePower(), [](auto& c) { c.batteryPercent.reset(); }),
         differs<PowerContent>("powerLowPowerMode", samplePower(), [](auto& c) { c.isLowPowerModeOn = true; }),
         differs<ConnectivityContent>("netOnline", sampleConnectivity(), [](auto& c) { c.isOnline = false; }),
-        differs<ConnectivityContent>("netInterface", sampleConnectivity(), [](auto& c) { c.interface = ConnectivityContent::InterfaceClass::wired; }),
+        differs<ConnectivityContent>("netInterface", sampleConnectivity(),
+                                     [](auto& c) { c.interface = ConnectivityContent::InterfaceClass::wired; }),
         differs<ConnectivityContent>("netExpensive", sampleConnectivity(), [](auto& c) { c.isExpensive = true; }),
         differs<ConnectivityContent>("netConstrained", sampleConnectivity(), [](auto& c) { c.isConstrained = true; }),
         differs<TimerContent>("timerPhase", sampleTimer(), [](auto& c) { c.phase = TimerContent::Phase::paused; }),
         differs<TimerContent>("timerTotal", sampleTimer(), [](auto& c) { c.total += Duration::fromAttoseconds(1); }),
         differs<TimerContent>("timerRemainingAbsent", sampleTimer(), [](auto& c) { c.remaining.reset(); }),
-        differs<MediaContent>("mediaProvider", sampleMedia(), [](auto& c) { c.provider = MediaContent::Provider::appleMusic; }),
-        differs<MediaContent>("mediaState", sampleMedia(), [](auto& c) { c.state = MediaContent::PlayerState::paused; }),
+        differs<MediaContent>("mediaProvider", sampleMedia(),
+                              [](auto& c) { c.provider = MediaContent::Provider::appleMusic; }),
+        differs<MediaContent>("mediaState", sampleMedia(),
+                              [](auto& c) { c.state = MediaContent::PlayerState::paused; }),
         differs<MediaContent>("mediaTitle", sampleMedia(), [](auto& c) { c.title = "Other"; }),
         differs<MediaContent>("mediaArtist", sampleMedia(), [](auto& c) { c.artist = "Other"; }),
         differs<MediaContent>("mediaAlbumAbsent", sampleMedia(), [](auto& c) { c.album.reset(); }),
@@ -101,19 +129,25 @@ INSTANTIATE_TEST_SUITE_P(
         differs<MediaContent>("mediaTrackKey", sampleMedia(), [](auto& c) { c.trackKey = "spotify:2"; }),
         differs<MediaContent>("mediaShuffle", sampleMedia(), [](auto& c) { c.shuffleEnabled = true; }),
         differs<MediaContent>("mediaFavoriteAbsent", sampleMedia(), [](auto& c) { c.isFavorited.reset(); }),
-        differs<CalendarContent>("calendarIdentifierAbsent", sampleCalendar(), [](auto& c) { c.eventIdentifier.reset(); }),
+        differs<CalendarContent>("calendarIdentifierAbsent", sampleCalendar(),
+                                 [](auto& c) { c.eventIdentifier.reset(); }),
         differs<CalendarContent>("calendarTitle", sampleCalendar(), [](auto& c) { c.title = "Retro"; }),
         differs<CalendarContent>("calendarStart", sampleCalendar(), [](auto& c) { c.startDate = {601}; }),
         differs<CalendarContent>("calendarEnd", sampleCalendar(), [](auto& c) { c.endDate = {1801}; }),
         differs<CalendarContent>("calendarAllDay", sampleCalendar(), [](auto& c) { c.isAllDay = true; }),
-        differs<CalendarContent>("calendarJoinLink", sampleCalendar(), [](auto& c) { c.joinURLString = "https://meet.test/b"; }),
+        differs<CalendarContent>("calendarJoinLink", sampleCalendar(),
+                                 [](auto& c) { c.joinURLString = "https://meet.test/b"; }),
         differs<CalendarContent>("calendarColour", sampleCalendar(), [](auto& c) { c.calendarColorHex = "#00FF00"; }),
         differs<CalendarContent>("calendarLocationAbsent", sampleCalendar(), [](auto& c) { c.location.reset(); }),
         differs<CalendarContent>("calendarName", sampleCalendar(), [](auto& c) { c.calendarName = "Home"; }),
         differs<BluetoothAudioContent>("headsetName", sampleHeadset(), [](auto& c) { c.deviceName = "Other"; }),
-        differs<BluetoothAudioContent>("headsetState", sampleHeadset(), [](auto& c) { c.connectionState = BluetoothAudioContent::ConnectionState::lowBattery; }),
+        differs<BluetoothAudioContent>("headsetState", sampleHeadset(),
+                                       [](auto& c) {
+                                           c.connectionState = BluetoothAudioContent::ConnectionState::lowBattery;
+                                       }),
         differs<BluetoothAudioContent>("headsetSymbol", sampleHeadset(), [](auto& c) { c.symbolName = "headphones"; }),
-        differs<BluetoothAudioContent>("headsetCaseLevel", sampleHeadset(), [](auto& c) { c.battery = BluetoothBatteryLevels(std::nullopt, 80, 70, 49); }),
+        differs<BluetoothAudioContent>("headsetCaseLevel", sampleHeadset(),
+                                       [](auto& c) { c.battery = BluetoothBatteryLevels(std::nullopt, 80, 70, 49); }),
         differs<TaskContent>("tasksToday", sampleTasks(), [](auto& c) { c.todayCount = 4; }),
         differs<TaskContent>("tasksOverdue", sampleTasks(), [](auto& c) { c.overdueCount = 0; }),
         differs<TaskContent>("tasksHighlightAbsent", sampleTasks(), [](auto& c) { c.highlight.reset(); }),
@@ -130,8 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
         differs<MessageContent>("messageDetailAbsent", sampleMessage(), [](auto& c) { c.detail.reset(); }),
         differs<MessageContent>("messageSymbol", sampleMessage(), [](auto& c) { c.symbolName = "bell"; }),
         ContentPair{"textsInOtherNormalisation",
-                    changed<MessageContent>(sampleMessage(), [](auto& c) { c.title = "Caf\u00E9"; c.detail = "\u00C5"; }),
-                    changed<MessageContent>(sampleMessage(), [](auto& c) { c.title = "Cafe\u0301"; c.detail = "A\u030A"; }),
+                    changed<MessageContent>(sampleMessage(),
+                                            [](auto& c) {
+                                                c.title = "Caf\u00E9";
+                                                c.detail = "\u00C5";
+                                            }),
+                    changed<MessageContent>(sampleMessage(),
+                                            [](auto& c) {
+                                                c.title = "Cafe\u0301";
+                                                c.detail = "A\u030A";
+                                            }),
                     true},
         ContentPair{"zeroAndNegativeZero",
                     changed<MediaContent>(sampleMedia(), [](auto& c) { c.positionSeconds = 0.0; }),
@@ -197,8 +239,10 @@ TEST(CalendarContent, IdentityJoinsIdentifierOrTitleWithBothInstants) {
         {std::nullopt, -0.0, 60, "Standup|-0.0|60.0"},
     };
     for (const auto& row : rows) {
-        const CalendarContent event{.eventIdentifier = row.eventIdentifier, .title = "Standup",
-                                    .startDate = {row.start}, .endDate = {row.end}};
+        const CalendarContent event{.eventIdentifier = row.eventIdentifier,
+                                    .title = "Standup",
+                                    .startDate = {row.start},
+                                    .endDate = {row.end}};
         EXPECT_EQ(event.id(), row.id);
     }
 }

@@ -16,7 +16,9 @@ using testing_support::PrintTo;
 // Only actions, peek duration and staleness may be left out of a construction: no event is built
 // from defaults.
 template <typename Aggregate>
-concept BuildsFromDefaults = requires { Aggregate{}; };
+concept BuildsFromDefaults = requires {
+    Aggregate{};
+};
 static_assert(!BuildsFromDefaults<HUDEvent::Fields>);
 
 TEST(HUDEventReplacingID, ReplacesOnlyTheID) {
@@ -61,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         EventVariant{"semanticKey", [](EventBuilder& e) { e.semanticKey = "volume.other"; }, false},
         EventVariant{"priority", [](EventBuilder& e) { e.priority = HUDPriority::high; }, false},
         EventVariant{"content", [](EventBuilder& e) { e.content = VolumeContent{.level = 0.6}; }, false},
-        EventVariant{"actionsReordered",
-                     [](EventBuilder& e) { std::swap(e.actions[0], e.actions[1]); }, false},
+        EventVariant{"actionsReordered", [](EventBuilder& e) { std::swap(e.actions[0], e.actions[1]); }, false},
         EventVariant{"actionDropped", [](EventBuilder& e) { e.actions.pop_back(); }, false},
         EventVariant{"createdAt", [](EventBuilder& e) { e.createdAt += Duration::fromAttoseconds(1); }, false},
         EventVariant{"peekDurationPresent", [](EventBuilder& e) { e.peekDuration = Duration::zero(); }, false},

@@ -14,9 +14,15 @@ TEST(HUDPriority, BuiltFromRawValueOnlyZeroToFour) {
         std::int64_t raw;
         std::optional<HUDPriority> expected;
     } rows[] = {
-        {0, HUDPriority::background}, {1, HUDPriority::low}, {2, HUDPriority::normal}, {3, HUDPriority::high},
-        {4, HUDPriority::critical}, {5, std::nullopt}, {-1, std::nullopt},
-        {std::int64_t{1} << 32, std::nullopt}, {std::numeric_limits<std::int64_t>::min(), std::nullopt},
+        {0, HUDPriority::background},
+        {1, HUDPriority::low},
+        {2, HUDPriority::normal},
+        {3, HUDPriority::high},
+        {4, HUDPriority::critical},
+        {5, std::nullopt},
+        {-1, std::nullopt},
+        {std::int64_t{1} << 32, std::nullopt},
+        {std::numeric_limits<std::int64_t>::min(), std::nullopt},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(hudPriorityFromRawValue(row.raw), row.expected) << row.raw;

@@ -30,12 +30,12 @@ const Start expandedHover{"expandedHover", {Input::activate(), Input::hoverEnter
 const Start expandedClick{"expandedClick", {Input::activate(), Input::clickActivated()}};
 const Start expandedHotkey{"expandedHotkey", {Input::activate(), Input::hotkeyToggled()}};
 const Start expandedDrag{"expandedDrag", {Input::activate(), Input::dragEntered()}};
-const Start expandedHoverCarryingA{"expandedHoverCarryingA",
-                                   {Input::activate(), Input::eventPresented(idA, std::nullopt), Input::hoverEntered()}};
+const Start expandedHoverCarryingA{
+    "expandedHoverCarryingA", {Input::activate(), Input::eventPresented(idA, std::nullopt), Input::hoverEntered()}};
 const Start pinnedHover{"pinnedHover", {Input::activate(), Input::hoverEntered(), Input::pinToggled()}};
-const Start pinnedHotkeyCarryingA{"pinnedHotkeyCarryingA",
-                                  {Input::activate(), Input::eventPresented(idA, std::nullopt), Input::hotkeyToggled(),
-                                   Input::pinToggled()}};
+const Start pinnedHotkeyCarryingA{
+    "pinnedHotkeyCarryingA",
+    {Input::activate(), Input::eventPresented(idA, std::nullopt), Input::hotkeyToggled(), Input::pinToggled()}};
 const Start pinnedDrag{"pinnedDrag", {Input::activate(), Input::dragEntered(), Input::pinToggled()}};
 
 HUDStateMachine machineAt(const Start& start) {
@@ -68,12 +68,15 @@ const std::vector<Case>& cases() {
          Accepted{Mode::peek(idB), {Effect::schedulePeekTimeout(idB, Duration::seconds(4))}, {}, {}}},
         {peekA, Input::eventPresented(idB, Duration::seconds(4)),
          Accepted{Mode::peek(idB),
-                  {Effect::cancelPeekTimeout(), Effect::schedulePeekTimeout(idB, Duration::seconds(4))}, {}, {}}},
+                  {Effect::cancelPeekTimeout(), Effect::schedulePeekTimeout(idB, Duration::seconds(4))},
+                  {},
+                  {}}},
         {hidden, Input::eventPresented(idB, std::nullopt), std::nullopt},
         {expandedHover, Input::eventPresented(idB, std::nullopt), std::nullopt},
         {pinnedHover, Input::eventPresented(idB, std::nullopt), std::nullopt},
         // The end of a peek is honoured only for the peeking event.
-        {peekA, Input::presentationTimedOut(idA), Accepted{Mode::compact(), {Effect::completePresentation(idA)}, {}, {}}},
+        {peekA, Input::presentationTimedOut(idA),
+         Accepted{Mode::compact(), {Effect::completePresentation(idA)}, {}, {}}},
         {peekA, Input::presentationTimedOut(idB), std::nullopt},
         {compact, Input::presentationTimedOut(idA), std::nullopt},
         {expandedHoverCarryingA, Input::presentationTimedOut(idA), std::nullopt},
@@ -119,13 +122,15 @@ const std::vector<Case>& cases() {
         {expandedClick, Input::hoverExited(), std::nullopt},
         {pinnedHover, Input::hoverExited(), std::nullopt},
         {compact, Input::hoverExited(), std::nullopt},
-        {expandedHotkey, Input::hotkeyToggled(), Accepted{Mode::compact(), {Effect::returnFocusToPreviousApp()}, {}, {}}},
+        {expandedHotkey, Input::hotkeyToggled(),
+         Accepted{Mode::compact(), {Effect::returnFocusToPreviousApp()}, {}, {}}},
         {expandedHoverCarryingA, Input::hotkeyToggled(),
          Accepted{Mode::compact(), {Effect::completePresentation(idA), Effect::returnFocusToPreviousApp()}, {}, {}}},
         {pinnedHover, Input::hotkeyToggled(), Accepted{Mode::compact(), {Effect::returnFocusToPreviousApp()}, {}, {}}},
         {peekA, Input::escapePressed(),
          Accepted{Mode::compact(), {Effect::cancelPeekTimeout(), Effect::completePresentation(idA)}, {}, {}}},
-        {expandedClick, Input::escapePressed(), Accepted{Mode::compact(), {Effect::returnFocusToPreviousApp()}, {}, {}}},
+        {expandedClick, Input::escapePressed(),
+         Accepted{Mode::compact(), {Effect::returnFocusToPreviousApp()}, {}, {}}},
         {pinnedHotkeyCarryingA, Input::escapePressed(),
          Accepted{Mode::compact(), {Effect::completePresentation(idA), Effect::returnFocusToPreviousApp()}, {}, {}}},
         {compact, Input::escapePressed(), std::nullopt},

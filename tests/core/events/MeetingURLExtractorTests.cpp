@@ -48,8 +48,9 @@ TEST(MeetingURLExtractorTests, FindsMeetingLinksInLocationThenNotes) {
         {std::nullopt, std::nullopt, "'https://teams.live.com/meet/9'", "https://teams.live.com/meet/9"},
         {std::nullopt, std::nullopt, "Line one\nHTTPS://US02WEB.ZOOM.US/j/8\u00A0more", "HTTPS://US02WEB.ZOOM.US/j/8"},
         // The first qualifying word wins; unlisted hosts and look-alikes are passed over.
-        {std::nullopt, "https://example.com/zoom.us https://notzoom.us/j/1 https://zoom.us.evil.example/j/1 "
-                       "http://zoom.us/j/1 https://www.gotomeeting.com/join/4",
+        {std::nullopt,
+         "https://example.com/zoom.us https://notzoom.us/j/1 https://zoom.us.evil.example/j/1 "
+         "http://zoom.us/j/1 https://www.gotomeeting.com/join/4",
          std::nullopt, "https://www.gotomeeting.com/join/4"},
         {std::nullopt, "Room 4 https://example.com/call", "https://zoom.us/j/{x}", std::nullopt},
         {std::nullopt, "", "", std::nullopt},

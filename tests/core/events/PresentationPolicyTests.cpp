@@ -19,9 +19,9 @@ TEST(PresentationPolicy, DefaultValue) {
     EXPECT_TRUE(policy.hudEnabled);
     EXPECT_EQ(policy.maxQueueDepth, 8U);
     EXPECT_EQ(policy.defaultPeekDuration, Duration::milliseconds(2500));
-    EXPECT_EQ(policy.cooldownPerKind, (std::unordered_map<HUDKind, Duration>{
-                                          {HUDKind::power, Duration::seconds(5)},
-                                          {HUDKind::connectivity, Duration::seconds(15)}}));
+    EXPECT_EQ(policy.cooldownPerKind,
+              (std::unordered_map<HUDKind, Duration>{{HUDKind::power, Duration::seconds(5)},
+                                                     {HUDKind::connectivity, Duration::seconds(15)}}));
     EXPECT_TRUE(policy.suppressedKinds.empty());
     EXPECT_FALSE(policy.suppressHeadphoneConnections);
 }
@@ -29,7 +29,8 @@ TEST(PresentationPolicy, DefaultValue) {
 TEST(PresentationPolicy, EqualWhenAllSixFieldsAre) {
     const PresentationPolicy base = PresentationPolicy::defaultPolicy();
     PresentationPolicy sameContent = base;
-    sameContent.cooldownPerKind = {{HUDKind::connectivity, Duration::seconds(15)}, {HUDKind::power, Duration::seconds(5)}};
+    sameContent.cooldownPerKind = {{HUDKind::connectivity, Duration::seconds(15)},
+                                   {HUDKind::power, Duration::seconds(5)}};
     EXPECT_EQ(sameContent, base);
 
     const std::function<void(PresentationPolicy&)> changes[] = {
@@ -69,8 +70,11 @@ TEST(PresentationPolicySuppresses, ByKindAndHeadsetAnnouncements) {
         {"connectWhileSwitchOn", {}, true, headsetEvent(HUDKind::audioActivity, State::connected), true},
         {"disconnectWhileSwitchOn", {}, true, headsetEvent(HUDKind::audioActivity, State::disconnected), true},
         {"lowBatteryPassesTheSwitch", {}, true, headsetEvent(HUDKind::audioActivity, State::lowBattery), false},
-        {"lowBatteryOfSuppressedKind", {HUDKind::audioActivity}, false,
-         headsetEvent(HUDKind::audioActivity, State::lowBattery), true},
+        {"lowBatteryOfSuppressedKind",
+         {HUDKind::audioActivity},
+         false,
+         headsetEvent(HUDKind::audioActivity, State::lowBattery),
+         true},
         {"headsetContentOfOtherKind", {}, true, headsetEvent(HUDKind::appMessage, State::connected), false},
         {"audioActivityWithOtherContent", {}, true, eventOfKind(HUDKind::audioActivity), false},
         {"suppressedKindWhateverContent", {HUDKind::volume}, false, eventOfKind(HUDKind::volume), true},

@@ -17,8 +17,12 @@ namespace {
 using testing_support::eventID;
 using testing_support::makeEvent;
 
-HUDEvent timerEvent() { return makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal}); }
-HUDEvent mediaEvent() { return makeEvent({2, HUDKind::media, "media.nowplaying", HUDPriority::normal}); }
+HUDEvent timerEvent() {
+    return makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal});
+}
+HUDEvent mediaEvent() {
+    return makeEvent({2, HUDKind::media, "media.nowplaying", HUDPriority::normal});
+}
 
 struct Replies {
     std::optional<HUDEvent> active;

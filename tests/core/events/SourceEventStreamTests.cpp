@@ -22,9 +22,7 @@ struct Consumer {
     bool ended = false;
     TaskHandle task;
 
-    void consume(std::shared_ptr<SourceEventStream::Stream> stream) {
-        task = spawn(drain(std::move(stream), *this));
-    }
+    void consume(std::shared_ptr<SourceEventStream::Stream> stream) { task = spawn(drain(std::move(stream), *this)); }
 
 private:
     static Task drain(std::shared_ptr<SourceEventStream::Stream> stream, Consumer& consumer) {

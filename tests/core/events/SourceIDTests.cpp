@@ -13,9 +13,15 @@ TEST(SourceID, NamedConstantsAreSpelledAsTheirNames) {
         const SourceID& constant;
         const char* text;
     } rows[] = {
-        {SourceID::volume(), "volume"}, {SourceID::power(), "power"}, {SourceID::connectivity(), "connectivity"},
-        {SourceID::timer(), "timer"}, {SourceID::media(), "media"}, {SourceID::calendar(), "calendar"},
-        {SourceID::bluetoothAudio(), "bluetoothAudio"}, {SourceID::tasks(), "tasks"}, {SourceID::focus(), "focus"},
+        {SourceID::volume(), "volume"},
+        {SourceID::power(), "power"},
+        {SourceID::connectivity(), "connectivity"},
+        {SourceID::timer(), "timer"},
+        {SourceID::media(), "media"},
+        {SourceID::calendar(), "calendar"},
+        {SourceID::bluetoothAudio(), "bluetoothAudio"},
+        {SourceID::tasks(), "tasks"},
+        {SourceID::focus(), "focus"},
         {SourceID::app(), "app"},
     };
     for (const auto& row : rows) {

@@ -37,7 +37,10 @@ TEST(PrettyJSONWriter, SortsKeysByTheirBytes) {
 }
 
 TEST(PrettyJSONWriter, WritesMalformedUTF8AsReplacementCharacters) {
-    EXPECT_EQ(writePrettyJSON(json(std::string("a\xff" "b"))), "\"a\xEF\xBF\xBD" "b\"");
+    EXPECT_EQ(writePrettyJSON(json(std::string("a\xff"
+                                               "b"))),
+              "\"a\xEF\xBF\xBD"
+              "b\"");
 }
 
 TEST(PrettyJSONWriter, RefusesRealNumbersThatAreNotFinite) {

@@ -47,8 +47,11 @@ TEST(SettingsDecoding, MembersFallBackOneByOne) {
         {"hot key without modifiers", R"({"general":{"hotkey":{"keyCode":49}}})", unchanged},
         {"hot key complete", R"({"general":{"hotkey":{"keyCode":49,"carbonModifiers":2048}}})",
          [](auto& d) { d.general.hotkey = HotKeySpec::defaultToggleIsland(); }},
-        {"hot key at the top of the 32-bit range", R"({"general":{"hotkey":{"keyCode":4294967295,"carbonModifiers":0}}})",
-         [](auto& d) { d.general.hotkey = HotKeySpec{4294967295U, 0}; }},
+        {"hot key at the top of the 32-bit range",
+         R"({"general":{"hotkey":{"keyCode":4294967295,"carbonModifiers":0}}})",
+         [](auto& d) {
+             d.general.hotkey = HotKeySpec{4294967295U, 0};
+         }},
         {"hot key beyond 32 bits", R"({"general":{"hotkey":{"keyCode":4294967296,"carbonModifiers":0}}})", unchanged},
         {"hot key negative", R"({"general":{"hotkey":{"keyCode":-1,"carbonModifiers":2048}}})", unchanged},
         {"hot key null", R"({"general":{"hotkey":null}})", unchanged},
@@ -85,7 +88,9 @@ TEST(SettingsDecoding, MembersFallBackOneByOne) {
          [](auto& d) { d.displays.policy = DisplayPolicy::fixed("ABC"); }},
         {"display policy with two cases", R"({"displays":{"policy":{"primary":{},"allDisplays":{}}}})", unchanged},
         {"repeated texts collapse", R"({"displays":{"disabledDisplayUUIDs":["a","b","a"]}})",
-         [](auto& d) { d.displays.disabledDisplayUUIDs = {"a", "b"}; }},
+         [](auto& d) {
+             d.displays.disabledDisplayUUIDs = {"a", "b"};
+         }},
         {"set holding a number", R"({"sources":{"excludedCalendarIDs":["a",1],"thingsEnabled":true}})",
          [](auto& d) { d.sources.thingsEnabled = true; }},
         {"flag as text beside a flag", R"({"sources":{"volumeEnabled":"no","calendarEnabled":true}})",
@@ -94,7 +99,8 @@ TEST(SettingsDecoding, MembersFallBackOneByOne) {
         {"integer", R"({"sources":{"calendarLeadMinutes":-10}})", [](auto& d) { d.sources.calendarLeadMinutes = -10; }},
         {"subsection not an object", R"({"notifications":{"battery":7,"sound":{"showDevice":false}}})",
          [](auto& d) { d.notifications.sound.showDevice = false; }},
-        {"threshold with fraction", R"({"notifications":{"battery":{"lowBatteryThresholdPercent":12.5,"hideLabel":true}}})",
+        {"threshold with fraction",
+         R"({"notifications":{"battery":{"lowBatteryThresholdPercent":12.5,"hideLabel":true}}})",
          [](auto& d) { d.notifications.battery.hideLabel = true; }},
         {"mode in other letter case", R"({"notifications":{"systemIntegration":{"mode":"Custom"}}})", unchanged},
         {"mode", R"({"notifications":{"systemIntegration":{"mode":"custom","timerAlertDestination":null}}})",
@@ -102,7 +108,8 @@ TEST(SettingsDecoding, MembersFallBackOneByOne) {
         {"flags only from JSON booleans",
          R"({"notifications":{"systemIntegration":{"calendarAlerts":0,"timerSoundEnabled":"false","headphoneConnectionAlerts":false}}})",
          [](auto& d) { d.notifications.systemIntegration.headphoneConnectionAlerts = false; }},
-        {"alert profile not an object", R"({"notifications":{"systemIntegration":"custom","network":{"durationSeconds":3}}})",
+        {"alert profile not an object",
+         R"({"notifications":{"systemIntegration":"custom","network":{"durationSeconds":3}}})",
          [](auto& d) { d.notifications.network.durationSeconds = 3.0; }},
         {"unknown members", R"({"extra":[1],"privacy":{"analyticsConsentGiven":true,"extra":{}}})",
          [](auto& d) { d.privacy.analyticsConsentGiven = true; }},
@@ -148,8 +155,8 @@ TEST(SettingsDecoding, PeekDurationsCoverTheFiveGlanceKinds) {
     notifications.sound.durationSeconds = 0.5;
     const auto durations = notifications.peekDurationsByKind();
     const std::map<HUDKind, Duration> expected{
-        {HUDKind::power, Duration::milliseconds(2500)},     {HUDKind::audioActivity, Duration::milliseconds(2500)},
-        {HUDKind::volume, Duration::milliseconds(500)},     {HUDKind::focus, Duration::milliseconds(2500)},
+        {HUDKind::power, Duration::milliseconds(2500)},        {HUDKind::audioActivity, Duration::milliseconds(2500)},
+        {HUDKind::volume, Duration::milliseconds(500)},        {HUDKind::focus, Duration::milliseconds(2500)},
         {HUDKind::connectivity, Duration::milliseconds(2500)},
     };
     EXPECT_EQ(durations, expected);

@@ -53,7 +53,8 @@ TEST(SettingsMigrator, MigratesEachOlderVersionStepByStep) {
 }
 
 TEST(SettingsMigrator, AnOldDocumentKeepsItsOwnHotKey) {
-    const auto loaded = SettingsMigrator::load(R"({"schemaVersion":3,"general":{"hotkey":{"keyCode":1,"carbonModifiers":256}}})");
+    const auto loaded =
+        SettingsMigrator::load(R"({"schemaVersion":3,"general":{"hotkey":{"keyCode":1,"carbonModifiers":256}}})");
     EXPECT_EQ(loaded.general.hotkey, (HotKeySpec{1, 256}));
 }
 

@@ -32,20 +32,18 @@ TEST_P(CanonicalTextEquality, ComparesAndHashesAlike) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, CanonicalTextEquality,
-    testing::Values(
-        TextPair{"identical", "volume.default", "volume.default", true},
-        TextPair{"caseMatters", "Volume", "volume", false},
-        TextPair{"composedAndDecomposed", "caf\u00E9", "cafe\u0301", true},
-        TextPair{"combiningMarksInEitherOrder", "a\u0323\u0307", "a\u0307\u0323", true},
-        TextPair{"angstromSignIsLetterARing", "\u212B", "\u00C5", true},
-        TextPair{"kelvinSignIsLetterK", "\u212A", "K", true},
-        TextPair{"hangulSyllableAndJamo", "\uD55C", "\u1112\u1161\u11AB", true},
-        TextPair{"compatibilityLigatureDiffers", "\uFB01", "fi", false},
-        TextPair{"differentAccents", "\u00E9", "\u00E8", false},
-        TextPair{"emptyTexts", "", "", true},
-        TextPair{"malformedBytesEqualThemselves", "a\xFF", "a\xFF", true},
-        TextPair{"malformedBytesAreNotFoldedTogether", "a\xFF", "a\xFE", false},
-        TextPair{"malformedIsNotItsReplacementCharacter", "\xFF", "\uFFFD", false}),
+    testing::Values(TextPair{"identical", "volume.default", "volume.default", true},
+                    TextPair{"caseMatters", "Volume", "volume", false},
+                    TextPair{"composedAndDecomposed", "caf\u00E9", "cafe\u0301", true},
+                    TextPair{"combiningMarksInEitherOrder", "a\u0323\u0307", "a\u0307\u0323", true},
+                    TextPair{"angstromSignIsLetterARing", "\u212B", "\u00C5", true},
+                    TextPair{"kelvinSignIsLetterK", "\u212A", "K", true},
+                    TextPair{"hangulSyllableAndJamo", "\uD55C", "\u1112\u1161\u11AB", true},
+                    TextPair{"compatibilityLigatureDiffers", "\uFB01", "fi", false},
+                    TextPair{"differentAccents", "\u00E9", "\u00E8", false}, TextPair{"emptyTexts", "", "", true},
+                    TextPair{"malformedBytesEqualThemselves", "a\xFF", "a\xFF", true},
+                    TextPair{"malformedBytesAreNotFoldedTogether", "a\xFF", "a\xFE", false},
+                    TextPair{"malformedIsNotItsReplacementCharacter", "\xFF", "\uFFFD", false}),
     testing_support::CaseName());
 
 TEST(CanonicalTextOptional, AbsentEqualsOnlyAbsent) {

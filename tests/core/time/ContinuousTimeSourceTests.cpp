@@ -71,8 +71,7 @@ TEST_F(ContinuousTimeSourceTests, AWaitEndsWhenTheScheduledWakeArrivesAtTheOrigi
 }
 
 TEST_F(ContinuousTimeSourceTests, ADeadlineBeyondTheLargestInstantWaitsForTheLargestInstant) {
-    const auto largest =
-        MonotonicInstant::fromOrigin(Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1)));
+    const auto largest = MonotonicInstant::fromOrigin(Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1)));
     const TaskHandle task = spawn(sleepUntilAndRecord(time, largest, outcome));
     ASSERT_EQ(scheduler->wakes.size(), 1u);
     EXPECT_EQ(scheduler->wakes[0]->instant, largest);

@@ -37,7 +37,7 @@ TEST(DurationTests, FromSecondsRoundsToTheNearestAttosecondAndRefusesWhatDoesNot
     EXPECT_EQ(Duration::fromSeconds(-0.25), Duration::milliseconds(-250));
     EXPECT_EQ(Duration::fromSeconds(300.0), Duration::seconds(300));
     for (const double refused : {std::nan(""), std::numeric_limits<double>::infinity(),
-             -std::numeric_limits<double>::infinity(), 1e19, -1e19}) {
+                                 -std::numeric_limits<double>::infinity(), 1e19, -1e19}) {
         EXPECT_EQ(Duration::fromSeconds(refused), std::nullopt) << refused;
     }
 }
@@ -77,8 +77,8 @@ TEST(DurationTests, JSONFormIsTheHighSignedAndLowUnsignedHalves) {
 }
 
 TEST(DurationTests, MalformedJSONIsRefused) {
-    for (const char* text : {"null", "5", "\"5\"", "{}", "[]", "[0]", "[0,1,2]", "[0.5,0]", "[0,1.5]",
-             "[\"0\",0]", "[0,null]", "[0,-1]", "[9223372036854775808,0]", "[0,18446744073709551616]"}) {
+    for (const char* text : {"null", "5", "\"5\"", "{}", "[]", "[0]", "[0,1,2]", "[0.5,0]", "[0,1.5]", "[\"0\",0]",
+                             "[0,null]", "[0,-1]", "[9223372036854775808,0]", "[0,18446744073709551616]"}) {
         EXPECT_THROW(json::parse(text).get<Duration>(), json::exception) << text;
     }
 }

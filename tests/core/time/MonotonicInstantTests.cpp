@@ -14,7 +14,9 @@ const MonotonicInstant earliest =
     MonotonicInstant::fromOrigin(Duration::fromAttoseconds(std::numeric_limits<Int128>::min()));
 const MonotonicInstant latest = MonotonicInstant::fromOrigin(largest);
 
-MonotonicInstant at(std::int64_t seconds) { return MonotonicInstant::fromOrigin(Duration::seconds(seconds)); }
+MonotonicInstant at(std::int64_t seconds) {
+    return MonotonicInstant::fromOrigin(Duration::seconds(seconds));
+}
 
 TEST(MonotonicInstantTests, InstantsDifferByDurationsAndMoveByThem) {
     EXPECT_EQ(at(5) - at(2), Duration::seconds(3));
@@ -29,8 +31,9 @@ TEST(MonotonicInstantTests, InstantsDifferByDurationsAndMoveByThem) {
 }
 
 TEST(MonotonicInstantTests, OrderingFollowsTheTimeSinceTheOrigin) {
-    const MonotonicInstant ascending[] = {earliest, at(-1), MonotonicInstant() - attosecond, MonotonicInstant(),
-                                          MonotonicInstant() + attosecond, at(1), latest};
+    const MonotonicInstant ascending[] = {
+        earliest, at(-1), MonotonicInstant() - attosecond, MonotonicInstant(), MonotonicInstant() + attosecond,
+        at(1),    latest};
     for (std::size_t i = 0; i < std::size(ascending); ++i) {
         for (std::size_t j = 0; j < std::size(ascending); ++j) {
             EXPECT_EQ(ascending[i] <=> ascending[j], i <=> j) << i << " against " << j;

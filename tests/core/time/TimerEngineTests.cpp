@@ -10,9 +10,13 @@ namespace {
 
 using Phase = TimerSnapshot::Phase;
 
-Duration seconds(std::int64_t count) { return Duration::seconds(count); }
+Duration seconds(std::int64_t count) {
+    return Duration::seconds(count);
+}
 // The instant that many seconds after the clock's origin.
-MonotonicInstant at(std::int64_t count) { return MonotonicInstant::fromOrigin(Duration::seconds(count)); }
+MonotonicInstant at(std::int64_t count) {
+    return MonotonicInstant::fromOrigin(Duration::seconds(count));
+}
 
 constexpr double wallStart = 700'000'000;  // a wall-clock time in 2023
 const Duration largest = Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1));
@@ -47,8 +51,7 @@ TEST(TimerEngineTests, PauseFreezesTheTimeLeftAndResumeContinuesIt) {
     EXPECT_EQ(TimerEngine::resume(frozen, at(500), wallStart + 7), running(seconds(300), at(560), wallStart + 67));
 
     // Pausing after the deadline freezes zero, not a negative time.
-    EXPECT_EQ(TimerEngine::pause(running(seconds(8), at(8), wallStart), at(10)),
-              paused(seconds(8), Duration::zero()));
+    EXPECT_EQ(TimerEngine::pause(running(seconds(8), at(8), wallStart), at(10)), paused(seconds(8), Duration::zero()));
 }
 
 TEST(TimerEngineTests, PauseAndResumeLeaveOtherStatesUnchanged) {
@@ -120,25 +123,32 @@ TEST(TimerEngineTests, RestoreCarriesATimerIntoTheNewRun) {
         TimerSnapshot stored;
         TimerEngine::RestoreResult expected;
     } cases[] = {
-        {"90 s left", running(seconds(300), staleDeadline, wallStart + 90),
+        {"90 s left",
+         running(seconds(300), staleDeadline, wallStart + 90),
          {running(seconds(300), at(92), wallStart + 90), false}},
-        {"fractional time left", running(seconds(300), staleDeadline, wallStart + 0.25),
+        {"fractional time left",
+         running(seconds(300), staleDeadline, wallStart + 0.25),
          {running(seconds(300), at(2) + Duration::milliseconds(250), wallStart + 0.25), false}},
         {"deadline now", running(seconds(300), staleDeadline, wallStart), {finishedTimer(seconds(300)), true}},
-        {"deadline passed", running(seconds(300), staleDeadline, wallStart - 3600), {finishedTimer(seconds(300)), true}},
+        {"deadline passed",
+         running(seconds(300), staleDeadline, wallStart - 3600),
+         {finishedTimer(seconds(300)), true}},
         {"no wall deadline", running(seconds(300), staleDeadline, std::nullopt), {TimerSnapshot::idle(), false}},
-        {"paused", {Phase::paused, seconds(300), staleDeadline, std::nullopt, seconds(30)},
+        {"paused",
+         {Phase::paused, seconds(300), staleDeadline, std::nullopt, seconds(30)},
          {paused(seconds(300), seconds(30)), false}},
         {"finished", finishedTimer(seconds(300)), {finishedTimer(seconds(300)), false}},
         {"idle", TimerSnapshot::idle(), {TimerSnapshot::idle(), false}},
         // The wall clock was set back an hour: the countdown restarts from its total, not from an hour.
-        {"clock set back", running(seconds(300), staleDeadline, wallStart + 3600),
+        {"clock set back",
+         running(seconds(300), staleDeadline, wallStart + 3600),
          {running(seconds(300), at(302), wallStart + 300), false}},
         {"negative total", running(seconds(-5), staleDeadline, wallStart + 10), {finishedTimer(seconds(-5)), true}},
         // Damaged files: nothing that can be counted down.
         {"NaN wall deadline", running(seconds(300), staleDeadline, nan), {TimerSnapshot::idle(), false}},
         {"infinite wall deadline", running(seconds(300), staleDeadline, infinity), {TimerSnapshot::idle(), false}},
-        {"minus infinite wall deadline", running(seconds(300), staleDeadline, -infinity),
+        {"minus infinite wall deadline",
+         running(seconds(300), staleDeadline, -infinity),
          {TimerSnapshot::idle(), false}},
         {"time left beyond a duration", running(largest, staleDeadline, 1e300), {TimerSnapshot::idle(), false}},
     };

@@ -79,9 +79,9 @@ TEST(TimerSnapshotTests, TimesOutsideTheTimersRangeAreUnreadable) {
     }
     // The edges of the range still read.
     const Duration longest = TimerSnapshot::longestTime;
-    for (const TimerSnapshot& edge : {TimerSnapshot{Phase::paused, longest, std::nullopt, std::nullopt, longest},
-                                      TimerSnapshot{Phase::paused, Duration::zero(), std::nullopt, std::nullopt,
-                                                    Duration::zero()}}) {
+    for (const TimerSnapshot& edge :
+         {TimerSnapshot{Phase::paused, longest, std::nullopt, std::nullopt, longest},
+          TimerSnapshot{Phase::paused, Duration::zero(), std::nullopt, std::nullopt, Duration::zero()}}) {
         EXPECT_EQ(TimerSnapshot::fromJSON(edge.toJSON().value()), edge);
     }
 }
