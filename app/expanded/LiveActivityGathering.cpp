@@ -1,0 +1,16 @@
+#include "app/expanded/LiveActivityGathering.h"
+
+#include "app/expanded/CalendarDate.h"
+#include "app/shell/HUDStore.h"
+
+namespace nimbrel::LiveActivityGathering {
+
+LiveActivityStripInputs gather(const HUDStore& store, const WallClock& wallClock) {
+    LiveActivityStripInputs inputs;
+    const std::optional<HUDEvent>& presented = store.activeEvent().value();
+    inputs.nowShowsMedia = inputs.media.has_value() || (presented && presented->kind() == HUDKind::media);
+    inputs.now = CalendarDate::fromWallInstant(wallClock.now());
+    return inputs;
+}
+
+}  // namespace nimbrel::LiveActivityGathering

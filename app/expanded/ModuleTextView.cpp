@@ -1,0 +1,134 @@
+#include "app/expanded/ModuleTextView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/QtColor.h"
+#include "app/design/ScaledFont.h"
+#include "app/design/SymbolImage.h"
+#include "app/expanded/ContentScale.h"
+
+namespace nimbrel {
+namespace {
+
+// Space between the symbol and the texts, at scale 1.
+constexpr double symbolGap = 8;
+// The narrowest the texts are squeezed to.
+constexpr double narrowestText = 40;
+
+// `text` broken into the lines it takes in `width`: at most `maximumLines` (every line when 0), the
+// last of them cut with an ellipsis when text remains. Always at least one line, maybe empty.
+QStringList wrapped(QString text, const QFont& font, double width, int maximumLines) {
+    text.replace(u'\n', u' ').replace(u'\r', u' ');
+    const QFontMetricsF metrics(font);
+    if (maximumLines == 1) return {metrics.elidedText(text, Qt::ElideRight, width)};
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1.0));
+        if (maximumLines > 0 && lines.size() == maximumLines - 1) {
+            lines << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    if (lines.isEmpty()) lines << QString();
+    return lines;
+}
+
+}  // namespace
+
+ModuleTextView::ModuleTextView(const AppearanceModel& appearance, ModuleText text, QWidget* parent)
+    : QWidget(parent), appearance_(appearance), text_(std::move(text)) {
+    setAccessibleName(text_.accessibleName);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    scaleObservation_ = appearance_.sizeScale().addObserver([this](double) {
+        updateGeometry();
+        update();
+    });
+}
+
+double ModuleTextView::symbolSide() const {
+    if (!text_.symbol || text_.lines.empty()) return 0;
+    return SymbolImage::side(appearance_.scaledFontSize(text_.lines.front().fontSize));
+}
+
+double ModuleTextView::symbolSpace() const {
+    const double side = symbolSide();
+    return side > 0 ? side + symbolGap * contentScale(appearance_.sizeScale().value()) : 0;
+}
+
+std::vector<ModuleTextView::Block> ModuleTextView::layOut(double width) const {
+    std::vector<Block> blocks;
+    for (const ModuleTextLine& line : text_.lines) {
+        QFont font = scaledFont(appearance_, line.fontSize, line.weight);
+        QStringList pieces = wrapped(line.text, font, width, line.maximumLines);
+        blocks.push_back({std::move(font), std::move(pieces), line.color});
+    }
+    return blocks;
+}
+
+double ModuleTextView::blocksHeight(const std::vector<Block>& blocks) {
+    double total = 0;
+    for (const Block& block : blocks)
+        total += static_cast<double>(block.pieces.size()) * QFontMetricsF(block.font).height();
+    if (blocks.size() > 1) total += lineGap * static_cast<double>(blocks.size() - 1);
+    return total;
+}
+
+int ModuleTextView::heightForWidth(int width) const {
+    const double textHeight = blocksHeight(layOut(std::max(0.0, width - symbolSpace())));
+    return static_cast<int>(std::ceil(std::max(textHeight, symbolSide())));
+}
+
+QSize ModuleTextView::sizeHint() const {
+    double widest = 0;
+    for (const ModuleTextLine& line : text_.lines) {
+        const QFontMetricsF metrics(scaledFont(appearance_, line.fontSize, line.weight));
+        widest = std::max(widest, metrics.horizontalAdvance(line.text));
+    }
+    const int width = static_cast<int>(std::ceil(symbolSpace() + std::max(widest, narrowestText)));
+    return {width, heightForWidth(width)};
+}
+
+QSize ModuleTextView::minimumSizeHint() const {
+    const int width = static_cast<int>(std::ceil(symbolSpace() + narrowestText));
+    return {width, heightForWidth(width)};
+}
+
+void ModuleTextView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const double space = symbolSpace();
+    const std::vector<Block> blocks = layOut(std::max(0.0, width() - space));
+    if (const double side = symbolSide(); side > 0) {
+        SymbolImage::paint(painter, QRectF(0, (height() - side) / 2, side, side), *text_.symbol,
+                           toQColor(text_.lines.front().color));
+    }
+    double y = std::max(0.0, (height() - blocksHeight(blocks)) / 2);
+    for (const Block& block : blocks) {
+        if (&block != &blocks.front()) y += lineGap;
+        const QFontMetricsF metrics(block.font);
+        painter.setFont(block.font);
+        painter.setPen(toQColor(block.color));
+        for (const QString& piece : block.pieces) {
+            painter.drawText(QPointF(space, y + metrics.ascent()), piece);
+            y += metrics.height();
+        }
+    }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,169 @@
+#include "app/expanded/LiveActivityStripView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <QAccessible>
+
+#include "app/design/HUDNavigationModel.h"
+#include "app/expanded/LiveActivityChip.h"
+#include "app/expanded/LiveActivityGathering.h"
+#include "app/shell/HUDStore.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/events/EventRouter.h"
+#include "core/events/PresentationPolicy.h"
+#include "core/time/ManualTimeSource.h"
+#include "core/time/ManualWallClock.h"
+#include "tests/app/expanded/ExpandedViewFixture.h"
+#include "tests/support/EventBuilder.h"
+
+namespace nimbrel {
+namespace {
+
+using K = LiveActivityKind;
+
+// Something of every kind is live: a meeting in two minutes, a running timer, a track and the shelf.
+LiveActivityStripInputs everythingLive() {
+    constexpr Date now{800'000'000};
+    return {.media = MediaContent{.title = "Song"},
+            .timerPhase = TimerSnapshot::Phase::running,
+            .timerRemaining = Duration::seconds(65),
+            .nextCalendarEvent = CalendarContent{.startDate = Date{now.secondsSinceReferenceDate + 120},
+                                                 .endDate = Date{now.secondsSinceReferenceDate + 1800},
+                                                 .joinURLString = "https://meet.example/x"},
+            .shelfFileCount = 0,
+            .clipboardEntryCount = 2,
+            .nowShowsMedia = true,
+            .now = now};
+}
+
+class LiveActivityStripTest : public ExpandedViewFixture {
+protected:
+    std::vector<K> kinds() const {
+        std::vector<K> shown;
+        for (const LiveActivityChip* chip : strip.chips())
+            shown.push_back(chip->kind());
+        return shown;
+    }
+    static QString accessibleValue(LiveActivityChip* chip) {
+        return QAccessible::queryAccessibleInterface(chip)->text(QAccessible::Value);
+    }
+
+    HUDNavigationModel navigation;
+    LiveActivityStripView strip{appearance, clock, navigation};
+};
+
+TEST_F(LiveActivityStripTest, OneChipPerLiveThingInOrderWithTheMediaChipHighlighted) {
+    EXPECT_TRUE(strip.chips().empty());
+    strip.setInputs(everythingLive());
+    ASSERT_EQ(kinds(), (std::vector<K>{K::meeting, K::timer, K::media, K::shelf}));
+    QStringList labels;
+    for (LiveActivityChip* chip : strip.chips()) {
+        labels << chip->label();
+        EXPECT_EQ(chip->accessibleName(), chip->label());
+        EXPECT_EQ(chip->isSelected(), chip->kind() == K::media);
+        EXPECT_EQ(accessibleValue(chip), chip->isSelected() ? "Selected" : "Not selected");
+    }
+    EXPECT_EQ(labels, (QStringList{"Meeting in 2 min", "1:05", "Song", QStringLiteral("Shelf \u00B7 2")}));
+    EXPECT_EQ(strip.accessibleName(), "Live activities");
+
+    strip.resize(600, strip.sizeHint().height());
+    strip.show();
+    for (std::size_t index = 1; index < strip.chips().size(); ++index)
+        EXPECT_EQ(strip.chips()[index]->x() - strip.chips()[index - 1]->geometry().right() - 1, 6);
+    EXPECT_GE(strip.height(), 25);
+}
+
+TEST_F(LiveActivityStripTest, PressingAChipOpensItsPageAndMovesTheHighlight) {
+    strip.setInputs(everythingLive());
+    LiveActivityChip* shelf = strip.chips()[3];
+    shelf->click();
+    EXPECT_EQ(navigation.selectedPage().value(), HUDPage::shelf);
+    EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::clipboard);
+
+    navigation.selectPage(HUDPage::shelf);
+    LiveActivityChip* timer = strip.chips()[1];
+    timer->click();
+    EXPECT_EQ(navigation.selectedPage().value(), HUDPage::system);
+
+    // An assistive technology presses the same way.
+    navigation.selectPage(HUDPage::now);
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(timer)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(navigation.selectedPage().value(), HUDPage::system);
+
+    navigation.selectLiveActivity(K::timer);
+    EXPECT_TRUE(timer->isSelected());
+    EXPECT_FALSE(strip.chips()[2]->isSelected());
+    EXPECT_EQ(accessibleValue(timer), "Selected");
+}
+
+TEST_F(LiveActivityStripTest, HighlightMovesWithTheMotionLevel) {
+    strip.setInputs(everythingLive());
+    LiveActivityChip* media = strip.chips()[2];
+    LiveActivityChip* shelf = strip.chips()[3];
+    EXPECT_EQ(media->selection(), 1);
+
+    navigation.selectLiveActivity(K::shelf);
+    EXPECT_TRUE(clock.hasMovingValues()) << "full motion springs the highlight over";
+    clock.advance(0.05);
+    EXPECT_GT(shelf->selection(), 0);
+    EXPECT_LT(shelf->selection(), 1);
+    for (int frame = 0; frame < 240 && clock.hasMovingValues(); ++frame)
+        clock.advance(1.0 / 60);
+    EXPECT_DOUBLE_EQ(shelf->selection(), 1);
+    EXPECT_DOUBLE_EQ(media->selection(), 0);
+
+    setAnimation(AnimationIntensity::off);
+    navigation.selectLiveActivity(K::media);
+    EXPECT_FALSE(clock.hasMovingValues());
+    EXPECT_EQ(media->selection(), 1);
+    EXPECT_EQ(shelf->selection(), 0);
+}
+
+TEST_F(LiveActivityStripTest, ChipsStayWhileTheirKindsStay) {
+    LiveActivityStripInputs inputs = everythingLive();
+    strip.setInputs(inputs);
+    const std::vector<LiveActivityChip*> before = strip.chips();
+    inputs.timerRemaining = Duration::seconds(64);
+    strip.setInputs(inputs);
+    EXPECT_EQ(strip.chips(), before);
+    EXPECT_EQ(strip.chips()[1]->label(), "1:04");
+
+    inputs.timerPhase = TimerSnapshot::Phase::finished;
+    strip.setInputs(inputs);
+    EXPECT_EQ(kinds(), (std::vector<K>{K::meeting, K::media, K::shelf}));
+}
+
+TEST_F(LiveActivityStripTest, GatheringReadsThePresentedEventAndTheWallClockWithEmptyHubs) {
+    ManualTimeSource time;
+    ManualExecutor main;
+    auto router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
+    const auto store = HUDStore::create(SerialEventRouter(router, main), time, main);
+    store->startConsuming();
+    store->apply(HUDInput::activate());
+    main.runUntilIdle();
+    const ManualWallClock wall(WallInstant{978'307'200 + 1000.5});
+
+    const LiveActivityStripInputs idle = LiveActivityGathering::gather(*store, wall);
+    EXPECT_FALSE(idle.nowShowsMedia);
+    EXPECT_EQ(idle.now, Date{1000.5});
+    EXPECT_FALSE(idle.media);
+    EXPECT_EQ(idle.timerPhase, TimerSnapshot::Phase::idle);
+    EXPECT_FALSE(idle.nextCalendarEvent);
+    EXPECT_EQ(idle.shelfFileCount + idle.clipboardEntryCount, 0);
+
+    router->submit(
+        testing_support::EventBuilder{.kind = HUDKind::media, .content = MediaContent{.title = "Song"}}.build());
+    main.runUntilIdle();
+    ASSERT_TRUE(store->activeEvent().value());
+    EXPECT_TRUE(LiveActivityGathering::gather(*store, wall).nowShowsMedia);
+    store->stop();
+    main.runUntilIdle();
+}
+
+}  // namespace
+}  // namespace nimbrel
