@@ -88,6 +88,7 @@ public:
     void dragEnded(double predictedTravelX);
 
     ScrollPagerBridge& bridge() { return bridge_; }
+    const ScrollPagerBridge& bridge() const { return bridge_; }
 
     // Moves to a whole page (clamped) and reports it; animated at full motion.
     void settle(int index);
