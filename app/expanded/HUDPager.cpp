@@ -10,7 +10,9 @@
 namespace nimbrel {
 namespace {
 
-double seconds(const QInputEvent& event) { return static_cast<double>(event.timestamp()) / 1000; }
+double seconds(const QInputEvent& event) {
+    return static_cast<double>(event.timestamp()) / 1000;
+}
 
 }  // namespace
 
@@ -104,7 +106,9 @@ bool HUDPager::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-int HUDPager::pageWidth() const { return static_cast<int>(std::lround(std::max(0.0, controller_.inputs().pageWidth))); }
+int HUDPager::pageWidth() const {
+    return static_cast<int>(std::lround(std::max(0.0, controller_.inputs().pageWidth)));
+}
 
 QWidget* HUDPager::ensurePageView(HUDPage page) {
     if (QWidget* view = pageView(page)) return view;

@@ -59,7 +59,8 @@ void HUDPagerController::setInputs(HUDPagerInputs inputs) {
 void HUDPagerController::appear(const std::map<HUDPage, double>& measuredHeights) {
     onScreen_ = true;
     pendingSettle_.reset();
-    for (const auto& [page, height] : measuredHeights) measuredHeights_.insert_or_assign(page, height);
+    for (const auto& [page, height] : measuredHeights)
+        measuredHeights_.insert_or_assign(page, height);
     const double index = selectionIndex();
     position_ = index;
     strip_.animateTo(index, MotionAnimation::none());
@@ -79,7 +80,8 @@ void HUDPagerController::disappear() {
 
 void HUDPagerController::pageHeightsMeasured(const std::map<HUDPage, double>& heights) {
     std::map<HUDPage, double> merged = measuredHeights_;
-    for (const auto& [page, height] : heights) merged.insert_or_assign(page, height);
+    for (const auto& [page, height] : heights)
+        merged.insert_or_assign(page, height);
     if (merged == measuredHeights_) return;
     measuredHeights_ = std::move(merged);
     changeHeight(interactionIsActive_ ? MotionAnimation::none() : settleAnimation());
@@ -166,7 +168,8 @@ void HUDPagerController::moveInteractively(double rawPosition) {
 double HUDPagerController::displayHeight() const {
     std::vector<double> heights;
     heights.reserve(inputs_.pages.size());
-    for (const HUDPage page : inputs_.pages) heights.push_back(resolvedHeight(page));
+    for (const HUDPage page : inputs_.pages)
+        heights.push_back(resolvedHeight(page));
     return PagerMath::interpolatedHeight(position_, heights);
 }
 
@@ -189,7 +192,7 @@ double HUDPagerController::resolvedHeight(HUDPage page) const {
 MotionAnimation HUDPagerController::settleAnimation() const {
     // Only full motion animates; reduced and off move at once.
     return appearance_.motionBehavior() == ResolvedMotionBehavior::full ? MotionTokens::pageSettle
-                                                                         : MotionAnimation::none();
+                                                                        : MotionAnimation::none();
 }
 
 void HUDPagerController::setLiveRange(double from, double to) {

@@ -15,12 +15,18 @@ constexpr double overflowTolerance = 0.5;
 
 HorizontalScrollerPagingExclusion::HorizontalScrollerPagingExclusion(QWidget& scroller, HUDNavigationModel& navigation,
                                                                      std::string id, double contentWidth)
-    : QObject(&scroller), scroller_(scroller), navigation_(navigation), id_(std::move(id)), contentWidth_(contentWidth) {
+    : QObject(&scroller),
+      scroller_(scroller),
+      navigation_(navigation),
+      id_(std::move(id)),
+      contentWidth_(contentWidth) {
     watchAncestors();
     refresh();
 }
 
-HorizontalScrollerPagingExclusion::~HorizontalScrollerPagingExclusion() { withdraw(); }
+HorizontalScrollerPagingExclusion::~HorizontalScrollerPagingExclusion() {
+    withdraw();
+}
 
 void HorizontalScrollerPagingExclusion::setContentWidth(double width) {
     if (width == contentWidth_) return;
@@ -76,6 +82,8 @@ void HorizontalScrollerPagingExclusion::publish() {
     }
 }
 
-void HorizontalScrollerPagingExclusion::withdraw() { navigation_.setHorizontalScrollExclusion(id_, std::nullopt); }
+void HorizontalScrollerPagingExclusion::withdraw() {
+    navigation_.setHorizontalScrollExclusion(id_, std::nullopt);
+}
 
 }  // namespace nimbrel

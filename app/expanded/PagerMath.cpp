@@ -77,7 +77,8 @@ double filteredVelocity(double previous, double sample) {
 
 int roundedIndex(double position) {
     if (!std::isfinite(position)) return 0;
-    return static_cast<int>(std::clamp(std::round(position), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+    return static_cast<int>(
+        std::clamp(std::round(position), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 }  // namespace nimbrel::PagerMath

@@ -13,7 +13,8 @@ void PointerVelocityTracker::add(double seconds, double x) {
     // A clock that went backwards starts the history anew.
     if (!samples_.empty() && seconds < samples_.back().seconds) samples_.clear();
     samples_.push_back({seconds, x});
-    while (samples_.front().seconds < seconds - velocityWindow) samples_.pop_front();
+    while (samples_.front().seconds < seconds - velocityWindow)
+        samples_.pop_front();
 }
 
 double PointerVelocityTracker::predictedTravel() const {

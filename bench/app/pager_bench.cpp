@@ -79,9 +79,12 @@ struct PagerBench {
         inputs.pageWidth = pageWidth;
         inputs.minimumHeight = [](HUDPage) { return 100.0; };
         host.resize(pageWidth, 600);
-        pager = new HUDPager(appearance, frames, continuous, inputs, [busyPages](HUDPage page) {
-            return std::make_unique<RowsPage>(page, 220 + 40 * static_cast<int>(page), busyPages);
-        }, &host);
+        pager = new HUDPager(
+            appearance, frames, continuous, inputs,
+            [busyPages](HUDPage page) {
+                return std::make_unique<RowsPage>(page, 220 + 40 * static_cast<int>(page), busyPages);
+            },
+            &host);
         host.show();
         // Every page is built once, by a settle across the whole strip and back.
         select(HUDPage::shelf);
@@ -91,7 +94,8 @@ struct PagerBench {
         HUDPagerInputs inputs = pager->controller().inputs();
         inputs.selection = page;
         pager->setInputs(inputs);
-        while (frames.hasMovingValues()) frames.advance(1.0 / 120);
+        while (frames.hasMovingValues())
+            frames.advance(1.0 / 120);
     }
     void mouse(QEvent::Type type, double x) {
         QMouseEvent event(type, QPointF(x, 50), pager->mapToGlobal(QPointF(x, 50)), Qt::LeftButton,

@@ -54,7 +54,9 @@ protected:
     // Shows a pager on `selection` with every page measured, and forgets the reports of its appearance.
     HUDPagerController& show(HUDPage selection) {
         pager = std::make_unique<HUDPagerController>(appearance, frames, continuous, inputs(selection));
-        pager->setViewHooks({.stripMoved = [this] { drawn.push_back(pager->renderedPosition()); }, .heightMoved = {}, .pagesChanged = {}});
+        pager->setViewHooks({.stripMoved = [this] { drawn.push_back(pager->renderedPosition()); },
+                             .heightMoved = {},
+                             .pagesChanged = {}});
         pager->appear({{selection, naturalHeights.at(selection)}});
         pager->pageHeightsMeasured(naturalHeights);
         frames.advance(1);
@@ -67,7 +69,8 @@ protected:
     void select(HUDPage page) { pager->setInputs(inputs(page)); }
     // Steps the frame clock at 120 Hz until nothing moves.
     void runFrames() {
-        for (int frame = 0; frame < 1200 && frames.hasMovingValues(); ++frame) frames.advance(1.0 / 120);
+        for (int frame = 0; frame < 1200 && frames.hasMovingValues(); ++frame)
+            frames.advance(1.0 / 120);
         ASSERT_FALSE(frames.hasMovingValues());
     }
     ScrollEvent swipe(ScrollPhase phase, double dx, double at) {
@@ -148,7 +151,8 @@ TEST_P(HUDPagerSettleTest, NewSelectionSettlesOnItsPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motion, HUDPagerSettleTest,
-                         ::testing::Values(SettleCase{"FullMotionSlidesWithTheSpring", AnimationIntensity::standard, true},
+                         ::testing::Values(SettleCase{"FullMotionSlidesWithTheSpring", AnimationIntensity::standard,
+                                                      true},
                                            SettleCase{"ReducedMotionJumps", AnimationIntensity::reduced, false},
                                            SettleCase{"NoMotionJumps", AnimationIntensity::off, false}),
                          testing_support::CaseName());
@@ -219,7 +223,8 @@ TEST_F(HUDPagerControllerTest, ReleaseSettlesWhereItsVelocityPoints) {
 TEST_F(HUDPagerControllerTest, InteractionPicksTheStripUpWhereItIsDrawnMidSettle) {
     show(HUDPage::now);
     select(HUDPage::system);
-    for (int frame = 0; frame < 6; ++frame) frames.advance(1.0 / 120);
+    for (int frame = 0; frame < 6; ++frame)
+        frames.advance(1.0 / 120);
     const double drawnNow = pager->renderedPosition();
     ASSERT_GT(drawnNow, 0.1);
     ASSERT_LT(drawnNow, 1.9);

@@ -35,12 +35,15 @@ protected:
 
     HUDPagerTest() {
         window.resize(pageWidth, 400);
-        pager = new HUDPager(appearance, frames, continuous, inputs(HUDPage::now), [this](HUDPage page) {
-            ++builds[page];
-            auto view = std::make_unique<PlainPageView>(page, naturalHeights.at(page));
-            if (page == HUDPage::now) (new QSlider(Qt::Horizontal, view.get()))->setGeometry(0, 0, pageWidth, 30);
-            return view;
-        }, &window);
+        pager = new HUDPager(
+            appearance, frames, continuous, inputs(HUDPage::now),
+            [this](HUDPage page) {
+                ++builds[page];
+                auto view = std::make_unique<PlainPageView>(page, naturalHeights.at(page));
+                if (page == HUDPage::now) (new QSlider(Qt::Horizontal, view.get()))->setGeometry(0, 0, pageWidth, 30);
+                return view;
+            },
+            &window);
     }
 
     HUDPagerInputs inputs(HUDPage selection) {
@@ -54,7 +57,8 @@ protected:
     }
     void select(HUDPage page) { pager->setInputs(inputs(page)); }
     void runFrames() {
-        for (int frame = 0; frame < 1200 && frames.hasMovingValues(); ++frame) frames.advance(1.0 / 120);
+        for (int frame = 0; frame < 1200 && frames.hasMovingValues(); ++frame)
+            frames.advance(1.0 / 120);
     }
     bool shown(HUDPage page) const {
         const QWidget* view = pager->pageView(page);
@@ -107,7 +111,9 @@ TEST_F(HUDPagerTest, BuildsPagesWhenTheyComeIntoTheLiveRangeAndHidesThemOutsideI
 
     select(HUDPage::today);
     runFrames();
-    EXPECT_EQ(builds, (std::map<HUDPage, int>{{HUDPage::now, 1}, {HUDPage::today, 1}, {HUDPage::system, 1}, {HUDPage::shelf, 1}}))
+    EXPECT_EQ(
+        builds,
+        (std::map<HUDPage, int>{{HUDPage::now, 1}, {HUDPage::today, 1}, {HUDPage::system, 1}, {HUDPage::shelf, 1}}))
         << "a page is built once and shown again";
     EXPECT_TRUE(shown(HUDPage::today));
     EXPECT_FALSE(shown(HUDPage::shelf));
@@ -137,7 +143,8 @@ TEST_P(HUDPagerDragTest, MouseDragSettlesOnThePageItsReleasePointsAt) {
     QPoint pointer(300, 80);
     quint64 ms = 1000;
     press(pointer, ms);
-    for (int i = 0; i < c.moves; ++i) moveTo(pointer -= QPoint(12, 0), ms += 10);
+    for (int i = 0; i < c.moves; ++i)
+        moveTo(pointer -= QPoint(12, 0), ms += 10);
     const double dragged = 12.0 * c.moves / pageWidth;
     EXPECT_NEAR(pager->controller().renderedPosition(), dragged, 1e-9);
     EXPECT_TRUE(shown(HUDPage::today)) << "the next page comes in while dragging";
@@ -163,7 +170,8 @@ TEST_F(HUDPagerTest, DragsOfChildrenThatTakeThePressStayTheirs) {
     QPoint pointer(300, 10);
     press(pointer, ms);
     ASSERT_EQ(grabber, slider);
-    for (int i = 0; i < 10; ++i) moveTo(pointer -= QPoint(20, 0), ms += 10);
+    for (int i = 0; i < 10; ++i)
+        moveTo(pointer -= QPoint(20, 0), ms += 10);
     release(pointer, ms);
     EXPECT_EQ(pager->controller().renderedPosition(), 0);
     EXPECT_FALSE(frames.hasMovingValues());

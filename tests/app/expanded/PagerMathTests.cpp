@@ -35,9 +35,9 @@ TEST(PagerMathTest, InteractivePositionRubberBandsOrClampsPastTheEnds) {
         double shown;
     };
     const Case cases[] = {
-        {-0.1, 4, true, -0.0965},  {-10, 4, true, -0.3},  {1.7, 4, true, 1.7},   {3.5, 4, true, 3.2793},
-        {100, 4, true, 3.3},       {-0.1, 4, false, 0},   {3.5, 4, false, 3},    {1.7, 4, false, 1.7},
-        {2.5, 1, true, 0},         {-3, 1, false, 0},     {0.4, 0, true, 0},     {nan, 4, true, 0},
+        {-0.1, 4, true, -0.0965}, {-10, 4, true, -0.3}, {1.7, 4, true, 1.7}, {3.5, 4, true, 3.2793},
+        {100, 4, true, 3.3},      {-0.1, 4, false, 0},  {3.5, 4, false, 3},  {1.7, 4, false, 1.7},
+        {2.5, 1, true, 0},        {-3, 1, false, 0},    {0.4, 0, true, 0},   {nan, 4, true, 0},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(PagerMath::interactivePosition(c.raw, c.pages, c.elastic), c.shown, 1e-4)
@@ -56,10 +56,9 @@ TEST(PagerMathTest, SnapTargetFlicksToTheNextPageOrRoundsTheCarriedPosition) {
         int target;
     };
     const Case cases[] = {
-        {1.2, 0.6, 4, 2},   {1.2, -0.6, 4, 1},   {1.2, 0, 4, 1},    {1.6, 0, 4, 2},      {1.4, 0.5, 4, 2},
-        {1.5, 0, 4, 2},     {0.1, -0.55, 4, 0},  {3.0, 0.9, 4, 3},  {2.0, 0.55, 4, 3},   {2.0, -0.55, 4, 1},
-        {-0.3, -2, 4, 0},   {-0.2, 0, 4, 0},     {3.3, 0, 4, 3},    {1.2, 5, 0, 0},      {nan, 0.9, 4, 0},
-        {1.2, nan, 4, 0},
+        {1.2, 0.6, 4, 2},   {1.2, -0.6, 4, 1}, {1.2, 0, 4, 1},    {1.6, 0, 4, 2},     {1.4, 0.5, 4, 2}, {1.5, 0, 4, 2},
+        {0.1, -0.55, 4, 0}, {3.0, 0.9, 4, 3},  {2.0, 0.55, 4, 3}, {2.0, -0.55, 4, 1}, {-0.3, -2, 4, 0}, {-0.2, 0, 4, 0},
+        {3.3, 0, 4, 3},     {1.2, 5, 0, 0},    {nan, 0.9, 4, 0},  {1.2, nan, 4, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PagerMath::snapTarget(c.position, c.velocity, c.pages), c.target)
@@ -73,9 +72,9 @@ TEST(PagerMathTest, AxisIsDecidedByTheLargerMovementAndDiagonalsTurnVertical) {
         AxisDecision decision;
     };
     const Case cases[] = {
-        {4, 0, AxisDecision::undecided},   {6, 5, AxisDecision::horizontal}, {5, 6, AxisDecision::vertical},
-        {8, 7, AxisDecision::undecided},   {11, 10, AxisDecision::vertical}, {0, 0, AxisDecision::undecided},
-        {-6, 5, AxisDecision::horizontal}, {3, -12, AxisDecision::vertical}, {nan, 20, AxisDecision::undecided},
+        {4, 0, AxisDecision::undecided},    {6, 5, AxisDecision::horizontal}, {5, 6, AxisDecision::vertical},
+        {8, 7, AxisDecision::undecided},    {11, 10, AxisDecision::vertical}, {0, 0, AxisDecision::undecided},
+        {-6, 5, AxisDecision::horizontal},  {3, -12, AxisDecision::vertical}, {nan, 20, AxisDecision::undecided},
         {20, nan, AxisDecision::undecided},
     };
     for (const Case& c : cases) {
@@ -87,9 +86,11 @@ TEST(PagerMathTest, VelocityBlendsWhileTheDirectionHoldsAndRestartsWhenItTurns) 
     struct Case {
         double previous, sample, filtered;
     };
-    const Case cases[] = {{0, 2, 2}, {2, 0, 1.3}, {2, 1, 1.65}, {-2, -1, -1.65}, {2, -1, -1}, {-0.0, 3, 3}, {2, -0.0, 1.3}};
+    const Case cases[] = {{0, 2, 2},   {2, 0, 1.3},  {2, 1, 1.65},  {-2, -1, -1.65},
+                          {2, -1, -1}, {-0.0, 3, 3}, {2, -0.0, 1.3}};
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(PagerMath::filteredVelocity(c.previous, c.sample), c.filtered) << c.previous << ", " << c.sample;
+        EXPECT_DOUBLE_EQ(PagerMath::filteredVelocity(c.previous, c.sample), c.filtered)
+            << c.previous << ", " << c.sample;
     }
 }
 
@@ -99,7 +100,8 @@ TEST(PagerMathTest, RoundedIndexRoundsHalvesAwayFromZero) {
         int index;
     };
     const Case cases[] = {{1.5, 2}, {-0.5, -1}, {2.49, 2}, {-0.3, 0}, {nan, 0}, {INFINITY, 0}, {1e300, INT32_MAX}};
-    for (const Case& c : cases) EXPECT_EQ(PagerMath::roundedIndex(c.position), c.index) << c.position;
+    for (const Case& c : cases)
+        EXPECT_EQ(PagerMath::roundedIndex(c.position), c.index) << c.position;
 }
 
 }  // namespace

@@ -191,14 +191,15 @@ TEST_F(ScrollPagerBridgeTest, WheelStepsOnePageAtMostOncePerCooldown) {
 
 TEST_F(ScrollPagerBridgeTest, WheelEventsThatDoNotStepPass) {
     const ScrollEvent passing[] = {
-        wheel(-2),                        // the threshold is strict
-        wheel(3, 2.5),                    // 3 is not more than 1.2 × 2.5
-        wheel(0, -40),                    // vertical
-        wheel(-3, 0, overScroller),       // the scroller keeps it
-        wheel(-3, 0, offIsland),          // not on the island
+        wheel(-2),                   // the threshold is strict
+        wheel(3, 2.5),               // 3 is not more than 1.2 × 2.5
+        wheel(0, -40),               // vertical
+        wheel(-3, 0, overScroller),  // the scroller keeps it
+        wheel(-3, 0, offIsland),     // not on the island
         wheel(-3, 0, onIsland, otherWindow),
     };
-    for (const ScrollEvent& event : passing) EXPECT_EQ(bridge.handle(event), passed) << event.scrollingDeltaX;
+    for (const ScrollEvent& event : passing)
+        EXPECT_EQ(bridge.handle(event), passed) << event.scrollingDeltaX;
     EXPECT_TRUE(calls.empty());
     bridge.setWindow(0);
     EXPECT_EQ(bridge.handle(wheel(-3)), passed) << "without a window nothing is eligible";
