@@ -14,9 +14,13 @@
 #include "app/components/ProvidedComponent.h"
 #include "app/components/RouterComponent.h"
 #include "app/components/SettingsStoreComponent.h"
+#include "app/components/SourceCoordinatorComponent.h"
+#include "app/components/TimerCompletionComponent.h"
+#include "app/components/TimerSourceComponent.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/NoOpAnalyticsClient.h"
 #include "app/shell/TimerPersistence.h"
+#include "app/sources/SystemStatusHub.h"
 
 namespace nimbrel {
 
@@ -40,15 +44,16 @@ ComponentList productionComponents() {
         {ComponentID::settings, settingsStoreComponent()},
         {ComponentID::appearance, appearanceComponent()},
         {ComponentID::navigation, navigationComponent()},
-        // system-status hub — comes with the source framework and system status sources
+        {ComponentID::systemStatusHub,  // the live system state the system sources write and the views show
+         providing<SystemStatusHub>([](AppEnvironment&) { return std::make_shared<SystemStatusHub>(); })},
         {ComponentID::preferences, preferencesComponent()},
         {ComponentID::notificationPause, notificationPauseComponent()},
-        // source coordinator — comes with the source framework and system status sources
+        {ComponentID::sourceCoordinator, sourceCoordinatorComponent()},
         {ComponentID::timerPersistence,  // the timer file's folder exists from here on
          providing<TimerPersistence>([](AppEnvironment& root) {
              return std::make_shared<TimerPersistence>(root.platform().storageDirectory, root.platform().files);
          })},
-        // countdown timer source — comes with the source framework and system status sources
+        {ComponentID::timerSource, timerSourceComponent()},
         // media source — comes with media playback
         // calendar source — comes with calendar and tasks
         // to-do source — comes with calendar and tasks
@@ -65,7 +70,7 @@ ComponentList productionComponents() {
         {ComponentID::overlayCoordinator, interimIslandComponent()},  // until the overlay windows and island surface
         // lock-screen widget controller — comes with the lock-screen widget
         // release announcement — comes with application updates
-        // timer-completion coordinator and its presentation gate — come with the application services
+        {ComponentID::timerCompletion, timerCompletionComponent()},
         // menu-bar item — comes with the application services
         // settings window — comes with the settings window, general panes and welcome window
         // welcome window and the first-run setup — come with the settings window, general panes and welcome window

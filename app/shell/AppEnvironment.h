@@ -108,7 +108,8 @@ public:
 
     // Whether an event may be shown now.
     bool allowsEventPresentation(const HUDEvent& event) const;
-    // Whether timer actions may run now.
+    // Whether timer actions may run now: the timer source is switched on and its hub reports it
+    // started, the run is not in safe mode and shutdown has not begun.
     bool timerActionsAvailable() const;
     // Island notifications are paused at this moment.
     bool islandNotificationsPaused() const;

@@ -9,6 +9,7 @@
 #include "app/shell/BrandConfig.h"
 #include "app/shell/DiagnosticsReport.h"
 #include "app/shell/IslandPanelsController.h"
+#include "app/shell/SourceCapabilitiesReader.h"
 #include "core/events/MessageContent.h"
 
 namespace nimbrel {
@@ -111,6 +112,9 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
     const SettingsSchema& settings = document();
     // Fields whose component does not exist keep the input's defaults.
     DiagnosticsReportInput input;
+    if (const auto sources = registry_.lookup<SourceCapabilitiesReader>()) {
+        input.capabilities = sources->capabilitiesSnapshot();
+    }
     input.routerDiagnostics = routerDiagnostics;
     input.launchAtLoginDesired = settings.general.launchAtLoginDesired;
     input.hudEnabled = hudRuntimeEnabled_.value();

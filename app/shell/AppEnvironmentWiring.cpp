@@ -1,23 +1,14 @@
 // The root's own observers, installed with the components' wiring before anything starts, and the
 // checks the callbacks share. Every callback holds the environment weakly and answers its fallback once
 // it is gone.
-#include <variant>
-
 #include "app/design/NotificationPauseModel.h"
 #include "app/design/NotificationPolicies.h"
 #include "app/shell/AppEnvironment.h"
-#include "core/events/TimerContent.h"
+#include "app/shell/FinishedTimerEvent.h"
+#include "app/shell/TimerCompletionPresentationGate.h"
+#include "app/shell/TimerSourceReader.h"
 
 namespace nimbrel {
-
-namespace {
-
-bool isFinishedTimer(const HUDEvent& event) {
-    const auto* timer = std::get_if<TimerContent>(&event.content());
-    return timer != nullptr && timer->phase == TimerContent::Phase::finished;
-}
-
-}  // namespace
 
 // A pause that starts ends a peek of a kind it suppresses; every change hands the router a new policy.
 void AppEnvironment::installNotificationPauseHandling() {
@@ -59,14 +50,20 @@ bool AppEnvironment::allowsEventPresentation(const HUDEvent& event) const {
         return true;
     }
     // A finished countdown is shown only while timer actions are available and it is the timer
-    // source's current completion: its hub in phase finished, the key "timer.finished." + the
-    // completion revision, and the presentation gate's check. No timer source runs yet.
-    return false;
+    // source's current completion; the presentation gate then says whether its delivery is still wanted.
+    const auto timer = registry_.lookup<TimerSourceReader>();
+    if (!timerActionsAvailable() || !timer->isFinished() ||
+        event.semanticKey() != finishedTimerSemanticKey(timer->completionRevision())) {
+        return false;
+    }
+    const auto gate = registry_.lookup<TimerCompletionPresentationGate>();
+    return !gate || gate->allows(event.semanticKey());
 }
 
 bool AppEnvironment::timerActionsAvailable() const {
-    // Also needs the timer hub to report its source running; no timer source runs yet.
-    return false;
+    const auto timer = registry_.lookup<TimerSourceReader>();
+    return document().sources.timerEnabled && timer && timer->isSourceEnabled() && !safeMode_.value() &&
+           !isShuttingDown_;
 }
 
 }  // namespace nimbrel

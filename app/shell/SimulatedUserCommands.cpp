@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/shell/ActionDispatcher.h"
 #include "app/shell/AppEnvironment.h"
 #include "core/json/UntrustedJSON.h"
 #include "core/settings/SettingsRecordCoding.h"
@@ -18,6 +19,16 @@ void applyEdit(SettingsSchema& document, const nlohmann::json& edit) {
     encoded.merge_patch(edit);
     if (auto edited = decodeSettingsRecord<SettingsSchema>(encoded)) {
         document = std::move(*edited);
+    }
+}
+
+// As the island's timer action: through the dispatcher, which runs it only while timer actions are
+// available.
+void startTimer(AppEnvironment& environment, double seconds) {
+    const auto dispatcher = environment.registry().lookup<ActionDispatcher>();
+    const auto total = Duration::fromSeconds(seconds);
+    if (dispatcher && total) {
+        dispatcher->perform({.id = "timer.start", .kind = HUDActionKind::timerStart(*total), .isPrimary = true});
     }
 }
 
@@ -40,6 +51,9 @@ void SimulatedUserCommands::handle(const SimulatedUserState& user) {
     }
     if (user.testEventRequests != handled_.testEventRequests) {
         environment->submitTestEvent();
+    }
+    if (user.timerStartRequests != handled_.timerStartRequests) {
+        startTimer(*environment, user.timerSeconds);
     }
     if (user.settingsEditRequests != handled_.settingsEditRequests) {
         // The merge recurses as deep as the edit nests: an edit nested deeper than any settings

@@ -5,8 +5,8 @@ namespace nimbrel::DemoScenario {
 namespace {
 
 // Each round starts from the same desktop, then moves the focus between a few applications; twice a
-// round the user sends the test event through the island, and for a while in the middle of the round
-// Increase Contrast is on.
+// round the user sends the test event through the island, once a short countdown runs out on it, and
+// for a while in the middle of the round Increase Contrast is on.
 constexpr const char* timeline = R"([
   {"at": 0, "set": {
     "installedApplications": ["com.apple.finder", "com.apple.Music", "com.spotify.client",
@@ -14,6 +14,7 @@ constexpr const char* timeline = R"([
     "runningApplications": ["com.apple.finder"],
     "frontmostApplication": "com.apple.finder"}},
   {"at": 2, "set": {"sendTestEvent": true}},
+  {"at": 5, "set": {"startTimer": 3}},
   {"at": 8, "set": {"frontmostApplication": "com.apple.Music"}},
   {"at": 10, "set": {"increaseContrast": true}},
   {"at": 16, "set": {"frontmostApplication": "com.apple.iCal"}},

@@ -113,6 +113,17 @@ void requestTestEvent(const nlohmann::json& value, SimulatedSystemState& state) 
     ++state.user.testEventRequests;
 }
 
+// A countdown of that many seconds.
+void requestTimer(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (!value.is_number() || !(value.get<double>() > 0) ||
+        value.get<double>() > SimulatedUserState::longestTimerSeconds) {
+        fail("startTimer", "a number of seconds greater than zero and at most " +
+                               std::to_string(static_cast<int>(SimulatedUserState::longestTimerSeconds)));
+    }
+    state.user.timerSeconds = value.get<double>();
+    ++state.user.timerStartRequests;
+}
+
 void editSettings(const nlohmann::json& value, SimulatedSystemState& state) {
     if (!value.is_object()) {
         fail("editSettings", "an object");
@@ -141,6 +152,7 @@ constexpr std::array keys{
     Key{"differentiateWithoutColor", setDifferentiateWithoutColor},
     Key{"accentColor", setAccentColor},
     Key{"sendTestEvent", requestTestEvent},
+    Key{"startTimer", requestTimer},
     Key{"editSettings", editSettings},
 };
 

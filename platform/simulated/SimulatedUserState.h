@@ -14,8 +14,15 @@ struct SimulatedUserState {
     // merger of an edit refuses more, so that none recurses without bound.
     static constexpr std::size_t maximumSettingsEditNesting = 16;
 
+    // The longest countdown the user starts: a day.
+    static constexpr double longestTimerSeconds = 86400;
+
     // "Send test event" from the diagnostics page.
     std::uint64_t testEventRequests = 0;
+    // Countdowns started from the island's timer actions; `timerSeconds` is the last one's length, more
+    // than zero and at most longestTimerSeconds.
+    std::uint64_t timerStartRequests = 0;
+    double timerSeconds = 0;
     // Edits of the settings; `settingsEdit` is the last one.
     std::uint64_t settingsEditRequests = 0;
     // A JSON object of settings sections with the members to change, e.g. {"general":{"expandOnHover":true}}.

@@ -54,6 +54,7 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
                         "for overflow 0, as stale 0, as suppressed 0, handed back 0"))
         << report;
     EXPECT_TRUE(hasLine(report, "Installation: developmentExecutable")) << report;
+    EXPECT_TRUE(hasLine(report, "  timer: active")) << report;
 }
 
 TEST(DiagnosticsCopyTest, ARefusedCopyIsReportedAndACopyDuringShutdownNeverHappens) {

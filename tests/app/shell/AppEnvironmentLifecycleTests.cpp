@@ -130,8 +130,8 @@ TEST_P(TestEventBurstTest, NeverLeavesTheIslandAndTheRouterDisagreeing) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TestEventBurstTest, testing::Values(65, 200));
 
-// Without a running timer source no finished countdown is current: the router presents it, the store
-// refuses it and the router hears at once that its presentation ended.
+// A finished countdown while the timer is idle is no current completion: the router presents it, the
+// store refuses it and the router hears at once that its presentation ended.
 TEST(PresentationCheckTest, RefusesAFinishedCountdownAndCompletesItInTheRouter) {
     AppEnvironmentHarness harness;
     harness.startAndSettle();
@@ -150,7 +150,7 @@ TEST(PresentationCheckTest, RefusesAFinishedCountdownAndCompletesItInTheRouter) 
     EXPECT_EQ(harness.routerCounters().presented, 1);
     EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
     EXPECT_FALSE(harness.routerHasActiveEvent());
-    EXPECT_FALSE(harness.environment->timerActionsAvailable());
+    EXPECT_TRUE(harness.environment->timerActionsAvailable()) << "refused for being idle, not for the actions";
 }
 
 TEST(AppEnvironmentShutdownTest, StopsInOrderWritesPendingSettingsAndLeavesTheIslandOff) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <sys/syscall.h>
@@ -51,6 +52,12 @@ protected:
     void start(const std::string& scenario, const QStringList& moreArguments = {}) {
         const auto scenarioFile = folder("scenario.json");
         std::ofstream(scenarioFile) << scenario;
+        launch(QStringList{QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())} +
+               moreArguments);
+    }
+
+    // Runs the program with the arguments; without a scenario it plays its built-in demo.
+    void launch(const QStringList& arguments) {
         std::filesystem::create_directories(folder("runtime"));
         std::filesystem::permissions(folder("runtime"), std::filesystem::perms::owner_all);
         auto environment = QProcessEnvironment::systemEnvironment();
@@ -61,18 +68,27 @@ protected:
         environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
-        program.setArguments(QStringList{QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())} +
-                             moreArguments);
+        program.setArguments(arguments);
         program.start();
         ASSERT_TRUE(program.waitForStarted());
     }
 
     // Waits for a line of standard output that begins with `prefix`.
     bool waitForLine(const std::string& prefix) {
-        return processEventsUntil([&] {
-            output += program.readAllStandardOutput().toStdString();
-            return output.starts_with(prefix) || output.find("\n" + prefix) != std::string::npos;
-        });
+        return waitForOutput(
+            [&] { return output.starts_with(prefix) || output.find("\n" + prefix) != std::string::npos; });
+    }
+    // Waits until the standard output read so far holds `text`.
+    bool waitForText(const std::string& text, int timeoutMs) {
+        return waitForOutput([&] { return output.find(text) != std::string::npos; }, timeoutMs);
+    }
+    bool waitForOutput(const std::function<bool()>& holds, int timeoutMs = 10000) {
+        return processEventsUntil(
+            [&] {
+                output += program.readAllStandardOutput().toStdString();
+                return holds();
+            },
+            timeoutMs);
     }
 
     void send(int signalNumber) { ::kill(static_cast<pid_t>(program.processId()), signalNumber); }
@@ -140,6 +156,18 @@ TEST_F(HeadlessProgramTest, ReportsTheTestEventFromPresentationToDismissal) {
     ASSERT_TRUE(waitForLine("presented ")) << output;
     EXPECT_NE(output.find(" appMessage app.test\n"), std::string::npos) << output;
     ASSERT_TRUE(waitForLine("dismissed ")) << output;
+
+    terminate();
+}
+
+// The demo starts a 3 s countdown 5 s into its round: its start peeks, and so does its finish, which
+// reaches the island because no system notification can be posted.
+TEST_F(HeadlessProgramTest, TheDemoShowsACountdownAndItsFinish) {
+    launch({});
+
+    ASSERT_TRUE(waitForText(" timer timer.main\n", 20000)) << output;
+    ASSERT_TRUE(waitForText(" timer timer.finished.", 20000)) << output;
+    EXPECT_LT(output.find(" timer timer.main\n"), output.find(" timer timer.finished.")) << output;
 
     terminate();
 }

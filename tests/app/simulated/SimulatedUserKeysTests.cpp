@@ -1,4 +1,5 @@
-// The scenario keys through which the simulated user asks the program for test events and settings edits.
+// The scenario keys through which the simulated user asks the program for test events, countdowns and
+// settings edits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +19,11 @@ TEST(SimulatedUserKeys, CountEveryRequestAndKeepTheLastSettingsEdit) {
                               state);
     SimulatedStateKeys::apply(nlohmann::json::parse(R"({"editSettings": {"general": {"expandOnHover": true}}})"),
                               state);
+    SimulatedStateKeys::apply(nlohmann::json::parse(R"({"startTimer": 90})"), state);
+    SimulatedStateKeys::apply(nlohmann::json::parse(R"({"startTimer": 0.5})"), state);
 
+    EXPECT_EQ(state.user.timerStartRequests, 2u);
+    EXPECT_EQ(state.user.timerSeconds, 0.5);
     EXPECT_EQ(state.user.testEventRequests, 2u);
     EXPECT_EQ(state.user.settingsEditRequests, 2u);
     EXPECT_EQ(nlohmann::json::parse(state.user.settingsEdit),
@@ -26,11 +31,17 @@ TEST(SimulatedUserKeys, CountEveryRequestAndKeepTheLastSettingsEdit) {
 }
 
 TEST(SimulatedUserKeys, RefuseValuesOfTheWrongKind) {
+    const char* const timerMessage = "\"startTimer\" must be a number of seconds greater than zero and at most 86400";
     const std::pair<const char*, const char*> cases[] = {
         {R"({"sendTestEvent": false})", "\"sendTestEvent\" must be true"},
         {R"({"sendTestEvent": 1})", "\"sendTestEvent\" must be true"},
         {R"({"editSettings": "general"})", "\"editSettings\" must be an object"},
         {R"({"editSettings": null})", "\"editSettings\" must be an object"},
+        {R"({"startTimer": 0})", timerMessage},
+        {R"({"startTimer": -5})", timerMessage},
+        {R"({"startTimer": 86401})", timerMessage},
+        {R"({"startTimer": "60"})", timerMessage},
+        {R"({"startTimer": true})", timerMessage},
     };
     for (const auto& [set, message] : cases) {
         SimulatedSystemState state;

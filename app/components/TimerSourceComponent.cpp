@@ -1,0 +1,88 @@
+#include "app/components/TimerSourceComponent.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/services/TimerCompletionCoordinator.h"
+#include "app/shell/ActionTargets.h"
+#include "app/shell/AppEnvironment.h"
+#include "app/shell/TimerSourceReader.h"
+#include "app/sources/SourceCoordinator.h"
+#include "app/sources/TimerSource.h"
+
+namespace nimbrel {
+
+namespace {
+
+bool hasFinished(const TimerSource& source) {
+    return source.hub().snapshot().value().phase == TimerSnapshot::Phase::finished;
+}
+
+// A finish is current while timer actions stay available, no command, stop or restore has come since,
+// and the timer is still finished.
+void offerFinishedTimer(const std::weak_ptr<AppEnvironment>& weakRoot, const std::weak_ptr<TimerSource>& weakSource,
+                        const HUDEvent& event) {
+    const auto root = weakRoot.lock();
+    const auto source = weakSource.lock();
+    if (!root || !source || !root->timerActionsAvailable()) {
+        return;
+    }
+    const auto completion = root->registry().lookup<TimerCompletionCoordinator>();
+    if (!completion) {
+        return;
+    }
+    completion->offer(event, [weakRoot, weakSource, revision = source->completionRevision()] {
+        const auto environment = weakRoot.lock();
+        const auto timer = weakSource.lock();
+        return environment && timer && environment->timerActionsAvailable() &&
+               timer->completionRevision() == revision && hasFinished(*timer);
+    });
+}
+
+class TimerSourceComponent final : public AppComponent, public TimerActionTarget, public TimerSourceReader {
+public:
+    TimerSourceComponent(std::shared_ptr<TimerSource> source, AppEnvironment& root)
+        : source_(std::move(source)), root_(root) {}
+
+    void wire() override {
+        if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
+            coordinator->registerSource(source_, false);
+        }
+        source_->setOnFinishedEvent([weakRoot = root_.weak_from_this(), weakSource = std::weak_ptr(source_)](
+                                        const HUDEvent& event) { offerFinishedTimer(weakRoot, weakSource, event); });
+    }
+
+    // --- TimerActionTarget -------------------------------------------------------------------------------
+    bool actionsAvailable() const override { return root_.timerActionsAvailable(); }
+    void startTimer(Duration total) override { source_->startTimer(total); }
+    void pauseTimer() override { source_->pauseTimer(); }
+    void resumeTimer() override { source_->resumeTimer(); }
+    void cancelTimer() override { source_->cancelTimer(); }
+    void extendTimer(Duration amount) override { source_->extendTimer(amount); }
+
+    // --- TimerSourceReader -------------------------------------------------------------------------------
+    bool isSourceEnabled() const override { return source_->hub().isSourceEnabled().value(); }
+    bool isFinished() const override { return hasFinished(*source_); }
+    std::uint64_t completionRevision() const override { return source_->completionRevision(); }
+
+private:
+    std::shared_ptr<TimerSource> source_;
+    AppEnvironment& root_;
+};
+
+}  // namespace
+
+ComponentFactory timerSourceComponent() {
+    return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
+        const AppEnvironmentPlatform& platform = root.platform();
+        auto source = TimerSource::create(*platform.timeSource, *platform.wallClock,
+                                          root.registry().require<TimerPersistence>(), *platform.mainExecutor);
+        root.registry().provide<TimerSource>(source);
+        auto component = std::make_shared<TimerSourceComponent>(std::move(source), root);
+        root.registry().provide<TimerActionTarget>(component);
+        root.registry().provide<TimerSourceReader>(component);
+        return component;
+    };
+}
+
+}  // namespace nimbrel

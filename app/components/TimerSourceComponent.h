@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/shell/ComponentList.h"
+
+namespace nimbrel {
+
+// The countdown timer source over the timer file, provided as TimerSource, as the dispatcher's
+// TimerActionTarget (its actions run only while the root's timerActionsAvailable holds) and as the
+// TimerSourceReader of the root's checks. While wiring it registers with the source coordinator and
+// hands each timer that runs out to the timer-completion coordinator, while timer actions are
+// available, with a test that holds as long as that finish is the timer's latest.
+ComponentFactory timerSourceComponent();
+
+}  // namespace nimbrel

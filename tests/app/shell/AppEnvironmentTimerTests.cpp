@@ -1,0 +1,172 @@
+// The countdown in the running program: the source coordinator runs the timer source as the settings
+// ask, the dispatcher's timer actions reach it, and a finished timer reaches the island through the
+// completion coordinator, the root's presentation check and the presentation gate.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/shell/ActionDispatcher.h"
+#include "app/shell/SourceCapabilitiesReader.h"
+#include "app/sources/TimerSource.h"
+#include "core/events/TimerContent.h"
+#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/support/EventBuilder.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::AppEnvironmentHarness;
+using testing_support::EventBuilder;
+
+void startTimer(AppEnvironmentHarness& harness, std::int64_t seconds) {
+    harness.provided<ActionDispatcher>().perform({.kind = HUDActionKind::timerStart(Duration::seconds(seconds))});
+    harness.run();
+}
+
+const TimerSource& timer(AppEnvironmentHarness& harness) {
+    return harness.provided<TimerSource>();
+}
+
+std::string currentFinishedKey(AppEnvironmentHarness& harness) {
+    return "timer.finished." + std::to_string(timer(harness).completionRevision());
+}
+
+HUDEvent finishedTimerEvent(AppEnvironmentHarness& harness, const std::string& key) {
+    return EventBuilder{.id = Uuid::random(),
+                        .sourceID = SourceID::timer(),
+                        .kind = HUDKind::timer,
+                        .semanticKey = key,
+                        .priority = HUDPriority::high,
+                        .content = TimerContent{.phase = TimerContent::Phase::finished, .total = Duration::seconds(3)},
+                        .createdAt = harness.clock->now()}
+        .build();
+}
+
+// The harness runs the main thread's work at the end of each advance, so each instant at which
+// something happens is advanced to on its own: the start's peek ends, the 10 s timer runs out, its
+// peek ends.
+void runOutAndEndItsPeek(AppEnvironmentHarness& harness) {
+    harness.advance(Duration::seconds(5));
+    harness.advance(Duration::seconds(5));
+    harness.advance(Duration::seconds(6));
+}
+
+class FinishedTimerRoadTest : public testing::TestWithParam<TimerAlertDestination> {};
+
+// Without a system notification to post, the system destination falls back to the island.
+TEST_P(FinishedTimerRoadTest, AFinishedCountdownPeeksOnTheIsland) {
+    AppEnvironmentHarness harness;
+    harness.edit([](SettingsSchema& s) { s.notifications.systemIntegration.timerAlertDestination = GetParam(); });
+    harness.startAndSettle();
+    ASSERT_TRUE(harness.environment->timerActionsAvailable());
+
+    startTimer(harness, 10);
+    ASSERT_TRUE(harness.activeEvent());
+    EXPECT_EQ(harness.activeEvent()->semanticKey(), "timer.main");
+
+    harness.advance(Duration::seconds(5));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    harness.advance(Duration::seconds(5));
+
+    ASSERT_EQ(harness.mode(), HUDMode::Kind::peek);
+    EXPECT_EQ(harness.activeEvent()->semanticKey(), currentFinishedKey(harness));
+    EXPECT_EQ(harness.activeEvent()->priority(), HUDPriority::high);
+    harness.advance(Duration::seconds(6));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, FinishedTimerRoadTest,
+                         testing::Values(TimerAlertDestination::system, TimerAlertDestination::island),
+                         [](const auto& row) { return std::string(caseName(row.param)); });
+
+// Only the current completion of a finished timer is shown: the router presents the others, the store
+// refuses them.
+TEST(FinishedTimerCheckTest, RefusesAFinishedEventOfAnOlderCompletion) {
+    AppEnvironmentHarness harness;
+    harness.edit([](SettingsSchema& s) {
+        s.notifications.systemIntegration.timerAlertDestination = TimerAlertDestination::island;
+    });
+    harness.startAndSettle();
+    startTimer(harness, 10);
+    runOutAndEndItsPeek(harness);
+    ASSERT_EQ(timer(harness).hub().snapshot().value().phase, TimerSnapshot::Phase::finished);
+    const std::uint64_t revision = timer(harness).completionRevision();
+
+    harness.submit(finishedTimerEvent(harness, "timer.finished." + std::to_string(revision - 1)));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    EXPECT_FALSE(harness.routerHasActiveEvent());
+
+    harness.submit(finishedTimerEvent(harness, currentFinishedKey(harness)));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::peek);
+}
+
+class PresentationGateTest : public testing::TestWithParam<bool> {};
+
+// The finished timer waits in the router behind a longer peek; a change of the alert destination in
+// the meantime makes its delivery unwanted, and the gate refuses it when its turn comes.
+TEST_P(PresentationGateTest, AQueuedFinishedTimerIsShownOnlyWhileItsDeliveryIsStillWanted) {
+    const bool destinationChanged = GetParam();
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    startTimer(harness, 10);
+    harness.advance(Duration::seconds(5));
+    const HUDEvent blocking = EventBuilder{.id = Uuid::random(),
+                                           .sourceID = SourceID::app(),
+                                           .kind = HUDKind::appMessage,
+                                           .semanticKey = "app.long",
+                                           .priority = HUDPriority::high,
+                                           .content = MessageContent{"long"},
+                                           .createdAt = harness.clock->now(),
+                                           .peekDuration = Duration::seconds(10)}
+                                  .build();
+    harness.submit(blocking);
+    harness.advance(Duration::seconds(5));
+    ASSERT_EQ(harness.activeEvent(), blocking) << "the finished timer waits in the queue";
+
+    if (destinationChanged) {
+        harness.edit([](SettingsSchema& s) {
+            s.notifications.systemIntegration.timerAlertDestination = TimerAlertDestination::island;
+        });
+    }
+    harness.advance(Duration::seconds(5));
+
+    EXPECT_EQ(harness.mode(), destinationChanged ? HUDMode::Kind::compact : HUDMode::Kind::peek);
+    EXPECT_EQ(harness.activeEvent().has_value(), !destinationChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destination, PresentationGateTest, testing::Bool(),
+                         [](const auto& row) { return std::string(row.param ? "changed" : "unchanged"); });
+
+TEST(TimerSourceRunTest, RunsWhileSwitchedOnAndNeverInSafeMode) {
+    AppEnvironmentHarness safe({.safeMode = true});
+    safe.startAndSettle();
+    EXPECT_FALSE(safe.environment->timerActionsAvailable());
+    startTimer(safe, 60);
+    EXPECT_EQ(timer(safe).hub().snapshot().value(), TimerSnapshot::idle());
+    EXPECT_EQ(safe.provided<SourceCapabilitiesReader>().capabilitiesSnapshot().front().state,
+              CapabilityState::disabled);
+
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    startTimer(harness, 60);
+    EXPECT_EQ(timer(harness).hub().snapshot().value().phase, TimerSnapshot::Phase::running);
+
+    // Switched off: actions stop at once, the source after the quiet period, with its hub.
+    harness.edit([](SettingsSchema& s) { s.sources.timerEnabled = false; });
+    EXPECT_FALSE(harness.environment->timerActionsAvailable());
+    harness.advance(AppEnvironment::expensiveSettingsDelay);
+    EXPECT_FALSE(timer(harness).hub().isSourceEnabled().value());
+    EXPECT_EQ(harness.clock->pendingSleeperCount(), 0u) << "nothing ticks";
+
+    // Switched on again, the countdown resumes from its file.
+    harness.edit([](SettingsSchema& s) { s.sources.timerEnabled = true; });
+    harness.advance(AppEnvironment::expensiveSettingsDelay);
+    EXPECT_EQ(timer(harness).hub().snapshot().value().phase, TimerSnapshot::Phase::running);
+
+    harness.environment->shutdown();
+    harness.run();
+    EXPECT_FALSE(timer(harness).hub().isSourceEnabled().value()) << "every source stops at shutdown";
+}
+
+}  // namespace
+}  // namespace nimbrel
