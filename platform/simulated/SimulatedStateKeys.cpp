@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/json/UntrustedJSON.h"
+#include "platform/simulated/SimulatedPlayerKeys.h"
 #include "platform/simulated/SimulatedScenarioError.h"
 
 namespace nimbrel::SimulatedStateKeys {
@@ -142,6 +143,12 @@ constexpr std::array keys{
     Key{"accentColor", setAccentColor},
     Key{"sendTestEvent", requestTestEvent},
     Key{"editSettings", editSettings},
+    Key{"musicPlayer", [](const nlohmann::json& value, SimulatedSystemState& state) {
+            SimulatedPlayerKeys::apply(value, "musicPlayer", state.players.music);
+        }},
+    Key{"spotifyPlayer", [](const nlohmann::json& value, SimulatedSystemState& state) {
+            SimulatedPlayerKeys::apply(value, "spotifyPlayer", state.players.spotify);
+        }},
 };
 
 }  // namespace
