@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/json/UntrustedJSON.h"
+#include "platform/simulated/SimulatedPlayerKeys.h"
 #include "platform/simulated/SimulatedScenarioError.h"
 
 namespace nimbrel::SimulatedStateKeys {
@@ -154,6 +155,12 @@ constexpr std::array keys{
     Key{"sendTestEvent", requestTestEvent},
     Key{"startTimer", requestTimer},
     Key{"editSettings", editSettings},
+    Key{"musicPlayer", [](const nlohmann::json& value, SimulatedSystemState& state) {
+            SimulatedPlayerKeys::apply(value, "musicPlayer", state.players.music);
+        }},
+    Key{"spotifyPlayer", [](const nlohmann::json& value, SimulatedSystemState& state) {
+            SimulatedPlayerKeys::apply(value, "spotifyPlayer", state.players.spotify);
+        }},
 };
 
 }  // namespace

@@ -20,6 +20,9 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.user != after.user) {
         changed.push_back(SimulatedSection::user);
     }
+    if (before.players != after.players) {
+        changed.push_back(SimulatedSection::players);
+    }
     return changed;
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <utility>
+
+#include "core/concurrency/Executor.h"
+#include "core/concurrency/Task.h"
+#include "core/media/AppleScriptRunError.h"
+
+namespace nimbrel {
+
+// One awaited script run: `co_await runner.runString(...)` hops to the runner's executor, runs the
+// job there with the awaiting task's stop token, and resumes the task on the reply executor with the
+// result. It never throws: a cancelled task gets the result the job made of its token.
+template <typename Value>
+class [[nodiscard]] AppleScriptRun {
+public:
+    using Job = std::function<AppleScriptResult<Value>(const std::stop_token&)>;
+
+    AppleScriptRun(Executor& runnerExecutor, Executor& replyExecutor, Job job)
+        : runnerExecutor_(runnerExecutor), replyExecutor_(replyExecutor), job_(std::move(job)) {}
+
+    bool await_ready() const noexcept { return false; }
+
+    template <CancellablePromise Promise>
+    void await_suspend(std::coroutine_handle<Promise> caller) {
+        std::stop_token token = caller.promise().stopToken();
+        runnerExecutor_.post([this, caller, token = std::move(token)] {
+            Executor& reply = replyExecutor_;
+            result_ = job_(token);
+            // Nothing of this object is touched after posting: the task may resume at once.
+            reply.post([caller] { caller.resume(); });
+        });
+    }
+
+    AppleScriptResult<Value> await_resume() { return std::move(*result_); }
+
+private:
+    Executor& runnerExecutor_;
+    Executor& replyExecutor_;
+    Job job_;
+    std::optional<AppleScriptResult<Value>> result_;
+};
+
+}  // namespace nimbrel

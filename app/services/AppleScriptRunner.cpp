@@ -1,0 +1,75 @@
+#include "app/services/AppleScriptRunner.h"
+
+#include "core/media/AppleScriptText.h"
+
+namespace nimbrel {
+
+AppleScriptRunner::AppleScriptRunner(std::shared_ptr<AppleScriptEngine> engine,
+                                     std::shared_ptr<Executor> runnerExecutor, Executor& replyExecutor)
+    : scripts_(std::make_shared<Scripts>(Scripts{.engine = std::move(engine), .compiled = {}})),
+      runnerExecutor_(std::move(runnerExecutor)),
+      replyExecutor_(replyExecutor) {}
+
+AppleScriptResult<AppleScriptReply> AppleScriptRunner::Scripts::execute(const std::string& script,
+                                                                         const std::optional<std::string>& cacheKey,
+                                                                         const std::stop_token& token) {
+    if (token.stop_requested()) {
+        return AppleScriptRunError::cancelled();
+    }
+    std::shared_ptr<CompiledAppleScript> compiledScript;
+    if (cacheKey) {
+        if (const auto found = compiled.find(*cacheKey); found != compiled.end()) {
+            compiledScript = found->second;
+        }
+    }
+    if (!compiledScript) {
+        compiledScript = engine->compile(timeBounded(script));
+        if (!compiledScript) {
+            return AppleScriptRunError::compilationFailed();
+        }
+        if (cacheKey) {
+            compiled.emplace(*cacheKey, compiledScript);
+        }
+    }
+    if (token.stop_requested()) {
+        return AppleScriptRunError::cancelled();
+    }
+    auto execution = compiledScript->execute();
+    if (auto* reply = std::get_if<AppleScriptReply>(&execution)) {
+        return std::move(*reply);
+    }
+    return AppleScriptRunError::ofExecutionError(std::get<AppleScriptFailure>(execution).errorNumber);
+}
+
+template <typename Value, typename Read>
+AppleScriptRun<Value> AppleScriptRunner::run(std::string script, std::optional<std::string> cacheKey, Read read) {
+    return AppleScriptRun<Value>(
+        *runnerExecutor_, replyExecutor_,
+        [scripts = scripts_, script = std::move(script), cacheKey = std::move(cacheKey),
+         read](const std::stop_token& token) -> AppleScriptResult<Value> {
+            auto result = scripts->execute(script, cacheKey, token);
+            if (auto* reply = std::get_if<AppleScriptReply>(&result)) {
+                return read(std::move(*reply));
+            }
+            return std::get<AppleScriptRunError>(result);
+        });
+}
+
+AppleScriptRun<std::optional<std::string>> AppleScriptRunner::runString(std::string script,
+                                                                        std::optional<std::string> cacheKey) {
+    return run<std::optional<std::string>>(std::move(script), std::move(cacheKey),
+                                           [](AppleScriptReply reply) { return std::move(reply.text); });
+}
+
+AppleScriptRun<std::string> AppleScriptRunner::runData(std::string script, std::optional<std::string> cacheKey) {
+    return run<std::string>(std::move(script), std::move(cacheKey),
+                            [](AppleScriptReply reply) { return std::move(reply.data); });
+}
+
+AppleScriptRun<std::monostate> AppleScriptRunner::runIgnoringResult(std::string script,
+                                                                    std::optional<std::string> cacheKey) {
+    return run<std::monostate>(std::move(script), std::move(cacheKey),
+                               [](const AppleScriptReply&) { return std::monostate{}; });
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/services/AppleScriptRun.h"
+#include "core/concurrency/Executor.h"
+#include "platform/AppleScriptEngine.h"
+
+namespace nimbrel {
+
+// What the players' providers (and the to-do provider) ask of a script runner. Each call is awaited
+// in a task; its result arrives on the runner's reply executor.
+class AppleScriptExecuting {
+public:
+    virtual ~AppleScriptExecuting() = default;
+
+    // The reply's text form (none when it has none).
+    virtual AppleScriptRun<std::optional<std::string>> runString(std::string script,
+                                                                 std::optional<std::string> cacheKey) = 0;
+    // The reply's raw bytes (possibly empty).
+    virtual AppleScriptRun<std::string> runData(std::string script, std::optional<std::string> cacheKey) = 0;
+    // Success when the script ran without error.
+    virtual AppleScriptRun<std::monostate> runIgnoringResult(std::string script,
+                                                             std::optional<std::string> cacheKey) = 0;
+
+protected:
+    AppleScriptExecuting() = default;
+    AppleScriptExecuting(const AppleScriptExecuting&) = default;
+    AppleScriptExecuting& operator=(const AppleScriptExecuting&) = default;
+};
+
+// Compiles and runs scripts on an engine, one at a time, on its own serial executor (never the main
+// thread), and hands each result back on the reply executor. Every text is compiled inside a
+// 3-second Apple Event time-out block; a compiled script is kept under its cache key for the
+// runner's life (the key alone then names the script: a later text under the same key is not
+// looked at); a text without a key is compiled on every run. Cancellation is seen before compiling
+// and before executing; a script under way runs to its end. Error -1743 is automationDenied; any
+// other execution error keeps its number (-1 when the engine named none). Nothing is thrown.
+// The executors must outlive the runs awaited on them.
+class AppleScriptRunner final : public AppleScriptExecuting {
+public:
+    AppleScriptRunner(std::shared_ptr<AppleScriptEngine> engine, std::shared_ptr<Executor> runnerExecutor,
+                      Executor& replyExecutor);
+
+    AppleScriptRun<std::optional<std::string>> runString(std::string script,
+                                                         std::optional<std::string> cacheKey) override;
+    AppleScriptRun<std::string> runData(std::string script, std::optional<std::string> cacheKey) override;
+    AppleScriptRun<std::monostate> runIgnoringResult(std::string script,
+                                                     std::optional<std::string> cacheKey) override;
+
+private:
+    // What the runs touch on the runner's executor; they hold it, so it outlives a runner that goes
+    // while they are queued.
+    struct Scripts {
+        std::shared_ptr<AppleScriptEngine> engine;
+        std::map<std::string, std::shared_ptr<CompiledAppleScript>> compiled;
+
+        AppleScriptResult<AppleScriptReply> execute(const std::string& script,
+                                                    const std::optional<std::string>& cacheKey,
+                                                    const std::stop_token& token);
+    };
+
+    template <typename Value, typename Read>
+    AppleScriptRun<Value> run(std::string script, std::optional<std::string> cacheKey, Read read);
+
+    std::shared_ptr<Scripts> scripts_;
+    std::shared_ptr<Executor> runnerExecutor_;
+    Executor& replyExecutor_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,58 @@
+#include "core/media/AppleScriptText.h"
+
+#include <algorithm>
+
+#include "core/media/MediaReplyTokens.h"
+
+namespace nimbrel {
+
+namespace {
+
+bool isGuardableCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+           c == '_';
+}
+
+std::string quoted(std::string_view text) {
+    std::string result = "\"";
+    result += text;
+    result += '"';
+    return result;
+}
+
+}  // namespace
+
+std::string_view replyText(MissingApplicationReply reply) {
+    switch (reply) {
+    case MissingApplicationReply::notRunningToken:
+        return MediaReplyTokens::notRunning;
+    case MissingApplicationReply::empty:
+        return {};
+    }
+    return {};
+}
+
+std::string timeBounded(std::string_view script) {
+    std::string text = "with timeout of 3 seconds\n";
+    text += script;
+    text += "\nend timeout";
+    return text;
+}
+
+bool isGuardableBundleIdentifier(std::string_view bundleIdentifier) {
+    return !bundleIdentifier.empty() && std::ranges::all_of(bundleIdentifier, isGuardableCharacter);
+}
+
+std::string guardingRunningApplication(std::string_view script, std::string_view bundleIdentifier,
+                                       MissingApplicationReply missingReply) {
+    const std::string answer = "return " + quoted(replyText(missingReply));
+    if (!isGuardableBundleIdentifier(bundleIdentifier)) {
+        return answer;
+    }
+    std::string text = "if application id " + quoted(bundleIdentifier) + " is not running then " + answer;
+    text += '\n';
+    text += script;
+    return text;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,52 @@
+#include "core/media/MediaRunResults.h"
+
+#include "core/media/MediaReplyParser.h"
+#include "core/media/MediaReplyTokens.h"
+
+namespace nimbrel::MediaRunResults {
+
+namespace {
+
+bool isAutomationDenied(const AppleScriptRunError& error) {
+    return error.kind() == AppleScriptRunError::Case::automationDenied;
+}
+
+}  // namespace
+
+MediaFetchResult fetchResult(const AppleScriptTextResult& run, MediaContent::Provider provider) {
+    if (const auto* error = std::get_if<AppleScriptRunError>(&run)) {
+        return isAutomationDenied(*error) ? MediaFetchResult::automationDenied() : MediaFetchResult::failed();
+    }
+    const auto& text = std::get<std::optional<std::string>>(run);
+    if (!text) {
+        return MediaFetchResult::failed();
+    }
+    if (*text == MediaReplyTokens::notRunning) {
+        return MediaFetchResult::notRunning();
+    }
+    return MediaReplyParser::fetchResult(*text, provider);
+}
+
+MediaActionResult actionResult(const AppleScriptTextResult& run) {
+    if (const auto* error = std::get_if<AppleScriptRunError>(&run)) {
+        return isAutomationDenied(*error) ? MediaActionResult::automationDenied : MediaActionResult::failed;
+    }
+    const auto& text = std::get<std::optional<std::string>>(run);
+    if (text == MediaReplyTokens::commandPerformed) {
+        return MediaActionResult::success;
+    }
+    if (text == MediaReplyTokens::notRunning) {
+        return MediaActionResult::notRunning;
+    }
+    return MediaActionResult::failed;
+}
+
+std::optional<std::string> artworkData(const AppleScriptResult<std::string>& run) {
+    const auto* bytes = std::get_if<std::string>(&run);
+    if (!bytes || bytes->empty()) {
+        return std::nullopt;
+    }
+    return *bytes;
+}
+
+}  // namespace nimbrel::MediaRunResults

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "core/concurrency/Executor.h"
+
+namespace nimbrel {
+
+// An executor with a thread of its own that runs posted work one piece at a time, in posting order:
+// the serial executor of work that may block (a script waiting for a slow application). Destroying it
+// runs the work already posted to its end, then joins the thread; destroy it on another thread than
+// its own.
+class SerialThreadExecutor final : public Executor {
+public:
+    SerialThreadExecutor();
+    SerialThreadExecutor(const SerialThreadExecutor&) = delete;
+    SerialThreadExecutor& operator=(const SerialThreadExecutor&) = delete;
+    ~SerialThreadExecutor() override;
+
+    void post(std::function<void()> work) override;
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,220 @@
+#include "platform/simulated/SimulatedAppleScriptEngine.h"
+
+#include <charconv>
+#include <cmath>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "core/concurrency/CancellationError.h"
+#include "core/concurrency/Task.h"
+#include "core/media/AppleScriptRunError.h"
+#include "core/media/MediaReplyJoiner.h"
+#include "core/media/MediaReplyTokens.h"
+#include "platform/simulated/SimulatedScriptProgram.h"
+
+namespace nimbrel {
+
+namespace {
+
+using Operation = SimulatedScriptProgram::Operation;
+using Player = SimulatedScriptProgram::Player;
+using Playback = SimulatedPlayerState::Playback;
+
+std::string_view bundleIdentifier(Player player) {
+    return player == Player::spotify ? "com.spotify.client" : "com.apple.Music";
+}
+
+SimulatedPlayerState& playerIn(SimulatedSystemState& state, Player player) {
+    return player == Player::spotify ? state.players.spotify : state.players.music;
+}
+
+AppleScriptReply textReply(std::string text) {
+    return AppleScriptReply{.text = text, .data = text};
+}
+
+AppleScriptFailure failure(std::int64_t number) {
+    return AppleScriptFailure{.errorNumber = number};
+}
+
+// A real number as the scripting engine writes it: the shortest text that reads back the same.
+std::string numberText(double value) {
+    std::array<char, 32> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    return std::string(buffer.data(), end);
+}
+
+std::string flagText(std::optional<bool> flag) {
+    return flag ? (*flag ? "true" : "false") : "";
+}
+
+Task signalAt(TimeSource& time, MonotonicInstant deadline, std::promise<void> reached) {
+    try {
+        co_await time.sleepUntil(deadline);
+    } catch (const CancellationError&) {
+        // Nobody cancels this wait; the signal below follows in any case.
+    }
+    reached.set_value();
+}
+
+// Blocks the calling thread until `time` reaches `seconds` from now.
+void waitOn(TimeSource& time, int seconds) {
+    std::promise<void> reached;
+    auto done = reached.get_future();
+    const MonotonicInstant deadline = time.now() + Duration::seconds(seconds);
+    spawn(signalAt(time, deadline, std::move(reached))).detach();
+    done.wait();
+}
+
+AppleScriptExecution metadata(const SimulatedPlayerState& player, Player which) {
+    if (player.playback == Playback::stopped) {
+        return textReply(std::string(MediaReplyTokens::stopped));
+    }
+    const SimulatedTrack* track = player.current();
+    if (!track) {
+        return failure(SimulatedAppleScriptEngine::noSuchObjectNumber);
+    }
+    const bool paused = player.playback == Playback::paused ||
+                        (which == Player::spotify && player.playback != Playback::playing);
+    std::vector<std::string> fields{paused ? "paused" : "playing", track->name, track->artist, track->album,
+                                    numberText(player.positionSeconds)};
+    if (which == Player::music) {
+        fields.push_back(numberText(track->durationSeconds));
+        fields.push_back(track->id);
+        fields.push_back(flagText(player.shuffle));
+        fields.push_back(flagText(track->favorited));
+    } else {
+        fields.push_back(numberText(std::round(track->durationSeconds * 1000)));
+        fields.push_back(track->id);
+        fields.push_back(track->artworkURL);
+        fields.push_back(flagText(player.shuffle));
+    }
+    return textReply(joinMediaReply(fields));
+}
+
+// Carries out a command on `player`; an error number when it cannot, else its reply text.
+std::variant<std::string, std::int64_t> command(SimulatedPlayerState& player, const SimulatedScriptProgram& program) {
+    const std::string performed(MediaReplyTokens::commandPerformed);
+    const auto count = player.tracks.size();
+    switch (program.operation) {
+    case Operation::playPause:
+        if (player.playback == Playback::paused || (player.playback == Playback::stopped && player.current())) {
+            player.playback = Playback::playing;
+        } else if (player.playback != Playback::stopped) {
+            player.playback = Playback::paused;
+        }
+        return performed;
+    case Operation::nextTrack:
+    case Operation::previousTrack:
+        if (count > 0) {
+            const auto step = program.operation == Operation::nextTrack ? 1 : count - 1;
+            player.currentTrack = (player.currentTrack % count + step) % count;
+            player.positionSeconds = 0;
+        }
+        return performed;
+    case Operation::shuffle:
+        if (program.player == Player::spotify && !player.shuffle) {
+            return std::string(MediaReplyTokens::unsupported);
+        }
+        player.shuffle = program.flag;
+        return performed;
+    case Operation::favorite:
+        if (player.currentTrack >= count) {
+            return SimulatedAppleScriptEngine::noSuchObjectNumber;
+        }
+        player.tracks[player.currentTrack].favorited = program.flag;
+        return performed;
+    case Operation::seek:
+        player.positionSeconds = static_cast<double>(program.position);
+        return performed;
+    case Operation::answer:
+    case Operation::metadata:
+    case Operation::artwork:
+        break;
+    }
+    return performed;
+}
+
+class SimulatedCompiledScript final : public CompiledAppleScript {
+public:
+    SimulatedCompiledScript(SimulatedSystem& system, TimeSource& time, SimulatedScriptProgram program)
+        : system_(system), time_(time), program_(std::move(program)) {}
+
+    AppleScriptExecution execute() override {
+        if (program_.operation == Operation::answer) {
+            return textReply(program_.answer);
+        }
+        quitIfAsked();
+        const SimulatedSystemState state = system_.state();
+        if (program_.guard && !state.applications.isRunning(program_.guard->bundleIdentifier)) {
+            return textReply(program_.guard->missingReply);
+        }
+        if (!state.applications.isRunning(std::string(bundleIdentifier(program_.player)))) {
+            return failure(SimulatedAppleScriptEngine::notRunningNumber);
+        }
+        const SimulatedPlayerState& player =
+            program_.player == Player::spotify ? state.players.spotify : state.players.music;
+        if (player.automationDenied) {
+            return failure(AppleScriptRunError::automationDeniedNumber);
+        }
+        if (player.hangs) {
+            waitOn(time_, program_.timeoutSeconds);
+            return failure(SimulatedAppleScriptEngine::timedOutNumber);
+        }
+        switch (program_.operation) {
+        case Operation::metadata:
+            return metadata(player, program_.player);
+        case Operation::artwork: {
+            const SimulatedTrack* track = player.current();
+            return AppleScriptReply{.text = std::nullopt, .data = track ? track->artworkData : std::string()};
+        }
+        default:
+            return runCommand();
+        }
+    }
+
+private:
+    // A player asked to quit before its next script stops running now (once).
+    void quitIfAsked() {
+        system_.update([&](SimulatedSystemState& state) {
+            SimulatedPlayerState& player = playerIn(state, program_.player);
+            if (!player.quitsBeforeNextScript) {
+                return;
+            }
+            player.quitsBeforeNextScript = false;
+            auto& applications = state.applications;
+            std::erase(applications.running, std::string(bundleIdentifier(program_.player)));
+            if (applications.frontmost == bundleIdentifier(program_.player)) {
+                applications.frontmost.reset();
+            }
+        });
+    }
+
+    AppleScriptExecution runCommand() {
+        std::variant<std::string, std::int64_t> outcome;
+        system_.update([&](SimulatedSystemState& state) { outcome = command(playerIn(state, program_.player), program_); });
+        if (const auto* number = std::get_if<std::int64_t>(&outcome)) {
+            return failure(*number);
+        }
+        return textReply(std::get<std::string>(outcome));
+    }
+
+    SimulatedSystem& system_;
+    TimeSource& time_;
+    SimulatedScriptProgram program_;
+};
+
+}  // namespace
+
+SimulatedAppleScriptEngine::SimulatedAppleScriptEngine(SimulatedSystem& system, TimeSource& time)
+    : system_(system), time_(time) {}
+
+std::unique_ptr<CompiledAppleScript> SimulatedAppleScriptEngine::compile(std::string_view text) {
+    auto program = SimulatedScriptProgram::recognise(text);
+    if (!program) {
+        return nullptr;
+    }
+    return std::make_unique<SimulatedCompiledScript>(system_, time_, std::move(*program));
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/time/TimeSource.h"
+#include "platform/AppleScriptEngine.h"
+#include "platform/simulated/SimulatedSystem.h"
+
+namespace nimbrel {
+
+// The script engine of the simulated system. It compiles exactly the program's own scripts (any other
+// text fails to compile) and answers them from the players section, in the reply format the players'
+// scripts produce: the running-application guard reads the applications section; a command changes
+// the player. Failure injection comes from the player's state: refused automation (error -1743), a
+// player that hangs (the script waits its time-out on `time`, then fails with error -1712), and a
+// player that quits just before the script runs. Playing without a current track fails the way a
+// failed track read does (error -1728). The system and the time source must outlive every compiled
+// script; a hanging script blocks the calling thread until `time` passes its time-out.
+class SimulatedAppleScriptEngine final : public AppleScriptEngine {
+public:
+    SimulatedAppleScriptEngine(SimulatedSystem& system, TimeSource& time);
+
+    std::unique_ptr<CompiledAppleScript> compile(std::string_view text) override;
+
+    // The error numbers the simulated players report.
+    static constexpr std::int64_t timedOutNumber = -1712;
+    static constexpr std::int64_t noSuchObjectNumber = -1728;
+    static constexpr std::int64_t notRunningNumber = -600;
+
+private:
+    SimulatedSystem& system_;
+    TimeSource& time_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/services/AppleScriptRunner.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/media/MediaRunResults.h"
+#include "core/media/PlayerScripts.h"
+#include "core/time/ManualTimeSource.h"
+#include "platform/SerialThreadExecutor.h"
+#include "platform/simulated/SimulatedAppleScriptEngine.h"
+
+namespace nimbrel {
+namespace {
+
+template <typename Value>
+Task awaitRun(AppleScriptRun<Value> run, std::optional<AppleScriptResult<Value>>* into) {
+    *into = co_await run;
+}
+
+// Every script of the players, run through a runner on the simulated engine.
+class PlayerScriptsEngineTests : public ::testing::Test {
+protected:
+    PlayerScriptsEngineTests() {
+        system.update([](SimulatedSystemState& state) {
+            state.applications.running = {"com.apple.Music", "com.spotify.client"};
+            const SimulatedTrack song{.name = "Song", .artist = "Band", .album = "LP", .durationSeconds = 200,
+                                      .id = "ID1", .artworkURL = "https://i.example/1", .artworkData = "PNG",
+                                      .favorited = false};
+            const SimulatedTrack other{.name = "Other", .durationSeconds = 100, .id = "ID2"};
+            for (auto* player : {&state.players.music, &state.players.spotify}) {
+                player->playback = SimulatedPlayerState::Playback::playing;
+                player->tracks = {song, other};
+                player->positionSeconds = 12.5;
+                player->shuffle = true;
+            }
+        });
+    }
+
+    AppleScriptTextResult run(const PlayerScripts::PlayerScript& script) {
+        std::optional<AppleScriptTextResult> result;
+        spawn(awaitRun(runner.runString(script.text, script.cacheKey), &result)).detach();
+        runnerExecutor->runUntilIdle();
+        replyExecutor.runUntilIdle();
+        return result.value();
+    }
+
+    MediaFetchResult fetch(MediaProviderID player) {
+        return MediaRunResults::fetchResult(run(PlayerScripts::metadataQuery(player)),
+                                            PlayerScripts::contentProvider(player));
+    }
+
+    MediaActionResult perform(MediaProviderID player, const MediaAction& action) {
+        return MediaRunResults::actionResult(run(PlayerScripts::commandRequest(player, action).value()));
+    }
+
+    SimulatedPlayerState musicPlayer() const { return system.state().players.music; }
+    SimulatedPlayerState spotifyPlayer() const { return system.state().players.spotify; }
+
+    SimulatedSystem system;
+    ManualTimeSource time;
+    std::shared_ptr<ManualExecutor> runnerExecutor = std::make_shared<ManualExecutor>();
+    ManualExecutor replyExecutor;
+    AppleScriptRunner runner{std::make_shared<SimulatedAppleScriptEngine>(system, time), runnerExecutor,
+                             replyExecutor};
+};
+
+TEST_F(PlayerScriptsEngineTests, readsMusicsTrackThroughItsMetadataScript) {
+    const auto result = fetch(MediaProviderID::appleMusic);
+    ASSERT_EQ(result.kind(), MediaFetchResult::Case::snapshot);
+    const MediaContent& content = result.content()->content;
+    EXPECT_EQ(content.title, "Song");
+    EXPECT_EQ(content.album, "LP");
+    EXPECT_EQ(content.positionSeconds, 12.5);
+    EXPECT_EQ(content.durationSeconds, 200.0);
+    EXPECT_EQ(content.trackKey, "appleMusic:ID1");
+    EXPECT_EQ(content.shuffleEnabled, true);
+    EXPECT_EQ(content.isFavorited, false);
+}
+
+TEST_F(PlayerScriptsEngineTests, readsTheStreamingPlayersTrackWithMillisecondsAndArtworkAddress) {
+    const auto result = fetch(MediaProviderID::spotify);
+    ASSERT_EQ(result.kind(), MediaFetchResult::Case::snapshot);
+    EXPECT_EQ(result.content()->content.durationSeconds, 200.0);
+    EXPECT_EQ(result.content()->artworkURL, "https://i.example/1");
+}
+
+TEST_F(PlayerScriptsEngineTests, keepsFieldsInPlaceWhenATitleHoldsSeparators) {
+    system.update([](SimulatedSystemState& state) { state.players.music.tracks[0].name = "A\x1f" "B\x1e"; });
+    const auto result = fetch(MediaProviderID::appleMusic);
+    ASSERT_EQ(result.kind(), MediaFetchResult::Case::snapshot);
+    EXPECT_EQ(result.content()->content.title, "A B ");
+    EXPECT_EQ(result.content()->content.trackKey, "appleMusic:ID1");
+}
+
+TEST_F(PlayerScriptsEngineTests, answersStoppedAndFailsAMissingTrackRead) {
+    system.update([](SimulatedSystemState& state) {
+        state.players.music.playback = SimulatedPlayerState::Playback::stopped;
+        state.players.spotify.currentTrack = 7;
+    });
+    EXPECT_EQ(fetch(MediaProviderID::appleMusic).kind(), MediaFetchResult::Case::stopped);
+    EXPECT_EQ(fetch(MediaProviderID::spotify).kind(), MediaFetchResult::Case::failed);
+}
+
+TEST_F(PlayerScriptsEngineTests, carriesOutEveryCommandOfBothPlayers) {
+    using enum MediaProviderID;
+    EXPECT_EQ(perform(appleMusic, MediaAction::playPause()), MediaActionResult::success);
+    EXPECT_EQ(musicPlayer().playback, SimulatedPlayerState::Playback::paused);
+    EXPECT_EQ(perform(appleMusic, MediaAction::nextTrack()), MediaActionResult::success);
+    EXPECT_EQ(musicPlayer().currentTrack, 1U);
+    EXPECT_EQ(perform(appleMusic, MediaAction::previousTrack()), MediaActionResult::success);
+    EXPECT_EQ(musicPlayer().currentTrack, 0U);
+    EXPECT_EQ(perform(appleMusic, MediaAction::setShuffle(false)), MediaActionResult::success);
+    EXPECT_EQ(musicPlayer().shuffle, false);
+    EXPECT_EQ(perform(appleMusic, MediaAction::setShuffle(true)), MediaActionResult::success);
+    EXPECT_EQ(perform(appleMusic, MediaAction::setFavorite(true)), MediaActionResult::success);
+    EXPECT_EQ(musicPlayer().tracks[0].favorited, true);
+    EXPECT_EQ(perform(appleMusic, MediaAction::setFavorite(false)), MediaActionResult::success);
+    EXPECT_EQ(musicPlayer().tracks[0].favorited, false);
+    EXPECT_EQ(perform(appleMusic, MediaAction::seek(83.5)), MediaActionResult::success);
+    EXPECT_EQ(musicPlayer().positionSeconds, 84);
+
+    EXPECT_EQ(perform(spotify, MediaAction::playPause()), MediaActionResult::success);
+    EXPECT_EQ(perform(spotify, MediaAction::nextTrack()), MediaActionResult::success);
+    EXPECT_EQ(perform(spotify, MediaAction::previousTrack()), MediaActionResult::success);
+    EXPECT_EQ(perform(spotify, MediaAction::setShuffle(false)), MediaActionResult::success);
+    EXPECT_EQ(perform(spotify, MediaAction::seek(5'000'000'000.0)), MediaActionResult::success);
+    EXPECT_EQ(spotifyPlayer().positionSeconds, 2147483647);
+    EXPECT_EQ(spotifyPlayer().playback, SimulatedPlayerState::Playback::paused);
+}
+
+TEST_F(PlayerScriptsEngineTests, refusesShufflingWhereTheContextAllowsNone) {
+    system.update([](SimulatedSystemState& state) { state.players.spotify.shuffle.reset(); });
+    EXPECT_EQ(perform(MediaProviderID::spotify, MediaAction::setShuffle(true)), MediaActionResult::failed);
+}
+
+TEST_F(PlayerScriptsEngineTests, fetchesMusicsArtworkBytesAndNothingWithoutArtwork) {
+    const auto artwork = [&] {
+        std::optional<AppleScriptResult<std::string>> result;
+        const auto script = PlayerScripts::artworkQuery();
+        spawn(awaitRun(runner.runData(script.text, script.cacheKey), &result)).detach();
+        runnerExecutor->runUntilIdle();
+        replyExecutor.runUntilIdle();
+        return MediaRunResults::artworkData(result.value());
+    };
+    EXPECT_EQ(artwork(), "PNG");
+    system.update([](SimulatedSystemState& state) { state.players.music.currentTrack = 1; });
+    EXPECT_EQ(artwork(), std::nullopt);
+}
+
+TEST_F(PlayerScriptsEngineTests, answersNotRunningWhenThePlayerQuitsBeforeTheScript) {
+    system.update([](SimulatedSystemState& state) { state.players.music.quitsBeforeNextScript = true; });
+    EXPECT_EQ(fetch(MediaProviderID::appleMusic).kind(), MediaFetchResult::Case::notRunning);
+    EXPECT_FALSE(system.state().applications.isRunning("com.apple.Music"));
+    EXPECT_EQ(perform(MediaProviderID::appleMusic, MediaAction::playPause()), MediaActionResult::notRunning);
+}
+
+TEST_F(PlayerScriptsEngineTests, reportsRefusedAutomation) {
+    system.update([](SimulatedSystemState& state) { state.players.spotify.automationDenied = true; });
+    EXPECT_EQ(fetch(MediaProviderID::spotify).kind(), MediaFetchResult::Case::automationDenied);
+    EXPECT_EQ(perform(MediaProviderID::spotify, MediaAction::nextTrack()), MediaActionResult::automationDenied);
+}
+
+TEST_F(PlayerScriptsEngineTests, failsToCompileAnyOtherText) {
+    const auto error = [&](std::string text) {
+        return std::get<AppleScriptRunError>(run({.text = std::move(text)})).kind();
+    };
+    auto metadata = PlayerScripts::metadataQuery(MediaProviderID::appleMusic).text;
+    metadata.back() = 'L';
+    EXPECT_EQ(error(metadata), AppleScriptRunError::Case::compilationFailed);
+    EXPECT_EQ(error("tell application \"Music\" to playpause"), AppleScriptRunError::Case::compilationFailed);
+    EXPECT_EQ(error("do shell script \"x\""), AppleScriptRunError::Case::compilationFailed);
+}
+
+TEST(PlayerScriptsHangingTests, failsWithTheTimeOutErrorOnceThreeSecondsHavePassed) {
+    SimulatedSystem system;
+    system.update([](SimulatedSystemState& state) {
+        state.applications.running = {"com.apple.Music"};
+        state.players.music.hangs = true;
+    });
+    ManualTimeSource time;
+    ManualExecutor reply;
+    std::optional<AppleScriptTextResult> result;
+    {
+        AppleScriptRunner runner{std::make_shared<SimulatedAppleScriptEngine>(system, time),
+                                 std::make_shared<SerialThreadExecutor>(), reply};
+        const auto script = PlayerScripts::metadataQuery(MediaProviderID::appleMusic);
+        spawn(awaitRun(runner.runString(script.text, script.cacheKey), &result)).detach();
+        while (time.pendingSleeperCount() == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        time.advance(Duration::milliseconds(2999));
+        reply.runUntilIdle();
+        EXPECT_FALSE(result);
+        time.advance(Duration::milliseconds(1));
+    }  // the runner's thread has finished the run
+    reply.runUntilIdle();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(std::get<AppleScriptRunError>(*result), AppleScriptRunError::ofExecutionError(-1712));
+}
+
+}  // namespace
+}  // namespace nimbrel
