@@ -12,8 +12,8 @@ namespace nimbrel {
 
 namespace {
 
-constexpr Qt::WindowFlags panelFlags =
-    Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint;
+constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                       Qt::X11BypassWindowManagerHint;
 
 void reportCaptureExclusionUnavailable() {
     static std::atomic<bool> reported = false;

@@ -1,7 +1,7 @@
 #include "platform/X11PanelBackend.h"
 
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -44,8 +44,7 @@ struct RootRectangle {
     int height = 0;
 
     bool intersects(const RootRectangle& other) const {
-        return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
-               other.y < y + height;
+        return x < other.x + other.width && other.x < x + width && y < other.y + other.height && other.y < y + height;
     }
 };
 
@@ -63,7 +62,8 @@ bool isFullScreen(xcb_connection_t* connection, xcb_window_t window) {
     const xcb_atom_t fullScreen = x11::atom(connection, "_NET_WM_STATE_FULLSCREEN");
     // A window with more states than this is not one to trust.
     constexpr std::uint32_t maximumStates = 64;
-    const auto reply = replyTo(xcb_get_property_reply, connection, xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, maximumStates));
+    const auto reply = replyTo(xcb_get_property_reply, connection,
+                               xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, maximumStates));
     if (!reply || reply->format != 32 || fullScreen == XCB_ATOM_NONE) {
         return false;
     }
@@ -102,8 +102,8 @@ void X11PanelBackend::setInputTransparent(bool transparent) const {
                                                          XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0, nullptr));
     } else {
         // No mask: the input region is the whole window again.
-        settle(connection_,
-               xcb_shape_mask_checked(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0, XCB_PIXMAP_NONE));
+        settle(connection_, xcb_shape_mask_checked(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0,
+                                                   XCB_PIXMAP_NONE));
     }
 }
 
@@ -113,11 +113,13 @@ X11PanelBackend::WindowID X11PanelBackend::focusedWindow() const {
 }
 
 void X11PanelBackend::focus(WindowID target) const {
-    settle(connection_, xcb_set_input_focus_checked(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, target, XCB_CURRENT_TIME));
+    settle(connection_,
+           xcb_set_input_focus_checked(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, target, XCB_CURRENT_TIME));
 }
 
 bool X11PanelBackend::isViewable(WindowID window) const {
-    const auto reply = replyTo(xcb_get_window_attributes_reply, connection_, xcb_get_window_attributes(connection_, window));
+    const auto reply =
+        replyTo(xcb_get_window_attributes_reply, connection_, xcb_get_window_attributes(connection_, window));
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 

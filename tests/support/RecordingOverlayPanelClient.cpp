@@ -6,8 +6,7 @@ namespace nimbrel::testing_support {
 
 using Kind = OverlayPanelRequest::Kind;
 
-RecordingOverlayPanel::RecordingOverlayPanel(std::shared_ptr<OverlayPanelRecord> record,
-                                             bool captureExclusionSupported)
+RecordingOverlayPanel::RecordingOverlayPanel(std::shared_ptr<OverlayPanelRecord> record, bool captureExclusionSupported)
     : record_(std::move(record)), captureExclusionSupported_(captureExclusionSupported) {}
 
 void RecordingOverlayPanel::setFrame(const Rect& frame) {

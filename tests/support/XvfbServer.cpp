@@ -86,8 +86,8 @@ std::optional<XvfbServer> XvfbServer::start(std::string& failure) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> arguments{"Xvfb",    "-displayfd", std::to_string(writing.get()), "-screen",
-                                       "0",       "1920x1080x24", "-nolisten",                     "tcp"};
+    std::vector<std::string> arguments{
+        "Xvfb", "-displayfd", std::to_string(writing.get()), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());

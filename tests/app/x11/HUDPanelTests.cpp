@@ -119,8 +119,8 @@ TEST_F(HUDPanelTest, StandsExactlyWhereItIsPutOverTheTopEdge) {
     EXPECT_TRUE(testing_support::processEventsUntil([&] {
         xcb_get_geometry_reply_t* const geometry =
             xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-        const bool placed = geometry != nullptr && geometry->x == 700 && geometry->y == -20 &&
-                            geometry->width == 520 && geometry->height == 100;
+        const bool placed = geometry != nullptr && geometry->x == 700 && geometry->y == -20 && geometry->width == 520 &&
+                            geometry->height == 100;
         std::free(geometry);
         return placed;
     })) << "the X server has the window 20 pixels above the top edge";
@@ -138,8 +138,8 @@ public:
         const xcb_atom_t fullScreen = atom("_NET_WM_STATE_FULLSCREEN");
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1,
                             &fullScreen);
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
-                            32, 1, &id);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32,
+                            1, &id);
         xcb_flush(connection_);
     }
 
@@ -147,8 +147,8 @@ public:
     // Another window becomes active.
     void deactivate() const {
         const xcb_window_t none = XCB_WINDOW_NONE;
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW,
-                            32, 1, &none);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32,
+                            1, &none);
         xcb_flush(connection_);
     }
     // The same window leaves full screen.
@@ -161,8 +161,7 @@ public:
 private:
     xcb_atom_t atom(const char* name) const {
         xcb_intern_atom_reply_t* const reply = xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
         const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(reply);
         return result;
