@@ -180,6 +180,7 @@ constexpr std::array keys{
     Key{"reduceMotion", setReduceMotion},
     Key{"differentiateWithoutColor", setDifferentiateWithoutColor},
     Key{"accentColor", setAccentColor},
+    // The displays' camera housings, which no Linux display reports.
     Key{"displayNotches", setDisplayNotches},
     Key{"sendTestEvent", requestTestEvent},
     Key{"editSettings", editSettings},

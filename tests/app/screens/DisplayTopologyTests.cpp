@@ -86,8 +86,8 @@ struct IdentityCase {
 class DisplayIdentity : public ::testing::TestWithParam<IdentityCase> {};
 
 const IdentityCase identityCases[] = {
-    {"MonitorWithSerialNumber", "DP-2", "Dell Inc.", "U2720Q", "7XYZ123", "edid:Dell Inc.:U2720Q:7XYZ123", false},
-    {"SameMonitorOnAnotherPort", "HDMI-1", "Dell Inc.", "U2720Q", "7XYZ123", "edid:Dell Inc.:U2720Q:7XYZ123", false},
+    {"MonitorWithSerialNumber", "DP-2", "Example", "EX27", "7XYZ123", "edid:Example:EX27:7XYZ123", false},
+    {"SameMonitorOnAnotherPort", "HDMI-1", "Example", "EX27", "7XYZ123", "edid:Example:EX27:7XYZ123", false},
     {"LaptopPanelWithoutSerial", "eDP-1", "", "", "", "output:eDP-1", true},
     {"OlderLaptopPanel", "LVDS1", "", "", "", "output:LVDS1", true},
     {"PhoneStylePanel", "DSI-1", "", "", "", "output:DSI-1", true},
