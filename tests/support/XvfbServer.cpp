@@ -87,7 +87,10 @@ std::optional<XvfbServer> XvfbServer::start(std::string& failure) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> arguments{
-        "Xvfb", "-displayfd", std::to_string(writing.get()), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
+        "Xvfb", "-displayfd", std::to_string(writing.get()), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+        // The server ends when its last client goes, so a test program that dies without stopping it (a
+        // crash, a sanitizer's abort) leaves no server behind once its connection closes.
+        "-terminate"};
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
