@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
   fonts-roboto-unhinted
   clang libclang-rt-14-dev
+  libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev
   xvfb xauth
 )
 

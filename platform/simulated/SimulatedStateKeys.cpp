@@ -107,6 +107,46 @@ void setAccentColor(const nlohmann::json& value, SimulatedSystemState& state) {
     };
 }
 
+constexpr std::string_view notchesExpected =
+    "an array of objects with \"screen\" (a screen name or a place in the screen list), \"width\" and "
+    "\"height\" (points, more than 0 and at most 10000)";
+
+double notchDimension(const nlohmann::json& entry, const char* member) {
+    constexpr double maximum = 10000;
+    const auto found = entry.find(member);
+    if (found == entry.end() || !found->is_number() || !(found->get<double>() > 0) ||
+        !(found->get<double>() <= maximum)) {
+        fail("displayNotches", notchesExpected);
+    }
+    return found->get<double>();
+}
+
+// Each entry names a screen by its name or by its place in the screen list (0: the primary screen) and
+// gives the housing's width and height.
+void setDisplayNotches(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (!value.is_array()) {
+        fail("displayNotches", notchesExpected);
+    }
+    std::vector<SimulatedDisplayNotch> notches;
+    for (const auto& entry : value) {
+        if (!entry.is_object() || entry.size() != 3 || !entry.contains("screen")) {
+            fail("displayNotches", notchesExpected);
+        }
+        const auto& screen = entry["screen"];
+        SimulatedDisplayNotch notch;
+        if (screen.is_string()) {
+            notch.screen = screen.get<std::string>();
+        } else if (screen.is_number_unsigned()) {
+            notch.screen = screen.get<std::size_t>();
+        } else {
+            fail("displayNotches", notchesExpected);
+        }
+        notch.notch = {.width = notchDimension(entry, "width"), .height = notchDimension(entry, "height")};
+        notches.push_back(std::move(notch));
+    }
+    state.displays.notches = std::move(notches);
+}
+
 void requestTestEvent(const nlohmann::json& value, SimulatedSystemState& state) {
     if (value != true) {
         fail("sendTestEvent", "true");
@@ -152,6 +192,8 @@ constexpr std::array keys{
     Key{"reduceMotion", setReduceMotion},
     Key{"differentiateWithoutColor", setDifferentiateWithoutColor},
     Key{"accentColor", setAccentColor},
+    // The displays' camera housings, which no Linux display reports.
+    Key{"displayNotches", setDisplayNotches},
     Key{"sendTestEvent", requestTestEvent},
     Key{"startTimer", requestTimer},
     Key{"editSettings", editSettings},

@@ -17,6 +17,9 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.appearance != after.appearance) {
         changed.push_back(SimulatedSection::appearance);
     }
+    if (before.displays != after.displays) {
+        changed.push_back(SimulatedSection::displays);
+    }
     if (before.user != after.user) {
         changed.push_back(SimulatedSection::user);
     }

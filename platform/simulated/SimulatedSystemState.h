@@ -2,6 +2,7 @@
 
 #include "platform/simulated/SimulatedAppearanceState.h"
 #include "platform/simulated/SimulatedApplicationsState.h"
+#include "platform/simulated/SimulatedDisplaysState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
 #include "platform/simulated/SimulatedPlayersState.h"
 #include "platform/simulated/SimulatedUserState.h"
@@ -15,6 +16,7 @@ enum class SimulatedSection {
     applications,
     operatingSystem,
     appearance,
+    displays,
     user,
     players,
 };
@@ -24,6 +26,7 @@ struct SimulatedSystemState {
     SimulatedApplicationsState applications;
     SimulatedOperatingSystemState operatingSystem;
     SimulatedAppearanceState appearance;
+    SimulatedDisplaysState displays;
     SimulatedUserState user;
     SimulatedPlayersState players;
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/OverlayPanelClient.h"
+
+namespace nimbrel {
+
+// The desktop's overlay panels: each one a HUDPanel. Needs a QApplication; main thread only.
+class DesktopOverlayPanelClient final : public OverlayPanelClient {
+public:
+    std::unique_ptr<OverlayPanel> createPanel(const Rect& frame) override;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/OverlayPanel.h"
+#include "platform/X11ActiveWindowMonitor.h"
+#include "platform/X11PanelBackend.h"
+
+class QWidget;
+
+namespace nimbrel {
+
+// The island's overlay panel on the desktop: a frameless, always-on-top tool window that bypasses the
+// window manager (override-redirect on X11), so it stands exactly where it is put and never activates
+// the program; shown without activation, with a translucent background. Input transparency is an empty
+// X11 input region, changed on the shown window without re-creating it; keyboard focus is set on the
+// window directly and given back to the window that had it. Off X11 (Qt's offscreen platform) the panel
+// is a plain top-level widget whose content ignores the pointer while passive.
+class HUDPanel final : public OverlayPanel {
+public:
+    explicit HUDPanel(const Rect& frame);
+    ~HUDPanel() override;
+    HUDPanel(const HUDPanel&) = delete;
+    HUDPanel& operator=(const HUDPanel&) = delete;
+
+    void setFrame(const Rect& frame) override;
+    Rect frame() const override;
+    void orderFront() override;
+    void orderOut() override;
+    bool isOrderedIn() const override;
+    void setInteractionMode(InteractionMode mode) override;
+    InteractionMode interactionMode() const override { return mode_; }
+    void applyFullscreenBehavior(bool showInFullscreen) override;
+    bool showsInFullscreen() const override { return showInFullscreen_; }
+    void setExcludedFromScreenCapture(bool excluded) override;
+    bool isExcludedFromScreenCapture() const override { return false; }
+    bool makeKey() override;
+    void resignKey() override;
+    bool isKey() const override;
+    void setContentView(std::unique_ptr<QWidget> view) override;
+    QWidget* contentView() const override { return content_; }
+
+    // The top-level widget of the panel.
+    QWidget& window() const { return *window_; }
+
+private:
+    // Above every other window, or beneath the active full-screen window when the panel does not show
+    // in full screen and one covers it.
+    void restack();
+
+    std::unique_ptr<QWidget> window_;
+    QWidget* content_ = nullptr;
+    std::optional<X11PanelBackend> x11_;
+    InteractionMode mode_ = InteractionMode::passive;
+    bool showInFullscreen_ = true;
+    // The window to give the keyboard focus back to while the panel has it.
+    std::optional<X11PanelBackend::WindowID> returnFocusTo_;
+    // While the panel does not show in full screen: restacks it when the active window changes.
+    std::unique_ptr<X11ActiveWindowMonitor> activeWindowMonitor_;
+};
+
+}  // namespace nimbrel

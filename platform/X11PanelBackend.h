@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+struct xcb_connection_t;
+
+namespace nimbrel {
+
+// The X11 requests behind one overlay panel window, on the X connection Qt opened (through Qt's public
+// native interface). Every request is checked: a window that has gone or a reply that does not come is
+// an absent answer, never an error that ends anything. Main thread only.
+class X11PanelBackend {
+public:
+    using WindowID = std::uint32_t;
+
+    // The backend of `window`, or nothing when the program does not run on X11.
+    static std::optional<X11PanelBackend> forWindow(WindowID window);
+    // Qt's X connection; null when the program does not run on X11.
+    static xcb_connection_t* connection();
+
+    // An empty input region lets every pointer event through the window; the default region (the
+    // whole window) takes them again. The window stays the same window.
+    void setInputTransparent(bool transparent) const;
+    // The window that has the keyboard focus: a window, or 0 (none) or 1 (the pointer's window).
+    WindowID focusedWindow() const;
+    // Gives the keyboard focus to `target` (0 or 1 as above); the focus falls to the pointer's window
+    // when the target goes.
+    void focus(WindowID target) const;
+    bool isViewable(WindowID window) const;
+    // Puts the panel directly beneath `sibling`, a top-level window.
+    void stackBelow(WindowID sibling) const;
+    // The top-level window (the window manager's frame, or the window itself) of the active window when
+    // the active window is full-screen and overlaps the panel; nothing otherwise.
+    std::optional<WindowID> fullScreenWindowOverPanel() const;
+    // The active window as the window manager announces it; nothing without one.
+    std::optional<WindowID> activeWindow() const;
+    WindowID window() const { return window_; }
+
+    // The pointer's window as a focus target.
+    static constexpr WindowID pointerRoot = 1;
+
+private:
+    X11PanelBackend(xcb_connection_t* connection, WindowID window) : connection_(connection), window_(window) {}
+
+    xcb_connection_t* connection_;
+    WindowID window_;
+};
+
+}  // namespace nimbrel

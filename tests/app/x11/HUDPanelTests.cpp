@@ -1,0 +1,221 @@
+// The overlay panel on a real X server: input transparency, keyboard focus by mode, its frame at the
+// top edge, its stacking against full-screen windows, and capture exclusion reported as unavailable.
+#include "platform/HUDPanel.h"
+
+#include <algorithm>
+
+#include <QWidget>
+
+#include "tests/app/x11/X11Fixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace nimbrel {
+namespace {
+
+using Mode = OverlayPanel::InteractionMode;
+
+// On the 1920 × 1080 screen: a panel hanging from the top edge in the middle, in global points, and the
+// same rectangle in Qt's (and the X server's) coordinates.
+constexpr Rect panelFrame{760, 880, 400, 200};
+const QRect panelOnScreen(760, 0, 400, 200);
+
+class HUDPanelTest : public X11Test {
+protected:
+    // A panel in front of another window of the program that lies under it and has the keyboard focus.
+    void SetUp() override {
+        X11Test::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        below = shownWindow(QRect(600, 0, 700, 400));
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, below->winId(), XCB_CURRENT_TIME);
+        panel = std::make_unique<HUDPanel>(panelFrame);
+        auto content = std::make_unique<PressCounter>();
+        island = content.get();
+        panel->setContentView(std::move(content));
+        panel->orderFront();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return island->isVisible(); }));
+        window = static_cast<xcb_window_t>(panel->window().winId());
+    }
+
+    bool clickReachesTheIsland() {
+        const int islandBefore = island->mousePresses;
+        const int belowBefore = below->mousePresses;
+        click(panelOnScreen.center().x(), panelOnScreen.center().y());
+        EXPECT_TRUE(testing_support::processEventsUntil(
+            [&] { return island->mousePresses + below->mousePresses > islandBefore + belowBefore; }));
+        return island->mousePresses > islandBefore;
+    }
+
+    std::unique_ptr<PressCounter> below;
+    std::unique_ptr<HUDPanel> panel;
+    PressCounter* island = nullptr;
+    xcb_window_t window = XCB_WINDOW_NONE;
+};
+
+TEST_F(HUDPanelTest, TogglesInputTransparencyOnTheSameWindow) {
+    EXPECT_EQ(panel->interactionMode(), Mode::passive);
+    EXPECT_EQ(inputRectangles(window), 0) << "a new panel lets everything through";
+    EXPECT_FALSE(clickReachesTheIsland());
+
+    panel->setInteractionMode(Mode::pointer);
+    EXPECT_EQ(inputRectangles(window), 1);
+    EXPECT_TRUE(clickReachesTheIsland());
+    EXPECT_FALSE(panel->isKey()) << "a click does not take the keyboard";
+    EXPECT_EQ(focusedWindow(), below->winId());
+
+    panel->setInteractionMode(Mode::passive);
+    EXPECT_EQ(inputRectangles(window), 0);
+    EXPECT_FALSE(clickReachesTheIsland());
+    EXPECT_EQ(panel->window().winId(), window) << "never re-created";
+}
+
+TEST_F(HUDPanelTest, TakesKeyboardFocusOnlyInKeyboardModeAndGivesItBack) {
+    for (const Mode mode : {Mode::passive, Mode::pointer}) {
+        panel->setInteractionMode(mode);
+        EXPECT_FALSE(panel->makeKey());
+        EXPECT_FALSE(panel->isKey());
+        EXPECT_EQ(focusedWindow(), below->winId());
+    }
+
+    panel->setInteractionMode(Mode::keyboard);
+    ASSERT_TRUE(panel->makeKey());
+    EXPECT_TRUE(panel->isKey());
+    EXPECT_EQ(focusedWindow(), window);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return panel->window().isActiveWindow(); }));
+    island->setFocus();
+    typeKey();
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return island->keyPresses == 1; }));
+    EXPECT_EQ(below->keyPresses, 0);
+
+    panel->resignKey();
+    EXPECT_FALSE(panel->isKey());
+    EXPECT_EQ(focusedWindow(), below->winId()) << "back to the window that had it";
+
+    ASSERT_TRUE(panel->makeKey());
+    panel->orderOut();
+    EXPECT_FALSE(panel->isOrderedIn());
+    EXPECT_EQ(focusedWindow(), below->winId()) << "ordering out gives the focus back first";
+    EXPECT_FALSE(panel->makeKey()) << "a panel that is ordered out";
+}
+
+TEST_F(HUDPanelTest, GivesFocusToThePointerWhenTheWindowThatHadItIsGone) {
+    panel->setInteractionMode(Mode::keyboard);
+    ASSERT_TRUE(panel->makeKey());
+    below.reset();
+
+    panel->resignKey();
+
+    EXPECT_EQ(focusedWindow(), X11PanelBackend::pointerRoot);
+}
+
+TEST_F(HUDPanelTest, StandsExactlyWhereItIsPutOverTheTopEdge) {
+    EXPECT_EQ(panel->frame(), panelFrame);
+    EXPECT_EQ(panel->window().geometry(), panelOnScreen);
+
+    const Rect aboveTheTop{700, 1000, 520, 100};
+    panel->setFrame(aboveTheTop);
+    EXPECT_EQ(panel->frame(), aboveTheTop);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] {
+        xcb_get_geometry_reply_t* const geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        const bool placed = geometry != nullptr && geometry->x == 700 && geometry->y == -20 && geometry->width == 520 &&
+                            geometry->height == 100;
+        std::free(geometry);
+        return placed;
+    })) << "the X server has the window 20 pixels above the top edge";
+}
+
+// A window standing in for another program's full-screen window, announced as the active window the
+// way a window manager announces it.
+class FullScreenWindow {
+public:
+    FullScreenWindow(xcb_connection_t* connection, xcb_window_t root) : connection_(connection), root_(root) {
+        window_.setGeometry(0, 0, 1920, 1080);
+        window_.show();
+        testing_support::processEventsUntil([&] { return window_.isVisible(); });
+        const xcb_window_t id = static_cast<xcb_window_t>(window_.winId());
+        const xcb_atom_t fullScreen = atom("_NET_WM_STATE_FULLSCREEN");
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1,
+                            &fullScreen);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32,
+                            1, &id);
+        xcb_flush(connection_);
+    }
+
+    xcb_window_t id() const { return static_cast<xcb_window_t>(window_.winId()); }
+    // Another window becomes active.
+    void deactivate() const {
+        const xcb_window_t none = XCB_WINDOW_NONE;
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 32,
+                            1, &none);
+        xcb_flush(connection_);
+    }
+    // The same window leaves full screen.
+    void leaveFullScreen() const {
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id(), atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 0,
+                            nullptr);
+        xcb_flush(connection_);
+    }
+
+private:
+    xcb_atom_t atom(const char* name) const {
+        xcb_intern_atom_reply_t* const reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return result;
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    QWidget window_;
+};
+
+TEST_F(HUDPanelTest, StaysAboveFullScreenWindowsOnlyWhenItShowsInFullScreen) {
+    const auto panelIsAbove = [&](xcb_window_t other) {
+        const std::vector<xcb_window_t> order = stackingOrder();
+        return std::ranges::find(order, window) > std::ranges::find(order, other);
+    };
+    FullScreenWindow fullScreen(connection, root);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !panelIsAbove(fullScreen.id()); }))
+        << "the full-screen window was raised over the panel";
+
+    panel->orderFront();
+    EXPECT_TRUE(panelIsAbove(fullScreen.id())) << "shows in full screen unless told otherwise";
+
+    panel->applyFullscreenBehavior(false);
+    EXPECT_FALSE(panelIsAbove(fullScreen.id()));
+    EXPECT_TRUE(panelIsAbove(below->winId())) << "just beneath the full-screen window, above the rest";
+
+    fullScreen.leaveFullScreen();
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return panelIsAbove(fullScreen.id()); }))
+        << "the active window left full screen";
+
+    panel->applyFullscreenBehavior(true);
+    FullScreenWindow another(connection, root);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !panelIsAbove(another.id()); }));
+    panel->orderFront();
+    EXPECT_TRUE(panelIsAbove(another.id()));
+    panel->applyFullscreenBehavior(false);
+    EXPECT_FALSE(panelIsAbove(another.id()));
+    another.deactivate();
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return panelIsAbove(another.id()); }))
+        << "another window became active";
+}
+
+TEST_F(HUDPanelTest, ReportsCaptureExclusionAsUnavailableAndSaysSoOnce) {
+    testing_support::LogCapture log;
+    panel->setExcludedFromScreenCapture(true);
+    HUDPanel(panelFrame).setExcludedFromScreenCapture(true);
+
+    EXPECT_FALSE(panel->isExcludedFromScreenCapture());
+    const auto lines = std::ranges::count_if(log.lines, [](const testing_support::LogLine& line) {
+        return line.category == "com.nimbrel.app.windowing" &&
+               line.message.find("screen-capture exclusion is not available") != std::string::npos;
+    });
+    EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include "platform/X11PanelBackend.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/XvfbServer.h"
+
+namespace nimbrel {
+
+// A widget that counts the presses it receives, for telling where a click or a key went.
+class PressCounter final : public QWidget {
+public:
+    explicit PressCounter(QWidget* parent = nullptr, Qt::WindowFlags flags = {}) : QWidget(parent, flags) {}
+
+    int mousePresses = 0;
+    int keyPresses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++mousePresses; }
+    void keyPressEvent(QKeyEvent*) override { ++keyPresses; }
+};
+
+// The tests of this folder run on a private X server (one per test process), with Qt's xcb platform
+// and no window manager; they are skipped, saying why, only when Xvfb cannot start.
+class X11Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string failure;
+        if (testing_support::qtApplicationOnXvfb(failure) == nullptr) {
+            GTEST_SKIP() << "no X server for this test: " << failure;
+        }
+        connection = X11PanelBackend::connection();
+        ASSERT_NE(connection, nullptr);
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+
+    // A normal window of this program at `geometry` (Qt's coordinates), shown and mapped.
+    static std::unique_ptr<PressCounter> shownWindow(const QRect& geometry) {
+        auto window = std::make_unique<PressCounter>();
+        window->setGeometry(geometry);
+        window->show();
+        EXPECT_TRUE(testing_support::processEventsUntil([&] { return window->isVisible(); }));
+        return window;
+    }
+
+    // The pointer moves to the root position and clicks its first button, as the person would.
+    void click(int x, int y) const {
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<std::int16_t>(x),
+                            static_cast<std::int16_t>(y), 0);
+        xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_flush(connection);
+    }
+
+    // A key is pressed and released on the keyboard.
+    void typeKey() const {
+        constexpr std::uint8_t keycode = 38;
+        xcb_test_fake_input(connection, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_test_fake_input(connection, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_flush(connection);
+    }
+
+    // How many rectangles make up the window's input region.
+    int inputRectangles(xcb_window_t window) const {
+        xcb_shape_get_rectangles_reply_t* const reply = xcb_shape_get_rectangles_reply(
+            connection, xcb_shape_get_rectangles(connection, window, XCB_SHAPE_SK_INPUT), nullptr);
+        const int count = reply != nullptr ? reply->rectangles_len : -1;
+        std::free(reply);
+        return count;
+    }
+
+    xcb_window_t focusedWindow() const {
+        xcb_get_input_focus_reply_t* const reply =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const xcb_window_t focus = reply != nullptr ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
+        std::free(reply);
+        return focus;
+    }
+
+    // The root's children from the bottom of the stack to the top.
+    std::vector<xcb_window_t> stackingOrder() const {
+        xcb_query_tree_reply_t* const reply =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+        std::vector<xcb_window_t> order;
+        if (reply != nullptr) {
+            const xcb_window_t* const children = xcb_query_tree_children(reply);
+            order.assign(children, children + xcb_query_tree_children_length(reply));
+        }
+        std::free(reply);
+        return order;
+    }
+
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+};
+
+}  // namespace nimbrel
