@@ -26,8 +26,6 @@ using Mode = OverlayPanel::InteractionMode;
 
 class OverlayWindowControllerTest : public ::testing::Test {
 protected:
-    OverlayWindowControllerTest() { testing_support::qtApplication(); }
-
     static OverlayWindowController::Placement placement(double sizeScale, bool hideFromScreenCapture = false) {
         const DisplaySnapshot display = testing_support::notchedDisplay();
         return {.frames = islandFrames(display, sizeScale),
@@ -47,6 +45,8 @@ protected:
         return kinds;
     }
 
+    // Made before the controller builds its views.
+    QApplication& application = testing_support::qtApplication();
     testing_support::RecordingOverlayPanelClient panels;
     Point pointer{10, 10};
     OverlayLayoutModel* boundLayout = nullptr;
