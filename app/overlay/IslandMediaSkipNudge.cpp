@@ -1,0 +1,28 @@
+#include "app/overlay/IslandMediaSkipNudge.h"
+
+#include "core/concurrency/ResumeOn.h"
+
+namespace nimbrel {
+
+std::shared_ptr<IslandMediaSkipNudge> IslandMediaSkipNudge::create(TimeSource& clock, Executor& main) {
+    return std::make_shared<IslandMediaSkipNudge>(Passkey(), clock, main);
+}
+
+void IslandMediaSkipNudge::nudge(double direction) {
+    const std::uint64_t generation = ++generation_;
+    direction_.set(direction);
+    spawn(resetAfterHold(weak_from_this(), clock_, main_, generation)).detach();
+}
+
+Task IslandMediaSkipNudge::resetAfterHold(std::weak_ptr<IslandMediaSkipNudge> owner, TimeSource& clock,
+                                          Executor& main, std::uint64_t generation) {
+    co_await clock.sleepFor(holdTime);
+    // The continuous clock wakes its sleepers on its own timer.
+    co_await resumeOn(main);
+    const auto nudge = owner.lock();
+    if (nudge && nudge->generation_ == generation) {
+        nudge->direction_.set(0);
+    }
+}
+
+}  // namespace nimbrel
