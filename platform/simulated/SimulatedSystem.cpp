@@ -17,6 +17,9 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.appearance != after.appearance) {
         changed.push_back(SimulatedSection::appearance);
     }
+    if (before.audio != after.audio) {
+        changed.push_back(SimulatedSection::audio);
+    }
     if (before.user != after.user) {
         changed.push_back(SimulatedSection::user);
     }

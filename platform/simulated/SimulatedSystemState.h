@@ -2,6 +2,7 @@
 
 #include "platform/simulated/SimulatedAppearanceState.h"
 #include "platform/simulated/SimulatedApplicationsState.h"
+#include "platform/simulated/SimulatedAudioState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
 #include "platform/simulated/SimulatedUserState.h"
 
@@ -14,6 +15,7 @@ enum class SimulatedSection {
     applications,
     operatingSystem,
     appearance,
+    audio,
     user,
 };
 
@@ -22,6 +24,7 @@ struct SimulatedSystemState {
     SimulatedApplicationsState applications;
     SimulatedOperatingSystemState operatingSystem;
     SimulatedAppearanceState appearance;
+    SimulatedAudioState audio;
     SimulatedUserState user;
 
     bool operator==(const SimulatedSystemState&) const = default;
