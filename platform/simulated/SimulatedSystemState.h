@@ -9,7 +9,7 @@
 namespace nimbrel {
 
 // The sections of the simulated system. Observers learn which sections a change touched. A new area
-// of the system (audio, power, network, ...) is one more section: a state struct, a member below, a
+// of the system (power, network, ...) is one more section: a state struct, a member below, a
 // case here, a line in SimulatedSystem's change detection and its scenario keys in SimulatedStateKeys.
 enum class SimulatedSection {
     applications,
