@@ -33,7 +33,8 @@ bool soundServerAcceptsConnection(const std::optional<std::string>& server, std:
             pa_context_disconnect(context.get());
             return state == PA_CONTEXT_READY;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || pa_mainloop_prepare(loop.get(), static_cast<int>(left.count())) < 0 ||
             pa_mainloop_poll(loop.get()) < 0 || pa_mainloop_dispatch(loop.get()) < 0) {
             pa_context_disconnect(context.get());

@@ -95,8 +95,8 @@ void PulseAudioOutputSession::contextStateChanged(pa_context* context, void* use
 }
 
 void PulseAudioOutputSession::subscribed(pa_context* context, int success, void* userdata) {
-    const std::optional<std::int32_t> failure =
-        success != 0 ? std::nullopt : std::optional<std::int32_t>(pa_context_errno(context));
+    const std::optional<std::int32_t> failure = success != 0 ? std::nullopt
+                                                             : std::optional<std::int32_t>(pa_context_errno(context));
     sessionOf(userdata)->relay([failure](PulseAudioOutputSession& session) {
         session.subscriptionFailure_ = failure;
         if (failure) {
@@ -119,9 +119,8 @@ void PulseAudioOutputSession::serverInfoReceived(pa_context*, const pa_server_in
 
 void PulseAudioOutputSession::sinkInfoReceived(pa_context*, const pa_sink_info* info, int end, void* userdata) {
     if (end != 0) {
-        sessionOf(userdata)->relay([missing = end < 0](PulseAudioOutputSession& session) {
-            session.sinkQueryEnded(missing);
-        });
+        sessionOf(userdata)->relay(
+            [missing = end < 0](PulseAudioOutputSession& session) { session.sinkQueryEnded(missing); });
         return;
     }
     if (info == nullptr) {
@@ -155,8 +154,8 @@ void PulseAudioOutputSession::connect() {
         } else {
             pa_context_set_state_callback(context_, contextStateChanged, this);
             pa_context_set_subscribe_callback(context_, serverEventReceived, this);
-            failed = pa_context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN,
-                                        nullptr) < 0;
+            failed =
+                pa_context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0;
         }
     }
     if (failed) {
@@ -172,7 +171,8 @@ void PulseAudioOutputSession::connectionReady() {
     nextDelay_ = delays_.first;
     {
         PulseAudioMainLoop::Lock lock(loop_);
-        const auto events = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
+        const auto events =
+            static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
         release(pa_context_subscribe(context_, events, subscribed, this));
     }
     requestServerInfo();

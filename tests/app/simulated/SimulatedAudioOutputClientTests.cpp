@@ -42,7 +42,8 @@ protected:
     std::vector<Report> reports;
 };
 
-const AudioOutputState speakersAtHalf{.deviceName = "Speakers", .scalarVolume = 0.5, .isMuted = false, .isAvailable = true};
+const AudioOutputState speakersAtHalf{
+    .deviceName = "Speakers", .scalarVolume = 0.5, .isMuted = false, .isAvailable = true};
 
 TEST_F(SimulatedAudioOutputClientTest, ReportsTheOutputFirstAsInitialThenOncePerTurnOfTheMainLoop) {
     start();
@@ -106,9 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"Unnamed", {.outputDevice = "", .volume = 0.25, .muted = true}, {"Audio device", 0.25, true, true}},
         OutputCase{"AboveOne", {.outputDevice = "Out", .volume = 1.3, .muted = false}, {"Out", 1.0, false, true}},
         OutputCase{"BelowZero", {.outputDevice = "Out", .volume = -0.1, .muted = false}, {"Out", 0.0, false, true}},
-        OutputCase{"NotANumber", {.outputDevice = "Out", .volume = notANumber, .muted = false}, {"Out", {}, false, true}},
+        OutputCase{
+            "NotANumber", {.outputDevice = "Out", .volume = notANumber, .muted = false}, {"Out", {}, false, true}},
         OutputCase{"Infinite", {.outputDevice = "Out", .volume = infinity, .muted = false}, {"Out", {}, false, true}},
-        OutputCase{"NoVolume", {.outputDevice = "Out", .volume = std::nullopt, .muted = false}, {"Out", {}, false, true}}),
+        OutputCase{
+            "NoVolume", {.outputDevice = "Out", .volume = std::nullopt, .muted = false}, {"Out", {}, false, true}}),
     testing_support::CaseName());
 
 TEST_F(SimulatedAudioOutputClientTest, WritesChangeTheSystemOnlyWhileStartedAndWithADevice) {
