@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +148,23 @@ void setDisplayNotches(const nlohmann::json& value, SimulatedSystemState& state)
     state.displays.notches = std::move(notches);
 }
 
+// A name, or null for no default output at all.
+void setAudioOutputDevice(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.audio.outputDevice = value.is_null() ? std::nullopt : std::optional(text(value, "audioOutputDevice"));
+}
+
+// Any number, kept as given (the client clamps it), or null for a device without a volume.
+void setAudioVolume(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (!value.is_null() && !value.is_number()) {
+        fail("audioVolume", "a number or null");
+    }
+    state.audio.volume = value.is_null() ? std::nullopt : std::optional(value.get<double>());
+}
+
+void setAudioMuted(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.audio.muted = flag(value, "audioMuted");
+}
+
 void requestTestEvent(const nlohmann::json& value, SimulatedSystemState& state) {
     if (value != true) {
         fail("sendTestEvent", "true");
@@ -194,6 +212,9 @@ constexpr std::array keys{
     Key{"accentColor", setAccentColor},
     // The displays' camera housings, which no Linux display reports.
     Key{"displayNotches", setDisplayNotches},
+    Key{"audioOutputDevice", setAudioOutputDevice},
+    Key{"audioVolume", setAudioVolume},
+    Key{"audioMuted", setAudioMuted},
     Key{"sendTestEvent", requestTestEvent},
     Key{"startTimer", requestTimer},
     Key{"editSettings", editSettings},

@@ -20,6 +20,9 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.displays != after.displays) {
         changed.push_back(SimulatedSection::displays);
     }
+    if (before.audio != after.audio) {
+        changed.push_back(SimulatedSection::audio);
+    }
     if (before.user != after.user) {
         changed.push_back(SimulatedSection::user);
     }

@@ -3,6 +3,7 @@
 #include "platform/simulated/SimulatedAppearanceState.h"
 #include "platform/simulated/SimulatedApplicationsState.h"
 #include "platform/simulated/SimulatedDisplaysState.h"
+#include "platform/simulated/SimulatedAudioState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
 #include "platform/simulated/SimulatedPlayersState.h"
 #include "platform/simulated/SimulatedUserState.h"
@@ -10,13 +11,14 @@
 namespace nimbrel {
 
 // The sections of the simulated system. Observers learn which sections a change touched. A new area
-// of the system (audio, power, network, ...) is one more section: a state struct, a member below, a
+// of the system (power, network, ...) is one more section: a state struct, a member below, a
 // case here, a line in SimulatedSystem's change detection and its scenario keys in SimulatedStateKeys.
 enum class SimulatedSection {
     applications,
     operatingSystem,
     appearance,
     displays,
+    audio,
     user,
     players,
 };
@@ -27,6 +29,7 @@ struct SimulatedSystemState {
     SimulatedOperatingSystemState operatingSystem;
     SimulatedAppearanceState appearance;
     SimulatedDisplaysState displays;
+    SimulatedAudioState audio;
     SimulatedUserState user;
     SimulatedPlayersState players;
 

@@ -1,0 +1,323 @@
+#include "platform/PulseAudioOutputSession.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <pulse/timeval.h>
+
+#include "platform/AudioOutputLog.h"
+#include "platform/PulseAudioVolume.h"
+
+namespace nimbrel {
+
+namespace {
+
+PulseAudioOutputSession* sessionOf(void* userdata) {
+    return static_cast<PulseAudioOutputSession*>(userdata);
+}
+
+void release(pa_operation* operation) {
+    if (operation != nullptr) {
+        pa_operation_unref(operation);
+    }
+}
+
+}  // namespace
+
+bool PulseAudioOutputSession::CoalescedQuery::request() {
+    if (inFlight_) {
+        again_ = true;
+        return false;
+    }
+    inFlight_ = true;
+    return true;
+}
+
+bool PulseAudioOutputSession::CoalescedQuery::finish() {
+    inFlight_ = false;
+    if (!again_) {
+        return false;
+    }
+    again_ = false;
+    return request();
+}
+
+PulseAudioOutputSession::PulseAudioOutputSession(std::shared_ptr<Executor> mainExecutor,
+                                                 std::optional<std::string> server, ReconnectDelays delays,
+                                                 AudioOutputClient::ChangeHandler onChange)
+    : mainExecutor_(std::move(mainExecutor)),
+      server_(std::move(server)),
+      delays_(delays),
+      onChange_(std::move(onChange)),
+      nextDelay_(delays.first) {}
+
+PulseAudioOutputSession::~PulseAudioOutputSession() {
+    // With the loop's thread gone no callback runs, so the connection is closed without the lock.
+    loop_.stop();
+    if (context_ != nullptr) {
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+    }
+}
+
+void PulseAudioOutputSession::begin() {
+    self_ = weak_from_this();
+    if (!loop_.start()) {
+        qCWarning(audioOutputLog, "sound server main loop could not start; no audio output is followed");
+        report(AudioOutputState::noOutputDevice());
+        return;
+    }
+    connect();
+}
+
+template <typename Work>
+void PulseAudioOutputSession::relay(Work work) {
+    mainExecutor_->post([self = self_, connection = connection_, work = std::move(work)] {
+        const auto session = self.lock();
+        if (session && session->connection_ == connection) {
+            work(*session);
+        }
+    });
+}
+
+void PulseAudioOutputSession::contextStateChanged(pa_context* context, void* userdata) {
+    switch (pa_context_get_state(context)) {
+    case PA_CONTEXT_READY:
+        sessionOf(userdata)->relay([](PulseAudioOutputSession& session) { session.connectionReady(); });
+        break;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        sessionOf(userdata)->relay([](PulseAudioOutputSession& session) { session.connectionLost(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void PulseAudioOutputSession::subscribed(pa_context* context, int success, void* userdata) {
+    const std::optional<std::int32_t> failure = success != 0 ? std::nullopt
+                                                             : std::optional<std::int32_t>(pa_context_errno(context));
+    sessionOf(userdata)->relay([failure](PulseAudioOutputSession& session) {
+        session.subscriptionFailure_ = failure;
+        if (failure) {
+            qCWarning(audioOutputLog, "sound server change subscription failed: %d", *failure);
+        }
+    });
+}
+
+void PulseAudioOutputSession::serverEventReceived(pa_context*, pa_subscription_event_type_t type, std::uint32_t index,
+                                                  void* userdata) {
+    sessionOf(userdata)->relay([type, index](PulseAudioOutputSession& session) { session.serverEvent(type, index); });
+}
+
+void PulseAudioOutputSession::serverInfoReceived(pa_context*, const pa_server_info* info, void* userdata) {
+    // No answer counts as no default output.
+    std::string defaultSink = info != nullptr && info->default_sink_name != nullptr ? info->default_sink_name : "";
+    sessionOf(userdata)->relay(
+        [defaultSink = std::move(defaultSink)](PulseAudioOutputSession& session) { session.serverInfo(defaultSink); });
+}
+
+void PulseAudioOutputSession::sinkInfoReceived(pa_context*, const pa_sink_info* info, int end, void* userdata) {
+    if (end != 0) {
+        sessionOf(userdata)->relay(
+            [missing = end < 0](PulseAudioOutputSession& session) { session.sinkQueryEnded(missing); });
+        return;
+    }
+    if (info == nullptr) {
+        return;
+    }
+    SinkReading reading{
+        .index = info->index,
+        .name = info->name != nullptr ? info->name : "",
+        .description = info->description != nullptr ? info->description : "",
+        .volume = info->volume,
+        .muted = info->mute != 0,
+    };
+    sessionOf(userdata)->relay(
+        [reading = std::move(reading)](PulseAudioOutputSession& session) { session.sinkInfo(reading); });
+}
+
+void PulseAudioOutputSession::reconnectDue(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                                           void* userdata) {
+    api->time_free(event);
+    sessionOf(userdata)->relay([](PulseAudioOutputSession& session) { session.connect(); });
+}
+
+void PulseAudioOutputSession::connect() {
+    bool failed = false;
+    {
+        PulseAudioMainLoop::Lock lock(loop_);
+        ++connection_;
+        context_ = pa_context_new(loop_.api(), "Nimbrel");
+        if (context_ == nullptr) {
+            failed = true;
+        } else {
+            pa_context_set_state_callback(context_, contextStateChanged, this);
+            pa_context_set_subscribe_callback(context_, serverEventReceived, this);
+            failed =
+                pa_context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0;
+        }
+    }
+    if (failed) {
+        connectionLost();
+    }
+}
+
+void PulseAudioOutputSession::connectionReady() {
+    if (outageLogged_) {
+        qCInfo(audioOutputLog, "sound server connection restored");
+        outageLogged_ = false;
+    }
+    nextDelay_ = delays_.first;
+    {
+        PulseAudioMainLoop::Lock lock(loop_);
+        const auto events =
+            static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
+        release(pa_context_subscribe(context_, events, subscribed, this));
+    }
+    requestServerInfo();
+}
+
+// Closes the connection, drops the work its callbacks posted, and tries again after the current delay.
+void PulseAudioOutputSession::connectionLost() {
+    if (!outageLogged_) {
+        qCInfo(audioOutputLog, "sound server not reachable; trying again in %lld ms",
+               static_cast<long long>(nextDelay_.count()));
+        outageLogged_ = true;
+    }
+    {
+        PulseAudioMainLoop::Lock lock(loop_);
+        dropConnection();
+        timeval due{};
+        pa_gettimeofday(&due);
+        pa_timeval_add(&due, static_cast<pa_usec_t>(std::chrono::microseconds(nextDelay_).count()));
+        loop_.api()->time_new(loop_.api(), &due, reconnectDue, this);
+    }
+    nextDelay_ = std::min(nextDelay_ * 2, delays_.longest);
+    subscriptionFailure_.reset();
+    serverQuery_ = {};
+    sinkQuery_ = {};
+    defaultSink_.clear();
+    forgetSink();
+    report(AudioOutputState::noOutputDevice());
+}
+
+// With the loop's lock held.
+void PulseAudioOutputSession::dropConnection() {
+    ++connection_;
+    if (context_ == nullptr) {
+        return;
+    }
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+}
+
+void PulseAudioOutputSession::requestServerInfo() {
+    if (serverQuery_.request()) {
+        PulseAudioMainLoop::Lock lock(loop_);
+        release(pa_context_get_server_info(context_, serverInfoReceived, this));
+    }
+}
+
+void PulseAudioOutputSession::requestSink() {
+    if (sinkQuery_.request()) {
+        PulseAudioMainLoop::Lock lock(loop_);
+        release(pa_context_get_sink_info_by_name(context_, defaultSink_.c_str(), sinkInfoReceived, this));
+    }
+}
+
+void PulseAudioOutputSession::serverInfo(const std::string& defaultSink) {
+    if (serverQuery_.finish()) {
+        PulseAudioMainLoop::Lock lock(loop_);
+        release(pa_context_get_server_info(context_, serverInfoReceived, this));
+    }
+    if (defaultSink == defaultSink_ && sinkIndex_ != PA_INVALID_INDEX) {
+        return;
+    }
+    defaultSink_ = defaultSink;
+    forgetSink();
+    if (defaultSink_.empty()) {
+        report(AudioOutputState::noOutputDevice());
+        return;
+    }
+    requestSink();
+}
+
+void PulseAudioOutputSession::sinkInfo(const SinkReading& reading) {
+    if (reading.name != defaultSink_) {
+        return;  // The default moved on while this sink was read.
+    }
+    sinkIndex_ = reading.index;
+    sinkVolume_ = reading.volume;
+    sinkMuted_ = reading.muted;
+    report({
+        .deviceName = reading.description.empty() ? AudioOutputState::unnamedDeviceName : reading.description,
+        .scalarVolume = scalarVolumeOf(reading.volume),
+        .isMuted = reading.muted,
+        .isAvailable = true,
+    });
+}
+
+void PulseAudioOutputSession::sinkQueryEnded(bool sinkMissing) {
+    if (sinkQuery_.finish()) {
+        PulseAudioMainLoop::Lock lock(loop_);
+        release(pa_context_get_sink_info_by_name(context_, defaultSink_.c_str(), sinkInfoReceived, this));
+    } else if (sinkMissing && sinkIndex_ == PA_INVALID_INDEX) {
+        // The default sink went before it could be read; the server's next event tells the new one.
+        report(AudioOutputState::noOutputDevice());
+    }
+}
+
+void PulseAudioOutputSession::serverEvent(pa_subscription_event_type_t type, std::uint32_t index) {
+    const auto facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
+    const auto kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
+    if (facility == PA_SUBSCRIPTION_EVENT_SERVER) {
+        requestServerInfo();
+    } else if (facility == PA_SUBSCRIPTION_EVENT_SINK && index == sinkIndex_) {
+        if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) {
+            forgetSink();
+            requestServerInfo();
+        } else {
+            requestSink();
+        }
+    }
+}
+
+void PulseAudioOutputSession::forgetSink() {
+    sinkIndex_ = PA_INVALID_INDEX;
+    sinkVolume_ = {};
+    sinkMuted_ = false;
+}
+
+void PulseAudioOutputSession::setVolume(double level) {
+    const auto volume = writableScalarVolume(level);
+    if (!volume || sinkIndex_ == PA_INVALID_INDEX || pa_cvolume_valid(&sinkVolume_) == 0) {
+        return;
+    }
+    const pa_cvolume channels = channelsAtScalarVolume(sinkVolume_, *volume);
+    PulseAudioMainLoop::Lock lock(loop_);
+    release(pa_context_set_sink_volume_by_index(context_, sinkIndex_, &channels, nullptr, nullptr));
+}
+
+void PulseAudioOutputSession::toggleMute() {
+    if (sinkIndex_ == PA_INVALID_INDEX) {
+        return;
+    }
+    PulseAudioMainLoop::Lock lock(loop_);
+    release(pa_context_set_sink_mute_by_index(context_, sinkIndex_, sinkMuted_ ? 0 : 1, nullptr, nullptr));
+}
+
+// The first report carries the initial flag; later ones only when the state changed.
+void PulseAudioOutputSession::report(const AudioOutputState& state) {
+    const bool isInitial = !reported_.has_value();
+    if (!isInitial && *reported_ == state) {
+        return;
+    }
+    reported_ = state;
+    onChange_(state, isInitial);
+}
+
+}  // namespace nimbrel

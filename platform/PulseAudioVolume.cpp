@@ -1,0 +1,22 @@
+#include "platform/PulseAudioVolume.h"
+
+#include <cmath>
+
+#include "platform/AudioOutputState.h"
+
+namespace nimbrel {
+
+std::optional<double> scalarVolumeOf(const pa_cvolume& channels) {
+    if (pa_cvolume_valid(&channels) == 0) {
+        return std::nullopt;
+    }
+    return trustedScalarVolume(static_cast<double>(pa_cvolume_max(&channels)) / PA_VOLUME_NORM);
+}
+
+pa_cvolume channelsAtScalarVolume(pa_cvolume channels, double level) {
+    const auto volume = static_cast<pa_volume_t>(std::lround(level * PA_VOLUME_NORM));
+    pa_cvolume_scale(&channels, volume);
+    return channels;
+}
+
+}  // namespace nimbrel

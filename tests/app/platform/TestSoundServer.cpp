@@ -1,0 +1,87 @@
+#include "tests/app/platform/TestSoundServer.h"
+
+#include <filesystem>
+
+#include <QProcessEnvironment>
+#include <QThread>
+
+namespace nimbrel {
+
+namespace {
+
+constexpr int answerTimeoutMs = 10000;
+
+}  // namespace
+
+TestSoundServer::TestSoundServer() {
+    for (const char* name : {"home", "runtime", "state"}) {
+        std::filesystem::create_directories(folder_ / name);
+        std::filesystem::permissions(folder_ / name, std::filesystem::perms::owner_all);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", QString::fromStdString((folder_ / "home").string()));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString((folder_ / "runtime").string()));
+    environment.insert("PULSE_RUNTIME_PATH", QString::fromStdString((folder_ / "runtime").string()));
+    environment.insert("PULSE_STATE_PATH", QString::fromStdString((folder_ / "state").string()));
+    environment.remove("PULSE_SERVER");
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    server_.setProcessEnvironment(environment);
+    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server_.setStandardOutputFile(QProcess::nullDevice());
+}
+
+TestSoundServer::~TestSoundServer() {
+    kill();
+}
+
+std::string TestSoundServer::address() const {
+    return "unix:" + (folder_ / "socket").string();
+}
+
+bool TestSoundServer::start() {
+    const QString socket = QString::fromStdString((folder_ / "socket").string());
+    server_.start("pulseaudio", {"-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                 "--disallow-module-loading=no", "--log-level=error", "-L",
+                                 "module-null-sink sink_name=one sink_properties=device.description=One", "-L",
+                                 "module-null-sink sink_name=two sink_properties=device.description=Two", "-L",
+                                 "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
+    if (!server_.waitForStarted()) {
+        failure_ = "pulseaudio could not be run: " + server_.errorString().toStdString();
+        return false;
+    }
+    for (int waited = 0; waited < answerTimeoutMs; waited += 50) {
+        if (server_.state() != QProcess::Running) {
+            failure_ = "pulseaudio ended at start";
+            return false;
+        }
+        if (pactl({"info"})) {
+            return pactl({"set-default-sink", "one"});
+        }
+        QThread::msleep(50);
+    }
+    failure_ = "pulseaudio did not answer";
+    kill();
+    return false;
+}
+
+void TestSoundServer::kill() {
+    if (server_.state() != QProcess::NotRunning) {
+        server_.kill();
+        server_.waitForFinished();
+    }
+}
+
+bool TestSoundServer::pactl(const QStringList& arguments, std::string* output) const {
+    QProcess process;
+    process.setProcessEnvironment(server_.processEnvironment());
+    process.start("pactl", QStringList{"--server", QString::fromStdString(address())} + arguments);
+    if (!process.waitForFinished(answerTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        return false;
+    }
+    if (output != nullptr) {
+        *output = process.readAllStandardOutput().toStdString();
+    }
+    return process.exitCode() == 0;
+}
+
+}  // namespace nimbrel
