@@ -28,6 +28,11 @@ void HUDNavigationModel::selectLiveActivity(LiveActivityKind kind) {
     selectedLiveActivity_.set(kind);
 }
 
+void HUDNavigationModel::clearSelectedLiveActivity() {
+    affinity_.check();
+    selectedLiveActivity_.set(std::nullopt);
+}
+
 void HUDNavigationModel::restoreDragSessionPage() {
     affinity_.check();
     const std::optional<HUDPage> remembered = pageBeforeDragSession;

@@ -37,6 +37,8 @@ public:
     void move(int step);
     // Shows the Now page, then highlights the chip.
     void selectLiveActivity(LiveActivityKind kind);
+    // No chip is highlighted any more (a new event is presented).
+    void clearSelectedLiveActivity();
     // Returns to the page remembered when a file drag entered, if it differs; always forgets it.
     void restoreDragSessionPage();
     // Stores or replaces the scroller rectangle of `id`; no rectangle removes the entry.

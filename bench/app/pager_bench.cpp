@@ -9,11 +9,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "bench/app/OffscreenBench.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/FrameClock.h"
 #include "app/expanded/HUDPager.h"
 #include "core/time/ManualTimeSource.h"
-#include "platform/SystemAppearanceClient.h"
 
 namespace nimbrel {
 namespace {
@@ -21,22 +21,8 @@ namespace {
 constexpr int pageWidth = 400;
 constexpr double pixelRatio = 2;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "pager_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
-class StillSystem final : public SystemAppearanceClient {
-public:
-    AccessibilityDisplayOptions accessibilityDisplayOptions() const override { return {}; }
-    RGBAColor controlAccentColor() const override { return RGBAColor::bytes(10, 132, 255); }
-    OperatingSystemVersion operatingSystemVersion() const override { return {15, 4, 0}; }
-    Subscription addDisplayOptionsObserver(std::function<void()>) override { return {}; }
-};
+using bench::application;
+using bench::StillSystem;
 
 // A page about as busy as the island's: six rows of a rounded card, a symbol-sized dot and two lines of
 // text; or, to see the pager's own cost, a page that paints nothing.

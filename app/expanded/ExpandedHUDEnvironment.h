@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+
+#include "core/concurrency/ObservableReader.h"
+#include "core/display/HUDFrames.h"
+#include "core/display/Rect.h"
+
+namespace nimbrel {
+
+class ActionDispatcher;
+class AppearanceModel;
+class FrameClock;
+class HUDNavigationModel;
+class HUDStore;
+class TimeSource;
+class WallClock;
+
+// The shared models the expanded island reads and writes, which the island surface hands it. Each
+// outlives the view. The hubs of later subsystems join here as they come; until then the view's
+// gathering reads them as empty (NowPageGathering, LiveActivityGathering).
+struct ExpandedHUDEnvironment {
+    HUDStore& store;
+    const AppearanceModel& appearance;
+    ActionDispatcher& dispatcher;
+    HUDNavigationModel& navigation;
+    FrameClock& frames;
+    // The program's continuous clock (the pager's wheel cool-down) and the wall clock (the strip's times).
+    const TimeSource& continuousClock;
+    const WallClock& wallClock;
+};
+
+// The expanded island's link to its panel's layout model: the panel's frames, the island as drawn now,
+// and where its measured height goes (the content height, then the drawn height).
+struct ExpandedLayoutBinding {
+    ObservableReader<HUDFrames> frames;
+    std::function<Rect()> renderedExpandedGlobal;
+    std::function<void(double height)> publishHeight;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,182 @@
+#include "app/expanded/ExpandedHUDView.h"
+
+#include <QKeyEvent>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/HUDNavigationModel.h"
+#include "app/design/MotionTokens.h"
+#include "app/expanded/ExpandedHUDLayout.h"
+#include "app/expanded/ExpandedHUDPresentation.h"
+#include "app/expanded/ExpandedPageFactory.h"
+#include "app/expanded/HUDPager.h"
+#include "app/expanded/IslandEscapeRoute.h"
+#include "app/expanded/NowPagePresentation.h"
+#include "app/expanded/PageDotsView.h"
+#include "app/shell/HUDStore.h"
+
+namespace nimbrel {
+namespace {
+
+IslandKey islandKey(int key) {
+    switch (key) {
+    case Qt::Key_Escape:
+        return IslandKey::escape;
+    case Qt::Key_Left:
+        return IslandKey::leftArrow;
+    case Qt::Key_Right:
+        return IslandKey::rightArrow;
+    default:
+        return IslandKey::other;
+    }
+}
+
+std::optional<Uuid> idOf(const std::optional<HUDEvent>& event) {
+    return event ? std::optional<Uuid>(event->id()) : std::nullopt;
+}
+
+}  // namespace
+
+ExpandedHUDView::ExpandedHUDView(const ExpandedHUDEnvironment& environment, ExpandedLayoutBinding layout,
+                                 QWidget* parent)
+    : QWidget(parent), environment_(environment), layout_(std::move(layout)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    pager_ = new HUDPager(environment_.appearance, environment_.frames, environment_.continuousClock, pagerInputs(),
+                          ExpandedPageFactory::pages(environment_, layout_.frames), this);
+    pager_->installEventFilter(this);
+    pageDots_ = new PageDotsView(environment_.appearance, environment_.frames, environment_.navigation, this);
+    pageDots_->setHoverHandler([this](bool hovered) { dotsHovered(hovered); });
+    activeEventID_ = idOf(environment_.store.activeEvent().value());
+
+    pageObservation_ = environment_.navigation.selectedPage().addObserver([this](HUDPage page) { pageSelected(page); });
+    eventObservation_ = environment_.store.activeEvent().addObserver(
+        [this](const std::optional<HUDEvent>& event) { activeEventChanged(idOf(event)); });
+    keyboardObservation_ = environment_.store.keyboardMode().addObserver([this](bool) { refreshDots(); });
+    modeObservation_ = environment_.store.mode().addObserver([this](const HUDMode&) { refreshDots(); });
+    framesObservation_ = layout_.frames.addObserver([this](const HUDFrames&) { refreshPager(); });
+    scaleObservation_ = environment_.appearance.sizeScale().addObserver([this](double) { refreshPager(); });
+    followPager();
+}
+
+ExpandedHUDView::~ExpandedHUDView() = default;
+
+QSize ExpandedHUDView::sizeHint() const {
+    return pager_->sizeHint();
+}
+
+HUDPagerInputs ExpandedHUDView::pagerInputs() {
+    const HUDFrames& frames = layout_.frames.value();
+    const double scale = environment_.appearance.sizeScale().value();
+    HUDPagerInputs inputs;
+    inputs.selection = environment_.navigation.selectedPage().value();
+    inputs.pageWidth = ExpandedHUDLayout::pageWidth(frames);
+    inputs.minimumHeight = [frames, scale](HUDPage page) {
+        return ExpandedHUDLayout::minimumHeight(page, frames, scale);
+    };
+    inputs.isPointInsideIsland = [this](Point point) { return layout_.renderedExpandedGlobal().contains(point); };
+    inputs.isPointOverHorizontalScroller = [this](Point point) {
+        return environment_.navigation.pointIsOverHorizontalScroller(
+            ExpandedHUDLayout::panelLocalPoint(point, layout_.frames.value()));
+    };
+    inputs.onSelect = [this](HUDPage page) { environment_.navigation.selectPage(page); };
+    inputs.onPositionChange = [this](double position) {
+        pageDots_->setDottedPage(ExpandedHUDPresentation::dottedPage(position));
+    };
+    inputs.onInteractionBegan = [this] {
+        environment_.store.expansionAnimationSettled(environment_.store.expansionGeneration().value());
+    };
+    inputs.onHeightChange = [this](double height, const MotionAnimation&) { layout_.publishHeight(height); };
+    return inputs;
+}
+
+void ExpandedHUDView::refreshPager() {
+    pager_->setInputs(pagerInputs());
+}
+
+void ExpandedHUDView::pageSelected(HUDPage page) {
+    refreshPager();
+    if (ExpandedHUDPresentation::cancelsTextEntry(page, environment_.store.textEntryIsActive().value())) {
+        // During a text entry Escape is the store's cancel: it ends the entry, then runs the field's
+        // cancel handler.
+        environment_.store.escapePressed();
+    }
+    refreshDots();
+}
+
+void ExpandedHUDView::activeEventChanged(const std::optional<Uuid>& id) {
+    if (id == activeEventID_) return;
+    activeEventID_ = id;
+    if (id) environment_.navigation.clearSelectedLiveActivity();
+}
+
+void ExpandedHUDView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    if (environment_.store.keyboardMode().value()) setFocus(Qt::OtherFocusReason);
+    pageDots_->setDottedPage(environment_.navigation.selectedPage().value());
+    refreshDots();
+}
+
+void ExpandedHUDView::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    pointerInside_ = true;
+    refreshDots();
+}
+
+void ExpandedHUDView::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    pointerInside_ = false;
+    refreshDots();
+}
+
+void ExpandedHUDView::dotsHovered(bool hovered) {
+    const bool nowShowsMedia =
+        NowPageGathering::gather(environment_.store, environment_.wallClock).strip.nowShowsMedia;
+    if (!ExpandedHUDPresentation::tracksPageDotsHover(environment_.navigation.selectedPage().value(), nowShowsMedia))
+        return;
+    pageDotsHovered_ = hovered;
+    refreshDots();
+}
+
+void ExpandedHUDView::refreshDots() {
+    const bool shows = ExpandedHUDPresentation::showsPageNavigation(
+        pointerInside_, environment_.store.keyboardMode().value(), environment_.store.mode().value());
+    pageDots_->setOpacity(ExpandedHUDPresentation::pageDotsOpacity(pageDotsHovered_, shows), motionAnimation());
+}
+
+MotionAnimation ExpandedHUDView::motionAnimation() const {
+    return MotionTokens::forBehavior(MotionTokens::peek, environment_.appearance.motionBehavior());
+}
+
+void ExpandedHUDView::keyPressEvent(QKeyEvent* event) {
+    switch (ExpandedHUDPresentation::keyCommand(islandKey(event->key()),
+                                                 environment_.store.textEntryIsActive().value())) {
+    case IslandKeyCommand::escape:
+        if (IslandEscapeRoute::deliver(environment_.store, this)) return;
+        break;
+    case IslandKeyCommand::previousPage:
+        environment_.navigation.move(-1);
+        return;
+    case IslandKeyCommand::nextPage:
+        environment_.navigation.move(1);
+        return;
+    case IslandKeyCommand::ignored:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ExpandedHUDView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pager_ && event->type() == QEvent::Resize) followPager();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ExpandedHUDView::followPager() {
+    setFixedSize(pager_->size());
+    const QSize dots = pageDots_->sizeHint();
+    pageDots_->setGeometry((pager_->width() - dots.width()) / 2, pager_->height() - dots.height(), dots.width(),
+                           dots.height());
+    pageDots_->raise();
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,45 @@
+#include "app/expanded/ExpandedPageFactory.h"
+
+#include "app/expanded/NowPageView.h"
+#include "app/expanded/PlainPageView.h"
+#include "app/expanded/UtilityPageView.h"
+
+namespace nimbrel::ExpandedPageFactory {
+
+HUDPager::PageFactory pages(const ExpandedHUDEnvironment& environment, ObservableReader<HUDFrames> frames) {
+    return [environment, frames](HUDPage page) -> std::unique_ptr<QWidget> {
+        switch (page) {
+        case HUDPage::now:
+            return std::make_unique<NowPageView>(environment, frames);
+        case HUDPage::today:
+            return std::make_unique<UtilityPageView>(environment.appearance, frames, agendaView());
+        case HUDPage::system:
+            return std::make_unique<UtilityPageView>(environment.appearance, frames, systemStatusView());
+        case HUDPage::shelf:
+            return std::make_unique<UtilityPageView>(environment.appearance, frames, shelfWorkspaceView());
+        }
+        return nullptr;
+    };
+}
+
+QWidget* nowOverviewView(QWidget* parent) {
+    return new PlainPageView(HUDPage::now, 0, parent);
+}
+
+QWidget* mediaHubCard(const MediaContent&, NowPageLead, QWidget* parent) {
+    return new PlainPageView(HUDPage::now, 0, parent);
+}
+
+QWidget* agendaView() {
+    return new PlainPageView(HUDPage::today, 0);
+}
+
+QWidget* systemStatusView() {
+    return new PlainPageView(HUDPage::system, 0);
+}
+
+QWidget* shelfWorkspaceView() {
+    return new PlainPageView(HUDPage::shelf, 0);
+}
+
+}  // namespace nimbrel::ExpandedPageFactory

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/expanded/ExpandedHUDEnvironment.h"
+#include "app/expanded/HUDPager.h"
+#include "app/expanded/NowPagePresentation.h"
+
+namespace nimbrel {
+
+// The views of the expanded island's four pages. The Today, System and File Shelf pages and parts of
+// the Now page are views of later subsystems; until each exists, its function below gives an empty
+// view with no height of its own (the page then takes the pager's least height), and the subsystem's
+// issue replaces that one function.
+namespace ExpandedPageFactory {
+
+// The pager's page factory: the Now page, and the utility pages of the other three.
+HUDPager::PageFactory pages(const ExpandedHUDEnvironment& environment, ObservableReader<HUDFrames> frames);
+
+// The Now page's overview when nothing plays (the Now and Today pages' NowOverviewView).
+QWidget* nowOverviewView(QWidget* parent);
+// The media hub's content as the full standard media card, or as the duo card beside the calendar (the
+// media subsystem's MediaView and MediaDuoView).
+QWidget* mediaHubCard(const MediaContent& content, NowPageLead lead, QWidget* parent);
+// The Today page's agenda, quick-add and to-dos (the Now and Today pages' AgendaView).
+QWidget* agendaView();
+// The System page's audio output, Wi-Fi, volume and quick timers (the system controls' SystemStatusView,
+// shown with the headphone artwork's playback marked active).
+QWidget* systemStatusView();
+// The File Shelf page's files and clipboard history (the file shelf's ShelfWorkspaceView, with a drag
+// source for the whole shelf).
+QWidget* shelfWorkspaceView();
+
+}  // namespace ExpandedPageFactory
+}  // namespace nimbrel

@@ -1,0 +1,39 @@
+#include "app/expanded/NowPagePresentation.h"
+
+#include <variant>
+
+#include "app/expanded/LiveActivityGathering.h"
+#include "app/expanded/LiveActivityPresentation.h"
+#include "app/shell/HUDStore.h"
+
+namespace nimbrel {
+
+namespace NowPagePresentation {
+
+NowPageContent content(const NowPageInputs& inputs) {
+    NowPageContent content;
+    content.showsMedia = inputs.strip.nowShowsMedia;
+    content.showsDuoCard = inputs.idleContent == IdleContent::duo && inputs.calendarSourceIsUsable;
+    if (inputs.strip.media) {
+        content.lead = content.showsDuoCard ? NowPageLead::mediaDuoCard : NowPageLead::mediaCard;
+    } else if (inputs.activeEvent && std::holds_alternative<MediaContent>(inputs.activeEvent->content())) {
+        content.lead = NowPageLead::eventMediaCard;
+    }
+    content.showsStrip = LiveActivityPresentation::stripIsShown(inputs.strip);
+    content.showsStatusRow = inputs.activeEvent && inputs.activeEvent->kind() != HUDKind::media;
+    return content;
+}
+
+}  // namespace NowPagePresentation
+
+namespace NowPageGathering {
+
+NowPageInputs gather(const HUDStore& store, const WallClock& wallClock) {
+    return {.strip = LiveActivityGathering::gather(store, wallClock),
+            .activeEvent = store.activeEvent().value(),
+            .idleContent = store.idleContent().value(),
+            .calendarSourceIsUsable = false};
+}
+
+}  // namespace NowPageGathering
+}  // namespace nimbrel
