@@ -98,16 +98,4 @@ QString connectivityLabel(const ConnectivityContent& connectivity) {
     return text("No interface");
 }
 
-QString bluetoothStateLabel(BluetoothAudioContent::ConnectionState state) {
-    switch (state) {
-    case BluetoothAudioContent::ConnectionState::connected:
-        return text("Connected");
-    case BluetoothAudioContent::ConnectionState::disconnected:
-        return text("Disconnected");
-    case BluetoothAudioContent::ConnectionState::lowBattery:
-        break;
-    }
-    return text("Low battery");
-}
-
 }  // namespace nimbrel::PeekLipPolicy

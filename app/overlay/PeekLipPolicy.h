@@ -24,8 +24,6 @@ std::optional<QString> lipText(const HUDContent& content, const HUDPreferencesSn
 QString powerStatus(const PowerContent& power);
 // The interface class by name: "Wi-Fi", "Wired", "Cellular", ...
 QString connectivityLabel(const ConnectivityContent& connectivity);
-// The spoken name of a headset's connection state.
-QString bluetoothStateLabel(BluetoothAudioContent::ConnectionState state);
 
 }  // namespace PeekLipPolicy
 }  // namespace nimbrel

@@ -13,7 +13,6 @@
 #include "app/expanded/ModulePresentation.h"
 #include "app/expanded/RoundedNumber.h"
 #include "app/overlay/LocalDateTime.h"
-#include "app/overlay/PeekLipPolicy.h"
 #include "core/events/HUDEvent.h"
 
 namespace nimbrel::PeekWingPresentation {
@@ -113,8 +112,7 @@ struct TrailingOf {
     PeekTrailingWing operator()(const BluetoothAudioContent& device) const {
         if (const std::optional<int> level = device.battery.minimumDevicePercent()) return chargeRing(*level);
         if (const std::optional<int> level = device.battery.caseLevel()) return chargeRing(*level);
-        PeekTrailingWing glyph{.kind = PeekTrailingWing::Kind::stateGlyph,
-                               .accessibleLabel = PeekLipPolicy::bluetoothStateLabel(device.connectionState)};
+        PeekTrailingWing glyph{.kind = PeekTrailingWing::Kind::stateGlyph};
         switch (device.connectionState) {
         case BluetoothAudioContent::ConnectionState::connected:
             glyph.symbol = QStringLiteral("checkmark");
@@ -207,10 +205,6 @@ double chargeRingFraction(int percent) {
 
 QString chargeRingNumber(int percent) {
     return localizedFormat("%d", percent);
-}
-
-QString chargeRingValue(int percent) {
-    return localizedFormat("%d%", percent);
 }
 
 RGBAColor bluetoothTint(const BluetoothAudioContent& device) {

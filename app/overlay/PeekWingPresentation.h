@@ -32,7 +32,7 @@ struct PeekTrailingWing {
         blank,        // nothing, and nothing for assistive technologies
         value,        // one line of `text` in `tint`
         chargeRing,   // a ring filled to `percent` in `tint`, the number inside
-        stateGlyph,   // the `symbol` in `tint`, read out as `accessibleLabel`
+        stateGlyph,   // the `symbol` in `tint`
         playingBars,  // four level bars, moving while `animating`
     };
     Kind kind = Kind::blank;
@@ -40,7 +40,6 @@ struct PeekTrailingWing {
     RGBAColor tint{};
     int percent = 0;
     QString symbol{};
-    QString accessibleLabel{};
     bool animating = false;
     bool operator==(const PeekTrailingWing&) const = default;
 };
@@ -61,8 +60,6 @@ RGBAColor chargeRingTint(int percent);
 double chargeRingFraction(int percent);
 // The ring's number, as the localized "%lld" format.
 QString chargeRingNumber(int percent);
-// What assistive technologies read as the ring's value: the number and a percent sign.
-QString chargeRingValue(int percent);
 // The colour of a headset's picture when only its symbol shows: red on a low battery, else a colour
 // named in the device's name ("Rose Red" is pink: the first listed colour wins), else white.
 RGBAColor bluetoothTint(const BluetoothAudioContent& device);
