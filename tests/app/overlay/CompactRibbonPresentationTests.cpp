@@ -94,7 +94,7 @@ TEST(CompactRibbonPresentationTest, SummariesJoinOnlyWhatIsThere) {
 TEST(CompactRibbonPresentationTest, AccessibilitySummaryJoinsBothWingsOrSaysIdle) {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     // Nothing going on: the wings have no words.
-    EXPECT_EQ(CompactRibbonPresentation::accessibilitySummary({.idleContent = IdleContent::lastEvent}), "Idle");
+    EXPECT_EQ(CompactRibbonPresentation::accessibilitySummary({.idleContent = IdleContent::nothing}), "Idle");
     // The timer glyph says nothing; the countdown beside it does.
     const CompactRibbonInputs timer{
         .idleContent = IdleContent::lastEvent, .timerPhase = Phase::running, .timerRemaining = Duration::seconds(65)};
