@@ -57,8 +57,8 @@ QString timerText(const CompactRibbonInputs& inputs) {
 
 QString meetingStatusText(const CompactRibbonInputs& inputs) {
     const std::optional<CalendarContent> meeting = imminentMeeting(inputs);
-    const double seconds =
-        meeting ? meeting->startDate.secondsSinceReferenceDate - inputs.now.secondsSinceReferenceDate : 0;
+    const double seconds = meeting ? meeting->startDate.secondsSinceReferenceDate - inputs.now.secondsSinceReferenceDate
+                                   : 0;
     const int minutes = roundedWithin(std::ceil(seconds / 60), 0, std::numeric_limits<int>::max());
     if (minutes >= 1) return QString::number(minutes) + QChar(0x2032);
     return text("now");

@@ -16,8 +16,8 @@
 #include "app/overlay/IslandViewGathering.h"
 #include "app/overlay/WingPainter.h"
 #include "app/shell/HUDStore.h"
-#include "core/display/WindowFrameCalculator.h"
 #include "app/sources/TimerHub.h"
+#include "core/display/WindowFrameCalculator.h"
 
 namespace nimbrel {
 namespace {
@@ -61,7 +61,9 @@ void installRibbonAccessibility() {
 }  // namespace
 
 CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, QWidget* parent)
-    : QWidget(parent), environment_(environment), trailingOpacity_(environment.frameClock, 1),
+    : QWidget(parent),
+      environment_(environment),
+      trailingOpacity_(environment.frameClock, 1),
       nudge_(environment.frameClock, 0) {
     installRibbonAccessibility();
     setAccessibleName(NimbrelLocalization::text("Nimbrel status ribbon"));
@@ -164,7 +166,8 @@ void CompactRibbonView::paintEvent(QPaintEvent*) {
         // The capsule: each wing as wide as it needs at its end, with at least the gap between them.
         const double inner = std::max(0.0, width() - 2 * Look::capsuleSidePadding);
         const double trailingWidth = std::min(inner, naturalWidth(trailing_));
-        const double leadingWidth = std::min(naturalWidth(leading_), std::max(0.0, inner - trailingWidth - Look::capsuleMinimumGap));
+        const double leadingWidth =
+            std::min(naturalWidth(leading_), std::max(0.0, inner - trailingWidth - Look::capsuleMinimumGap));
         leading = QRectF(Look::capsuleSidePadding, 0, leadingWidth, height);
         trailing = QRectF(Look::capsuleSidePadding + inner - trailingWidth, 0, trailingWidth, height);
     }
@@ -212,8 +215,8 @@ void CompactRibbonView::paintWing(QPainter& painter, const IdleWingContent& wing
             const double side = SymbolImage::side(badgeFontSize);
             const double width = std::min(rect.width(), naturalWidth(wing));
             const double left = rect.center().x() - width / 2;
-            WingPainter::paintSymbol(painter, QRectF(left, rect.top(), side, rect.height()), QStringLiteral("video.fill"),
-                                     DesignTokens::tintTimer, badgeFontSize);
+            WingPainter::paintSymbol(painter, QRectF(left, rect.top(), side, rect.height()),
+                                     QStringLiteral("video.fill"), DesignTokens::tintTimer, badgeFontSize);
             text.setLeft(left + side + badgeSpacing);
             text.setWidth(std::max(0.0, width - side - badgeSpacing));
         }
@@ -222,8 +225,8 @@ void CompactRibbonView::paintWing(QPainter& painter, const IdleWingContent& wing
         return;
     }
     case IdleWingContent::Case::meetingStatus:
-        WingPainter::paintFittedText(painter, rect, Look::meetingStatusText(inputs_), wingFont(), DesignTokens::tintTimer,
-                                     textMinimumScale);
+        WingPainter::paintFittedText(painter, rect, Look::meetingStatusText(inputs_), wingFont(),
+                                     DesignTokens::tintTimer, textMinimumScale);
         return;
     }
 }

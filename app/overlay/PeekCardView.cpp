@@ -77,10 +77,12 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
         observations_.push_back(timer->remaining().addObserver([this](const std::optional<Duration>&) { refresh(); }));
     }
     if (const HUDPreferencesModel* preferences = environment_.preferences) {
-        observations_.push_back(preferences->sound().addObserver([this](const SoundNotificationSettings&) { refresh(); }));
+        observations_.push_back(
+            preferences->sound().addObserver([this](const SoundNotificationSettings&) { refresh(); }));
         observations_.push_back(
             preferences->battery().addObserver([this](const BatteryNotificationSettings&) { refresh(); }));
-        observations_.push_back(preferences->focus().addObserver([this](const FocusNotificationSettings&) { refresh(); }));
+        observations_.push_back(
+            preferences->focus().addObserver([this](const FocusNotificationSettings&) { refresh(); }));
     }
 }
 
@@ -88,16 +90,19 @@ PeekCardView::~PeekCardView() = default;
 
 void PeekCardView::setEvent(const std::optional<HUDEvent>& event) {
     const bool newEvent = event && (!event_ || event_->id() != event->id());
+    // The module row has no way to change its event: an update of the same event rebuilds it too.
+    const bool changed = event != event_;
     event_ = event;
     setAttribute(Qt::WA_TransparentForMouseEvents, !event_);
     setAccessibleName(event_ ? ModulePresentation::accessibilityLabel(*event_) : QString());
     setAccessibleDescription(event_ ? NimbrelLocalization::text("Click to open") : QString());
     refresh();
-    if (newEvent || !event_) rebuildChildren();
+    if (changed) rebuildChildren();
     if (newEvent) reveal();
 }
 
-void PeekCardView::setGeometryInputs(const HUDFrames& frames, double lipHeight, const std::optional<Rect>& surfaceLocal) {
+void PeekCardView::setGeometryInputs(const HUDFrames& frames, double lipHeight,
+                                     const std::optional<Rect>& surfaceLocal) {
     const double lip = lipHeight > 0 ? lipHeight : 0;
     if (frames == frames_ && lip == lipHeight_ && surfaceLocal == surfaceLocal_) return;
     frames_ = frames;
@@ -157,7 +162,7 @@ void PeekCardView::refresh() {
 }
 
 void PeekCardView::rebuildChildren() {
-    setGraphicsEffect(nullptr);
+    // The reveal's opacity effect belongs to the child and goes with it.
     childOpacity_ = nullptr;
     delete row_;
     row_ = nullptr;
@@ -263,8 +268,7 @@ void PeekCardView::paintEvent(QPaintEvent*) {
 }
 
 void PeekCardView::paintWings(QPainter& painter, const Rect& notch) {
-    const NotchWingLayout::Metrics metrics =
-        Look::wingLayout(event_->kind(), surface(), notch, sizeScale()).metrics();
+    const NotchWingLayout::Metrics metrics = Look::wingLayout(event_->kind(), surface(), notch, sizeScale()).metrics();
     // Until revealed, both wings sit tucked towards the camera.
     const double tuck = Look::revealOffset * (1 - reveal_.value());
     const QRectF leading = toQRect(metrics.leading);
@@ -325,8 +329,8 @@ void PeekCardView::paintLip(QPainter& painter) {
                      std::max(0.0, lipHeight_ - insets.bottom));
     if (event_->kind() == HUDKind::media) {
         const double side = SymbolImage::side(Look::lipSymbolFontSize);
-        WingPainter::paintSymbol(painter, QRectF(row.left(), row.top(), side, row.height()), QStringLiteral("music.note"),
-                                 DesignTokens::textTertiary, Look::lipSymbolFontSize);
+        WingPainter::paintSymbol(painter, QRectF(row.left(), row.top(), side, row.height()),
+                                 QStringLiteral("music.note"), DesignTokens::textTertiary, Look::lipSymbolFontSize);
         return;
     }
     WingPainter::paintFittedText(painter, row, *text, systemFont(Look::lipFontSize, QFont::Medium),

@@ -38,7 +38,9 @@ struct LipOf {
         const QString head = title.isEmpty() ? text("Now Playing") : title;
         return artist.isEmpty() ? head : joined(head, artist);
     }
-    std::optional<QString> operator()(const CalendarContent& event) const { return QString::fromStdString(event.title); }
+    std::optional<QString> operator()(const CalendarContent& event) const {
+        return QString::fromStdString(event.title);
+    }
     std::optional<QString> operator()(const BluetoothAudioContent& device) const {
         return QString::fromStdString(device.deviceName);
     }

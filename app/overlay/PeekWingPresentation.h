@@ -47,8 +47,7 @@ struct PeekTrailingWing {
 namespace PeekWingPresentation {
 
 PeekLeadingWing leadingWing(const HUDEvent& event, const PeekWingInputs& inputs);
-PeekTrailingWing trailingWing(const HUDEvent& event, const PeekWingInputs& inputs,
-                              const QLocale& locale = QLocale());
+PeekTrailingWing trailingWing(const HUDEvent& event, const PeekWingInputs& inputs, const QLocale& locale = QLocale());
 
 // The timer hub's countdown while it runs or is paused, else the event's own time or phase.
 QString liveTimerLabel(const TimerContent& timer, const PeekWingInputs& inputs);

@@ -60,7 +60,10 @@ struct Island {
     ~Island() { store->stop(); }
 
     IslandViewEnvironment environment() {
-        return {.appearance = appearance, .frameClock = clock, .wallClock = wallClock, .store = *store,
+        return {.appearance = appearance,
+                .frameClock = clock,
+                .wallClock = wallClock,
+                .store = *store,
                 .navigation = navigation};
     }
 
@@ -70,7 +73,8 @@ struct Island {
     ManualWallClock wallClock{WallInstant{1'700'000'000}};
     ManualTimeSource time;
     ManualExecutor main;
-    std::shared_ptr<EventRouter> router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
+    std::shared_ptr<EventRouter> router =
+        std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
     std::shared_ptr<HUDStore> store = HUDStore::create(SerialEventRouter(router, main), time, main);
     HUDNavigationModel navigation;
 };

@@ -21,8 +21,10 @@ CalendarContent meeting(double inSeconds, std::string title = "Standup") {
 
 TEST(CompactRibbonPresentationTest, WingInputsFromTheGatheredFacts) {
     const MediaContent playing{.state = MediaContent::PlayerState::playing};
-    const CompactRibbonInputs suppressed{.idleContent = IdleContent::calendar, .media = playing,
-                                         .isSuppressedBySourceApp = true, .timerPhase = Phase::paused};
+    const CompactRibbonInputs suppressed{.idleContent = IdleContent::calendar,
+                                         .media = playing,
+                                         .isSuppressedBySourceApp = true,
+                                         .timerPhase = Phase::paused};
     const IdleWingInputs wing = CompactRibbonPresentation::wingInputs(suppressed);
     EXPECT_EQ(wing.idleContent, IdleContent::calendar);
     EXPECT_FALSE(wing.hasMedia);
@@ -65,15 +67,23 @@ TEST(CompactRibbonPresentationTest, SummariesJoinOnlyWhatIsThere) {
         std::optional<QString> summary;
     };
     const Case cases[] = {
-        {"running timer", IdleWingContent::timerText(false), {.timerRemaining = Duration::seconds(65)},
+        {"running timer",
+         IdleWingContent::timerText(false),
+         {.timerRemaining = Duration::seconds(65)},
          "Timer running, 1:05"},
         {"timer without its time leaves no dangling comma", IdleWingContent::timerText(true), {}, "Timer running"},
-        {"track and artist", IdleWingContent::of(IdleWingContent::Case::artwork),
-         {.media = MediaContent{.title = "Song", .artist = "Band"}}, "Now Playing: Song, Band"},
-        {"track without artist", IdleWingContent::of(IdleWingContent::Case::artwork),
-         {.media = MediaContent{.title = "Song"}}, "Now Playing: Song"},
+        {"track and artist",
+         IdleWingContent::of(IdleWingContent::Case::artwork),
+         {.media = MediaContent{.title = "Song", .artist = "Band"}},
+         "Now Playing: Song, Band"},
+        {"track without artist",
+         IdleWingContent::of(IdleWingContent::Case::artwork),
+         {.media = MediaContent{.title = "Song"}},
+         "Now Playing: Song"},
         {"nothing playing", IdleWingContent::of(IdleWingContent::Case::artwork), {}, std::nullopt},
-        {"meeting", IdleWingContent::of(IdleWingContent::Case::meetingStatus), {.nextCalendarEvent = meeting(60)},
+        {"meeting",
+         IdleWingContent::of(IdleWingContent::Case::meetingStatus),
+         {.nextCalendarEvent = meeting(60)},
          "Meeting: Standup"},
         {"no meeting", IdleWingContent::of(IdleWingContent::Case::meetingStatus), {}, std::nullopt},
         {"glyphs say nothing", IdleWingContent::of(IdleWingContent::Case::timerGlyph), {}, std::nullopt},
@@ -96,8 +106,9 @@ TEST(CompactRibbonPresentationTest, AccessibilitySummaryJoinsBothWingsOrSaysIdle
     // Nothing going on: the wings have no words.
     EXPECT_EQ(CompactRibbonPresentation::accessibilitySummary({.idleContent = IdleContent::nothing}), "Idle");
     // The timer glyph says nothing; the countdown beside it does.
-    const CompactRibbonInputs timer{
-        .idleContent = IdleContent::lastEvent, .timerPhase = Phase::running, .timerRemaining = Duration::seconds(65)};
+    const CompactRibbonInputs timer{.idleContent = IdleContent::lastEvent,
+                                    .timerPhase = Phase::running,
+                                    .timerRemaining = Duration::seconds(65)};
     EXPECT_EQ(CompactRibbonPresentation::accessibilitySummary(timer), "Timer running, 1:05");
     // The date, then the meeting.
     const CompactRibbonInputs calendar{.idleContent = IdleContent::calendar, .nextCalendarEvent = meeting(60)};

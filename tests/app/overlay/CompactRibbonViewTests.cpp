@@ -38,7 +38,8 @@ TEST_F(CompactRibbonViewTest, FollowsTheIdleContentAndFadesTheTrailingWingIn) {
     EXPECT_EQ(ribbon.leadingWing(), IdleWingContent::of(IdleWingContent::Case::calendarDate));
     EXPECT_EQ(ribbon.trailingWing(), IdleWingContent::of(IdleWingContent::Case::calendarGlyph));
     EXPECT_DOUBLE_EQ(ribbon.trailingOpacity(), 0);
-    for (int frame = 0; frame < 20; ++frame) clock.advance(1.0 / 60);
+    for (int frame = 0; frame < 20; ++frame)
+        clock.advance(1.0 / 60);
     EXPECT_DOUBLE_EQ(ribbon.trailingOpacity(), 1);
     EXPECT_TRUE(ribbon.accessibleSummary().startsWith("Calendar: "));
 

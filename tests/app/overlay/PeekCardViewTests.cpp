@@ -26,8 +26,8 @@ protected:
         return *view;
     }
 
-    const HUDEvent calendar = EventBuilder{.kind = HUDKind::calendar,
-                                           .content = CalendarContent{.title = "Standup"}}.build();
+    const HUDEvent calendar =
+        EventBuilder{.kind = HUDKind::calendar, .content = CalendarContent{.title = "Standup"}}.build();
     std::unique_ptr<PeekCardView> view;
 };
 
@@ -63,6 +63,15 @@ TEST_F(PeekCardViewTest, WithoutAHousingItShowsTheModuleRowAndNoLip) {
     EXPECT_EQ(peek.moduleRow()->geometry(), QRect(14, 0, 320 - 28, 36));
     EXPECT_EQ(peek.lipText(), std::nullopt);
 
+    // An update of the same event shows its new content without replaying the reveal.
+    for (int frame = 0; frame < 120; ++frame)
+        clock.advance(1.0 / 60);
+    const HUDEvent moved =
+        EventBuilder{.kind = HUDKind::calendar, .content = CalendarContent{.title = "Standup moved"}}.build();
+    peek.setEvent(moved);
+    EXPECT_NEAR(peek.revealProgress(), 1, 1e-3);
+    EXPECT_EQ(peek.accessibleName(), ModulePresentation::accessibilityLabel(moved));
+
     // A new event replaces the row.
     const QPointer<ModuleRowView> first = peek.moduleRow();
     peek.setEvent(EventBuilder::message(2).build());
@@ -74,7 +83,8 @@ TEST_F(PeekCardViewTest, EachNewEventSpringsInAtFullMotionOnly) {
     PeekCardView& peek = card(true);
     peek.setEvent(calendar);
     EXPECT_DOUBLE_EQ(peek.revealProgress(), 0);
-    for (int frame = 0; frame < 120; ++frame) clock.advance(1.0 / 60);
+    for (int frame = 0; frame < 120; ++frame)
+        clock.advance(1.0 / 60);
     EXPECT_NEAR(peek.revealProgress(), 1, 1e-3);
 
     // The same event again is no new event; another one replays the reveal.

@@ -28,7 +28,8 @@ struct Case {
 
 TEST(PeekWingPresentationTest, TrailingWingOfEveryContent) {
     const PeekWingInputs percentages{.showSoundPercentage = true};
-    const PeekWingInputs liveTimer{.timerPhase = TimerSnapshot::Phase::running, .timerRemaining = Duration::seconds(75)};
+    const PeekWingInputs liveTimer{.timerPhase = TimerSnapshot::Phase::running,
+                                   .timerRemaining = Duration::seconds(75)};
     const MediaContent playing{.state = MediaContent::PlayerState::playing};
     const Case cases[] = {
         {"muted volume always says so", VolumeContent{.level = 0.5, .isMuted = true}, Kind::value, "Muted"},
@@ -41,7 +42,11 @@ TEST(PeekWingPresentationTest, TrailingWingOfEveryContent) {
         {"battery percentage", PowerContent{.batteryPercent = 42}, Kind::value, "42%", std::nullopt},
         {"adapter without a battery", PowerContent{.isOnACPower = true}, Kind::value, "AC", std::nullopt},
         {"battery without a percentage", PowerContent{}, Kind::value, "\u2014", std::nullopt},
-        {"battery percentage hidden", PowerContent{.batteryPercent = 42}, Kind::blank, "", RGBAColor{},
+        {"battery percentage hidden",
+         PowerContent{.batteryPercent = 42},
+         Kind::blank,
+         "",
+         RGBAColor{},
          {.hideBatteryPercentage = true}},
         {"wired", ConnectivityContent{.isOnline = true, .interface = ConnectivityContent::InterfaceClass::wired},
          Kind::value, "LAN"},
@@ -49,13 +54,14 @@ TEST(PeekWingPresentationTest, TrailingWingOfEveryContent) {
          Kind::value, "LTE"},
         {"offline", ConnectivityContent{.interface = ConnectivityContent::InterfaceClass::wifi}, Kind::value, "\u2014",
          DesignTokens::tintError},
-        {"timer counts down live", TimerContent{.phase = TimerContent::Phase::running, .remaining = Duration::seconds(90)},
-         Kind::value, "1:15", DesignTokens::tintTimer, liveTimer},
+        {"timer counts down live",
+         TimerContent{.phase = TimerContent::Phase::running, .remaining = Duration::seconds(90)}, Kind::value, "1:15",
+         DesignTokens::tintTimer, liveTimer},
         {"finished timer with an idle hub", TimerContent{.phase = TimerContent::Phase::finished}, Kind::value,
          "Timer finished", DesignTokens::tintError},
-        {"idle hub falls back on the event's time", TimerContent{.phase = TimerContent::Phase::running,
-                                                                  .remaining = Duration::seconds(90)},
-         Kind::value, "1:30", DesignTokens::tintTimer},
+        {"idle hub falls back on the event's time",
+         TimerContent{.phase = TimerContent::Phase::running, .remaining = Duration::seconds(90)}, Kind::value, "1:30",
+         DesignTokens::tintTimer},
         {"tasks overdue", TaskContent{.todayCount = 4, .overdueCount = 1}, Kind::value, "4", DesignTokens::tintError},
         {"tasks on time", TaskContent{.todayCount = 4}, Kind::value, "4"},
         {"focus on", FocusContent{.isActive = true}, Kind::value, "On", DesignTokens::tintFocus},
