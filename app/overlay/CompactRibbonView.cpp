@@ -1,0 +1,234 @@
+#include "app/overlay/CompactRibbonView.h"
+
+#include <algorithm>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPainter>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/DesignTokens.h"
+#include "app/design/MotionTokens.h"
+#include "app/design/NimbrelLocalization.h"
+#include "app/design/ScaledFont.h"
+#include "app/design/SymbolImage.h"
+#include "app/overlay/CompactRibbonPresentation.h"
+#include "app/overlay/IslandViewGathering.h"
+#include "app/overlay/WingPainter.h"
+#include "app/shell/HUDStore.h"
+#include "app/sources/TimerHub.h"
+#include "core/display/WindowFrameCalculator.h"
+
+namespace nimbrel {
+namespace {
+
+namespace Look = CompactRibbonPresentation;
+
+constexpr double calendarGlyphFontSize = 12;
+constexpr double timerGlyphFontSize = 12;
+constexpr double meetingGlyphFontSize = 11;
+constexpr double badgeFontSize = 8;
+constexpr double badgeSpacing = 4;
+constexpr double textMinimumScale = 0.7;
+constexpr double artworkNoteFontSize = 9;
+
+QFont wingFont() {
+    return systemFont(Look::fontSize, QFont::Medium);
+}
+
+class CompactRibbonInterface final : public QAccessibleWidget {
+public:
+    explicit CompactRibbonInterface(CompactRibbonView* ribbon) : QAccessibleWidget(ribbon, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) return static_cast<CompactRibbonView*>(widget())->accessibleSummary();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* ribbonInterface(const QString&, QObject* object) {
+    if (auto* ribbon = qobject_cast<CompactRibbonView*>(object)) return new CompactRibbonInterface(ribbon);
+    return nullptr;
+}
+
+void installRibbonAccessibility() {
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(ribbonInterface);
+        return true;
+    }();
+}
+
+}  // namespace
+
+CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, QWidget* parent)
+    : QWidget(parent),
+      environment_(environment),
+      trailingOpacity_(environment.frameClock, 1),
+      nudge_(environment.frameClock, 0) {
+    installRibbonAccessibility();
+    setAccessibleName(NimbrelLocalization::text("Nimbrel status ribbon"));
+    trailingOpacity_.setChangeHandler([this](double) { update(); });
+    nudge_.setChangeHandler([this](double) { update(); });
+    refreshTimer_.setInterval(Look::refreshIntervalSeconds * 1000);
+    connect(&refreshTimer_, &QTimer::timeout, this, &CompactRibbonView::refresh);
+    observations_.push_back(environment_.store.idleContent().addObserver([this](IdleContent) { refresh(); }));
+    if (const TimerHub* timer = environment_.timerHub) {
+        observations_.push_back(timer->snapshot().addObserver([this](const TimerSnapshot&) { refresh(); }));
+        observations_.push_back(timer->remaining().addObserver([this](const std::optional<Duration>&) { refresh(); }));
+    }
+    refresh();
+}
+
+void CompactRibbonView::setFrames(const HUDFrames& frames) {
+    if (frames == frames_) return;
+    frames_ = frames;
+    updateGeometry();
+    update();
+}
+
+void CompactRibbonView::setSkipNudge(double direction) {
+    const bool full = environment_.appearance.motionBehavior() == ResolvedMotionBehavior::full;
+    nudge_.animateTo(full ? direction : 0, full ? MotionTokens::press() : MotionAnimation::none());
+}
+
+void CompactRibbonView::refresh() {
+    inputs_ = IslandViewGathering::compactRibbonInputs(environment_);
+    leading_ = Look::leadingWing(inputs_);
+    const IdleWingContent trailing = Look::trailingWing(inputs_);
+    if (trailing != trailing_) {
+        trailing_ = trailing;
+        const MotionAnimation fade = MotionTokens::forBehavior(MotionAnimation::easeOut(Look::trailingWingFadeSeconds),
+                                                               environment_.appearance.motionBehavior());
+        trailingOpacity_.animateTo(fade == MotionAnimation::none() ? 1 : 0, MotionAnimation::none());
+        trailingOpacity_.animateTo(1, fade);
+    }
+    const QString summary = Look::accessibilitySummary(inputs_);
+    if (summary != summary_) {
+        summary_ = summary;
+        QAccessibleValueChangeEvent event(this, summary_);
+        QAccessible::updateAccessibility(&event);
+    }
+    update();
+}
+
+QSize CompactRibbonView::sizeHint() const {
+    const Rect compact = WindowFrameCalculator::topLeftLocalRect(frames_.compact, frames_.panel);
+    return QSizeF(std::max(0.0, compact.width), std::max(0.0, Look::height(frames_))).toSize();
+}
+
+void CompactRibbonView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
+    refreshTimer_.start();
+}
+
+void CompactRibbonView::hideEvent(QHideEvent* event) {
+    refreshTimer_.stop();
+    QWidget::hideEvent(event);
+}
+
+double CompactRibbonView::naturalWidth(const IdleWingContent& wing) const {
+    switch (wing.kind) {
+    case IdleWingContent::Case::none:
+        return 0;
+    case IdleWingContent::Case::artwork:
+        return WingPainter::artworkSide;
+    case IdleWingContent::Case::playingBars:
+        return WingPainter::playingBarsWidth();
+    case IdleWingContent::Case::calendarDate:
+        return WingPainter::textWidth(Look::calendarDateText(inputs_.now), wingFont());
+    case IdleWingContent::Case::calendarGlyph:
+        return SymbolImage::side(calendarGlyphFontSize);
+    case IdleWingContent::Case::timerGlyph:
+        return SymbolImage::side(timerGlyphFontSize);
+    case IdleWingContent::Case::meetingGlyph:
+        return SymbolImage::side(meetingGlyphFontSize);
+    case IdleWingContent::Case::timerText: {
+        const double badge = wing.meetingBadge ? SymbolImage::side(badgeFontSize) + badgeSpacing : 0;
+        return badge + WingPainter::textWidth(Look::timerText(inputs_), wingFont());
+    }
+    case IdleWingContent::Case::meetingStatus:
+        return WingPainter::textWidth(Look::meetingStatusText(inputs_), wingFont());
+    }
+    return 0;
+}
+
+void CompactRibbonView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double height = std::min(Look::height(frames_), static_cast<double>(this->height()));
+    QRectF leading;
+    QRectF trailing;
+    if (const std::optional<NotchWingLayout::Metrics> metrics = Look::notchedMetrics(frames_)) {
+        leading = QRectF(metrics->leading.x, metrics->leading.y, metrics->leading.width, metrics->leading.height);
+        trailing = QRectF(metrics->trailing.x, metrics->trailing.y, metrics->trailing.width, metrics->trailing.height);
+    } else {
+        // The capsule: each wing as wide as it needs at its end, with at least the gap between them.
+        const double inner = std::max(0.0, width() - 2 * Look::capsuleSidePadding);
+        const double trailingWidth = std::min(inner, naturalWidth(trailing_));
+        const double leadingWidth =
+            std::min(naturalWidth(leading_), std::max(0.0, inner - trailingWidth - Look::capsuleMinimumGap));
+        leading = QRectF(Look::capsuleSidePadding, 0, leadingWidth, height);
+        trailing = QRectF(Look::capsuleSidePadding + inner - trailingWidth, 0, trailingWidth, height);
+    }
+    painter.save();
+    painter.setClipRect(leading);
+    paintWing(painter, leading_, leading);
+    painter.restore();
+    painter.save();
+    painter.setClipRect(trailing);
+    painter.setOpacity(std::clamp(trailingOpacity_.value(), 0.0, 1.0));
+    paintWing(painter, trailing_, trailing);
+    painter.restore();
+}
+
+void CompactRibbonView::paintWing(QPainter& painter, const IdleWingContent& wing, const QRectF& rect) {
+    switch (wing.kind) {
+    case IdleWingContent::Case::none:
+        return;
+    case IdleWingContent::Case::artwork:
+        WingPainter::paintArtwork(painter, rect.translated(nudge_.value(), 0),
+                                  wingArtworkFace(inputs_.artwork, inputs_.isArtworkLoading), inputs_.artwork,
+                                  artworkNoteFontSize);
+        return;
+    case IdleWingContent::Case::playingBars:
+        WingPainter::paintPlayingBars(painter, rect, DesignTokens::textPrimary);
+        return;
+    case IdleWingContent::Case::calendarDate:
+        WingPainter::paintFittedText(painter, rect, Look::calendarDateText(inputs_.now), wingFont(),
+                                     DesignTokens::textSecondary, textMinimumScale);
+        return;
+    case IdleWingContent::Case::calendarGlyph:
+        WingPainter::paintSymbol(painter, rect, QStringLiteral("calendar"), DesignTokens::textSecondary,
+                                 calendarGlyphFontSize);
+        return;
+    case IdleWingContent::Case::timerGlyph:
+        WingPainter::paintSymbol(painter, rect, QStringLiteral("timer"), DesignTokens::tintTimer, timerGlyphFontSize);
+        return;
+    case IdleWingContent::Case::meetingGlyph:
+        WingPainter::paintSymbol(painter, rect, QStringLiteral("video.fill"), DesignTokens::tintTimer,
+                                 meetingGlyphFontSize);
+        return;
+    case IdleWingContent::Case::timerText: {
+        QRectF text = rect;
+        if (wing.meetingBadge) {
+            const double side = SymbolImage::side(badgeFontSize);
+            const double width = std::min(rect.width(), naturalWidth(wing));
+            const double left = rect.center().x() - width / 2;
+            WingPainter::paintSymbol(painter, QRectF(left, rect.top(), side, rect.height()),
+                                     QStringLiteral("video.fill"), DesignTokens::tintTimer, badgeFontSize);
+            text.setLeft(left + side + badgeSpacing);
+            text.setWidth(std::max(0.0, width - side - badgeSpacing));
+        }
+        WingPainter::paintFittedText(painter, text, Look::timerText(inputs_), wingFont(), DesignTokens::tintTimer,
+                                     textMinimumScale);
+        return;
+    }
+    case IdleWingContent::Case::meetingStatus:
+        WingPainter::paintFittedText(painter, rect, Look::meetingStatusText(inputs_), wingFont(),
+                                     DesignTokens::tintTimer, textMinimumScale);
+        return;
+    }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+#include <QTimer>
+#include <QWidget>
+
+#include "app/design/AnimatedValue.h"
+#include "app/design/IdleWingContent.h"
+#include "app/overlay/CompactRibbonInputs.h"
+#include "app/overlay/IslandViewEnvironment.h"
+#include "core/concurrency/Subscription.h"
+#include "core/display/HUDFrames.h"
+
+namespace nimbrel {
+
+// The collapsed island: two small wings, beside the camera housing on a display with one, or at the two
+// ends of a capsule without one. What they show comes from the live-activity policy over the gathered
+// inputs; the models push their changes, and while the ribbon is shown a 30 s timer refreshes what
+// depends on the time (the meeting countdown, the date). A change of the trailing wing fades it in with
+// the motion level. It is one accessibility element, "Nimbrel status ribbon", valued with a summary of
+// both wings. The island surface places it over the compact rectangle and handles its clicks.
+class CompactRibbonView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CompactRibbonView(const IslandViewEnvironment& environment, QWidget* parent = nullptr);
+
+    void setFrames(const HUDFrames& frames);
+    // The track-skip nudge of the island gestures: -1, 0 or +1.
+    void setSkipNudge(double direction);
+
+    const CompactRibbonInputs& inputs() const { return inputs_; }
+    const IdleWingContent& leadingWing() const { return leading_; }
+    const IdleWingContent& trailingWing() const { return trailing_; }
+    double trailingOpacity() const { return trailingOpacity_.value(); }
+    bool isRefreshTimerActive() const { return refreshTimer_.isActive(); }
+    // What assistive technologies read as the ribbon's value.
+    QString accessibleSummary() const { return summary_; }
+    // Reads the models and the clock again.
+    void refresh();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    double naturalWidth(const IdleWingContent& wing) const;
+    void paintWing(QPainter& painter, const IdleWingContent& wing, const QRectF& rect);
+
+    IslandViewEnvironment environment_;
+    HUDFrames frames_;
+    CompactRibbonInputs inputs_;
+    IdleWingContent leading_;
+    IdleWingContent trailing_;
+    QString summary_;
+    AnimatedValue trailingOpacity_;
+    AnimatedValue nudge_;
+    QTimer refreshTimer_;
+    std::vector<Subscription> observations_;
+};
+
+}  // namespace nimbrel

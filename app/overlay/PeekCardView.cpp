@@ -1,0 +1,340 @@
+#include "app/overlay/PeekCardView.h"
+
+#include <algorithm>
+
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/DesignTokens.h"
+#include "app/design/HUDNavigationModel.h"
+#include "app/design/HUDPreferencesModel.h"
+#include "app/design/MarqueeText.h"
+#include "app/design/MotionTokens.h"
+#include "app/design/NimbrelLocalization.h"
+#include "app/design/NotificationPolicies.h"
+#include "app/design/QtColor.h"
+#include "app/design/ScaledFont.h"
+#include "app/design/SymbolImage.h"
+#include "app/expanded/ModulePresentation.h"
+#include "app/expanded/ModuleRowView.h"
+#include "app/overlay/IslandViewGathering.h"
+#include "app/overlay/PeekCardPresentation.h"
+#include "app/overlay/PeekLipPolicy.h"
+#include "app/overlay/WingPainter.h"
+#include "app/shell/ActionDispatcher.h"
+#include "app/shell/HUDStore.h"
+#include "app/sources/TimerHub.h"
+
+namespace nimbrel {
+namespace {
+
+namespace Look = PeekCardPresentation;
+
+constexpr double symbolWingSide = 26;
+constexpr double symbolWingFontSize = 17;
+constexpr double headphoneWingSide = 30;
+constexpr double valueFontSize = 11.5;
+constexpr double valueMinimumScale = 0.8;
+constexpr double stateGlyphFontSize = 13;
+constexpr double artworkNoteFontSize = 10;
+// How far the skip nudge moves the artwork.
+constexpr double artworkNudge = 3;
+
+QRectF toQRect(const Rect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
+QRectF centred(const QRectF& rect, double side) {
+    return {rect.center().x() - side / 2, rect.center().y() - side / 2, side, side};
+}
+
+}  // namespace
+
+PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* parent)
+    : QAbstractButton(parent),
+      environment_(environment),
+      reveal_(environment.frameClock, 0),
+      ringFraction_(environment.frameClock, 0),
+      nudge_(environment.frameClock, 0) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    reveal_.setChangeHandler([this](double) {
+        applyRevealOpacity();
+        update();
+    });
+    ringFraction_.setChangeHandler([this](double) { update(); });
+    nudge_.setChangeHandler([this](double) { update(); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (event_) openPage(*event_);
+    });
+    observations_.push_back(environment_.appearance.sizeScale().addObserver([this](double) {
+        layoutChildren();
+        update();
+    }));
+    if (const TimerHub* timer = environment_.timerHub) {
+        observations_.push_back(timer->snapshot().addObserver([this](const TimerSnapshot&) { refresh(); }));
+        observations_.push_back(timer->remaining().addObserver([this](const std::optional<Duration>&) { refresh(); }));
+    }
+    if (const HUDPreferencesModel* preferences = environment_.preferences) {
+        observations_.push_back(
+            preferences->sound().addObserver([this](const SoundNotificationSettings&) { refresh(); }));
+        observations_.push_back(
+            preferences->battery().addObserver([this](const BatteryNotificationSettings&) { refresh(); }));
+        observations_.push_back(
+            preferences->focus().addObserver([this](const FocusNotificationSettings&) { refresh(); }));
+    }
+}
+
+PeekCardView::~PeekCardView() = default;
+
+void PeekCardView::setEvent(const std::optional<HUDEvent>& event) {
+    const bool newEvent = event && (!event_ || event_->id() != event->id());
+    // The module row has no way to change its event: an update of the same event rebuilds it too.
+    const bool changed = event != event_;
+    event_ = event;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !event_);
+    setAccessibleName(event_ ? ModulePresentation::accessibilityLabel(*event_) : QString());
+    setAccessibleDescription(event_ ? NimbrelLocalization::text("Click to open") : QString());
+    refresh();
+    if (changed) rebuildChildren();
+    if (newEvent) reveal();
+}
+
+void PeekCardView::setGeometryInputs(const HUDFrames& frames, double lipHeight,
+                                     const std::optional<Rect>& surfaceLocal) {
+    const double lip = lipHeight > 0 ? lipHeight : 0;
+    if (frames == frames_ && lip == lipHeight_ && surfaceLocal == surfaceLocal_) return;
+    frames_ = frames;
+    lipHeight_ = lip;
+    surfaceLocal_ = surfaceLocal;
+    updateGeometry();
+    rebuildChildren();
+    update();
+}
+
+void PeekCardView::setSkipNudge(double direction) {
+    const bool full = environment_.appearance.motionBehavior() == ResolvedMotionBehavior::full;
+    nudge_.animateTo(full ? direction : 0, full ? MotionTokens::press() : MotionAnimation::none());
+}
+
+double PeekCardView::sizeScale() const {
+    return environment_.appearance.sizeScale().value();
+}
+
+Rect PeekCardView::surface() const {
+    return Look::surfaceRect(frames_, surfaceLocal_);
+}
+
+bool PeekCardView::showsWings() const {
+    return event_ && Look::notchRect(frames_).has_value();
+}
+
+std::optional<QString> PeekCardView::lipText() const {
+    if (!showsWings() || !(lipHeight_ > 0)) return std::nullopt;
+    std::optional<QString> liveTitle;
+    std::optional<QString> liveArtist;
+    if (inputs_.media) {
+        liveTitle = QString::fromStdString(inputs_.media->title);
+        liveArtist = QString::fromStdString(inputs_.media->artist);
+    }
+    return PeekLipPolicy::lipText(event_->content(), HUDPreferencesSnapshot::of(environment_.preferences), liveTitle,
+                                  liveArtist);
+}
+
+void PeekCardView::refresh() {
+    inputs_ = IslandViewGathering::peekWingInputs(environment_);
+    if (event_) {
+        leading_ = PeekWingPresentation::leadingWing(*event_, inputs_);
+        const PeekTrailingWing trailing = PeekWingPresentation::trailingWing(*event_, inputs_);
+        if (trailing.kind == PeekTrailingWing::Kind::chargeRing && trailing != trailing_) {
+            const MotionAnimation animation =
+                MotionTokens::forBehavior(MotionTokens::peek, environment_.appearance.motionBehavior());
+            ringFraction_.animateTo(PeekWingPresentation::chargeRingFraction(trailing.percent), animation);
+        }
+        trailing_ = trailing;
+    }
+    if (mediaLip_) {
+        const std::optional<QString> text = lipText();
+        mediaLip_->setText(text.value_or(QString()));
+    }
+    update();
+}
+
+void PeekCardView::rebuildChildren() {
+    // The reveal's opacity effect belongs to the child and goes with it.
+    childOpacity_ = nullptr;
+    delete row_;
+    row_ = nullptr;
+    delete mediaLip_;
+    mediaLip_ = nullptr;
+    if (!event_) return;
+    if (!showsWings()) {
+        row_ = new ModuleRowView(environment_.appearance, *event_, this);
+    } else if (event_->kind() == HUDKind::media) {
+        if (const std::optional<QString> text = lipText()) {
+            mediaLip_ = new MarqueeText(environment_.appearance, environment_.wallClock, *text,
+                                        systemFont(Look::lipFontSize, QFont::Medium), DesignTokens::textSecondary,
+                                        this);
+        }
+    }
+    layoutChildren();
+    applyRevealOpacity();
+    if (row_) row_->show();
+    if (mediaLip_) mediaLip_->show();
+}
+
+void PeekCardView::layoutChildren() {
+    const Rect area = surface();
+    if (row_) {
+        row_->setGeometry(QRectF(Look::inlineRowInset, 0, std::max(0.0, area.width - 2 * Look::inlineRowInset),
+                                 std::max(0.0, area.height))
+                              .toAlignedRect());
+    }
+    if (mediaLip_) {
+        const Look::LipInsets insets = Look::lipInsets(HUDKind::media, sizeScale());
+        const double left = insets.leading + SymbolImage::side(Look::lipSymbolFontSize) + Look::lipSymbolSpacing;
+        const QRectF lip(left, area.height, std::max(0.0, area.width - left - insets.trailing),
+                         std::max(0.0, lipHeight_ - insets.bottom));
+        mediaLip_->setGeometry(lip.toAlignedRect());
+    }
+}
+
+void PeekCardView::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    layoutChildren();
+}
+
+void PeekCardView::applyRevealOpacity() {
+    QWidget* child = row_ ? static_cast<QWidget*>(row_) : mediaLip_;
+    if (!child) return;
+    const double opacity = std::clamp(reveal_.value(), 0.0, 1.0);
+    if (opacity >= 1) {
+        // A finished reveal leaves the child drawn directly.
+        if (childOpacity_) child->setGraphicsEffect(nullptr);
+        childOpacity_ = nullptr;
+        return;
+    }
+    if (!childOpacity_) {
+        childOpacity_ = new QGraphicsOpacityEffect(child);
+        child->setGraphicsEffect(childOpacity_);
+    }
+    childOpacity_->setOpacity(opacity);
+}
+
+void PeekCardView::reveal() {
+    if (environment_.appearance.motionBehavior() != ResolvedMotionBehavior::full) {
+        reveal_.animateTo(1, MotionAnimation::none());
+        return;
+    }
+    // The hidden state is drawn first; the spring starts with the next frame.
+    reveal_.animateTo(0, MotionAnimation::none());
+    reveal_.animateTo(1, MotionTokens::peek);
+}
+
+void PeekCardView::openPage(const HUDEvent& event) {
+    HUDStore& store = environment_.store;
+    if (PeekNavigationPolicy::opensUpdates(event)) {
+        store.escapePressed();
+        if (environment_.dispatcher) {
+            environment_.dispatcher->perform(HUDActionDescriptor{.kind = HUDActionKind::openUpdates()});
+        }
+        return;
+    }
+    if (store.apply(HUDInput::clickActivated()) && store.mode().value().kind() == HUDMode::Kind::expanded) {
+        store.beginUserExpansion();
+    }
+    environment_.navigation.selectPage(Look::page(event.kind()));
+}
+
+QSize PeekCardView::sizeHint() const {
+    const Rect area = surface();
+    return QSizeF(std::max(0.0, area.width), std::max(0.0, area.height) + lipHeight_).toSize();
+}
+
+bool PeekCardView::hitButton(const QPoint& position) const {
+    return event_ && rect().contains(position);
+}
+
+void PeekCardView::paintEvent(QPaintEvent*) {
+    if (!event_) return;
+    const std::optional<Rect> notch = Look::notchRect(frames_);
+    if (!notch) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setOpacity(std::clamp(reveal_.value(), 0.0, 1.0));
+    paintWings(painter, *notch);
+    paintLip(painter);
+}
+
+void PeekCardView::paintWings(QPainter& painter, const Rect& notch) {
+    const NotchWingLayout::Metrics metrics = Look::wingLayout(event_->kind(), surface(), notch, sizeScale()).metrics();
+    // Until revealed, both wings sit tucked towards the camera.
+    const double tuck = Look::revealOffset * (1 - reveal_.value());
+    const QRectF leading = toQRect(metrics.leading);
+    const QRectF trailing = toQRect(metrics.trailing);
+    painter.save();
+    painter.setClipRect(leading);
+    paintLeadingWing(painter, leading.translated(tuck, 0));
+    painter.restore();
+    painter.save();
+    painter.setClipRect(trailing);
+    paintTrailingWing(painter, trailing.translated(-tuck, 0));
+    painter.restore();
+}
+
+void PeekCardView::paintLeadingWing(QPainter& painter, const QRectF& rect) {
+    switch (leading_.kind) {
+    case PeekLeadingWing::Kind::symbol:
+        WingPainter::paintSymbol(painter, centred(rect, symbolWingSide), leading_.symbol, leading_.tint,
+                                 symbolWingFontSize);
+        return;
+    case PeekLeadingWing::Kind::mediaArtwork:
+        WingPainter::paintArtwork(painter, rect.translated(artworkNudge * nudge_.value(), 0), leading_.artworkFace,
+                                  inputs_.artwork, artworkNoteFontSize);
+        return;
+    case PeekLeadingWing::Kind::headphoneArtwork:
+        SymbolImage::paint(painter, centred(rect, headphoneWingSide), leading_.symbol, toQColor(leading_.tint));
+        return;
+    }
+}
+
+void PeekCardView::paintTrailingWing(QPainter& painter, const QRectF& rect) {
+    switch (trailing_.kind) {
+    case PeekTrailingWing::Kind::blank:
+        return;
+    case PeekTrailingWing::Kind::value:
+        WingPainter::paintFittedText(painter, rect, trailing_.text, systemFont(valueFontSize, QFont::DemiBold),
+                                     trailing_.tint, valueMinimumScale);
+        return;
+    case PeekTrailingWing::Kind::chargeRing:
+        WingPainter::paintChargeRing(painter, rect, ringFraction_.value(),
+                                     PeekWingPresentation::chargeRingNumber(trailing_.percent), trailing_.tint);
+        return;
+    case PeekTrailingWing::Kind::stateGlyph:
+        WingPainter::paintSymbol(painter, rect, trailing_.symbol, trailing_.tint, stateGlyphFontSize);
+        return;
+    case PeekTrailingWing::Kind::playingBars:
+        WingPainter::paintPlayingBars(painter, rect, trailing_.tint, Qt::AlignRight);
+        return;
+    }
+}
+
+void PeekCardView::paintLip(QPainter& painter) {
+    const std::optional<QString> text = lipText();
+    if (!text) return;
+    const Rect area = surface();
+    const Look::LipInsets insets = Look::lipInsets(event_->kind(), sizeScale());
+    const QRectF row(insets.leading, area.height, std::max(0.0, area.width - insets.leading - insets.trailing),
+                     std::max(0.0, lipHeight_ - insets.bottom));
+    if (event_->kind() == HUDKind::media) {
+        const double side = SymbolImage::side(Look::lipSymbolFontSize);
+        WingPainter::paintSymbol(painter, QRectF(row.left(), row.top(), side, row.height()),
+                                 QStringLiteral("music.note"), DesignTokens::textTertiary, Look::lipSymbolFontSize);
+        return;
+    }
+    WingPainter::paintFittedText(painter, row, *text, systemFont(Look::lipFontSize, QFont::Medium),
+                                 DesignTokens::textSecondary, Look::lipMinimumScale);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include "app/overlay/WingArtwork.h"
+#include "core/appearance/RGBAColor.h"
+
+class QPainter;
+
+// Drawing of the small things the island's wings are made of, shared by the peek card and the compact
+// ribbon. Text is always plain text.
+namespace nimbrel::WingPainter {
+
+// The album tile's side and corner radius.
+inline constexpr double artworkSide = 22;
+inline constexpr double artworkCornerRadius = 6;
+// The charge ring's side.
+inline constexpr double chargeRingSide = 27;
+
+// One line centred in `rect` (or aligned as asked), shrunk down to `minimumScale` of its size before
+// it is cut off at the tail.
+void paintFittedText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
+                     const RGBAColor& color, double minimumScale, Qt::Alignment alignment = Qt::AlignCenter);
+// The width a line takes at its full size.
+double textWidth(const QString& text, const QFont& font);
+// The named symbol, sized beside text of `fontSize` points, centred in `rect`.
+void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const RGBAColor& color, double fontSize);
+// The album tile centred in `rect`: the artwork filling it, a blank tile, or a tile with a music note.
+void paintArtwork(QPainter& painter, const QRectF& rect, WingArtworkFace face, const QImage& artwork,
+                  double noteFontSize);
+// A ring drawn clockwise from the top to `fraction` around a faint disc, the number inside, centred in
+// `rect`.
+void paintChargeRing(QPainter& painter, const QRectF& rect, double fraction, const QString& number,
+                     const RGBAColor& tint);
+// Four level bars at the trailing end (or centred) of `rect`.
+void paintPlayingBars(QPainter& painter, const QRectF& rect, const RGBAColor& tint,
+                      Qt::Alignment alignment = Qt::AlignCenter);
+// The playing bars' width.
+double playingBarsWidth();
+
+}  // namespace nimbrel::WingPainter

@@ -1,0 +1,130 @@
+// One frame of the peek with both wings beside a camera housing, and one frame of the compact ribbon, at
+// device pixel ratio 2: the reveal spring steps and the view is drawn into an image. Both must stay far
+// inside an 8 ms frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/FrameClock.h"
+#include "app/design/HUDNavigationModel.h"
+#include "app/overlay/CompactRibbonView.h"
+#include "app/overlay/PeekCardView.h"
+#include "app/shell/HUDStore.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/events/EventRouter.h"
+#include "core/events/PresentationPolicy.h"
+#include "core/events/SerialEventRouter.h"
+#include "core/time/ManualTimeSource.h"
+#include "core/time/ManualWallClock.h"
+#include "platform/SystemAppearanceClient.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr double pixelRatio = 2;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "peek_ribbon_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class StillSystem final : public SystemAppearanceClient {
+public:
+    AccessibilityDisplayOptions accessibilityDisplayOptions() const override { return {}; }
+    RGBAColor controlAccentColor() const override { return RGBAColor::bytes(10, 132, 255); }
+    OperatingSystemVersion operatingSystemVersion() const override { return {15, 4, 0}; }
+    Subscription addDisplayOptionsObserver(std::function<void()>) override { return {}; }
+};
+
+// A display 400 points wide with its island and a camera housing at the top edge.
+HUDFrames notchedFrames() {
+    HUDFrames frames;
+    frames.panel = {0, 0, 400, 100};
+    frames.compact = {50, 68, 300, 32};
+    frames.peek = {40, 64, 320, 36};
+    frames.obstruction = TopObstruction::camera({150, 68, 100, 32});
+    return frames;
+}
+
+struct Island {
+    Island() { application(); }
+    ~Island() { store->stop(); }
+
+    IslandViewEnvironment environment() {
+        return {.appearance = appearance,
+                .frameClock = clock,
+                .wallClock = wallClock,
+                .store = *store,
+                .navigation = navigation};
+    }
+
+    StillSystem system;
+    AppearanceModel appearance{system};
+    FrameClock clock;
+    ManualWallClock wallClock{WallInstant{1'700'000'000}};
+    ManualTimeSource time;
+    ManualExecutor main;
+    std::shared_ptr<EventRouter> router =
+        std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
+    std::shared_ptr<HUDStore> store = HUDStore::create(SerialEventRouter(router, main), time, main);
+    HUDNavigationModel navigation;
+};
+
+void drawFrame(QWidget& view, QImage& image) {
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+void BM_PeekWithBothWingsFrame(benchmark::State& state) {
+    Island island;
+    PeekCardView card(island.environment());
+    card.setGeometryInputs(notchedFrames(), 26, std::nullopt);
+    // A charging battery: a symbol on the left, a charge ring's worth of text on the right, and the lip.
+    card.setEvent(HUDEvent({.id = Uuid::random(),
+                            .sourceID = SourceID::power(),
+                            .kind = HUDKind::power,
+                            .semanticKey = "power",
+                            .priority = HUDPriority::normal,
+                            .content = PowerContent{.isOnACPower = true, .isCharging = true, .batteryPercent = 42},
+                            .createdAt = MonotonicInstant::fromOrigin(Duration::seconds(1)),
+                            .sensitivity = DataSensitivity::publicState}));
+    card.resize(card.sizeHint());
+    QImage image(card.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    for (auto _ : state) {
+        if (!island.clock.hasMovingValues()) card.reveal();
+        island.clock.advance(1.0 / 120);
+        drawFrame(card, image);
+    }
+}
+BENCHMARK(BM_PeekWithBothWingsFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CompactRibbonFrame(benchmark::State& state) {
+    Island island;
+    HUDStoreSettings settings;
+    settings.idleContent = IdleContent::calendar;
+    island.store->applySettings(settings);
+    CompactRibbonView ribbon(island.environment());
+    ribbon.setFrames(notchedFrames());
+    ribbon.resize(ribbon.sizeHint());
+    QImage image(ribbon.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    for (auto _ : state) {
+        ribbon.refresh();
+        drawFrame(ribbon, image);
+    }
+}
+BENCHMARK(BM_CompactRibbonFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace nimbrel
