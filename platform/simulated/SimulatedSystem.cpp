@@ -20,6 +20,9 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.user != after.user) {
         changed.push_back(SimulatedSection::user);
     }
+    if (before.focus != after.focus) {
+        changed.push_back(SimulatedSection::focus);
+    }
     return changed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/simulated/SimulatedAppearanceState.h"
 #include "platform/simulated/SimulatedApplicationsState.h"
+#include "platform/simulated/SimulatedFocusState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
 #include "platform/simulated/SimulatedUserState.h"
 
@@ -15,6 +16,7 @@ enum class SimulatedSection {
     operatingSystem,
     appearance,
     user,
+    focus,
 };
 
 // Everything the simulated system knows, one member per section.
@@ -23,6 +25,7 @@ struct SimulatedSystemState {
     SimulatedOperatingSystemState operatingSystem;
     SimulatedAppearanceState appearance;
     SimulatedUserState user;
+    SimulatedFocusState focus;
 
     bool operator==(const SimulatedSystemState&) const = default;
 };
