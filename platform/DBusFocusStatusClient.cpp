@@ -39,9 +39,8 @@ DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)
     : bus_(std::move(bus)),
       serviceWatcher_(new QDBusServiceWatcher(QString::fromLatin1(serviceName), bus_,
                                               QDBusServiceWatcher::WatchForOwnerChange, this)) {
-    bus_.connect(QString::fromLatin1(serviceName), objectPath, propertiesInterface,
-                 QStringLiteral("PropertiesChanged"), this,
-                 SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    bus_.connect(QString::fromLatin1(serviceName), objectPath, propertiesInterface, QStringLiteral("PropertiesChanged"),
+                 this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 inhibited_.reset();
@@ -76,9 +75,8 @@ void DBusFocusStatusClient::propertiesChanged(const QString& interface, const QV
 }
 
 void DBusFocusStatusClient::refresh() {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), objectPath, propertiesInterface,
-                                       QStringLiteral("Get"));
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), objectPath,
+                                                       propertiesInterface, QStringLiteral("Get"));
     call << QString::fromLatin1(serviceName) << inhibitedProperty;
     const int request = ++request_;
     auto* const watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, callTimeoutMilliseconds), this);

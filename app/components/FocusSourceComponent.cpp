@@ -33,8 +33,7 @@ ComponentFactory focusSourceComponent() {
     return providing<FocusSource, FocusSourceComponent>([](AppEnvironment& root) {
         const AppEnvironmentPlatform& platform = root.platform();
         return FocusSource::create(*platform.timeSource, root.registry().require<SystemStatusHub>(), platform.files,
-                                   platform.focusStatus, platform.focusStore->homeDirectory(),
-                                   *platform.mainExecutor);
+                                   platform.focusStatus, platform.focusStore->homeDirectory(), *platform.mainExecutor);
     });
 }
 

@@ -26,28 +26,28 @@ struct KindPresentation {
 
 KindPresentation presentation(Kind kind) {
     switch (kind) {
-        case Kind::doNotDisturb:
-            return {"Do Not Disturb", "moon.fill"};
-        case Kind::sleep:
-            return {"Sleep", "bed.double.fill"};
-        case Kind::work:
-            return {"Work", "briefcase.fill"};
-        case Kind::personal:
-            return {"Personal", "person.crop.circle.fill"};
-        case Kind::driving:
-            return {"Driving", "car.fill"};
-        case Kind::fitness:
-            return {"Fitness", "figure.run"};
-        case Kind::mindfulness:
-            return {"Mindfulness", "brain.head.profile"};
-        case Kind::gaming:
-            return {"Gaming", "gamecontroller.fill"};
-        case Kind::reading:
-            return {"Reading", "book.fill"};
-        case Kind::reduceInterruptions:
-            return {"Reduce Interruptions", "moon.circle.fill"};
-        case Kind::custom:
-            break;
+    case Kind::doNotDisturb:
+        return {"Do Not Disturb", "moon.fill"};
+    case Kind::sleep:
+        return {"Sleep", "bed.double.fill"};
+    case Kind::work:
+        return {"Work", "briefcase.fill"};
+    case Kind::personal:
+        return {"Personal", "person.crop.circle.fill"};
+    case Kind::driving:
+        return {"Driving", "car.fill"};
+    case Kind::fitness:
+        return {"Fitness", "figure.run"};
+    case Kind::mindfulness:
+        return {"Mindfulness", "brain.head.profile"};
+    case Kind::gaming:
+        return {"Gaming", "gamecontroller.fill"};
+    case Kind::reading:
+        return {"Reading", "book.fill"};
+    case Kind::reduceInterruptions:
+        return {"Reduce Interruptions", "moon.circle.fill"};
+    case Kind::custom:
+        break;
     }
     return {"Focus", "moon.fill"};
 }
@@ -115,14 +115,14 @@ SourceCapabilities FocusSource::capabilities() const {
         return report(CapabilityState::active, "legacy Focus store (profile name available)");
     }
     switch (status_->authorization()) {
-        case FocusStatusClient::Authorization::denied:
-            return report(CapabilityState::needsPermission, "Focus Status permission denied");
-        case FocusStatusClient::Authorization::restricted:
-            return report(CapabilityState::needsPermission, "Focus Status permission restricted");
-        case FocusStatusClient::Authorization::notDetermined:
-            return report(CapabilityState::needsPermission, "Focus Status permission not determined");
-        case FocusStatusClient::Authorization::authorized:
-            break;
+    case FocusStatusClient::Authorization::denied:
+        return report(CapabilityState::needsPermission, "Focus Status permission denied");
+    case FocusStatusClient::Authorization::restricted:
+        return report(CapabilityState::needsPermission, "Focus Status permission restricted");
+    case FocusStatusClient::Authorization::notDetermined:
+        return report(CapabilityState::needsPermission, "Focus Status permission not determined");
+    case FocusStatusClient::Authorization::authorized:
+        break;
     }
     if (publicStatusReadFailed_) {
         return report(CapabilityState::failed, "public Focus status unavailable");
@@ -301,20 +301,20 @@ void FocusSource::reevaluatePublicStatus(bool emitPeeks) {
         return;
     }
     switch (status_->authorization()) {
-        case FocusStatusClient::Authorization::authorized:
-            break;
-        case FocusStatusClient::Authorization::notDetermined:
-            publicStatusReadFailed_ = false;
-            lastPublicFocused_.reset();
-            hub_->setFocus({.phase = Phase::needsPermission});
-            requestPublicAuthorizationIfNeeded();
-            return;
-        case FocusStatusClient::Authorization::denied:
-        case FocusStatusClient::Authorization::restricted:
-            publicStatusReadFailed_ = false;
-            lastPublicFocused_.reset();
-            hub_->setFocus({.phase = Phase::needsPermission});
-            return;
+    case FocusStatusClient::Authorization::authorized:
+        break;
+    case FocusStatusClient::Authorization::notDetermined:
+        publicStatusReadFailed_ = false;
+        lastPublicFocused_.reset();
+        hub_->setFocus({.phase = Phase::needsPermission});
+        requestPublicAuthorizationIfNeeded();
+        return;
+    case FocusStatusClient::Authorization::denied:
+    case FocusStatusClient::Authorization::restricted:
+        publicStatusReadFailed_ = false;
+        lastPublicFocused_.reset();
+        hub_->setFocus({.phase = Phase::needsPermission});
+        return;
     }
     const std::optional<bool> focused = status_->isFocused();
     if (!focused) {

@@ -8,17 +8,17 @@ using Store = SimulatedFocusState::Store;
 
 std::optional<std::string> assertions(const SimulatedFocusState& focus) {
     switch (focus.store) {
-        case Store::absent:
-            return std::nullopt;
-        case Store::damaged:
-            return "{\"data\": [";
-        case Store::present:
-            break;
+    case Store::absent:
+        return std::nullopt;
+    case Store::damaged:
+        return "{\"data\": [";
+    case Store::present:
+        break;
     }
     nlohmann::json records = nlohmann::json::array();
     if (focus.mode) {
-        records.push_back({{"storeAssertionRecords",
-                            {{{"assertionDetails", {{"assertionDetailsModeIdentifier", *focus.mode}}}}}}});
+        records.push_back(
+            {{"storeAssertionRecords", {{{"assertionDetails", {{"assertionDetailsModeIdentifier", *focus.mode}}}}}}});
     }
     return nlohmann::json{{"data", records}}.dump(2);
 }

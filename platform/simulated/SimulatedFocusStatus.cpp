@@ -9,14 +9,14 @@ SimulatedFocusStatus::SimulatedFocusStatus(SimulatedSystem& system, std::shared_
 
 FocusStatusClient::Authorization SimulatedFocusStatus::authorization() const {
     switch (system_.state().focus.authorization) {
-        case SimulatedFocusState::Authorization::notDetermined:
-            return Authorization::notDetermined;
-        case SimulatedFocusState::Authorization::authorized:
-            return Authorization::authorized;
-        case SimulatedFocusState::Authorization::denied:
-            return Authorization::denied;
-        case SimulatedFocusState::Authorization::restricted:
-            return Authorization::restricted;
+    case SimulatedFocusState::Authorization::notDetermined:
+        return Authorization::notDetermined;
+    case SimulatedFocusState::Authorization::authorized:
+        return Authorization::authorized;
+    case SimulatedFocusState::Authorization::denied:
+        return Authorization::denied;
+    case SimulatedFocusState::Authorization::restricted:
+        return Authorization::restricted;
     }
     return Authorization::notDetermined;
 }

@@ -11,9 +11,10 @@ SimulatedFocusStore::SimulatedFocusStore(SimulatedSystem& system, std::shared_pt
                                          std::shared_ptr<FileSystemClient> files, std::filesystem::path homeDirectory)
     : files_(std::move(files)),
       homeDirectory_(std::move(homeDirectory)),
-      focus_(system, std::move(mainExecutor), SimulatedSection::focus,
-             [](const SimulatedSystemState& state) { return state.focus; },
-             [this](const SimulatedFocusState& focus) { write(focus); }) {
+      focus_(
+          system, std::move(mainExecutor), SimulatedSection::focus,
+          [](const SimulatedSystemState& state) { return state.focus; },
+          [this](const SimulatedFocusState& focus) { write(focus); }) {
     write(system.state().focus);
 }
 

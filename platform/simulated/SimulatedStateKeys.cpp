@@ -153,8 +153,7 @@ void setFocusStore(const nlohmann::json& value, SimulatedSystemState& state) {
 // In the order of SimulatedFocusState::Authorization.
 void setFocusStatusAuthorization(const nlohmann::json& value, SimulatedSystemState& state) {
     constexpr std::array<std::string_view, 4> names{"notDetermined", "authorized", "denied", "restricted"};
-    state.focus.authorization =
-        oneOf<SimulatedFocusState::Authorization>(value, "focusStatusAuthorization", names);
+    state.focus.authorization = oneOf<SimulatedFocusState::Authorization>(value, "focusStatusAuthorization", names);
 }
 
 void requestTestEvent(const nlohmann::json& value, SimulatedSystemState& state) {

@@ -178,7 +178,8 @@ TEST_F(FocusSourceTest, AnUnreadableStoreFallsBackToThePublicStatusAndReturns) {
     poll();
     EXPECT_TRUE(received->events.empty());
     EXPECT_EQ(source->activeBackend(), FocusObservationBackend::publicStatus);
-    EXPECT_EQ(hubFocus(), (SystemStatusHub::FocusSnapshot{.phase = Phase::ready, .value = FocusSource::publicContent(true)}));
+    EXPECT_EQ(hubFocus(),
+              (SystemStatusHub::FocusSnapshot{.phase = Phase::ready, .value = FocusSource::publicContent(true)}));
     EXPECT_EQ(source->capabilities().detail, "public Focus status (generic on/off only)");
 
     status->focused = false;
@@ -253,9 +254,9 @@ TEST_F(FocusSourceTest, DeniedAndRestrictedNeedPermissionWithoutAsking) {
         status->status = answer;
         startSource();
         EXPECT_EQ(hubFocus().phase, Phase::needsPermission);
-        EXPECT_EQ(source->capabilities(),
-                  (SourceCapabilities{.sourceID = SourceID::focus(), .state = CapabilityState::needsPermission,
-                                      .detail = detail}));
+        EXPECT_EQ(source->capabilities(), (SourceCapabilities{.sourceID = SourceID::focus(),
+                                                              .state = CapabilityState::needsPermission,
+                                                              .detail = detail}));
         source->stop();
     }
     EXPECT_TRUE(status->pendingRequests.empty());
