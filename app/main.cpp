@@ -83,12 +83,14 @@ int main(int argc, char* argv[]) {
     std::shared_ptr<AppEnvironment> environment;
     std::unique_ptr<HeadlessReporter> reporter;
     std::unique_ptr<SimulatedUserCommands> userCommands;
+    // A scenario runs the whole program on the simulated system.
+    const bool onlySimulated = options.scenarioFile.has_value();
     AppDelegate delegate(InstanceProtocol::defaultDirectory(), clock,
                          {
                              .start =
                                  [&] {
                                      environment = AppEnvironment::create(
-                                         makeProductionPlatform(system, options.safeMode), productionComponents());
+                                         makeProductionPlatform(system, options.safeMode, onlySimulated), productionComponents());
                                      if (QApplication::platformName() == QStringLiteral("offscreen")) {
                                          reporter = std::make_unique<HeadlessReporter>(environment->store(), std::cout);
                                      }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/components/AppearanceComponent.h"
+#include "app/components/FocusSourceComponent.h"
 #include "app/components/HUDStoreComponent.h"
 #include "app/components/InterimIslandComponent.h"
 #include "app/components/NavigationComponent.h"
@@ -63,7 +64,7 @@ ComponentList productionComponents() {
         // power source — comes with the source framework and system status sources
         // connectivity source — comes with the source framework and system status sources
         // Bluetooth audio source — comes with Bluetooth audio devices
-        // Focus source — comes with the source framework and system status sources
+        {ComponentID::focusSource, focusSourceComponent()},
         // timer-finished notification service — comes with the application services
         // permission centre — comes with the application services
         // installation advisor — comes with the application services

@@ -9,6 +9,8 @@
 #include "core/time/WallClock.h"
 #include "platform/ClipboardWriter.h"
 #include "platform/FileSystemClient.h"
+#include "platform/FocusStatusClient.h"
+#include "platform/FocusStoreClient.h"
 #include "platform/SystemAppearanceClient.h"
 #include "platform/WorkspaceClient.h"
 
@@ -34,6 +36,9 @@ struct AppEnvironmentPlatform {
     std::shared_ptr<ClipboardWriter> clipboard;
     // Opens links and other applications.
     std::shared_ptr<WorkspaceClient> workspace;
+    // The desktop's public Focus status, and where the Focus store's files lie.
+    std::shared_ptr<FocusStatusClient> focusStatus;
+    std::shared_ptr<FocusStoreClient> focusStore;
     // Where the program itself lies: an installed bundle or a bare executable.
     ProgramLocation programLocation;
     // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).

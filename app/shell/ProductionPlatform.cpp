@@ -3,15 +3,19 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 
 #include "app/shell/StoragePaths.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "core/time/SystemWallClock.h"
+#include "platform/DBusFocusStatusClient.h"
 #include "platform/DesktopWorkspaceClient.h"
 #include "platform/LocalFileSystemClient.h"
 #include "platform/QtClipboardWriter.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/QtWakeScheduler.h"
+#include "platform/simulated/SimulatedFocusStatus.h"
+#include "platform/simulated/SimulatedFocusStore.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
 
 namespace nimbrel {
@@ -22,20 +26,34 @@ std::shared_ptr<TimeSource> continuousClock() {
     return std::make_shared<ContinuousTimeSource>(std::make_shared<QtWakeScheduler>());
 }
 
+std::shared_ptr<FocusStatusClient> focusStatus(SimulatedSystem& system, const std::shared_ptr<Executor>& mainExecutor,
+                                               bool simulatedOnly) {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!simulatedOnly && DBusFocusStatusClient::isOffered(bus)) {
+        return std::make_shared<DBusFocusStatusClient>(bus);
+    }
+    return std::make_shared<SimulatedFocusStatus>(system, mainExecutor);
+}
+
 }  // namespace
 
-AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested) {
+AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly) {
     const auto mainExecutor = std::make_shared<QtMainExecutor>();
+    const auto files = std::make_shared<LocalFileSystemClient>();
+    const std::filesystem::path storageDirectory = StoragePaths::applicationSupportDirectory();
     return AppEnvironmentPlatform{
         .timeSource = continuousClock(),
         .settingsSaveClock = continuousClock(),
         .wallClock = std::make_shared<SystemWallClock>(),
         .mainExecutor = mainExecutor,
-        .storageDirectory = StoragePaths::applicationSupportDirectory(),
-        .files = std::make_shared<LocalFileSystemClient>(),
+        .storageDirectory = storageDirectory,
+        .files = files,
         .systemAppearance = std::make_shared<SimulatedSystemAppearance>(system, mainExecutor),
         .clipboard = std::make_shared<QtClipboardWriter>(),
         .workspace = std::make_shared<DesktopWorkspaceClient>(system),
+        .focusStatus = focusStatus(system, mainExecutor, simulatedOnly),
+        .focusStore =
+            std::make_shared<SimulatedFocusStore>(system, mainExecutor, files, storageDirectory / "SimulatedHome"),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
     };

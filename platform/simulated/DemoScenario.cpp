@@ -6,18 +6,22 @@ namespace {
 
 // Each round starts from the same desktop, then moves the focus between a few applications; twice a
 // round the user sends the test event through the island, once a short countdown runs out on it, and
-// for a while in the middle of the round Increase Contrast is on.
+// for a while in the middle of the round Increase Contrast is on and then the Work Focus (the Focus
+// source is switched on at the start, so its baseline is taken before the first change).
 constexpr const char* timeline = R"([
   {"at": 0, "set": {
     "installedApplications": ["com.apple.finder", "com.apple.Music", "com.spotify.client",
                               "com.apple.iCal", "com.culturedcode.ThingsMac"],
     "runningApplications": ["com.apple.finder"],
-    "frontmostApplication": "com.apple.finder"}},
+    "frontmostApplication": "com.apple.finder",
+    "editSettings": {"sources": {"focusEnabled": true}}}},
   {"at": 2, "set": {"sendTestEvent": true}},
   {"at": 5, "set": {"startTimer": 3}},
   {"at": 8, "set": {"frontmostApplication": "com.apple.Music"}},
   {"at": 10, "set": {"increaseContrast": true}},
+  {"at": 12, "set": {"focusMode": "com.apple.focus.work"}},
   {"at": 16, "set": {"frontmostApplication": "com.apple.iCal"}},
+  {"at": 18, "set": {"focusMode": null}},
   {"at": 20, "set": {"sendTestEvent": true}},
   {"at": 24, "set": {"frontmostApplication": "com.apple.finder"}},
   {"at": 26, "set": {"increaseContrast": false}},

@@ -165,6 +165,55 @@ void setAudioMuted(const nlohmann::json& value, SimulatedSystemState& state) {
     state.audio.muted = flag(value, "audioMuted");
 }
 
+// A text, or null for none.
+std::optional<std::string> optionalText(const nlohmann::json& value, std::string_view key) {
+    if (value.is_null()) {
+        return std::nullopt;
+    }
+    if (!value.is_string()) {
+        fail(key, "a string or null");
+    }
+    return value.get<std::string>();
+}
+
+// One of `names`, by position.
+template <typename Enumeration, std::size_t count>
+Enumeration oneOf(const nlohmann::json& value, std::string_view key, const std::array<std::string_view, count>& names) {
+    const auto found = value.is_string() ? std::ranges::find(names, value.get<std::string>()) : names.end();
+    if (found == names.end()) {
+        std::string expected = "one of";
+        for (const std::string_view name : names) {
+            expected += " \"" + std::string(name) + "\"";
+        }
+        fail(key, expected);
+    }
+    return static_cast<Enumeration>(found - names.begin());
+}
+
+void setFocusMode(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.focus.mode = optionalText(value, "focusMode");
+}
+
+void setFocusModeName(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.focus.modeName = optionalText(value, "focusModeName");
+}
+
+void setFocusModeSymbol(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.focus.modeSymbol = optionalText(value, "focusModeSymbol");
+}
+
+// In the order of SimulatedFocusState::Store.
+void setFocusStore(const nlohmann::json& value, SimulatedSystemState& state) {
+    constexpr std::array<std::string_view, 3> names{"present", "absent", "damaged"};
+    state.focus.store = oneOf<SimulatedFocusState::Store>(value, "focusStore", names);
+}
+
+// In the order of SimulatedFocusState::Authorization.
+void setFocusStatusAuthorization(const nlohmann::json& value, SimulatedSystemState& state) {
+    constexpr std::array<std::string_view, 4> names{"notDetermined", "authorized", "denied", "restricted"};
+    state.focus.authorization = oneOf<SimulatedFocusState::Authorization>(value, "focusStatusAuthorization", names);
+}
+
 void requestTestEvent(const nlohmann::json& value, SimulatedSystemState& state) {
     if (value != true) {
         fail("sendTestEvent", "true");
@@ -215,6 +264,11 @@ constexpr std::array keys{
     Key{"audioOutputDevice", setAudioOutputDevice},
     Key{"audioVolume", setAudioVolume},
     Key{"audioMuted", setAudioMuted},
+    Key{"focusMode", setFocusMode},
+    Key{"focusModeName", setFocusModeName},
+    Key{"focusModeSymbol", setFocusModeSymbol},
+    Key{"focusStore", setFocusStore},
+    Key{"focusStatusAuthorization", setFocusStatusAuthorization},
     Key{"sendTestEvent", requestTestEvent},
     Key{"startTimer", requestTimer},
     Key{"editSettings", editSettings},

@@ -29,6 +29,9 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.players != after.players) {
         changed.push_back(SimulatedSection::players);
     }
+    if (before.focus != after.focus) {
+        changed.push_back(SimulatedSection::focus);
+    }
     return changed;
 }
 

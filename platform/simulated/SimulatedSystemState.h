@@ -4,6 +4,7 @@
 #include "platform/simulated/SimulatedApplicationsState.h"
 #include "platform/simulated/SimulatedDisplaysState.h"
 #include "platform/simulated/SimulatedAudioState.h"
+#include "platform/simulated/SimulatedFocusState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
 #include "platform/simulated/SimulatedPlayersState.h"
 #include "platform/simulated/SimulatedUserState.h"
@@ -21,6 +22,7 @@ enum class SimulatedSection {
     audio,
     user,
     players,
+    focus,
 };
 
 // Everything the simulated system knows, one member per section.
@@ -32,6 +34,7 @@ struct SimulatedSystemState {
     SimulatedAudioState audio;
     SimulatedUserState user;
     SimulatedPlayersState players;
+    SimulatedFocusState focus;
 
     bool operator==(const SimulatedSystemState&) const = default;
 };

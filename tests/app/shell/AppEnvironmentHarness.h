@@ -20,6 +20,7 @@
 #include "core/time/ManualWallClock.h"
 #include "platform/LocalFileSystemClient.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/FakeFocusClients.h"
 #include "tests/support/FakeSystemAppearance.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingClipboard.h"
@@ -73,6 +74,8 @@ struct AppEnvironmentHarness {
                 .systemAppearance = appearance,
                 .clipboard = clipboard,
                 .workspace = std::make_shared<RecordingWorkspaceClient>(),
+                .focusStatus = std::make_shared<FakeFocusStatus>(),
+                .focusStore = std::make_shared<FakeFocusStore>(directory() / "home"),
                 .programLocation = std::move(options.programLocation),
                 .safeModeRequested = options.safeMode,
             },

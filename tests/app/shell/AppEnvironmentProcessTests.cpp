@@ -172,6 +172,20 @@ TEST_F(HeadlessProgramTest, TheDemoShowsACountdownAndItsFinish) {
     terminate();
 }
 
+// The demo switches the Focus source on, then turns the Work Focus on 12 s into its round and off again
+// at 18 s: both changes peek.
+TEST_F(HeadlessProgramTest, TheDemoShowsTheFocusTurningOnAndOff) {
+    launch({});
+
+    const std::string focusLine = " focus focus.state\n";
+    ASSERT_TRUE(waitForText(focusLine, 25000)) << output;
+    ASSERT_TRUE(waitForOutput([&] { return output.find(focusLine, output.find(focusLine) + 1) != std::string::npos; },
+                              25000))
+        << output;
+
+    terminate();
+}
+
 TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
     start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});
     ASSERT_TRUE(waitForLine("mode compact")) << output;

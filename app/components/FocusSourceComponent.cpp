@@ -1,0 +1,40 @@
+#include "app/components/FocusSourceComponent.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/components/ProvidedComponent.h"
+#include "app/sources/FocusSource.h"
+#include "app/sources/SourceCoordinator.h"
+
+namespace nimbrel {
+
+namespace {
+
+class FocusSourceComponent final : public AppComponent {
+public:
+    FocusSourceComponent(std::shared_ptr<FocusSource> source, AppEnvironment& root)
+        : source_(std::move(source)), root_(root) {}
+
+    void wire() override {
+        if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
+            coordinator->registerSource(source_, false);
+        }
+    }
+
+private:
+    std::shared_ptr<FocusSource> source_;
+    AppEnvironment& root_;
+};
+
+}  // namespace
+
+ComponentFactory focusSourceComponent() {
+    return providing<FocusSource, FocusSourceComponent>([](AppEnvironment& root) {
+        const AppEnvironmentPlatform& platform = root.platform();
+        return FocusSource::create(*platform.timeSource, root.registry().require<SystemStatusHub>(), platform.files,
+                                   platform.focusStatus, platform.focusStore->homeDirectory(), *platform.mainExecutor);
+    });
+}
+
+}  // namespace nimbrel

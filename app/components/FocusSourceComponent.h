@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/shell/ComponentList.h"
+
+namespace nimbrel {
+
+// The Focus source: follows the Focus store, or the public Focus status, keeps the hub's Focus field
+// current and announces each change. Provided as FocusSource; registered with the source coordinator,
+// which runs it while Focus notifications are wanted.
+ComponentFactory focusSourceComponent();
+
+}  // namespace nimbrel

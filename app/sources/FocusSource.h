@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/sources/SystemStatusHub.h"
+#include "core/concurrency/Executor.h"
+#include "core/concurrency/Task.h"
+#include "core/concurrency/ThreadAffinity.h"
+#include "core/events/FocusStateParser.h"
+#include "core/events/HUDPriority.h"
+#include "core/events/HUDSource.h"
+#include "core/time/TimeSource.h"
+#include "platform/FileSystemClient.h"
+#include "platform/FocusStatusClient.h"
+
+class QFileSystemWatcher;
+
+namespace nimbrel {
+
+// The two ways the Focus source observes the Focus.
+enum class FocusObservationBackend {
+    // The Focus store's files: which mode is on, with its name and symbol.
+    legacyStore,
+    // The public Focus status: only whether some Focus is on.
+    publicStatus,
+};
+
+// The content source of kind focus. While it runs it keeps the hub's Focus field current and announces
+// each change of the active Focus with a "focus.state" event. It reads the Focus store ("Assertions.json"
+// and "ModeConfigurations.json" in "Library/DoNotDisturb/DB" under the home folder) through the file
+// client, watching the store's folders and polling every 10 s; when the store folder is missing or its
+// documents cannot be read it falls back to the public Focus status, and returns to the store as soon
+// as it can be read again. The first state a backend sees after a start or a switch is a silent
+// baseline.
+//
+// Main thread only. The watches, the poll task and the permission answer hold the source weakly; the
+// answer of an older start is ignored.
+class FocusSource final : public HUDSource, public std::enable_shared_from_this<FocusSource> {
+    class Passkey {
+        friend class FocusSource;
+        explicit Passkey() = default;
+    };
+
+public:
+    static constexpr std::size_t streamCapacity = 4;
+    static constexpr Duration pollPeriod = Duration::seconds(10);
+    // Far above any store document.
+    static constexpr std::size_t maximumDocumentSize = std::size_t{1} << 20;
+
+    // `clock` stamps the events and paces the poll, the stream's consumer runs on `mainExecutor`; both
+    // outlive the source.
+    static std::shared_ptr<FocusSource> create(TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
+                                               std::shared_ptr<FileSystemClient> files,
+                                               std::shared_ptr<FocusStatusClient> status,
+                                               const std::filesystem::path& homeDirectory, Executor& mainExecutor);
+    FocusSource(Passkey, TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
+                std::shared_ptr<FileSystemClient> files, std::shared_ptr<FocusStatusClient> status,
+                const std::filesystem::path& homeDirectory, Executor& mainExecutor);
+    ~FocusSource() override;
+
+    // "Library/DoNotDisturb" under the home folder.
+    const std::filesystem::path& dndDirectory() const { return dndDirectory_; }
+    std::filesystem::path storeDirectory() const { return dndDirectory_ / "DB"; }
+    // Absent until the first evaluation after a start.
+    std::optional<FocusObservationBackend> activeBackend() const { return activeBackend_; }
+
+    // The content of an active mode, and the generic content of the public status.
+    static FocusContent content(const FocusStateParser::ActiveFocus& focus, bool isActive);
+    static FocusContent publicContent(bool isActive);
+
+    // --- HUDSource ---------------------------------------------------------------------------------------
+    const SourceID& id() const override { return SourceID::focus(); }
+    std::shared_ptr<SourceEventStream::Stream> events() override;
+    SourceCapabilities capabilities() const override;
+    // Never fails.
+    void start() override;
+    void stop() noexcept override;
+
+    // One evaluation of the chosen backend, as a file event or the poll makes it.
+    void reevaluate(bool emitPeeks);
+
+private:
+    bool storeExists() const;
+    bool legacyStoreUsable() const { return storeExists() && !legacyReadFailed_; }
+    FocusStateParser::Resolution readStore() const;
+    void armWatches();
+    void rearmWatchesIfNeeded();
+    void startPolling();
+    void reevaluateLegacy(bool emitPeeks);
+    void reevaluatePublicStatus(bool emitPeeks);
+    void emitPeekIfChanged(const std::optional<FocusStateParser::ActiveFocus>& focus);
+    void requestPublicAuthorizationIfNeeded();
+    void emit(const FocusContent& content, HUDPriority priority);
+
+    static Task pollLoop(std::weak_ptr<FocusSource> owner, TimeSource& clock);
+
+    TimeSource& clock_;
+    std::shared_ptr<SystemStatusHub> hub_;
+    std::shared_ptr<FileSystemClient> files_;
+    std::shared_ptr<FocusStatusClient> status_;
+    std::filesystem::path dndDirectory_;
+    Executor& mainExecutor_;
+    SourceEventStream stream_;
+    bool enabled_ = false;
+    std::uint64_t lifecycleGeneration_ = 0;
+    // Watches the "Library/DoNotDisturb" folder and, while it exists, the store folder and its documents.
+    std::unique_ptr<QFileSystemWatcher> watch_;
+    std::optional<bool> armedStoreExists_;
+    TaskHandle pollTask_;
+    std::optional<FocusObservationBackend> activeBackend_;
+    bool legacyReadFailed_ = false;
+    bool publicStatusReadFailed_ = false;
+    bool publicAuthorizationRequestAttempted_ = false;
+    // The mode identifier last seen, "" for none; absent until a baseline.
+    std::optional<std::string> lastIdentifier_;
+    std::optional<bool> lastPublicFocused_;
+    ThreadAffinity affinity_{"FocusSource"};
+};
+
+}  // namespace nimbrel

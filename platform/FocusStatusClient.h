@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+namespace nimbrel {
+
+// The desktop's public Focus status: only whether some Focus (do not disturb) is on, behind the
+// user's permission. Main thread only.
+class FocusStatusClient {
+public:
+    enum class Authorization { notDetermined, restricted, denied, authorized };
+
+    virtual ~FocusStatusClient() = default;
+
+    virtual Authorization authorization() const = 0;
+    // Whether a Focus is on; absent when the status is authorized but gives no value.
+    virtual std::optional<bool> isFocused() const = 0;
+    // Asks the user for permission; `answered` runs later on the main thread, never inside the call.
+    virtual void requestAuthorization(std::function<void()> answered) = 0;
+};
+
+}  // namespace nimbrel

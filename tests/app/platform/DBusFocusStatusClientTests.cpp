@@ -1,0 +1,113 @@
+// The public Focus status on D-Bus, against a notification server of the test's own on a private
+// bus daemon: the first reading, changes it announces, a server without the property, and the server
+// leaving the bus.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QProcess>
+
+#include "platform/DBusFocusStatusClient.h"
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString notifications = QStringLiteral("org.freedesktop.Notifications");
+const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// A notification server that answers Get of "Inhibited", or an error when it has no such property.
+class NotificationServer final : public QDBusVirtualObject {
+public:
+    std::optional<bool> inhibited;
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.interface() != properties || message.member() != QStringLiteral("Get")) {
+            return false;
+        }
+        connection.send(inhibited
+                            ? message.createReply(QVariant::fromValue(QDBusVariant(*inhibited)))
+                            : message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+                                                       QStringLiteral("no such property")));
+        return true;
+    }
+};
+
+class DBusFocusStatusClientTest : public ::testing::Test {
+protected:
+    DBusFocusStatusClientTest() {
+        testing_support::qtApplication();
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        EXPECT_TRUE(daemon.waitForReadyRead(5000));
+        address = QString::fromUtf8(daemon.readLine()).trimmed();
+    }
+    ~DBusFocusStatusClientTest() override {
+        QDBusConnection::disconnectFromBus(QStringLiteral("focus-server"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("focus-client"));
+        daemon.kill();
+        daemon.waitForFinished();
+    }
+
+    QDBusConnection serverBus() { return QDBusConnection::connectToBus(address, QStringLiteral("focus-server")); }
+    QDBusConnection clientBus() { return QDBusConnection::connectToBus(address, QStringLiteral("focus-client")); }
+    void serve() {
+        QDBusConnection bus = serverBus();
+        ASSERT_TRUE(bus.registerVirtualObject(path, &server));
+        ASSERT_TRUE(bus.registerService(notifications));
+    }
+    void announce(bool inhibited) {
+        server.inhibited = inhibited;
+        QDBusMessage changed = QDBusMessage::createSignal(path, properties, QStringLiteral("PropertiesChanged"));
+        changed << notifications << QVariantMap{{QStringLiteral("Inhibited"), inhibited}} << QStringList();
+        serverBus().send(changed);
+    }
+
+    QProcess daemon;
+    QString address;
+    NotificationServer server;
+};
+
+TEST_F(DBusFocusStatusClientTest, FollowsTheServersInhibitedProperty) {
+    EXPECT_FALSE(DBusFocusStatusClient::isOffered(clientBus()));
+    server.inhibited = true;
+    serve();
+    ASSERT_TRUE(DBusFocusStatusClient::isOffered(clientBus()));
+
+    DBusFocusStatusClient client(clientBus());
+    EXPECT_EQ(client.authorization(), FocusStatusClient::Authorization::authorized);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == true; }));
+
+    announce(false);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == false; }));
+
+    // Leaving the bus takes the value with it.
+    serverBus().unregisterService(notifications);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !client.isFocused().has_value(); }));
+}
+
+TEST_F(DBusFocusStatusClientTest, AServerWithoutThePropertyGivesNoValue) {
+    serve();
+    DBusFocusStatusClient client(clientBus());
+    bool answered = false;
+    client.requestAuthorization([&] { answered = true; });
+    EXPECT_FALSE(answered) << "answered later, never inside the call";
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return answered; }));
+
+    announce(true);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == true; }));
+    server.inhibited.reset();
+    QDBusMessage invalidated = QDBusMessage::createSignal(path, properties, QStringLiteral("PropertiesChanged"));
+    invalidated << notifications << QVariantMap() << QStringList{QStringLiteral("Inhibited")};
+    serverBus().send(invalidated);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !client.isFocused().has_value(); }));
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,278 @@
+// The Focus source on a manual clock and a hand-run main executor, over a Focus store that the
+// simulated system writes into a scratch home folder and a public status the test sets: baselines,
+// announcements, watches and the poll, the fall-back to the public status and the return from it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/sources/FocusSource.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/time/ManualTimeSource.h"
+#include "platform/LocalFileSystemClient.h"
+#include "platform/simulated/SimulatedFocusStore.h"
+#include "tests/support/FakeFocusClients.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace nimbrel {
+namespace {
+
+using Authorization = FocusStatusClient::Authorization;
+using Kind = FocusContent::Kind;
+using Phase = SystemSourcePhase;
+using Store = SimulatedFocusState::Store;
+
+struct Stream {
+    std::vector<HUDEvent> events;
+    bool finished = false;
+};
+
+Task collect(std::shared_ptr<SourceEventStream::Stream> stream, std::shared_ptr<Stream> into) {
+    while (auto event = co_await stream->next()) {
+        into->events.push_back(std::move(*event));
+    }
+    into->finished = true;
+}
+
+class FocusSourceTest : public ::testing::Test {
+protected:
+    FocusSourceTest() { testing_support::qtApplication(); }
+    ~FocusSourceTest() override {
+        source->stop();
+        main->runUntilIdle();
+    }
+
+    void startSource() {
+        received = std::make_shared<Stream>();
+        spawn(collect(source->events(), received)).detach();
+        source->start();
+        main->runUntilIdle();
+    }
+    // The simulated person changes the Focus; the store's files follow on the main executor.
+    void setFocus(const std::function<void(SimulatedFocusState&)>& change) {
+        system.update([&](SimulatedSystemState& state) { change(state.focus); });
+        main->runUntilIdle();
+    }
+    void turnOn(std::string mode) {
+        setFocus([&](SimulatedFocusState& focus) { focus.mode = std::move(mode); });
+    }
+    void poll() {
+        clock.advance(FocusSource::pollPeriod);
+        main->runUntilIdle();
+    }
+    // The event announced since the last call, when exactly one was.
+    std::optional<HUDEvent> announced() {
+        std::vector<HUDEvent> events = std::exchange(received->events, {});
+        if (events.size() != 1) {
+            ADD_FAILURE() << events.size() << " events announced";
+            return std::nullopt;
+        }
+        return events.front();
+    }
+    FocusContent announcedContent() {
+        const auto event = announced();
+        return event ? std::get<FocusContent>(event->content()) : FocusContent{};
+    }
+    SystemStatusHub::FocusSnapshot hubFocus() const { return hub->focus().value(); }
+
+    std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
+    ManualTimeSource clock;
+    testing_support::ScratchFolder home;
+    SimulatedSystem system;
+    const std::shared_ptr<FileSystemClient> files = std::make_shared<LocalFileSystemClient>();
+    SimulatedFocusStore store{system, main, files, home.path()};
+    const std::shared_ptr<testing_support::FakeFocusStatus> status =
+        std::make_shared<testing_support::FakeFocusStatus>();
+    const std::shared_ptr<SystemStatusHub> hub = std::make_shared<SystemStatusHub>();
+    std::shared_ptr<FocusSource> source = FocusSource::create(clock, hub, files, status, home.path(), *main);
+    std::shared_ptr<Stream> received;
+};
+
+TEST_F(FocusSourceTest, AFocusAlreadyOnAtStartIsASilentBaseline) {
+    turnOn("com.apple.focus.work");
+    startSource();
+
+    EXPECT_TRUE(received->events.empty());
+    EXPECT_EQ(hubFocus().phase, Phase::ready);
+    EXPECT_EQ(hubFocus().value->name, "Work");
+    EXPECT_EQ(source->activeBackend(), FocusObservationBackend::legacyStore);
+    EXPECT_EQ(source->capabilities().detail, "legacy Focus store (profile name available)");
+}
+
+TEST_F(FocusSourceTest, EachChangeOfTheStoreIsAnnouncedOnce) {
+    startSource();
+    EXPECT_EQ(hubFocus().phase, Phase::empty);
+
+    turnOn("com.apple.focus.work");
+    poll();
+    const auto work = announced();
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->semanticKey(), "focus.state");
+    EXPECT_EQ(work->priority(), HUDPriority::normal);
+    EXPECT_EQ(work->peekDuration(), Duration::milliseconds(2500));
+    EXPECT_EQ(work->staleAfter(), Duration::seconds(30));
+    EXPECT_EQ(work->sensitivity(), DataSensitivity::personalMetadata);
+    EXPECT_EQ(std::get<FocusContent>(work->content()),
+              (FocusContent{.kind = Kind::work, .name = "Work", .symbolName = "briefcase.fill", .isActive = true}));
+
+    poll();
+    EXPECT_TRUE(received->events.empty()) << "the same state seen again";
+
+    turnOn("com.apple.focus.personal-time");
+    poll();
+    EXPECT_EQ(announcedContent().name, "Personal");
+
+    setFocus([](SimulatedFocusState& focus) {
+        focus.mode = "com.example.focus.writing";
+        focus.modeName = "  Writing ";
+        focus.modeSymbol = "pencil";
+    });
+    poll();
+    EXPECT_EQ(announcedContent(),
+              (FocusContent{.kind = Kind::custom, .name = "Writing", .symbolName = "pencil", .isActive = true}));
+
+    setFocus([](SimulatedFocusState& focus) { focus.mode.reset(); });
+    poll();
+    const auto off = announced();
+    ASSERT_TRUE(off);
+    EXPECT_EQ(off->priority(), HUDPriority::low);
+    EXPECT_EQ(off->peekDuration(), Duration::milliseconds(1600));
+    EXPECT_EQ(std::get<FocusContent>(off->content()),
+              (FocusContent{.kind = Kind::doNotDisturb, .name = "Focus Off", .symbolName = "moon", .isActive = false}));
+    EXPECT_EQ(hubFocus(), SystemStatusHub::FocusSnapshot{.phase = Phase::empty});
+}
+
+TEST_F(FocusSourceTest, ACustomModeWithoutNameOrSymbolIsCalledFocus) {
+    startSource();
+    turnOn("com.example.focus.unnamed");
+    poll();
+    EXPECT_EQ(announcedContent(),
+              (FocusContent{.kind = Kind::custom, .name = "Focus", .symbolName = "moon.fill", .isActive = true}));
+}
+
+// A change the watch reports is announced without waiting for the poll, and the poll that follows finds
+// nothing new.
+TEST_F(FocusSourceTest, TheWatchAndThePollAnnounceAChangeOnce) {
+    startSource();
+    turnOn("com.apple.sleep.sleep-mode");
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        main->runUntilIdle();
+        return !received->events.empty();
+    }));
+    EXPECT_EQ(announcedContent().kind, Kind::sleep);
+    poll();
+    EXPECT_TRUE(received->events.empty());
+}
+
+// A damaged store sends the source to the public status without an event; once the store reads again
+// the source returns to it, silently too, and announces the store's changes from there on.
+TEST_F(FocusSourceTest, AnUnreadableStoreFallsBackToThePublicStatusAndReturns) {
+    status->status = Authorization::authorized;
+    status->focused = true;
+    startSource();
+    setFocus([](SimulatedFocusState& focus) { focus.store = Store::damaged; });
+    poll();
+    EXPECT_TRUE(received->events.empty());
+    EXPECT_EQ(source->activeBackend(), FocusObservationBackend::publicStatus);
+    EXPECT_EQ(hubFocus(),
+              (SystemStatusHub::FocusSnapshot{.phase = Phase::ready, .value = FocusSource::publicContent(true)}));
+    EXPECT_EQ(source->capabilities().detail, "public Focus status (generic on/off only)");
+
+    status->focused = false;
+    poll();
+    EXPECT_EQ(announcedContent(), FocusSource::publicContent(false));
+
+    setFocus([](SimulatedFocusState& focus) {
+        focus.store = Store::present;
+        focus.mode = "com.apple.donotdisturb.mode.default";
+    });
+    poll();
+    EXPECT_TRUE(received->events.empty());
+    EXPECT_EQ(source->activeBackend(), FocusObservationBackend::legacyStore);
+    EXPECT_EQ(hubFocus().value->name, "Do Not Disturb");
+
+    setFocus([](SimulatedFocusState& focus) { focus.mode.reset(); });
+    poll();
+    EXPECT_EQ(announcedContent().name, "Focus Off");
+}
+
+// Without a store the source asks for the public status once; the answer's reading is a baseline.
+TEST_F(FocusSourceTest, WithoutAStoreThePermissionIsAskedOnceAndItsAnswerIsABaseline) {
+    setFocus([](SimulatedFocusState& focus) { focus.store = Store::absent; });
+    startSource();
+    EXPECT_EQ(hubFocus().phase, Phase::needsPermission);
+    EXPECT_EQ(source->capabilities().detail, "Focus Status permission not determined");
+    poll();
+    ASSERT_EQ(status->pendingRequests.size(), 1U);
+
+    status->focused = true;
+    status->answer(Authorization::authorized);
+    EXPECT_TRUE(received->events.empty());
+    EXPECT_EQ(hubFocus().phase, Phase::ready);
+
+    status->focused = false;
+    poll();
+    EXPECT_EQ(announced()->priority(), HUDPriority::low);
+}
+
+TEST_F(FocusSourceTest, AnAnswerToAnEarlierStartIsIgnored) {
+    setFocus([](SimulatedFocusState& focus) { focus.store = Store::absent; });
+    startSource();
+    source->stop();
+    startSource();
+    ASSERT_EQ(status->pendingRequests.size(), 2U);
+    status->status = Authorization::authorized;
+    status->pendingRequests.front()();
+    EXPECT_EQ(hubFocus().phase, Phase::needsPermission);
+    status->pendingRequests.back()();
+    EXPECT_EQ(hubFocus().phase, Phase::empty);
+}
+
+// An authorized status without a value is a failure; when the value comes back it is compared with the
+// last one known.
+TEST_F(FocusSourceTest, APublicStatusWithoutValueFailsUntilItReturns) {
+    setFocus([](SimulatedFocusState& focus) { focus.store = Store::absent; });
+    status->status = Authorization::authorized;
+    startSource();
+    status->focused.reset();
+    poll();
+    EXPECT_EQ(hubFocus().phase, Phase::failed);
+    EXPECT_EQ(source->capabilities().state, CapabilityState::failed);
+    status->focused = true;
+    poll();
+    EXPECT_EQ(announcedContent(), FocusSource::publicContent(true));
+}
+
+TEST_F(FocusSourceTest, DeniedAndRestrictedNeedPermissionWithoutAsking) {
+    setFocus([](SimulatedFocusState& focus) { focus.store = Store::absent; });
+    for (const auto& [answer, detail] : {std::pair{Authorization::denied, "Focus Status permission denied"},
+                                         std::pair{Authorization::restricted, "Focus Status permission restricted"}}) {
+        status->status = answer;
+        startSource();
+        EXPECT_EQ(hubFocus().phase, Phase::needsPermission);
+        EXPECT_EQ(source->capabilities(), (SourceCapabilities{.sourceID = SourceID::focus(),
+                                                              .state = CapabilityState::needsPermission,
+                                                              .detail = detail}));
+        source->stop();
+    }
+    EXPECT_TRUE(status->pendingRequests.empty());
+}
+
+TEST_F(FocusSourceTest, StopLeavesTheFieldDisabledAndEndsTheStream) {
+    startSource();
+    source->stop();
+    main->runUntilIdle();
+    EXPECT_TRUE(received->finished);
+    EXPECT_EQ(hubFocus(), SystemStatusHub::FocusSnapshot{});
+    EXPECT_EQ(source->capabilities().state, CapabilityState::disabled);
+    turnOn("com.apple.focus.work");
+    poll();
+    EXPECT_TRUE(received->events.empty());
+}
+
+}  // namespace
+}  // namespace nimbrel

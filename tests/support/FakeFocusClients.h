@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/FocusStatusClient.h"
+#include "platform/FocusStoreClient.h"
+
+namespace nimbrel::testing_support {
+
+// A public Focus status the test sets. A permission request is held until the test answers it.
+class FakeFocusStatus final : public FocusStatusClient {
+public:
+    Authorization status = Authorization::notDetermined;
+    std::optional<bool> focused = false;
+    std::vector<std::function<void()>> pendingRequests;
+
+    Authorization authorization() const override { return status; }
+    std::optional<bool> isFocused() const override { return focused; }
+    void requestAuthorization(std::function<void()> answered) override {
+        pendingRequests.push_back(std::move(answered));
+    }
+
+    // The user answers every pending request with `answer`.
+    void answer(Authorization answer) {
+        status = answer;
+        for (const auto& answered : std::exchange(pendingRequests, {})) {
+            answered();
+        }
+    }
+};
+
+// A Focus store under a home folder the test chose.
+class FakeFocusStore final : public FocusStoreClient {
+public:
+    explicit FakeFocusStore(std::filesystem::path home) : home_(std::move(home)) {}
+
+    std::filesystem::path homeDirectory() const override { return home_; }
+
+private:
+    std::filesystem::path home_;
+};
+
+}  // namespace nimbrel::testing_support
