@@ -20,6 +20,12 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.user != after.user) {
         changed.push_back(SimulatedSection::user);
     }
+    if (before.power != after.power) {
+        changed.push_back(SimulatedSection::power);
+    }
+    if (before.network != after.network) {
+        changed.push_back(SimulatedSection::network);
+    }
     return changed;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/simulated/SimulatedAppearanceState.h"
 #include "platform/simulated/SimulatedApplicationsState.h"
+#include "platform/simulated/SimulatedNetworkState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
+#include "platform/simulated/SimulatedPowerState.h"
 #include "platform/simulated/SimulatedUserState.h"
 
 namespace nimbrel {
@@ -15,6 +17,8 @@ enum class SimulatedSection {
     operatingSystem,
     appearance,
     user,
+    power,
+    network,
 };
 
 // Everything the simulated system knows, one member per section.
@@ -23,6 +27,8 @@ struct SimulatedSystemState {
     SimulatedOperatingSystemState operatingSystem;
     SimulatedAppearanceState appearance;
     SimulatedUserState user;
+    SimulatedPowerState power;
+    SimulatedNetworkState network;
 
     bool operator==(const SimulatedSystemState&) const = default;
 };
