@@ -9,6 +9,8 @@
 #include "core/time/WallClock.h"
 #include "platform/ClipboardWriter.h"
 #include "platform/FileSystemClient.h"
+#include "platform/NetworkPathClient.h"
+#include "platform/PowerClient.h"
 #include "platform/SystemAppearanceClient.h"
 #include "platform/WorkspaceClient.h"
 
@@ -34,6 +36,10 @@ struct AppEnvironmentPlatform {
     std::shared_ptr<ClipboardWriter> clipboard;
     // Opens links and other applications.
     std::shared_ptr<WorkspaceClient> workspace;
+    // The power sources, Low Power Mode and wake from sleep.
+    std::shared_ptr<PowerClient> power;
+    // The network path.
+    std::shared_ptr<NetworkPathClient> networkPath;
     // Where the program itself lies: an installed bundle or a bare executable.
     ProgramLocation programLocation;
     // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).

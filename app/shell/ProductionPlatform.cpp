@@ -2,16 +2,22 @@
 
 #include <memory>
 
+#include <QDBusConnection>
+
 #include <QCoreApplication>
 
 #include "app/shell/StoragePaths.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "core/time/SystemWallClock.h"
+#include "platform/DBusPowerClient.h"
 #include "platform/DesktopWorkspaceClient.h"
 #include "platform/LocalFileSystemClient.h"
 #include "platform/QtClipboardWriter.h"
 #include "platform/QtMainExecutor.h"
+#include "platform/QtNetworkPathClient.h"
 #include "platform/QtWakeScheduler.h"
+#include "platform/simulated/SimulatedNetworkPathClient.h"
+#include "platform/simulated/SimulatedPowerClient.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
 
 namespace nimbrel {
@@ -22,9 +28,33 @@ std::shared_ptr<TimeSource> continuousClock() {
     return std::make_shared<ContinuousTimeSource>(std::make_shared<QtWakeScheduler>());
 }
 
+// The desktop's power when UPower answers on the system bus and the run is not simulated.
+std::shared_ptr<PowerClient> powerClient(SimulatedSystem& system, const std::shared_ptr<Executor>& mainExecutor,
+                                         bool simulatedOnly) {
+    if (!simulatedOnly) {
+        const QDBusConnection bus = QDBusConnection::systemBus();
+        if (DBusPowerClient::isAvailable(bus)) {
+            return std::make_shared<DBusPowerClient>(bus);
+        }
+    }
+    return std::make_shared<SimulatedPowerClient>(system, mainExecutor);
+}
+
+// The desktop's network path when Qt has a network-information backend and the run is not simulated.
+std::shared_ptr<NetworkPathClient> networkPathClient(SimulatedSystem& system,
+                                                     const std::shared_ptr<Executor>& mainExecutor,
+                                                     bool simulatedOnly) {
+    if (!simulatedOnly) {
+        if (auto client = QtNetworkPathClient::create()) {
+            return client;
+        }
+    }
+    return std::make_shared<SimulatedNetworkPathClient>(system, mainExecutor);
+}
+
 }  // namespace
 
-AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested) {
+AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly) {
     const auto mainExecutor = std::make_shared<QtMainExecutor>();
     return AppEnvironmentPlatform{
         .timeSource = continuousClock(),
@@ -36,6 +66,8 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .systemAppearance = std::make_shared<SimulatedSystemAppearance>(system, mainExecutor),
         .clipboard = std::make_shared<QtClipboardWriter>(),
         .workspace = std::make_shared<DesktopWorkspaceClient>(system),
+        .power = powerClient(system, mainExecutor, simulatedOnly),
+        .networkPath = networkPathClient(system, mainExecutor, simulatedOnly),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
     };

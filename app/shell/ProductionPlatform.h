@@ -7,8 +7,10 @@ namespace nimbrel {
 
 // The running program's platform: continuous clocks that wake on the Qt main loop, the Qt main
 // executor, the user's application folder on the local file system, the system clipboard, and the
-// workspace and look of the simulated system, which must outlive the environment. Needs a
+// workspace and look of the simulated system, which must outlive the environment. Power and the
+// network path are the desktop's where it offers them (UPower answers on the system bus; Qt has a
+// network-information backend) unless `simulatedOnly`, and the simulated system's otherwise. Needs a
 // QGuiApplication.
-AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested);
+AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly);
 
 }  // namespace nimbrel

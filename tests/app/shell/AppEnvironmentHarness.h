@@ -20,6 +20,8 @@
 #include "core/time/ManualWallClock.h"
 #include "platform/LocalFileSystemClient.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/FakeNetworkPathClient.h"
+#include "tests/support/FakePowerClient.h"
 #include "tests/support/FakeSystemAppearance.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingClipboard.h"
@@ -73,6 +75,8 @@ struct AppEnvironmentHarness {
                 .systemAppearance = appearance,
                 .clipboard = clipboard,
                 .workspace = std::make_shared<RecordingWorkspaceClient>(),
+                .power = power,
+                .networkPath = network,
                 .programLocation = std::move(options.programLocation),
                 .safeModeRequested = options.safeMode,
             },
@@ -152,6 +156,8 @@ struct AppEnvironmentHarness {
     std::shared_ptr<ManualWallClock> wallClock = std::make_shared<ManualWallClock>();
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     std::shared_ptr<FakeSystemAppearance> appearance = std::make_shared<FakeSystemAppearance>();
+    std::shared_ptr<FakePowerClient> power = std::make_shared<FakePowerClient>();
+    std::shared_ptr<FakeNetworkPathClient> network = std::make_shared<FakeNetworkPathClient>();
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
     std::shared_ptr<AppEnvironment> environment;
 
