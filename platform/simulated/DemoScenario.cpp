@@ -23,9 +23,9 @@ constexpr const char* timeline = R"([
   {"at": 10, "set": {"increaseContrast": true}},
   {"at": 12, "set": {"batteryPercent": 20}},
   {"at": 16, "set": {"frontmostApplication": "com.apple.iCal"}},
-  {"at": 18, "set": {"lowPowerMode": true}},
   {"at": 20, "set": {"sendTestEvent": true}},
   {"at": 24, "set": {"frontmostApplication": "com.apple.finder"}},
+  {"at": 24, "set": {"lowPowerMode": true}},
   {"at": 26, "set": {"increaseContrast": false}},
   {"at": 28, "set": {"networkInterface": "wired"}},
   {"at": 32, "set": {"runningApplications": ["com.apple.finder"]}}

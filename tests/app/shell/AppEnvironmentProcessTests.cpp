@@ -172,6 +172,25 @@ TEST_F(HeadlessProgramTest, TheDemoShowsACountdownAndItsFinish) {
     terminate();
 }
 
+// Under a scenario, power and the network are the simulated system's whatever the desktop offers.
+TEST_F(HeadlessProgramTest, AScenarioShowsTheLowBatteryWarningLowPowerModeAndANetworkChange) {
+    start(R"([
+      {"at": 0, "set": {"onACPower": false, "batteryPercent": 21}},
+      {"at": 1, "set": {"batteryPercent": 20}},
+      {"at": 1, "set": {"networkOnline": false}},
+      {"at": 12, "set": {"lowPowerMode": true}}
+    ])");
+
+    ASSERT_TRUE(waitForText(" power power.state\n", 20000)) << output;
+    ASSERT_TRUE(waitForText(" connectivity connectivity.default\n", 20000)) << output;
+    const auto firstPower = output.find(" power power.state\n");
+    ASSERT_TRUE(waitForOutput([&] { return output.find(" power power.state\n", firstPower + 1) != std::string::npos; },
+                              20000))
+        << output;
+
+    terminate();
+}
+
 TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
     start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});
     ASSERT_TRUE(waitForLine("mode compact")) << output;
