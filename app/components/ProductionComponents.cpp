@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "app/components/AppearanceComponent.h"
+#include "app/components/ConnectivitySourceComponent.h"
 #include "app/components/FocusSourceComponent.h"
 #include "app/components/HUDStoreComponent.h"
 #include "app/components/InterimIslandComponent.h"
 #include "app/components/NavigationComponent.h"
 #include "app/components/NotificationPauseComponent.h"
+#include "app/components/PowerSourceComponent.h"
 #include "app/components/PreferencesComponent.h"
 #include "app/components/ProvidedComponent.h"
 #include "app/components/RouterComponent.h"
@@ -61,8 +63,8 @@ ComponentList productionComponents() {
         // file shelf — comes with the file shelf and clipboard history
         // clipboard history — comes with the file shelf and clipboard history
         // volume source — comes with the source framework and system status sources
-        // power source — comes with the source framework and system status sources
-        // connectivity source — comes with the source framework and system status sources
+        {ComponentID::powerSource, powerSourceComponent()},
+        {ComponentID::connectivitySource, connectivitySourceComponent()},
         // Bluetooth audio source — comes with Bluetooth audio devices
         {ComponentID::focusSource, focusSourceComponent()},
         // timer-finished notification service — comes with the application services

@@ -127,6 +127,10 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
     input.islandNotificationsPaused = islandNotificationsPaused();
     input.systemIntegration = settings.notifications.systemIntegration;
     input.macOSMajorVersion = macOSMajorVersion_;
+    input.facilityBackends = {
+        {"power", std::string(platform_.power->backendName())},
+        {"network", std::string(platform_.networkPath->backendName())},
+    };
     return input;
 }
 

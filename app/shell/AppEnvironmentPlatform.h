@@ -11,6 +11,8 @@
 #include "platform/FileSystemClient.h"
 #include "platform/FocusStatusClient.h"
 #include "platform/FocusStoreClient.h"
+#include "platform/NetworkPathClient.h"
+#include "platform/PowerClient.h"
 #include "platform/SystemAppearanceClient.h"
 #include "platform/WorkspaceClient.h"
 
@@ -39,6 +41,10 @@ struct AppEnvironmentPlatform {
     // The desktop's public Focus status, and where the Focus store's files lie.
     std::shared_ptr<FocusStatusClient> focusStatus;
     std::shared_ptr<FocusStoreClient> focusStore;
+    // The power sources, Low Power Mode and wake from sleep.
+    std::shared_ptr<PowerClient> power;
+    // The network path.
+    std::shared_ptr<NetworkPathClient> networkPath;
     // Where the program itself lies: an installed bundle or a bare executable.
     ProgramLocation programLocation;
     // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).

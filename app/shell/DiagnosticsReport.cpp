@@ -67,7 +67,13 @@ std::string renderDiagnosticsReport(const DiagnosticsReportInput& input) {
         << router.coalesced << ", enqueued " << router.enqueued << ", dropped for cooldown " << router.droppedCooldown
         << ", for overflow " << router.droppedOverflow << ", as stale " << router.droppedStale << ", as suppressed "
         << router.droppedSuppressed << ", handed back " << router.reconciledModeMismatch << '\n'
-        << "Sources: " << input.capabilities.size() << '\n';
+        << "Backends:";
+    std::string_view separator = " ";
+    for (const auto& [facility, backend] : input.facilityBackends) {
+        out << separator << facility << ' ' << backend;
+        separator = ", ";
+    }
+    out << '\n' << "Sources: " << input.capabilities.size() << '\n';
     for (const auto& source : input.capabilities) {
         out << "  " << source.sourceID.rawValue << ": " << rawValue(source.state);
         if (source.detail) {

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/shell/ProgramLocation.h"
@@ -76,6 +78,9 @@ struct DiagnosticsReportInput {
     bool islandNotificationsPaused = false;
     SystemIntegrationSettings systemIntegration;
     int macOSMajorVersion = 0;
+    // Which backend serves each facility of the system that has a real and a simulated form, as
+    // (facility, backend) in a fixed order.
+    std::vector<std::pair<std::string, std::string>> facilityBackends;
 
     bool operator==(const DiagnosticsReportInput&) const = default;
 };

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QDBusConnection>
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 
@@ -9,13 +11,17 @@
 #include "core/time/ContinuousTimeSource.h"
 #include "core/time/SystemWallClock.h"
 #include "platform/DBusFocusStatusClient.h"
+#include "platform/DBusPowerClient.h"
 #include "platform/DesktopWorkspaceClient.h"
 #include "platform/LocalFileSystemClient.h"
 #include "platform/QtClipboardWriter.h"
 #include "platform/QtMainExecutor.h"
+#include "platform/QtNetworkPathClient.h"
 #include "platform/QtWakeScheduler.h"
 #include "platform/simulated/SimulatedFocusStatus.h"
 #include "platform/simulated/SimulatedFocusStore.h"
+#include "platform/simulated/SimulatedNetworkPathClient.h"
+#include "platform/simulated/SimulatedPowerClient.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
 
 namespace nimbrel {
@@ -33,6 +39,30 @@ std::shared_ptr<FocusStatusClient> focusStatus(SimulatedSystem& system, const st
         return std::make_shared<DBusFocusStatusClient>(bus);
     }
     return std::make_shared<SimulatedFocusStatus>(system, mainExecutor);
+}
+
+// The desktop's power when UPower answers on the system bus and the run is not simulated.
+std::shared_ptr<PowerClient> powerClient(SimulatedSystem& system, const std::shared_ptr<Executor>& mainExecutor,
+                                         bool simulatedOnly) {
+    if (!simulatedOnly) {
+        const QDBusConnection bus = QDBusConnection::systemBus();
+        if (DBusPowerClient::isAvailable(bus)) {
+            return std::make_shared<DBusPowerClient>(bus);
+        }
+    }
+    return std::make_shared<SimulatedPowerClient>(system, mainExecutor);
+}
+
+// The desktop's network path when Qt has a network-information backend and the run is not simulated.
+std::shared_ptr<NetworkPathClient> networkPathClient(SimulatedSystem& system,
+                                                     const std::shared_ptr<Executor>& mainExecutor,
+                                                     bool simulatedOnly) {
+    if (!simulatedOnly) {
+        if (auto client = QtNetworkPathClient::create()) {
+            return client;
+        }
+    }
+    return std::make_shared<SimulatedNetworkPathClient>(system, mainExecutor);
 }
 
 }  // namespace
@@ -54,6 +84,8 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .focusStatus = focusStatus(system, mainExecutor, simulatedOnly),
         .focusStore =
             std::make_shared<SimulatedFocusStore>(system, mainExecutor, files, storageDirectory / "SimulatedHome"),
+        .power = powerClient(system, mainExecutor, simulatedOnly),
+        .networkPath = networkPathClient(system, mainExecutor, simulatedOnly),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
     };

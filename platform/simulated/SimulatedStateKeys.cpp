@@ -244,6 +244,57 @@ void editSettings(const nlohmann::json& value, SimulatedSystemState& state) {
     ++state.user.settingsEditRequests;
 }
 
+void setBatteryPresent(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.power.hasBattery = flag(value, "batteryPresent");
+}
+
+void setOnACPower(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.power.isOnACPower = flag(value, "onACPower");
+}
+
+void setCharging(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.power.isCharging = flag(value, "charging");
+}
+
+void setBatteryPercent(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (value.is_null()) {
+        state.power.batteryPercent.reset();
+        return;
+    }
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 100) {
+        fail("batteryPercent", "an integer from 0 to 100 or null");
+    }
+    state.power.batteryPercent = value.get<int>();
+}
+
+void setLowPowerMode(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.power.isLowPowerModeOn = flag(value, "lowPowerMode");
+}
+
+void requestWake(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (value != true) {
+        fail("systemWake", "true");
+    }
+    ++state.power.wakeCount;
+}
+
+void setNetworkOnline(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.network.isOnline = flag(value, "networkOnline");
+}
+
+// The interface of an online path; "none" is what an offline path has, so it is not offered.
+void setNetworkInterface(const nlohmann::json& value, SimulatedSystemState& state) {
+    const auto interfaceClass = interfaceClassFromRawValue(value.is_string() ? value.get<std::string>() : "");
+    if (!interfaceClass || *interfaceClass == ConnectivityContent::InterfaceClass::none) {
+        fail("networkInterface", "\"wifi\", \"wired\", \"cellular\" or \"other\"");
+    }
+    state.network.interface = *interfaceClass;
+}
+
+void setNetworkExpensive(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.network.isExpensive = flag(value, "networkExpensive");
+}
+
 struct Key {
     std::string_view name;
     void (*apply)(const nlohmann::json&, SimulatedSystemState&);
@@ -278,6 +329,15 @@ constexpr std::array keys{
     Key{"spotifyPlayer", [](const nlohmann::json& value, SimulatedSystemState& state) {
             SimulatedPlayerKeys::apply(value, "spotifyPlayer", state.players.spotify);
         }},
+    Key{"batteryPresent", setBatteryPresent},
+    Key{"onACPower", setOnACPower},
+    Key{"charging", setCharging},
+    Key{"batteryPercent", setBatteryPercent},
+    Key{"lowPowerMode", setLowPowerMode},
+    Key{"systemWake", requestWake},
+    Key{"networkOnline", setNetworkOnline},
+    Key{"networkInterface", setNetworkInterface},
+    Key{"networkExpensive", setNetworkExpensive},
 };
 
 }  // namespace

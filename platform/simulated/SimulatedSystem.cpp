@@ -32,6 +32,12 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.focus != after.focus) {
         changed.push_back(SimulatedSection::focus);
     }
+    if (before.power != after.power) {
+        changed.push_back(SimulatedSection::power);
+    }
+    if (before.network != after.network) {
+        changed.push_back(SimulatedSection::network);
+    }
     return changed;
 }
 

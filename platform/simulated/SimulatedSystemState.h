@@ -7,6 +7,9 @@
 #include "platform/simulated/SimulatedFocusState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
 #include "platform/simulated/SimulatedPlayersState.h"
+#include "platform/simulated/SimulatedNetworkState.h"
+#include "platform/simulated/SimulatedOperatingSystemState.h"
+#include "platform/simulated/SimulatedPowerState.h"
 #include "platform/simulated/SimulatedUserState.h"
 
 namespace nimbrel {
@@ -23,6 +26,8 @@ enum class SimulatedSection {
     user,
     players,
     focus,
+    power,
+    network,
 };
 
 // Everything the simulated system knows, one member per section.
@@ -35,6 +40,8 @@ struct SimulatedSystemState {
     SimulatedUserState user;
     SimulatedPlayersState players;
     SimulatedFocusState focus;
+    SimulatedPowerState power;
+    SimulatedNetworkState network;
 
     bool operator==(const SimulatedSystemState&) const = default;
 };

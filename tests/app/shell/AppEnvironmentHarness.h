@@ -21,6 +21,8 @@
 #include "platform/LocalFileSystemClient.h"
 #include "tests/support/EventBuilder.h"
 #include "tests/support/FakeFocusClients.h"
+#include "tests/support/FakeNetworkPathClient.h"
+#include "tests/support/FakePowerClient.h"
 #include "tests/support/FakeSystemAppearance.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingClipboard.h"
@@ -76,6 +78,8 @@ struct AppEnvironmentHarness {
                 .workspace = std::make_shared<RecordingWorkspaceClient>(),
                 .focusStatus = std::make_shared<FakeFocusStatus>(),
                 .focusStore = std::make_shared<FakeFocusStore>(directory() / "home"),
+                .power = power,
+                .networkPath = network,
                 .programLocation = std::move(options.programLocation),
                 .safeModeRequested = options.safeMode,
             },
@@ -155,6 +159,8 @@ struct AppEnvironmentHarness {
     std::shared_ptr<ManualWallClock> wallClock = std::make_shared<ManualWallClock>();
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     std::shared_ptr<FakeSystemAppearance> appearance = std::make_shared<FakeSystemAppearance>();
+    std::shared_ptr<FakePowerClient> power = std::make_shared<FakePowerClient>();
+    std::shared_ptr<FakeNetworkPathClient> network = std::make_shared<FakeNetworkPathClient>();
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
     std::shared_ptr<AppEnvironment> environment;
 

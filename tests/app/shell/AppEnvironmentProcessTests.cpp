@@ -172,7 +172,7 @@ TEST_F(HeadlessProgramTest, TheDemoShowsACountdownAndItsFinish) {
     terminate();
 }
 
-// The demo switches the Focus source on, then turns the Work Focus on 12 s into its round and off again
+// The demo switches the Focus source on, then turns the Work Focus on 14 s into its round and off again
 // at 18 s: both changes peek.
 TEST_F(HeadlessProgramTest, TheDemoShowsTheFocusTurningOnAndOff) {
     launch({});
@@ -181,6 +181,25 @@ TEST_F(HeadlessProgramTest, TheDemoShowsTheFocusTurningOnAndOff) {
     ASSERT_TRUE(waitForText(focusLine, 25000)) << output;
     ASSERT_TRUE(waitForOutput([&] { return output.find(focusLine, output.find(focusLine) + 1) != std::string::npos; },
                               25000))
+        << output;
+
+    terminate();
+}
+
+// Under a scenario, power and the network are the simulated system's whatever the desktop offers.
+TEST_F(HeadlessProgramTest, AScenarioShowsTheLowBatteryWarningLowPowerModeAndANetworkChange) {
+    start(R"([
+      {"at": 0, "set": {"onACPower": false, "batteryPercent": 21}},
+      {"at": 1, "set": {"batteryPercent": 20}},
+      {"at": 1, "set": {"networkOnline": false}},
+      {"at": 12, "set": {"lowPowerMode": true}}
+    ])");
+
+    ASSERT_TRUE(waitForText(" power power.state\n", 20000)) << output;
+    ASSERT_TRUE(waitForText(" connectivity connectivity.default\n", 20000)) << output;
+    const auto firstPower = output.find(" power power.state\n");
+    ASSERT_TRUE(waitForOutput([&] { return output.find(" power power.state\n", firstPower + 1) != std::string::npos; },
+                              20000))
         << output;
 
     terminate();

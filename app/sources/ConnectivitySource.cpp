@@ -1,0 +1,103 @@
+#include "app/sources/ConnectivitySource.h"
+
+#include "core/events/Uuid.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr const char* semanticKey = "connectivity.default";
+constexpr Duration peekDuration = Duration::milliseconds(2500);
+constexpr Duration staleAfter = Duration::seconds(15);
+
+}  // namespace
+
+std::shared_ptr<ConnectivitySource> ConnectivitySource::create(TimeSource& clock, SystemStatusHub& hub,
+                                                               NetworkPathClient& client, Executor& mainExecutor) {
+    return std::make_shared<ConnectivitySource>(Passkey(), clock, hub, client, mainExecutor);
+}
+
+ConnectivitySource::ConnectivitySource(Passkey, TimeSource& clock, SystemStatusHub& hub, NetworkPathClient& client,
+                                       Executor& mainExecutor)
+    : clock_(clock), hub_(hub), client_(client), stream_(mainExecutor, streamCapacity) {}
+
+std::shared_ptr<SourceEventStream::Stream> ConnectivitySource::events() {
+    affinity_.check();
+    return stream_.open();
+}
+
+SourceCapabilities ConnectivitySource::capabilities() const {
+    affinity_.check();
+    return {.sourceID = id(), .state = enabled_ ? CapabilityState::active : CapabilityState::disabled};
+}
+
+void ConnectivitySource::start() {
+    affinity_.check();
+    if (enabled_) {
+        return;
+    }
+    enabled_ = true;
+    baselineCaptured_ = false;
+    ++generation_;
+    hub_.setConnectivity({.phase = SystemSourcePhase::loading});
+    paths_ = client_.addPathObserver([this](const ConnectivityContent& path) { pathChanged(path); });
+    if (const auto path = client_.currentPath()) {
+        pathChanged(*path);
+    }
+}
+
+void ConnectivitySource::stop() noexcept {
+    affinity_.check();
+    enabled_ = false;
+    ++generation_;
+    hub_.setConnectivity({.phase = SystemSourcePhase::disabled});
+    paths_.reset();
+    debounceTask_ = TaskHandle();
+    stream_.close();
+    lastPublished_.reset();
+    baselineCaptured_ = false;
+}
+
+void ConnectivitySource::pathChanged(const ConnectivityContent& path) {
+    if (!enabled_) {
+        return;
+    }
+    if (!baselineCaptured_) {
+        baselineCaptured_ = true;
+        lastPublished_ = path;
+        hub_.setConnectivity({.phase = SystemSourcePhase::ready, .value = path});
+        return;
+    }
+    debounceTask_ = spawn(waitThenPublish(weak_from_this(), clock_, ++generation_, path));
+}
+
+Task ConnectivitySource::waitThenPublish(std::weak_ptr<ConnectivitySource> owner, TimeSource& clock,
+                                         std::uint64_t generation, ConnectivityContent path) {
+    co_await clock.sleepFor(debounce);
+    const auto source = owner.lock();
+    if (source && source->generation_ == generation) {
+        source->publishIfChanged(path);
+    }
+}
+
+void ConnectivitySource::publishIfChanged(const ConnectivityContent& path) {
+    if (lastPublished_ == path) {
+        return;
+    }
+    lastPublished_ = path;
+    hub_.setConnectivity({.phase = SystemSourcePhase::ready, .value = path});
+    stream_.yield(HUDEvent({
+        .id = Uuid::random(),
+        .sourceID = SourceID::connectivity(),
+        .kind = HUDKind::connectivity,
+        .semanticKey = semanticKey,
+        .priority = path.isOnline ? HUDPriority::normal : HUDPriority::high,
+        .content = path,
+        .createdAt = clock_.now(),
+        .peekDuration = peekDuration,
+        .staleAfter = staleAfter,
+        .sensitivity = DataSensitivity::publicState,
+    }));
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,159 @@
+#include "app/sources/PowerSource.h"
+
+#include <utility>
+
+#include "app/shell/AppLogger.h"
+#include "core/events/Uuid.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr const char* semanticKey = "power.state";
+constexpr Duration lowPowerModePeek = Duration::milliseconds(2500);
+constexpr Duration lowBatteryPeek = Duration::seconds(4);
+constexpr Duration staleAfter = Duration::seconds(30);
+
+SystemStatusHub::PowerSnapshot readySnapshot(const PowerReading& reading) {
+    return {.phase = SystemSourcePhase::ready, .value = reading};
+}
+
+}  // namespace
+
+PowerSource::PowerSource(TimeSource& clock, SystemStatusHub& hub, PowerClient& client, Executor& mainExecutor)
+    : clock_(clock), hub_(hub), client_(client), stream_(mainExecutor, streamCapacity) {}
+
+void PowerSource::setNotificationSettings(const BatteryNotificationSettings& settings) {
+    affinity_.check();
+    notificationSettings_ = settings;
+}
+
+void PowerSource::setNotificationsEnabled(bool enabled) {
+    affinity_.check();
+    notificationsEnabled_ = enabled;
+}
+
+std::shared_ptr<SourceEventStream::Stream> PowerSource::events() {
+    affinity_.check();
+    return stream_.open();
+}
+
+SourceCapabilities PowerSource::capabilities() const {
+    affinity_.check();
+    if (!enabled_) {
+        return {.sourceID = id(), .state = CapabilityState::disabled};
+    }
+    if (changeNotificationsUnavailable_) {
+        takeBaseline();
+        installChangeNotifications();
+        if (changeNotificationsUnavailable_) {
+            return {.sourceID = id(),
+                    .state = CapabilityState::failed,
+                    .detail = "power notifications unavailable; battery state is frozen"};
+        }
+    }
+    if (previous_ && !previous_->hasBattery) {
+        return {.sourceID = id(), .state = CapabilityState::active, .detail = "no battery on this computer"};
+    }
+    return {.sourceID = id(), .state = CapabilityState::active};
+}
+
+void PowerSource::start() {
+    affinity_.check();
+    if (enabled_) {
+        return;
+    }
+    enabled_ = true;
+    hub_.setPower({.phase = SystemSourcePhase::loading});
+    takeBaseline();
+    changes_ = client_.addChangeObserver([this] { refresh(); });
+    wakes_ = client_.addWakeObserver([this] { recoverAfterWake(); });
+    installChangeNotifications();
+}
+
+void PowerSource::stop() noexcept {
+    affinity_.check();
+    enabled_ = false;
+    changeNotificationsUnavailable_ = false;
+    hub_.setPower({.phase = SystemSourcePhase::disabled});
+    changes_.reset();
+    wakes_.reset();
+    stream_.close();
+    previous_.reset();
+}
+
+void PowerSource::refresh() {
+    if (!enabled_) {
+        return;
+    }
+    const PowerReading reading = client_.read();
+    hub_.setPower(readySnapshot(reading));
+    const std::optional<PowerReading> before = std::exchange(previous_, reading);
+    if (!before || *before == reading || !notificationsEnabled_) {
+        return;
+    }
+    if (const auto change = chosenChange(*before, reading)) {
+        stream_.yield(makeEvent(*change, reading));
+    }
+}
+
+// At most one change: a Low Power Mode switch that came with a change of adapter or charging is not
+// one, and the low-battery warning fires only on the step across the threshold while on battery.
+std::optional<PowerContent::ChangeKind> PowerSource::chosenChange(const PowerReading& before,
+                                                                  const PowerReading& reading) const {
+    if (notificationSettings_.notifyOnLowPowerMode && reading.isLowPowerModeOn != before.isLowPowerModeOn &&
+        reading.isOnACPower == before.isOnACPower && reading.isCharging == before.isCharging) {
+        return PowerContent::ChangeKind::lowPowerModeChanged;
+    }
+    const std::int64_t threshold = notificationSettings_.lowBatteryThresholdPercent;
+    if (notificationSettings_.warnOnLowBattery && !reading.isOnACPower && reading.batteryPercent &&
+        before.batteryPercent && *before.batteryPercent > threshold && *reading.batteryPercent <= threshold) {
+        return PowerContent::ChangeKind::lowBattery;
+    }
+    return std::nullopt;
+}
+
+void PowerSource::recoverAfterWake() {
+    if (!enabled_) {
+        return;
+    }
+    takeBaseline();
+    installChangeNotifications();
+    AppLogger::sources().info(QStringLiteral("power source recovered after wake; notificationsAvailable=%1")
+                                  .arg(changeNotificationsUnavailable_ ? 0 : 1));
+}
+
+void PowerSource::takeBaseline() const {
+    previous_ = client_.read();
+    hub_.setPower(readySnapshot(*previous_));
+}
+
+void PowerSource::installChangeNotifications() const {
+    changeNotificationsUnavailable_ = !client_.installChangeNotifications();
+    if (changeNotificationsUnavailable_) {
+        AppLogger::sources().error(
+            QStringLiteral("power change notifications unavailable; will retry after wake"));
+    }
+}
+
+HUDEvent PowerSource::makeEvent(PowerContent::ChangeKind change, const PowerReading& reading) const {
+    const bool lowBattery = change == PowerContent::ChangeKind::lowBattery;
+    return HUDEvent({
+        .id = Uuid::random(),
+        .sourceID = SourceID::power(),
+        .kind = HUDKind::power,
+        .semanticKey = semanticKey,
+        .priority = lowBattery ? HUDPriority::high : HUDPriority::normal,
+        .content = PowerContent{.changeKind = change,
+                                .isOnACPower = reading.isOnACPower,
+                                .isCharging = reading.isCharging,
+                                .batteryPercent = reading.batteryPercent,
+                                .isLowPowerModeOn = reading.isLowPowerModeOn},
+        .createdAt = clock_.now(),
+        .peekDuration = lowBattery ? lowBatteryPeek : lowPowerModePeek,
+        .staleAfter = staleAfter,
+        .sensitivity = DataSensitivity::publicState,
+    });
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "app/sources/SystemStatusHub.h"
+#include "core/concurrency/Executor.h"
+#include "core/concurrency/Subscription.h"
+#include "core/concurrency/ThreadAffinity.h"
+#include "core/events/HUDSource.h"
+#include "core/events/PowerContent.h"
+#include "core/settings/NotificationSettings.h"
+#include "core/time/TimeSource.h"
+#include "platform/PowerClient.h"
+
+namespace nimbrel {
+
+// The content source of the power state. While it runs it keeps the hub's power field equal to the
+// client's reading and announces two changes under "power.state": Low Power Mode switched on or off
+// (when nothing about the adapter or charging changed in the same reading) and the battery stepping
+// from above the warning threshold to it or below while on battery. Plugging in, unplugging and
+// charging only change the hub. The first reading after a start, and the reading after a wake, are
+// silent baselines; so a crossing while the computer sleeps is not announced.
+//
+// Main thread only: the client calls it there, and the observations it keeps end when it stops.
+class PowerSource final : public HUDSource {
+public:
+    // Undelivered events the stream keeps.
+    static constexpr std::size_t streamCapacity = 8;
+
+    // `clock` stamps the events, `hub` receives the readings, `client` is the system's power; the
+    // stream's consumer runs on `mainExecutor`. All four outlive the source.
+    PowerSource(TimeSource& clock, SystemStatusHub& hub, PowerClient& client, Executor& mainExecutor);
+    PowerSource(const PowerSource&) = delete;
+    PowerSource& operator=(const PowerSource&) = delete;
+
+    // Read when the source next decides; the section's defaults until the settings are applied.
+    void setNotificationSettings(const BatteryNotificationSettings& settings);
+    // While false no event is built, but the hub still follows the system. True at first.
+    void setNotificationsEnabled(bool enabled);
+
+    // --- HUDSource ---------------------------------------------------------------------------------------
+    const SourceID& id() const override { return SourceID::power(); }
+    std::shared_ptr<SourceEventStream::Stream> events() override;
+    // While running and the change notifications are unavailable, asking retries them first.
+    SourceCapabilities capabilities() const override;
+    // Never fails.
+    void start() override;
+    void stop() noexcept override;
+
+private:
+    void refresh();
+    void recoverAfterWake();
+    // Reads into the hub and the baseline without any comparison.
+    void takeBaseline() const;
+    void installChangeNotifications() const;
+    std::optional<PowerContent::ChangeKind> chosenChange(const PowerReading& before, const PowerReading& reading) const;
+    HUDEvent makeEvent(PowerContent::ChangeKind change, const PowerReading& reading) const;
+
+    TimeSource& clock_;
+    SystemStatusHub& hub_;
+    PowerClient& client_;
+    SourceEventStream stream_;
+    BatteryNotificationSettings notificationSettings_;
+    bool notificationsEnabled_ = true;
+    bool enabled_ = false;
+    // Asking for the capabilities retries the notifications, which takes a fresh baseline.
+    mutable std::optional<PowerReading> previous_;
+    mutable bool changeNotificationsUnavailable_ = false;
+    Subscription changes_;
+    Subscription wakes_;
+    ThreadAffinity affinity_{"PowerSource"};
+};
+
+}  // namespace nimbrel

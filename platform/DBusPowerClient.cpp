@@ -1,0 +1,159 @@
+#include "platform/DBusPowerClient.h"
+
+#include <array>
+#include <utility>
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+
+namespace nimbrel {
+
+namespace {
+
+constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
+constexpr const char* propertiesChangedSignal = "PropertiesChanged";
+constexpr int callTimeoutMilliseconds = 1000;
+
+// One object whose properties the client follows.
+struct Watched {
+    const char* service;
+    const char* path;
+    const char* interface;
+};
+
+constexpr Watched displayDevice{"org.freedesktop.UPower", "/org/freedesktop/UPower/devices/DisplayDevice",
+                                "org.freedesktop.UPower.Device"};
+constexpr Watched upower{"org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower"};
+constexpr Watched powerProfiles{"net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles"};
+// In the order of the client's properties.
+constexpr std::array watched{displayDevice, upower, powerProfiles};
+
+constexpr Watched loginManager{"org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager"};
+constexpr const char* prepareForSleepSignal = "PrepareForSleep";
+
+// UPower's device state "charging".
+constexpr unsigned chargingState = 1;
+
+bool flag(const QVariantMap& properties, const char* name) {
+    const QVariant value = properties.value(QLatin1String(name));
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+std::optional<int> percent(const QVariantMap& properties) {
+    const QVariant value = properties.value(QStringLiteral("Percentage"));
+    if (value.typeId() != QMetaType::Double) {
+        return std::nullopt;
+    }
+    return batteryPercentFromReport(value.toDouble());
+}
+
+bool isCharging(const QVariantMap& properties) {
+    const QVariant value = properties.value(QStringLiteral("State"));
+    return value.typeId() == QMetaType::UInt && value.toUInt() == chargingState;
+}
+
+}  // namespace
+
+bool DBusPowerClient::isAvailable(const QDBusConnection& bus) {
+    if (!bus.isConnected() || !bus.interface()) {
+        return false;
+    }
+    const QDBusReply<bool> registered = bus.interface()->isServiceRegistered(QLatin1String(upowerService));
+    return registered.isValid() && registered.value();
+}
+
+DBusPowerClient::DBusPowerClient(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+PowerReading DBusPowerClient::read() const {
+    const auto& [device, upowerItself, profiles] = properties_;
+    const bool lowPowerMode =
+        profiles.value(QStringLiteral("ActiveProfile")).toString() == QLatin1String("power-saver");
+    if (!flag(device, "IsPresent")) {
+        return {.hasBattery = false, .isOnACPower = true, .isLowPowerModeOn = lowPowerMode};
+    }
+    return {
+        .hasBattery = true,
+        .isOnACPower = !flag(upowerItself, "OnBattery"),
+        .isCharging = isCharging(device),
+        .batteryPercent = percent(device),
+        .isLowPowerModeOn = lowPowerMode,
+    };
+}
+
+bool DBusPowerClient::installChangeNotifications() {
+    disconnectSignals();
+    bool connected = bus_.isConnected();
+    for (const Watched& object : watched) {
+        connected = bus_.connect(QLatin1String(object.service), QLatin1String(object.path),
+                                 QLatin1String(propertiesInterface), QLatin1String(propertiesChangedSignal), this,
+                                 SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
+                    connected;
+    }
+    connected = bus_.connect(QLatin1String(loginManager.service), QLatin1String(loginManager.path),
+                             QLatin1String(loginManager.interface), QLatin1String(prepareForSleepSignal), this,
+                             SLOT(prepareForSleep(bool))) &&
+                connected;
+    readAllProperties();
+    return connected;
+}
+
+Subscription DBusPowerClient::addChangeObserver(std::function<void()> observer) {
+    return changeObservers_.add(std::move(observer));
+}
+
+Subscription DBusPowerClient::addWakeObserver(std::function<void()> observer) {
+    return wakeObservers_.add(std::move(observer));
+}
+
+void DBusPowerClient::disconnectSignals() {
+    for (const Watched& object : watched) {
+        bus_.disconnect(QLatin1String(object.service), QLatin1String(object.path), QLatin1String(propertiesInterface),
+                        QLatin1String(propertiesChangedSignal), this,
+                        SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    }
+    bus_.disconnect(QLatin1String(loginManager.service), QLatin1String(loginManager.path),
+                    QLatin1String(loginManager.interface), QLatin1String(prepareForSleepSignal), this,
+                    SLOT(prepareForSleep(bool)));
+}
+
+// A service that does not answer leaves its properties empty: absent, as after it went away.
+void DBusPowerClient::readAllProperties() {
+    for (std::size_t index = 0; index < watched.size(); ++index) {
+        const Watched& object = watched[index];
+        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(object.service), QLatin1String(object.path),
+                                                           QLatin1String(propertiesInterface), QStringLiteral("GetAll"));
+        call << QLatin1String(object.interface);
+        const QDBusReply<QVariantMap> reply = bus_.call(call, QDBus::Block, callTimeoutMilliseconds);
+        properties_[index] = reply.isValid() ? reply.value() : QVariantMap();
+    }
+}
+
+void DBusPowerClient::propertiesChanged(const QString& interface, const QVariantMap& changed,
+                                        const QStringList& invalidated) {
+    for (std::size_t index = 0; index < watched.size(); ++index) {
+        if (interface != QLatin1String(watched[index].interface)) {
+            continue;
+        }
+        for (auto entry = changed.begin(); entry != changed.end(); ++entry) {
+            properties_[index].insert(entry.key(), entry.value());
+        }
+        for (const QString& name : invalidated) {
+            properties_[index].remove(name);
+        }
+        changeObservers_.notify();
+        return;
+    }
+}
+
+// Only the end of a sleep counts; the state is read afresh before anyone hears of it.
+void DBusPowerClient::prepareForSleep(bool starting) {
+    if (starting) {
+        return;
+    }
+    readAllProperties();
+    wakeObservers_.notify();
+}
+
+}  // namespace nimbrel

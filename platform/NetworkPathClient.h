@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "core/concurrency/Subscription.h"
+#include "core/events/ConnectivityContent.h"
+
+namespace nimbrel {
+
+// The network path: whether the computer is online, over which kind of interface, and whether the
+// connection is metered ("expensive"). Its observers are called on the main thread; create and use it
+// there.
+class NetworkPathClient {
+public:
+    virtual ~NetworkPathClient() = default;
+
+    // The path of this moment; absent while the system has not said yet.
+    virtual std::optional<ConnectivityContent> currentPath() const = 0;
+    // Called with each new path.
+    [[nodiscard]] virtual Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) = 0;
+    // Which backend answers, for the diagnostics report.
+    virtual std::string_view backendName() const = 0;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "core/concurrency/Subscription.h"
+#include "platform/PowerReading.h"
+
+namespace nimbrel {
+
+// The power sources, the power-saving mode and the system's wake from sleep. Its observers are called
+// on the main thread; create and use it there.
+class PowerClient {
+public:
+    virtual ~PowerClient() = default;
+
+    // The state of this moment, as far as the client knows it. Never fails: without power information
+    // the computer reads as one without a battery, on external power.
+    virtual PowerReading read() const = 0;
+    // (Re)installs the notifications of power changes; false when the system refuses them, and then
+    // no change is told until a later call succeeds.
+    virtual bool installChangeNotifications() = 0;
+    // Called after the power state may have changed.
+    [[nodiscard]] virtual Subscription addChangeObserver(std::function<void()> observer) = 0;
+    // Called when the computer has woken from sleep.
+    [[nodiscard]] virtual Subscription addWakeObserver(std::function<void()> observer) = 0;
+    // Which backend answers, for the diagnostics report ("UPower", "simulated").
+    virtual std::string_view backendName() const = 0;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/concurrency/Executor.h"
+#include "core/concurrency/ObserverList.h"
+#include "core/concurrency/Subscription.h"
+#include "platform/NetworkPathClient.h"
+#include "platform/simulated/SimulatedStateObserver.h"
+#include "platform/simulated/SimulatedSystem.h"
+
+namespace nimbrel {
+
+// The network path of the simulated system, always known. A change of its network section, made on
+// any thread, reaches the path observers on the main executor when the path differs from the one they
+// were last told of. The system must outlive this object; create and destroy it on the main thread.
+class SimulatedNetworkPathClient final : public NetworkPathClient {
+public:
+    SimulatedNetworkPathClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor);
+
+    std::optional<ConnectivityContent> currentPath() const override;
+    [[nodiscard]] Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) override;
+    std::string_view backendName() const override { return "simulated"; }
+
+private:
+    SimulatedSystem& system_;
+    ObserverList<void(const ConnectivityContent&)> observers_;
+    // Last, so that it stops before the observers it calls go.
+    SimulatedStateObserver<ConnectivityContent> path_;
+};
+
+}  // namespace nimbrel

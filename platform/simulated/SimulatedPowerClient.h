@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/concurrency/Executor.h"
+#include "core/concurrency/ObserverList.h"
+#include "core/concurrency/Subscription.h"
+#include "platform/PowerClient.h"
+#include "platform/simulated/SimulatedStateObserver.h"
+#include "platform/simulated/SimulatedSystem.h"
+
+namespace nimbrel {
+
+// The power of the simulated system. A change of its power section, made on any thread, reaches the
+// change observers on the main executor once the reading differs from the one they were last told of;
+// a new wake count reaches the wake observers. Its notifications are always available. The system
+// must outlive this object; create and destroy it on the main thread.
+class SimulatedPowerClient final : public PowerClient {
+public:
+    SimulatedPowerClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor);
+
+    PowerReading read() const override;
+    bool installChangeNotifications() override { return true; }
+    [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) override;
+    [[nodiscard]] Subscription addWakeObserver(std::function<void()> observer) override;
+    std::string_view backendName() const override { return "simulated"; }
+
+private:
+    SimulatedSystem& system_;
+    ObserverList<void()> changeObservers_;
+    ObserverList<void()> wakeObservers_;
+    // Last, so that they stop before the observers they call go.
+    SimulatedStateObserver<PowerReading> reading_;
+    SimulatedStateObserver<std::uint64_t> wakes_;
+};
+
+}  // namespace nimbrel

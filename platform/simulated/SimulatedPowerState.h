@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace nimbrel {
+
+// The simulated computer's power: a laptop on its adapter with a well charged battery unless changed.
+struct SimulatedPowerState {
+    bool hasBattery = true;
+    bool isOnACPower = true;
+    bool isCharging = false;
+    // Whole percent, 0 to 100; absent when the battery reports none.
+    std::optional<int> batteryPercent = 80;
+    bool isLowPowerModeOn = false;
+    // How often the computer has woken from sleep.
+    std::uint64_t wakeCount = 0;
+
+    bool operator==(const SimulatedPowerState&) const = default;
+};
+
+}  // namespace nimbrel

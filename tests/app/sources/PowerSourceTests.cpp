@@ -1,0 +1,244 @@
+// The power source on a fake power client, a manual clock and a hand-run main executor: the baseline,
+// which changes are announced, the hub, wake recovery and the capabilities.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/sources/PowerSource.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/time/ManualTimeSource.h"
+#include "tests/app/sources/CollectedStream.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/FakePowerClient.h"
+
+namespace nimbrel {
+namespace {
+
+using ChangeKind = PowerContent::ChangeKind;
+using testing_support::PrintTo;
+using testing_support::Stream;
+
+PowerReading onBattery(std::optional<int> percent, bool lowPowerMode = false) {
+    return {.hasBattery = true, .isOnACPower = false, .batteryPercent = percent, .isLowPowerModeOn = lowPowerMode};
+}
+
+PowerReading onAdapter(std::optional<int> percent, bool charging = true, bool lowPowerMode = false) {
+    return {.hasBattery = true,
+            .isOnACPower = true,
+            .isCharging = charging,
+            .batteryPercent = percent,
+            .isLowPowerModeOn = lowPowerMode};
+}
+
+SystemStatusHub::PowerSnapshot ready(const PowerReading& reading) {
+    return {.phase = SystemSourcePhase::ready, .value = reading};
+}
+
+class PowerSourceTest : public ::testing::Test {
+protected:
+    PowerSourceTest() {
+        clock.advance(Duration::seconds(100));
+        phases = hub.power().addObserver([this](const auto& snapshot) { seen.push_back(snapshot.phase); });
+    }
+    ~PowerSourceTest() override {
+        source.stop();
+        main.runUntilIdle();
+    }
+
+    void startWith(const PowerReading& reading) {
+        client.reading = reading;
+        received = testing_support::listen(source);
+        source.start();
+        main.runUntilIdle();
+    }
+    void change(const PowerReading& reading) {
+        client.change(reading);
+        main.runUntilIdle();
+    }
+    std::vector<ChangeKind> announced() const {
+        std::vector<ChangeKind> kinds;
+        for (const HUDEvent& event : received->events) {
+            kinds.push_back(std::get<PowerContent>(event.content()).changeKind);
+        }
+        return kinds;
+    }
+
+    ManualExecutor main;
+    ManualTimeSource clock;
+    SystemStatusHub hub;
+    testing_support::FakePowerClient client;
+    PowerSource source{clock, hub, client, main};
+    std::shared_ptr<Stream> received = std::make_shared<Stream>();
+    std::vector<SystemSourcePhase> seen;
+    Subscription phases;
+};
+
+TEST_F(PowerSourceTest, TheFirstReadingIsASilentBaselineInTheHub) {
+    startWith(onBattery(15));
+
+    EXPECT_EQ(seen, (std::vector{SystemSourcePhase::loading, SystemSourcePhase::ready}));
+    EXPECT_EQ(hub.power().value(), ready(onBattery(15)));
+    EXPECT_TRUE(received->events.empty());
+    EXPECT_EQ(source.capabilities(), (SourceCapabilities{.sourceID = SourceID::power(), .state = CapabilityState::active}));
+}
+
+struct ChangeCase {
+    const char* name;
+    PowerReading before;
+    PowerReading after;
+    std::function<void(BatteryNotificationSettings&)> configure = [](BatteryNotificationSettings&) {};
+    std::optional<ChangeKind> expected{};
+};
+
+class PowerChangeTest : public PowerSourceTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(PowerChangeTest, AnnouncesAtMostTheChosenChangeAndTheHubFollowsEveryReading) {
+    BatteryNotificationSettings settings;
+    GetParam().configure(settings);
+    source.setNotificationSettings(settings);
+    startWith(GetParam().before);
+
+    change(GetParam().after);
+
+    EXPECT_EQ(hub.power().value(), ready(GetParam().after));
+    const auto& expected = GetParam().expected;
+    ASSERT_EQ(received->events.size(), expected ? 1u : 0u);
+    if (!expected) {
+        return;
+    }
+    const HUDEvent& event = received->events.front();
+    const bool lowBattery = *expected == ChangeKind::lowBattery;
+    EXPECT_EQ(event.sourceID(), SourceID::power());
+    EXPECT_EQ(event.kind(), HUDKind::power);
+    EXPECT_EQ(event.semanticKey(), "power.state");
+    EXPECT_EQ(event.priority(), lowBattery ? HUDPriority::high : HUDPriority::normal);
+    const PowerReading& after = GetParam().after;
+    EXPECT_EQ(event.content(), HUDContent(PowerContent{*expected, after.isOnACPower, after.isCharging,
+                                                       after.batteryPercent, after.isLowPowerModeOn}));
+    EXPECT_EQ(event.peekDuration(), lowBattery ? Duration::seconds(4) : Duration::milliseconds(2500));
+    EXPECT_EQ(event.staleAfter(), Duration::seconds(30));
+    EXPECT_EQ(event.createdAt(), clock.now());
+    EXPECT_EQ(event.sensitivity(), DataSensitivity::publicState);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, PowerChangeTest,
+    ::testing::Values(
+        ChangeCase{.name = "LevelStepsOntoTheThresholdOnBattery",
+                   .before = onBattery(21),
+                   .after = onBattery(20),
+                   .expected = ChangeKind::lowBattery},
+        ChangeCase{.name = "LevelAlreadyBelowTheThreshold", .before = onBattery(20), .after = onBattery(19)},
+        ChangeCase{.name = "LevelCrossesOnTheAdapter", .before = onAdapter(21), .after = onAdapter(20)},
+        ChangeCase{.name = "LevelCrossesAsTheAdapterIsPulled", .before = onAdapter(21), .after = onBattery(20),
+                   .expected = ChangeKind::lowBattery},
+        ChangeCase{.name = "PreviousReadingHadNoPercentage", .before = onBattery(std::nullopt),
+                   .after = onBattery(15)},
+        ChangeCase{.name = "OwnThreshold",
+                   .before = onBattery(11),
+                   .after = onBattery(10),
+                   .configure = [](auto& settings) { settings.lowBatteryThresholdPercent = 10; },
+                   .expected = ChangeKind::lowBattery},
+        ChangeCase{.name = "WarningSwitchedOff",
+                   .before = onBattery(21),
+                   .after = onBattery(20),
+                   .configure = [](auto& settings) { settings.warnOnLowBattery = false; }},
+        ChangeCase{.name = "LowPowerModeSwitchedOn",
+                   .before = onBattery(50),
+                   .after = onBattery(50, true),
+                   .expected = ChangeKind::lowPowerModeChanged},
+        ChangeCase{.name = "LowPowerModeSwitchedOff",
+                   .before = onAdapter(50, false, true),
+                   .after = onAdapter(50, false, false),
+                   .expected = ChangeKind::lowPowerModeChanged},
+        ChangeCase{.name = "LowPowerModeTogetherWithUnplugging", .before = onAdapter(50), .after = onBattery(50, true)},
+        ChangeCase{.name = "LowPowerModeWhileChargingStops",
+                   .before = onAdapter(50, true),
+                   .after = onAdapter(50, false, true)},
+        ChangeCase{.name = "LowPowerModeAndCrossingInOneReadingAnnounceOnlyTheMode",
+                   .before = onBattery(21),
+                   .after = onBattery(20, true),
+                   .expected = ChangeKind::lowPowerModeChanged},
+        ChangeCase{.name = "LowPowerModeGlanceSwitchedOff",
+                   .before = onBattery(50),
+                   .after = onBattery(50, true),
+                   .configure = [](auto& settings) { settings.notifyOnLowPowerMode = false; }},
+        ChangeCase{.name = "PluggingInAndChargingOnlyChangeTheHub", .before = onBattery(30), .after = onAdapter(30)}),
+    testing_support::CaseName());
+
+TEST_F(PowerSourceTest, TheWarningFiresAgainOnlyAfterAReadingAboveTheThreshold) {
+    startWith(onBattery(21));
+
+    change(onBattery(20));
+    change(onBattery(19));
+    change(onAdapter(25));
+    change(onBattery(25));
+    change(onBattery(20));
+
+    EXPECT_EQ(announced(), (std::vector{ChangeKind::lowBattery, ChangeKind::lowBattery}));
+}
+
+TEST_F(PowerSourceTest, WithNotificationsDisabledNothingIsAnnouncedButTheHubFollows) {
+    startWith(onBattery(21));
+    source.setNotificationsEnabled(false);
+
+    change(onBattery(20, true));
+
+    EXPECT_TRUE(received->events.empty());
+    EXPECT_EQ(hub.power().value(), ready(onBattery(20, true)));
+}
+
+TEST_F(PowerSourceTest, ACrossingDuringSleepIsNotAnnouncedAfterTheWake) {
+    startWith(onBattery(40));
+    const int installedAtStart = client.installations;
+
+    client.wake(onBattery(18));
+    main.runUntilIdle();
+    change(onBattery(17));
+
+    EXPECT_TRUE(received->events.empty());
+    EXPECT_EQ(hub.power().value(), ready(onBattery(17)));
+    EXPECT_EQ(client.installations, installedAtStart + 1) << "the notifications are installed again after a wake";
+}
+
+TEST_F(PowerSourceTest, UnavailableNotificationsAreReportedAndRetriedWhenAsked) {
+    client.notificationsAvailable = false;
+    startWith(onBattery(60));
+
+    EXPECT_EQ(source.capabilities().state, CapabilityState::failed);
+    EXPECT_EQ(source.capabilities().detail, "power notifications unavailable; battery state is frozen");
+
+    client.notificationsAvailable = true;
+    client.reading = onBattery(55);
+    EXPECT_EQ(source.capabilities().state, CapabilityState::active);
+    EXPECT_EQ(hub.power().value(), ready(onBattery(55))) << "the retry reads the state afresh";
+}
+
+TEST_F(PowerSourceTest, AComputerWithoutBatterySaysSo) {
+    startWith(PowerReading{});
+
+    EXPECT_EQ(hub.power().value(), ready(PowerReading{}));
+    EXPECT_EQ(source.capabilities().detail, "no battery on this computer");
+}
+
+TEST_F(PowerSourceTest, StoppingReleasesEverythingAndTheNextStartTakesAFreshBaseline) {
+    startWith(onBattery(21));
+
+    source.stop();
+    main.runUntilIdle();
+    change(onBattery(20));
+
+    EXPECT_TRUE(received->finished);
+    EXPECT_EQ(hub.power().value(), SystemStatusHub::PowerSnapshot{});
+    EXPECT_EQ(source.capabilities().state, CapabilityState::disabled);
+
+    startWith(onBattery(20));
+    change(onBattery(19));
+    EXPECT_TRUE(received->events.empty());
+}
+
+}  // namespace
+}  // namespace nimbrel

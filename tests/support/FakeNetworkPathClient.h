@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "core/concurrency/ObserverList.h"
+#include "platform/NetworkPathClient.h"
+
+namespace nimbrel::testing_support {
+
+// A network whose path the test sets; change() tells the observers at once.
+class FakeNetworkPathClient final : public NetworkPathClient {
+public:
+    std::optional<ConnectivityContent> path;
+
+    void change(const ConnectivityContent& changed) {
+        path = changed;
+        observers_.notify(changed);
+    }
+
+    std::optional<ConnectivityContent> currentPath() const override { return path; }
+    Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) override {
+        return observers_.add(std::move(observer));
+    }
+    std::string_view backendName() const override { return "fake"; }
+
+private:
+    ObserverList<void(const ConnectivityContent&)> observers_;
+};
+
+}  // namespace nimbrel::testing_support

@@ -1,0 +1,78 @@
+#include "tests/support/PrivateBus.h"
+
+#include <utility>
+
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+namespace nimbrel::testing_support {
+
+namespace {
+
+constexpr int startTimeoutMs = 5000;
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+}  // namespace
+
+PrivateBus::PrivateBus() {
+    daemon_.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!daemon_.waitForStarted(startTimeoutMs)) {
+        return;
+    }
+    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(startTimeoutMs)) {
+    }
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+}
+
+PrivateBus::~PrivateBus() {
+    for (const QString& name : connectionNames_) {
+        QDBusConnection::disconnectFromBus(name);
+    }
+    daemon_.kill();
+    daemon_.waitForFinished();
+}
+
+QDBusConnection PrivateBus::connect(const QString& name) {
+    connectionNames_.append(name);
+    return QDBusConnection::connectToBus(address_, name);
+}
+
+PropertiesObject::PropertiesObject(QDBusConnection connection, QString path, QString interface,
+                                   QVariantMap properties)
+    : connection_(std::move(connection)),
+      path_(std::move(path)),
+      interface_(std::move(interface)),
+      properties_(std::move(properties)) {}
+
+void PropertiesObject::change(const QVariantMap& changed) {
+    for (auto entry = changed.begin(); entry != changed.end(); ++entry) {
+        properties_.insert(entry.key(), entry.value());
+    }
+    QDBusMessage signal = QDBusMessage::createSignal(path_, propertiesInterface, QStringLiteral("PropertiesChanged"));
+    signal << interface_ << changed << QStringList();
+    connection_.send(signal);
+}
+
+QString PropertiesObject::introspect(const QString&) const {
+    return {};
+}
+
+bool PropertiesObject::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    if (message.interface() != propertiesInterface || message.arguments().isEmpty() ||
+        message.arguments().first().toString() != interface_) {
+        return false;
+    }
+    if (message.member() == QLatin1String("GetAll")) {
+        connection.send(message.createReply(QVariant::fromValue(properties_)));
+        return true;
+    }
+    if (message.member() == QLatin1String("Get") && message.arguments().size() == 2) {
+        const QString name = message.arguments().at(1).toString();
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(properties_.value(name)))));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace nimbrel::testing_support
