@@ -10,6 +10,8 @@ packages=(
   fonts-roboto-unhinted
   clang libclang-rt-14-dev
   xvfb xauth
+  libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev
+  dbus
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -106,6 +107,28 @@ void setAccentColor(const nlohmann::json& value, SimulatedSystemState& state) {
     };
 }
 
+// Two finite numbers, x and y, in global screen coordinates (points, y up).
+void setPointerLocation(const nlohmann::json& value, SimulatedSystemState& state) {
+    const auto coordinate = [](const nlohmann::json& item) {
+        return item.is_number() && std::isfinite(item.get<double>());
+    };
+    if (!value.is_array() || value.size() != 2 || !std::ranges::all_of(value, coordinate)) {
+        fail("pointerLocation", "an array of two finite numbers, x and y");
+    }
+    state.pointer.location = {.x = value[0].get<double>(), .y = value[1].get<double>()};
+}
+
+void setSessionActive(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.session.active = flag(value, "sessionActive");
+}
+
+void wake(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (value != true) {
+        fail("wake", "true");
+    }
+    ++state.session.wakeCount;
+}
+
 void requestTestEvent(const nlohmann::json& value, SimulatedSystemState& state) {
     if (value != true) {
         fail("sendTestEvent", "true");
@@ -140,6 +163,9 @@ constexpr std::array keys{
     Key{"reduceMotion", setReduceMotion},
     Key{"differentiateWithoutColor", setDifferentiateWithoutColor},
     Key{"accentColor", setAccentColor},
+    Key{"pointerLocation", setPointerLocation},
+    Key{"sessionActive", setSessionActive},
+    Key{"wake", wake},
     Key{"sendTestEvent", requestTestEvent},
     Key{"editSettings", editSettings},
 };

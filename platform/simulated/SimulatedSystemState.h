@@ -3,6 +3,8 @@
 #include "platform/simulated/SimulatedAppearanceState.h"
 #include "platform/simulated/SimulatedApplicationsState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
+#include "platform/simulated/SimulatedPointerState.h"
+#include "platform/simulated/SimulatedSessionState.h"
 #include "platform/simulated/SimulatedUserState.h"
 
 namespace nimbrel {
@@ -14,6 +16,8 @@ enum class SimulatedSection {
     applications,
     operatingSystem,
     appearance,
+    pointer,
+    session,
     user,
 };
 
@@ -22,6 +26,8 @@ struct SimulatedSystemState {
     SimulatedApplicationsState applications;
     SimulatedOperatingSystemState operatingSystem;
     SimulatedAppearanceState appearance;
+    SimulatedPointerState pointer;
+    SimulatedSessionState session;
     SimulatedUserState user;
 
     bool operator==(const SimulatedSystemState&) const = default;
