@@ -18,7 +18,9 @@ public:
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? element_->text : QString(); }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? element_->text : QString();
+    }
     QAccessible::Role role() const override {
         return element_->priority == AnnouncementPriority::high ? QAccessible::AlertMessage : QAccessible::Notification;
     }

@@ -1,7 +1,7 @@
 #include "platform/QtX11Connection.h"
 
-#include <QGuiApplication>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
 
 namespace nimbrel {
 

@@ -59,8 +59,7 @@ ScrollEventReader::Device ScrollEventReader::describe(const QWheelEvent& event, 
     if (traits) {
         return {.id = id, .isTouchpad = traits->isTouchpad, .naturalScrolling = traits->naturalScrolling};
     }
-    const bool qtTouchpad =
-        pointingDevice != nullptr && pointingDevice->type() == QInputDevice::DeviceType::TouchPad;
+    const bool qtTouchpad = pointingDevice != nullptr && pointingDevice->type() == QInputDevice::DeviceType::TouchPad;
     return {.id = id, .isTouchpad = qtTouchpad || !event.pixelDelta().isNull(), .naturalScrolling = false};
 }
 

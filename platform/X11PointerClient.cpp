@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
+#include <QCursor>
+#include <QGuiApplication>
 
 #include "platform/QtGlobalPoint.h"
 #include "platform/QtX11Connection.h"
@@ -63,7 +63,10 @@ std::unique_ptr<X11PointerClient> X11PointerClient::create() {
 }
 
 X11PointerClient::X11PointerClient(xcb_connection_t* connection, std::uint32_t root, std::uint8_t inputOpcode)
-    : connection_(connection), root_(root), inputOpcode_(inputOpcode), self_(std::make_shared<X11PointerClient*>(this)) {
+    : connection_(connection),
+      root_(root),
+      inputOpcode_(inputOpcode),
+      self_(std::make_shared<X11PointerClient*>(this)) {
     qGuiApp->installNativeEventFilter(this);
 }
 
@@ -92,10 +95,9 @@ Subscription X11PointerClient::observe(std::function<void(const PointerActivity&
             (*client)->observerRemoved();
         }
     });
-    return observers_.add(
-        [observer = std::move(observer), probe = std::move(probe)](const PointerActivity& activity) {
-            observer(activity);
-        });
+    return observers_.add([observer = std::move(observer), probe = std::move(probe)](const PointerActivity& activity) {
+        observer(activity);
+    });
 }
 
 void X11PointerClient::observerRemoved() {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include <QGuiApplication>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
 
 namespace nimbrel {
 
@@ -17,8 +17,8 @@ constexpr std::uint32_t maximumClassBytes = 1024;
 using PropertyReply = X11Reply<xcb_get_property_reply_t>;
 
 // A window that is gone answers with an error, taken here rather than left to Qt's error log.
-PropertyReply readProperty(xcb_connection_t* connection, std::uint32_t window, std::uint32_t atom,
-                           std::uint32_t type, std::uint32_t maximumBytes) {
+PropertyReply readProperty(xcb_connection_t* connection, std::uint32_t window, std::uint32_t atom, std::uint32_t type,
+                           std::uint32_t maximumBytes) {
     const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, atom, type, 0, maximumBytes / 4);
     xcb_generic_error_t* error = nullptr;
     PropertyReply reply(xcb_get_property_reply(connection, cookie, &error));

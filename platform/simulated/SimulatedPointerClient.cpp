@@ -6,11 +6,12 @@ namespace nimbrel {
 
 SimulatedPointerClient::SimulatedPointerClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor)
     : system_(system),
-      pointer_(system, std::move(mainExecutor), SimulatedSection::pointer,
-               [](const SimulatedSystemState& state) { return state.pointer; },
-               [this](const SimulatedPointerState& pointer) {
-                   observers_.notify({.kind = PointerActivity::Kind::moved, .location = pointer.location});
-               }) {}
+      pointer_(
+          system, std::move(mainExecutor), SimulatedSection::pointer,
+          [](const SimulatedSystemState& state) { return state.pointer; },
+          [this](const SimulatedPointerState& pointer) {
+              observers_.notify({.kind = PointerActivity::Kind::moved, .location = pointer.location});
+          }) {}
 
 Point SimulatedPointerClient::location() const {
     return system_.state().pointer.location;

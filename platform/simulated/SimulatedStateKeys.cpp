@@ -154,20 +154,13 @@ struct Key {
 };
 
 constexpr std::array keys{
-    Key{"installedApplications", setInstalled},
-    Key{"runningApplications", setRunning},
-    Key{"frontmostApplication", setFrontmost},
-    Key{"operatingSystemMajorVersion", setOperatingSystemMajorVersion},
-    Key{"increaseContrast", setIncreaseContrast},
-    Key{"reduceTransparency", setReduceTransparency},
-    Key{"reduceMotion", setReduceMotion},
-    Key{"differentiateWithoutColor", setDifferentiateWithoutColor},
-    Key{"accentColor", setAccentColor},
-    Key{"pointerLocation", setPointerLocation},
-    Key{"sessionActive", setSessionActive},
-    Key{"wake", wake},
-    Key{"sendTestEvent", requestTestEvent},
-    Key{"editSettings", editSettings},
+    Key{"installedApplications", setInstalled},   Key{"runningApplications", setRunning},
+    Key{"frontmostApplication", setFrontmost},    Key{"operatingSystemMajorVersion", setOperatingSystemMajorVersion},
+    Key{"increaseContrast", setIncreaseContrast}, Key{"reduceTransparency", setReduceTransparency},
+    Key{"reduceMotion", setReduceMotion},         Key{"differentiateWithoutColor", setDifferentiateWithoutColor},
+    Key{"accentColor", setAccentColor},           Key{"pointerLocation", setPointerLocation},
+    Key{"sessionActive", setSessionActive},       Key{"wake", wake},
+    Key{"sendTestEvent", requestTestEvent},       Key{"editSettings", editSettings},
 };
 
 }  // namespace

@@ -8,12 +8,14 @@ SimulatedWorkspaceEventsClient::SimulatedWorkspaceEventsClient(SimulatedSystem& 
                                                                std::shared_ptr<Executor> mainExecutor)
     : system_(system),
       toldSession_(system.state().session),
-      frontmost_(system, mainExecutor, SimulatedSection::applications,
-                 [](const SimulatedSystemState& state) { return state.applications.frontmost; },
-                 [this](const std::optional<std::string>&) { observers_.notify(WorkspaceEvent::applicationActivated); }),
-      session_(system, std::move(mainExecutor), SimulatedSection::session,
-               [](const SimulatedSystemState& state) { return state.session; },
-               [this](const SimulatedSessionState& session) { sessionChanged(session); }) {}
+      frontmost_(
+          system, mainExecutor, SimulatedSection::applications,
+          [](const SimulatedSystemState& state) { return state.applications.frontmost; },
+          [this](const std::optional<std::string>&) { observers_.notify(WorkspaceEvent::applicationActivated); }),
+      session_(
+          system, std::move(mainExecutor), SimulatedSection::session,
+          [](const SimulatedSystemState& state) { return state.session; },
+          [this](const SimulatedSessionState& session) { sessionChanged(session); }) {}
 
 std::optional<std::string> SimulatedWorkspaceEventsClient::frontmostApplication() const {
     return system_.state().applications.frontmost;

@@ -55,16 +55,18 @@ void FakeLoginManager::sendPropertiesChanged(const QString& interfaceName, const
 bool FakeLoginManager::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     if (message.path() == managerPath && message.member() == QStringLiteral("GetSession")) {
         ++getSessionCalls_;
-        connection.send(knowsNoSession ? message.createErrorReply(QStringLiteral("org.freedesktop.login1.NoSuchSession"),
-                                                                  QStringLiteral("no session"))
-                                       : message.createReply(QVariant::fromValue(
-                                             QDBusObjectPath(QString::fromLatin1(sessionPath)))));
+        connection.send(
+            knowsNoSession
+                ? message.createErrorReply(QStringLiteral("org.freedesktop.login1.NoSuchSession"),
+                                           QStringLiteral("no session"))
+                : message.createReply(QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(sessionPath)))));
         return true;
     }
     if (message.path() == QString::fromLatin1(sessionPath) && message.member() == QStringLiteral("GetAll") &&
         message.arguments().value(0).toString() == sessionInterface) {
         ++getAllCalls_;
-        const QVariantMap properties{{QStringLiteral("Active"), active}, {QStringLiteral("LockedHint"), lockedHint},
+        const QVariantMap properties{{QStringLiteral("Active"), active},
+                                     {QStringLiteral("LockedHint"), lockedHint},
                                      {QStringLiteral("Name"), QStringLiteral("person")}};
         connection.send(message.createReply(QVariant::fromValue(properties)));
         return true;

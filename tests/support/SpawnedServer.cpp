@@ -39,7 +39,8 @@ std::string onPath(const std::string& program) {
 std::string readLine(int descriptor, std::chrono::steady_clock::time_point deadline) {
     std::string line;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd waiting{.fd = descriptor, .events = POLLIN, .revents = 0};
         if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0) {
             throw std::runtime_error("the server said nothing in time");
@@ -68,7 +69,8 @@ SpawnedServer::SpawnedServer(const std::vector<std::string>& arguments, int time
         texts.push_back(std::move(argument));
     }
     std::vector<char*> argv;
-    for (std::string& text : texts) argv.push_back(text.data());
+    for (std::string& text : texts)
+        argv.push_back(text.data());
     argv.push_back(nullptr);
     const pid_t parent = getpid();
     pid_ = fork();
@@ -117,8 +119,8 @@ void SpawnedServer::end() noexcept {
 }
 
 const std::string& ownXvfbDisplay() {
-    static const SpawnedServer server({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x800x24", "-nolisten",
-                                       "tcp", "-noreset"});
+    static const SpawnedServer server(
+        {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
     static const std::string display = [] {
         const std::string name = ":" + server.readyLine();
         setenv("DISPLAY", name.c_str(), 1);

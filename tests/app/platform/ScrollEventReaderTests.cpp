@@ -92,17 +92,17 @@ protected:
         return text.str();
     }
 
-    static constexpr QInputDevice::Capabilities capabilities =
-        QInputDevice::Capability::Position | QInputDevice::Capability::Scroll;
+    static constexpr QInputDevice::Capabilities capabilities = QInputDevice::Capability::Position |
+                                                               QInputDevice::Capability::Scroll;
     // Made after the application and gone before it.
-    const QPointingDevice describedTouchpad{"pad", 11, QInputDevice::DeviceType::Mouse,
-                                            QPointingDevice::PointerType::Generic, capabilities, 1, 2};
-    const QPointingDevice describedMouse{"mouse", 12, QInputDevice::DeviceType::Mouse,
-                                         QPointingDevice::PointerType::Generic, capabilities, 1, 3};
-    const QPointingDevice qtTouchpad{"touchpad", 13, QInputDevice::DeviceType::TouchPad,
-                                     QPointingDevice::PointerType::Finger, capabilities, 5, 2};
-    const QPointingDevice qtMouse{"wheel", 14, QInputDevice::DeviceType::Mouse, QPointingDevice::PointerType::Generic,
-                                  capabilities, 1, 3};
+    const QPointingDevice describedTouchpad{
+        "pad", 11, QInputDevice::DeviceType::Mouse, QPointingDevice::PointerType::Generic, capabilities, 1, 2};
+    const QPointingDevice describedMouse{
+        "mouse", 12, QInputDevice::DeviceType::Mouse, QPointingDevice::PointerType::Generic, capabilities, 1, 3};
+    const QPointingDevice qtTouchpad{
+        "touchpad", 13, QInputDevice::DeviceType::TouchPad, QPointingDevice::PointerType::Finger, capabilities, 5, 2};
+    const QPointingDevice qtMouse{
+        "wheel", 14, QInputDevice::DeviceType::Mouse, QPointingDevice::PointerType::Generic, capabilities, 1, 3};
     ManualTimeSource clock;
     testing_support::FakeScrollDeviceClient devices;
     ScrollEventReader reader{clock, &devices};
@@ -162,10 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {.afterMs = 16, .angle = {0, 120}, .pixel = {3, 9}, .device = Device::qtMouse}},
                    100,
                    {"began 0,7", "changed 3,9", "ended"}},
-        StreamCase{"ADeviceQtCallsATouchpad",
-                   {{.angle = {0, 16}, .device = Device::qtTouchpad}},
-                   100,
-                   {"began 0,2", "ended"}},
+        StreamCase{
+            "ADeviceQtCallsATouchpad", {{.angle = {0, 16}, .device = Device::qtTouchpad}}, 100, {"began 0,2", "ended"}},
         StreamCase{"TheDriversWordOutweighsPixelDeltas",
                    {{.angle = {0, 120}, .pixel = {0, 7}, .device = Device::describedMouse}},
                    100,
@@ -196,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, ScrollEventReaderDirectionTest,
     ::testing::Values(DirectionCase{"NaturalByTheDriver", {.angle = {0, 40}}, true},
                       DirectionCase{"ClassicByTheDriver", {.angle = {0, -40}}, false},
-                      DirectionCase{"NaturalByQt", {.pixel = {0, 5}, .device = Device::qtTouchpad, .inverted = true},
-                                    false},
+                      DirectionCase{
+                          "NaturalByQt", {.pixel = {0, 5}, .device = Device::qtTouchpad, .inverted = true}, false},
                       DirectionCase{"ClassicByQt", {.pixel = {0, -5}, .device = Device::qtTouchpad}, false}),
     testing_support::CaseName());
 

@@ -18,7 +18,8 @@ namespace {
 class SimulatedPointerAndSessionTest : public ::testing::Test {
 protected:
     void play(const char* set) {
-        system.update([&](SimulatedSystemState& state) { SimulatedStateKeys::apply(nlohmann::json::parse(set), state); });
+        system.update(
+            [&](SimulatedSystemState& state) { SimulatedStateKeys::apply(nlohmann::json::parse(set), state); });
     }
 
     SimulatedSystem system;
@@ -28,7 +29,8 @@ protected:
 TEST_F(SimulatedPointerAndSessionTest, ThePointerMovesWhereTheScenarioPutsItOnceATurn) {
     SimulatedPointerClient pointer(system, mainExecutor);
     std::vector<PointerActivity> told;
-    const Subscription observation = pointer.observe([&](const PointerActivity& activity) { told.push_back(activity); });
+    const Subscription observation =
+        pointer.observe([&](const PointerActivity& activity) { told.push_back(activity); });
 
     play(R"({"pointerLocation": [120.5, 40]})");
     EXPECT_EQ(pointer.location(), (Point{120.5, 40})) << "read afresh";

@@ -48,10 +48,12 @@ TEST(X11PointerClient, TellsMovesAndPressesAnywhereWithTheLocationInGlobalPoints
     desktop.click(3);
     desktop.click(1);
     ASSERT_TRUE(processEventsUntil([&] { return told.size() >= 2; }));
-    EXPECT_EQ(told, (std::vector<PointerActivity>{
-                        {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::right, .location = {200, 650}},
-                        {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::left, .location = {200, 650}},
-                    }));
+    EXPECT_EQ(
+        told,
+        (std::vector<PointerActivity>{
+            {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::right, .location = {200, 650}},
+            {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::left, .location = {200, 650}},
+        }));
 }
 
 TEST(X11PointerClient, SelectsRawEventsOnlyWhileSomeoneObserves) {
@@ -67,7 +69,6 @@ TEST(X11PointerClient, SelectsRawEventsOnlyWhileSomeoneObserves) {
     EXPECT_NE(selectedRawEvents(desktop), 0u);
     second.reset();
     EXPECT_EQ(selectedRawEvents(desktop), 0u);
-
 }
 
 TEST(X11PointerClient, ASubscriptionMayOutliveTheClient) {

@@ -4,11 +4,11 @@
 
 #include <array>
 
+#include <xcb/xinput.h>
 #include <QPointingDevice>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
-#include <xcb/xinput.h>
 
 #include "tests/app/x11/X11TestDesktop.h"
 #include "tests/support/LogCapture.h"
@@ -24,13 +24,12 @@ using testing_support::processEventsUntil;
 class X11ScrollDeviceClientTest : public ::testing::Test {
 protected:
     void describe(int device, std::array<std::uint8_t, 3> methods, std::uint8_t natural) {
-        xcb_input_xi_change_property(desktop.connection(), static_cast<xcb_input_device_id_t>(device),
-                                     XCB_PROP_MODE_REPLACE, 8, desktop.atom(X11ScrollDeviceClient::scrollMethodsProperty),
-                                     XCB_ATOM_INTEGER, 3, methods.data());
-        xcb_input_xi_change_property(desktop.connection(), static_cast<xcb_input_device_id_t>(device),
-                                     XCB_PROP_MODE_REPLACE, 8,
-                                     desktop.atom(X11ScrollDeviceClient::naturalScrollingProperty), XCB_ATOM_INTEGER, 1,
-                                     &natural);
+        xcb_input_xi_change_property(
+            desktop.connection(), static_cast<xcb_input_device_id_t>(device), XCB_PROP_MODE_REPLACE, 8,
+            desktop.atom(X11ScrollDeviceClient::scrollMethodsProperty), XCB_ATOM_INTEGER, 3, methods.data());
+        xcb_input_xi_change_property(
+            desktop.connection(), static_cast<xcb_input_device_id_t>(device), XCB_PROP_MODE_REPLACE, 8,
+            desktop.atom(X11ScrollDeviceClient::naturalScrollingProperty), XCB_ATOM_INTEGER, 1, &natural);
         desktop.sync();
     }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include <QApplication>
 #include <xcb/xcb.h>
+#include <QApplication>
 
 namespace nimbrel {
 
