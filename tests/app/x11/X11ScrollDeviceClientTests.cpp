@@ -24,12 +24,15 @@ using testing_support::processEventsUntil;
 class X11ScrollDeviceClientTest : public ::testing::Test {
 protected:
     void describe(int device, std::array<std::uint8_t, 3> methods, std::uint8_t natural) {
+        // xcb sends the items padded to four bytes and copies the padding from the caller's buffer too.
+        const std::array<std::uint8_t, 4> methodBytes{methods[0], methods[1], methods[2], 0};
+        const std::array<std::uint8_t, 4> naturalBytes{natural, 0, 0, 0};
         xcb_input_xi_change_property(
             desktop.connection(), static_cast<xcb_input_device_id_t>(device), XCB_PROP_MODE_REPLACE, 8,
-            desktop.atom(X11ScrollDeviceClient::scrollMethodsProperty), XCB_ATOM_INTEGER, 3, methods.data());
+            desktop.atom(X11ScrollDeviceClient::scrollMethodsProperty), XCB_ATOM_INTEGER, 3, methodBytes.data());
         xcb_input_xi_change_property(
             desktop.connection(), static_cast<xcb_input_device_id_t>(device), XCB_PROP_MODE_REPLACE, 8,
-            desktop.atom(X11ScrollDeviceClient::naturalScrollingProperty), XCB_ATOM_INTEGER, 1, &natural);
+            desktop.atom(X11ScrollDeviceClient::naturalScrollingProperty), XCB_ATOM_INTEGER, 1, naturalBytes.data());
         desktop.sync();
     }
 
