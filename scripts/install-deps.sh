@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev
   xvfb xauth
+  libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev
+  dbus
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -214,6 +215,28 @@ void setFocusStatusAuthorization(const nlohmann::json& value, SimulatedSystemSta
     state.focus.authorization = oneOf<SimulatedFocusState::Authorization>(value, "focusStatusAuthorization", names);
 }
 
+// Two finite numbers, x and y, in global screen coordinates (points, y up).
+void setPointerLocation(const nlohmann::json& value, SimulatedSystemState& state) {
+    const auto coordinate = [](const nlohmann::json& item) {
+        return item.is_number() && std::isfinite(item.get<double>());
+    };
+    if (!value.is_array() || value.size() != 2 || !std::ranges::all_of(value, coordinate)) {
+        fail("pointerLocation", "an array of two finite numbers, x and y");
+    }
+    state.pointer.location = {.x = value[0].get<double>(), .y = value[1].get<double>()};
+}
+
+void setSessionActive(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.session.active = flag(value, "sessionActive");
+}
+
+void wake(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (value != true) {
+        fail("wake", "true");
+    }
+    ++state.session.wakeCount;
+}
+
 void requestTestEvent(const nlohmann::json& value, SimulatedSystemState& state) {
     if (value != true) {
         fail("sendTestEvent", "true");
@@ -312,6 +335,9 @@ constexpr std::array keys{
     Key{"accentColor", setAccentColor},
     // The displays' camera housings, which no Linux display reports.
     Key{"displayNotches", setDisplayNotches},
+    Key{"pointerLocation", setPointerLocation},
+    Key{"sessionActive", setSessionActive},
+    Key{"wake", wake},
     Key{"audioOutputDevice", setAudioOutputDevice},
     Key{"audioVolume", setAudioVolume},
     Key{"audioMuted", setAudioMuted},
@@ -320,15 +346,6 @@ constexpr std::array keys{
     Key{"focusModeSymbol", setFocusModeSymbol},
     Key{"focusStore", setFocusStore},
     Key{"focusStatusAuthorization", setFocusStatusAuthorization},
-    Key{"sendTestEvent", requestTestEvent},
-    Key{"startTimer", requestTimer},
-    Key{"editSettings", editSettings},
-    Key{"musicPlayer", [](const nlohmann::json& value, SimulatedSystemState& state) {
-            SimulatedPlayerKeys::apply(value, "musicPlayer", state.players.music);
-        }},
-    Key{"spotifyPlayer", [](const nlohmann::json& value, SimulatedSystemState& state) {
-            SimulatedPlayerKeys::apply(value, "spotifyPlayer", state.players.spotify);
-        }},
     Key{"batteryPresent", setBatteryPresent},
     Key{"onACPower", setOnACPower},
     Key{"charging", setCharging},
@@ -338,6 +355,15 @@ constexpr std::array keys{
     Key{"networkOnline", setNetworkOnline},
     Key{"networkInterface", setNetworkInterface},
     Key{"networkExpensive", setNetworkExpensive},
+    Key{"sendTestEvent", requestTestEvent},
+    Key{"startTimer", requestTimer},
+    Key{"editSettings", editSettings},
+    Key{"musicPlayer", [](const nlohmann::json& value, SimulatedSystemState& state) {
+            SimulatedPlayerKeys::apply(value, "musicPlayer", state.players.music);
+        }},
+    Key{"spotifyPlayer", [](const nlohmann::json& value, SimulatedSystemState& state) {
+            SimulatedPlayerKeys::apply(value, "spotifyPlayer", state.players.spotify);
+        }},
 };
 
 }  // namespace

@@ -23,6 +23,12 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.audio != after.audio) {
         changed.push_back(SimulatedSection::audio);
     }
+    if (before.pointer != after.pointer) {
+        changed.push_back(SimulatedSection::pointer);
+    }
+    if (before.session != after.session) {
+        changed.push_back(SimulatedSection::session);
+    }
     if (before.user != after.user) {
         changed.push_back(SimulatedSection::user);
     }

@@ -10,6 +10,8 @@
 #include "platform/simulated/SimulatedNetworkState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
 #include "platform/simulated/SimulatedPowerState.h"
+#include "platform/simulated/SimulatedPointerState.h"
+#include "platform/simulated/SimulatedSessionState.h"
 #include "platform/simulated/SimulatedUserState.h"
 
 namespace nimbrel {
@@ -23,6 +25,8 @@ enum class SimulatedSection {
     appearance,
     displays,
     audio,
+    pointer,
+    session,
     user,
     players,
     focus,
@@ -37,6 +41,8 @@ struct SimulatedSystemState {
     SimulatedAppearanceState appearance;
     SimulatedDisplaysState displays;
     SimulatedAudioState audio;
+    SimulatedPointerState pointer;
+    SimulatedSessionState session;
     SimulatedUserState user;
     SimulatedPlayersState players;
     SimulatedFocusState focus;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QDBusConnection>
+
+#include "core/concurrency/ObserverList.h"
+#include "platform/LogindSessionBackend.h"
+#include "platform/WorkspaceEventsClient.h"
+#include "platform/X11WorkspaceBackend.h"
+
+namespace nimbrel {
+
+// The workspace of this desktop: the application in front and the desktop shown from the X server
+// (none without X11), the session and wakes from the login manager. Main thread only.
+class DesktopWorkspaceEventsClient final : public WorkspaceEventsClient {
+public:
+    // `systemBus` is where the login manager is asked; a bus that is not connected leaves the session
+    // active and tells no wakes.
+    explicit DesktopWorkspaceEventsClient(const QDBusConnection& systemBus);
+
+    std::optional<std::string> frontmostApplication() const override;
+    bool sessionIsActive() const override;
+    [[nodiscard]] Subscription observe(std::function<void(WorkspaceEvent)> observer) override;
+
+private:
+    ObserverList<void(WorkspaceEvent)> observers_;
+    // After the observers they call.
+    std::unique_ptr<X11WorkspaceBackend> x11_;
+    std::unique_ptr<LogindSessionBackend> session_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,101 @@
+#include "platform/LogindSessionBackend.h"
+
+#include <utility>
+
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+namespace nimbrel {
+
+namespace {
+
+const QString managerPath = QStringLiteral("/org/freedesktop/login1");
+const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
+const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// Runs `handle` with the reply when the call ends, on this object's thread.
+template <typename Reply, typename Handler>
+void whenAnswered(QObject* context, const QDBusPendingCall& call, Handler handle) {
+    auto* watcher = new QDBusPendingCallWatcher(call, context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [handle = std::move(handle)](QDBusPendingCallWatcher* finished) {
+                         finished->deleteLater();
+                         handle(Reply(*finished));
+                     });
+}
+
+}  // namespace
+
+LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onEvent)
+    : bus_(std::move(bus)), onEvent_(std::move(onEvent)) {
+    bus_.connect(QString::fromLatin1(service), managerPath, managerInterface, QStringLiteral("PrepareForSleep"), this,
+                 SLOT(prepareForSleep(bool)));
+    QDBusMessage getSession = QDBusMessage::createMethodCall(QString::fromLatin1(service), managerPath,
+                                                             managerInterface, QStringLiteral("GetSession"));
+    getSession << QStringLiteral("auto");
+    // Without a manager, or a session it knows of, the session stays active.
+    whenAnswered<QDBusPendingReply<QDBusObjectPath>>(this, bus_.asyncCall(getSession),
+                                                     [this](const QDBusPendingReply<QDBusObjectPath>& reply) {
+                                                         if (!reply.isError()) {
+                                                             sessionFound(reply.value().path());
+                                                         }
+                                                     });
+}
+
+void LogindSessionBackend::sessionFound(const QString& path) {
+    sessionPath_ = path;
+    // Changes are heard before the first read, so that none falls between the two.
+    bus_.connect(QString::fromLatin1(service), sessionPath_, propertiesInterface, QStringLiteral("PropertiesChanged"),
+                 this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    readProperties();
+}
+
+void LogindSessionBackend::readProperties() {
+    QDBusMessage getAll = QDBusMessage::createMethodCall(QString::fromLatin1(service), sessionPath_,
+                                                         propertiesInterface, QStringLiteral("GetAll"));
+    getAll << sessionInterface;
+    whenAnswered<QDBusPendingReply<QVariantMap>>(this, bus_.asyncCall(getAll),
+                                                 [this](const QDBusPendingReply<QVariantMap>& reply) {
+                                                     if (!reply.isError()) {
+                                                         apply(reply.value());
+                                                     }
+                                                 });
+}
+
+void LogindSessionBackend::prepareForSleep(bool sleeping) {
+    if (!sleeping) {
+        onEvent_(WorkspaceEvent::didWake);
+    }
+}
+
+void LogindSessionBackend::propertiesChanged(const QString& interfaceName, const QVariantMap& changed,
+                                             const QStringList& invalidated) {
+    if (interfaceName != sessionInterface) {
+        return;
+    }
+    apply(changed);
+    if (invalidated.contains(QStringLiteral("Active")) || invalidated.contains(QStringLiteral("LockedHint"))) {
+        readProperties();
+    }
+}
+
+// Values of another type than the manager's boolean are ignored.
+void LogindSessionBackend::apply(const QVariantMap& properties) {
+    const bool wasActive = sessionIsActive();
+    const auto read = [&](const QString& name, bool& field) {
+        const QVariant value = properties.value(name);
+        if (value.typeId() == QMetaType::Bool) {
+            field = value.toBool();
+        }
+    };
+    read(QStringLiteral("Active"), active_);
+    read(QStringLiteral("LockedHint"), locked_);
+    if (sessionIsActive() != wasActive) {
+        onEvent_(sessionIsActive() ? WorkspaceEvent::sessionDidBecomeActive : WorkspaceEvent::sessionDidResignActive);
+    }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace nimbrel {
+
+// The login session the program runs in: whether it is the active, unlocked session on the console,
+// and how often the computer woke from sleep (each wake adds one, so that every wake is a change).
+struct SimulatedSessionState {
+    bool active = true;
+    std::uint64_t wakeCount = 0;
+
+    bool operator==(const SimulatedSessionState&) const = default;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,113 @@
+#include "platform/LogindSessionBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/DesktopWorkspaceEventsClient.h"
+#include "tests/support/FakeLoginManager.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/SpawnedServer.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::FakeLoginManager;
+using testing_support::processEventsUntil;
+
+// The backend on a private bus, where the test's own login manager answers.
+class LogindSessionBackendTest : public ::testing::Test {
+protected:
+    LogindSessionBackendTest() { testing_support::qtApplication(); }
+    ~LogindSessionBackendTest() override {
+        backend.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+    }
+
+    void startBackend() {
+        backend = std::make_unique<LogindSessionBackend>(
+            QDBusConnection::connectToBus(QString::fromStdString(bus.address()), QStringLiteral("program")),
+            [this](WorkspaceEvent event) { told.push_back(event); });
+    }
+
+    testing_support::PrivateMessageBus bus;
+    FakeLoginManager manager{bus.address()};
+    std::unique_ptr<LogindSessionBackend> backend;
+    std::vector<WorkspaceEvent> told;
+};
+
+TEST_F(LogindSessionBackendTest, FollowsTheSessionsActiveAndLockedPropertiesAndTellsWakes) {
+    startBackend();
+    ASSERT_TRUE(processEventsUntil([&] { return manager.getAllCalls() == 1; }));
+    EXPECT_TRUE(backend->sessionIsActive());
+
+    const QString session = QStringLiteral("org.freedesktop.login1.Session");
+    manager.sendPropertiesChanged(session, {{"LockedHint", true}});
+    ASSERT_TRUE(processEventsUntil([&] { return !told.empty(); }));
+    EXPECT_FALSE(backend->sessionIsActive());
+
+    manager.sendPropertiesChanged(session, {{"Active", false}});
+    manager.sendPropertiesChanged(session, {{"LockedHint", false}});
+    manager.sendPropertiesChanged(QStringLiteral("org.freedesktop.login1.User"), {{"Active", true}});
+    manager.sendPropertiesChanged(session, {{"Active", "yes"}});
+    manager.sendPrepareForSleep(true);
+    manager.sendPrepareForSleep(false);
+    manager.sendPropertiesChanged(session, {{"Active", true}});
+    ASSERT_TRUE(processEventsUntil([&] { return told.size() == 3; }));
+    EXPECT_EQ(told, (std::vector{WorkspaceEvent::sessionDidResignActive, WorkspaceEvent::didWake,
+                                 WorkspaceEvent::sessionDidBecomeActive}))
+        << "only the session's own boolean properties count, and only a change of both together";
+    EXPECT_TRUE(backend->sessionIsActive());
+}
+
+TEST_F(LogindSessionBackendTest, ALockedSessionAtStartIsToldAsResigned) {
+    manager.lockedHint = true;
+    startBackend();
+    ASSERT_TRUE(processEventsUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector{WorkspaceEvent::sessionDidResignActive});
+    EXPECT_FALSE(backend->sessionIsActive());
+}
+
+TEST_F(LogindSessionBackendTest, InvalidatedPropertiesAreReadAgain) {
+    startBackend();
+    ASSERT_TRUE(processEventsUntil([&] { return manager.getAllCalls() == 1; }));
+    manager.active = false;
+    manager.sendPropertiesChanged(QStringLiteral("org.freedesktop.login1.Session"), {}, {QStringLiteral("Active")});
+    ASSERT_TRUE(processEventsUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(manager.getAllCalls(), 2);
+    EXPECT_EQ(told, std::vector{WorkspaceEvent::sessionDidResignActive});
+}
+
+TEST_F(LogindSessionBackendTest, WithoutAKnownSessionItStaysActiveAndStillTellsWakes) {
+    manager.knowsNoSession = true;
+    manager.lockedHint = true;
+    startBackend();
+    ASSERT_TRUE(processEventsUntil([&] { return manager.getSessionCalls() == 1; }));
+    manager.sendPropertiesChanged(QStringLiteral("org.freedesktop.login1.Session"), {{"Active", false}});
+    manager.sendPrepareForSleep(false);
+    ASSERT_TRUE(processEventsUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector{WorkspaceEvent::didWake});
+    EXPECT_EQ(manager.getAllCalls(), 0);
+    EXPECT_TRUE(backend->sessionIsActive());
+}
+
+TEST_F(LogindSessionBackendTest, TheDesktopWorkspaceTellsTheSessionFromTheBusItIsGiven) {
+    const QDBusConnection programBus =
+        QDBusConnection::connectToBus(QString::fromStdString(bus.address()), QStringLiteral("program"));
+    DesktopWorkspaceEventsClient workspace(programBus);
+    const Subscription observation = workspace.observe([this](WorkspaceEvent event) { told.push_back(event); });
+    ASSERT_TRUE(processEventsUntil([&] { return manager.getAllCalls() == 1; }));
+    manager.sendPrepareForSleep(false);
+    manager.sendPropertiesChanged(QStringLiteral("org.freedesktop.login1.Session"), {{"Active", false}});
+    ASSERT_TRUE(processEventsUntil([&] { return told.size() == 2; }));
+    EXPECT_EQ(told, (std::vector{WorkspaceEvent::didWake, WorkspaceEvent::sessionDidResignActive}));
+    EXPECT_FALSE(workspace.sessionIsActive());
+    EXPECT_EQ(workspace.frontmostApplication(), std::nullopt) << "no X11 on the offscreen platform";
+
+    const DesktopWorkspaceEventsClient withoutBus(QDBusConnection(QStringLiteral("never connected")));
+    EXPECT_TRUE(withoutBus.sessionIsActive());
+}
+
+}  // namespace
+}  // namespace nimbrel

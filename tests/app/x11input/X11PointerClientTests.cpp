@@ -1,0 +1,88 @@
+#include "platform/X11PointerClient.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <xcb/xinput.h>
+
+#include "platform/QtGlobalPoint.h"
+#include "platform/QtX11Connection.h"
+#include "tests/app/x11input/X11TestDesktop.h"
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::processEventsUntil;
+
+// The raw event mask Qt's connection has selected on the root window for all master devices.
+std::uint32_t selectedRawEvents(const X11TestDesktop& desktop) {
+    const QtX11Connection qt = *qtX11Connection();
+    const X11Reply<xcb_input_xi_get_selected_events_reply_t> reply(xcb_input_xi_get_selected_events_reply(
+        qt.connection, xcb_input_xi_get_selected_events(qt.connection, desktop.root()), nullptr));
+    std::uint32_t bits = 0;
+    for (auto masks = xcb_input_xi_get_selected_events_masks_iterator(reply.get()); masks.rem > 0;
+         xcb_input_event_mask_next(&masks)) {
+        if (masks.data->deviceid == XCB_INPUT_DEVICE_ALL_MASTER && masks.data->mask_len > 0) {
+            bits |= *xcb_input_event_mask_mask(masks.data);
+        }
+    }
+    return bits & (XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS);
+}
+
+TEST(X11PointerClient, TellsMovesAndPressesAnywhereWithTheLocationInGlobalPoints) {
+    X11TestDesktop desktop;
+    const auto pointer = X11PointerClient::create();
+    ASSERT_NE(pointer, nullptr);
+    std::vector<PointerActivity> told;
+    Subscription observation = pointer->observe([&](const PointerActivity& activity) { told.push_back(activity); });
+
+    desktop.movePointer(200, 150);
+    ASSERT_TRUE(processEventsUntil([&] { return !told.empty() && told.back().location == Point{200, 650}; }));
+    EXPECT_EQ(told.back().kind, PointerActivity::Kind::moved);
+    EXPECT_EQ(pointer->location(), (Point{200, 650})) << "800 points high: y 150 from the top is 650 from below";
+
+    told.clear();
+    desktop.click(4);  // a wheel turn: no press
+    desktop.click(3);
+    desktop.click(1);
+    ASSERT_TRUE(processEventsUntil([&] { return told.size() >= 2; }));
+    EXPECT_EQ(
+        told,
+        (std::vector<PointerActivity>{
+            {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::right, .location = {200, 650}},
+            {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::left, .location = {200, 650}},
+        }));
+}
+
+TEST(X11PointerClient, SelectsRawEventsOnlyWhileSomeoneObserves) {
+    X11TestDesktop desktop;
+    const auto pointer = X11PointerClient::create();
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(selectedRawEvents(desktop), 0u);
+
+    Subscription first = pointer->observe([](const PointerActivity&) {});
+    Subscription second = pointer->observe([](const PointerActivity&) {});
+    EXPECT_NE(selectedRawEvents(desktop), 0u);
+    first.reset();
+    EXPECT_NE(selectedRawEvents(desktop), 0u);
+    second.reset();
+    EXPECT_EQ(selectedRawEvents(desktop), 0u);
+}
+
+TEST(X11PointerClient, ASubscriptionMayOutliveTheClient) {
+    X11TestDesktop desktop;
+    Subscription outliving;
+    {
+        const auto pointer = X11PointerClient::create();
+        ASSERT_NE(pointer, nullptr);
+        outliving = pointer->observe([](const PointerActivity&) {});
+        EXPECT_NE(selectedRawEvents(desktop), 0u);
+    }
+    EXPECT_EQ(selectedRawEvents(desktop), 0u) << "the client deselects as it goes";
+    outliving.reset();
+}
+
+}  // namespace
+}  // namespace nimbrel

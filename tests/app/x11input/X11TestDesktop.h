@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <xcb/xcb.h>
+#include <QApplication>
+
+namespace nimbrel {
+
+// The tests' own X server, with Qt on it, and a second connection of the test's own that plays the
+// window manager and the user's hands: it sets root window properties, makes windows and sends
+// input through the test extension.
+class X11TestDesktop {
+public:
+    X11TestDesktop();
+    ~X11TestDesktop();
+    X11TestDesktop(const X11TestDesktop&) = delete;
+    X11TestDesktop& operator=(const X11TestDesktop&) = delete;
+
+    static QApplication& application();
+
+    xcb_connection_t* connection() const { return connection_; }
+    std::uint32_t root() const { return root_; }
+    std::uint32_t atom(std::string_view name) const;
+
+    void movePointer(int x, int y);
+    void click(std::uint8_t button);
+    // A window with the given WM_CLASS value (its bytes as they stand, NULs included).
+    std::uint32_t createWindow(std::string_view wmClass);
+    void setRootCardinal(std::string_view property, std::uint32_t type, std::uint32_t value);
+    // The input device of that name, or -1.
+    int inputDevice(std::string_view name) const;
+    void sync() const;
+    // Returns once Qt's main loop has handled every event the server sent it before this call.
+    void waitForQt();
+
+private:
+    xcb_connection_t* connection_;
+    std::uint32_t root_;
+    std::uint32_t markAtom_;
+    std::uint32_t marks_ = 0;
+};
+
+}  // namespace nimbrel

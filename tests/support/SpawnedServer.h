@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace nimbrel::testing_support {
+
+// A server program a test starts for itself, which writes one line to a descriptor it is given when
+// it is ready (its display, its address). The server is ended (SIGTERM, then SIGKILL after 5 s) when
+// this object goes, and by the system when the test process dies first.
+class SpawnedServer {
+public:
+    // Starts the program at `arguments[0]` (looked up on PATH) with the other arguments, in which
+    // "{fd}" stands for the descriptor of the ready line, and waits at most `timeoutMs` for that line.
+    // Throws std::runtime_error when the program does not start or says nothing in time.
+    explicit SpawnedServer(const std::vector<std::string>& arguments, int timeoutMs = 10000);
+    ~SpawnedServer();
+    SpawnedServer(const SpawnedServer&) = delete;
+    SpawnedServer& operator=(const SpawnedServer&) = delete;
+
+    // The ready line, without its newline.
+    const std::string& readyLine() const { return readyLine_; }
+
+private:
+    void end() noexcept;
+
+    pid_t pid_ = -1;
+    std::string readyLine_;
+};
+
+// An X server of the test's own (Xvfb, one 1280 × 800 screen, no TCP), started once per test process
+// and named in DISPLAY for everything that connects afterwards, Qt included; the session bus is named as
+// one that does not exist. Call it before the Qt application is made. Returns the display's name, such
+// as ":5".
+const std::string& ownXvfbDisplay();
+
+// A private message bus with a session bus's configuration on a socket in a scratch folder, started by
+// the test. Every connection may own any name and talk to anyone.
+class PrivateMessageBus {
+public:
+    PrivateMessageBus();
+    const std::string& address() const { return daemon_.readyLine(); }
+
+private:
+    // Removed after the daemon has ended.
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder();
+    };
+    Folder folder_;
+    SpawnedServer daemon_;
+};
+
+}  // namespace nimbrel::testing_support
