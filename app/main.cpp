@@ -88,7 +88,8 @@ int main(int argc, char* argv[]) {
                              .start =
                                  [&] {
                                      environment = AppEnvironment::create(
-                                         makeProductionPlatform(system, options.safeMode), productionComponents());
+                                         makeProductionPlatform(system, options.safeMode, options.scenarioFile.has_value()),
+                                         productionComponents());
                                      if (QApplication::platformName() == QStringLiteral("offscreen")) {
                                          reporter = std::make_unique<HeadlessReporter>(environment->store(), std::cout);
                                      }

@@ -127,6 +127,7 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
     input.islandNotificationsPaused = islandNotificationsPaused();
     input.systemIntegration = settings.notifications.systemIntegration;
     input.macOSMajorVersion = macOSMajorVersion_;
+    input.audioOutputBackend = platform_.audioOutputBackend;
     return input;
 }
 

@@ -48,6 +48,7 @@ std::string renderDiagnosticsReport(const DiagnosticsReportInput& input) {
         << "Displays with an island: " << input.displayCount << '\n'
         << "Notch detected: " << yesNo(input.notchDetected) << '\n'
         << "Display policy: " << displayPolicyText(input.displayPolicy) << '\n'
+        << "Audio output backend: " << (input.audioOutputBackend.empty() ? "none" : input.audioOutputBackend) << '\n'
         << "Settings recovered from corruption: " << yesNo(input.settingsRecoveredFromCorruption) << '\n'
         << "Launch at login: " << caseName(input.launchAtLogin) << " (desired: " << yesNo(input.launchAtLoginDesired)
         << ", last operation failed: " << yesNo(input.launchAtLoginLastOperationFailed) << ")\n"

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +77,8 @@ struct DiagnosticsReportInput {
     bool islandNotificationsPaused = false;
     SystemIntegrationSettings systemIntegration;
     int macOSMajorVersion = 0;
+    // The audio output's backend ("PulseAudio" or "simulated"); empty when the program has none.
+    std::string audioOutputBackend;
 
     bool operator==(const DiagnosticsReportInput&) const = default;
 };

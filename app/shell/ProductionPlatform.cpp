@@ -1,12 +1,14 @@
 #include "app/shell/ProductionPlatform.h"
 
 #include <memory>
+#include <utility>
 
 #include <QCoreApplication>
 
 #include "app/shell/StoragePaths.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "core/time/SystemWallClock.h"
+#include "platform/AudioOutputBackend.h"
 #include "platform/DesktopWorkspaceClient.h"
 #include "platform/LocalFileSystemClient.h"
 #include "platform/QtClipboardWriter.h"
@@ -24,8 +26,9 @@ std::shared_ptr<TimeSource> continuousClock() {
 
 }  // namespace
 
-AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested) {
+AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedRun) {
     const auto mainExecutor = std::make_shared<QtMainExecutor>();
+    AudioOutputBackend audio = chooseAudioOutputBackend(system, mainExecutor, simulatedRun);
     return AppEnvironmentPlatform{
         .timeSource = continuousClock(),
         .settingsSaveClock = continuousClock(),
@@ -36,6 +39,8 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .systemAppearance = std::make_shared<SimulatedSystemAppearance>(system, mainExecutor),
         .clipboard = std::make_shared<QtClipboardWriter>(),
         .workspace = std::make_shared<DesktopWorkspaceClient>(system),
+        .audioOutput = std::move(audio.client),
+        .audioOutputBackend = std::move(audio.name),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
     };

@@ -55,6 +55,8 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
         << report;
     EXPECT_TRUE(hasLine(report, "Installation: developmentExecutable")) << report;
     EXPECT_TRUE(hasLine(report, "  timer: active")) << report;
+    EXPECT_TRUE(hasLine(report, "Audio output backend: recording")) << report;
+    EXPECT_TRUE(hasLine(report, "  volume: active")) << report;
 }
 
 TEST(DiagnosticsCopyTest, ARefusedCopyIsReportedAndACopyDuringShutdownNeverHappens) {

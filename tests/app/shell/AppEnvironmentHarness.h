@@ -21,6 +21,7 @@
 #include "platform/LocalFileSystemClient.h"
 #include "tests/support/EventBuilder.h"
 #include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/RecordingAudioOutputClient.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/RecordingFileSystemClient.h"
@@ -73,6 +74,8 @@ struct AppEnvironmentHarness {
                 .systemAppearance = appearance,
                 .clipboard = clipboard,
                 .workspace = std::make_shared<RecordingWorkspaceClient>(),
+                .audioOutput = audio,
+                .audioOutputBackend = "recording",
                 .programLocation = std::move(options.programLocation),
                 .safeModeRequested = options.safeMode,
             },
@@ -153,6 +156,7 @@ struct AppEnvironmentHarness {
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     std::shared_ptr<FakeSystemAppearance> appearance = std::make_shared<FakeSystemAppearance>();
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
+    std::shared_ptr<RecordingAudioOutputClient> audio = std::make_shared<RecordingAudioOutputClient>();
     std::shared_ptr<AppEnvironment> environment;
 
 private:
