@@ -13,6 +13,7 @@
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/LocalFileSystemClient.h"
+#include "tests/app/sources/CollectedEvents.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -27,17 +28,8 @@ using testing_support::writeFile;
 constexpr double wallNow1970 = 1'700'000'000;
 constexpr double wallNow = wallNow1970 - 978'307'200;
 
-struct Stream {
-    std::vector<HUDEvent> events;
-    bool finished = false;
-};
-
-Task collect(std::shared_ptr<SourceEventStream::Stream> stream, std::shared_ptr<Stream> into) {
-    while (auto event = co_await stream->next()) {
-        into->events.push_back(std::move(*event));
-    }
-    into->finished = true;
-}
+using Stream = testing_support::CollectedEvents;
+using testing_support::collect;
 
 class TimerSourceTest : public ::testing::Test {
 protected:
