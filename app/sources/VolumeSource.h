@@ -44,8 +44,7 @@ public:
     // `clock` stamps the events and the stream's consumer runs on `mainExecutor`; both outlive the source.
     static std::shared_ptr<VolumeSource> create(TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
                                                 std::shared_ptr<AudioOutputClient> client,
-                                                MajorVersionReader operatingSystemMajorVersion,
-                                                Executor& mainExecutor);
+                                                MajorVersionReader operatingSystemMajorVersion, Executor& mainExecutor);
     VolumeSource(Passkey, TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
                  std::shared_ptr<AudioOutputClient> client, MajorVersionReader operatingSystemMajorVersion,
                  Executor& mainExecutor);

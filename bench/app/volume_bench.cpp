@@ -38,9 +38,9 @@ void BM_VolumeChangeToPresentedEvent(benchmark::State& state) {
     // The island shows its compact form, so the router presents at once.
     router->noteMode(HUDMode::compact());
     const auto coordinator = SourceCoordinator::create(SerialEventRouter(router, *main), *main);
-    const auto source = VolumeSource::create(clock, std::make_shared<SystemStatusHub>(),
-                                             std::make_shared<SimulatedAudioOutputClient>(system, main),
-                                             [] { return 15; }, *main);
+    const auto source = VolumeSource::create(
+        clock, std::make_shared<SystemStatusHub>(), std::make_shared<SimulatedAudioOutputClient>(system, main),
+        [] { return 15; }, *main);
     coordinator->registerSource(source, true);
     coordinator->publishDesiredState(SourceSettings{});
     coordinator->reconciliation();
@@ -58,7 +58,8 @@ void BM_VolumeChangeToPresentedEvent(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (*presented != static_cast<long>(state.iterations())) {
-        state.SkipWithError(("presented " + std::to_string(*presented) + " of " + std::to_string(state.iterations())).c_str());
+        state.SkipWithError(
+            ("presented " + std::to_string(*presented) + " of " + std::to_string(state.iterations())).c_str());
     }
     coordinator->requestStopAll();
     main->runUntilIdle();

@@ -49,7 +49,8 @@ protected:
     }
     std::vector<std::string> keys() const {
         std::vector<std::string> result;
-        for (const auto& event : received->events) result.push_back(event.semanticKey());
+        for (const auto& event : received->events)
+            result.push_back(event.semanticKey());
         return result;
     }
     const SystemStatusHub::VolumeSnapshot& hubVolume() const { return hub->volume().value(); }
@@ -60,8 +61,8 @@ protected:
     std::shared_ptr<SystemStatusHub> hub = std::make_shared<SystemStatusHub>();
     std::shared_ptr<testing_support::RecordingAudioOutputClient> client =
         std::make_shared<testing_support::RecordingAudioOutputClient>();
-    std::shared_ptr<VolumeSource> source =
-        VolumeSource::create(clock, hub, client, [this] { return majorVersion; }, main);
+    std::shared_ptr<VolumeSource> source = VolumeSource::create(
+        clock, hub, client, [this] { return majorVersion; }, main);
     std::shared_ptr<testing_support::CollectedEvents> received;
 };
 
@@ -78,8 +79,8 @@ TEST_F(VolumeSourceTest, TheFirstStateIsASilentBaselineThatTheHubShows) {
     EXPECT_TRUE(received->events.empty());
     EXPECT_EQ(hubVolume().phase, Phase::ready);
     EXPECT_EQ(hubVolume().value, (VolumeContent{.level = 0.9, .isMuted = true, .deviceName = "Speakers"}));
-    EXPECT_EQ(source->capabilities(), (SourceCapabilities{.sourceID = SourceID::volume(),
-                                                          .state = CapabilityState::active}));
+    EXPECT_EQ(source->capabilities(),
+              (SourceCapabilities{.sourceID = SourceID::volume(), .state = CapabilityState::active}));
 }
 
 TEST_F(VolumeSourceTest, AVolumeChangePeeksWithTheStateAsItsContent) {
@@ -157,10 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"MuteAlone", output("Speakers", 0.5), output("Speakers", 0.5, true), "volume.default"},
         TransitionCase{"LevelAppears", output("Speakers", std::nullopt), output("Speakers", 0.5), "volume.default"},
         TransitionCase{"LevelGoes", output("Speakers", 0.5), output("Speakers", std::nullopt), "volume.default"},
-        TransitionCase{"CanonicallyEqualNameIsTheSameDevice", output(composedName, 0.5),
-                       output(decomposedName, 0.6), "volume.default"},
-        TransitionCase{"NotANumberReadsAsNoLevel", output("Speakers", std::nullopt),
-                       output("Speakers", notANumber), std::nullopt},
+        TransitionCase{"CanonicallyEqualNameIsTheSameDevice", output(composedName, 0.5), output(decomposedName, 0.6),
+                       "volume.default"},
+        TransitionCase{"NotANumberReadsAsNoLevel", output("Speakers", std::nullopt), output("Speakers", notANumber),
+                       std::nullopt},
         TransitionCase{"InfinityReadsAsNoLevel", output("Speakers", std::nullopt), output("Speakers", infinity),
                        std::nullopt},
         TransitionCase{"AboveOneIsFullVolume", output("Speakers", 1.0), output("Speakers", 1.7), std::nullopt},
@@ -180,7 +181,8 @@ TEST_F(VolumeSourceTest, UntrustedVolumesReachTheHubAndTheEventsClampedOrAsNoLev
 
     ASSERT_EQ(received->events.size(), 3u);
     std::vector<std::optional<double>> levels;
-    for (const auto& event : received->events) levels.push_back(std::get<VolumeContent>(event.content()).level);
+    for (const auto& event : received->events)
+        levels.push_back(std::get<VolumeContent>(event.content()).level);
     EXPECT_EQ(levels, (std::vector<std::optional<double>>{1.0, 0.0, std::nullopt}));
 }
 
@@ -189,10 +191,9 @@ TEST_F(VolumeSourceTest, WithoutAnOutputTheHubIsUnavailableRequestsAreIgnoredAnd
     report(AudioOutputState::noOutputDevice());
 
     EXPECT_EQ(hubVolume(), (SystemStatusHub::VolumeSnapshot{Phase::unavailable, std::nullopt}));
-    EXPECT_EQ(source->capabilities(),
-              (SourceCapabilities{.sourceID = SourceID::volume(),
-                                  .state = CapabilityState::unsupported,
-                                  .detail = "no default audio output available"}));
+    EXPECT_EQ(source->capabilities(), (SourceCapabilities{.sourceID = SourceID::volume(),
+                                                          .state = CapabilityState::unsupported,
+                                                          .detail = "no default audio output available"}));
     source->setVolume(0.2);
     source->toggleMute();
     EXPECT_TRUE(client->volumeWrites.empty());
