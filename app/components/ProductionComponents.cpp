@@ -20,6 +20,7 @@
 #include "app/components/SourceCoordinatorComponent.h"
 #include "app/components/TimerCompletionComponent.h"
 #include "app/components/TimerSourceComponent.h"
+#include "app/components/VolumeSourceComponent.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/NoOpAnalyticsClient.h"
 #include "app/shell/TimerPersistence.h"
@@ -62,7 +63,7 @@ ComponentList productionComponents() {
         // to-do source — comes with calendar and tasks
         // file shelf — comes with the file shelf and clipboard history
         // clipboard history — comes with the file shelf and clipboard history
-        // volume source — comes with the source framework and system status sources
+        {ComponentID::volumeSource, volumeSourceComponent()},
         {ComponentID::powerSource, powerSourceComponent()},
         {ComponentID::connectivitySource, connectivitySourceComponent()},
         // Bluetooth audio source — comes with Bluetooth audio devices

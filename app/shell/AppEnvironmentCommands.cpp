@@ -128,6 +128,7 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
     input.systemIntegration = settings.notifications.systemIntegration;
     input.macOSMajorVersion = macOSMajorVersion_;
     input.facilityBackends = {
+        {"audio output", platform_.audioOutputBackend},
         {"power", std::string(platform_.power->backendName())},
         {"network", std::string(platform_.networkPath->backendName())},
     };

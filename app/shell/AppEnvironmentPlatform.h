@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/shell/ProgramLocation.h"
 #include "core/concurrency/Executor.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
+#include "platform/AudioOutputClient.h"
 #include "platform/ClipboardWriter.h"
 #include "platform/FileSystemClient.h"
 #include "platform/FocusStatusClient.h"
@@ -45,6 +47,10 @@ struct AppEnvironmentPlatform {
     std::shared_ptr<PowerClient> power;
     // The network path.
     std::shared_ptr<NetworkPathClient> networkPath;
+    // Follows and drives the default audio output; `audioOutputBackend` names it for the diagnostics
+    // report.
+    std::shared_ptr<AudioOutputClient> audioOutput;
+    std::string audioOutputBackend;
     // Where the program itself lies: an installed bundle or a bare executable.
     ProgramLocation programLocation;
     // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).

@@ -1,8 +1,7 @@
 #include "app/shell/ProductionPlatform.h"
 
 #include <memory>
-
-#include <QDBusConnection>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -10,6 +9,7 @@
 #include "app/shell/StoragePaths.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "core/time/SystemWallClock.h"
+#include "platform/AudioOutputBackend.h"
 #include "platform/DBusFocusStatusClient.h"
 #include "platform/DBusPowerClient.h"
 #include "platform/DesktopWorkspaceClient.h"
@@ -71,6 +71,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
     const auto mainExecutor = std::make_shared<QtMainExecutor>();
     const auto files = std::make_shared<LocalFileSystemClient>();
     const std::filesystem::path storageDirectory = StoragePaths::applicationSupportDirectory();
+    AudioOutputBackend audio = chooseAudioOutputBackend(system, mainExecutor, simulatedOnly);
     return AppEnvironmentPlatform{
         .timeSource = continuousClock(),
         .settingsSaveClock = continuousClock(),
@@ -86,6 +87,8 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
             std::make_shared<SimulatedFocusStore>(system, mainExecutor, files, storageDirectory / "SimulatedHome"),
         .power = powerClient(system, mainExecutor, simulatedOnly),
         .networkPath = networkPathClient(system, mainExecutor, simulatedOnly),
+        .audioOutput = std::move(audio.client),
+        .audioOutputBackend = std::move(audio.name),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
     };

@@ -9,9 +9,10 @@ namespace nimbrel {
 // executor, the user's application folder on the local file system, the system clipboard, and the
 // workspace and look of the simulated system, which must outlive the environment. The Focus store's
 // files lie in "SimulatedHome" in the application folder, written from the simulated system. The
-// public Focus status, power and the network path are the desktop's where it offers them (the session's
-// notification server; UPower answers on the system bus; Qt has a network-information backend) unless
-// `simulatedOnly`, and the simulated system's otherwise. Needs a QGuiApplication.
+// public Focus status, power, the network path and the audio output are the desktop's where it offers
+// them (the session's notification server; UPower answers on the system bus; Qt has a
+// network-information backend; the sound server accepts a connection) unless `simulatedOnly`, and the
+// simulated system's otherwise. Needs a QGuiApplication.
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly);
 
 }  // namespace nimbrel

@@ -4,12 +4,14 @@ namespace nimbrel::DemoScenario {
 
 namespace {
 
-// Each round starts from the same desktop, a laptop on battery online over Wi-Fi, then moves the focus
-// between a few applications; twice a round the user sends the test event through the island, once a
-// short countdown runs out on it, and for a while in the middle of the round Increase Contrast is on
-// and then the Work Focus (the Focus source is switched on at the start, so its baseline is taken before
-// the first change). The battery runs down to the warning level, Low Power Mode comes on (and goes off
-// again as the next round starts), and late in the round the network moves to a wired connection.
+// Each round starts from the same desktop, a laptop on battery online over Wi-Fi with its speakers at
+// half volume, then moves the focus between a few applications; twice a round the user sends the test
+// event through the island, once a short countdown runs out on it, and for a while in the middle of the
+// round Increase Contrast is on. The battery runs down to the warning level; the volume goes up, the
+// output is muted and then headphones become the output; the Work Focus comes on and goes off again
+// (the Focus source is switched on at the start, so its baseline is taken before the first change); Low
+// Power Mode comes on (and goes off again as the next round starts), and late in the round the network
+// moves to a wired connection.
 constexpr const char* timeline = R"([
   {"at": 0, "set": {
     "installedApplications": ["com.apple.finder", "com.apple.Music", "com.spotify.client",
@@ -18,20 +20,24 @@ constexpr const char* timeline = R"([
     "frontmostApplication": "com.apple.finder",
     "onACPower": false, "charging": false, "batteryPercent": 22, "lowPowerMode": false,
     "networkOnline": true, "networkInterface": "wifi",
+    "audioOutputDevice": "Speakers", "audioVolume": 0.5, "audioMuted": false,
     "editSettings": {"sources": {"focusEnabled": true}}}},
   {"at": 2, "set": {"sendTestEvent": true}},
   {"at": 5, "set": {"startTimer": 3}},
   {"at": 8, "set": {"frontmostApplication": "com.apple.Music"}},
   {"at": 10, "set": {"increaseContrast": true}},
   {"at": 12, "set": {"batteryPercent": 20}},
-  {"at": 14, "set": {"focusMode": "com.apple.focus.work"}},
+  {"at": 15, "set": {"audioVolume": 0.75}},
   {"at": 16, "set": {"frontmostApplication": "com.apple.iCal"}},
-  {"at": 18, "set": {"focusMode": null}},
+  {"at": 17, "set": {"audioMuted": true}},
+  {"at": 19, "set": {"audioOutputDevice": "Headphones", "audioMuted": false}},
   {"at": 20, "set": {"sendTestEvent": true}},
+  {"at": 22, "set": {"focusMode": "com.apple.focus.work"}},
   {"at": 24, "set": {"frontmostApplication": "com.apple.finder"}},
   {"at": 24, "set": {"lowPowerMode": true}},
   {"at": 26, "set": {"increaseContrast": false}},
   {"at": 28, "set": {"networkInterface": "wired"}},
+  {"at": 30, "set": {"focusMode": null}},
   {"at": 32, "set": {"runningApplications": ["com.apple.finder"]}}
 ])";
 

@@ -20,6 +20,9 @@ public:
     int muteToggles = 0;
 
     bool isStarted() const { return static_cast<bool>(onChange_); }
+    // The handler of the current start, which a test may keep to report through it later, as a report of
+    // a binding that has since been stopped or replaced would arrive.
+    const ChangeHandler& handler() const { return onChange_; }
     // Reports `state` as the started client would; nothing when stopped.
     void report(const AudioOutputState& state, bool isInitial = false) {
         if (onChange_) onChange_(state, isInitial);

@@ -24,6 +24,7 @@
 #include "tests/support/FakeNetworkPathClient.h"
 #include "tests/support/FakePowerClient.h"
 #include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/RecordingAudioOutputClient.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/RecordingFileSystemClient.h"
@@ -80,6 +81,8 @@ struct AppEnvironmentHarness {
                 .focusStore = std::make_shared<FakeFocusStore>(directory() / "home"),
                 .power = power,
                 .networkPath = network,
+                .audioOutput = audio,
+                .audioOutputBackend = "recording",
                 .programLocation = std::move(options.programLocation),
                 .safeModeRequested = options.safeMode,
             },
@@ -162,6 +165,7 @@ struct AppEnvironmentHarness {
     std::shared_ptr<FakePowerClient> power = std::make_shared<FakePowerClient>();
     std::shared_ptr<FakeNetworkPathClient> network = std::make_shared<FakeNetworkPathClient>();
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
+    std::shared_ptr<RecordingAudioOutputClient> audio = std::make_shared<RecordingAudioOutputClient>();
     std::shared_ptr<AppEnvironment> environment;
 
 private:

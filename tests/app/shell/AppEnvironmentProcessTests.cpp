@@ -56,8 +56,9 @@ protected:
                moreArguments);
     }
 
-    // Runs the program with the arguments; without a scenario it plays its built-in demo.
-    void launch(const QStringList& arguments) {
+    // Runs the program with the arguments; without a scenario it plays its built-in demo. `soundServer`
+    // is where the program looks for the sound server (none there: it takes the simulated output).
+    void launch(const QStringList& arguments, const std::string& soundServer = "") {
         std::filesystem::create_directories(folder("runtime"));
         std::filesystem::permissions(folder("runtime"), std::filesystem::perms::owner_all);
         auto environment = QProcessEnvironment::systemEnvironment();
@@ -66,6 +67,9 @@ protected:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(folder("runtime").string()));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
+        if (!soundServer.empty()) {
+            environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromStdString(soundServer));
+        }
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
         program.setArguments(arguments);
@@ -172,13 +176,13 @@ TEST_F(HeadlessProgramTest, TheDemoShowsACountdownAndItsFinish) {
     terminate();
 }
 
-// The demo switches the Focus source on, then turns the Work Focus on 14 s into its round and off again
-// at 18 s: both changes peek.
+// The demo switches the Focus source on, then turns the Work Focus on 22 s into its round and off again
+// at 30 s: both changes peek.
 TEST_F(HeadlessProgramTest, TheDemoShowsTheFocusTurningOnAndOff) {
     launch({});
 
     const std::string focusLine = " focus focus.state\n";
-    ASSERT_TRUE(waitForText(focusLine, 25000)) << output;
+    ASSERT_TRUE(waitForText(focusLine, 35000)) << output;
     ASSERT_TRUE(waitForOutput([&] { return output.find(focusLine, output.find(focusLine) + 1) != std::string::npos; },
                               25000))
         << output;
@@ -201,6 +205,20 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheLowBatteryWarningLowPowerModeAndANe
     ASSERT_TRUE(waitForOutput([&] { return output.find(" power power.state\n", firstPower + 1) != std::string::npos; },
                               20000))
         << output;
+
+    terminate();
+}
+
+// With no sound server to be had, the demo's simulated output raises the volume 15 s into its round, mutes
+// it 2 s later and switches to headphones 2 s after that: two volume peeks, then the new device's.
+TEST_F(HeadlessProgramTest, TheDemoShowsAVolumeChangeAMuteAndANewOutputDevice) {
+    launch({}, "unix:" + (folder("runtime") / "no-sound-server").string());
+
+    ASSERT_TRUE(waitForText(" volume audio.device\n", 30000)) << output;
+    const auto device = output.find(" volume audio.device\n");
+    const auto volume = output.find(" volume volume.default\n");
+    ASSERT_LT(volume, device) << output;
+    EXPECT_LT(output.find(" volume volume.default\n", volume + 1), device) << output;
 
     terminate();
 }
