@@ -31,6 +31,8 @@ struct ModuleText {
     // keeps its space empty.
     std::optional<QString> symbol{};
     QString accessibleName;
+    // Vertical space between two texts, not scaled.
+    double lineGap = 2;
 
     // Texts read out as one element that combines them: those not empty, joined with ", ".
     static ModuleText combining(std::vector<ModuleTextLine> lines);

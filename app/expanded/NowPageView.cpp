@@ -43,7 +43,7 @@ void NowPageView::rebuild() {
     }
     statusRow_ = nullptr;
     if (shown_.showsStatusRow) {
-        statusRow_ = new TransientStatusRowView(environment_.appearance, environment_.frames, environment_.dispatcher,
+        statusRow_ = new TransientStatusRowView(environment_.moduleViews(), environment_.frames, environment_.dispatcher,
                                                 *inputs.activeEvent, stack);
         layout->addWidget(statusRow_);
     }
@@ -58,7 +58,7 @@ QWidget* NowPageView::makeLead(const NowPageInputs& inputs, QWidget* parent) {
     case NowPageLead::mediaDuoCard:
         return ExpandedPageFactory::mediaHubCard(*inputs.strip.media, shown_.lead, parent);
     case NowPageLead::eventMediaCard:
-        return ModuleViewFactory::make(*inputs.activeEvent, ModuleVariant::full, environment_.appearance, parent);
+        return ModuleViewFactory::make(*inputs.activeEvent, ModuleVariant::full, environment_.moduleViews(), parent);
     case NowPageLead::overview:
         break;
     }
