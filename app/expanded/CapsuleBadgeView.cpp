@@ -29,8 +29,8 @@ CapsuleBadgeView::CapsuleBadgeView(const AppearanceModel& appearance, const QStr
 QSize CapsuleBadgeView::sizeHint() const {
     const double scale = appearance_.sizeScale().value();
     const QFontMetricsF metrics(scaledFont(appearance_, fontSize, QFont::DemiBold));
-    const double width =
-        metrics.horizontalAdvance(text_) + 2 * ConnectivityPresentation::badgeHorizontalPadding.at(scale);
+    const double width = metrics.horizontalAdvance(text_) +
+                         2 * ConnectivityPresentation::badgeHorizontalPadding.at(scale);
     const double height = metrics.height() + 2 * ConnectivityPresentation::badgeVerticalPadding.at(scale);
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }

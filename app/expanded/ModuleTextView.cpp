@@ -124,7 +124,7 @@ void ModuleTextView::paintEvent(QPaintEvent*) {
     const std::vector<Block> blocks = layOut(std::max(0.0, width() - space));
     if (const double side = symbolSide(); side > 0) {
         SymbolImage::paint(painter, QRectF(0, (height() - side) / 2, side, side), *text_.symbol,
-                           toQColor(text_.lines.front().color));
+                           toQColor(text_.symbolColor.value_or(text_.lines.front().color)));
     }
     double y = std::max(0.0, (height() - blocksHeight(blocks)) / 2);
     for (const Block& block : blocks) {

@@ -51,8 +51,7 @@ struct ModuleViewOf {
 
 }  // namespace
 
-QWidget* make(const HUDEvent& event, ModuleVariant variant, const ModuleViewEnvironment& environment,
-              QWidget* parent) {
+QWidget* make(const HUDEvent& event, ModuleVariant variant, const ModuleViewEnvironment& environment, QWidget* parent) {
     return std::visit(ModuleViewOf{event, variant, environment, parent}, event.content());
 }
 
