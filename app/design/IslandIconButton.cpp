@@ -1,5 +1,7 @@
 #include "app/design/IslandIconButton.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -10,11 +12,6 @@
 #include "app/design/SymbolImage.h"
 
 namespace nimbrel {
-namespace {
-
-constexpr double symbolPointSize = 11;
-
-}  // namespace
 
 IslandIconButton::IslandIconButton(const AppearanceModel& appearance, FrameClock& clock, const QString& symbol,
                                    const QString& label, bool isProminent, QWidget* parent)
@@ -23,12 +20,20 @@ IslandIconButton::IslandIconButton(const AppearanceModel& appearance, FrameClock
     setFixedSize(sizeHint());
 }
 
+void IslandIconButton::setMetrics(double side, double symbolPointSize) {
+    diameter_ = side;
+    symbolPointSize_ = symbolPointSize;
+    setFixedSize(sizeHint());
+    update();
+}
+
 RGBAColor IslandIconButton::symbolColor() const {
     return isProminent_ ? appearance().accentColor() : DesignTokens::textSecondary;
 }
 
 QSize IslandIconButton::sizeHint() const {
-    return QSize(static_cast<int>(diameter), static_cast<int>(diameter));
+    const int side = static_cast<int>(std::lround(diameter_));
+    return QSize(side, side);
 }
 
 RGBAColor IslandIconButton::fillFor(ButtonInteraction interaction) const {
@@ -38,25 +43,27 @@ RGBAColor IslandIconButton::fillFor(ButtonInteraction interaction) const {
 
 bool IslandIconButton::hitButton(const QPoint& position) const {
     QPainterPath shape;
-    const double radius = IslandButtonLook::circleCornerRadius(diameter, requestedCornerRadius);
-    ContinuousRoundedRect::add(shape, QRectF(0, 0, diameter, diameter), radius, radius);
+    const double radius = IslandButtonLook::circleCornerRadius(diameter_, requestedCornerRadius);
+    ContinuousRoundedRect::add(shape, QRectF(0, 0, diameter_, diameter_), radius, radius);
     return shape.contains(QPointF(position));
 }
 
 void IslandIconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF bounds(0, 0, diameter, diameter);
+    // A button that cannot be pressed now is drawn faint.
+    painter.setOpacity(isEnabled() ? 1 : 0.35);
+    const QRectF bounds(0, 0, diameter_, diameter_);
     const QPointF centre = bounds.center();
     painter.translate(centre);
     painter.scale(currentScale(), currentScale());
     painter.translate(-centre);
 
     QPainterPath shape;
-    const double radius = IslandButtonLook::circleCornerRadius(diameter, requestedCornerRadius);
+    const double radius = IslandButtonLook::circleCornerRadius(diameter_, requestedCornerRadius);
     ContinuousRoundedRect::add(shape, bounds, radius, radius);
     painter.fillPath(shape, toQColor(currentFill()));
-    const double glyph = SymbolImage::side(symbolPointSize);
+    const double glyph = SymbolImage::side(symbolPointSize_);
     SymbolImage::paint(painter, QRectF(centre.x() - glyph / 2, centre.y() - glyph / 2, glyph, glyph), symbol_,
                        toQColor(symbolColor()));
 }

@@ -11,7 +11,8 @@ namespace nimbrel {
 class IslandIconButton : public IslandButton {
     Q_OBJECT
 public:
-    static constexpr double diameter = 28;
+    static constexpr double standardDiameter = 28;
+    static constexpr double standardSymbolPointSize = 11;
     static constexpr double requestedCornerRadius = 12;
 
     IslandIconButton(const AppearanceModel& appearance, FrameClock& clock, const QString& symbol, const QString& label,
@@ -20,6 +21,10 @@ public:
     bool isProminent() const { return isProminent_; }
     // The colour the symbol is drawn in.
     RGBAColor symbolColor() const;
+    double diameter() const { return diameter_; }
+    // A larger button, or a symbol that follows the size scale: the side of the square and the symbol's
+    // font size, in points.
+    void setMetrics(double side, double symbolPointSize);
 
     QSize sizeHint() const override;
 
@@ -33,6 +38,8 @@ protected:
 private:
     QString symbol_;
     bool isProminent_;
+    double diameter_ = standardDiameter;
+    double symbolPointSize_ = standardSymbolPointSize;
 };
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/expanded/ModuleViewEnvironment.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/display/HUDFrames.h"
 #include "core/display/Rect.h"
@@ -12,6 +13,7 @@ class ActionDispatcher;
 class AppearanceModel;
 class FrameClock;
 class HUDNavigationModel;
+class HUDPreferencesModel;
 class HUDStore;
 class TimeSource;
 class WallClock;
@@ -28,6 +30,10 @@ struct ExpandedHUDEnvironment {
     // The program's continuous clock (the pager's wheel cool-down) and the wall clock (the strip's times).
     const TimeSource& continuousClock;
     const WallClock& wallClock;
+    // Absent, the module views show everything the preferences could hide.
+    const HUDPreferencesModel* preferences = nullptr;
+
+    ModuleViewEnvironment moduleViews() const { return {appearance, &dispatcher, preferences}; }
 };
 
 // The expanded island's link to its panel's layout model: the panel's frames, the island as drawn now,

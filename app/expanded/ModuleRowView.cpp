@@ -14,14 +14,15 @@
 
 namespace nimbrel {
 
-ModuleRowView::ModuleRowView(const AppearanceModel& appearance, const HUDEvent& event, QWidget* parent)
+ModuleRowView::ModuleRowView(const ModuleViewEnvironment& environment, const HUDEvent& event, QWidget* parent)
     : QWidget(parent), layout_(new QHBoxLayout(this)) {
+    const AppearanceModel& appearance = environment.appearance;
     layout_->setContentsMargins(0, 0, 0, 0);
     if (ModuleRowLayout::showsBadge(event.content())) {
         badge_ = new ModuleBadgeView(appearance, ModulePresentation::symbol(event), DesignTokens::tint(&event), this);
         layout_->addWidget(badge_, 0, Qt::AlignVCenter);
     }
-    moduleBody_ = ModuleViewFactory::make(event, ModuleVariant::row, appearance, this);
+    moduleBody_ = ModuleViewFactory::make(event, ModuleVariant::row, environment, this);
     layout_->addWidget(moduleBody_, 1, Qt::AlignVCenter);
     applyScale(appearance.sizeScale().value());
     scaleObservation_ = appearance.sizeScale().addObserver([this](double scale) { applyScale(scale); });

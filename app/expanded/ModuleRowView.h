@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
+#include "app/expanded/ModuleViewEnvironment.h"
 #include "core/concurrency/Subscription.h"
 
 class QHBoxLayout;
 
 namespace nimbrel {
 
-class AppearanceModel;
 class HUDEvent;
 class ModuleBadgeView;
 
@@ -17,7 +17,7 @@ class ModuleBadgeView;
 class ModuleRowView : public QWidget {
     Q_OBJECT
 public:
-    ModuleRowView(const AppearanceModel& appearance, const HUDEvent& event, QWidget* parent = nullptr);
+    ModuleRowView(const ModuleViewEnvironment& environment, const HUDEvent& event, QWidget* parent = nullptr);
 
     // Absent for media and Bluetooth events.
     ModuleBadgeView* badge() const { return badge_; }

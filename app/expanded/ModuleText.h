@@ -27,10 +27,13 @@ struct ModuleTextLine {
 // and the one text read out for all of it.
 struct ModuleText {
     std::vector<ModuleTextLine> lines;
-    // Drawn in the first line's colour, as tall as the first line's text; an empty or unknown name
-    // keeps its space empty.
+    // Drawn in the first line's colour (or its own), as tall as the first line's text; an empty or
+    // unknown name keeps its space empty.
     std::optional<QString> symbol{};
+    std::optional<RGBAColor> symbolColor{};
     QString accessibleName;
+    // Vertical space between two texts, not scaled.
+    double lineGap = 2;
 
     // Texts read out as one element that combines them: those not empty, joined with ", ".
     static ModuleText combining(std::vector<ModuleTextLine> lines);

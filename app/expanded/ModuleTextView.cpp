@@ -60,6 +60,14 @@ ModuleTextView::ModuleTextView(const AppearanceModel& appearance, ModuleText tex
     });
 }
 
+void ModuleTextView::setText(ModuleText text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    setAccessibleName(text_.accessibleName);
+    updateGeometry();
+    update();
+}
+
 double ModuleTextView::symbolSide() const {
     if (!text_.symbol || text_.lines.empty()) return 0;
     return SymbolImage::side(appearance_.scaledFontSize(text_.lines.front().fontSize));
@@ -80,11 +88,11 @@ std::vector<ModuleTextView::Block> ModuleTextView::layOut(double width) const {
     return blocks;
 }
 
-double ModuleTextView::blocksHeight(const std::vector<Block>& blocks) {
+double ModuleTextView::blocksHeight(const std::vector<Block>& blocks) const {
     double total = 0;
     for (const Block& block : blocks)
         total += static_cast<double>(block.pieces.size()) * QFontMetricsF(block.font).height();
-    if (blocks.size() > 1) total += lineGap * static_cast<double>(blocks.size() - 1);
+    if (blocks.size() > 1) total += text_.lineGap * static_cast<double>(blocks.size() - 1);
     return total;
 }
 
@@ -116,11 +124,11 @@ void ModuleTextView::paintEvent(QPaintEvent*) {
     const std::vector<Block> blocks = layOut(std::max(0.0, width() - space));
     if (const double side = symbolSide(); side > 0) {
         SymbolImage::paint(painter, QRectF(0, (height() - side) / 2, side, side), *text_.symbol,
-                           toQColor(text_.lines.front().color));
+                           toQColor(text_.symbolColor.value_or(text_.lines.front().color)));
     }
     double y = std::max(0.0, (height() - blocksHeight(blocks)) / 2);
     for (const Block& block : blocks) {
-        if (&block != &blocks.front()) y += lineGap;
+        if (&block != &blocks.front()) y += text_.lineGap;
         const QFontMetricsF metrics(block.font);
         painter.setFont(block.font);
         painter.setPen(toQColor(block.color));

@@ -19,12 +19,11 @@ class AppearanceModel;
 class ModuleTextView : public QWidget {
     Q_OBJECT
 public:
-    // Vertical space between two texts, not scaled.
-    static constexpr double lineGap = 2;
-
     ModuleTextView(const AppearanceModel& appearance, ModuleText text, QWidget* parent = nullptr);
 
     const ModuleText& text() const { return text_; }
+    // Shows other texts, for a view whose preferences changed what it shows.
+    void setText(ModuleText text);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -44,7 +43,7 @@ private:
 
     // The texts laid out in `width`, and their height.
     std::vector<Block> layOut(double width) const;
-    static double blocksHeight(const std::vector<Block>& blocks);
+    double blocksHeight(const std::vector<Block>& blocks) const;
     // The side of the symbol's square and the gap after it; 0 without a symbol.
     double symbolSide() const;
     double symbolSpace() const;

@@ -2,9 +2,14 @@
 
 #include <variant>
 
+#include "app/expanded/ConnectivityView.h"
+#include "app/expanded/FocusView.h"
 #include "app/expanded/MessageView.h"
+#include "app/expanded/PowerView.h"
 #include "app/expanded/PresentationOnlyModuleView.h"
 #include "app/expanded/TaskSummaryView.h"
+#include "app/expanded/TimerView.h"
+#include "app/expanded/VolumeView.h"
 #include "core/events/HUDEvent.h"
 
 namespace nimbrel::ModuleViewFactory {
@@ -13,17 +18,22 @@ namespace {
 struct ModuleViewOf {
     const HUDEvent& event;
     ModuleVariant variant;
-    const AppearanceModel& appearance;
+    const ModuleViewEnvironment& environment;
     QWidget* parent;
 
-    QWidget* presentationOnly() const { return new PresentationOnlyModuleView(appearance, event, variant, parent); }
+    QWidget* presentationOnly() const {
+        return new PresentationOnlyModuleView(environment.appearance, event, variant, parent);
+    }
 
-    // The views of the status sources: VolumeView, PowerView, ConnectivityView, TimerView, FocusView.
-    QWidget* operator()(const VolumeContent&) const { return presentationOnly(); }
-    QWidget* operator()(const PowerContent&) const { return presentationOnly(); }
-    QWidget* operator()(const ConnectivityContent&) const { return presentationOnly(); }
-    QWidget* operator()(const TimerContent&) const { return presentationOnly(); }
-    QWidget* operator()(const FocusContent&) const { return presentationOnly(); }
+    QWidget* operator()(const VolumeContent& volume) const { return new VolumeView(environment, volume, parent); }
+    QWidget* operator()(const PowerContent& power) const { return new PowerView(environment, power, parent); }
+    QWidget* operator()(const ConnectivityContent& network) const {
+        return new ConnectivityView(environment.appearance, network, parent);
+    }
+    QWidget* operator()(const TimerContent& timer) const {
+        return new TimerView(environment.appearance, timer, parent);
+    }
+    QWidget* operator()(const FocusContent& focus) const { return new FocusView(environment, focus, parent); }
     // MediaView, in its standard card style.
     QWidget* operator()(const MediaContent&) const { return presentationOnly(); }
     // CalendarView.
@@ -32,17 +42,17 @@ struct ModuleViewOf {
     QWidget* operator()(const BluetoothAudioContent&) const { return presentationOnly(); }
 
     QWidget* operator()(const TaskContent& tasks) const {
-        return new TaskSummaryView(appearance, tasks, variant, parent);
+        return new TaskSummaryView(environment.appearance, tasks, variant, parent);
     }
     QWidget* operator()(const MessageContent& message) const {
-        return new MessageView(appearance, message, variant, parent);
+        return new MessageView(environment.appearance, message, variant, parent);
     }
 };
 
 }  // namespace
 
-QWidget* make(const HUDEvent& event, ModuleVariant variant, const AppearanceModel& appearance, QWidget* parent) {
-    return std::visit(ModuleViewOf{event, variant, appearance, parent}, event.content());
+QWidget* make(const HUDEvent& event, ModuleVariant variant, const ModuleViewEnvironment& environment, QWidget* parent) {
+    return std::visit(ModuleViewOf{event, variant, environment, parent}, event.content());
 }
 
 }  // namespace nimbrel::ModuleViewFactory

@@ -3,20 +3,20 @@
 #include <QWidget>
 
 #include "app/expanded/ModuleVariant.h"
+#include "app/expanded/ModuleViewEnvironment.h"
 
 namespace nimbrel {
 
-class AppearanceModel;
 class HUDEvent;
 
 namespace ModuleViewFactory {
 
-// The module view of the event's content in `variant`, chosen by the content's case. The to-do
-// summary and the message have their views here; every other case is shown by
-// PresentationOnlyModuleView until its subsystem's view exists (volume, power, connectivity, Focus and
-// timer from the status sources, media, calendar, Bluetooth), each named in its own branch so that it
-// can be replaced alone.
-QWidget* make(const HUDEvent& event, ModuleVariant variant, const AppearanceModel& appearance,
+// The module view of the event's content in `variant`, chosen by the content's case. The status
+// sources' views (volume, power, network, timer, Focus), the to-do summary and the message have their
+// views here; media, calendar and Bluetooth are shown by PresentationOnlyModuleView until their
+// subsystem's view exists, each named in its own branch so that it can be replaced alone. The status
+// views have one layout, the row, whatever the variant.
+QWidget* make(const HUDEvent& event, ModuleVariant variant, const ModuleViewEnvironment& environment,
               QWidget* parent = nullptr);
 
 }  // namespace ModuleViewFactory

@@ -14,8 +14,7 @@
 
 namespace nimbrel {
 
-NowPageView::NowPageView(const ExpandedHUDEnvironment& environment, ObservableReader<HUDFrames> frames,
-                         QWidget* parent)
+NowPageView::NowPageView(const ExpandedHUDEnvironment& environment, ObservableReader<HUDFrames> frames, QWidget* parent)
     : PaddedPageView(parent), environment_(environment), frames_(frames) {
     setAccessibleName(accessibilityLabel(HUDPage::now));
     rebuild();
@@ -37,14 +36,15 @@ void NowPageView::rebuild() {
     layout->addWidget(lead_);
     strip_ = nullptr;
     if (shown_.showsStrip) {
-        strip_ = new LiveActivityStripView(environment_.appearance, environment_.frames, environment_.navigation, stack);
+        strip_ =
+            new LiveActivityStripView(environment_.appearance, environment_.frames, environment_.navigation, stack);
         strip_->setInputs(inputs.strip);
         layout->addWidget(strip_);
     }
     statusRow_ = nullptr;
     if (shown_.showsStatusRow) {
-        statusRow_ = new TransientStatusRowView(environment_.appearance, environment_.frames, environment_.dispatcher,
-                                                *inputs.activeEvent, stack);
+        statusRow_ = new TransientStatusRowView(environment_.moduleViews(), environment_.frames,
+                                                environment_.dispatcher, *inputs.activeEvent, stack);
         layout->addWidget(statusRow_);
     }
     // A button of the old row may be the one being pressed: setContent deletes the old stack later.
@@ -58,7 +58,7 @@ QWidget* NowPageView::makeLead(const NowPageInputs& inputs, QWidget* parent) {
     case NowPageLead::mediaDuoCard:
         return ExpandedPageFactory::mediaHubCard(*inputs.strip.media, shown_.lead, parent);
     case NowPageLead::eventMediaCard:
-        return ModuleViewFactory::make(*inputs.activeEvent, ModuleVariant::full, environment_.appearance, parent);
+        return ModuleViewFactory::make(*inputs.activeEvent, ModuleVariant::full, environment_.moduleViews(), parent);
     case NowPageLead::overview:
         break;
     }

@@ -18,16 +18,16 @@
 
 namespace nimbrel {
 
-TransientStatusRowView::TransientStatusRowView(const AppearanceModel& appearance, FrameClock& clock,
+TransientStatusRowView::TransientStatusRowView(const ModuleViewEnvironment& environment, FrameClock& clock,
                                                ActionDispatcher& dispatcher, const HUDEvent& event, QWidget* parent)
     : QWidget(parent),
-      appearance_(appearance),
+      appearance_(environment.appearance),
       layout_(new QHBoxLayout(this)),
-      moduleRow_(new ModuleRowView(appearance, event, this)) {
+      moduleRow_(new ModuleRowView(environment, event, this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     layout_->addWidget(moduleRow_, 1, Qt::AlignVCenter);
     if (TransientStatusRowLayout::showsActionBar(event)) {
-        actionBar_ = new HUDActionBar(appearance, clock, dispatcher, event.actions(), this);
+        actionBar_ = new HUDActionBar(appearance_, clock, dispatcher, event.actions(), this);
         actionBar_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         layout_->addWidget(actionBar_);
     }

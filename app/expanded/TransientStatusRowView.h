@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/expanded/ModuleViewEnvironment.h"
 #include "core/concurrency/Subscription.h"
 
 class QHBoxLayout;
@@ -22,8 +23,9 @@ class ModuleRowView;
 class TransientStatusRowView : public QWidget {
     Q_OBJECT
 public:
-    // The clock and the dispatcher outlive the row.
-    TransientStatusRowView(const AppearanceModel& appearance, FrameClock& clock, ActionDispatcher& dispatcher,
+    // The clock and the dispatcher outlive the row; the buttons act through `dispatcher`, the module
+    // view through the environment's.
+    TransientStatusRowView(const ModuleViewEnvironment& environment, FrameClock& clock, ActionDispatcher& dispatcher,
                            const HUDEvent& event, QWidget* parent = nullptr);
 
     ModuleRowView* moduleRow() const { return moduleRow_; }

@@ -54,7 +54,7 @@ TEST_F(ModuleRowTest, BadgeCarriesTheSymbolAndTintExceptForMediaAndBluetooth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const HUDEvent event = EventBuilder{.content = c.content}.build();
-        const ModuleRowView row(appearance, event);
+        const ModuleRowView row({appearance}, event);
         ASSERT_EQ(row.badge() != nullptr, c.badge);
         if (c.badge) {
             EXPECT_EQ(row.badge()->symbol(), ModulePresentation::symbol(event));
@@ -67,27 +67,28 @@ TEST_F(ModuleRowTest, BadgeCarriesTheSymbolAndTintExceptForMediaAndBluetooth) {
 TEST_F(ModuleRowTest, ContentKindsWithoutTheirOwnViewShowTheirPresentation) {
     const HUDEvent tasks = EventBuilder{.kind = HUDKind::tasks, .content = TaskContent{.todayCount = 3}}.build();
     const HUDEvent message = EventBuilder::message(4).build();
-    EXPECT_NE(qobject_cast<TaskSummaryView*>(ModuleRowView(appearance, tasks).moduleBody()), nullptr);
-    EXPECT_NE(qobject_cast<MessageView*>(ModuleRowView(appearance, message).moduleBody()), nullptr);
+    EXPECT_NE(qobject_cast<TaskSummaryView*>(ModuleRowView({appearance}, tasks).moduleBody()), nullptr);
+    EXPECT_NE(qobject_cast<MessageView*>(ModuleRowView({appearance}, message).moduleBody()), nullptr);
 
     // The row's badge already shows the symbol; a row without a badge shows it in the stand-in.
-    const HUDEvent volume = EventBuilder{}.build();
+    const HUDEvent calendar =
+        EventBuilder{.kind = HUDKind::calendar, .content = CalendarContent{.title = "Standup"}}.build();
     const HUDEvent media = EventBuilder{.kind = HUDKind::media, .content = MediaContent{.title = "Song"}}.build();
-    const ModuleRowView volumeRow(appearance, volume);
-    const ModuleRowView mediaRow(appearance, media);
-    const auto* volumeBody = qobject_cast<PresentationOnlyModuleView*>(volumeRow.moduleBody());
+    const ModuleRowView calendarRow({appearance}, calendar);
+    const ModuleRowView mediaRow({appearance}, media);
+    const auto* calendarBody = qobject_cast<PresentationOnlyModuleView*>(calendarRow.moduleBody());
     const auto* mediaBody = qobject_cast<PresentationOnlyModuleView*>(mediaRow.moduleBody());
-    ASSERT_NE(volumeBody, nullptr);
+    ASSERT_NE(calendarBody, nullptr);
     ASSERT_NE(mediaBody, nullptr);
-    EXPECT_EQ(volumeBody->text().lines.front().text, "50%");
-    EXPECT_EQ(volumeBody->text().symbol, std::nullopt);
-    EXPECT_EQ(volumeBody->accessibleName(), "50%, Speakers");
+    EXPECT_TRUE(calendarBody->text().lines.front().text.endsWith("Standup"));
+    EXPECT_EQ(calendarBody->text().symbol, std::nullopt);
     EXPECT_EQ(mediaBody->text().symbol, QString("music.note"));
+    const HUDEvent volume = EventBuilder{}.build();
     EXPECT_EQ(PresentationOnlyModuleView::textOf(volume, ModuleVariant::full).symbol, QString("speaker.wave.2.fill"));
 }
 
 TEST_F(ModuleRowTest, FollowsTheSizeScale) {
-    const ModuleRowView row(appearance, EventBuilder{}.build());
+    const ModuleRowView row({appearance}, EventBuilder{}.build());
     EXPECT_EQ(row.layout()->spacing(), 9);
     setSizeScale(1.6);
     EXPECT_EQ(row.badge()->sizeHint(), QSize(48, 48));

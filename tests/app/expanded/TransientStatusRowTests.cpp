@@ -44,7 +44,7 @@ TEST_F(TransientStatusRowTest, ButtonsFollowTheModuleRowExceptForTimerEvents) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const HUDEvent event = EventBuilder{.kind = c.kind, .content = c.content, .actions = c.actions}.build();
-        TransientStatusRowView row(appearance, clock, dispatcher, event);
+        TransientStatusRowView row({appearance, &dispatcher}, clock, dispatcher, event);
         ASSERT_NE(row.moduleRow(), nullptr);
         ASSERT_EQ(row.actionBar() != nullptr, c.bar);
         row.resize(520, row.sizeHint().height());

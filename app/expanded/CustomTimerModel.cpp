@@ -1,0 +1,15 @@
+#include "app/expanded/CustomTimerModel.h"
+
+#include "app/expanded/TimerDurationEditorPolicy.h"
+#include "app/shell/ActionDispatcher.h"
+
+namespace nimbrel {
+
+void CustomTimerModel::start() {
+    // The dispatcher starts it only while timer actions are available.
+    dispatcher_.perform(
+        {.kind = HUDActionKind::timerStart(TimerDurationEditorPolicy::startDuration(minutes_.value()))});
+    presented_.set(false);
+}
+
+}  // namespace nimbrel
