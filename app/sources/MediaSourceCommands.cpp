@@ -142,8 +142,10 @@ Task MediaSource::clearFeedbackAfter(std::weak_ptr<MediaSource> owner, TimeSourc
     }
 }
 
+// A cancelled command may resume at once and erase its own entry: the map is emptied first.
 void MediaSource::cancelActionTasks() {
-    actionTasks_.clear();
+    std::map<std::uint64_t, TaskHandle> cancelled = std::exchange(actionTasks_, {});
+    cancelled.clear();
 }
 
 }  // namespace nimbrel
