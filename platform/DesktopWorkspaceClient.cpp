@@ -13,6 +13,10 @@ bool DesktopWorkspaceClient::isApplicationInstalled(const std::string& bundleIde
     return system_.state().applications.isInstalled(bundleIdentifier);
 }
 
+bool DesktopWorkspaceClient::isApplicationRunning(const std::string& bundleIdentifier) const {
+    return system_.state().applications.isRunning(bundleIdentifier);
+}
+
 void DesktopWorkspaceClient::openApplication(const std::string& bundleIdentifier) {
     system_.update([&](SimulatedSystemState& state) { state.applications.open(bundleIdentifier); });
 }

@@ -14,6 +14,7 @@ public:
 
     bool openURL(const std::string& url) override;
     bool isApplicationInstalled(const std::string& bundleIdentifier) const override;
+    bool isApplicationRunning(const std::string& bundleIdentifier) const override;
     void openApplication(const std::string& bundleIdentifier) override;
     bool activateApplication(const std::string& bundleIdentifier) override;
     std::optional<std::string> frontmostApplication() const override;

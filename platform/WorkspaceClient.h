@@ -16,6 +16,7 @@ public:
     // or no handler took it.
     virtual bool openURL(const std::string& url) = 0;
     virtual bool isApplicationInstalled(const std::string& bundleIdentifier) const = 0;
+    virtual bool isApplicationRunning(const std::string& bundleIdentifier) const = 0;
     // Launches the application, or brings it forward when it runs. Does nothing when it is not
     // installed; whether the launch succeeds is not reported.
     virtual void openApplication(const std::string& bundleIdentifier) = 0;

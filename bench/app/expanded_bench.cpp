@@ -45,6 +45,7 @@ class NoWorkspace final : public WorkspaceClient {
 public:
     bool openURL(const std::string&) override { return false; }
     bool isApplicationInstalled(const std::string&) const override { return false; }
+    bool isApplicationRunning(const std::string&) const override { return false; }
     void openApplication(const std::string&) override {}
     bool activateApplication(const std::string&) override { return false; }
     std::optional<std::string> frontmostApplication() const override { return std::nullopt; }

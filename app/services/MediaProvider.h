@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/services/MediaCall.h"
+#include "core/events/MediaAction.h"
+#include "core/events/MediaProviderID.h"
+#include "core/media/MediaActionResult.h"
+#include "core/media/MediaFetchResult.h"
+
+namespace nimbrel {
+
+// One music player as the media source asks it: whether it is installed and running, what it plays,
+// the commands, and the current track's cover art as bytes. Used on the main thread; the calls are
+// awaited there, and a call never throws on its own (a cancelled awaiting task is the exception).
+// Nothing here launches a player except openApp.
+class MediaProvider {
+public:
+    virtual ~MediaProvider() = default;
+
+    virtual MediaProviderID id() const = 0;
+    virtual bool isRunning() const = 0;
+    virtual bool isInstalled() const = 0;
+
+    virtual MediaCall<MediaFetchResult> fetchSnapshot() = 0;
+    virtual MediaCall<MediaActionResult> perform(MediaAction action) = 0;
+    // None when the player has no picture of the current track or cannot give one as bytes.
+    virtual MediaCall<std::optional<std::string>> fetchArtworkData() = 0;
+
+protected:
+    MediaProvider() = default;
+    MediaProvider(const MediaProvider&) = default;
+    MediaProvider& operator=(const MediaProvider&) = default;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,66 @@
+#include "app/services/ScriptedMediaProvider.h"
+
+#include <utility>
+
+#include "core/media/MediaRunResults.h"
+#include "core/media/PlayerScripts.h"
+
+namespace nimbrel {
+
+ScriptedMediaProvider::ScriptedMediaProvider(MediaProviderID id, std::shared_ptr<AppleScriptExecuting> runner,
+                                             WorkspaceClient& workspace)
+    : id_(id), runner_(std::move(runner)), workspace_(workspace) {}
+
+std::string ScriptedMediaProvider::bundleIdentifier() const {
+    return std::string(PlayerScripts::bundleIdentifier(id_));
+}
+
+bool ScriptedMediaProvider::isRunning() const {
+    return workspace_.isApplicationRunning(bundleIdentifier());
+}
+
+bool ScriptedMediaProvider::isInstalled() const {
+    return workspace_.isApplicationInstalled(bundleIdentifier());
+}
+
+MediaCall<MediaFetchResult> ScriptedMediaProvider::fetchSnapshot() {
+    if (!isRunning()) {
+        co_return MediaFetchResult::notRunning();
+    }
+    PlayerScripts::PlayerScript query = PlayerScripts::metadataQuery(id_);
+    auto run = runner_->runString(std::move(query.text), std::move(query.cacheKey));
+    const AppleScriptTextResult reply = co_await run;
+    co_return MediaRunResults::fetchResult(reply, PlayerScripts::contentProvider(id_));
+}
+
+MediaCall<MediaActionResult> ScriptedMediaProvider::perform(MediaAction action) {
+    if (action.kind() == MediaAction::Case::openApp) {
+        if (!isInstalled()) {
+            co_return MediaActionResult::failed;
+        }
+        workspace_.openApplication(bundleIdentifier());
+        co_return MediaActionResult::success;
+    }
+    if (!isRunning()) {
+        co_return MediaActionResult::notRunning;
+    }
+    std::optional<PlayerScripts::PlayerScript> command = PlayerScripts::commandRequest(id_, action);
+    if (!command) {
+        co_return MediaActionResult::failed;
+    }
+    auto run = runner_->runString(std::move(command->text), std::move(command->cacheKey));
+    const AppleScriptTextResult reply = co_await run;
+    co_return MediaRunResults::actionResult(reply);
+}
+
+MediaCall<std::optional<std::string>> ScriptedMediaProvider::fetchArtworkData() {
+    if (id_ != MediaProviderID::appleMusic || !isRunning()) {
+        co_return std::nullopt;
+    }
+    PlayerScripts::PlayerScript query = PlayerScripts::artworkQuery();
+    auto run = runner_->runData(std::move(query.text), std::move(query.cacheKey));
+    const AppleScriptResult<std::string> reply = co_await run;
+    co_return MediaRunResults::artworkData(reply);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,97 @@
+// The scripted players over a runner that records the scripts and answers the command-performed token.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/services/ScriptedMediaProvider.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "tests/support/RecordingWorkspaceClient.h"
+
+namespace nimbrel {
+namespace {
+
+class RecordingRunner final : public AppleScriptExecuting {
+public:
+    explicit RecordingRunner(Executor& executor) : executor_(executor) {}
+    std::vector<std::string> scripts;
+
+    AppleScriptRun<std::optional<std::string>> runString(std::string script, std::optional<std::string>) override {
+        scripts.push_back(script);
+        return {executor_, executor_, [](const std::stop_token&) -> AppleScriptTextResult {
+                    return std::optional<std::string>("nimbrel.player.command-performed");
+                }};
+    }
+    AppleScriptRun<std::string> runData(std::string script, std::optional<std::string>) override {
+        scripts.push_back(script);
+        return {executor_, executor_, [](const std::stop_token&) -> AppleScriptResult<std::string> { return ""; }};
+    }
+    AppleScriptRun<std::monostate> runIgnoringResult(std::string script, std::optional<std::string>) override {
+        scripts.push_back(script);
+        return {executor_, executor_,
+                [](const std::stop_token&) -> AppleScriptResult<std::monostate> { return std::monostate{}; }};
+    }
+
+private:
+    Executor& executor_;
+};
+
+Task performInto(ScriptedMediaProvider& provider, MediaAction action, std::optional<MediaActionResult>* into) {
+    auto call = provider.perform(action);
+    *into = co_await call;
+}
+
+struct Case {
+    std::string name;
+    MediaProviderID player;
+    bool running;
+    MediaAction action;
+    MediaActionResult expected;
+    // The text the command must contain; none when no script may run.
+    std::optional<std::string> sends;
+};
+
+class ScriptedMediaProviderTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ScriptedMediaProviderTest, RunsOnlyTheScriptsItMay) {
+    const Case& c = GetParam();
+    ManualExecutor main;
+    auto runner = std::make_shared<RecordingRunner>(main);
+    testing_support::RecordingWorkspaceClient workspace;
+    workspace.installed = {"com.apple.Music", "com.spotify.client"};
+    if (c.running) {
+        workspace.running = {"com.apple.Music", "com.spotify.client"};
+    }
+    ScriptedMediaProvider provider(c.player, runner, workspace);
+    std::optional<MediaActionResult> result;
+    spawn(performInto(provider, c.action, &result)).detach();
+    main.runUntilIdle();
+    EXPECT_EQ(result, c.expected);
+    if (c.sends) {
+        ASSERT_EQ(runner->scripts.size(), 1U);
+        EXPECT_NE(runner->scripts.front().find(*c.sends), std::string::npos);
+    } else {
+        EXPECT_TRUE(runner->scripts.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ScriptedMediaProviderTest,
+    ::testing::Values(
+        Case{"OpenAppOnARunningPlayer", MediaProviderID::spotify, true, MediaAction::openApp(),
+             MediaActionResult::success, std::nullopt},
+        Case{"StreamingFavouriteWhileRunning", MediaProviderID::spotify, true, MediaAction::setFavorite(true),
+             MediaActionResult::failed, std::nullopt},
+        Case{"StreamingFavouriteWhileNotRunning", MediaProviderID::spotify, false, MediaAction::setFavorite(true),
+             MediaActionResult::notRunning, std::nullopt},
+        Case{"SeekRoundsHalvesUp", MediaProviderID::appleMusic, true, MediaAction::seek(83.5),
+             MediaActionResult::success, "set player position to 84"},
+        Case{"InfiniteSeek", MediaProviderID::appleMusic, true,
+             MediaAction::seek(std::numeric_limits<double>::infinity()), MediaActionResult::failed, std::nullopt}),
+    [](const auto& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace nimbrel
