@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "app/design/NimbrelLocalization.h"
+#include "app/expanded/ConnectivityPresentation.h"
 #include "app/expanded/CalendarDate.h"
 #include "app/expanded/DurationFormatting.h"
 #include "app/expanded/LocalizedFormat.h"
@@ -139,23 +140,7 @@ struct DetailsOf {
         if (!parts.contains(status)) parts << status;
     }
     void operator()(const ConnectivityContent& connectivity) const {
-        switch (connectivity.interface) {
-        case ConnectivityContent::InterfaceClass::wifi:
-            parts << text("Wi-Fi");
-            return;
-        case ConnectivityContent::InterfaceClass::wired:
-            parts << text("Wired");
-            return;
-        case ConnectivityContent::InterfaceClass::cellular:
-            parts << text("Cellular");
-            return;
-        case ConnectivityContent::InterfaceClass::other:
-            parts << text("Other interface");
-            return;
-        case ConnectivityContent::InterfaceClass::none:
-            parts << text("No interface");
-            return;
-        }
+        parts << ConnectivityPresentation::interfaceLabel(connectivity.interface);
     }
     void operator()(const BluetoothAudioContent& device) const {
         switch (device.connectionState) {
@@ -189,24 +174,25 @@ struct DetailsOf {
     void operator()(const MediaContent&) const {}
     void operator()(const CalendarContent&) const {}
 
-    static QString powerStatus(const PowerContent& power) {
-        switch (power.changeKind) {
-        case PowerContent::ChangeKind::lowPowerModeChanged:
-            return power.isLowPowerModeOn ? text("Low Power Mode on") : text("Low Power Mode off");
-        case PowerContent::ChangeKind::fullyCharged:
-            return text("Fully charged");
-        case PowerContent::ChangeKind::lowBattery:
-            return text("Low battery");
-        case PowerContent::ChangeKind::sourceChanged:
-        case PowerContent::ChangeKind::chargingStateChanged:
-            break;
-        }
-        if (power.isCharging) return text("Charging");
-        return power.isOnACPower ? text("Power adapter") : text("On battery");
-    }
 };
 
 }  // namespace
+
+QString powerStatus(const PowerContent& power) {
+    switch (power.changeKind) {
+    case PowerContent::ChangeKind::lowPowerModeChanged:
+        return power.isLowPowerModeOn ? text("Low Power Mode on") : text("Low Power Mode off");
+    case PowerContent::ChangeKind::fullyCharged:
+        return text("Fully charged");
+    case PowerContent::ChangeKind::lowBattery:
+        return text("Low battery");
+    case PowerContent::ChangeKind::sourceChanged:
+    case PowerContent::ChangeKind::chargingStateChanged:
+        break;
+    }
+    if (power.isCharging) return text("Charging");
+    return power.isOnACPower ? text("Power adapter") : text("On battery");
+}
 
 QString symbol(const HUDEvent& event) {
     return std::visit(SymbolOf{}, event.content());

@@ -1,6 +1,8 @@
 #include "app/overlay/PeekLipPolicy.h"
 
 #include "app/design/NimbrelLocalization.h"
+#include "app/expanded/ConnectivityPresentation.h"
+#include "app/expanded/ModulePresentation.h"
 
 namespace nimbrel::PeekLipPolicy {
 namespace {
@@ -22,11 +24,11 @@ struct LipOf {
     }
     std::optional<QString> operator()(const PowerContent& power) const {
         if (preferences.hideBatteryLabel) return std::nullopt;
-        return powerStatus(power);
+        return ModulePresentation::powerStatus(power);
     }
     std::optional<QString> operator()(const ConnectivityContent& connectivity) const {
         if (!connectivity.isOnline) return text("Offline");
-        return joined(text("Online"), connectivityLabel(connectivity));
+        return joined(text("Online"), ConnectivityPresentation::interfaceLabel(connectivity.interface));
     }
     std::optional<QString> operator()(const TimerContent& timer) const {
         if (timer.phase == TimerContent::Phase::paused) return text("Paused");
@@ -68,36 +70,6 @@ std::optional<QString> lipText(const HUDContent& content, const HUDPreferencesSn
     return std::visit(LipOf{preferences, liveMediaTitle, liveMediaArtist}, content);
 }
 
-QString powerStatus(const PowerContent& power) {
-    switch (power.changeKind) {
-    case PowerContent::ChangeKind::lowPowerModeChanged:
-        return power.isLowPowerModeOn ? text("Low Power Mode on") : text("Low Power Mode off");
-    case PowerContent::ChangeKind::fullyCharged:
-        return text("Fully charged");
-    case PowerContent::ChangeKind::lowBattery:
-        return text("Low battery");
-    case PowerContent::ChangeKind::sourceChanged:
-    case PowerContent::ChangeKind::chargingStateChanged:
-        break;
-    }
-    if (power.isCharging) return text("Charging");
-    return power.isOnACPower ? text("Power adapter") : text("On battery");
-}
 
-QString connectivityLabel(const ConnectivityContent& connectivity) {
-    switch (connectivity.interface) {
-    case ConnectivityContent::InterfaceClass::wifi:
-        return text("Wi-Fi");
-    case ConnectivityContent::InterfaceClass::wired:
-        return text("Wired");
-    case ConnectivityContent::InterfaceClass::cellular:
-        return text("Cellular");
-    case ConnectivityContent::InterfaceClass::other:
-        return text("Other interface");
-    case ConnectivityContent::InterfaceClass::none:
-        break;
-    }
-    return text("No interface");
-}
 
 }  // namespace nimbrel::PeekLipPolicy

@@ -20,10 +20,6 @@ inline constexpr char16_t separator[] = u" \u00B7 ";
 std::optional<QString> lipText(const HUDContent& content, const HUDPreferencesSnapshot& preferences,
                                const std::optional<QString>& liveMediaTitle = std::nullopt,
                                const std::optional<QString>& liveMediaArtist = std::nullopt);
-// "Charging", "Low battery", ...: what happened to the power source; never the percentage.
-QString powerStatus(const PowerContent& power);
-// The interface class by name: "Wi-Fi", "Wired", "Cellular", ...
-QString connectivityLabel(const ConnectivityContent& connectivity);
 
 }  // namespace PeekLipPolicy
 }  // namespace nimbrel

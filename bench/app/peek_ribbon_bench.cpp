@@ -15,35 +15,21 @@
 #include "app/overlay/CompactRibbonView.h"
 #include "app/overlay/PeekCardView.h"
 #include "app/shell/HUDStore.h"
+#include "bench/app/OffscreenBench.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/EventRouter.h"
 #include "core/events/PresentationPolicy.h"
 #include "core/events/SerialEventRouter.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/SystemAppearanceClient.h"
 
 namespace nimbrel {
 namespace {
 
+using bench::application;
+using bench::StillSystem;
+
 constexpr double pixelRatio = 2;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "peek_ribbon_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
-class StillSystem final : public SystemAppearanceClient {
-public:
-    AccessibilityDisplayOptions accessibilityDisplayOptions() const override { return {}; }
-    RGBAColor controlAccentColor() const override { return RGBAColor::bytes(10, 132, 255); }
-    OperatingSystemVersion operatingSystemVersion() const override { return {15, 4, 0}; }
-    Subscription addDisplayOptionsObserver(std::function<void()>) override { return {}; }
-};
 
 // A display 400 points wide with its island and a camera housing at the top edge.
 HUDFrames notchedFrames() {
