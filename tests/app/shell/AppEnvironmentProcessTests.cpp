@@ -176,15 +176,19 @@ TEST_F(HeadlessProgramTest, TheDemoShowsACountdownAndItsFinish) {
     terminate();
 }
 
-// The demo switches the Focus source on, then turns the Work Focus on 22 s into its round and off again
-// at 30 s: both changes peek.
-TEST_F(HeadlessProgramTest, TheDemoShowsTheFocusTurningOnAndOff) {
-    launch({});
+// The Focus source, once switched on, takes its baseline; turning the Work Focus on and off then peeks
+// twice (the store's files are written by the simulated system and read for real).
+TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
+    start(R"([
+      {"at": 0, "set": {"editSettings": {"sources": {"focusEnabled": true}}}},
+      {"at": 1, "set": {"focusMode": "com.apple.focus.work"}},
+      {"at": 6, "set": {"focusMode": null}}
+    ])");
 
     const std::string focusLine = " focus focus.state\n";
-    ASSERT_TRUE(waitForText(focusLine, 35000)) << output;
+    ASSERT_TRUE(waitForText(focusLine, 30000)) << output;
     ASSERT_TRUE(waitForOutput([&] { return output.find(focusLine, output.find(focusLine) + 1) != std::string::npos; },
-                              25000))
+                              30000))
         << output;
 
     terminate();
