@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev
   xvfb xauth
+  dbus-daemon openssl
 )
 
 missing=()
