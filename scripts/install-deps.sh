@@ -13,7 +13,7 @@ packages=(
   libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev
   xvfb xauth
   libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev
-  dbus
+  dbus openssl
 )
 
 missing=()

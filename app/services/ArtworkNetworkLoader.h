@@ -1,0 +1,27 @@
+#pragma once
+
+#include <stop_token>
+
+#include <QNetworkAccessManager>
+
+#include "app/services/BoundedArtworkDownload.h"
+
+namespace nimbrel {
+
+// Downloads cover art on the main thread, each request a BoundedArtworkDownload held to the same
+// settings, on a network access manager that keeps no cache.
+class ArtworkNetworkLoader {
+public:
+    explicit ArtworkNetworkLoader(ArtworkDownloadSettings settings = {});
+
+    const ArtworkDownloadSettings& settings() const { return settings_; }
+
+    // Calls `completion` exactly once, on the main thread (at once for a refused address).
+    void download(const QUrl& url, const std::stop_token& token, BoundedArtworkDownload::Completion completion);
+
+private:
+    ArtworkDownloadSettings settings_;
+    QNetworkAccessManager network_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,65 @@
+#include "tests/app/platform/TestMprisPlayer.h"
+
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
+namespace nimbrel {
+
+TestMprisPlayer::TestMprisPlayer(const std::string& address, const QString& busName)
+    : connectionName_("test-player-" + busName),
+      busName_(busName),
+      connection_(QDBusConnection::connectToBus(QString::fromStdString(address), connectionName_)) {
+    present_ = connection_.isConnected() && connection_.registerVirtualObject("/org/mpris/MediaPlayer2", this) &&
+               connection_.registerService(busName);
+}
+
+TestMprisPlayer::~TestMprisPlayer() {
+    connection_.unregisterObject("/org/mpris/MediaPlayer2");
+    QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+void TestMprisPlayer::leave() {
+    connection_.unregisterService(busName_);
+}
+
+bool TestMprisPlayer::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    if (hangs) {
+        return true;
+    }
+    connection.send(errorName.isEmpty() ? answer(message) : message.createErrorReply(errorName, "refused"));
+    return true;
+}
+
+QDBusMessage TestMprisPlayer::answer(const QDBusMessage& message) {
+    const QString member = message.member();
+    const QVariantList arguments = message.arguments();
+    if (message.interface() == "org.freedesktop.DBus.Properties") {
+        const QString name = arguments.value(1).toString();
+        if (member == "GetAll") {
+            return message.createReply(QVariant::fromValue(properties));
+        }
+        if (member == "Get" && properties.contains(name)) {
+            return message.createReply(QVariant::fromValue(QDBusVariant(properties.value(name))));
+        }
+        if (member == "Set" && properties.contains(name)) {
+            const QVariant value = arguments.value(2).value<QDBusVariant>().variant();
+            calls.append("Set " + name + " " + value.toString());
+            properties[name] = value;
+            return message.createReply();
+        }
+        return message.createErrorReply("org.freedesktop.DBus.Error.UnknownProperty", name);
+    }
+    QStringList call{member};
+    for (const QVariant& argument : arguments) {
+        call.append(argument.canConvert<QDBusObjectPath>() ? argument.value<QDBusObjectPath>().path()
+                                                           : argument.toString());
+    }
+    calls.append(call.join(' '));
+    return message.createReply();
+}
+
+QString TestMprisPlayer::introspect(const QString&) const {
+    return {};
+}
+
+}  // namespace nimbrel

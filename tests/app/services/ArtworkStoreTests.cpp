@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include "app/services/ArtworkDecoder.h"
+#include "app/services/ArtworkStore.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+QByteArray encoded(int width, int height, const char* format = "PNG") {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+TEST(ArtworkDecoderTests, scalesTheLongerSideTo128AndRefusesWhatDoesNotDecodeOrIsTooLarge) {
+    const auto wide = ArtworkDecoder::downsample(encoded(4000, 2000), 128);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->size(), QSize(128, 64));
+    const auto tall = ArtworkDecoder::downsample(encoded(300, 3000, "JPEG"), 128);
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->size(), QSize(12, 128));
+    EXPECT_EQ(ArtworkDecoder::downsample(encoded(40, 20), 128)->size(), QSize(40, 20)) << "small art keeps its size";
+    EXPECT_FALSE(ArtworkDecoder::downsample("not an image", 128));
+    EXPECT_FALSE(ArtworkDecoder::downsample({}, 128));
+    // A few bytes that declare a 100000 × 100000 image are refused before any pixel is decoded.
+    EXPECT_FALSE(ArtworkDecoder::downsample("P5\n100000 100000\n255\n", 128));
+}
+
+// The store on hand-run executors: the main one and the decoder's. Cover bytes come from the data
+// fetcher, completed when the test says.
+class ArtworkStoreTests : public ::testing::Test {
+protected:
+    ArtworkStoreTests() { testing_support::qtApplication(); }
+
+    // A fetcher that parks its completion for the test to call.
+    ArtworkStore::DataFetcher parkingFetcher() {
+        return [this](const std::stop_token&, std::function<void(std::optional<QByteArray>)> completion) {
+            parked.push_back(std::move(completion));
+        };
+    }
+
+    TaskHandle request(const QString& key, std::vector<std::optional<QImage>>& answers) {
+        return store.request(key, std::nullopt, parkingFetcher(),
+                             [&answers](std::optional<QImage> image) { answers.push_back(std::move(image)); });
+    }
+
+    void settle() {
+        while (main.pendingCount() > 0 || decode.pendingCount() > 0) {
+            main.runUntilIdle();
+            decode.runUntilIdle();
+        }
+    }
+
+    ManualExecutor main;
+    ManualExecutor decode;
+    ArtworkStore store{main, decode, std::make_shared<ArtworkNetworkLoader>()};
+    std::vector<std::function<void(std::optional<QByteArray>)>> parked;
+};
+
+TEST_F(ArtworkStoreTests, producesAKeyOnceAndThenAnswersFromTheCache) {
+    std::vector<std::optional<QImage>> first;
+    std::vector<std::optional<QImage>> second;
+    const TaskHandle producing = request("track", first);
+    const TaskHandle overlapping = request("track", second);
+    ASSERT_EQ(second.size(), 1U);
+    EXPECT_FALSE(second[0]) << "a second request while the first loads gets none at once";
+
+    ASSERT_EQ(parked.size(), 1U);
+    parked[0](encoded(4000, 2000));
+    settle();
+    ASSERT_EQ(first.size(), 1U);
+    ASSERT_TRUE(first[0]);
+    EXPECT_EQ(first[0]->size(), QSize(128, 64));
+
+    const TaskHandle cached = request("track", second);
+    ASSERT_EQ(second.size(), 2U);
+    EXPECT_EQ(second[1]->size(), QSize(128, 64));
+    EXPECT_EQ(parked.size(), 1U) << "a cached key fetches nothing";
+}
+
+TEST_F(ArtworkStoreTests, remembersNoFailureAndDropsACancelledRequest) {
+    std::vector<std::optional<QImage>> answers;
+    {
+        const TaskHandle undecodable = request("track", answers);
+        parked.back()("not an image");
+        settle();
+    }
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_FALSE(answers[0]);
+
+    TaskHandle cancelled = request("track", answers);
+    EXPECT_EQ(parked.size(), 2U) << "a failure is tried again";
+    cancelled.cancel();
+    parked.back()(encoded(10, 10));
+    settle();
+    EXPECT_EQ(answers.size(), 1U) << "a cancelled request calls back nothing";
+
+    const TaskHandle again = request("track", answers);
+    EXPECT_EQ(parked.size(), 3U) << "nothing was cached and the key is free again";
+}
+
+TEST_F(ArtworkStoreTests, refusesADisallowedAddressWithoutFetching) {
+    std::vector<std::optional<QImage>> answers;
+    const TaskHandle refused = store.request("track", QString("http://i.scdn.co/image/1"), parkingFetcher(),
+                                             [&answers](std::optional<QImage> image) { answers.push_back(image); });
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_FALSE(answers[0]);
+    EXPECT_TRUE(parked.empty());
+}
+
+}  // namespace
+}  // namespace nimbrel
