@@ -50,16 +50,22 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromStdString(BrandConfig::displayVersion()));
     QApplication::setDesktopFileName(QString::fromUtf8(BrandConfig::bundleIdentifier));
     QApplication::setQuitOnLastWindowClosed(false);
+    const bool headless = QApplication::platformName() == QStringLiteral("offscreen");
 
     LaunchOptions options;
     SimulatedScenario scenario;
+    LaunchOptions::RunMode runMode = LaunchOptions::RunMode::desktop;
     try {
         options = LaunchOptions::parse(QCoreApplication::arguments(), KeyboardState::isAltHeld());
-        scenario = options.scenarioFile ? SimulatedScenarioFile::load(LocalFileSystemClient(), *options.scenarioFile)
-                                        : DemoScenario::make();
+        runMode = options.runMode(headless);
+        if (runMode == LaunchOptions::RunMode::scenario) {
+            scenario = SimulatedScenarioFile::load(LocalFileSystemClient(), *options.scenarioFile);
+        } else if (runMode == LaunchOptions::RunMode::demo) {
+            scenario = DemoScenario::make();
+        }
     } catch (const LaunchOptionsError& error) {
         std::fprintf(stderr,
-                     "nimbrel: %s\nusage: nimbrel [--safe-mode] [--debug-report] [--scenario <file>]"
+                     "nimbrel: %s\nusage: nimbrel [--safe-mode] [--debug-report] [--demo | --scenario <file>]"
                      " (other arguments are ignored)\n",
                      error.what());
         return 2;
@@ -83,22 +89,25 @@ int main(int argc, char* argv[]) {
     std::shared_ptr<AppEnvironment> environment;
     std::unique_ptr<HeadlessReporter> reporter;
     std::unique_ptr<SimulatedUserCommands> userCommands;
-    // A scenario runs the whole program on the simulated system.
-    const bool onlySimulated = options.scenarioFile.has_value();
+    // The demo and a scenario run the whole program on the simulated system; the desktop's run plays
+    // nothing on it.
+    const bool onlySimulated = runMode != LaunchOptions::RunMode::desktop;
     AppDelegate delegate(InstanceProtocol::defaultDirectory(), clock,
                          {
                              .start =
                                  [&] {
                                      environment = AppEnvironment::create(
                                          makeProductionPlatform(system, options.safeMode, onlySimulated), productionComponents());
-                                     if (QApplication::platformName() == QStringLiteral("offscreen")) {
+                                     if (headless) {
                                          reporter = std::make_unique<HeadlessReporter>(environment->store(), std::cout);
                                      }
                                      userCommands = std::make_unique<SimulatedUserCommands>(system, environment);
                                      environment->start();
                                      // The built-in demo goes round for as long as the program runs; a scenario file
                                      // plays once.
-                                     player.play(scenario, !options.scenarioFile);
+                                     if (onlySimulated) {
+                                         player.play(scenario, runMode == LaunchOptions::RunMode::demo);
+                                     }
                                  },
                              .shutdown =
                                  [&] {

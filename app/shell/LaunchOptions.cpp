@@ -14,6 +14,8 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, bool altHeldAtL
             options.safeMode = true;
         } else if (argument == QLatin1String("--debug-report")) {
             options.debugReport = true;
+        } else if (argument == QLatin1String("--demo")) {
+            options.demo = true;
         } else if (argument == QLatin1String("--scenario")) {
             if (++index == arguments.size() || arguments[index].isEmpty()) {
                 throw LaunchOptionsError("--scenario needs a file");
@@ -24,7 +26,17 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, bool altHeldAtL
             options.ignoredArguments.append(argument);
         }
     }
+    if (options.demo && options.scenarioFile) {
+        throw LaunchOptionsError("--demo and --scenario cannot be combined");
+    }
     return options;
+}
+
+LaunchOptions::RunMode LaunchOptions::runMode(bool headless) const {
+    if (scenarioFile) {
+        return RunMode::scenario;
+    }
+    return demo || headless ? RunMode::demo : RunMode::desktop;
 }
 
 }  // namespace nimbrel

@@ -70,7 +70,8 @@ std::shared_ptr<NetworkPathClient> networkPathClient(SimulatedSystem& system,
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly) {
     const auto mainExecutor = std::make_shared<QtMainExecutor>();
     const auto files = std::make_shared<LocalFileSystemClient>();
-    const std::filesystem::path storageDirectory = StoragePaths::applicationSupportDirectory();
+    const std::filesystem::path storageDirectory =
+        simulatedOnly ? StoragePaths::simulatedRunDirectory() : StoragePaths::applicationSupportDirectory();
     AudioOutputBackend audio = chooseAudioOutputBackend(system, mainExecutor, simulatedOnly);
     return AppEnvironmentPlatform{
         .timeSource = continuousClock(),

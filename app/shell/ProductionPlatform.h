@@ -6,9 +6,10 @@
 namespace nimbrel {
 
 // The running program's platform: continuous clocks that wake on the Qt main loop, the Qt main
-// executor, the user's application folder on the local file system, the system clipboard, and the
+// executor, the user's application folder on the local file system (its "Simulated" folder when
+// `simulatedOnly`, so that a demo or scenario leaves the person's settings alone), the system clipboard, and the
 // workspace and look of the simulated system, which must outlive the environment. The Focus store's
-// files lie in "SimulatedHome" in the application folder, written from the simulated system. The
+// files lie in "SimulatedHome" in that folder, written from the simulated system. The
 // public Focus status, power, the network path and the audio output are the desktop's where it offers
 // them (the session's notification server; UPower answers on the system bus; Qt has a
 // network-information backend; the sound server accepts a connection) unless `simulatedOnly`, and the

@@ -10,6 +10,10 @@ std::filesystem::path applicationSupportDirectory() {
     return UserFolders::applicationSupport() / "Nimbrel";
 }
 
+std::filesystem::path simulatedRunDirectory() {
+    return applicationSupportDirectory() / "Simulated";
+}
+
 bool ensureDirectoryExists(const std::filesystem::path& directory) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);

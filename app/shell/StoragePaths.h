@@ -7,6 +7,10 @@ namespace nimbrel::StoragePaths {
 // The application's own folder: "Nimbrel" inside the user's application-support folder. Not created.
 std::filesystem::path applicationSupportDirectory();
 
+// Where a run on the simulated system (the demo, a scenario) keeps its settings, its timer and its Focus
+// store: "Simulated" in the application folder, so that such a run never changes the person's own.
+std::filesystem::path simulatedRunDirectory();
+
 // Creates the folder with every missing parent. True when the folder exists afterwards, including when
 // it existed already; false when it could not be created (for example a file stands in the way).
 bool ensureDirectoryExists(const std::filesystem::path& directory);

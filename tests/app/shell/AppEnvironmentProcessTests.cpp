@@ -46,7 +46,9 @@ protected:
     std::filesystem::path folder(const char* name) const {
         return std::filesystem::path(home.path().toStdString()) / name;
     }
-    std::filesystem::path settingsFile() const { return folder("data") / "Nimbrel" / "settings.json"; }
+    // The person's settings, which a run on the simulated system leaves alone, and that run's own.
+    std::filesystem::path personalSettingsFile() const { return folder("data") / "Nimbrel" / "settings.json"; }
+    std::filesystem::path settingsFile() const { return folder("data") / "Nimbrel" / "Simulated" / "settings.json"; }
 
     // Runs the program on `scenario`, with `moreArguments` after the scenario's.
     void start(const std::string& scenario, const QStringList& moreArguments = {}) {
@@ -56,9 +58,8 @@ protected:
                moreArguments);
     }
 
-    // Runs the program with the arguments; without a scenario it plays its built-in demo. `soundServer`
-    // is where the program looks for the sound server (none there: it takes the simulated output).
-    void launch(const QStringList& arguments, const std::string& soundServer = "") {
+    // Runs the program with the arguments; without a scenario it plays its built-in demo.
+    void launch(const QStringList& arguments) {
         std::filesystem::create_directories(folder("runtime"));
         std::filesystem::permissions(folder("runtime"), std::filesystem::perms::owner_all);
         auto environment = QProcessEnvironment::systemEnvironment();
@@ -67,9 +68,6 @@ protected:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(folder("runtime").string()));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
-        if (!soundServer.empty()) {
-            environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromStdString(soundServer));
-        }
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
         program.setArguments(arguments);
@@ -128,6 +126,7 @@ TEST_P(QuitSignalTest, WritesASettingsEditThatWasStillWaitingForItsSave) {
     const auto stored = LocalFileSystemClient().read(settingsFile());
     ASSERT_EQ(stored.status, FileSystemClient::ReadResult::Status::read);
     EXPECT_EQ(SettingsMigrator::load(stored.bytes).general.peekDurationSeconds, 7);
+    EXPECT_FALSE(std::filesystem::exists(personalSettingsFile())) << "a scenario keeps its settings apart";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::Values(SIGTERM, SIGHUP, SIGQUIT),
@@ -192,6 +191,22 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
         << output;
 
     terminate();
+    const auto stored = LocalFileSystemClient().read(settingsFile());
+    ASSERT_EQ(stored.status, FileSystemClient::ReadResult::Status::read);
+    EXPECT_TRUE(SettingsMigrator::load(stored.bytes).sources.focusEnabled);
+    EXPECT_FALSE(std::filesystem::exists(personalSettingsFile()));
+}
+
+// The demo switches the Focus source on as it starts: in settings of its own, never the person's.
+TEST_F(HeadlessProgramTest, TheDemoKeepsItsSettingsApartFromThePersons) {
+    launch({QStringLiteral("--demo")});
+    ASSERT_TRUE(waitForOutput([&] { return std::filesystem::exists(settingsFile()); }, 20000)) << output;
+
+    terminate();
+    const auto stored = LocalFileSystemClient().read(settingsFile());
+    ASSERT_EQ(stored.status, FileSystemClient::ReadResult::Status::read);
+    EXPECT_TRUE(SettingsMigrator::load(stored.bytes).sources.focusEnabled);
+    EXPECT_FALSE(std::filesystem::exists(personalSettingsFile()));
 }
 
 // Under a scenario, power and the network are the simulated system's whatever the desktop offers.
@@ -213,10 +228,11 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheLowBatteryWarningLowPowerModeAndANe
     terminate();
 }
 
-// With no sound server to be had, the demo's simulated output raises the volume 15 s into its round, mutes
-// it 2 s later and switches to headphones 2 s after that: two volume peeks, then the new device's.
+// The demo's simulated output, whatever sound server the machine has, raises the volume 15 s into its
+// round, mutes it 2 s later and switches to headphones 2 s after that: two volume peeks, then the new
+// device's.
 TEST_F(HeadlessProgramTest, TheDemoShowsAVolumeChangeAMuteAndANewOutputDevice) {
-    launch({}, "unix:" + (folder("runtime") / "no-sound-server").string());
+    launch({});
 
     ASSERT_TRUE(waitForText(" volume audio.device\n", 30000)) << output;
     const auto device = output.find(" volume audio.device\n");

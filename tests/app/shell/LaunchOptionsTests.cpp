@@ -30,14 +30,38 @@ TEST(LaunchOptions, IgnoresUnknownArgumentsOnceEachAndSafeModeWithAValue) {
                                                      QStringLiteral("--safe-mod")}));
 }
 
-TEST(LaunchOptions, RefusesAScenarioWithoutAFile) {
+TEST(LaunchOptions, RefusesAScenarioWithoutAFileAndTheDemoWithAScenario) {
     const QStringList cases[] = {
         {QStringLiteral("--scenario")},
         {QStringLiteral("--scenario"), QString()},
         {QStringLiteral("--safe-mode"), QStringLiteral("--scenario")},
+        {QStringLiteral("--demo"), QStringLiteral("--scenario"), QStringLiteral("a.json")},
+        {QStringLiteral("--scenario"), QStringLiteral("a.json"), QStringLiteral("--demo")},
     };
     for (const auto& arguments : cases) {
         EXPECT_THROW(parse(arguments), LaunchOptionsError) << arguments.join(' ').toStdString();
+    }
+}
+
+// Only a run that asks for the demo or has no display plays it; a desktop run plays nothing.
+TEST(LaunchOptions, ChoosesTheRunModeFromTheOptionsAndTheDisplay) {
+    using Mode = LaunchOptions::RunMode;
+    const struct {
+        QStringList arguments;
+        bool headless;
+        Mode expected;
+    } cases[] = {
+        {{}, false, Mode::desktop},
+        {{QStringLiteral("--safe-mode"), QStringLiteral("--debug-report")}, false, Mode::desktop},
+        {{}, true, Mode::demo},
+        {{QStringLiteral("--demo")}, false, Mode::demo},
+        {{QStringLiteral("--demo")}, true, Mode::demo},
+        {{QStringLiteral("--scenario"), QStringLiteral("a.json")}, false, Mode::scenario},
+        {{QStringLiteral("--scenario"), QStringLiteral("a.json")}, true, Mode::scenario},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(parse(row.arguments).runMode(row.headless), row.expected)
+            << row.arguments.join(' ').toStdString() << (row.headless ? " headless" : " with a display");
     }
 }
 

@@ -17,9 +17,11 @@ TEST(StoragePaths, TheApplicationFolderIsNimbrelInTheDataHomeAndIsCreatedOnReque
     const std::filesystem::path root = home.path().toStdString();
     qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
     const auto folder = StoragePaths::applicationSupportDirectory();
+    const auto simulatedRuns = StoragePaths::simulatedRunDirectory();
     qunsetenv("XDG_DATA_HOME");
 
     EXPECT_EQ(folder, root / "share" / "Nimbrel");
+    EXPECT_EQ(simulatedRuns, folder / "Simulated");
     EXPECT_FALSE(std::filesystem::exists(folder)) << "resolving does not create";
     EXPECT_TRUE(StoragePaths::ensureDirectoryExists(folder));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
