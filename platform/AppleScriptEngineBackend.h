@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/events/MediaProviderID.h"
+#include "core/time/TimeSource.h"
+#include "platform/AppleScriptEngine.h"
+#include "platform/simulated/SimulatedSystem.h"
+
+namespace nimbrel {
+
+// Makes the engine of one player's script runner; each runner gets its own, since an engine is used
+// from one runner's executor at a time.
+using AppleScriptEngineFactory = std::function<std::shared_ptr<AppleScriptEngine>(MediaProviderID player)>;
+
+// The script engine the players are reached through, and the name of its backend for the diagnostics
+// report.
+struct AppleScriptEngineBackend {
+    static constexpr const char* simulatedName = "simulated";
+
+    AppleScriptEngineFactory makeEngine;
+    std::string name;
+};
+
+// The one place the players' engine is chosen. Today it is always the simulated system's, whose
+// players answer the program's scripts; the engine that answers them from the session's real players
+// is chosen here when it exists. The system and the time source (on which a hanging simulated player
+// waits out its time-out) must outlive every engine made.
+AppleScriptEngineBackend chooseAppleScriptEngineBackend(SimulatedSystem& system, TimeSource& time);
+
+}  // namespace nimbrel
