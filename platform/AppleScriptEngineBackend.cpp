@@ -7,13 +7,20 @@ namespace nimbrel {
 
 AppleScriptEngineBackend chooseAppleScriptEngineBackend(SimulatedSystem& system, TimeSource& time, bool simulatedRun,
                                                         std::optional<std::string> busAddress) {
-    if (!simulatedRun) {
-        auto engine = std::make_shared<MprisAppleScriptEngine>(std::move(busAddress));
-        if (engine->isConnected()) {
-            return {std::move(engine), AppleScriptEngineBackend::sessionBusName};
-        }
+    if (!simulatedRun && MprisAppleScriptEngine(busAddress).isConnected()) {
+        return AppleScriptEngineBackend{
+            .makeEngine = [busAddress](MediaProviderID) -> std::shared_ptr<AppleScriptEngine> {
+                return std::make_shared<MprisAppleScriptEngine>(busAddress);
+            },
+            .name = AppleScriptEngineBackend::sessionBusName,
+        };
     }
-    return {std::make_shared<SimulatedAppleScriptEngine>(system, time), AppleScriptEngineBackend::simulatedName};
+    return AppleScriptEngineBackend{
+        .makeEngine = [&system, &time](MediaProviderID) -> std::shared_ptr<AppleScriptEngine> {
+            return std::make_shared<SimulatedAppleScriptEngine>(system, time);
+        },
+        .name = AppleScriptEngineBackend::simulatedName,
+    };
 }
 
 }  // namespace nimbrel

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "core/events/MediaProviderID.h"
 #include "core/time/TimeSource.h"
 #include "platform/AppleScriptEngine.h"
 #include "platform/simulated/SimulatedSystem.h"
 
 namespace nimbrel {
+
+// Makes the engine of one player's script runner; each runner gets its own, since an engine is used
+// from one runner's executor at a time.
+using AppleScriptEngineFactory = std::function<std::shared_ptr<AppleScriptEngine>(MediaProviderID player)>;
 
 // The script engine the players are reached through, and the name of its backend for the diagnostics
 // report: "MPRIS" (the players of the session bus) or "simulated".
@@ -16,13 +22,15 @@ struct AppleScriptEngineBackend {
     static constexpr const char* sessionBusName = "MPRIS";
     static constexpr const char* simulatedName = "simulated";
 
-    std::shared_ptr<AppleScriptEngine> engine;
+    AppleScriptEngineFactory makeEngine;
     std::string name;
 };
 
-// The real players' engine when the session bus (or `busAddress`) accepts a connection, else the
-// simulated system's engine. A run on the simulated system (`simulatedRun`, "--scenario" or "--demo")
-// takes the simulated engine without asking. The system and the time source must outlive the engine.
+// The one place the players' engine is chosen: the real players' engine when the session bus (or
+// `busAddress`) accepts a connection, else the simulated system's engine, whose players answer the
+// program's scripts. A run on the simulated system (`simulatedRun`, "--scenario" or "--demo") takes the
+// simulated engine without asking. The system and the time source (on which a hanging simulated player
+// waits out its time-out) must outlive every engine made.
 AppleScriptEngineBackend chooseAppleScriptEngineBackend(SimulatedSystem& system, TimeSource& time, bool simulatedRun,
                                                         std::optional<std::string> busAddress = std::nullopt);
 

@@ -10,6 +10,7 @@
 #include "app/components/FocusSourceComponent.h"
 #include "app/components/HUDStoreComponent.h"
 #include "app/components/InterimIslandComponent.h"
+#include "app/components/MediaSourceComponent.h"
 #include "app/components/NavigationComponent.h"
 #include "app/components/NotificationPauseComponent.h"
 #include "app/components/PowerSourceComponent.h"
@@ -58,7 +59,7 @@ ComponentList productionComponents() {
              return std::make_shared<TimerPersistence>(root.platform().storageDirectory, root.platform().files);
          })},
         {ComponentID::timerSource, timerSourceComponent()},
-        // media source — comes with media playback
+        {ComponentID::mediaSource, mediaSourceComponent()},
         // calendar source — comes with calendar and tasks
         // to-do source — comes with calendar and tasks
         // file shelf — comes with the file shelf and clipboard history

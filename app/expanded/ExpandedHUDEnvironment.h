@@ -15,12 +15,13 @@ class FrameClock;
 class HUDNavigationModel;
 class HUDPreferencesModel;
 class HUDStore;
+class MediaHub;
 class TimeSource;
 class WallClock;
 
 // The shared models the expanded island reads and writes, which the island surface hands it. Each
-// outlives the view. The hubs of later subsystems join here as they come; until then the view's
-// gathering reads them as empty (NowPageGathering, LiveActivityGathering).
+// outlives the view. The hubs of later subsystems join here as they come; until then (and while one is
+// absent) the view's gathering reads them as empty (NowPageGathering, LiveActivityGathering).
 struct ExpandedHUDEnvironment {
     HUDStore& store;
     const AppearanceModel& appearance;
@@ -32,6 +33,8 @@ struct ExpandedHUDEnvironment {
     const WallClock& wallClock;
     // Absent, the module views show everything the preferences could hide.
     const HUDPreferencesModel* preferences = nullptr;
+    // Absent, nothing plays.
+    const MediaHub* mediaHub = nullptr;
 
     ModuleViewEnvironment moduleViews() const { return {appearance, &dispatcher, preferences}; }
 };

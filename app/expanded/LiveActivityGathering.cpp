@@ -2,11 +2,15 @@
 
 #include "app/expanded/CalendarDate.h"
 #include "app/shell/HUDStore.h"
+#include "app/sources/MediaHub.h"
 
 namespace nimbrel::LiveActivityGathering {
 
-LiveActivityStripInputs gather(const HUDStore& store, const WallClock& wallClock) {
+LiveActivityStripInputs gather(const HUDStore& store, const WallClock& wallClock, const MediaHub* mediaHub) {
     LiveActivityStripInputs inputs;
+    if (mediaHub) {
+        inputs.media = mediaHub->content().value();
+    }
     const std::optional<HUDEvent>& presented = store.activeEvent().value();
     inputs.nowShowsMedia = inputs.media.has_value() || (presented && presented->kind() == HUDKind::media);
     inputs.now = CalendarDate::fromWallInstant(wallClock.now());

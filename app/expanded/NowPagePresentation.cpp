@@ -28,8 +28,8 @@ NowPageContent content(const NowPageInputs& inputs) {
 
 namespace NowPageGathering {
 
-NowPageInputs gather(const HUDStore& store, const WallClock& wallClock) {
-    return {.strip = LiveActivityGathering::gather(store, wallClock),
+NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const MediaHub* mediaHub) {
+    return {.strip = LiveActivityGathering::gather(store, wallClock, mediaHub),
             .activeEvent = store.activeEvent().value(),
             .idleContent = store.idleContent().value(),
             .calendarSourceIsUsable = false};

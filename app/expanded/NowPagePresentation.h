@@ -9,6 +9,7 @@
 namespace nimbrel {
 
 class HUDStore;
+class MediaHub;
 class WallClock;
 
 // What the Now page reads, gathered in one place (NowPageGathering).
@@ -55,9 +56,10 @@ NowPageContent content(const NowPageInputs& inputs);
 
 namespace NowPageGathering {
 
-// The Now page's inputs from the HUD store and the wall clock. The media and calendar hubs fill in
-// their parts here once they exist; until then nothing plays and the calendar's source is not usable.
-NowPageInputs gather(const HUDStore& store, const WallClock& wallClock);
+// The Now page's inputs from the HUD store, the wall clock and the media hub (nothing plays without
+// one). The calendar hub fills in its part here once it exists; until then the calendar's source is
+// not usable.
+NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const MediaHub* mediaHub);
 
 }  // namespace NowPageGathering
 }  // namespace nimbrel

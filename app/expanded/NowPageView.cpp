@@ -25,7 +25,7 @@ NowPageView::NowPageView(const ExpandedHUDEnvironment& environment, ObservableRe
 }
 
 void NowPageView::rebuild() {
-    const NowPageInputs inputs = NowPageGathering::gather(environment_.store, environment_.wallClock);
+    const NowPageInputs inputs = NowPageGathering::gather(environment_.store, environment_.wallClock, environment_.mediaHub);
     shown_ = NowPagePresentation::content(inputs);
     auto* stack = new QWidget;
     auto* layout = new QVBoxLayout(stack);

@@ -3,6 +3,7 @@
 #include "app/design/HUDPreferencesModel.h"
 #include "app/expanded/CalendarDate.h"
 #include "app/shell/HUDStore.h"
+#include "app/sources/MediaHub.h"
 #include "app/sources/TimerHub.h"
 #include "core/time/WallClock.h"
 
@@ -16,11 +17,22 @@ void readTimer(const IslandViewEnvironment& environment, Inputs& inputs) {
     inputs.timerRemaining = environment.timerHub->remaining().value();
 }
 
+// The shown track and its artwork (whether its player hides it is the ribbon's alone, read below).
+template <typename Inputs>
+void readMedia(const MediaHub* hub, Inputs& inputs) {
+    if (!hub) return;
+    inputs.media = hub->content().value();
+    inputs.artwork = hub->artwork().value().value_or(QImage());
+    inputs.artworkTrackKey = hub->artworkTrackKey().value();
+    inputs.isArtworkLoading = hub->isArtworkLoading();
+}
+
 }  // namespace
 
 PeekWingInputs peekWingInputs(const IslandViewEnvironment& environment) {
     PeekWingInputs inputs;
     readTimer(environment, inputs);
+    readMedia(environment.mediaHub, inputs);
     if (const HUDPreferencesModel* preferences = environment.preferences) {
         inputs.showSoundPercentage = preferences->sound().value().showPercentage;
         inputs.hideBatteryPercentage = preferences->battery().value().hidePercentage;
@@ -32,6 +44,10 @@ CompactRibbonInputs compactRibbonInputs(const IslandViewEnvironment& environment
     CompactRibbonInputs inputs;
     inputs.idleContent = environment.store.idleContent().value();
     readTimer(environment, inputs);
+    readMedia(environment.mediaHub, inputs);
+    if (environment.mediaHub) {
+        inputs.isSuppressedBySourceApp = environment.mediaHub->isSuppressedBySourceApp().value();
+    }
     inputs.now = CalendarDate::fromWallInstant(environment.wallClock.now());
     return inputs;
 }

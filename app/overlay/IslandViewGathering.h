@@ -8,10 +8,10 @@
 
 namespace nimbrel {
 
-// The one place where the peek card and the compact ribbon read the hubs. The timer hub and the
-// preferences fill in their fields today; the media hub (content, suppression, artwork and its
-// loading) and the calendar hub (the next event) fill in theirs when they exist, and read as nothing
-// playing and no upcoming event until then.
+// The one place where the peek card and the compact ribbon read the hubs: the timer hub, the media
+// hub (content, suppression by its player, artwork with its track key and its loading) and the
+// preferences; an absent hub reads as idle. The calendar hub (the next event) fills in its field when
+// it exists, and reads as no upcoming event until then.
 namespace IslandViewGathering {
 
 PeekWingInputs peekWingInputs(const IslandViewEnvironment& environment);

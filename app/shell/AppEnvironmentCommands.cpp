@@ -131,6 +131,7 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
         {"audio output", platform_.audioOutputBackend},
         {"power", std::string(platform_.power->backendName())},
         {"network", std::string(platform_.networkPath->backendName())},
+        {"media players", platform_.scriptEngineBackend},
     };
     return input;
 }

@@ -8,6 +8,7 @@
 #include "core/concurrency/Executor.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
+#include "platform/AppleScriptEngineBackend.h"
 #include "platform/AudioOutputClient.h"
 #include "platform/ClipboardWriter.h"
 #include "platform/FileSystemClient.h"
@@ -17,6 +18,7 @@
 #include "platform/PowerClient.h"
 #include "platform/SystemAppearanceClient.h"
 #include "platform/WorkspaceClient.h"
+#include "platform/WorkspaceEventsClient.h"
 
 namespace nimbrel {
 
@@ -40,6 +42,8 @@ struct AppEnvironmentPlatform {
     std::shared_ptr<ClipboardWriter> clipboard;
     // Opens links and other applications.
     std::shared_ptr<WorkspaceClient> workspace;
+    // The application in front, wakes from sleep and the session's changes.
+    std::shared_ptr<WorkspaceEventsClient> workspaceEvents;
     // The desktop's public Focus status, and where the Focus store's files lie.
     std::shared_ptr<FocusStatusClient> focusStatus;
     std::shared_ptr<FocusStoreClient> focusStore;
@@ -51,6 +55,10 @@ struct AppEnvironmentPlatform {
     // report.
     std::shared_ptr<AudioOutputClient> audioOutput;
     std::string audioOutputBackend;
+    // Makes the script engine of each music player's runner; `scriptEngineBackend` names it for the
+    // diagnostics report.
+    AppleScriptEngineFactory scriptEngines;
+    std::string scriptEngineBackend;
     // Where the program itself lies: an installed bundle or a bare executable.
     ProgramLocation programLocation;
     // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -16,10 +17,12 @@ namespace nimbrel {
 class ComponentRegistry {
 public:
     // Makes `provider` the one provider of T. A second provider of the same type is a mistake in the
-    // composition and is refused with std::logic_error.
+    // composition and is refused with std::logic_error. A provider given as `const T` is read-only
+    // and looked up as `const T`.
     template <typename T>
     void provide(const std::shared_ptr<T>& provider) {
-        const auto [entry, inserted] = providers_.try_emplace(std::type_index(typeid(T)), provider);
+        const auto [entry, inserted] = providers_.try_emplace(
+            std::type_index(typeid(T)), std::const_pointer_cast<std::remove_const_t<T>>(provider));
         if (!inserted) {
             throw std::logic_error(std::string("two providers of ") + typeid(T).name());
         }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QGuiApplication>
 
 #include "app/shell/StoragePaths.h"
 #include "core/time/ContinuousTimeSource.h"
@@ -13,6 +14,7 @@
 #include "platform/DBusFocusStatusClient.h"
 #include "platform/DBusPowerClient.h"
 #include "platform/DesktopWorkspaceClient.h"
+#include "platform/DesktopWorkspaceEventsClient.h"
 #include "platform/LocalFileSystemClient.h"
 #include "platform/QtClipboardWriter.h"
 #include "platform/QtMainExecutor.h"
@@ -23,6 +25,7 @@
 #include "platform/simulated/SimulatedNetworkPathClient.h"
 #include "platform/simulated/SimulatedPowerClient.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
+#include "platform/simulated/SimulatedWorkspaceEventsClient.h"
 
 namespace nimbrel {
 
@@ -65,6 +68,17 @@ std::shared_ptr<NetworkPathClient> networkPathClient(SimulatedSystem& system,
     return std::make_shared<SimulatedNetworkPathClient>(system, mainExecutor);
 }
 
+// The desktop's workspace events (the X server's application in front, the login manager's wakes) on a
+// desktop run; a simulated run, or one without an X server, follows the simulated system's.
+std::shared_ptr<WorkspaceEventsClient> workspaceEventsClient(SimulatedSystem& system,
+                                                             const std::shared_ptr<Executor>& mainExecutor,
+                                                             bool simulatedOnly) {
+    if (!simulatedOnly && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        return std::make_shared<DesktopWorkspaceEventsClient>(QDBusConnection::systemBus());
+    }
+    return std::make_shared<SimulatedWorkspaceEventsClient>(system, mainExecutor);
+}
+
 }  // namespace
 
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly) {
@@ -73,8 +87,10 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
     const std::filesystem::path storageDirectory =
         simulatedOnly ? StoragePaths::simulatedRunDirectory() : StoragePaths::applicationSupportDirectory();
     AudioOutputBackend audio = chooseAudioOutputBackend(system, mainExecutor, simulatedOnly);
+    const std::shared_ptr<TimeSource> timeSource = continuousClock();
+    AppleScriptEngineBackend scripts = chooseAppleScriptEngineBackend(system, *timeSource, simulatedOnly);
     return AppEnvironmentPlatform{
-        .timeSource = continuousClock(),
+        .timeSource = timeSource,
         .settingsSaveClock = continuousClock(),
         .wallClock = std::make_shared<SystemWallClock>(),
         .mainExecutor = mainExecutor,
@@ -83,6 +99,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .systemAppearance = std::make_shared<SimulatedSystemAppearance>(system, mainExecutor),
         .clipboard = std::make_shared<QtClipboardWriter>(),
         .workspace = std::make_shared<DesktopWorkspaceClient>(system),
+        .workspaceEvents = workspaceEventsClient(system, mainExecutor, simulatedOnly),
         .focusStatus = focusStatus(system, mainExecutor, simulatedOnly),
         .focusStore =
             std::make_shared<SimulatedFocusStore>(system, mainExecutor, files, storageDirectory / "SimulatedHome"),
@@ -90,6 +107,8 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .networkPath = networkPathClient(system, mainExecutor, simulatedOnly),
         .audioOutput = std::move(audio.client),
         .audioOutputBackend = std::move(audio.name),
+        .scriptEngines = std::move(scripts.makeEngine),
+        .scriptEngineBackend = std::move(scripts.name),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
     };

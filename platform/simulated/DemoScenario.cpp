@@ -11,7 +11,9 @@ namespace {
 // output is muted and then headphones become the output; the Work Focus comes on and goes off again
 // (the Focus source is switched on at the start, so its baseline is taken before the first change); Low
 // Power Mode comes on (and goes off again as the next round starts), and late in the round the network
-// moves to a wired connection.
+// moves to a wired connection. Once every other peek has gone, the Music player is switched on in the
+// settings while Music plays a track, so its now-playing peek shows (the player is switched off again,
+// and stopped, as the next round starts, so each round announces the track anew).
 constexpr const char* timeline = R"([
   {"at": 0, "set": {
     "installedApplications": ["com.apple.finder", "com.apple.Music", "com.spotify.client",
@@ -21,7 +23,8 @@ constexpr const char* timeline = R"([
     "onACPower": false, "charging": false, "batteryPercent": 22, "lowPowerMode": false,
     "networkOnline": true, "networkInterface": "wifi",
     "audioOutputDevice": "Speakers", "audioVolume": 0.5, "audioMuted": false,
-    "editSettings": {"sources": {"focusEnabled": true}}}},
+    "editSettings": {"sources": {"focusEnabled": true, "appleMusicEnabled": false}},
+    "musicPlayer": {"state": "stopped"}}},
   {"at": 2, "set": {"sendTestEvent": true}},
   {"at": 5, "set": {"startTimer": 3}},
   {"at": 8, "set": {"frontmostApplication": "com.apple.Music"}},
@@ -38,7 +41,16 @@ constexpr const char* timeline = R"([
   {"at": 26, "set": {"increaseContrast": false}},
   {"at": 28, "set": {"networkInterface": "wired"}},
   {"at": 30, "set": {"focusMode": null}},
-  {"at": 32, "set": {"runningApplications": ["com.apple.finder"]}}
+  {"at": 32, "set": {"runningApplications": ["com.apple.finder"]}},
+  {"at": 33, "set": {
+    "runningApplications": ["com.apple.finder", "com.apple.Music"],
+    "editSettings": {"sources": {"appleMusicEnabled": true}},
+    "musicPlayer": {"state": "playing", "currentTrack": 0, "position": 12, "tracks": [
+      {"name": "Harbour Lights", "artist": "The Quiet Coast", "album": "Evening Tide",
+       "duration": 214, "id": "demo-track-1"},
+      {"name": "Northbound", "artist": "The Quiet Coast", "album": "Evening Tide",
+       "duration": 187, "id": "demo-track-2"}]}}},
+  {"at": 38, "set": {"runningApplications": ["com.apple.finder"]}}
 ])";
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "app/design/HUDNavigationModel.h"
 #include "app/expanded/LiveActivityChip.h"
 #include "app/expanded/LiveActivityGathering.h"
+#include "app/expanded/NowPagePresentation.h"
 #include "app/shell/HUDStore.h"
+#include "app/sources/MediaHub.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/EventRouter.h"
 #include "core/events/PresentationPolicy.h"
@@ -148,7 +150,7 @@ TEST_F(LiveActivityStripTest, GatheringReadsThePresentedEventAndTheWallClockWith
     main.runUntilIdle();
     const ManualWallClock wall(WallInstant{978'307'200 + 1000.5});
 
-    const LiveActivityStripInputs idle = LiveActivityGathering::gather(*store, wall);
+    const LiveActivityStripInputs idle = LiveActivityGathering::gather(*store, wall, nullptr);
     EXPECT_FALSE(idle.nowShowsMedia);
     EXPECT_EQ(idle.now, Date{1000.5});
     EXPECT_FALSE(idle.media);
@@ -160,9 +162,28 @@ TEST_F(LiveActivityStripTest, GatheringReadsThePresentedEventAndTheWallClockWith
         testing_support::EventBuilder{.kind = HUDKind::media, .content = MediaContent{.title = "Song"}}.build());
     main.runUntilIdle();
     ASSERT_TRUE(store->activeEvent().value());
-    EXPECT_TRUE(LiveActivityGathering::gather(*store, wall).nowShowsMedia);
+    EXPECT_TRUE(LiveActivityGathering::gather(*store, wall, nullptr).nowShowsMedia);
     store->stop();
     main.runUntilIdle();
+}
+
+// The Now page reads the media hub's track: it leads the page as the media card, whatever is presented.
+TEST_F(LiveActivityStripTest, TheNowPageGathersTheMediaHubsTrack) {
+    ManualTimeSource time;
+    ManualExecutor main;
+    auto router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
+    const auto store = HUDStore::create(SerialEventRouter(router, main), time, main);
+    const ManualWallClock wall(WallInstant{978'307'200});
+    MediaHub hub(time);
+    EXPECT_EQ(NowPagePresentation::content(NowPageGathering::gather(*store, wall, &hub)).lead, NowPageLead::overview);
+
+    hub.set(MediaContent{.state = MediaContent::PlayerState::paused, .title = "Song", .trackKey = "k"});
+    const NowPageInputs inputs = NowPageGathering::gather(*store, wall, &hub);
+
+    ASSERT_TRUE(inputs.strip.media);
+    EXPECT_EQ(inputs.strip.media->title, "Song");
+    EXPECT_TRUE(inputs.strip.nowShowsMedia);
+    EXPECT_EQ(NowPagePresentation::content(inputs).lead, NowPageLead::mediaCard);
 }
 
 }  // namespace

@@ -19,11 +19,14 @@
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/LocalFileSystemClient.h"
+#include "platform/simulated/SimulatedAppleScriptEngine.h"
+#include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/EventBuilder.h"
 #include "tests/support/FakeFocusClients.h"
 #include "tests/support/FakeNetworkPathClient.h"
 #include "tests/support/FakePowerClient.h"
 #include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/FakeWorkspaceEventsClient.h"
 #include "tests/support/RecordingAudioOutputClient.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingClipboard.h"
@@ -76,13 +79,18 @@ struct AppEnvironmentHarness {
                 .files = files,
                 .systemAppearance = appearance,
                 .clipboard = clipboard,
-                .workspace = std::make_shared<RecordingWorkspaceClient>(),
+                .workspace = workspace,
+                .workspaceEvents = workspaceEvents,
                 .focusStatus = std::make_shared<FakeFocusStatus>(),
                 .focusStore = std::make_shared<FakeFocusStore>(directory() / "home"),
                 .power = power,
                 .networkPath = network,
                 .audioOutput = audio,
                 .audioOutputBackend = "recording",
+                .scriptEngines = [this](MediaProviderID) -> std::shared_ptr<AppleScriptEngine> {
+                    return std::make_shared<SimulatedAppleScriptEngine>(players, *clock);
+                },
+                .scriptEngineBackend = "simulated",
                 .programLocation = std::move(options.programLocation),
                 .safeModeRequested = options.safeMode,
             },
@@ -166,6 +174,10 @@ struct AppEnvironmentHarness {
     std::shared_ptr<FakeNetworkPathClient> network = std::make_shared<FakeNetworkPathClient>();
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
     std::shared_ptr<RecordingAudioOutputClient> audio = std::make_shared<RecordingAudioOutputClient>();
+    std::shared_ptr<RecordingWorkspaceClient> workspace = std::make_shared<RecordingWorkspaceClient>();
+    std::shared_ptr<FakeWorkspaceEventsClient> workspaceEvents = std::make_shared<FakeWorkspaceEventsClient>();
+    // The players the media source's scripts reach (the simulated engine answers from its players section).
+    SimulatedSystem players;
     std::shared_ptr<AppEnvironment> environment;
 
 private:

@@ -243,6 +243,16 @@ TEST_F(HeadlessProgramTest, TheDemoShowsAVolumeChangeAMuteAndANewOutputDevice) {
     terminate();
 }
 
+// 33 s into its round, after every other peek, the demo switches the Music player on while Music plays a
+// track: the simulated player's answer, through the script runner's own thread, peeks as now playing.
+TEST_F(HeadlessProgramTest, TheDemoShowsTheTrackMusicPlays) {
+    launch({});
+
+    ASSERT_TRUE(waitForText(" media media.nowplaying\n", 50000)) << output;
+
+    terminate();
+}
+
 TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
     start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});
     ASSERT_TRUE(waitForLine("mode compact")) << output;

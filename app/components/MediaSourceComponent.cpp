@@ -1,0 +1,93 @@
+#include "app/components/MediaSourceComponent.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/services/AppleScriptRunner.h"
+#include "app/services/ScriptedMediaProvider.h"
+#include "app/shell/ActionTargets.h"
+#include "app/shell/AppEnvironment.h"
+#include "app/shell/HUDStore.h"
+#include "app/sources/MediaSource.h"
+#include "app/sources/NoArtworkLoader.h"
+#include "app/sources/SourceCoordinator.h"
+#include "platform/SerialThreadExecutor.h"
+
+namespace nimbrel {
+
+namespace {
+
+class MediaSourceComponent final : public AppComponent, public MediaActionTarget {
+public:
+    MediaSourceComponent(std::shared_ptr<MediaSource> source, AppEnvironment& root)
+        : source_(std::move(source)), root_(root) {}
+
+    void wire() override {
+        if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
+            coordinator->registerSource(source_, false);
+        }
+        const std::weak_ptr<MediaSource> source = source_;
+        modeObservation_ = root_.store().addModeObserver([source](const HUDMode& mode, bool) {
+            if (const auto media = source.lock()) media->noteHUDInteractive(mode.isOpen());
+        });
+        if (const auto& events = root_.platform().workspaceEvents) {
+            workspaceObservation_ = events->observe([source](WorkspaceEvent event) {
+                const auto media = source.lock();
+                if (!media) return;
+                if (event == WorkspaceEvent::applicationActivated) media->noteApplicationActivated();
+                if (event == WorkspaceEvent::didWake) media->noteWake();
+            });
+        }
+    }
+
+    void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
+        source_->setActivitySettings(document.activities.media);
+        source_->updateEnabledProviders(document.sources.appleMusicEnabled, document.sources.spotifyEnabled);
+    }
+
+    // --- MediaActionTarget -------------------------------------------------------------------------------
+    void perform(const MediaAction& action) override { source_->perform(action); }
+    void toggleFavorite() override { source_->toggleFavorite(); }
+    std::optional<bool> shuffleEnabled() const override {
+        const auto& content = source_->hub().content().value();
+        return content ? content->shuffleEnabled : std::nullopt;
+    }
+
+private:
+    std::shared_ptr<MediaSource> source_;
+    AppEnvironment& root_;
+    Subscription modeObservation_;
+    Subscription workspaceObservation_;
+};
+
+// A player's provider over a runner of its own: the runner's scripts run on a new serial thread and
+// answer on the main executor.
+std::shared_ptr<MediaProvider> scriptedProvider(MediaProviderID player, const AppEnvironmentPlatform& platform) {
+    auto runner = std::make_shared<AppleScriptRunner>(platform.scriptEngines(player),
+                                                      std::make_shared<SerialThreadExecutor>(), *platform.mainExecutor);
+    return std::make_shared<ScriptedMediaProvider>(player, std::move(runner), *platform.workspace);
+}
+
+}  // namespace
+
+ComponentFactory mediaSourceComponent() {
+    return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
+        const AppEnvironmentPlatform& platform = root.platform();
+        MediaSource::Providers providers;
+        for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
+            providers.emplace(player, scriptedProvider(player, platform));
+        }
+        // The artwork pipeline's loader takes this place when it exists.
+        auto source = MediaSource::create(*platform.timeSource, *platform.mainExecutor, *platform.workspace,
+                                          std::move(providers), std::make_shared<NoArtworkLoader>());
+        root.registry().provide<MediaSource>(source);
+        root.registry().provide<const MediaHub>(std::shared_ptr<const MediaHub>(source, &source->hub()));
+        root.registry().provide<const MediaProviderStatusState>(
+            std::shared_ptr<const MediaProviderStatusState>(source, &source->providerStatusState()));
+        auto component = std::make_shared<MediaSourceComponent>(std::move(source), root);
+        root.registry().provide<MediaActionTarget>(component);
+        return component;
+    };
+}
+
+}  // namespace nimbrel
