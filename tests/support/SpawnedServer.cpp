@@ -118,20 +118,6 @@ void SpawnedServer::end() noexcept {
     pid_ = -1;
 }
 
-const std::string& ownXvfbDisplay() {
-    static const SpawnedServer server(
-        {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
-    static const std::string display = [] {
-        const std::string name = ":" + server.readyLine();
-        setenv("DISPLAY", name.c_str(), 1);
-        // Qt on xcb asks for the session bus; with no address libdbus would try to start one for this
-        // display. The tests take their buses explicitly and leave Qt a bus that is not there.
-        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/nimbrel-test-session-bus", 1);
-        return name;
-    }();
-    return display;
-}
-
 namespace {
 
 std::filesystem::path makeBusFolder() {

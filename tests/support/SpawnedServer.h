@@ -31,12 +31,6 @@ private:
     std::string readyLine_;
 };
 
-// An X server of the test's own (Xvfb, one 1280 × 800 screen, no TCP), started once per test process
-// and named in DISPLAY for everything that connects afterwards, Qt included; the session bus is named as
-// one that does not exist. Call it before the Qt application is made. Returns the display's name, such
-// as ":5".
-const std::string& ownXvfbDisplay();
-
 // A private message bus with a session bus's configuration on a socket in a scratch folder, started by
 // the test. Every connection may own any name and talk to anyone.
 class PrivateMessageBus {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/DesktopWorkspaceEventsClient.h"
-#include "tests/app/x11input/X11TestDesktop.h"
+#include "tests/app/x11/X11TestDesktop.h"
 #include "tests/support/LogCapture.h"
 
 namespace nimbrel {
