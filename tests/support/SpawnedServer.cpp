@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -117,40 +116,5 @@ void SpawnedServer::end() noexcept {
     }
     pid_ = -1;
 }
-
-namespace {
-
-std::filesystem::path makeBusFolder() {
-    char pattern[] = "/tmp/nimbrel-bus-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr) throw std::runtime_error("no folder for the bus");
-    const std::string configuration = std::string(folder) + "/bus.conf";
-    std::ofstream(configuration) << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=)" << folder << R"(/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-    return folder;
-}
-
-}  // namespace
-
-PrivateMessageBus::Folder::~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-PrivateMessageBus::PrivateMessageBus()
-    : folder_{makeBusFolder()},
-      daemon_({"dbus-daemon", "--config-file=" + (folder_.path / "bus.conf").string(), "--nofork",
-               "--print-address={fd}"}) {}
 
 }  // namespace nimbrel::testing_support

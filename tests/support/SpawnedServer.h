@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,23 +28,6 @@ private:
 
     pid_t pid_ = -1;
     std::string readyLine_;
-};
-
-// A private message bus with a session bus's configuration on a socket in a scratch folder, started by
-// the test. Every connection may own any name and talk to anyone.
-class PrivateMessageBus {
-public:
-    PrivateMessageBus();
-    const std::string& address() const { return daemon_.readyLine(); }
-
-private:
-    // Removed after the daemon has ended.
-    struct Folder {
-        std::filesystem::path path;
-        ~Folder();
-    };
-    Folder folder_;
-    SpawnedServer daemon_;
 };
 
 }  // namespace nimbrel::testing_support

@@ -34,7 +34,6 @@ class DBusPowerClientTest : public ::testing::Test {
 protected:
     // The services answer on a thread of their own, since the client's calls wait on the main thread.
     void SetUp() override {
-        ASSERT_TRUE(bus.isRunning()) << "dbus-daemon could not be started";
         for (QObject* object : {static_cast<QObject*>(&device), static_cast<QObject*>(&upower),
                                 static_cast<QObject*>(&profiles)}) {
             object->moveToThread(&serviceThread);

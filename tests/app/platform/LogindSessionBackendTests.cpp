@@ -7,8 +7,8 @@
 
 #include "platform/DesktopWorkspaceEventsClient.h"
 #include "tests/support/FakeLoginManager.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
-#include "tests/support/SpawnedServer.h"
 
 namespace nimbrel {
 namespace {
@@ -20,18 +20,15 @@ using testing_support::processEventsUntil;
 class LogindSessionBackendTest : public ::testing::Test {
 protected:
     LogindSessionBackendTest() { testing_support::qtApplication(); }
-    ~LogindSessionBackendTest() override {
-        backend.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
-    }
+    ~LogindSessionBackendTest() override { backend.reset(); }
 
     void startBackend() {
         backend = std::make_unique<LogindSessionBackend>(
-            QDBusConnection::connectToBus(QString::fromStdString(bus.address()), QStringLiteral("program")),
+            bus.connect(QStringLiteral("program")),
             [this](WorkspaceEvent event) { told.push_back(event); });
     }
 
-    testing_support::PrivateMessageBus bus;
+    testing_support::PrivateBus bus;
     FakeLoginManager manager{bus.address()};
     std::unique_ptr<LogindSessionBackend> backend;
     std::vector<WorkspaceEvent> told;
@@ -94,7 +91,7 @@ TEST_F(LogindSessionBackendTest, WithoutAKnownSessionItStaysActiveAndStillTellsW
 
 TEST_F(LogindSessionBackendTest, TheDesktopWorkspaceTellsTheSessionFromTheBusItIsGiven) {
     const QDBusConnection programBus =
-        QDBusConnection::connectToBus(QString::fromStdString(bus.address()), QStringLiteral("program"));
+        bus.connect(QStringLiteral("program"));
     DesktopWorkspaceEventsClient workspace(programBus);
     const Subscription observation = workspace.observe([this](WorkspaceEvent event) { told.push_back(event); });
     ASSERT_TRUE(processEventsUntil([&] { return manager.getAllCalls() == 1; }));
