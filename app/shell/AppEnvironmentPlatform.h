@@ -15,6 +15,7 @@
 #include "platform/FocusStoreClient.h"
 #include "platform/NetworkPathClient.h"
 #include "platform/PowerClient.h"
+#include "platform/SleepWakeClient.h"
 #include "platform/SystemAppearanceClient.h"
 #include "platform/WorkspaceClient.h"
 
@@ -43,8 +44,10 @@ struct AppEnvironmentPlatform {
     // The desktop's public Focus status, and where the Focus store's files lie.
     std::shared_ptr<FocusStatusClient> focusStatus;
     std::shared_ptr<FocusStoreClient> focusStore;
-    // The power sources, Low Power Mode and wake from sleep.
+    // The power sources and Low Power Mode.
     std::shared_ptr<PowerClient> power;
+    // The computer's wake from sleep: the one signal of it every component (and workspace client) follows.
+    std::shared_ptr<SleepWakeClient> sleepWake;
     // The network path.
     std::shared_ptr<NetworkPathClient> networkPath;
     // Follows and drives the default audio output; `audioOutputBackend` names it for the diagnostics

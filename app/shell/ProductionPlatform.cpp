@@ -14,6 +14,7 @@
 #include "platform/DBusPowerClient.h"
 #include "platform/DesktopWorkspaceClient.h"
 #include "platform/LocalFileSystemClient.h"
+#include "platform/LogindSleepWakeClient.h"
 #include "platform/QtClipboardWriter.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/QtNetworkPathClient.h"
@@ -22,6 +23,7 @@
 #include "platform/simulated/SimulatedFocusStore.h"
 #include "platform/simulated/SimulatedNetworkPathClient.h"
 #include "platform/simulated/SimulatedPowerClient.h"
+#include "platform/simulated/SimulatedSleepWakeClient.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
 
 namespace nimbrel {
@@ -51,6 +53,18 @@ std::shared_ptr<PowerClient> powerClient(SimulatedSystem& system, const std::sha
         }
     }
     return std::make_shared<SimulatedPowerClient>(system, mainExecutor);
+}
+
+// The login manager's wakes when it answers on the system bus and the run is not simulated.
+std::shared_ptr<SleepWakeClient> sleepWakeClient(SimulatedSystem& system, const std::shared_ptr<Executor>& mainExecutor,
+                                                 bool simulatedOnly) {
+    if (!simulatedOnly) {
+        const QDBusConnection bus = QDBusConnection::systemBus();
+        if (LogindSleepWakeClient::isAvailable(bus)) {
+            return std::make_shared<LogindSleepWakeClient>(bus);
+        }
+    }
+    return std::make_shared<SimulatedSleepWakeClient>(system, mainExecutor);
 }
 
 // The desktop's network path when Qt has a network-information backend and the run is not simulated.
@@ -86,6 +100,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .focusStore =
             std::make_shared<SimulatedFocusStore>(system, mainExecutor, files, storageDirectory / "SimulatedHome"),
         .power = powerClient(system, mainExecutor, simulatedOnly),
+        .sleepWake = sleepWakeClient(system, mainExecutor, simulatedOnly),
         .networkPath = networkPathClient(system, mainExecutor, simulatedOnly),
         .audioOutput = std::move(audio.client),
         .audioOutputBackend = std::move(audio.name),
