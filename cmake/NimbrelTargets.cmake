@@ -28,12 +28,11 @@ function(nimbrel_folder_library name folder)
   endif()
 endfunction()
 
-# nimbrel_folder_tests(<name> <folder> [DEPS <targets>...] [ENVIRONMENT <VAR=value>...]
-#                      [ENVIRONMENT_MODIFICATION <VAR=op:value>...])
+# nimbrel_folder_tests(<name> <folder> [DEPS <targets>...] [ENVIRONMENT <VAR=value>...])
 # One GoogleTest executable from every .cpp in <folder>, registered with CTest test by test. Every test
 # executable links the Qt-free test support (tests/support); the tests of the Qt layers add its Qt part.
 function(nimbrel_folder_tests name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT;ENVIRONMENT_MODIFICATION" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
   if(NOT sources)
     return()
@@ -42,9 +41,6 @@ function(nimbrel_folder_tests name folder)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} nimbrel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   nimbrel_warnings(${name})
-  set(properties TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
-  if(ARG_ENVIRONMENT_MODIFICATION)
-    list(APPEND properties ENVIRONMENT_MODIFICATION "${ARG_ENVIRONMENT_MODIFICATION}")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()

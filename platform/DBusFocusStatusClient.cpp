@@ -10,6 +10,8 @@
 #include <QDBusVariant>
 #include <QTimer>
 
+#include "platform/DBusServiceQuery.h"
+
 namespace nimbrel {
 
 namespace {
@@ -31,8 +33,7 @@ std::optional<bool> inhibitedValue(const QVariant& value) {
 }  // namespace
 
 bool DBusFocusStatusClient::isOffered(const QDBusConnection& bus) {
-    const QDBusConnectionInterface* const names = bus.isConnected() ? bus.interface() : nullptr;
-    return names && names->isServiceRegistered(QString::fromLatin1(serviceName)).value();
+    return isDBusServiceRegistered(bus, serviceName);
 }
 
 DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)

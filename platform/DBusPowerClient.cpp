@@ -8,6 +8,8 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 
+#include "platform/DBusServiceQuery.h"
+
 namespace nimbrel {
 
 namespace {
@@ -29,9 +31,6 @@ constexpr Watched upower{"org.freedesktop.UPower", "/org/freedesktop/UPower", "o
 constexpr Watched powerProfiles{"net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles"};
 // In the order of the client's properties.
 constexpr std::array watched{displayDevice, upower, powerProfiles};
-
-constexpr Watched loginManager{"org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager"};
-constexpr const char* prepareForSleepSignal = "PrepareForSleep";
 
 // UPower's device state "charging".
 constexpr unsigned chargingState = 1;
@@ -57,19 +56,15 @@ bool isCharging(const QVariantMap& properties) {
 }  // namespace
 
 bool DBusPowerClient::isAvailable(const QDBusConnection& bus) {
-    if (!bus.isConnected() || !bus.interface()) {
-        return false;
-    }
-    const QDBusReply<bool> registered = bus.interface()->isServiceRegistered(QLatin1String(upowerService));
-    return registered.isValid() && registered.value();
+    return isDBusServiceRegistered(bus, upowerService);
 }
 
 DBusPowerClient::DBusPowerClient(QDBusConnection bus) : bus_(std::move(bus)) {}
 
 PowerReading DBusPowerClient::read() const {
     const auto& [device, upowerItself, profiles] = properties_;
-    const bool lowPowerMode =
-        profiles.value(QStringLiteral("ActiveProfile")).toString() == QLatin1String("power-saver");
+    const bool lowPowerMode = profiles.value(QStringLiteral("ActiveProfile")).toString() ==
+                              QLatin1String("power-saver");
     if (!flag(device, "IsPresent")) {
         return {.hasBattery = false, .isOnACPower = true, .isLowPowerModeOn = lowPowerMode};
     }
@@ -91,10 +86,6 @@ bool DBusPowerClient::installChangeNotifications() {
                                  SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
                     connected;
     }
-    connected = bus_.connect(QLatin1String(loginManager.service), QLatin1String(loginManager.path),
-                             QLatin1String(loginManager.interface), QLatin1String(prepareForSleepSignal), this,
-                             SLOT(prepareForSleep(bool))) &&
-                connected;
     readAllProperties();
     return connected;
 }
@@ -103,19 +94,12 @@ Subscription DBusPowerClient::addChangeObserver(std::function<void()> observer) 
     return changeObservers_.add(std::move(observer));
 }
 
-Subscription DBusPowerClient::addWakeObserver(std::function<void()> observer) {
-    return wakeObservers_.add(std::move(observer));
-}
-
 void DBusPowerClient::disconnectSignals() {
     for (const Watched& object : watched) {
         bus_.disconnect(QLatin1String(object.service), QLatin1String(object.path), QLatin1String(propertiesInterface),
                         QLatin1String(propertiesChangedSignal), this,
                         SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
-    bus_.disconnect(QLatin1String(loginManager.service), QLatin1String(loginManager.path),
-                    QLatin1String(loginManager.interface), QLatin1String(prepareForSleepSignal), this,
-                    SLOT(prepareForSleep(bool)));
 }
 
 // A service that does not answer leaves its properties empty: absent, as after it went away.
@@ -123,7 +107,8 @@ void DBusPowerClient::readAllProperties() {
     for (std::size_t index = 0; index < watched.size(); ++index) {
         const Watched& object = watched[index];
         QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(object.service), QLatin1String(object.path),
-                                                           QLatin1String(propertiesInterface), QStringLiteral("GetAll"));
+                                                           QLatin1String(propertiesInterface),
+                                                           QStringLiteral("GetAll"));
         call << QLatin1String(object.interface);
         const QDBusReply<QVariantMap> reply = bus_.call(call, QDBus::Block, callTimeoutMilliseconds);
         properties_[index] = reply.isValid() ? reply.value() : QVariantMap();
@@ -145,15 +130,6 @@ void DBusPowerClient::propertiesChanged(const QString& interface, const QVariant
         changeObservers_.notify();
         return;
     }
-}
-
-// Only the end of a sleep counts; the state is read afresh before anyone hears of it.
-void DBusPowerClient::prepareForSleep(bool starting) {
-    if (starting) {
-        return;
-    }
-    readAllProperties();
-    wakeObservers_.notify();
 }
 
 }  // namespace nimbrel

@@ -16,12 +16,11 @@ namespace nimbrel {
 
 // The power state of the desktop over D-Bus (normally the system bus): UPower's display device (is
 // present, percentage, state) and its OnBattery property, the power-profiles daemon's active profile
-// ("power-saver" is Low Power Mode) and the login manager's PrepareForSleep(false) as the wake. It
-// keeps the last values each service told and listens for their PropertiesChanged signals: it never
-// polls. Installing the notifications, and each wake, read every property afresh (a bounded call per
-// service). What the services send is not trusted: a percentage that is not a finite number is dropped,
-// one outside 0...100 is held within it, and a value of the wrong type counts as absent. A missing
-// profiles daemon or login manager reads as Low Power Mode off and no wakes.
+// ("power-saver" is Low Power Mode). It keeps the last values each service told and listens for their
+// PropertiesChanged signals: it never polls. Installing the notifications (at start, and again after
+// each wake) reads every property afresh (a bounded call per service). What the services send is not trusted: a
+// percentage that is not a finite number is dropped, one outside 0...100 is held within it, and a value of the wrong
+// type counts as absent. A missing profiles daemon reads as Low Power Mode off.
 //
 // Main thread only; its observers are called there.
 class DBusPowerClient final : public QObject, public PowerClient {
@@ -38,12 +37,10 @@ public:
     PowerReading read() const override;
     bool installChangeNotifications() override;
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) override;
-    [[nodiscard]] Subscription addWakeObserver(std::function<void()> observer) override;
     std::string_view backendName() const override { return "UPower"; }
 
 private Q_SLOTS:
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
-    void prepareForSleep(bool starting);
 
 private:
     void disconnectSignals();
@@ -53,7 +50,6 @@ private:
     // The last values of the display device, UPower itself and the profiles daemon, in that order.
     std::array<QVariantMap, 3> properties_;
     ObserverList<void()> changeObservers_;
-    ObserverList<void()> wakeObservers_;
 };
 
 }  // namespace nimbrel

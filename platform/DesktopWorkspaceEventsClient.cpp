@@ -4,7 +4,8 @@
 
 namespace nimbrel {
 
-DesktopWorkspaceEventsClient::DesktopWorkspaceEventsClient(const QDBusConnection& systemBus) {
+DesktopWorkspaceEventsClient::DesktopWorkspaceEventsClient(const QDBusConnection& systemBus, SleepWakeClient& sleepWake)
+    : wakes_(sleepWake.observeWakes([this] { observers_.notify(WorkspaceEvent::didWake); })) {
     const auto tell = [this](WorkspaceEvent event) { observers_.notify(event); };
     x11_ = X11WorkspaceBackend::create(tell);
     if (systemBus.isConnected()) {

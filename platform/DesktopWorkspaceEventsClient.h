@@ -9,18 +9,20 @@
 
 #include "core/concurrency/ObserverList.h"
 #include "platform/LogindSessionBackend.h"
+#include "platform/SleepWakeClient.h"
 #include "platform/WorkspaceEventsClient.h"
 #include "platform/X11WorkspaceBackend.h"
 
 namespace nimbrel {
 
 // The workspace of this desktop: the application in front and the desktop shown from the X server
-// (none without X11), the session and wakes from the login manager. Main thread only.
+// (none without X11), the session from the login manager, and the wakes of the program's one wake
+// signal. Main thread only.
 class DesktopWorkspaceEventsClient final : public WorkspaceEventsClient {
 public:
     // `systemBus` is where the login manager is asked; a bus that is not connected leaves the session
-    // active and tells no wakes.
-    explicit DesktopWorkspaceEventsClient(const QDBusConnection& systemBus);
+    // active. Each wake of `sleepWake` is told as didWake; the subscription may outlive it.
+    DesktopWorkspaceEventsClient(const QDBusConnection& systemBus, SleepWakeClient& sleepWake);
 
     std::optional<std::string> frontmostApplication() const override;
     bool sessionIsActive() const override;
@@ -29,6 +31,7 @@ public:
 private:
     ObserverList<void(WorkspaceEvent)> observers_;
     // After the observers they call.
+    Subscription wakes_;
     std::unique_ptr<X11WorkspaceBackend> x11_;
     std::unique_ptr<LogindSessionBackend> session_;
 };

@@ -31,8 +31,6 @@ void whenAnswered(QObject* context, const QDBusPendingCall& call, Handler handle
 
 LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onEvent)
     : bus_(std::move(bus)), onEvent_(std::move(onEvent)) {
-    bus_.connect(QString::fromLatin1(service), managerPath, managerInterface, QStringLiteral("PrepareForSleep"), this,
-                 SLOT(prepareForSleep(bool)));
     QDBusMessage getSession = QDBusMessage::createMethodCall(QString::fromLatin1(service), managerPath,
                                                              managerInterface, QStringLiteral("GetSession"));
     getSession << QStringLiteral("auto");
@@ -63,12 +61,6 @@ void LogindSessionBackend::readProperties() {
                                                          apply(reply.value());
                                                      }
                                                  });
-}
-
-void LogindSessionBackend::prepareForSleep(bool sleeping) {
-    if (!sleeping) {
-        onEvent_(WorkspaceEvent::didWake);
-    }
 }
 
 void LogindSessionBackend::propertiesChanged(const QString& interfaceName, const QVariantMap& changed,

@@ -13,9 +13,9 @@
 
 namespace nimbrel {
 
-// The login session half of the workspace, from the login manager on the system bus: wakes (its
-// PrepareForSleep signal with false) and whether this session is active and unlocked (the Active and
-// LockedHint properties of the session that "auto" names: the caller's, else the user's graphical one).
+// The login session half of the workspace, from the login manager on the system bus: whether this
+// session is active and unlocked (the Active and LockedHint properties of the session that "auto" names:
+// the caller's, else the user's graphical one). Wakes are the SleepWakeClient's.
 // Every call is asynchronous, so the main loop never waits for the manager. Until the session is known,
 // and whenever the manager cannot say, the session counts as active. Main thread only.
 class LogindSessionBackend final : public QObject {
@@ -32,7 +32,6 @@ public:
     bool sessionIsActive() const { return active_ && !locked_; }
 
 private Q_SLOTS:
-    void prepareForSleep(bool sleeping);
     void propertiesChanged(const QString& interfaceName, const QVariantMap& changed, const QStringList& invalidated);
 
 private:

@@ -8,8 +8,8 @@
 
 namespace nimbrel {
 
-// The power sources, the power-saving mode and the system's wake from sleep. Its observers are called
-// on the main thread; create and use it there.
+// The power sources and the power-saving mode (the wake from sleep is the SleepWakeClient's). Its
+// observers are called on the main thread; create and use it there.
 class PowerClient {
 public:
     virtual ~PowerClient() = default;
@@ -22,8 +22,6 @@ public:
     virtual bool installChangeNotifications() = 0;
     // Called after the power state may have changed.
     [[nodiscard]] virtual Subscription addChangeObserver(std::function<void()> observer) = 0;
-    // Called when the computer has woken from sleep.
-    [[nodiscard]] virtual Subscription addWakeObserver(std::function<void()> observer) = 0;
     // Which backend answers, for the diagnostics report ("UPower", "simulated").
     virtual std::string_view backendName() const = 0;
 };

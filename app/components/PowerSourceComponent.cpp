@@ -55,7 +55,7 @@ ComponentFactory powerSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
         auto source = std::make_shared<PowerSource>(*platform.timeSource, *root.registry().require<SystemStatusHub>(),
-                                                    *platform.power, *platform.mainExecutor);
+                                                    *platform.power, *platform.sleepWake, *platform.mainExecutor);
         root.registry().provide<PowerSource>(source);
         return std::make_shared<PowerSourceComponent>(std::move(source), root);
     };

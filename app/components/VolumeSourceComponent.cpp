@@ -16,7 +16,9 @@ namespace {
 class VolumeSourceComponent final : public AppComponent, public VolumeActionTarget {
 public:
     VolumeSourceComponent(std::shared_ptr<VolumeSource> source, AppEnvironment& root)
-        : source_(std::move(source)), root_(root) {}
+        : source_(std::move(source)),
+          root_(root),
+          wakes_(root.platform().sleepWake->observeWakes([source = source_] { source->rebindAfterWake(); })) {}
 
     void wire() override {
         if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
@@ -36,6 +38,7 @@ public:
 private:
     std::shared_ptr<VolumeSource> source_;
     AppEnvironment& root_;
+    Subscription wakes_;
 };
 
 }  // namespace

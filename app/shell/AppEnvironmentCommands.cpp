@@ -130,6 +130,7 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
     input.facilityBackends = {
         {"audio output", platform_.audioOutputBackend},
         {"power", std::string(platform_.power->backendName())},
+        {"wake", std::string(platform_.sleepWake->backendName())},
         {"network", std::string(platform_.networkPath->backendName())},
         {"media players", platform_.scriptEngineBackend},
     };

@@ -16,6 +16,7 @@
 #include "platform/FocusStoreClient.h"
 #include "platform/NetworkPathClient.h"
 #include "platform/PowerClient.h"
+#include "platform/SleepWakeClient.h"
 #include "platform/SystemAppearanceClient.h"
 #include "platform/WorkspaceClient.h"
 #include "platform/WorkspaceEventsClient.h"
@@ -42,12 +43,15 @@ struct AppEnvironmentPlatform {
     std::shared_ptr<ClipboardWriter> clipboard;
     // Opens links and other applications.
     std::shared_ptr<WorkspaceClient> workspace;
+    // The computer's wake from sleep: the one signal of it every component (and workspace client) follows.
+    // Declared before the workspace events, which follow it and so must go first.
+    std::shared_ptr<SleepWakeClient> sleepWake;
     // The application in front, wakes from sleep and the session's changes.
     std::shared_ptr<WorkspaceEventsClient> workspaceEvents;
     // The desktop's public Focus status, and where the Focus store's files lie.
     std::shared_ptr<FocusStatusClient> focusStatus;
     std::shared_ptr<FocusStoreClient> focusStore;
-    // The power sources, Low Power Mode and wake from sleep.
+    // The power sources and Low Power Mode.
     std::shared_ptr<PowerClient> power;
     // The network path.
     std::shared_ptr<NetworkPathClient> networkPath;

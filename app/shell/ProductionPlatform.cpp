@@ -16,6 +16,7 @@
 #include "platform/DesktopWorkspaceClient.h"
 #include "platform/DesktopWorkspaceEventsClient.h"
 #include "platform/LocalFileSystemClient.h"
+#include "platform/LogindSleepWakeClient.h"
 #include "platform/QtClipboardWriter.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/QtNetworkPathClient.h"
@@ -24,6 +25,7 @@
 #include "platform/simulated/SimulatedFocusStore.h"
 #include "platform/simulated/SimulatedNetworkPathClient.h"
 #include "platform/simulated/SimulatedPowerClient.h"
+#include "platform/simulated/SimulatedSleepWakeClient.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
 #include "platform/simulated/SimulatedWorkspaceEventsClient.h"
 
@@ -56,6 +58,18 @@ std::shared_ptr<PowerClient> powerClient(SimulatedSystem& system, const std::sha
     return std::make_shared<SimulatedPowerClient>(system, mainExecutor);
 }
 
+// The login manager's wakes when it answers on the system bus and the run is not simulated.
+std::shared_ptr<SleepWakeClient> sleepWakeClient(SimulatedSystem& system, const std::shared_ptr<Executor>& mainExecutor,
+                                                 bool simulatedOnly) {
+    if (!simulatedOnly) {
+        const QDBusConnection bus = QDBusConnection::systemBus();
+        if (LogindSleepWakeClient::isAvailable(bus)) {
+            return std::make_shared<LogindSleepWakeClient>(bus);
+        }
+    }
+    return std::make_shared<SimulatedSleepWakeClient>(system, mainExecutor);
+}
+
 // The desktop's network path when Qt has a network-information backend and the run is not simulated.
 std::shared_ptr<NetworkPathClient> networkPathClient(SimulatedSystem& system,
                                                      const std::shared_ptr<Executor>& mainExecutor,
@@ -72,11 +86,11 @@ std::shared_ptr<NetworkPathClient> networkPathClient(SimulatedSystem& system,
 // desktop run; a simulated run, or one without an X server, follows the simulated system's.
 std::shared_ptr<WorkspaceEventsClient> workspaceEventsClient(SimulatedSystem& system,
                                                              const std::shared_ptr<Executor>& mainExecutor,
-                                                             bool simulatedOnly) {
+                                                             SleepWakeClient& sleepWake, bool simulatedOnly) {
     if (!simulatedOnly && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        return std::make_shared<DesktopWorkspaceEventsClient>(QDBusConnection::systemBus());
+        return std::make_shared<DesktopWorkspaceEventsClient>(QDBusConnection::systemBus(), sleepWake);
     }
-    return std::make_shared<SimulatedWorkspaceEventsClient>(system, mainExecutor);
+    return std::make_shared<SimulatedWorkspaceEventsClient>(system, mainExecutor, sleepWake);
 }
 
 }  // namespace
@@ -89,6 +103,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
     AudioOutputBackend audio = chooseAudioOutputBackend(system, mainExecutor, simulatedOnly);
     const std::shared_ptr<TimeSource> timeSource = continuousClock();
     AppleScriptEngineBackend scripts = chooseAppleScriptEngineBackend(system, *timeSource, simulatedOnly);
+    const std::shared_ptr<SleepWakeClient> sleepWake = sleepWakeClient(system, mainExecutor, simulatedOnly);
     return AppEnvironmentPlatform{
         .timeSource = timeSource,
         .settingsSaveClock = continuousClock(),
@@ -99,7 +114,8 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .systemAppearance = std::make_shared<SimulatedSystemAppearance>(system, mainExecutor),
         .clipboard = std::make_shared<QtClipboardWriter>(),
         .workspace = std::make_shared<DesktopWorkspaceClient>(system),
-        .workspaceEvents = workspaceEventsClient(system, mainExecutor, simulatedOnly),
+        .sleepWake = sleepWake,
+        .workspaceEvents = workspaceEventsClient(system, mainExecutor, *sleepWake, simulatedOnly),
         .focusStatus = focusStatus(system, mainExecutor, simulatedOnly),
         .focusStore =
             std::make_shared<SimulatedFocusStore>(system, mainExecutor, files, storageDirectory / "SimulatedHome"),

@@ -20,8 +20,9 @@ SystemStatusHub::PowerSnapshot readySnapshot(const PowerReading& reading) {
 
 }  // namespace
 
-PowerSource::PowerSource(TimeSource& clock, SystemStatusHub& hub, PowerClient& client, Executor& mainExecutor)
-    : clock_(clock), hub_(hub), client_(client), stream_(mainExecutor, streamCapacity) {}
+PowerSource::PowerSource(TimeSource& clock, SystemStatusHub& hub, PowerClient& client, SleepWakeClient& wakes,
+                         Executor& mainExecutor)
+    : clock_(clock), hub_(hub), client_(client), sleepWake_(wakes), stream_(mainExecutor, streamCapacity) {}
 
 void PowerSource::setNotificationSettings(const BatteryNotificationSettings& settings) {
     affinity_.check();
@@ -67,7 +68,7 @@ void PowerSource::start() {
     hub_.setPower({.phase = SystemSourcePhase::loading});
     takeBaseline();
     changes_ = client_.addChangeObserver([this] { refresh(); });
-    wakes_ = client_.addWakeObserver([this] { recoverAfterWake(); });
+    wakes_ = sleepWake_.observeWakes([this] { recoverAfterWake(); });
     installChangeNotifications();
 }
 
@@ -117,8 +118,9 @@ void PowerSource::recoverAfterWake() {
     if (!enabled_) {
         return;
     }
-    takeBaseline();
+    // Installing reads the system afresh, so the baseline is the state after the sleep.
     installChangeNotifications();
+    takeBaseline();
     AppLogger::sources().info(QStringLiteral("power source recovered after wake; notificationsAvailable=%1")
                                   .arg(changeNotificationsUnavailable_ ? 0 : 1));
 }
@@ -131,8 +133,7 @@ void PowerSource::takeBaseline() const {
 void PowerSource::installChangeNotifications() const {
     changeNotificationsUnavailable_ = !client_.installChangeNotifications();
     if (changeNotificationsUnavailable_) {
-        AppLogger::sources().error(
-            QStringLiteral("power change notifications unavailable; will retry after wake"));
+        AppLogger::sources().error(QStringLiteral("power change notifications unavailable; will retry after wake"));
     }
 }
 

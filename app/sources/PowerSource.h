@@ -12,6 +12,7 @@
 #include "core/settings/NotificationSettings.h"
 #include "core/time/TimeSource.h"
 #include "platform/PowerClient.h"
+#include "platform/SleepWakeClient.h"
 
 namespace nimbrel {
 
@@ -28,9 +29,10 @@ public:
     // Undelivered events the stream keeps.
     static constexpr std::size_t streamCapacity = 8;
 
-    // `clock` stamps the events, `hub` receives the readings, `client` is the system's power; the
-    // stream's consumer runs on `mainExecutor`. All four outlive the source.
-    PowerSource(TimeSource& clock, SystemStatusHub& hub, PowerClient& client, Executor& mainExecutor);
+    // `clock` stamps the events, `hub` receives the readings, `client` is the system's power and `wakes`
+    // its wakes from sleep; the stream's consumer runs on `mainExecutor`. All five outlive the source.
+    PowerSource(TimeSource& clock, SystemStatusHub& hub, PowerClient& client, SleepWakeClient& wakes,
+                Executor& mainExecutor);
     PowerSource(const PowerSource&) = delete;
     PowerSource& operator=(const PowerSource&) = delete;
 
@@ -60,6 +62,7 @@ private:
     TimeSource& clock_;
     SystemStatusHub& hub_;
     PowerClient& client_;
+    SleepWakeClient& sleepWake_;
     SourceEventStream stream_;
     BatteryNotificationSettings notificationSettings_;
     bool notificationsEnabled_ = true;

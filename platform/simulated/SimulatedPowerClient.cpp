@@ -20,18 +20,12 @@ PowerReading readingOf(const SimulatedSystemState& state) {
     };
 }
 
-std::uint64_t wakeCountOf(const SimulatedSystemState& state) {
-    return state.power.wakeCount;
-}
-
 }  // namespace
 
 SimulatedPowerClient::SimulatedPowerClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor)
     : system_(system),
-      reading_(system, mainExecutor, SimulatedSection::power, readingOf,
-               [this](const PowerReading&) { changeObservers_.notify(); }),
-      wakes_(system, std::move(mainExecutor), SimulatedSection::power, wakeCountOf,
-             [this](std::uint64_t) { wakeObservers_.notify(); }) {}
+      reading_(system, std::move(mainExecutor), SimulatedSection::power, readingOf,
+               [this](const PowerReading&) { changeObservers_.notify(); }) {}
 
 PowerReading SimulatedPowerClient::read() const {
     return readingOf(system_.state());
@@ -39,10 +33,6 @@ PowerReading SimulatedPowerClient::read() const {
 
 Subscription SimulatedPowerClient::addChangeObserver(std::function<void()> observer) {
     return changeObservers_.add(std::move(observer));
-}
-
-Subscription SimulatedPowerClient::addWakeObserver(std::function<void()> observer) {
-    return wakeObservers_.add(std::move(observer));
 }
 
 }  // namespace nimbrel

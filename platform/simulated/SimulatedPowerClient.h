@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -14,8 +13,8 @@
 namespace nimbrel {
 
 // The power of the simulated system. A change of its power section, made on any thread, reaches the
-// change observers on the main executor once the reading differs from the one they were last told of;
-// a new wake count reaches the wake observers. Its notifications are always available. The system
+// change observers on the main executor once the reading differs from the one they were last told of.
+// Its notifications are always available. The system
 // must outlive this object; create and destroy it on the main thread.
 class SimulatedPowerClient final : public PowerClient {
 public:
@@ -24,16 +23,13 @@ public:
     PowerReading read() const override;
     bool installChangeNotifications() override { return true; }
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) override;
-    [[nodiscard]] Subscription addWakeObserver(std::function<void()> observer) override;
     std::string_view backendName() const override { return "simulated"; }
 
 private:
     SimulatedSystem& system_;
     ObserverList<void()> changeObservers_;
-    ObserverList<void()> wakeObservers_;
-    // Last, so that they stop before the observers they call go.
+    // Last, so that it stops before the observers it calls go.
     SimulatedStateObserver<PowerReading> reading_;
-    SimulatedStateObserver<std::uint64_t> wakes_;
 };
 
 }  // namespace nimbrel

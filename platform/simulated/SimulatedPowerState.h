@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 
 namespace nimbrel {
@@ -13,8 +12,6 @@ struct SimulatedPowerState {
     // Whole percent, 0 to 100; absent when the battery reports none.
     std::optional<int> batteryPercent = 80;
     bool isLowPowerModeOn = false;
-    // How often the computer has woken from sleep.
-    std::uint64_t wakeCount = 0;
 
     bool operator==(const SimulatedPowerState&) const = default;
 };

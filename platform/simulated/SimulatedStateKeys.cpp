@@ -294,13 +294,6 @@ void setLowPowerMode(const nlohmann::json& value, SimulatedSystemState& state) {
     state.power.isLowPowerModeOn = flag(value, "lowPowerMode");
 }
 
-void requestWake(const nlohmann::json& value, SimulatedSystemState& state) {
-    if (value != true) {
-        fail("systemWake", "true");
-    }
-    ++state.power.wakeCount;
-}
-
 void setNetworkOnline(const nlohmann::json& value, SimulatedSystemState& state) {
     state.network.isOnline = flag(value, "networkOnline");
 }
@@ -351,17 +344,18 @@ constexpr std::array keys{
     Key{"charging", setCharging},
     Key{"batteryPercent", setBatteryPercent},
     Key{"lowPowerMode", setLowPowerMode},
-    Key{"systemWake", requestWake},
     Key{"networkOnline", setNetworkOnline},
     Key{"networkInterface", setNetworkInterface},
     Key{"networkExpensive", setNetworkExpensive},
     Key{"sendTestEvent", requestTestEvent},
     Key{"startTimer", requestTimer},
     Key{"editSettings", editSettings},
-    Key{"musicPlayer", [](const nlohmann::json& value, SimulatedSystemState& state) {
+    Key{"musicPlayer",
+        [](const nlohmann::json& value, SimulatedSystemState& state) {
             SimulatedPlayerKeys::apply(value, "musicPlayer", state.players.music);
         }},
-    Key{"spotifyPlayer", [](const nlohmann::json& value, SimulatedSystemState& state) {
+    Key{"spotifyPlayer",
+        [](const nlohmann::json& value, SimulatedSystemState& state) {
             SimulatedPlayerKeys::apply(value, "spotifyPlayer", state.players.spotify);
         }},
 };

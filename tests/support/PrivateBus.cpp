@@ -9,33 +9,23 @@ namespace nimbrel::testing_support {
 
 namespace {
 
-constexpr int startTimeoutMs = 5000;
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 }  // namespace
 
-PrivateBus::PrivateBus() {
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!daemon_.waitForStarted(startTimeoutMs)) {
-        return;
-    }
-    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(startTimeoutMs)) {
-    }
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-}
+PrivateBus::PrivateBus() : daemon_({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"}) {}
 
 PrivateBus::~PrivateBus() {
     for (const QString& name : connectionNames_) {
         QDBusConnection::disconnectFromBus(name);
     }
-    daemon_.kill();
-    daemon_.waitForFinished();
 }
 
 QDBusConnection PrivateBus::connect(const QString& name) {
-    connectionNames_.append(name);
-    return QDBusConnection::connectToBus(address_, name);
+    if (!connectionNames_.contains(name)) {
+        connectionNames_.append(name);
+    }
+    return QDBusConnection::connectToBus(QString::fromStdString(address()), name);
 }
 
 PropertiesObject::PropertiesObject(QDBusConnection connection, QString path, QString interface,

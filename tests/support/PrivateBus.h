@@ -1,32 +1,36 @@
 #pragma once
 
-#include <memory>
+#include <string>
 
 #include <QDBusConnection>
 #include <QDBusVirtualObject>
-#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
+
+#include "tests/support/SpawnedServer.h"
 
 namespace nimbrel::testing_support {
 
-// A D-Bus daemon of the test's own, so that real clients meet test-side services without the
-// machine's buses. Connections are made by name; the daemon ends with the object.
+// A D-Bus daemon of the test's own (a SpawnedServer with a session bus's configuration, where every
+// connection may own any name and talk to anyone), so that real clients meet test-side services without
+// the machine's buses. Connections made through it by name are closed before the daemon ends with the
+// object.
 class PrivateBus {
 public:
+    // Throws std::runtime_error when the daemon does not start.
     PrivateBus();
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
 
-    // False when no daemon could be started.
-    bool isRunning() const { return !address_.isEmpty(); }
-    // A new connection to the bus under a name of the test's choosing.
+    // The daemon's address, for connections of the test's own making.
+    const std::string& address() const { return daemon_.readyLine(); }
+    // A connection to the bus under a name of the test's choosing (the same one again for the same name).
     QDBusConnection connect(const QString& name);
 
 private:
-    QProcess daemon_;
-    QString address_;
+    SpawnedServer daemon_;
     QStringList connectionNames_;
 };
 

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -117,54 +116,5 @@ void SpawnedServer::end() noexcept {
     }
     pid_ = -1;
 }
-
-const std::string& ownXvfbDisplay() {
-    static const SpawnedServer server(
-        {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
-    static const std::string display = [] {
-        const std::string name = ":" + server.readyLine();
-        setenv("DISPLAY", name.c_str(), 1);
-        // Qt on xcb asks for the session bus; with no address libdbus would try to start one for this
-        // display. The tests take their buses explicitly and leave Qt a bus that is not there.
-        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/nimbrel-test-session-bus", 1);
-        return name;
-    }();
-    return display;
-}
-
-namespace {
-
-std::filesystem::path makeBusFolder() {
-    char pattern[] = "/tmp/nimbrel-bus-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    if (folder == nullptr) throw std::runtime_error("no folder for the bus");
-    const std::string configuration = std::string(folder) + "/bus.conf";
-    std::ofstream(configuration) << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=)" << folder << R"(/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-    return folder;
-}
-
-}  // namespace
-
-PrivateMessageBus::Folder::~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-PrivateMessageBus::PrivateMessageBus()
-    : folder_{makeBusFolder()},
-      daemon_({"dbus-daemon", "--config-file=" + (folder_.path / "bus.conf").string(), "--nofork",
-               "--print-address={fd}"}) {}
 
 }  // namespace nimbrel::testing_support

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,29 +28,6 @@ private:
 
     pid_t pid_ = -1;
     std::string readyLine_;
-};
-
-// An X server of the test's own (Xvfb, one 1280 × 800 screen, no TCP), started once per test process
-// and named in DISPLAY for everything that connects afterwards, Qt included; the session bus is named as
-// one that does not exist. Call it before the Qt application is made. Returns the display's name, such
-// as ":5".
-const std::string& ownXvfbDisplay();
-
-// A private message bus with a session bus's configuration on a socket in a scratch folder, started by
-// the test. Every connection may own any name and talk to anyone.
-class PrivateMessageBus {
-public:
-    PrivateMessageBus();
-    const std::string& address() const { return daemon_.readyLine(); }
-
-private:
-    // Removed after the daemon has ended.
-    struct Folder {
-        std::filesystem::path path;
-        ~Folder();
-    };
-    Folder folder_;
-    SpawnedServer daemon_;
 };
 
 }  // namespace nimbrel::testing_support

@@ -1,38 +1,22 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <utility>
 
-#include <sys/types.h>
+class QApplication;
 
 namespace nimbrel::testing_support {
 
-// A private X server for the tests that need a real one: Xvfb on a free display of its own choosing
-// (-displayfd), with one 1920 × 1080 screen, no TCP listener, stopped when the object goes.
-class XvfbServer {
-public:
-    // The running server, or nothing (and `failure` says why) when Xvfb cannot start.
-    static std::optional<XvfbServer> start(std::string& failure);
-    ~XvfbServer();
-    XvfbServer(XvfbServer&& other) noexcept;
-    XvfbServer& operator=(XvfbServer&&) = delete;
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
-
-    // The display name to connect to, e.g. ":7".
-    const std::string& display() const { return display_; }
-
-private:
-    XvfbServer(pid_t process, std::string display) : process_(process), display_(std::move(display)) {}
-
-    pid_t process_;
-    std::string display_;
-};
+// The test program's own X server: Xvfb on a free display of its own choosing (-displayfd), with one
+// 1920 × 1080 screen and no TCP listener, started once per process as a SpawnedServer. It runs with
+// -terminate, so it ends with its last client: a test program that dies without stopping it (a crash, a
+// sanitizer's abort) leaves no server behind once its connection closes. Once it runs, DISPLAY names it
+// for everything that connects afterwards, and the session bus is named as one that does not exist (Qt
+// on xcb asks for one; libdbus would otherwise try to start one for this display; tests take their buses
+// explicitly). The display's name, such as ":5", or null (and `failure` says why) when Xvfb cannot start.
+const std::string* ownXvfbDisplay(std::string& failure);
 
 // The test program's application on its own Xvfb server, Qt's xcb platform: made on first use, before
 // any other use of qtApplication() in the program; null (and `failure` says why) when Xvfb cannot start.
-// The server lives until the program ends.
-class QApplication* qtApplicationOnXvfb(std::string& failure);
+QApplication* qtApplicationOnXvfb(std::string& failure);
 
 }  // namespace nimbrel::testing_support

@@ -9,9 +9,9 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QProcess>
 
 #include "platform/DBusFocusStatusClient.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
@@ -41,26 +41,14 @@ public:
 
 class DBusFocusStatusClientTest : public ::testing::Test {
 protected:
-    DBusFocusStatusClientTest() {
-        testing_support::qtApplication();
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        EXPECT_TRUE(daemon.waitForReadyRead(5000));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-    }
-    ~DBusFocusStatusClientTest() override {
-        QDBusConnection::disconnectFromBus(QStringLiteral("focus-server"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("focus-client"));
-        daemon.kill();
-        daemon.waitForFinished();
-    }
+    DBusFocusStatusClientTest() { testing_support::qtApplication(); }
 
-    QDBusConnection serverBus() { return QDBusConnection::connectToBus(address, QStringLiteral("focus-server")); }
-    QDBusConnection clientBus() { return QDBusConnection::connectToBus(address, QStringLiteral("focus-client")); }
+    QDBusConnection serverBus() { return bus.connect(QStringLiteral("focus-server")); }
+    QDBusConnection clientBus() { return bus.connect(QStringLiteral("focus-client")); }
     void serve() {
-        QDBusConnection bus = serverBus();
-        ASSERT_TRUE(bus.registerVirtualObject(path, &server));
-        ASSERT_TRUE(bus.registerService(notifications));
+        QDBusConnection connection = serverBus();
+        ASSERT_TRUE(connection.registerVirtualObject(path, &server));
+        ASSERT_TRUE(connection.registerService(notifications));
     }
     void announce(bool inhibited) {
         server.inhibited = inhibited;
@@ -69,9 +57,9 @@ protected:
         serverBus().send(changed);
     }
 
-    QProcess daemon;
-    QString address;
+    // Before the bus, so that its connections close while the server still stands.
     NotificationServer server;
+    testing_support::PrivateBus bus;
 };
 
 TEST_F(DBusFocusStatusClientTest, FollowsTheServersInhibitedProperty) {

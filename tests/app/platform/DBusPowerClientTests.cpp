@@ -1,5 +1,5 @@
-// The desktop power client against test-side UPower, power-profiles and login-manager services on a
-// private D-Bus daemon: what it reads, the changes and wakes it hears, and the values it refuses.
+// The desktop power client against test-side UPower and power-profiles services on a private D-Bus
+// daemon: what it reads, the changes it hears, and the values it refuses.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,6 @@
 #include <optional>
 
 #include <QApplication>
-#include <QDBusMessage>
 #include <QThread>
 
 #include "platform/DBusPowerClient.h"
@@ -34,21 +33,19 @@ class DBusPowerClientTest : public ::testing::Test {
 protected:
     // The services answer on a thread of their own, since the client's calls wait on the main thread.
     void SetUp() override {
-        ASSERT_TRUE(bus.isRunning()) << "dbus-daemon could not be started";
-        for (QObject* object : {static_cast<QObject*>(&device), static_cast<QObject*>(&upower),
-                                static_cast<QObject*>(&profiles)}) {
+        for (QObject* object :
+             {static_cast<QObject*>(&device), static_cast<QObject*>(&upower), static_cast<QObject*>(&profiles)}) {
             object->moveToThread(&serviceThread);
         }
         serviceThread.start();
-        ASSERT_TRUE(services.registerVirtualObject(QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice"),
-                                                   &device));
+        ASSERT_TRUE(
+            services.registerVirtualObject(QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice"), &device));
         ASSERT_TRUE(services.registerVirtualObject(QStringLiteral("/org/freedesktop/UPower"), &upower));
         ASSERT_TRUE(services.registerVirtualObject(QStringLiteral("/net/hadess/PowerProfiles"), &profiles));
-        for (const char* name : {"org.freedesktop.UPower", "net.hadess.PowerProfiles", "org.freedesktop.login1"}) {
+        for (const char* name : {"org.freedesktop.UPower", "net.hadess.PowerProfiles"}) {
             ASSERT_TRUE(services.registerService(QLatin1String(name)));
         }
         changes = client.addChangeObserver([this] { ++changeCount; });
-        wakeups = client.addWakeObserver([this] { ++wakeCount; });
         ASSERT_TRUE(client.installChangeNotifications());
     }
 
@@ -62,33 +59,27 @@ protected:
         serviceThread.quit();
         serviceThread.wait();
     }
-    void sendPrepareForSleep(bool starting) {
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-                                                         QStringLiteral("org.freedesktop.login1.Manager"),
-                                                         QStringLiteral("PrepareForSleep"));
-        signal << starting;
-        services.send(signal);
-    }
 
     QApplication& application = testing_support::qtApplication();
     testing_support::PrivateBus bus;
     QDBusConnection services = bus.connect(QStringLiteral("services"));
-    testing_support::PropertiesObject device{services, QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice"),
+    testing_support::PropertiesObject device{services,
+                                             QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice"),
                                              QStringLiteral("org.freedesktop.UPower.Device"),
                                              {{QStringLiteral("IsPresent"), true},
                                               {QStringLiteral("Percentage"), 64.0},
                                               {QStringLiteral("State"), discharging}}};
-    testing_support::PropertiesObject upower{services, QStringLiteral("/org/freedesktop/UPower"),
+    testing_support::PropertiesObject upower{services,
+                                             QStringLiteral("/org/freedesktop/UPower"),
                                              QStringLiteral("org.freedesktop.UPower"),
                                              {{QStringLiteral("OnBattery"), true}}};
-    testing_support::PropertiesObject profiles{services, QStringLiteral("/net/hadess/PowerProfiles"),
+    testing_support::PropertiesObject profiles{services,
+                                               QStringLiteral("/net/hadess/PowerProfiles"),
                                                QStringLiteral("net.hadess.PowerProfiles"),
                                                {{QStringLiteral("ActiveProfile"), QStringLiteral("balanced")}}};
     DBusPowerClient client{bus.connect(QStringLiteral("client"))};
     int changeCount = 0;
-    int wakeCount = 0;
     Subscription changes;
-    Subscription wakeups;
     QThread serviceThread;
 };
 
@@ -98,25 +89,14 @@ TEST_F(DBusPowerClientTest, ReadsTheServicesAndFollowsTheirChanges) {
 
     change(upower, {{QStringLiteral("OnBattery"), false}});
     change(device, {{QStringLiteral("State"), charging}, {QStringLiteral("Percentage"), 65.0}});
-    EXPECT_EQ(client.read(), (PowerReading{.hasBattery = true, .isOnACPower = true, .isCharging = true,
-                                           .batteryPercent = 65}));
+    EXPECT_EQ(client.read(),
+              (PowerReading{.hasBattery = true, .isOnACPower = true, .isCharging = true, .batteryPercent = 65}));
 
     change(profiles, {{QStringLiteral("ActiveProfile"), QStringLiteral("power-saver")}});
     EXPECT_TRUE(client.read().isLowPowerModeOn);
 
     change(device, {{QStringLiteral("IsPresent"), false}});
     EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true, .isLowPowerModeOn = true}));
-}
-
-TEST_F(DBusPowerClientTest, OnlyTheEndOfASleepIsAWakeAndTheStateIsReadAfreshFirst) {
-    sendPrepareForSleep(true);
-    device.change({{QStringLiteral("Percentage"), 40.0}});
-    ASSERT_TRUE(processEventsUntil([&] { return changeCount > 0; }));
-    EXPECT_EQ(wakeCount, 0);
-
-    sendPrepareForSleep(false);
-    ASSERT_TRUE(processEventsUntil([&] { return wakeCount == 1; }));
-    EXPECT_EQ(client.read(), onBattery(40));
 }
 
 TEST_F(DBusPowerClientTest, WithoutTheServicesItReadsAsAComputerWithoutBattery) {

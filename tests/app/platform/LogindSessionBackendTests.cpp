@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/DesktopWorkspaceEventsClient.h"
+#include "platform/LogindSleepWakeClient.h"
 #include "tests/support/FakeLoginManager.h"
+#include "tests/support/FakeSleepWakeClient.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
-#include "tests/support/SpawnedServer.h"
 
 namespace nimbrel {
 namespace {
@@ -20,24 +22,20 @@ using testing_support::processEventsUntil;
 class LogindSessionBackendTest : public ::testing::Test {
 protected:
     LogindSessionBackendTest() { testing_support::qtApplication(); }
-    ~LogindSessionBackendTest() override {
-        backend.reset();
-        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
-    }
+    ~LogindSessionBackendTest() override { backend.reset(); }
 
     void startBackend() {
-        backend = std::make_unique<LogindSessionBackend>(
-            QDBusConnection::connectToBus(QString::fromStdString(bus.address()), QStringLiteral("program")),
-            [this](WorkspaceEvent event) { told.push_back(event); });
+        backend = std::make_unique<LogindSessionBackend>(bus.connect(QStringLiteral("program")),
+                                                         [this](WorkspaceEvent event) { told.push_back(event); });
     }
 
-    testing_support::PrivateMessageBus bus;
+    testing_support::PrivateBus bus;
     FakeLoginManager manager{bus.address()};
     std::unique_ptr<LogindSessionBackend> backend;
     std::vector<WorkspaceEvent> told;
 };
 
-TEST_F(LogindSessionBackendTest, FollowsTheSessionsActiveAndLockedPropertiesAndTellsWakes) {
+TEST_F(LogindSessionBackendTest, FollowsTheSessionsActiveAndLockedProperties) {
     startBackend();
     ASSERT_TRUE(processEventsUntil([&] { return manager.getAllCalls() == 1; }));
     EXPECT_TRUE(backend->sessionIsActive());
@@ -51,12 +49,10 @@ TEST_F(LogindSessionBackendTest, FollowsTheSessionsActiveAndLockedPropertiesAndT
     manager.sendPropertiesChanged(session, {{"LockedHint", false}});
     manager.sendPropertiesChanged(QStringLiteral("org.freedesktop.login1.User"), {{"Active", true}});
     manager.sendPropertiesChanged(session, {{"Active", "yes"}});
-    manager.sendPrepareForSleep(true);
     manager.sendPrepareForSleep(false);
     manager.sendPropertiesChanged(session, {{"Active", true}});
-    ASSERT_TRUE(processEventsUntil([&] { return told.size() == 3; }));
-    EXPECT_EQ(told, (std::vector{WorkspaceEvent::sessionDidResignActive, WorkspaceEvent::didWake,
-                                 WorkspaceEvent::sessionDidBecomeActive}))
+    ASSERT_TRUE(processEventsUntil([&] { return told.size() == 2; }));
+    EXPECT_EQ(told, (std::vector{WorkspaceEvent::sessionDidResignActive, WorkspaceEvent::sessionDidBecomeActive}))
         << "only the session's own boolean properties count, and only a change of both together";
     EXPECT_TRUE(backend->sessionIsActive());
 }
@@ -79,33 +75,52 @@ TEST_F(LogindSessionBackendTest, InvalidatedPropertiesAreReadAgain) {
     EXPECT_EQ(told, std::vector{WorkspaceEvent::sessionDidResignActive});
 }
 
-TEST_F(LogindSessionBackendTest, WithoutAKnownSessionItStaysActiveAndStillTellsWakes) {
+TEST_F(LogindSessionBackendTest, WithoutAKnownSessionItStaysActive) {
     manager.knowsNoSession = true;
     manager.lockedHint = true;
     startBackend();
     ASSERT_TRUE(processEventsUntil([&] { return manager.getSessionCalls() == 1; }));
+    // A wake heard on the same connection after the signal shows that the signal was handled.
+    LogindSleepWakeClient sleepWake(bus.connect(QStringLiteral("program")));
+    bool woke = false;
+    const Subscription observation = sleepWake.observeWakes([&] { woke = true; });
     manager.sendPropertiesChanged(QStringLiteral("org.freedesktop.login1.Session"), {{"Active", false}});
     manager.sendPrepareForSleep(false);
-    ASSERT_TRUE(processEventsUntil([&] { return !told.empty(); }));
-    EXPECT_EQ(told, std::vector{WorkspaceEvent::didWake});
+    ASSERT_TRUE(processEventsUntil([&] { return woke; }));
+    EXPECT_TRUE(told.empty());
     EXPECT_EQ(manager.getAllCalls(), 0);
     EXPECT_TRUE(backend->sessionIsActive());
 }
 
+TEST_F(LogindSessionBackendTest, OnlyTheEndOfASleepIsAWake) {
+    const QDBusConnection programBus = bus.connect(QStringLiteral("program"));
+    EXPECT_TRUE(LogindSleepWakeClient::isAvailable(programBus));
+    LogindSleepWakeClient sleepWake(programBus);
+    int wakes = 0;
+    const Subscription observation = sleepWake.observeWakes([&] { ++wakes; });
+    manager.sendPrepareForSleep(true);
+    manager.sendPrepareForSleep(false);
+    manager.sendPrepareForSleep(true);
+    manager.sendPrepareForSleep(false);
+    ASSERT_TRUE(processEventsUntil([&] { return wakes == 2; }));
+    EXPECT_EQ(sleepWake.backendName(), "logind");
+    EXPECT_FALSE(LogindSleepWakeClient::isAvailable(QDBusConnection(QStringLiteral("never connected"))));
+}
+
 TEST_F(LogindSessionBackendTest, TheDesktopWorkspaceTellsTheSessionFromTheBusItIsGiven) {
-    const QDBusConnection programBus =
-        QDBusConnection::connectToBus(QString::fromStdString(bus.address()), QStringLiteral("program"));
-    DesktopWorkspaceEventsClient workspace(programBus);
+    const QDBusConnection programBus = bus.connect(QStringLiteral("program"));
+    testing_support::FakeSleepWakeClient sleepWake;
+    DesktopWorkspaceEventsClient workspace(programBus, sleepWake);
     const Subscription observation = workspace.observe([this](WorkspaceEvent event) { told.push_back(event); });
     ASSERT_TRUE(processEventsUntil([&] { return manager.getAllCalls() == 1; }));
-    manager.sendPrepareForSleep(false);
+    sleepWake.wake();
     manager.sendPropertiesChanged(QStringLiteral("org.freedesktop.login1.Session"), {{"Active", false}});
     ASSERT_TRUE(processEventsUntil([&] { return told.size() == 2; }));
     EXPECT_EQ(told, (std::vector{WorkspaceEvent::didWake, WorkspaceEvent::sessionDidResignActive}));
     EXPECT_FALSE(workspace.sessionIsActive());
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt) << "no X11 on the offscreen platform";
 
-    const DesktopWorkspaceEventsClient withoutBus(QDBusConnection(QStringLiteral("never connected")));
+    const DesktopWorkspaceEventsClient withoutBus(QDBusConnection(QStringLiteral("never connected")), sleepWake);
     EXPECT_TRUE(withoutBus.sessionIsActive());
 }
 

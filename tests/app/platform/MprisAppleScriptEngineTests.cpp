@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <stdexcept>
 
 #include <QDBusObjectPath>
 
@@ -13,7 +14,7 @@
 #include "platform/MprisAppleScriptEngine.h"
 #include "tests/app/platform/TestMprisPlayer.h"
 #include "tests/support/HostileStandIns.h"
-#include "tests/support/PrivateSessionBus.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -43,10 +44,10 @@ class MprisAppleScriptEngineTests : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::qtApplication();
-        std::string failure;
-        bus = testing_support::PrivateSessionBus::start(failure);
-        if (!bus) {
-            GTEST_SKIP() << failure;
+        try {
+            bus = std::make_unique<testing_support::PrivateBus>();
+        } catch (const std::runtime_error& failure) {
+            GTEST_SKIP() << failure.what();
         }
         engine = std::make_unique<MprisAppleScriptEngine>(bus->address());
         ASSERT_TRUE(engine->isConnected());
@@ -95,7 +96,7 @@ protected:
                                                   : AppleScriptRunError::ofExecutionError(std::nullopt));
     }
 
-    std::unique_ptr<testing_support::PrivateSessionBus> bus;
+    std::unique_ptr<testing_support::PrivateBus> bus;
     std::unique_ptr<MprisAppleScriptEngine> engine;
 };
 

@@ -12,8 +12,8 @@
 #include "platform/QtNetworkPathClient.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakeNetworkManager.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
-#include "tests/support/SpawnedServer.h"
 
 namespace nimbrel {
 namespace {
@@ -83,7 +83,7 @@ protected:
         return arrived ? probe.readLine().trimmed().toStdString() : "(none)";
     }
 
-    testing_support::PrivateMessageBus bus;
+    testing_support::PrivateBus bus;
     std::optional<FakeNetworkManager> manager;
     QProcess probe;
 };

@@ -25,10 +25,11 @@
 #include "tests/support/FakeFocusClients.h"
 #include "tests/support/FakeNetworkPathClient.h"
 #include "tests/support/FakePowerClient.h"
+#include "tests/support/FakeSleepWakeClient.h"
 #include "tests/support/FakeSystemAppearance.h"
 #include "tests/support/FakeWorkspaceEventsClient.h"
-#include "tests/support/RecordingAudioOutputClient.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/RecordingAudioOutputClient.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/RecordingFileSystemClient.h"
 #include "tests/support/RecordingWorkspaceClient.h"
@@ -80,6 +81,7 @@ struct AppEnvironmentHarness {
                 .systemAppearance = appearance,
                 .clipboard = clipboard,
                 .workspace = workspace,
+                .sleepWake = sleepWake,
                 .workspaceEvents = workspaceEvents,
                 .focusStatus = std::make_shared<FakeFocusStatus>(),
                 .focusStore = std::make_shared<FakeFocusStore>(directory() / "home"),
@@ -171,6 +173,7 @@ struct AppEnvironmentHarness {
     std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     std::shared_ptr<FakeSystemAppearance> appearance = std::make_shared<FakeSystemAppearance>();
     std::shared_ptr<FakePowerClient> power = std::make_shared<FakePowerClient>();
+    std::shared_ptr<FakeSleepWakeClient> sleepWake = std::make_shared<FakeSleepWakeClient>();
     std::shared_ptr<FakeNetworkPathClient> network = std::make_shared<FakeNetworkPathClient>();
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
     std::shared_ptr<RecordingAudioOutputClient> audio = std::make_shared<RecordingAudioOutputClient>();

@@ -1,6 +1,6 @@
 // The volume source in the running program: the coordinator keeps it running as a live-status source,
-// its changes reach the island while its notifications are wanted, and the dispatcher's volume actions
-// reach the audio output.
+// its changes reach the island while its notifications are wanted, the dispatcher's volume actions
+// reach the audio output, and a wake from sleep binds the output again.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -62,6 +62,27 @@ TEST(VolumeInTheProgramTest, TheIslandsVolumeActionsReachTheOutputOnceItHasRepor
     harness.environment->shutdown();
     harness.run();
     EXPECT_FALSE(harness.audio->isStarted());
+}
+
+TEST(VolumeInTheProgramTest, AWakeBindsTheOutputAgainAndItsFirstReportIsABaseline) {
+    AppEnvironmentHarness harness;
+    startAndChangeTheVolume(harness);
+    const int startsBefore = harness.audio->starts;
+    const auto presentedBefore = harness.activeEvent();
+
+    harness.sleepWake->wake();
+    harness.run();
+    EXPECT_EQ(harness.audio->starts, startsBefore + 1);
+    EXPECT_EQ(harness.audio->stops, 1);
+    harness.audio->report(speakers(0.3), true);
+    harness.run();
+    EXPECT_EQ(harness.provided<SystemStatusHub>().volume().value().value->level, 0.3);
+    EXPECT_EQ(harness.activeEvent(), presentedBefore) << "the state after the wake is a baseline, not a change";
+
+    harness.environment->shutdown();
+    harness.run();
+    harness.sleepWake->wake();
+    EXPECT_EQ(harness.audio->starts, startsBefore + 1) << "a stopped source binds nothing";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/concurrency/ManualExecutor.h"
 #include "platform/simulated/SimulatedPointerClient.h"
 #include "platform/simulated/SimulatedScenarioError.h"
+#include "platform/simulated/SimulatedSleepWakeClient.h"
 #include "platform/simulated/SimulatedStateKeys.h"
 #include "platform/simulated/SimulatedWorkspaceEventsClient.h"
 
@@ -45,7 +46,8 @@ TEST_F(SimulatedPointerAndSessionTest, ThePointerMovesWhereTheScenarioPutsItOnce
 }
 
 TEST_F(SimulatedPointerAndSessionTest, TheWorkspaceTellsActivationsWakesAndTheSession) {
-    SimulatedWorkspaceEventsClient workspace(system, mainExecutor);
+    SimulatedSleepWakeClient sleepWake(system, mainExecutor);
+    SimulatedWorkspaceEventsClient workspace(system, mainExecutor, sleepWake);
     std::vector<WorkspaceEvent> told;
     const Subscription observation = workspace.observe([&](WorkspaceEvent event) { told.push_back(event); });
     EXPECT_TRUE(workspace.sessionIsActive());
@@ -55,8 +57,8 @@ TEST_F(SimulatedPointerAndSessionTest, TheWorkspaceTellsActivationsWakesAndTheSe
     play(R"({"wake": true})");
     mainExecutor->runUntilIdle();
     EXPECT_EQ(workspace.frontmostApplication(), "org.example.Editor");
-    EXPECT_EQ(told, (std::vector{WorkspaceEvent::applicationActivated, WorkspaceEvent::didWake}))
-        << "two wakes within one turn are one";
+    EXPECT_EQ(told, (std::vector{WorkspaceEvent::didWake, WorkspaceEvent::applicationActivated}))
+        << "two wakes within one turn are one, told by the wake client that follows first";
 
     told.clear();
     play(R"({"sessionActive": false})");

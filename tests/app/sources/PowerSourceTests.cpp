@@ -13,6 +13,7 @@
 #include "tests/app/sources/CollectedStream.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakePowerClient.h"
+#include "tests/support/FakeSleepWakeClient.h"
 
 namespace nimbrel {
 namespace {
@@ -70,7 +71,8 @@ protected:
     ManualTimeSource clock;
     SystemStatusHub hub;
     testing_support::FakePowerClient client;
-    PowerSource source{clock, hub, client, main};
+    testing_support::FakeSleepWakeClient sleepWake;
+    PowerSource source{clock, hub, client, sleepWake, main};
     std::shared_ptr<Stream> received = std::make_shared<Stream>();
     std::vector<SystemSourcePhase> seen;
     Subscription phases;
@@ -82,7 +84,8 @@ TEST_F(PowerSourceTest, TheFirstReadingIsASilentBaselineInTheHub) {
     EXPECT_EQ(seen, (std::vector{SystemSourcePhase::loading, SystemSourcePhase::ready}));
     EXPECT_EQ(hub.power().value(), ready(onBattery(15)));
     EXPECT_TRUE(received->events.empty());
-    EXPECT_EQ(source.capabilities(), (SourceCapabilities{.sourceID = SourceID::power(), .state = CapabilityState::active}));
+    EXPECT_EQ(source.capabilities(),
+              (SourceCapabilities{.sourceID = SourceID::power(), .state = CapabilityState::active}));
 }
 
 struct ChangeCase {
@@ -133,10 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
                    .expected = ChangeKind::lowBattery},
         ChangeCase{.name = "LevelAlreadyBelowTheThreshold", .before = onBattery(20), .after = onBattery(19)},
         ChangeCase{.name = "LevelCrossesOnTheAdapter", .before = onAdapter(21), .after = onAdapter(20)},
-        ChangeCase{.name = "LevelCrossesAsTheAdapterIsPulled", .before = onAdapter(21), .after = onBattery(20),
+        ChangeCase{.name = "LevelCrossesAsTheAdapterIsPulled",
+                   .before = onAdapter(21),
+                   .after = onBattery(20),
                    .expected = ChangeKind::lowBattery},
-        ChangeCase{.name = "PreviousReadingHadNoPercentage", .before = onBattery(std::nullopt),
-                   .after = onBattery(15)},
+        ChangeCase{.name = "PreviousReadingHadNoPercentage", .before = onBattery(std::nullopt), .after = onBattery(15)},
         ChangeCase{.name = "OwnThreshold",
                    .before = onBattery(11),
                    .after = onBattery(10),
@@ -195,7 +199,8 @@ TEST_F(PowerSourceTest, ACrossingDuringSleepIsNotAnnouncedAfterTheWake) {
     startWith(onBattery(40));
     const int installedAtStart = client.installations;
 
-    client.wake(onBattery(18));
+    client.reading = onBattery(18);
+    sleepWake.wake();
     main.runUntilIdle();
     change(onBattery(17));
 

@@ -34,7 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ++keyPresses; }
 };
 
-// The tests of this folder run on a private X server (one per test process), with Qt's xcb platform
+// The panel tests run on the test program's own X server (one per test process), with Qt's xcb platform
 // and no window manager; they are skipped, saying why, only when Xvfb cannot start.
 class X11Test : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "tests/app/x11input/X11TestDesktop.h"
+#include "tests/app/x11/X11TestDesktop.h"
 
 #include <stdexcept>
 
@@ -10,18 +10,16 @@
 
 #include "platform/QtX11Connection.h"
 #include "tests/support/QtApplication.h"
-#include "tests/support/SpawnedServer.h"
+#include "tests/support/XvfbServer.h"
 
 namespace nimbrel {
 
-QApplication& X11TestDesktop::application() {
-    testing_support::ownXvfbDisplay();
-    return testing_support::qtApplication();
-}
-
 X11TestDesktop::X11TestDesktop() {
-    application();
-    connection_ = xcb_connect(testing_support::ownXvfbDisplay().c_str(), nullptr);
+    std::string failure;
+    if (testing_support::qtApplicationOnXvfb(failure) == nullptr) {
+        throw std::runtime_error("no X server for this test: " + failure);
+    }
+    connection_ = xcb_connect(testing_support::ownXvfbDisplay(failure)->c_str(), nullptr);
     if (xcb_connection_has_error(connection_) != 0) {
         throw std::runtime_error("no connection to the test's X server");
     }

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "tests/app/x11input/X11TestDesktop.h"
+#include "tests/app/x11/X11TestDesktop.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
 

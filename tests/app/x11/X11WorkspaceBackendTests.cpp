@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/DesktopWorkspaceEventsClient.h"
-#include "tests/app/x11input/X11TestDesktop.h"
+#include "tests/app/x11/X11TestDesktop.h"
+#include "tests/support/FakeSleepWakeClient.h"
 #include "tests/support/LogCapture.h"
 
 namespace nimbrel {
@@ -80,7 +81,8 @@ TEST_F(X11WorkspaceBackendTest, EachNewDesktopIsASpaceChange) {
 
 TEST_F(X11WorkspaceBackendTest, TheDesktopWorkspaceReadsTheApplicationInFrontFromX11) {
     const std::uint32_t editor = desktop.createWindow("editor\0Org.example.Editor\0"sv);
-    DesktopWorkspaceEventsClient workspace(QDBusConnection(QStringLiteral("never connected")));
+    testing_support::FakeSleepWakeClient sleepWake;
+    DesktopWorkspaceEventsClient workspace(QDBusConnection(QStringLiteral("never connected")), sleepWake);
     const Subscription observation = workspace.observe([this](WorkspaceEvent event) { told.push_back(event); });
     activate(editor);
     EXPECT_EQ(told, std::vector{WorkspaceEvent::applicationActivated});

@@ -8,7 +8,7 @@
 
 #include "platform/QtGlobalPoint.h"
 #include "platform/QtX11Connection.h"
-#include "tests/app/x11input/X11TestDesktop.h"
+#include "tests/app/x11/X11TestDesktop.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
@@ -39,9 +39,9 @@ TEST(X11PointerClient, TellsMovesAndPressesAnywhereWithTheLocationInGlobalPoints
     Subscription observation = pointer->observe([&](const PointerActivity& activity) { told.push_back(activity); });
 
     desktop.movePointer(200, 150);
-    ASSERT_TRUE(processEventsUntil([&] { return !told.empty() && told.back().location == Point{200, 650}; }));
+    ASSERT_TRUE(processEventsUntil([&] { return !told.empty() && told.back().location == Point{200, 930}; }));
     EXPECT_EQ(told.back().kind, PointerActivity::Kind::moved);
-    EXPECT_EQ(pointer->location(), (Point{200, 650})) << "800 points high: y 150 from the top is 650 from below";
+    EXPECT_EQ(pointer->location(), (Point{200, 930})) << "1080 points high: y 150 from the top is 930 from below";
 
     told.clear();
     desktop.click(4);  // a wheel turn: no press
@@ -51,8 +51,8 @@ TEST(X11PointerClient, TellsMovesAndPressesAnywhereWithTheLocationInGlobalPoints
     EXPECT_EQ(
         told,
         (std::vector<PointerActivity>{
-            {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::right, .location = {200, 650}},
-            {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::left, .location = {200, 650}},
+            {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::right, .location = {200, 930}},
+            {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::left, .location = {200, 930}},
         }));
 }
 

@@ -5,11 +5,10 @@
 #include <string_view>
 
 #include <xcb/xcb.h>
-#include <QApplication>
 
 namespace nimbrel {
 
-// The tests' own X server, with Qt on it, and a second connection of the test's own that plays the
+// The tests' own X server (testing_support::ownXvfbDisplay), with Qt on it, and a second connection of the test's own that plays the
 // window manager and the user's hands: it sets root window properties, makes windows and sends
 // input through the test extension.
 class X11TestDesktop {
@@ -18,8 +17,6 @@ public:
     ~X11TestDesktop();
     X11TestDesktop(const X11TestDesktop&) = delete;
     X11TestDesktop& operator=(const X11TestDesktop&) = delete;
-
-    static QApplication& application();
 
     xcb_connection_t* connection() const { return connection_; }
     std::uint32_t root() const { return root_; }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QDBusConnection>
+
+namespace nimbrel {
+
+// Whether `service` has an owner on `bus` now; false on a bus that is not connected or does not answer.
+// The clients over D-Bus ask it to decide whether the desktop offers them.
+bool isDBusServiceRegistered(const QDBusConnection& bus, const char* service);
+
+}  // namespace nimbrel

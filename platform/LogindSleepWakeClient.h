@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include "core/concurrency/ObserverList.h"
+#include "platform/SleepWakeClient.h"
+
+namespace nimbrel {
+
+// Wakes from the login manager on the system bus: its PrepareForSleep signal with false, the program's
+// only subscription to it. A bus without the manager tells no wakes. Main thread only.
+class LogindSleepWakeClient final : public QObject, public SleepWakeClient {
+    Q_OBJECT
+
+public:
+    static constexpr const char* service = "org.freedesktop.login1";
+
+    // Whether the login manager answers on `bus`.
+    static bool isAvailable(const QDBusConnection& bus);
+
+    // Listens at once, on `bus` (the system bus in the program).
+    explicit LogindSleepWakeClient(QDBusConnection bus);
+
+    [[nodiscard]] Subscription observeWakes(std::function<void()> observer) override;
+    std::string_view backendName() const override { return "logind"; }
+
+private Q_SLOTS:
+    void prepareForSleep(bool sleeping);
+
+private:
+    QDBusConnection bus_;
+    ObserverList<void()> observers_;
+};
+
+}  // namespace nimbrel

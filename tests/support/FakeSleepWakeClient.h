@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "core/concurrency/ObserverList.h"
+#include "platform/SleepWakeClient.h"
+
+namespace nimbrel::testing_support {
+
+// A wake signal the test gives: wake() calls the observers at once.
+class FakeSleepWakeClient final : public SleepWakeClient {
+public:
+    void wake() { observers_.notify(); }
+
+    [[nodiscard]] Subscription observeWakes(std::function<void()> observer) override {
+        return observers_.add(std::move(observer));
+    }
+    std::string_view backendName() const override { return "fake"; }
+
+private:
+    ObserverList<void()> observers_;
+};
+
+}  // namespace nimbrel::testing_support
