@@ -15,6 +15,7 @@
 #include "platform/FocusStoreClient.h"
 #include "platform/NetworkPathClient.h"
 #include "platform/PowerClient.h"
+#include "platform/SoundCueClient.h"
 #include "platform/SystemAppearanceClient.h"
 #include "platform/WorkspaceClient.h"
 
@@ -51,6 +52,8 @@ struct AppEnvironmentPlatform {
     // report.
     std::shared_ptr<AudioOutputClient> audioOutput;
     std::string audioOutputBackend;
+    // Plays the alert cues.
+    std::shared_ptr<SoundCueClient> soundCues;
     // Where the program itself lies: an installed bundle or a bare executable.
     ProgramLocation programLocation;
     // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).

@@ -17,11 +17,13 @@
 #include "platform/QtClipboardWriter.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/QtNetworkPathClient.h"
+#include "platform/QtSoundCueClient.h"
 #include "platform/QtWakeScheduler.h"
 #include "platform/simulated/SimulatedFocusStatus.h"
 #include "platform/simulated/SimulatedFocusStore.h"
 #include "platform/simulated/SimulatedNetworkPathClient.h"
 #include "platform/simulated/SimulatedPowerClient.h"
+#include "platform/simulated/SimulatedSoundCueClient.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
 
 namespace nimbrel {
@@ -65,6 +67,15 @@ std::shared_ptr<NetworkPathClient> networkPathClient(SimulatedSystem& system,
     return std::make_shared<SimulatedNetworkPathClient>(system, mainExecutor);
 }
 
+// The cues play through Qt Multimedia unless the run is simulated; without an output device they are
+// silent, and the client says so.
+std::shared_ptr<SoundCueClient> soundCueClient(SimulatedSystem& system, bool simulatedOnly) {
+    if (simulatedOnly) {
+        return std::make_shared<SimulatedSoundCueClient>(system);
+    }
+    return std::make_shared<QtSoundCueClient>();
+}
+
 }  // namespace
 
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly) {
@@ -89,6 +100,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .networkPath = networkPathClient(system, mainExecutor, simulatedOnly),
         .audioOutput = std::move(audio.client),
         .audioOutputBackend = std::move(audio.name),
+        .soundCues = soundCueClient(system, simulatedOnly),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
     };

@@ -28,6 +28,7 @@
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/RecordingFileSystemClient.h"
+#include "tests/support/RecordingSoundCueClient.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel::testing_support {
@@ -83,6 +84,7 @@ struct AppEnvironmentHarness {
                 .networkPath = network,
                 .audioOutput = audio,
                 .audioOutputBackend = "recording",
+                .soundCues = soundCues,
                 .programLocation = std::move(options.programLocation),
                 .safeModeRequested = options.safeMode,
             },
@@ -166,6 +168,7 @@ struct AppEnvironmentHarness {
     std::shared_ptr<FakeNetworkPathClient> network = std::make_shared<FakeNetworkPathClient>();
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
     std::shared_ptr<RecordingAudioOutputClient> audio = std::make_shared<RecordingAudioOutputClient>();
+    std::shared_ptr<RecordingSoundCueClient> soundCues = std::make_shared<RecordingSoundCueClient>();
     std::shared_ptr<AppEnvironment> environment;
 
 private:
