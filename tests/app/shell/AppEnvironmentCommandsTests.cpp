@@ -55,7 +55,7 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
         << report;
     EXPECT_TRUE(hasLine(report, "Installation: developmentExecutable")) << report;
     EXPECT_TRUE(hasLine(report, "  timer: active")) << report;
-    EXPECT_NE(report.find("Backends: audio output recording,"), std::string::npos) << report;
+    EXPECT_NE(report.find("Backends: audio output recording, sounds recording,"), std::string::npos) << report;
     EXPECT_TRUE(hasLine(report, "  volume: active")) << report;
 }
 
