@@ -37,7 +37,8 @@ bool QtSoundCueClient::play(std::string_view cue, double volume) {
     }
     silenceReported_ = false;
     current_ = std::make_unique<QSoundEffect>(device);
-    current_->setSource(QUrl(QStringLiteral("qrc:/sounds/%1.wav").arg(QString::fromUtf8(cue.data(), static_cast<qsizetype>(cue.size())))));
+    current_->setSource(QUrl(
+        QStringLiteral("qrc:/sounds/%1.wav").arg(QString::fromUtf8(cue.data(), static_cast<qsizetype>(cue.size())))));
     current_->setLoopCount(1);
     current_->setVolume(static_cast<float>(volume));
     current_->play();

@@ -15,7 +15,8 @@ namespace {
 
 TEST(QtSoundCues, EveryCueIsACompiledInWaveFile) {
     for (const std::string_view cue : SoundCueClient::cueNames) {
-        QFile file(QStringLiteral(":/sounds/%1.wav").arg(QString::fromUtf8(cue.data(), static_cast<qsizetype>(cue.size()))));
+        QFile file(
+            QStringLiteral(":/sounds/%1.wav").arg(QString::fromUtf8(cue.data(), static_cast<qsizetype>(cue.size()))));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << cue;
         const QByteArray header = file.read(12);
         EXPECT_TRUE(header.startsWith("RIFF") && header.endsWith("WAVE")) << cue;

@@ -11,8 +11,9 @@ namespace {
 TEST(SimulatedSoundCueClient, RecordsTheLastKnownCueAndTheCount) {
     SimulatedSystem system;
     std::vector<SimulatedSection> touched;
-    const Subscription watching = system.observe(
-        [&touched](const std::vector<SimulatedSection>& changed) { touched.insert(touched.end(), changed.begin(), changed.end()); });
+    const Subscription watching = system.observe([&touched](const std::vector<SimulatedSection>& changed) {
+        touched.insert(touched.end(), changed.begin(), changed.end());
+    });
     SimulatedSoundCueClient client(system);
 
     EXPECT_TRUE(client.play("glass-tick", 0.6));

@@ -274,21 +274,22 @@ TEST_P(PowerCueTest, TheLowBatteryCuePlaysOnlyWithTheWarningAndItsSwitches) {
     change(row.after);
 
     EXPECT_EQ(announced(), row.expectedEvents);
-    EXPECT_EQ(cues.calls, row.expectedCue ? std::vector<std::string>{"play falling-pair 0.6"} : std::vector<std::string>{});
+    EXPECT_EQ(cues.calls,
+              row.expectedCue ? std::vector<std::string>{"play falling-pair 0.6"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PowerCueTest,
-    ::testing::Values(CueCase{.name = "WarningWithItsSound"},
-                      CueCase{.name = "SoundSwitchedOff", .playSound = false, .expectedCue = false},
-                      CueCase{.name = "ServiceDisabled", .serviceEnabled = false, .expectedCue = false},
-                      CueCase{.name = "GateClosed", .notificationsEnabled = false, .expectedEvents = {},
-                              .expectedCue = false},
-                      CueCase{.name = "LowPowerModeInTheSameReading",
-                              .after = onBattery(20, true),
-                              .expectedEvents = {ChangeKind::lowPowerModeChanged},
-                              .expectedCue = false},
-                      CueCase{.name = "NoCrossing", .after = onBattery(22), .expectedEvents = {}, .expectedCue = false}),
+    ::testing::Values(
+        CueCase{.name = "WarningWithItsSound"},
+        CueCase{.name = "SoundSwitchedOff", .playSound = false, .expectedCue = false},
+        CueCase{.name = "ServiceDisabled", .serviceEnabled = false, .expectedCue = false},
+        CueCase{.name = "GateClosed", .notificationsEnabled = false, .expectedEvents = {}, .expectedCue = false},
+        CueCase{.name = "LowPowerModeInTheSameReading",
+                .after = onBattery(20, true),
+                .expectedEvents = {ChangeKind::lowPowerModeChanged},
+                .expectedCue = false},
+        CueCase{.name = "NoCrossing", .after = onBattery(22), .expectedEvents = {}, .expectedCue = false}),
     testing_support::CaseName());
 
 TEST_F(PowerSourceTest, WithoutASoundServiceTheWarningGoesOutSilently) {
