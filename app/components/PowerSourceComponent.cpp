@@ -3,12 +3,12 @@
 #include <memory>
 #include <utility>
 
-#include "app/design/NotificationPauseModel.h"
+#include "app/components/AutomaticCueGate.h"
+#include "app/services/SystemSoundService.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/sources/PowerSource.h"
 #include "app/sources/SourceCoordinator.h"
 #include "app/sources/SystemStatusHub.h"
-#include "core/settings/SystemTransientPresentationPolicy.h"
 
 namespace nimbrel {
 
@@ -17,36 +17,28 @@ namespace {
 class PowerSourceComponent final : public AppComponent {
 public:
     PowerSourceComponent(std::shared_ptr<PowerSource> source, AppEnvironment& root)
-        : source_(std::move(source)), root_(root) {}
+        : source_(std::move(source)),
+          root_(root),
+          cueGate_(root, HUDKind::power, &SourceSettings::powerEnabled,
+                   [source = source_.get()](bool open) { source->setNotificationsEnabled(open); }) {}
 
     void wire() override {
         if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
             coordinator->registerSource(source_, true);
         }
-        if (const auto pause = root_.registry().lookup<NotificationPauseModel>()) {
-            pauseChanges_ = pause->addChangeObserver([this] {
-                if (!root_.isShuttingDown()) {
-                    applyCueGate(root_.settings().document());
-                }
-            });
-        }
+        cueGate_.followNotificationPause();
+        source_->setSoundService(root_.registry().lookup<SystemSoundService>());
     }
     void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
         source_->setNotificationSettings(document.notifications.battery);
-        applyCueGate(document);
+        cueGate_.apply(document);
     }
-    void shutdown() override { source_->setNotificationsEnabled(false); }
+    void shutdown() override { cueGate_.close(); }
 
 private:
-    void applyCueGate(const SettingsSchema& document) {
-        source_->setNotificationsEnabled(SystemTransientPresentationPolicy::allowsAutomaticCue(
-            HUDKind::power, document.sources.powerEnabled, root_.islandNotificationsPaused(), root_.isShuttingDown(),
-            root_.macOSMajorVersion(), document.notifications.systemIntegration));
-    }
-
     std::shared_ptr<PowerSource> source_;
     AppEnvironment& root_;
-    Subscription pauseChanges_;
+    AutomaticCueGate cueGate_;
 };
 
 }  // namespace

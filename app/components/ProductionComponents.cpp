@@ -22,6 +22,7 @@
 #include "app/components/TimerCompletionComponent.h"
 #include "app/components/TimerSourceComponent.h"
 #include "app/components/VolumeSourceComponent.h"
+#include "app/services/SystemSoundService.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/NoOpAnalyticsClient.h"
 #include "app/shell/TimerPersistence.h"
@@ -39,7 +40,9 @@ ComponentList productionComponents() {
         // login-item service — comes with the application services
         // release checker — comes with application updates
         // update installer — comes with application updates
-        // alert sounds — come with the application services
+        {ComponentID::systemSounds,  // the alert cues of the power and Focus sources
+         providing<SystemSoundService>(
+             [](AppEnvironment& root) { return std::make_shared<SystemSoundService>(*root.platform().soundCues); })},
         {ComponentID::analytics,  // nothing records usage events
          providing<AnalyticsClient>([](AppEnvironment&) { return std::make_shared<NoOpAnalyticsClient>(); })},
         // haptics service — comes with the application services

@@ -129,6 +129,7 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
     input.macOSMajorVersion = macOSMajorVersion_;
     input.facilityBackends = {
         {"audio output", platform_.audioOutputBackend},
+        {"sounds", platform_.soundCues->backendName()},
         {"power", std::string(platform_.power->backendName())},
         {"wake", std::string(platform_.sleepWake->backendName())},
         {"network", std::string(platform_.networkPath->backendName())},

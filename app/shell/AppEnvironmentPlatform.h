@@ -17,6 +17,7 @@
 #include "platform/NetworkPathClient.h"
 #include "platform/PowerClient.h"
 #include "platform/SleepWakeClient.h"
+#include "platform/SoundCueClient.h"
 #include "platform/SystemAppearanceClient.h"
 #include "platform/WorkspaceClient.h"
 #include "platform/WorkspaceEventsClient.h"
@@ -63,6 +64,8 @@ struct AppEnvironmentPlatform {
     // diagnostics report.
     AppleScriptEngineFactory scriptEngines;
     std::string scriptEngineBackend;
+    // Plays the alert cues.
+    std::shared_ptr<SoundCueClient> soundCues;
     // Where the program itself lies: an installed bundle or a bare executable.
     ProgramLocation programLocation;
     // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).

@@ -20,12 +20,14 @@
 #include "platform/QtClipboardWriter.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/QtNetworkPathClient.h"
+#include "platform/QtSoundCueClient.h"
 #include "platform/QtWakeScheduler.h"
 #include "platform/simulated/SimulatedFocusStatus.h"
 #include "platform/simulated/SimulatedFocusStore.h"
 #include "platform/simulated/SimulatedNetworkPathClient.h"
 #include "platform/simulated/SimulatedPowerClient.h"
 #include "platform/simulated/SimulatedSleepWakeClient.h"
+#include "platform/simulated/SimulatedSoundCueClient.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
 #include "platform/simulated/SimulatedWorkspaceEventsClient.h"
 
@@ -93,6 +95,15 @@ std::shared_ptr<WorkspaceEventsClient> workspaceEventsClient(SimulatedSystem& sy
     return std::make_shared<SimulatedWorkspaceEventsClient>(system, mainExecutor, sleepWake);
 }
 
+// The cues play through Qt Multimedia unless the run is simulated; without an output device they are
+// silent, and the client says so.
+std::shared_ptr<SoundCueClient> soundCueClient(SimulatedSystem& system, bool simulatedOnly) {
+    if (simulatedOnly) {
+        return std::make_shared<SimulatedSoundCueClient>(system);
+    }
+    return std::make_shared<QtSoundCueClient>();
+}
+
 }  // namespace
 
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly) {
@@ -125,6 +136,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .audioOutputBackend = std::move(audio.name),
         .scriptEngines = std::move(scripts.makeEngine),
         .scriptEngineBackend = std::move(scripts.name),
+        .soundCues = soundCueClient(system, simulatedOnly),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
     };

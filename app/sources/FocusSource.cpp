@@ -98,6 +98,21 @@ FocusContent FocusSource::publicContent(bool isActive) {
     return {.kind = Kind::custom, .name = "Focus", .symbolName = isActive ? "moon.fill" : "moon", .isActive = isActive};
 }
 
+void FocusSource::setNotificationSettings(const FocusNotificationSettings& settings) {
+    affinity_.check();
+    notificationSettings_ = settings;
+}
+
+void FocusSource::setNotificationsEnabled(bool enabled) {
+    affinity_.check();
+    notificationsEnabled_ = enabled;
+}
+
+void FocusSource::setSoundService(std::shared_ptr<SystemSoundPlaying> soundService) {
+    affinity_.check();
+    soundService_ = std::move(soundService);
+}
+
 std::shared_ptr<SourceEventStream::Stream> FocusSource::events() {
     affinity_.check();
     return stream_.open();
@@ -285,6 +300,10 @@ void FocusSource::emitPeekIfChanged(const std::optional<FocusStateParser::Active
         return;
     }
     if (focus) {
+        // Only on the way from no Focus to Sleep; a switch from another mode comes without the cue.
+        if (lastIdentifier_->empty() && focus->kind == Kind::sleep) {
+            playSleepCueIfWanted();
+        }
         emit(content(*focus, true), HUDPriority::normal);
     } else {
         emit(focusOff, HUDPriority::low);
@@ -330,6 +349,9 @@ void FocusSource::reevaluatePublicStatus(bool emitPeeks) {
         hub_->setFocus({.phase = Phase::empty});
     }
     if (emitPeeks && lastPublicFocused_ && *lastPublicFocused_ != *focused) {
+        if (*focused) {
+            playSleepCueIfWanted();
+        }
         emit(generic, *focused ? HUDPriority::normal : HUDPriority::low);
     }
     lastPublicFocused_ = *focused;
@@ -346,6 +368,12 @@ void FocusSource::requestPublicAuthorizationIfNeeded() {
             self->reevaluate(false);
         }
     });
+}
+
+void FocusSource::playSleepCueIfWanted() {
+    if (notificationsEnabled_ && notificationSettings_.playSoundOnSleepFocus && soundService_) {
+        soundService_->play(SystemSoundIntent::sleepFocus);
+    }
 }
 
 void FocusSource::emit(const FocusContent& content, HUDPriority priority) {

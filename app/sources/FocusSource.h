@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/services/SystemSoundPlaying.h"
 #include "app/sources/SystemStatusHub.h"
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/Task.h"
@@ -14,6 +15,7 @@
 #include "core/events/FocusStateParser.h"
 #include "core/events/HUDPriority.h"
 #include "core/events/HUDSource.h"
+#include "core/settings/NotificationSettings.h"
 #include "core/time/TimeSource.h"
 #include "platform/FileSystemClient.h"
 #include "platform/FocusStatusClient.h"
@@ -36,7 +38,8 @@ enum class FocusObservationBackend {
 // client, watching the store's folders and polling every 10 s; when the store folder is missing or its
 // documents cannot be read it falls back to the public Focus status, and returns to the store as soon
 // as it can be read again. The first state a backend sees after a start or a switch is a silent
-// baseline.
+// baseline. A Sleep Focus that comes on while no Focus was on may sound the sleep cue first (with the
+// public status, which cannot tell the modes apart, any Focus that comes on).
 //
 // Main thread only. The watches, the poll task and the permission answer hold the source weakly; the
 // answer of an older start is ignored.
@@ -66,6 +69,13 @@ public:
     // "Library/DoNotDisturb" under the home folder.
     const std::filesystem::path& dndDirectory() const { return dndDirectory_; }
     std::filesystem::path storeDirectory() const { return dndDirectory_ / "DB"; }
+    // Only `playSoundOnSleepFocus` is read; the section's defaults until the settings are applied.
+    void setNotificationSettings(const FocusNotificationSettings& settings);
+    // Gates the sleep cue only, not the events. True at first.
+    void setNotificationsEnabled(bool enabled);
+    // The player of the sleep cue; none at first.
+    void setSoundService(std::shared_ptr<SystemSoundPlaying> soundService);
+
     // Absent until the first evaluation after a start.
     std::optional<FocusObservationBackend> activeBackend() const { return activeBackend_; }
 
@@ -96,6 +106,7 @@ private:
     void emitPeekIfChanged(const std::optional<FocusStateParser::ActiveFocus>& focus);
     void requestPublicAuthorizationIfNeeded();
     void emit(const FocusContent& content, HUDPriority priority);
+    void playSleepCueIfWanted();
 
     static Task pollLoop(std::weak_ptr<FocusSource> owner, TimeSource& clock);
 
@@ -106,6 +117,9 @@ private:
     std::filesystem::path dndDirectory_;
     Executor& mainExecutor_;
     SourceEventStream stream_;
+    FocusNotificationSettings notificationSettings_;
+    bool notificationsEnabled_ = true;
+    std::shared_ptr<SystemSoundPlaying> soundService_;
     bool enabled_ = false;
     std::uint64_t lifecycleGeneration_ = 0;
     // Watches the "Library/DoNotDisturb" folder and, while it exists, the store folder and its documents.

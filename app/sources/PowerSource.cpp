@@ -34,6 +34,11 @@ void PowerSource::setNotificationsEnabled(bool enabled) {
     notificationsEnabled_ = enabled;
 }
 
+void PowerSource::setSoundService(std::shared_ptr<SystemSoundService> soundService) {
+    affinity_.check();
+    soundService_ = std::move(soundService);
+}
+
 std::shared_ptr<SourceEventStream::Stream> PowerSource::events() {
     affinity_.check();
     return stream_.open();
@@ -94,6 +99,10 @@ void PowerSource::refresh() {
         return;
     }
     if (const auto change = chosenChange(*before, reading)) {
+        if (*change == PowerContent::ChangeKind::lowBattery && notificationSettings_.playSoundOnLowBattery &&
+            soundService_ && soundService_->isEnabled()) {
+            soundService_->emit(SystemSoundService::Intent::lowBattery);
+        }
         stream_.yield(makeEvent(*change, reading));
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
+#include "app/services/SystemSoundService.h"
 #include "app/sources/SystemStatusHub.h"
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/Subscription.h"
@@ -19,9 +21,9 @@ namespace nimbrel {
 // The content source of the power state. While it runs it keeps the hub's power field equal to the
 // client's reading and announces two changes under "power.state": Low Power Mode switched on or off
 // (when nothing about the adapter or charging changed in the same reading) and the battery stepping
-// from above the warning threshold to it or below while on battery. Plugging in, unplugging and
-// charging only change the hub. The first reading after a start, and the reading after a wake, are
-// silent baselines; so a crossing while the computer sleeps is not announced.
+// from above the warning threshold to it or below while on battery, which may come with its alert cue.
+// Plugging in, unplugging and charging only change the hub. The first reading after a start, and the
+// reading after a wake, are silent baselines; so a crossing while the computer sleeps is not announced.
 //
 // Main thread only: the client calls it there, and the observations it keeps end when it stops.
 class PowerSource final : public HUDSource {
@@ -38,8 +40,11 @@ public:
 
     // Read when the source next decides; the section's defaults until the settings are applied.
     void setNotificationSettings(const BatteryNotificationSettings& settings);
-    // While false no event is built, but the hub still follows the system. True at first.
+    // While false no event is built and no cue plays, but the hub still follows the system. True at first.
     void setNotificationsEnabled(bool enabled);
+    // Plays the low-battery cue, when the settings ask for it and the service is enabled, just before
+    // the warning goes out. None at first.
+    void setSoundService(std::shared_ptr<SystemSoundService> soundService);
 
     // --- HUDSource ---------------------------------------------------------------------------------------
     const SourceID& id() const override { return SourceID::power(); }
@@ -66,6 +71,7 @@ private:
     SourceEventStream stream_;
     BatteryNotificationSettings notificationSettings_;
     bool notificationsEnabled_ = true;
+    std::shared_ptr<SystemSoundService> soundService_;
     bool enabled_ = false;
     // Asking for the capabilities retries the notifications, which takes a fresh baseline.
     mutable std::optional<PowerReading> previous_;

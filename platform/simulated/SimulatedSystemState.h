@@ -12,6 +12,7 @@
 #include "platform/simulated/SimulatedPowerState.h"
 #include "platform/simulated/SimulatedPointerState.h"
 #include "platform/simulated/SimulatedSessionState.h"
+#include "platform/simulated/SimulatedSoundsState.h"
 #include "platform/simulated/SimulatedUserState.h"
 
 namespace nimbrel {
@@ -32,6 +33,7 @@ enum class SimulatedSection {
     focus,
     power,
     network,
+    sounds,
 };
 
 // Everything the simulated system knows, one member per section.
@@ -48,6 +50,7 @@ struct SimulatedSystemState {
     SimulatedFocusState focus;
     SimulatedPowerState power;
     SimulatedNetworkState network;
+    SimulatedSoundsState sounds;
 
     bool operator==(const SimulatedSystemState&) const = default;
 };

@@ -55,7 +55,7 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
         << report;
     EXPECT_TRUE(hasLine(report, "Installation: developmentExecutable")) << report;
     EXPECT_TRUE(hasLine(report, "  timer: active")) << report;
-    EXPECT_TRUE(hasLine(report, "Backends: audio output recording, power fake, wake fake, network fake, media players simulated")) << report;
+    EXPECT_TRUE(hasLine(report, "Backends: audio output recording, sounds recording, power fake, wake fake, network fake, media players simulated")) << report;
     EXPECT_TRUE(hasLine(report, "  volume: active")) << report;
 }
 

@@ -32,6 +32,7 @@
 #include "tests/support/RecordingAudioOutputClient.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/RecordingFileSystemClient.h"
+#include "tests/support/RecordingSoundCueClient.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel::testing_support {
@@ -93,6 +94,7 @@ struct AppEnvironmentHarness {
                     return std::make_shared<SimulatedAppleScriptEngine>(players, *clock);
                 },
                 .scriptEngineBackend = "simulated",
+                .soundCues = soundCues,
                 .programLocation = std::move(options.programLocation),
                 .safeModeRequested = options.safeMode,
             },
@@ -181,6 +183,7 @@ struct AppEnvironmentHarness {
     std::shared_ptr<FakeWorkspaceEventsClient> workspaceEvents = std::make_shared<FakeWorkspaceEventsClient>();
     // The players the media source's scripts reach (the simulated engine answers from its players section).
     SimulatedSystem players;
+    std::shared_ptr<RecordingSoundCueClient> soundCues = std::make_shared<RecordingSoundCueClient>();
     std::shared_ptr<AppEnvironment> environment;
 
 private:

@@ -1,6 +1,7 @@
 // The Focus source on a manual clock and a hand-run main executor, over a Focus store that the
 // simulated system writes into a scratch home folder and a public status the test sets: baselines,
-// announcements, watches and the poll, the fall-back to the public status and the return from it.
+// announcements, the sleep cue, watches and the poll, the fall-back to the public status and the return
+// from it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/services/SystemSoundService.h"
 #include "app/sources/FocusSource.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
@@ -16,6 +18,7 @@
 #include "platform/simulated/SimulatedFocusStore.h"
 #include "tests/support/FakeFocusClients.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/RecordingSoundCueClient.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
@@ -170,6 +173,75 @@ TEST_F(FocusSourceTest, TheWatchAndThePollAnnounceAChangeOnce) {
 
 // A damaged store sends the source to the public status without an event; once the store reads again
 // the source returns to it, silently too, and announces the store's changes from there on.
+class FocusSleepCueTest : public FocusSourceTest {
+protected:
+    FocusSleepCueTest() {
+        source->setNotificationSettings({.playSoundOnSleepFocus = true});
+        source->setSoundService(sounds);
+    }
+    // How many sleep cues were played since the last call.
+    std::size_t cuesPlayed() { return std::exchange(cues.calls, {}).size(); }
+
+    testing_support::RecordingSoundCueClient cues;
+    std::shared_ptr<SystemSoundService> sounds = std::make_shared<SystemSoundService>(cues);
+};
+
+TEST_F(FocusSleepCueTest, SleepFromNoFocusSoundsTheCueOnlyWithItsSettingAndGate) {
+    startSource();
+
+    turnOn("com.apple.sleep.sleep-mode");
+    poll();
+    EXPECT_EQ(cues.calls, std::vector<std::string>{"play soft-hum 0.6"});
+    cues.calls.clear();
+    EXPECT_EQ(announcedContent().kind, Kind::sleep);
+
+    turnOn("com.apple.focus.work");
+    poll();
+    turnOn("com.apple.sleep.sleep-mode");
+    poll();
+    EXPECT_EQ(cuesPlayed(), 0U) << "from Work to Sleep";
+    EXPECT_EQ(received->events.size(), 2U);
+    received->events.clear();
+
+    const auto offAndSleepAgain = [this] {
+        setFocus([](SimulatedFocusState& focus) { focus.mode.reset(); });
+        poll();
+        turnOn("com.apple.sleep.sleep-mode");
+        poll();
+        EXPECT_EQ(received->events.size(), 2U) << "the events go out regardless";
+        received->events.clear();
+    };
+    source->setNotificationsEnabled(false);
+    offAndSleepAgain();
+    EXPECT_EQ(cuesPlayed(), 0U) << "gate closed";
+
+    source->setNotificationsEnabled(true);
+    source->setNotificationSettings({.playSoundOnSleepFocus = false});
+    offAndSleepAgain();
+    EXPECT_EQ(cuesPlayed(), 0U) << "setting off";
+
+    source->setNotificationSettings({.playSoundOnSleepFocus = true});
+    sounds->setEnabled(false);
+    offAndSleepAgain();
+    EXPECT_EQ(cuesPlayed(), 0U) << "service disabled";
+}
+
+// The public status cannot tell the modes apart: any Focus coming on sounds the cue.
+TEST_F(FocusSleepCueTest, WithThePublicStatusAnyFocusComingOnSoundsTheCue) {
+    setFocus([](SimulatedFocusState& focus) { focus.store = Store::absent; });
+    status->status = Authorization::authorized;
+    status->focused = false;
+    startSource();
+
+    status->focused = true;
+    poll();
+    EXPECT_EQ(cuesPlayed(), 1U);
+    status->focused = false;
+    poll();
+    EXPECT_EQ(cuesPlayed(), 0U);
+    EXPECT_EQ(received->events.size(), 2U);
+}
+
 TEST_F(FocusSourceTest, AnUnreadableStoreFallsBackToThePublicStatusAndReturns) {
     status->status = Authorization::authorized;
     status->focused = true;

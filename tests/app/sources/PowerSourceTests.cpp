@@ -1,10 +1,12 @@
 // The power source on a fake power client, a manual clock and a hand-run main executor: the baseline,
-// which changes are announced, the hub, wake recovery and the capabilities.
+// which changes are announced and which come with the low-battery cue, the hub, wake recovery and the
+// capabilities.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/sources/PowerSource.h"
@@ -14,6 +16,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/FakePowerClient.h"
 #include "tests/support/FakeSleepWakeClient.h"
+#include "tests/support/RecordingSoundCueClient.h"
 
 namespace nimbrel {
 namespace {
@@ -243,6 +246,66 @@ TEST_F(PowerSourceTest, StoppingReleasesEverythingAndTheNextStartTakesAFreshBase
     startWith(onBattery(20));
     change(onBattery(19));
     EXPECT_TRUE(received->events.empty());
+}
+
+// The low-battery cue plays with the warning when the glance asks for it, the service is enabled and the
+// cue gate is open; nothing else sounds.
+struct CueCase {
+    const char* name;
+    PowerReading after = onBattery(20);
+    bool playSound = true;
+    bool serviceEnabled = true;
+    bool notificationsEnabled = true;
+    std::vector<ChangeKind> expectedEvents{ChangeKind::lowBattery};
+    bool expectedCue = true;
+};
+
+class PowerCueTest : public PowerSourceTest, public ::testing::WithParamInterface<CueCase> {
+protected:
+    testing_support::RecordingSoundCueClient cues;
+    std::shared_ptr<SystemSoundService> sounds = std::make_shared<SystemSoundService>(cues);
+};
+
+TEST_P(PowerCueTest, TheLowBatteryCuePlaysOnlyWithTheWarningAndItsSwitches) {
+    const CueCase& row = GetParam();
+    BatteryNotificationSettings settings;
+    settings.playSoundOnLowBattery = row.playSound;
+    source.setNotificationSettings(settings);
+    source.setSoundService(sounds);
+    sounds->setEnabled(row.serviceEnabled);
+    startWith(onBattery(21));
+    source.setNotificationsEnabled(row.notificationsEnabled);
+
+    change(row.after);
+
+    EXPECT_EQ(announced(), row.expectedEvents);
+    EXPECT_EQ(cues.calls,
+              row.expectedCue ? std::vector<std::string>{"play falling-pair 0.6"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PowerCueTest,
+    ::testing::Values(
+        CueCase{.name = "WarningWithItsSound"},
+        CueCase{.name = "SoundSwitchedOff", .playSound = false, .expectedCue = false},
+        CueCase{.name = "ServiceDisabled", .serviceEnabled = false, .expectedCue = false},
+        CueCase{.name = "GateClosed", .notificationsEnabled = false, .expectedEvents = {}, .expectedCue = false},
+        CueCase{.name = "LowPowerModeInTheSameReading",
+                .after = onBattery(20, true),
+                .expectedEvents = {ChangeKind::lowPowerModeChanged},
+                .expectedCue = false},
+        CueCase{.name = "NoCrossing", .after = onBattery(22), .expectedEvents = {}, .expectedCue = false}),
+    testing_support::CaseName());
+
+TEST_F(PowerSourceTest, WithoutASoundServiceTheWarningGoesOutSilently) {
+    BatteryNotificationSettings settings;
+    settings.playSoundOnLowBattery = true;
+    source.setNotificationSettings(settings);
+    startWith(onBattery(21));
+
+    change(onBattery(20));
+
+    EXPECT_EQ(announced(), std::vector{ChangeKind::lowBattery});
 }
 
 }  // namespace

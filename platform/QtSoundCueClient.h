@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/SoundCueClient.h"
+
+class QSoundEffect;
+
+namespace nimbrel {
+
+// Plays the compiled-in cues through Qt Multimedia on the default audio output of the moment. With no
+// output device a cue is silent: that is logged once for each stretch without a device, and the
+// backend name says so. Main thread only.
+class QtSoundCueClient final : public SoundCueClient {
+public:
+    static constexpr const char* name = "QtMultimedia";
+
+    QtSoundCueClient();
+    ~QtSoundCueClient() override;
+    QtSoundCueClient(const QtSoundCueClient&) = delete;
+    QtSoundCueClient& operator=(const QtSoundCueClient&) = delete;
+
+    bool play(std::string_view cue, double volume) override;
+    void stop() override;
+    std::string backendName() const override;
+
+private:
+    // The cue that plays or played last; replaced by each play, so it follows the default output.
+    std::unique_ptr<QSoundEffect> current_;
+    bool silenceReported_ = false;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,47 @@
+// The Qt Multimedia cue client on a machine without an audio output device (the sound server's address
+// points nowhere), and the cues compiled into the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QFile>
+
+#include "platform/QtSoundCueClient.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+TEST(QtSoundCues, EveryCueIsACompiledInWaveFile) {
+    for (const std::string_view cue : SoundCueClient::cueNames) {
+        QFile file(
+            QStringLiteral(":/sounds/%1.wav").arg(QString::fromUtf8(cue.data(), static_cast<qsizetype>(cue.size()))));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << cue;
+        const QByteArray header = file.read(12);
+        EXPECT_TRUE(header.startsWith("RIFF") && header.endsWith("WAVE")) << cue;
+    }
+}
+
+// Each test runs in a process of its own, so the sound server is looked for only at this address.
+TEST(QtSoundCueClientWithoutDevice, PlaysSilentlyReportsItOnceAndRefusesUnknownCues) {
+    qputenv("PULSE_SERVER", "unix:/nonexistent/nimbrel-test/native");
+    testing_support::qtApplication();
+    testing_support::LogCapture log;
+    QtSoundCueClient client;
+
+    EXPECT_TRUE(client.play("falling-pair", 0.6));
+    client.stop();
+    EXPECT_TRUE(client.play("soft-hum", 0.6));
+    EXPECT_FALSE(client.play("Submarine", 0.6));
+    client.stop();
+
+    EXPECT_EQ(client.backendName(), "QtMultimedia (silent: no audio output device)");
+    const auto reports = std::count_if(log.lines.begin(), log.lines.end(), [](const testing_support::LogLine& line) {
+        return line.message == "no audio output device; cue sounds are silent";
+    });
+    EXPECT_EQ(reports, 1);
+}
+
+}  // namespace
+}  // namespace nimbrel
