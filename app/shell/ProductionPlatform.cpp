@@ -12,17 +12,25 @@
 #include "platform/AudioOutputBackend.h"
 #include "platform/DBusFocusStatusClient.h"
 #include "platform/DBusPowerClient.h"
+#include "platform/DesktopOverlayPanelClient.h"
 #include "platform/DesktopWorkspaceClient.h"
+#include "platform/DesktopWorkspaceEventsClient.h"
+#include "platform/LiveStatusAnnouncer.h"
 #include "platform/LocalFileSystemClient.h"
 #include "platform/QtClipboardWriter.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/QtNetworkPathClient.h"
 #include "platform/QtWakeScheduler.h"
+#include "platform/X11PointerClient.h"
+#include "platform/X11ScrollDeviceClient.h"
+#include "platform/simulated/SimulatedDisplayNotches.h"
 #include "platform/simulated/SimulatedFocusStatus.h"
 #include "platform/simulated/SimulatedFocusStore.h"
 #include "platform/simulated/SimulatedNetworkPathClient.h"
+#include "platform/simulated/SimulatedPointerClient.h"
 #include "platform/simulated/SimulatedPowerClient.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
+#include "platform/simulated/SimulatedWorkspaceEventsClient.h"
 
 namespace nimbrel {
 
@@ -65,6 +73,29 @@ std::shared_ptr<NetworkPathClient> networkPathClient(SimulatedSystem& system,
     return std::make_shared<SimulatedNetworkPathClient>(system, mainExecutor);
 }
 
+// The X server's pointer when the program runs on X11 and the run is not simulated.
+std::shared_ptr<PointerClient> pointerClient(SimulatedSystem& system, const std::shared_ptr<Executor>& mainExecutor,
+                                             bool simulatedOnly) {
+    if (!simulatedOnly) {
+        if (auto client = X11PointerClient::create()) return client;
+    }
+    return std::make_shared<SimulatedPointerClient>(system, mainExecutor);
+}
+
+// The X server's application in front and desktop, the login manager's session and wakes, unless the
+// run is simulated.
+std::shared_ptr<WorkspaceEventsClient> workspaceEventsClient(SimulatedSystem& system,
+                                                             const std::shared_ptr<Executor>& mainExecutor,
+                                                             bool simulatedOnly) {
+    if (!simulatedOnly) return std::make_shared<DesktopWorkspaceEventsClient>(QDBusConnection::systemBus());
+    return std::make_shared<SimulatedWorkspaceEventsClient>(system, mainExecutor);
+}
+
+std::shared_ptr<ScrollDeviceClient> scrollDeviceClient(bool simulatedOnly) {
+    if (simulatedOnly) return nullptr;
+    return X11ScrollDeviceClient::create();
+}
+
 }  // namespace
 
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly) {
@@ -89,6 +120,12 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .networkPath = networkPathClient(system, mainExecutor, simulatedOnly),
         .audioOutput = std::move(audio.client),
         .audioOutputBackend = std::move(audio.name),
+        .overlayPanels = std::make_shared<DesktopOverlayPanelClient>(),
+        .pointer = pointerClient(system, mainExecutor, simulatedOnly),
+        .workspaceEvents = workspaceEventsClient(system, mainExecutor, simulatedOnly),
+        .displayNotches = std::make_shared<SimulatedDisplayNotches>(system, mainExecutor),
+        .scrollDevices = scrollDeviceClient(simulatedOnly),
+        .announcer = std::make_shared<LiveStatusAnnouncer>(),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
     };

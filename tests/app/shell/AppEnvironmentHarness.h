@@ -19,15 +19,21 @@
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/LocalFileSystemClient.h"
+#include "platform/simulated/SimulatedDisplayNotches.h"
+#include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/EventBuilder.h"
 #include "tests/support/FakeFocusClients.h"
 #include "tests/support/FakeNetworkPathClient.h"
+#include "tests/support/FakePointerClient.h"
 #include "tests/support/FakePowerClient.h"
 #include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/FakeWorkspaceEventsClient.h"
+#include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingAudioOutputClient.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/RecordingFileSystemClient.h"
+#include "tests/support/RecordingOverlayPanelClient.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel::testing_support {
@@ -83,6 +89,12 @@ struct AppEnvironmentHarness {
                 .networkPath = network,
                 .audioOutput = audio,
                 .audioOutputBackend = "recording",
+                .overlayPanels = panels,
+                .pointer = pointer,
+                .workspaceEvents = workspaceEvents,
+                .displayNotches = std::make_shared<SimulatedDisplayNotches>(simulatedSystem, executor),
+                .scrollDevices = nullptr,
+                .announcer = announcer,
                 .programLocation = std::move(options.programLocation),
                 .safeModeRequested = options.safeMode,
             },
@@ -166,6 +178,12 @@ struct AppEnvironmentHarness {
     std::shared_ptr<FakeNetworkPathClient> network = std::make_shared<FakeNetworkPathClient>();
     std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
     std::shared_ptr<RecordingAudioOutputClient> audio = std::make_shared<RecordingAudioOutputClient>();
+    std::shared_ptr<RecordingOverlayPanelClient> panels = std::make_shared<RecordingOverlayPanelClient>();
+    std::shared_ptr<FakePointerClient> pointer = std::make_shared<FakePointerClient>();
+    std::shared_ptr<FakeWorkspaceEventsClient> workspaceEvents = std::make_shared<FakeWorkspaceEventsClient>();
+    std::shared_ptr<RecordingAnnouncer> announcer = std::make_shared<RecordingAnnouncer>();
+    // Where the displays' camera housings come from (none unless a test puts one there).
+    SimulatedSystem simulatedSystem;
     std::shared_ptr<AppEnvironment> environment;
 
 private:
