@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 #include <QWindow>
 
 #include "app/design/AppearanceModel.h"
@@ -87,11 +90,15 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
         new IslandDropAdapter(*this, *drops_);
     }
     for (AnimatedValue* value : {&centreX_, &width_, &radius_, &topRadius_, &opacity_, &scale_, &ring_}) {
-        value->setChangeHandler([this](double) { update(); });
+        value->setChangeHandler([this](double) {
+            update();
+            scheduleMask();
+        });
     }
     height_.setChangeHandler([this](double height) {
         if (environment_.views.store.mode().value().isOpen()) expansion_.noteAnimatedHeight(height);
         update();
+        scheduleMask();
     });
 
     HUDStore& store = environment_.views.store;
@@ -310,6 +317,44 @@ void HUDSurfaceView::dragEnded(QPointF translation) {
     }
 }
 
+void HUDSurfaceView::scheduleMask() {
+    if (maskPending_) return;
+    maskPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            maskPending_ = false;
+            updateMask();
+        },
+        Qt::QueuedConnection);
+}
+
+void HUDSurfaceView::updateMask() {
+    QWidget* const panel = window();
+    // Only a window of an X server has a shape; the offscreen platform has nothing to shape.
+    if (panel == this || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    if (opacity_.value() <= 0 && ring_.value() <= 0) {
+        panel->setMask(QRegion(0, 0, 1, 1));
+        return;
+    }
+    const QRectF island = drawnIsland();
+    const double scale = scale_.value();
+    QTransform transform;
+    transform.translate(island.center().x(), 0);
+    transform.scale(scale, scale);
+    transform.translate(-island.center().x(), 0);
+    const double radius = radius_.value();
+    const IslandShape shape{.bottomRadius = radius,
+                            .topFillet = HUDSurfacePresentation::topFillet(radius),
+                            .topRadius = topRadius_.value()};
+    QRegion region;
+    // The ring's stroke reaches a point beyond the outline.
+    for (const QPolygonF& polygon : transform.map(shape.path(island.adjusted(-1, 0, 1, 1))).toFillPolygons()) {
+        region += QRegion(polygon.toPolygon(), Qt::WindingFill);
+    }
+    panel->setMask(region.translated(mapTo(panel, QPoint(0, 0))));
+}
+
 void HUDSurfaceView::paintEvent(QPaintEvent*) {
     if (opacity_.value() <= 0 && ring_.value() <= 0) return;
     QPainter painter(this);
@@ -348,6 +393,7 @@ void HUDSurfaceView::mousePressEvent(QMouseEvent* event) {
 
 void HUDSurfaceView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    updateMask();
     gestures_.bridge().setWindow(WindowReader::identity(window()->windowHandle()));
     gestures_.bridge().start();
 }

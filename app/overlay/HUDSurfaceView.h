@@ -30,7 +30,9 @@ class PeekCardView;
 // drop target for files, the report that an expansion settled, and the peek's lip height and narrowed
 // width, which it writes into the panel's layout model for the pointer zones. The outline's size,
 // radii, opacity, scale and ring move on the shared frame clock with the motion level and nothing
-// repaints while nothing moves. Main thread only.
+// repaints while nothing moves. The panel's window is shaped to the drawn island, since without a
+// compositing manager the clear rest of a panel would show as black: an invisible island leaves one
+// pixel of the panel's corner. Main thread only.
 class HUDSurfaceView final : public QWidget {
     Q_OBJECT
 public:
@@ -74,7 +76,9 @@ private:
     void publishPeekGeometry(const HUDSurfaceInputs& inputs);
     void openExpandedView();
     void closeExpandedView();
-    void ringChanged();
+    // Asks for the panel's shape to follow the island once this turn of the main loop ends.
+    void scheduleMask();
+    void updateMask();
     MotionAnimation modeAnimation(HUDMode::Kind mode) const;
     bool fullMotion() const;
 
@@ -92,6 +96,7 @@ private:
     std::optional<HUDSurfaceShape> lastShape_;
     // The press of a drag over the island, in global Qt coordinates.
     std::optional<QPointF> pressAt_;
+    bool maskPending_ = false;
 
     AnimatedValue centreX_;
     AnimatedValue width_;
