@@ -23,9 +23,9 @@ struct CompactSignalInputs {
 // layout model and the appearance at each change.
 struct HUDSurfaceInputs {
     HUDMode::Kind mode = HUDMode::Kind::hidden;
-    HUDFrames frames;
+    HUDFrames frames{};
     // The kind of the active event, when there is one.
-    std::optional<HUDKind> activeKind;
+    std::optional<HUDKind> activeKind{};
     // Whether the active event's lip text is present and not empty.
     bool activeEventHasLipText = false;
     double expandedContentHeight = 0;
@@ -39,7 +39,7 @@ struct HUDSurfaceInputs {
 // The island as the surface draws it, in the panel's top-left coordinates (y down).
 struct HUDSurfaceShape {
     // The rectangle the island's content stands in; its top is the panel's top edge.
-    Rect surface;
+    Rect surface{};
     double islandHeight = 0;
     double cornerRadius = 0;
     double topCornerRadius = 0;
@@ -75,7 +75,7 @@ HUDSurfaceShape shape(const HUDSurfaceInputs& inputs);
 // peek takes the whole peek frame).
 struct PeekGeometry {
     double lipHeight = 0;
-    std::optional<double> widthOverride;
+    std::optional<double> widthOverride{};
     bool operator==(const PeekGeometry&) const = default;
 };
 PeekGeometry peekGeometry(const HUDSurfaceInputs& inputs);
