@@ -71,6 +71,8 @@ public:
     void shutdown() override { coordinator_->stop(); }
 
     void rebuild() override { coordinator_->rebuild(); }
+    std::size_t displayCount() const override { return coordinator_->controllers().size(); }
+    bool notchDetected() const override { return coordinator_->carriesNotchedDisplay(); }
 
 private:
     // What the coordinator and its views read, held for as long as they live.
