@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 
 #include "core/time/TimeSource.h"
-#include "platform/QtGlobalPoint.h"
+#include "platform/ScreenSpace.h"
 
 namespace nimbrel {
 
@@ -83,7 +83,7 @@ ScrollEvent ScrollEventReader::read(const QWheelEvent& event, std::uintptr_t win
         .phase = {},
         .momentumPhase = {},
         .timestamp = static_cast<double>(event.timestamp()) / 1000,
-        .location = globalPointFromQt(event.globalPosition()),
+        .location = ScreenSpace::current().toGlobal(event.globalPosition()),
         .window = window,
     };
     if (!device.isTouchpad) {

@@ -8,7 +8,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "platform/QtGlobalPoint.h"
+#include "platform/ScreenSpace.h"
 #include "platform/QtX11Connection.h"
 
 namespace nimbrel {
@@ -82,7 +82,7 @@ X11PointerClient::~X11PointerClient() {
 }
 
 Point X11PointerClient::location() const {
-    return globalPointFromQt(QCursor::pos());
+    return ScreenSpace::current().toGlobal(QPointF(QCursor::pos()));
 }
 
 Subscription X11PointerClient::observe(std::function<void(const PointerActivity&)> observer) {

@@ -9,8 +9,8 @@
 #include "app/components/ConnectivitySourceComponent.h"
 #include "app/components/FocusSourceComponent.h"
 #include "app/components/HUDStoreComponent.h"
-#include "app/components/InterimIslandComponent.h"
 #include "app/components/MediaSourceComponent.h"
+#include "app/components/OverlayCoordinatorComponent.h"
 #include "app/components/NavigationComponent.h"
 #include "app/components/NotificationPauseComponent.h"
 #include "app/components/PowerSourceComponent.h"
@@ -75,7 +75,7 @@ ComponentList productionComponents() {
         // timer-finished notification service — comes with the application services
         // permission centre — comes with the application services
         // installation advisor — comes with the application services
-        {ComponentID::overlayCoordinator, interimIslandComponent()},  // until the overlay windows and island surface
+        {ComponentID::overlayCoordinator, overlayCoordinatorComponent()},
         // lock-screen widget controller — comes with the lock-screen widget
         // release announcement — comes with application updates
         {ComponentID::timerCompletion, timerCompletionComponent()},

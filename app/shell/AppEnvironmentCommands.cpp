@@ -120,6 +120,10 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
     input.hudEnabled = hudRuntimeEnabled_.value();
     input.safeMode = safeMode_.value();
     input.displayPolicy = settings.displays.policy;
+    if (const auto panels = registry_.lookup<IslandPanelsController>()) {
+        input.displayCount = panels->displayCount();
+        input.notchDetected = panels->notchDetected();
+    }
     input.lockWidgetEnabled = settings.general.lockScreenWidgetEnabled;
     input.settingsRecoveredFromCorruption = settings_->recoveredFromCorruption().value();
     input.installationKind = classifyInstallation(platform_.programLocation);

@@ -9,15 +9,20 @@
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
 #include "platform/AppleScriptEngineBackend.h"
+#include "platform/AccessibilityAnnouncer.h"
 #include "platform/AudioOutputClient.h"
 #include "platform/ClipboardWriter.h"
+#include "platform/DisplayNotchClient.h"
 #include "platform/FileSystemClient.h"
 #include "platform/FocusStatusClient.h"
 #include "platform/FocusStoreClient.h"
 #include "platform/NetworkPathClient.h"
+#include "platform/OverlayPanelClient.h"
+#include "platform/PointerClient.h"
 #include "platform/PowerClient.h"
 #include "platform/SleepWakeClient.h"
 #include "platform/SoundCueClient.h"
+#include "platform/ScrollDeviceClient.h"
 #include "platform/SystemAppearanceClient.h"
 #include "platform/WorkspaceClient.h"
 #include "platform/WorkspaceEventsClient.h"
@@ -66,6 +71,14 @@ struct AppEnvironmentPlatform {
     std::string scriptEngineBackend;
     // Plays the alert cues.
     std::shared_ptr<SoundCueClient> soundCues;
+    // The island's panels, the pointer everywhere on screen, the workspace's events (the application in
+    // front, the desktop shown, the session, wakes), the camera housings of the displays, the scrolling
+    // devices (absent where they cannot be described) and the announcer of assistive technologies.
+    std::shared_ptr<OverlayPanelClient> overlayPanels;
+    std::shared_ptr<PointerClient> pointer;
+    std::shared_ptr<DisplayNotchClient> displayNotches;
+    std::shared_ptr<ScrollDeviceClient> scrollDevices;
+    std::shared_ptr<AccessibilityAnnouncer> announcer;
     // Where the program itself lies: an installed bundle or a bare executable.
     ProgramLocation programLocation;
     // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).

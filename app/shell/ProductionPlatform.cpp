@@ -13,8 +13,10 @@
 #include "platform/AudioOutputBackend.h"
 #include "platform/DBusFocusStatusClient.h"
 #include "platform/DBusPowerClient.h"
+#include "platform/DesktopOverlayPanelClient.h"
 #include "platform/DesktopWorkspaceClient.h"
 #include "platform/DesktopWorkspaceEventsClient.h"
+#include "platform/LiveStatusAnnouncer.h"
 #include "platform/LocalFileSystemClient.h"
 #include "platform/LogindSleepWakeClient.h"
 #include "platform/QtClipboardWriter.h"
@@ -22,9 +24,13 @@
 #include "platform/QtNetworkPathClient.h"
 #include "platform/QtSoundCueClient.h"
 #include "platform/QtWakeScheduler.h"
+#include "platform/X11PointerClient.h"
+#include "platform/X11ScrollDeviceClient.h"
+#include "platform/simulated/SimulatedDisplayNotches.h"
 #include "platform/simulated/SimulatedFocusStatus.h"
 #include "platform/simulated/SimulatedFocusStore.h"
 #include "platform/simulated/SimulatedNetworkPathClient.h"
+#include "platform/simulated/SimulatedPointerClient.h"
 #include "platform/simulated/SimulatedPowerClient.h"
 #include "platform/simulated/SimulatedSleepWakeClient.h"
 #include "platform/simulated/SimulatedSoundCueClient.h"
@@ -104,6 +110,20 @@ std::shared_ptr<SoundCueClient> soundCueClient(SimulatedSystem& system, bool sim
     return std::make_shared<QtSoundCueClient>();
 }
 
+// The X server's pointer when the program runs on X11 and the run is not simulated.
+std::shared_ptr<PointerClient> pointerClient(SimulatedSystem& system, const std::shared_ptr<Executor>& mainExecutor,
+                                             bool simulatedOnly) {
+    if (!simulatedOnly) {
+        if (auto client = X11PointerClient::create()) return client;
+    }
+    return std::make_shared<SimulatedPointerClient>(system, mainExecutor);
+}
+
+std::shared_ptr<ScrollDeviceClient> scrollDeviceClient(bool simulatedOnly) {
+    if (simulatedOnly) return nullptr;
+    return X11ScrollDeviceClient::create();
+}
+
 }  // namespace
 
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly) {
@@ -137,6 +157,11 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .scriptEngines = std::move(scripts.makeEngine),
         .scriptEngineBackend = std::move(scripts.name),
         .soundCues = soundCueClient(system, simulatedOnly),
+        .overlayPanels = std::make_shared<DesktopOverlayPanelClient>(),
+        .pointer = pointerClient(system, mainExecutor, simulatedOnly),
+        .displayNotches = std::make_shared<SimulatedDisplayNotches>(system, mainExecutor),
+        .scrollDevices = scrollDeviceClient(simulatedOnly),
+        .announcer = std::make_shared<LiveStatusAnnouncer>(),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
     };

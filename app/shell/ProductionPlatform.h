@@ -13,9 +13,11 @@ namespace nimbrel {
 // public Focus status, power, the network path and the audio output are the desktop's where it offers
 // them (the session's notification server; UPower answers on the system bus; Qt has a
 // network-information backend; the sound server accepts a connection) unless `simulatedOnly`, and the
-// simulated system's otherwise; so are the workspace's events, the X server's and the login manager's
-// on an X11 desktop. The music players are reached through the engine chosen by
-// chooseAppleScriptEngineBackend. Needs a QGuiApplication.
+// simulated system's otherwise; so are the pointer and the workspace's events (the X server and the
+// login manager on an X11 desktop) and the scrolling devices (the X server's input extension). The
+// island's panels are the desktop's (offscreen on Qt's offscreen platform), the camera housings always
+// the simulated system's, and announcements go through a live status element. The music players are
+// reached through the engine chosen by chooseAppleScriptEngineBackend. Needs a QApplication.
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly);
 
 }  // namespace nimbrel

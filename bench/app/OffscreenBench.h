@@ -1,10 +1,11 @@
 #pragma once
 
 // What the Qt benchmarks share: one application on the offscreen platform, and a system appearance that
-// never changes.
+// never changes, and a workspace that opens nothing.
 #include <QApplication>
 
 #include "platform/SystemAppearanceClient.h"
+#include "platform/WorkspaceClient.h"
 
 namespace nimbrel::bench {
 
@@ -23,6 +24,17 @@ public:
     RGBAColor controlAccentColor() const override { return RGBAColor::bytes(10, 132, 255); }
     OperatingSystemVersion operatingSystemVersion() const override { return {15, 4, 0}; }
     Subscription addDisplayOptionsObserver(std::function<void()>) override { return {}; }
+};
+
+// No program to open: the benchmarks press no button.
+class NoWorkspace final : public WorkspaceClient {
+public:
+    bool openURL(const std::string&) override { return false; }
+    bool isApplicationInstalled(const std::string&) const override { return false; }
+    bool isApplicationRunning(const std::string&) const override { return false; }
+    void openApplication(const std::string&) override {}
+    bool activateApplication(const std::string&) override { return false; }
+    std::optional<std::string> frontmostApplication() const override { return std::nullopt; }
 };
 
 }  // namespace nimbrel::bench

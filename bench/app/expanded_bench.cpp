@@ -30,6 +30,7 @@ namespace {
 constexpr double pixelRatio = 2;
 
 using bench::application;
+using bench::NoWorkspace;
 using bench::StillSystem;
 
 HUDFrames panelFrames() {
@@ -39,17 +40,6 @@ HUDFrames panelFrames() {
     frames.contentTopInset = 8;
     return frames;
 }
-
-// No program to open: the benchmark presses no button.
-class NoWorkspace final : public WorkspaceClient {
-public:
-    bool openURL(const std::string&) override { return false; }
-    bool isApplicationInstalled(const std::string&) const override { return false; }
-    bool isApplicationRunning(const std::string&) const override { return false; }
-    void openApplication(const std::string&) override {}
-    bool activateApplication(const std::string&) override { return false; }
-    std::optional<std::string> frontmostApplication() const override { return std::nullopt; }
-};
 
 // The pointer drags the pager back and forth across all four pages; each frame is one pointer move and
 // one drawing of the whole view at twice the pixels.

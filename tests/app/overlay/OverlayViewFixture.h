@@ -8,7 +8,10 @@
 #include "app/design/FrameClock.h"
 #include "app/design/HUDNavigationModel.h"
 #include "app/design/HUDPreferencesModel.h"
+#include "app/overlay/HUDSurfaceEnvironment.h"
 #include "app/overlay/IslandViewEnvironment.h"
+#include "app/shell/ActionDispatcher.h"
+#include "app/shell/ComponentRegistry.h"
 #include "app/shell/HUDStore.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/EventRouter.h"
@@ -19,6 +22,7 @@
 #include "core/time/ManualWallClock.h"
 #include "tests/support/FakeSystemAppearance.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
 
@@ -58,6 +62,14 @@ protected:
                 .preferences = &preferences};
     }
 
+    // What the island surface and the overlay are built from: the views' environment with a dispatcher,
+    // the test's clock and executor.
+    HUDSurfaceEnvironment surfaceEnvironment() {
+        IslandViewEnvironment views = environment();
+        views.dispatcher = &dispatcher;
+        return {.views = views, .continuousClock = time, .mainExecutor = main};
+    }
+
     testing_support::FakeSystemAppearance system;
     AppearanceModel appearance{system};
     AppearanceSettings settings;
@@ -70,6 +82,9 @@ protected:
     std::shared_ptr<HUDStore> store = HUDStore::create(SerialEventRouter(router, main), time, main);
     HUDNavigationModel navigation;
     HUDPreferencesModel preferences;
+    testing_support::RecordingWorkspaceClient links;
+    ComponentRegistry registry;
+    ActionDispatcher dispatcher{links, registry};
 };
 
 }  // namespace nimbrel

@@ -54,6 +54,9 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
                         "for overflow 0, as stale 0, as suppressed 0, handed back 0"))
         << report;
     EXPECT_TRUE(hasLine(report, "Installation: developmentExecutable")) << report;
+    // The offscreen platform's one screen carries the island, without a housing.
+    EXPECT_TRUE(hasLine(report, "Displays with an island: 1")) << report;
+    EXPECT_TRUE(hasLine(report, "Notch detected: no")) << report;
     EXPECT_TRUE(hasLine(report, "  timer: active")) << report;
     EXPECT_TRUE(hasLine(report, "Backends: audio output recording, sounds recording, power fake, wake fake, network fake, media players simulated")) << report;
     EXPECT_TRUE(hasLine(report, "  volume: active")) << report;

@@ -20,19 +20,23 @@
 #include "core/time/ManualWallClock.h"
 #include "platform/LocalFileSystemClient.h"
 #include "platform/simulated/SimulatedAppleScriptEngine.h"
+#include "platform/simulated/SimulatedDisplayNotches.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/EventBuilder.h"
 #include "tests/support/FakeFocusClients.h"
 #include "tests/support/FakeNetworkPathClient.h"
+#include "tests/support/FakePointerClient.h"
 #include "tests/support/FakePowerClient.h"
 #include "tests/support/FakeSleepWakeClient.h"
 #include "tests/support/FakeSystemAppearance.h"
 #include "tests/support/FakeWorkspaceEventsClient.h"
-#include "tests/support/QtApplication.h"
+#include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingAudioOutputClient.h"
+#include "tests/support/QtApplication.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/RecordingFileSystemClient.h"
 #include "tests/support/RecordingSoundCueClient.h"
+#include "tests/support/RecordingOverlayPanelClient.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel::testing_support {
@@ -95,6 +99,11 @@ struct AppEnvironmentHarness {
                 },
                 .scriptEngineBackend = "simulated",
                 .soundCues = soundCues,
+                .overlayPanels = panels,
+                .pointer = pointer,
+                .displayNotches = std::make_shared<SimulatedDisplayNotches>(simulatedSystem, executor),
+                .scrollDevices = nullptr,
+                .announcer = announcer,
                 .programLocation = std::move(options.programLocation),
                 .safeModeRequested = options.safeMode,
             },
@@ -184,6 +193,11 @@ struct AppEnvironmentHarness {
     // The players the media source's scripts reach (the simulated engine answers from its players section).
     SimulatedSystem players;
     std::shared_ptr<RecordingSoundCueClient> soundCues = std::make_shared<RecordingSoundCueClient>();
+    std::shared_ptr<RecordingOverlayPanelClient> panels = std::make_shared<RecordingOverlayPanelClient>();
+    std::shared_ptr<FakePointerClient> pointer = std::make_shared<FakePointerClient>();
+    std::shared_ptr<RecordingAnnouncer> announcer = std::make_shared<RecordingAnnouncer>();
+    // Where the displays' camera housings come from (none unless a test puts one there).
+    SimulatedSystem simulatedSystem;
     std::shared_ptr<AppEnvironment> environment;
 
 private:

@@ -47,7 +47,7 @@ TEST(ComponentListTest, TwoComponentsForOneIDOrNoStoreAreRefused) {
     const auto withoutStore = [](const std::shared_ptr<testing_support::CallLog>&) {
         ComponentList components = productionComponents();
         std::erase_if(components, [](const ComponentEntry& entry) { return entry.id == ComponentID::store; });
-        // The interim island needs the store too.
+        // The overlay needs the store too.
         std::erase_if(components,
                       [](const ComponentEntry& entry) { return entry.id == ComponentID::overlayCoordinator; });
         return components;

@@ -6,7 +6,6 @@
 
 #include <xcb/xinput.h>
 
-#include "platform/QtGlobalPoint.h"
 #include "platform/QtX11Connection.h"
 #include "tests/app/x11/X11TestDesktop.h"
 #include "tests/support/QtApplication.h"

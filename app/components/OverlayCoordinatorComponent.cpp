@@ -1,0 +1,104 @@
+#include "app/components/OverlayCoordinatorComponent.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/FrameClock.h"
+#include "app/design/FrameDriver.h"
+#include "app/design/HUDNavigationModel.h"
+#include "app/design/HUDPreferencesModel.h"
+#include "app/overlay/OverlayCoordinator.h"
+#include "app/shell/ActionDispatcher.h"
+#include "app/shell/AppEnvironment.h"
+#include "app/shell/HUDStore.h"
+#include "app/shell/IslandPanelsController.h"
+#include "app/sources/MediaHub.h"
+#include "app/sources/TimerSource.h"
+
+namespace nimbrel {
+
+namespace {
+
+class OverlayCoordinatorComponent final : public AppComponent, public IslandPanelsController {
+public:
+    explicit OverlayCoordinatorComponent(AppEnvironment& root)
+        : platform_(root.platform()),
+          store_(root.registry().require<HUDStore>()),
+          appearance_(root.registry().require<AppearanceModel>()),
+          navigation_(root.registry().require<HUDNavigationModel>()),
+          preferences_(root.registry().require<HUDPreferencesModel>()),
+          dispatcher_(root.registry().require<ActionDispatcher>()),
+          timers_(root.registry().lookup<TimerSource>()),
+          media_(root.registry().lookup<MediaHub>()) {
+        const AppEnvironmentPlatform& platform = platform_;
+        const HUDSurfaceEnvironment surfaces{
+            .views = {.appearance = *appearance_,
+                      .frameClock = frameClock_,
+                      .wallClock = *platform.wallClock,
+                      .store = *store_,
+                      .navigation = *navigation_,
+                      .dispatcher = dispatcher_.get(),
+                      .preferences = preferences_.get(),
+                      .timerHub = timers_ ? &timers_->hub() : nullptr},
+            .continuousClock = *platform.timeSource,
+            .mainExecutor = *platform.mainExecutor,
+            .mediaHub = media_.get(),
+        };
+        coordinator_ = OverlayCoordinator::create(surfaces, {.panels = *platform.overlayPanels,
+                                                             .pointer = *platform.pointer,
+                                                             .workspace = *platform.workspaceEvents,
+                                                             .announcer = *platform.announcer,
+                                                             .notches = *platform.displayNotches,
+                                                             .scrollDevices = platform.scrollDevices.get()});
+    }
+
+    std::shared_ptr<OverlayCoordinator> coordinator() const { return coordinator_; }
+
+    void applyExpensiveSettings(const SettingsSchema& document,
+                                const std::optional<SettingsSchema>& previous) override {
+        if (previous && previous->displays == document.displays &&
+            previous->appearance.sizeScale == document.appearance.sizeScale) {
+            return;
+        }
+        coordinator_->displaySettings = document.displays;
+        coordinator_->sizeScale = document.appearance.sizeScale;
+        coordinator_->refreshFrontmostApplication();
+        coordinator_->rebuild();
+    }
+
+    void start() override { coordinator_->start(); }
+    void shutdown() override { coordinator_->stop(); }
+
+    void rebuild() override { coordinator_->rebuild(); }
+    std::size_t displayCount() const override { return coordinator_->controllers().size(); }
+    bool notchDetected() const override { return coordinator_->carriesNotchedDisplay(); }
+
+private:
+    // What the coordinator and its views read, held for as long as they live.
+    AppEnvironmentPlatform platform_;
+    std::shared_ptr<HUDStore> store_;
+    std::shared_ptr<AppearanceModel> appearance_;
+    std::shared_ptr<HUDNavigationModel> navigation_;
+    std::shared_ptr<HUDPreferencesModel> preferences_;
+    std::shared_ptr<ActionDispatcher> dispatcher_;
+    std::shared_ptr<TimerSource> timers_;
+    std::shared_ptr<MediaHub> media_;
+    // Before the coordinator: its views animate on the clock until they go.
+    FrameClock frameClock_;
+    FrameDriver frameDriver_{frameClock_};
+    std::shared_ptr<OverlayCoordinator> coordinator_;
+};
+
+}  // namespace
+
+ComponentFactory overlayCoordinatorComponent() {
+    return [](AppEnvironment& root) {
+        auto component = std::make_shared<OverlayCoordinatorComponent>(root);
+        root.registry().provide<OverlayCoordinator>(component->coordinator());
+        root.registry().provide<IslandPanelsController>(component);
+        return component;
+    };
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,203 @@
+// The built `nimbrel` program on the test's own X server: what it draws at the top of the screen, read
+// back from the server, and what a click there does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "tests/app/x11/X11Fixture.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::processEventsUntil;
+
+std::filesystem::path programPath() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "app" /
+           "nimbrel";
+}
+
+// The island's dark body against the white desktop: the bounding box of the dark pixels at the top of
+// the screen, near its horizontal centre.
+std::optional<QRect> islandIn(const QImage& screen) {
+    QRect box;
+    for (int y = 0; y < screen.height(); ++y) {
+        const auto* const row = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        for (int x = 0; x < screen.width(); ++x) {
+            if (qRed(row[x]) < 60 && qGreen(row[x]) < 60 && qBlue(row[x]) < 60) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box.isEmpty() ? std::nullopt : std::optional(box);
+}
+
+bool centred(const QRect& island) {
+    return std::abs(island.center().x() - 960) <= 2;
+}
+
+// The island's body is as wide as the dark span of its middle row (the fillets of a square top flare out
+// above it; its content is lighter, inside the span).
+int bodyWidth(const QImage& screen, const QRect& island) {
+    int first = -1;
+    int last = -1;
+    for (int x = island.left(); x <= island.right(); ++x) {
+        if (qGray(screen.pixel(x, island.center().y())) >= 60) continue;
+        if (first < 0) first = x;
+        last = x;
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+class IslandOnScreenTest : public X11Test {
+protected:
+    void SetUp() override {
+        X11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(std::filesystem::exists(programPath())) << "build the nimbrel target first";
+        // A white desktop, so that the island's dark body stands out.
+        const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const std::uint32_t white = screen->white_pixel;
+        xcb_change_window_attributes(connection, root, XCB_CW_BACK_PIXEL, &white);
+        xcb_clear_area(connection, 0, root, 0, 0, 0, 0);
+        xcb_flush(connection);
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    // Runs the program on the test's X server; without a scenario it plays its built-in demo on the
+    // server's pointer.
+    void launch(const QStringList& arguments) {
+        const std::filesystem::path folder = home.path().toStdString();
+        std::filesystem::create_directories(folder / "runtime");
+        std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((folder / "data").string()));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((folder / "config").string()));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((folder / "runtime").string()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(environment);
+        program.setProgram(QString::fromStdString(programPath().string()));
+        program.setArguments(arguments);
+        program.start();
+        ASSERT_TRUE(program.waitForStarted());
+    }
+
+    void launchScenario(const std::string& scenario) {
+        const std::filesystem::path file = std::filesystem::path(home.path().toStdString()) / "scenario.json";
+        std::ofstream(file) << scenario;
+        launch({QStringLiteral("--scenario"), QString::fromStdString(file.string())});
+    }
+
+    // The top 300 rows of the screen as the server holds them.
+    QImage screenshot() const {
+        constexpr int width = 1920;
+        constexpr int height = 300;
+        xcb_get_image_reply_t* const reply = xcb_get_image_reply(
+            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, width, height, ~0U), nullptr);
+        if (reply == nullptr) return {};
+        QImage image(xcb_get_image_data(reply), width, height, QImage::Format_RGB32);
+        QImage copy = image.copy();
+        std::free(reply);
+        return copy;
+    }
+
+    // Waits until the island drawn on screen satisfies `condition`; the last screen is kept in `shot`.
+    std::optional<QRect> waitForIsland(const std::function<bool(const QRect&)>& condition, int timeoutMs = 15000) {
+        std::optional<QRect> island;
+        processEventsUntil(
+            [&] {
+                shot = screenshot();
+                island = islandIn(shot);
+                if (island && condition(*island)) return true;
+                QThread::msleep(20);
+                return false;
+            },
+            timeoutMs);
+        if (island && condition(*island)) return island;
+        if (island) {
+            ADD_FAILURE() << "last island seen: " << island->x() << "," << island->y() << " " << island->width() << "x"
+                          << island->height() << ", body " << bodyWidth(shot, *island);
+        }
+        return std::nullopt;
+    }
+
+    void moveTo(int x, int y) const {
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<std::int16_t>(x),
+                            static_cast<std::int16_t>(y), 0);
+        xcb_flush(connection);
+    }
+
+    QTemporaryDir home;
+    QProcess program;
+    QImage shot;
+};
+
+TEST_F(IslandOnScreenTest, TheCompactIslandHangsAtTheTopCentreAndGrowsIntoAPeek) {
+    launchScenario(R"([{"at": 2, "set": {"sendTestEvent": true}}])");
+    // The collapsed island without a housing: 210 × 26 under the top edge, its square top flaring into
+    // the edge with fillets of 6.11 points, so its body is 210 - 2 × 6.11 wide.
+    const auto compact = waitForIsland([&](const QRect& island) {
+        return centred(island) && island.top() == 0 && std::abs(bodyWidth(shot, island) - 198) <= 3 &&
+               std::abs(island.height() - 26) <= 2;
+    });
+    shot.save(QStringLiteral("/tmp/nimbrel-island-compact.png"));
+    ASSERT_TRUE(compact) << "the compact island never stood at the top centre";
+
+    // Without a housing the peek is a card 280 × 34, rounded on all four corners.
+    const auto peek = waitForIsland([&](const QRect& island) {
+        return centred(island) && std::abs(bodyWidth(shot, island) - 280) <= 3 && std::abs(island.height() - 34) <= 2;
+    });
+    shot.save(QStringLiteral("/tmp/nimbrel-island-peek.png"));
+    ASSERT_TRUE(peek) << "no peek wider and taller than the compact island";
+}
+
+TEST_F(IslandOnScreenTest, AClickOnTheIslandOpensTheExpandedPanelWithItsPageDots) {
+    launch({});
+    ASSERT_TRUE(waitForIsland(centred));
+    // The pointer comes to rest on the island, then clicks it.
+    moveTo(960, 12);
+    QThread::msleep(300);
+    click(960, 12);
+    const auto expanded = waitForIsland([&](const QRect& island) {
+        // 360 wide, less the fillets of 16.92 points of its square top.
+        return centred(island) && island.height() > 100 && std::abs(bodyWidth(shot, island) - 326) <= 3;
+    });
+    shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
+    ASSERT_TRUE(expanded) << "the island did not open";
+    // The page dots come in with the content.
+    QThread::msleep(400);
+    shot = screenshot();
+    shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
+
+    // The page dots: light marks side by side in the island's bottom band.
+    int dots = 0;
+    for (int y = expanded->bottom() - 24; y <= expanded->bottom() && dots == 0; ++y) {
+        bool inDot = false;
+        int found = 0;
+        for (int x = expanded->left() + 40; x < expanded->right() - 40; ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            const bool light = qGray(pixel) > 15;
+            if (light && !inDot) ++found;
+            inDot = light;
+        }
+        if (found >= 3) dots = found;
+    }
+    EXPECT_GE(dots, 3) << "no row of page dots at the bottom of the open island";
+}
+
+}  // namespace
+}  // namespace nimbrel
