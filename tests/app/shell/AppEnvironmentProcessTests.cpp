@@ -16,17 +16,15 @@
 #include "core/settings/SettingsMigrator.h"
 #include "platform/FileDescriptor.h"
 #include "platform/LocalFileSystemClient.h"
+#include "tests/support/ProgramUnderTest.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
 
-using testing_support::processEventsUntil;
+using testing_support::programPath;
 
-std::filesystem::path programPath() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "app" /
-           "nimbrel";
-}
+using testing_support::processEventsUntil;
 
 class HeadlessProgramTest : public testing::Test {
 protected:
@@ -60,13 +58,7 @@ protected:
 
     // Runs the program with the arguments; without a scenario it plays its built-in demo.
     void launch(const QStringList& arguments) {
-        std::filesystem::create_directories(folder("runtime"));
-        std::filesystem::permissions(folder("runtime"), std::filesystem::perms::owner_all);
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(folder("data").string()));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder("config").string()));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(folder("runtime").string()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));

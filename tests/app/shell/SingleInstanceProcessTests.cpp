@@ -29,10 +29,13 @@
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/SingleInstanceCoordinator.h"
 #include "platform/FileDescriptor.h"
+#include "tests/support/ProgramUnderTest.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
+
+using testing_support::programPath;
 
 using testing_support::processEventsUntil;
 using testing_support::qtApplication;
@@ -40,11 +43,6 @@ using testing_support::qtApplication;
 // The program's build and builds just below and above it, as build texts.
 QString programBuild(int offset) {
     return QString::number(BuildNumber::parse(BrandConfig::build()) + offset);
-}
-
-std::filesystem::path programPath() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "app" /
-           "nimbrel";
 }
 
 class SingleInstanceProcessTest : public testing::Test {
