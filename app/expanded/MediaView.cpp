@@ -108,6 +108,7 @@ void MediaView::rebuild() {
     }
     body_ = next;
     this->QWidget::layout()->addWidget(body_);
+    body_->show();
     const QString label = NimbrelLocalization::text("Now Playing");
     setAccessibleName(label);
     setAccessibleDescription(layout_ == MediaCardLayout::full ? QString()
