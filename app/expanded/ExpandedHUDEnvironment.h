@@ -36,7 +36,9 @@ struct ExpandedHUDEnvironment {
     // Absent, nothing plays.
     const MediaHub* mediaHub = nullptr;
 
-    ModuleViewEnvironment moduleViews() const { return {appearance, &dispatcher, preferences}; }
+    ModuleViewEnvironment moduleViews() const {
+        return {appearance, &dispatcher, preferences, mediaHub, &frames, &wallClock, &continuousClock};
+    }
 };
 
 // The expanded island's link to its panel's layout model: the panel's frames, the island as drawn now,

@@ -1,5 +1,6 @@
 #include "app/expanded/ExpandedPageFactory.h"
 
+#include "app/expanded/MediaView.h"
 #include "app/expanded/NowPageView.h"
 #include "app/expanded/PlainPageView.h"
 #include "app/expanded/UtilityPageView.h"
@@ -26,8 +27,10 @@ QWidget* nowOverviewView(QWidget* parent) {
     return new PlainPageView(HUDPage::now, 0, parent);
 }
 
-QWidget* mediaHubCard(const MediaContent&, NowPageLead, QWidget* parent) {
-    return new PlainPageView(HUDPage::now, 0, parent);
+QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaContent& content, NowPageLead lead,
+                      QWidget* parent) {
+    const MediaCardStyle style = lead == NowPageLead::mediaDuoCard ? MediaCardStyle::duo : MediaCardStyle::standard;
+    return new MediaView(environment.moduleViews(), content, ModuleVariant::full, style, parent);
 }
 
 QWidget* agendaView() {

@@ -17,9 +17,10 @@ HUDPager::PageFactory pages(const ExpandedHUDEnvironment& environment, Observabl
 
 // The Now page's overview when nothing plays (the Now and Today pages' NowOverviewView).
 QWidget* nowOverviewView(QWidget* parent);
-// The media hub's content as the full standard media card, or as the duo card beside the calendar (the
-// media subsystem's MediaView and MediaDuoView).
-QWidget* mediaHubCard(const MediaContent& content, NowPageLead lead, QWidget* parent);
+// The media hub's content as the full standard media card, or, for the duo lead, the media card in its
+// duo style (the calendar column beside it joins with the calendar hub).
+QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaContent& content, NowPageLead lead,
+                      QWidget* parent);
 // The Today page's agenda, quick-add and to-dos (the Now and Today pages' AgendaView).
 QWidget* agendaView();
 // The System page's audio output, Wi-Fi, volume and quick timers (the system controls' SystemStatusView,

@@ -4,7 +4,11 @@ namespace nimbrel {
 
 class ActionDispatcher;
 class AppearanceModel;
+class FrameClock;
 class HUDPreferencesModel;
+class MediaHub;
+class TimeSource;
+class WallClock;
 
 // What a module view reads besides its content: the appearance, the dispatcher its controls act
 // through and the preferences that shape it. The dispatcher and the preferences may be absent (a view
@@ -13,6 +17,15 @@ struct ModuleViewEnvironment {
     const AppearanceModel& appearance;
     ActionDispatcher* dispatcher = nullptr;
     const HUDPreferencesModel* preferences = nullptr;
+    // The media card's hub (absent, it shows the track it is given, without artwork) and the clocks its
+    // buttons, scrolling titles, playing bars and position row run on.
+    const MediaHub* mediaHub = nullptr;
+    FrameClock* frames = nullptr;
+    const WallClock* wallClock = nullptr;
+    const TimeSource* continuousClock = nullptr;
+
+    // The clocks of the media card are all there.
+    bool carriesMediaCard() const { return frames != nullptr && wallClock != nullptr && continuousClock != nullptr; }
 };
 
 }  // namespace nimbrel

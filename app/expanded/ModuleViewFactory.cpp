@@ -4,6 +4,7 @@
 
 #include "app/expanded/ConnectivityView.h"
 #include "app/expanded/FocusView.h"
+#include "app/expanded/MediaView.h"
 #include "app/expanded/MessageView.h"
 #include "app/expanded/PowerView.h"
 #include "app/expanded/PresentationOnlyModuleView.h"
@@ -34,8 +35,11 @@ struct ModuleViewOf {
         return new TimerView(environment.appearance, timer, parent);
     }
     QWidget* operator()(const FocusContent& focus) const { return new FocusView(environment, focus, parent); }
-    // MediaView, in its standard card style.
-    QWidget* operator()(const MediaContent&) const { return presentationOnly(); }
+    // The media card in its standard style, where the environment carries its clocks.
+    QWidget* operator()(const MediaContent& media) const {
+        if (!environment.carriesMediaCard()) return presentationOnly();
+        return new MediaView(environment, media, variant, MediaCardStyle::standard, parent);
+    }
     // CalendarView.
     QWidget* operator()(const CalendarContent&) const { return presentationOnly(); }
     // BluetoothDeviceView.

@@ -56,7 +56,7 @@ QWidget* NowPageView::makeLead(const NowPageInputs& inputs, QWidget* parent) {
     switch (shown_.lead) {
     case NowPageLead::mediaCard:
     case NowPageLead::mediaDuoCard:
-        return ExpandedPageFactory::mediaHubCard(*inputs.strip.media, shown_.lead, parent);
+        return ExpandedPageFactory::mediaHubCard(environment_, *inputs.strip.media, shown_.lead, parent);
     case NowPageLead::eventMediaCard:
         return ModuleViewFactory::make(*inputs.activeEvent, ModuleVariant::full, environment_.moduleViews(), parent);
     case NowPageLead::overview:

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include <QWidget>
+
+#include "app/expanded/MediaCardPresentation.h"
+#include "app/expanded/ModuleViewEnvironment.h"
+#include "core/concurrency/Subscription.h"
+
+namespace nimbrel {
+
+class MediaFeedbackLineView;
+class MediaPositionRowView;
+class PlayingIndicatorBars;
+
+// The now-playing card in one of its three layouts (MediaCardPresentation::layout): the compact row of
+// a media event, the full card of the Now page with its position row, transport row and feedback line,
+// or the narrow duo card beside the calendar. It shows the hub's track when the hub has one, else the
+// track it was given, and rebuilds when the hub's track, artwork or accent changes; the feedback line
+// alone follows the command phase, and the position row its own clock. Commands go through the
+// dispatcher to the media source; without a dispatcher the controls do nothing. The environment must
+// carry the media card's clocks (ModuleViewEnvironment::carriesMediaCard).
+class MediaView : public QWidget {
+    Q_OBJECT
+public:
+    MediaView(const ModuleViewEnvironment& environment, const MediaContent& content, ModuleVariant variant,
+              MediaCardStyle style, QWidget* parent = nullptr);
+
+    MediaCardLayout layout() const { return layout_; }
+    const MediaContent& shownTrack() const;
+    // The parts of the present build, for the tests; absent where the layout has none.
+    PlayingIndicatorBars* playingIndicator() const { return bars_; }
+    MediaPositionRowView* positionRow() const { return positionRow_; }
+    MediaFeedbackLineView* feedbackLine() const { return feedback_; }
+    const std::vector<QWidget*>& transportSlots() const { return slots_; }
+
+    // Sends one card command; nothing without a dispatcher.
+    void perform(const HUDActionKind& command) const;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void rebuild();
+    QWidget* buildRow();
+    QWidget* buildFull();
+    QWidget* buildDuo();
+    QWidget* artwork(double side, double cornerRadius, QWidget* parent) const;
+    QWidget* transport(const std::vector<MediaTransportSlot>& slotList, double blockWidth, double height,
+                       QWidget* parent);
+    QWidget* position(double inset, QWidget* parent);
+    RGBAColor cardTint() const;
+
+    ModuleViewEnvironment environment_;
+    MediaContent content_;
+    MediaCardLayout layout_;
+    QWidget* body_ = nullptr;
+    PlayingIndicatorBars* bars_ = nullptr;
+    MediaPositionRowView* positionRow_ = nullptr;
+    MediaFeedbackLineView* feedback_ = nullptr;
+    std::vector<QWidget*> slots_;
+    std::vector<Subscription> observations_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,87 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "app/expanded/MediaPositionRowView.h"
+#include "app/expanded/MediaView.h"
+#include "app/expanded/PlayingIndicatorBars.h"
+#include "app/expanded/ScrubBar.h"
+#include "core/time/ManualTimeSource.h"
+#include "core/time/ManualWallClock.h"
+#include "tests/app/expanded/ExpandedViewFixture.h"
+
+namespace nimbrel {
+namespace {
+
+class MediaViewTest : public ExpandedViewFixture {
+protected:
+    MediaContent track(MediaContent::PlayerState state) {
+        MediaContent content;
+        content.state = state;
+        content.title = "Hub song";
+        content.artist = "Band";
+        content.durationSeconds = 200;
+        content.positionSeconds = 30;
+        content.trackKey = "k";
+        return content;
+    }
+    ModuleViewEnvironment environment() { return {appearance, nullptr, nullptr, &hub, &clock, &wall, &time}; }
+
+    ManualTimeSource time;
+    ManualWallClock wall;
+    MediaHub hub{time};
+};
+
+TEST_F(MediaViewTest, ShowsTheHubsTrackAndTicksOnlyWhilePlaying) {
+    MediaContent given = track(MediaContent::PlayerState::paused);
+    given.title = "Given";
+    MediaView view(environment(), given, ModuleVariant::full, MediaCardStyle::standard);
+    view.resize(400, 160);
+    view.show();
+    EXPECT_EQ(view.shownTrack().title, "Given");
+    EXPECT_EQ(view.playingIndicator(), nullptr);
+    ASSERT_NE(view.positionRow(), nullptr);
+    EXPECT_FALSE(view.positionRow()->isTicking());
+
+    hub.set(track(MediaContent::PlayerState::playing));
+    EXPECT_EQ(view.shownTrack().title, "Hub song");
+    ASSERT_NE(view.playingIndicator(), nullptr);
+    ASSERT_NE(view.positionRow(), nullptr);
+    EXPECT_TRUE(view.positionRow()->isTicking());
+    EXPECT_TRUE(view.playingIndicator()->isTicking());
+    EXPECT_EQ(view.positionRow()->elapsedLabel()->text(), "0:30");
+    EXPECT_EQ(view.transportSlots().size(), 5u);
+
+    setAnimation(AnimationIntensity::reduced);
+    MediaView reduced(environment(), given, ModuleVariant::row, MediaCardStyle::duo);
+    reduced.show();
+    EXPECT_EQ(reduced.layout(), MediaCardLayout::row);
+    ASSERT_NE(reduced.playingIndicator(), nullptr);
+    EXPECT_FALSE(reduced.playingIndicator()->isTicking());
+}
+
+TEST_F(MediaViewTest, ScrubBarCommitsClicksKeysAndAdjusts) {
+    std::vector<double> live;
+    std::vector<double> commits;
+    ScrubBar bar(appearance, [&](double f) { live.push_back(f); }, [&](double f) { commits.push_back(f); });
+    bar.resize(200, bar.height());
+    bar.show();
+    const QPointF at(50, bar.height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar.mapToGlobal(at), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(&bar, &press);
+    QApplication::sendEvent(&bar, &release);
+    EXPECT_EQ(live, std::vector<double>{0.25});
+    EXPECT_EQ(commits, std::vector<double>{0.25});
+    EXPECT_FALSE(bar.dragFraction());
+    bar.setFraction(0.98);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, {});
+    QApplication::sendEvent(&bar, &right);
+    EXPECT_TRUE(right.isAccepted());
+    bar.setFraction(0.03);
+    bar.adjust(AdjustDirection::decrement);
+    EXPECT_EQ(commits, (std::vector<double>{0.25, 1, 0}));
+}
+
+}  // namespace
+}  // namespace nimbrel
