@@ -35,6 +35,16 @@ TEST(HUDBarLookTest, FillIsTheLevelsShareNeverUnderTheHeightNorOverTheBar) {
     }
 }
 
+// Built in a function rather than inline in the table: GCC 12 at -O3 misreads the table's inline
+// designated initialisers of the device name as used uninitialised.
+VolumeContent volume(std::optional<double> level, bool muted, std::string deviceName) {
+    VolumeContent content;
+    content.level = level;
+    content.isMuted = muted;
+    content.deviceName = std::move(deviceName);
+    return content;
+}
+
 TEST(VolumePresentationTest, RowByMuteLevelAndPreferences) {
     const SoundNotificationSettings defaults;
     SoundNotificationSettings everything = defaults;
@@ -52,7 +62,7 @@ TEST(VolumePresentationTest, RowByMuteLevelAndPreferences) {
     };
     const std::vector<Case> cases{
         {"level without preferences",
-         {.level = 0.125, .isMuted = false, .deviceName = "Desk"},
+         volume(0.125, false, "Desk"),
          std::nullopt,
          {.deviceName = "Desk",
           .barLevel = 0.125,
@@ -60,7 +70,7 @@ TEST(VolumePresentationTest, RowByMuteLevelAndPreferences) {
           .accessibilityValue = "13%",
           .isAdjustable = true}},
         {"accent bar with percentage",
-         {.level = 0.5, .isMuted = false, .deviceName = "Desk"},
+         volume(0.5, false, "Desk"),
          everything,
          {.deviceName = "Desk",
           .barLevel = 0.5,
@@ -69,27 +79,27 @@ TEST(VolumePresentationTest, RowByMuteLevelAndPreferences) {
           .accessibilityValue = "50%",
           .isAdjustable = true}},
         {"muted shows the word whatever the level",
-         {.level = 0.7, .isMuted = true, .deviceName = "Desk"},
+         volume(0.7, true, "Desk"),
          noDevice,
          {.primaryLabel = "Muted",
           .barTint = DesignTokens::textPrimary,
           .accessibilityValue = "Muted",
           .isAdjustable = true}},
         {"no level",
-         {.level = std::nullopt, .isMuted = false, .deviceName = "HDMI"},
+         volume(std::nullopt, false, "HDMI"),
          noLabel,
          {.primaryLabel = "Volume changed",
           .barTint = DesignTokens::textPrimary,
           .accessibilityValue = "Level unavailable"}},
         {"a NaN level counts as none",
-         {.level = nan, .isMuted = false, .deviceName = ""},
+         volume(nan, false, ""),
          std::nullopt,
          {.deviceName = "",
           .primaryLabel = "Volume changed",
           .barTint = DesignTokens::textPrimary,
           .accessibilityValue = "Level unavailable"}},
         {"above full is held at full",
-         {.level = 1.4, .isMuted = false, .deviceName = "Desk"},
+         volume(1.4, false, "Desk"),
          everything,
          {.deviceName = "Desk",
           .barLevel = 1.0,
@@ -98,7 +108,7 @@ TEST(VolumePresentationTest, RowByMuteLevelAndPreferences) {
           .accessibilityValue = "100%",
           .isAdjustable = true}},
         {"below zero is held at zero",
-         {.level = -0.3, .isMuted = false, .deviceName = "Desk"},
+         volume(-0.3, false, "Desk"),
          std::nullopt,
          {.deviceName = "Desk",
           .barLevel = 0.0,
