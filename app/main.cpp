@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "app/components/ProductionComponents.h"
@@ -21,6 +22,7 @@
 #include "core/time/ContinuousTimeSource.h"
 #include "platform/KeyboardState.h"
 #include "platform/LocalFileSystemClient.h"
+#include "platform/QtMainExecutor.h"
 #include "platform/QtWakeScheduler.h"
 #include "platform/SimulatedScenarioFile.h"
 #include "platform/TerminationSignalNotifier.h"
@@ -121,8 +123,13 @@ int main(int argc, char* argv[]) {
     // Launching has finished once the event loop runs.
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     const int status = QApplication::exec();
-    // Work that the shutdown posted (the router's last policy, the end of cancelled waits) runs now,
-    // so that every task ends before the objects it uses go away.
-    QCoreApplication::sendPostedEvents();
+    // Work that the shutdown posted (the router's last policy, the end of cancelled waits, the sources
+    // stopped one after another) runs now, so that every task ends before the objects it uses go away:
+    // each pass runs what the previous one posted, until nothing is left or for at most 5 s.
+    QElapsedTimer drain;
+    drain.start();
+    do {
+        QCoreApplication::sendPostedEvents();
+    } while (QtMainExecutor::queuedWork() > 0 && drain.elapsed() < 5000);
     return status;
 }

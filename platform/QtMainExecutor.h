@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include <QObject>
@@ -18,6 +19,10 @@ public:
     QtMainExecutor& operator=(const QtMainExecutor&) = delete;
 
     void post(std::function<void()> work) override;
+
+    // How much posted work, of every executor of this kind, has neither run nor been dropped: the
+    // program's last turns of the event loop after its shutdown go on until this is 0.
+    static std::size_t queuedWork();
 
 private:
     QObject context_;
