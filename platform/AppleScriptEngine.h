@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,10 +30,12 @@ using AppleScriptExecution = std::variant<AppleScriptReply, AppleScriptFailure>;
 
 // A compiled script, run as often as wanted. Runs synchronously on the thread that calls it, for as
 // long as the script takes (each Apple Event it sends waits at most as long as its time-out block says).
+// `stop` asks a script under way to give up: it then sends nothing more, and a wait that can end early
+// does, failing as timed out.
 class CompiledAppleScript {
 public:
     virtual ~CompiledAppleScript() = default;
-    virtual AppleScriptExecution execute() = 0;
+    virtual AppleScriptExecution execute(const std::stop_token& stop) = 0;
 
 protected:
     CompiledAppleScript() = default;

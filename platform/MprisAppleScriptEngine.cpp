@@ -40,14 +40,21 @@ public:
     MprisCompiledScript(std::shared_ptr<MprisPlayerBus> bus, SimulatedScriptProgram program)
         : bus_(std::move(bus)), program_(std::move(program)), timeoutMs_(program_.timeoutSeconds * 1000) {}
 
-    AppleScriptExecution execute() override {
+    // Each bus call waits at most the script's time-out; a stop is seen between the script's steps, so
+    // a stopped script ends within the calls of the step under way.
+    AppleScriptExecution execute(const std::stop_token& stop) override {
         if (program_.operation == Operation::answer) {
             return textReply(program_.answer);
         }
         if (program_.guard && !guardedPlayerIsPresent(program_.guard->bundleIdentifier)) {
             return textReply(program_.guard->missingReply);
         }
-        const auto player = bus_->playerName(program_.player == Player::spotify, timeoutMs_);
+        const auto player = stop.stop_requested()
+                                ? std::nullopt
+                                : bus_->playerName(program_.player == Player::spotify, timeoutMs_);
+        if (stop.stop_requested()) {
+            return AppleScriptFailure{.errorNumber = MprisPlayerBus::timedOutNumber};
+        }
         if (!player) {
             return AppleScriptFailure{.errorNumber = MprisPlayerBus::notRunningNumber};
         }

@@ -6,13 +6,22 @@ namespace nimbrel {
 
 AppleScriptRunner::AppleScriptRunner(std::shared_ptr<AppleScriptEngine> engine,
                                      std::shared_ptr<Executor> runnerExecutor, Executor& replyExecutor)
-    : scripts_(std::make_shared<Scripts>(Scripts{.engine = std::move(engine), .compiled = {}})),
+    : scripts_(std::make_shared<Scripts>(Scripts{.engine = std::move(engine), .compiled = {}, .shutdown = {}})),
       runnerExecutor_(std::move(runnerExecutor)),
       replyExecutor_(replyExecutor) {}
 
+AppleScriptRunner::~AppleScriptRunner() {
+    scripts_->shutdown.request_stop();
+}
+
 AppleScriptResult<AppleScriptReply> AppleScriptRunner::Scripts::execute(const std::string& script,
                                                                          const std::optional<std::string>& cacheKey,
-                                                                         const std::stop_token& token) {
+                                                                         const std::stop_token& runToken) {
+    // The run stops when its task is cancelled or when the runner goes.
+    std::stop_source stop;
+    const std::stop_callback onCancel(runToken, [&stop] { stop.request_stop(); });
+    const std::stop_callback onShutdown(shutdown.get_token(), [&stop] { stop.request_stop(); });
+    const std::stop_token token = stop.get_token();
     if (token.stop_requested()) {
         return AppleScriptRunError::cancelled();
     }
@@ -34,7 +43,7 @@ AppleScriptResult<AppleScriptReply> AppleScriptRunner::Scripts::execute(const st
     if (token.stop_requested()) {
         return AppleScriptRunError::cancelled();
     }
-    auto execution = compiledScript->execute();
+    auto execution = compiledScript->execute(token);
     if (auto* reply = std::get_if<AppleScriptReply>(&execution)) {
         return std::move(*reply);
     }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "app/services/AppleScriptRun.h"
@@ -37,13 +38,18 @@ protected:
 // 3-second Apple Event time-out block; a compiled script is kept under its cache key for the
 // runner's life (the key alone then names the script: a later text under the same key is not
 // looked at); a text without a key is compiled on every run. Cancellation is seen before compiling
-// and before executing; a script under way runs to its end. Error -1743 is automationDenied; any
-// other execution error keeps its number (-1 when the engine named none). Nothing is thrown.
-// The executors must outlive the runs awaited on them.
+// and before executing; a script under way is asked to stop (the engine ends what waits of its own it
+// can). Destroying the runner stops every run, the one under way and those still queued, so that its
+// executor's thread can be joined without waiting for a wake that may never come. Error -1743 is
+// automationDenied; any other execution error keeps its number (-1 when the engine named none).
+// Nothing is thrown. The executors must outlive the runs awaited on them.
 class AppleScriptRunner final : public AppleScriptExecuting {
 public:
     AppleScriptRunner(std::shared_ptr<AppleScriptEngine> engine, std::shared_ptr<Executor> runnerExecutor,
                       Executor& replyExecutor);
+    AppleScriptRunner(const AppleScriptRunner&) = delete;
+    AppleScriptRunner& operator=(const AppleScriptRunner&) = delete;
+    ~AppleScriptRunner() override;
 
     AppleScriptRun<std::optional<std::string>> runString(std::string script,
                                                          std::optional<std::string> cacheKey) override;
@@ -57,6 +63,7 @@ private:
     struct Scripts {
         std::shared_ptr<AppleScriptEngine> engine;
         std::map<std::string, std::shared_ptr<CompiledAppleScript>> compiled;
+        std::stop_source shutdown;
 
         AppleScriptResult<AppleScriptReply> execute(const std::string& script,
                                                     const std::optional<std::string>& cacheKey,

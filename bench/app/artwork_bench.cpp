@@ -1,15 +1,21 @@
 // The artwork decode of a 3000 × 3000 cover to 128 pixels: time per decode, and the peak memory one
-// decode adds, measured on the resident set's high-water mark reset just before one decode.
+// decode adds, measured in a child process of its own.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
+#include <sys/resource.h>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryFile>
 
 #include "app/services/ArtworkDecoder.h"
 #include "bench/app/OffscreenBench.h"
@@ -39,37 +45,62 @@ const QByteArray& cover(const char* format) {
     return bytes;
 }
 
-// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM"); -1 when it cannot be read.
-long statusKilobytes(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return -1;
+// The child that measures one decode: a fresh process of this program, started with the cover's file in
+// this variable, reads the cover, decodes it once and prints how far the decode raised its peak resident
+// set (getrusage's maxrss, in kilobytes), then ends before the benchmarks run. A fresh process holds no
+// freed pages of earlier work that the decode could reuse unseen.
+constexpr const char* decodeChildVariable = "NIMBREL_ARTWORK_DECODE_CHILD";
+
+long maxResidentKilobytes() {
+    rusage usage{};
+    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
 }
 
-// The peak memory one decode adds: the resident set's high-water mark is reset to the current
-// resident set (writing 5 to clear_refs), then read after the decode.
+const bool decodeChildRan = [] {
+    const char* path = std::getenv(decodeChildVariable);
+    if (!path) {
+        return false;
+    }
+    nimbrel::bench::application();
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::_Exit(1);
+    }
+    const QByteArray bytes = file.readAll();
+    const long before = maxResidentKilobytes();
+    benchmark::DoNotOptimize(nimbrel::ArtworkDecoder::downsample(bytes, 128));
+    std::printf("%ld\n", maxResidentKilobytes() - before);
+    std::fflush(stdout);
+    std::_Exit(0);
+}();
+
+// The peak memory one decode adds, measured in a child process of this program; -1 when it failed.
 long peakKilobytesOfOneDecode(const QByteArray& bytes) {
-    QFile clear("/proc/self/clear_refs");
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) {
+    QTemporaryFile cover;
+    if (!cover.open() || cover.write(bytes) != bytes.size() || !cover.flush()) {
         return -1;
     }
-    clear.close();
-    const long before = statusKilobytes("VmRSS");
-    benchmark::DoNotOptimize(nimbrel::ArtworkDecoder::downsample(bytes, 128));
-    return statusKilobytes("VmHWM") - before;
+    QProcess child;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(decodeChildVariable), cover.fileName());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        return -1;
+    }
+    bool parsed = false;
+    const long peak = child.readAllStandardOutput().trimmed().toLong(&parsed);
+    return parsed ? peak : -1;
 }
 
 void decodeTo128(benchmark::State& state, const char* format) {
     nimbrel::bench::application();
     const QByteArray& bytes = cover(format);
     const long peak = peakKilobytesOfOneDecode(bytes);
+    if (peak < 0) {
+        state.SkipWithError("the decode's child process failed");
+        return;
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(nimbrel::ArtworkDecoder::downsample(bytes, 128));
     }

@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <future>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
-#include "core/concurrency/CancellationError.h"
 #include "core/concurrency/Task.h"
 #include "core/media/AppleScriptRunError.h"
 #include "core/media/MediaReplyJoiner.h"
@@ -48,22 +48,31 @@ std::string flagText(std::optional<bool> flag) {
     return flag ? (*flag ? "true" : "false") : "";
 }
 
-Task signalAt(TimeSource& time, MonotonicInstant deadline, std::promise<void> reached) {
-    try {
-        co_await time.sleepUntil(deadline);
-    } catch (const CancellationError&) {
-        // Nobody cancels this wait; the signal below follows in any case.
+// How the sleeping task tells the blocked thread that the time-out has passed.
+struct TimeOutSignal {
+    std::mutex mutex;
+    std::condition_variable_any passed;
+    bool reached = false;
+};
+
+Task signalAt(TimeSource& time, MonotonicInstant deadline, std::shared_ptr<TimeOutSignal> signal) {
+    co_await time.sleepUntil(deadline);
+    {
+        const std::lock_guard lock(signal->mutex);
+        signal->reached = true;
     }
-    reached.set_value();
+    signal->passed.notify_all();
 }
 
-// Blocks the calling thread until `time` reaches `seconds` from now.
-void waitOn(TimeSource& time, int seconds) {
-    std::promise<void> reached;
-    auto done = reached.get_future();
+// Blocks the calling thread until `time` reaches `seconds` from now, or until `stop` is requested: the
+// time source's wakes may come through a main loop that no longer turns (the program is ending).
+void waitOn(TimeSource& time, int seconds, const std::stop_token& stop) {
+    const auto signal = std::make_shared<TimeOutSignal>();
     const MonotonicInstant deadline = time.now() + Duration::seconds(seconds);
-    spawn(signalAt(time, deadline, std::move(reached))).detach();
-    done.wait();
+    // Going out of scope cancels the sleep of a wait that ended early, so no sleeper stays behind.
+    const TaskHandle sleeping = spawn(signalAt(time, deadline, signal));
+    std::unique_lock lock(signal->mutex);
+    signal->passed.wait(lock, stop, [&signal] { return signal->reached; });
 }
 
 AppleScriptExecution metadata(const SimulatedPlayerState& player, Player which) {
@@ -140,7 +149,7 @@ public:
     SimulatedCompiledScript(SimulatedSystem& system, TimeSource& time, SimulatedScriptProgram program)
         : system_(system), time_(time), program_(std::move(program)) {}
 
-    AppleScriptExecution execute() override {
+    AppleScriptExecution execute(const std::stop_token& stop) override {
         if (program_.operation == Operation::answer) {
             return textReply(program_.answer);
         }
@@ -158,7 +167,7 @@ public:
             return failure(AppleScriptRunError::automationDeniedNumber);
         }
         if (player.hangs) {
-            waitOn(time_, program_.timeoutSeconds);
+            waitOn(time_, program_.timeoutSeconds, stop);
             return failure(SimulatedAppleScriptEngine::timedOutNumber);
         }
         switch (program_.operation) {

@@ -16,7 +16,8 @@ namespace nimbrel {
 // player that hangs (the script waits its time-out on `time`, then fails with error -1712), and a
 // player that quits just before the script runs. Playing without a current track fails the way a
 // failed track read does (error -1728). The system and the time source must outlive every compiled
-// script; a hanging script blocks the calling thread until `time` passes its time-out.
+// script; a hanging script blocks the calling thread until `time` passes its time-out or the script is
+// asked to stop.
 class SimulatedAppleScriptEngine final : public AppleScriptEngine {
 public:
     SimulatedAppleScriptEngine(SimulatedSystem& system, TimeSource& time);

@@ -66,7 +66,7 @@ protected:
         if (!compiled) {
             return AppleScriptFailure{};
         }
-        auto running = std::async(std::launch::async, [&compiled] { return compiled->execute(); });
+        auto running = std::async(std::launch::async, [&compiled] { return compiled->execute({}); });
         EXPECT_TRUE(processEventsUntil(
             [&] { return running.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
         return running.get();

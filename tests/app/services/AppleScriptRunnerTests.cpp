@@ -33,7 +33,7 @@ private:
     class Compiled final : public CompiledAppleScript {
     public:
         Compiled(ScriptedEngine& engine, std::string text) : engine_(engine), text_(std::move(text)) {}
-        AppleScriptExecution execute() override {
+        AppleScriptExecution execute(const std::stop_token&) override {
             engine_.executedTexts.push_back(text_);
             const auto found = engine_.answers.find(text_);
             return found == engine_.answers.end() ? AppleScriptExecution(AppleScriptReply{"ok", "ok"}) : found->second;

@@ -39,11 +39,26 @@ TEST(ArtworkDecoderTests, scalesTheLongerSideTo128AndRefusesWhatDoesNotDecodeOrI
 class ArtworkStoreTests : public ::testing::Test {
 protected:
     ArtworkStoreTests() { testing_support::qtApplication(); }
+    // A fetcher calls its completion exactly once: what the test left parked ends with no bytes, so no
+    // request stays suspended.
+    ~ArtworkStoreTests() override {
+        for (std::size_t index = 0; index < parked.size(); ++index) {
+            if (!*completed[index]) {
+                parked[index](std::nullopt);
+            }
+        }
+        settle();
+    }
 
     // A fetcher that parks its completion for the test to call.
     ArtworkStore::DataFetcher parkingFetcher() {
         return [this](const std::stop_token&, std::function<void(std::optional<QByteArray>)> completion) {
-            parked.push_back(std::move(completion));
+            auto done = std::make_shared<bool>(false);
+            completed.push_back(done);
+            parked.push_back([done, completion = std::move(completion)](std::optional<QByteArray> bytes) {
+                *done = true;
+                completion(std::move(bytes));
+            });
         };
     }
 
@@ -63,6 +78,7 @@ protected:
     ManualExecutor decode;
     ArtworkStore store{main, decode, std::make_shared<ArtworkNetworkLoader>()};
     std::vector<std::function<void(std::optional<QByteArray>)>> parked;
+    std::vector<std::shared_ptr<bool>> completed;
 };
 
 TEST_F(ArtworkStoreTests, producesAKeyOnceAndThenAnswersFromTheCache) {

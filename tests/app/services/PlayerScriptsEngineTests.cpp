@@ -173,28 +173,64 @@ TEST_F(PlayerScriptsEngineTests, failsToCompileAnyOtherText) {
     EXPECT_EQ(error("do shell script \"x\""), AppleScriptRunError::Case::compilationFailed);
 }
 
-TEST(PlayerScriptsHangingTests, failsWithTheTimeOutErrorOnceThreeSecondsHavePassed) {
-    SimulatedSystem system;
-    system.update([](SimulatedSystemState& state) {
-        state.applications.running = {"com.apple.Music"};
-        state.players.music.hangs = true;
-    });
-    ManualTimeSource time;
-    ManualExecutor reply;
-    std::optional<AppleScriptTextResult> result;
-    {
-        AppleScriptRunner runner{std::make_shared<SimulatedAppleScriptEngine>(system, time),
-                                 std::make_shared<SerialThreadExecutor>(), reply};
+// A hanging Music player on a runner of its own thread; `hang()` starts its metadata script and waits
+// until the script sleeps on the time source.
+class PlayerScriptsHangingTests : public ::testing::Test {
+protected:
+    PlayerScriptsHangingTests() {
+        system.update([](SimulatedSystemState& state) {
+            state.applications.running = {"com.apple.Music"};
+            state.players.music.hangs = true;
+        });
+    }
+
+    TaskHandle hang() {
         const auto script = PlayerScripts::metadataQuery(MediaProviderID::appleMusic);
-        spawn(awaitRun(runner.runString(script.text, script.cacheKey), &result)).detach();
+        TaskHandle task = spawn(awaitRun(runner->runString(script.text, script.cacheKey), &result));
         while (time.pendingSleeperCount() == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        time.advance(Duration::milliseconds(2999));
-        reply.runUntilIdle();
-        EXPECT_FALSE(result);
-        time.advance(Duration::milliseconds(1));
-    }  // the runner's thread has finished the run
+        return task;
+    }
+
+    // Waits for the run's reply on the reply executor.
+    void awaitReply() {
+        while (!result) {
+            reply.runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    SimulatedSystem system;
+    ManualTimeSource time;
+    ManualExecutor reply;
+    std::optional<AppleScriptTextResult> result;
+    std::unique_ptr<AppleScriptRunner> runner = std::make_unique<AppleScriptRunner>(
+        std::make_shared<SimulatedAppleScriptEngine>(system, time), std::make_shared<SerialThreadExecutor>(), reply);
+};
+
+TEST_F(PlayerScriptsHangingTests, failsWithTheTimeOutErrorOnceThreeSecondsHavePassed) {
+    const TaskHandle task = hang();
+    time.advance(Duration::milliseconds(2999));
+    reply.runUntilIdle();
+    EXPECT_FALSE(result);
+    time.advance(Duration::milliseconds(1));
+    awaitReply();
+    EXPECT_EQ(std::get<AppleScriptRunError>(*result), AppleScriptRunError::ofExecutionError(-1712));
+}
+
+// Neither a cancelled run nor a runner that goes waits for a time-out that nobody may ever deliver (the
+// program's clock wakes through the main loop, which no longer turns while the program ends).
+TEST_F(PlayerScriptsHangingTests, stopsWaitingWhenItsRunIsCancelledOrItsRunnerGoes) {
+    TaskHandle task = hang();
+    task.cancel();
+    awaitReply();
+    EXPECT_EQ(time.pendingSleeperCount(), 0U) << "the script's sleep is cancelled with it";
+
+    result.reset();
+    const TaskHandle second = hang();
+    runner.reset();  // joins the runner's thread: returns only once the script has stopped waiting
+    EXPECT_EQ(time.pendingSleeperCount(), 0U);
     reply.runUntilIdle();
     ASSERT_TRUE(result);
     EXPECT_EQ(std::get<AppleScriptRunError>(*result), AppleScriptRunError::ofExecutionError(-1712));

@@ -145,6 +145,24 @@ TEST_F(HeadlessProgramTest, ABrokenPipeDoesNotEndTheProgram) {
     terminate();
 }
 
+// A player that hangs holds its runner's thread in a script until the script's 3 s time-out; a quit
+// request that comes meanwhile ends the program at once, without waiting for a wake the stopped main
+// loop would never deliver.
+TEST_F(HeadlessProgramTest, AQuitWhileAPlayerHangsEndsTheProgramPromptly) {
+    start(R"([{"at": 0, "set": {
+        "installedApplications": ["com.apple.Music"], "runningApplications": ["com.apple.Music"],
+        "editSettings": {"sources": {"appleMusicEnabled": true}},
+        "musicPlayer": {"state": "playing", "hangs": true, "tracks": [{"name": "Held"}]}}}])");
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    // Well inside the first script's time-out.
+    processEventsUntil([] { return false; }, 1000);
+
+    send(SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(5000)) << "the program still runs 5 s after the quit request";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 TEST_F(HeadlessProgramTest, ReportsTheTestEventFromPresentationToDismissal) {
     start(R"([{"at": 0, "set": {"sendTestEvent": true}}])");
 

@@ -100,6 +100,12 @@ protected:
             return allowsPresentation;
         });
     }
+    // The pumps that the coordinator's end cancels resume through the main executor, which must still
+    // run them so that they end.
+    ~SourceCoordinatorTest() override {
+        coordinator.reset();
+        main.runUntilIdle();
+    }
 
     std::shared_ptr<FakeSource> add(const SourceID& id, bool keepsLiveStatus = false) {
         auto source = std::make_shared<FakeSource>(id, main, log);
