@@ -69,6 +69,21 @@ bool compactHasSignal(const CompactSignalInputs& inputs) {
     return false;
 }
 
+IslandContent content(HUDMode::Kind mode) {
+    switch (mode) {
+    case Kind::hidden:
+        return IslandContent::nothing;
+    case Kind::compact:
+        return IslandContent::ribbon;
+    case Kind::peek:
+        return IslandContent::peekCard;
+    case Kind::expanded:
+    case Kind::pinned:
+        return IslandContent::expandedView;
+    }
+    return IslandContent::nothing;
+}
+
 double peekWidening(HUDKind kind) {
     switch (kind) {
     case HUDKind::timer:

@@ -50,6 +50,9 @@ struct HUDSurfaceShape {
     bool operator==(const HUDSurfaceShape&) const = default;
 };
 
+// What the island holds: the compact ribbon, the peek card, the expanded view, or nothing.
+enum class IslandContent { nothing, ribbon, peekCard, expandedView };
+
 // The island surface's decisions: the island's shape for each mode, whether the collapsed island is
 // visible and how large it is drawn, the peek's narrowed width and lip, and the upward swipe that
 // collapses an open island. Plain functions over plain inputs.
@@ -61,6 +64,8 @@ inline constexpr double invisibleScale = 0.96;
 inline constexpr double collapseSwipeDistance = 24;
 
 bool compactHasSignal(const CompactSignalInputs& inputs);
+// The content of a mode; open modes share one expanded view, so expanded and pinned swap nothing.
+IslandContent content(HUDMode::Kind mode);
 // How much wider than the compact island a peek of this kind is beside a camera housing.
 double peekWidening(HUDKind kind);
 // The top fillet that goes with a corner radius: min(17, max(3, 0.47 × radius)).

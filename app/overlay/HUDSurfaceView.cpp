@@ -21,6 +21,8 @@
 #include "app/overlay/CompactRibbonView.h"
 #include "app/overlay/HUDHoverPulse.h"
 #include "app/overlay/HUDPreferencesSnapshot.h"
+#include "app/overlay/IslandAmbientShadow.h"
+#include "app/overlay/IslandContentEffect.h"
 #include "app/overlay/IslandDropAdapter.h"
 #include "app/overlay/IslandDropHandler.h"
 #include "app/overlay/OverlayLayoutModel.h"
@@ -76,11 +78,19 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
       topRadius_(environment.views.frameClock),
       opacity_(environment.views.frameClock),
       scale_(environment.views.frameClock, HUDSurfacePresentation::invisibleScale),
-      ring_(environment.views.frameClock) {
+      ring_(environment.views.frameClock),
+      shadow_(environment.views.frameClock),
+      ribbonFade_(environment.views.frameClock),
+      peekFade_(environment.views.frameClock),
+      expandedFade_(environment.views.frameClock) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
     ribbon_->hide();
     peek_->hide();
+    ribbonEffect_ = new IslandContentEffect(ribbon_);
+    ribbon_->setGraphicsEffect(ribbonEffect_);
+    peekEffect_ = new IslandContentEffect(peek_);
+    peek_->setGraphicsEffect(peekEffect_);
     if (environment_.fileShelf != nullptr) {
         drops_ = std::make_unique<IslandDropHandler>(environment_.views.store, environment_.views.navigation,
                                                      *environment_.fileShelf, [this](bool targeted) {
@@ -89,11 +99,21 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
                                                      });
         new IslandDropAdapter(*this, *drops_);
     }
-    for (AnimatedValue* value : {&centreX_, &width_, &radius_, &topRadius_, &opacity_, &scale_, &ring_}) {
+    for (AnimatedValue* value : {&centreX_, &width_, &radius_, &topRadius_, &ring_, &shadow_}) {
         value->setChangeHandler([this](double) {
             update();
             scheduleMask();
         });
+    }
+    for (AnimatedValue* value : {&opacity_, &scale_}) {
+        value->setChangeHandler([this](double) {
+            applyContentMotion();
+            update();
+            scheduleMask();
+        });
+    }
+    for (AnimatedValue* value : {&ribbonFade_, &peekFade_, &expandedFade_}) {
+        value->setChangeHandler([this](double) { applyContentMotion(); });
     }
     height_.setChangeHandler([this](double height) {
         if (environment_.views.store.mode().value().isOpen()) expansion_.noteAnimatedHeight(height);
@@ -196,6 +216,7 @@ void HUDSurfaceView::refresh() {
     height_.animateTo(shape.islandHeight, geometry);
     radius_.animateTo(shape.cornerRadius, geometry);
     topRadius_.animateTo(shape.topCornerRadius, geometry);
+    shadow_.animateTo(shape.castsAmbientShadow ? 1 : 0, geometry);
 
     const bool full = fullMotion();
     const bool visible = HUDSurfacePresentation::isIslandVisible(now);
@@ -208,7 +229,16 @@ void HUDSurfaceView::refresh() {
     ring_.animateTo(ring, full ? MotionTokens::materialize : MotionAnimation::none());
 
     setAttribute(Qt::WA_TransparentForMouseEvents, now.mode == Kind::hidden);
+    content_ = HUDSurfacePresentation::content(now.mode);
+    // Content fades in and out by the motion level; an island that jumps into place brings its content
+    // at once.
+    const MotionAnimation fade =
+        jump ? MotionAnimation::none() : MotionTokens::forBehavior(MotionTokens::materialize, now.motion);
     placeContent(shape);
+    ribbonFade_.animateTo(content_ == IslandContent::ribbon ? 1 : 0, fade);
+    peekFade_.animateTo(content_ == IslandContent::peekCard ? 1 : 0, fade);
+    expandedFade_.animateTo(content_ == IslandContent::expandedView ? 1 : 0, fade);
+    applyContentMotion();
     publishPeekGeometry(now);
     if (now.mode == Kind::expanded || now.mode == Kind::pinned) {
         expansion_.setTarget(shape.islandHeight, environment_.views.store.expansionGeneration().value());
@@ -218,27 +248,46 @@ void HUDSurfaceView::refresh() {
 }
 
 void HUDSurfaceView::placeContent(const HUDSurfaceShape& shape) {
-    const Kind mode = environment_.views.store.mode().value().kind();
     const Rect& surface = shape.surface;
-    if (mode == Kind::expanded || mode == Kind::pinned) {
+    if (content_ == IslandContent::expandedView) {
         openExpandedView();
         expanded_->move(static_cast<int>(std::lround(surface.x)), static_cast<int>(std::lround(surface.y)));
-    } else {
-        closeExpandedView();
     }
-    const bool compact = mode == Kind::compact && opacity_.target() > 0;
-    if (compact) {
+    if (content_ == IslandContent::ribbon) {
         ribbon_->setFrames(layout_.frames().value());
         ribbon_->setGeometry(toQt(surface).toAlignedRect());
     }
-    ribbon_->setVisible(compact);
-    if (mode == Kind::peek) {
+    if (content_ == IslandContent::peekCard) {
         peek_->setEvent(environment_.views.store.activeEvent().value());
         peek_->setGeometryInputs(layout_.frames().value(), shape.peekLipHeight, surface);
         peek_->setGeometry(
             toQt(Rect{surface.x, surface.y, surface.width, surface.height + shape.peekLipHeight}).toAlignedRect());
     }
-    peek_->setVisible(mode == Kind::peek);
+}
+
+void HUDSurfaceView::applyContentMotion() {
+    applyContentMotion(*ribbon_, *ribbonEffect_, ribbonFade_, IslandContent::ribbon);
+    applyContentMotion(*peek_, *peekEffect_, peekFade_, IslandContent::peekCard);
+    if (expanded_ != nullptr) {
+        applyContentMotion(*expanded_, *expandedEffect_, expandedFade_, IslandContent::expandedView);
+    }
+}
+
+void HUDSurfaceView::applyContentMotion(QWidget& content, IslandContentEffect& effect, const AnimatedValue& fade,
+                                        IslandContent kind) {
+    const bool current = content_ == kind;
+    const double opacity = fade.value() * opacity_.value();
+    // The island's content is shown while it is drawn or about to be; what is leaving takes no input.
+    const bool shown = opacity > 0 || (current && fade.target() > 0 && opacity_.target() > 0);
+    if (!shown && !current && &content == expanded_) {
+        closeExpandedView();
+        return;
+    }
+    effect.setOpacity(opacity);
+    // Scaled about the island's top centre, like the outline.
+    effect.setScale(scale_.value(), QPointF(centreX_.value(), 0) - QPointF(content.pos()));
+    content.setAttribute(Qt::WA_TransparentForMouseEvents, !current);
+    content.setVisible(shown);
 }
 
 void HUDSurfaceView::publishPeekGeometry(const HUDSurfaceInputs& inputs) {
@@ -276,6 +325,8 @@ void HUDSurfaceView::openExpandedView() {
                                              layout->setRenderedExpandedHeight(height);
                                          }},
                                     this);
+    expandedEffect_ = new IslandContentEffect(expanded_);
+    expanded_->setGraphicsEffect(expandedEffect_);
     expanded_->show();
 }
 
@@ -284,6 +335,7 @@ void HUDSurfaceView::closeExpandedView() {
     expanded_->hide();
     expanded_->deleteLater();
     expanded_ = nullptr;
+    expandedEffect_ = nullptr;
 }
 
 void HUDSurfaceView::modeChanged() {
@@ -366,6 +418,7 @@ void HUDSurfaceView::paintEvent(QPaintEvent*) {
     painter.translate(-island.center().x(), 0);
     const double radius = radius_.value();
     painter.setOpacity(opacity_.value());
+    IslandAmbientShadow::paint(painter, island, shadow_.value());
     IslandBackground::paint(painter, island, radius, topRadius_.value(),
                             environment_.views.appearance.contrastWanted());
     if (ring_.value() > 0) {

@@ -19,6 +19,7 @@ namespace nimbrel {
 class CompactRibbonView;
 class ExpandedHUDView;
 class HUDHoverPulse;
+class IslandContentEffect;
 class IslandDropHandler;
 class OverlayLayoutModel;
 class PeekCardView;
@@ -45,6 +46,8 @@ public:
     QRectF drawnIsland() const;
     double drawnOpacity() const { return opacity_.value(); }
     double drawnScale() const { return scale_.value(); }
+    // How strongly the open island's ambient shadow is drawn, from 0 (none) to 1.
+    double drawnShadow() const { return shadow_.value(); }
     bool shelfDropTargeted() const { return shelfDropTargeted_; }
     bool hoverPulse() const;
 
@@ -73,6 +76,11 @@ private:
     void modeChanged();
     void hoveringChanged(bool hovering);
     void placeContent(const HUDSurfaceShape& shape);
+    // Fades and scales each piece of content with its own fade and the island's opacity and scale, and
+    // lets go of content that has faded out.
+    void applyContentMotion();
+    void applyContentMotion(QWidget& content, IslandContentEffect& effect, const AnimatedValue& fade,
+                            IslandContent kind);
     void publishPeekGeometry(const HUDSurfaceInputs& inputs);
     void openExpandedView();
     void closeExpandedView();
@@ -93,6 +101,10 @@ private:
     ExpandedHUDView* expanded_ = nullptr;
     bool shelfDropTargeted_ = false;
     std::optional<HUDMode::Kind> lastMode_;
+    IslandContent content_ = IslandContent::nothing;
+    IslandContentEffect* ribbonEffect_;
+    IslandContentEffect* peekEffect_;
+    IslandContentEffect* expandedEffect_ = nullptr;
     std::optional<HUDSurfaceShape> lastShape_;
     // The press of a drag over the island, in global Qt coordinates.
     std::optional<QPointF> pressAt_;
@@ -106,6 +118,10 @@ private:
     AnimatedValue opacity_;
     AnimatedValue scale_;
     AnimatedValue ring_;
+    AnimatedValue shadow_;
+    AnimatedValue ribbonFade_;
+    AnimatedValue peekFade_;
+    AnimatedValue expandedFade_;
     std::vector<Subscription> observations_;
 };
 

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/expanded/ExpandedHUDView.h"
+#include "app/overlay/CompactRibbonView.h"
+#include "app/overlay/IslandContentEffect.h"
 #include "app/overlay/OverlayLayoutModel.h"
 #include "app/overlay/PeekCardView.h"
 #include "app/shell/ActionDispatcher.h"
@@ -120,6 +122,92 @@ TEST_F(HUDSurfaceViewTest, ThePointersArrivalPulsesTheIslandBrieflyAndLeavingCom
     ASSERT_TRUE(surface->hoverPulse());
     surface->compactTapped();
     EXPECT_FALSE(surface->hoverPulse());
+}
+
+double contentOpacity(const QWidget& content) {
+    const auto* effect = qobject_cast<const IslandContentEffect*>(content.graphicsEffect());
+    return effect != nullptr && content.isVisible() ? effect->opacity() : 0;
+}
+
+// A tap opens the compact island; the ribbon fades out as the expanded view fades in, by motion level:
+// the content's own fade, halfway through at a given time, at full and reduced motion; at once when
+// motion is off.
+TEST_F(HUDSurfaceViewTest, ContentFadesOnModeChangesByMotionLevel) {
+    struct Case {
+        AnimationIntensity intensity;
+        double fadeSeconds;
+    };
+    for (const Case& c : {Case{AnimationIntensity::standard, 0.14}, Case{AnimationIntensity::reduced, 0.12},
+                          Case{AnimationIntensity::off, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.intensity));
+        setAnimation(c.intensity);
+        build(false);
+        surface->show();
+        ASSERT_DOUBLE_EQ(contentOpacity(surface->compactRibbon()), 1);
+        surface->compactTapped();
+        main.runUntilIdle();
+        ASSERT_NE(surface->expandedView(), nullptr);
+        const ExpandedHUDView& expanded = *surface->expandedView();
+        if (c.fadeSeconds > 0) {
+            clock.advance(c.fadeSeconds / 2);
+            // Ease-out: past halfway at half the time, on the way in and on the way out.
+            EXPECT_GT(contentOpacity(expanded), 0.5);
+            EXPECT_LT(contentOpacity(expanded), 1);
+            EXPECT_GT(contentOpacity(surface->compactRibbon()), 0);
+            EXPECT_LT(contentOpacity(surface->compactRibbon()), 0.5);
+            EXPECT_TRUE(surface->compactRibbon().testAttribute(Qt::WA_TransparentForMouseEvents));
+            clock.advance(c.fadeSeconds / 2);
+        }
+        EXPECT_DOUBLE_EQ(contentOpacity(expanded), 1);
+        EXPECT_FALSE(surface->compactRibbon().isVisible());
+
+        // Closing: the expanded view stays until it has faded out, then goes.
+        surface->dragEnded({0, -30});
+        main.runUntilIdle();
+        if (c.fadeSeconds > 0) {
+            clock.advance(c.fadeSeconds / 2);
+            ASSERT_NE(surface->expandedView(), nullptr);
+            EXPECT_LT(contentOpacity(*surface->expandedView()), 0.5);
+            EXPECT_GT(contentOpacity(surface->compactRibbon()), 0.5);
+        }
+        clock.advance(c.fadeSeconds);
+        main.runUntilIdle();
+        EXPECT_EQ(surface->expandedView(), nullptr);
+        EXPECT_DOUBLE_EQ(contentOpacity(surface->compactRibbon()), 1);
+        // Once the outline has settled too, nothing moves.
+        clock.advance(2);
+        EXPECT_FALSE(clock.hasMovingValues());
+        surface.reset();
+    }
+}
+
+// The arrival pulse swells the content with the outline, about the island's top centre; the open island
+// casts its shadow, growing in with the opening and gone again once collapsed.
+TEST_F(HUDSurfaceViewTest, ThePulseScalesTheContentAndOnlyTheOpenIslandCastsAShadow) {
+    build(false);
+    surface->show();
+    store->hoverChanged(true);
+    main.runUntilIdle();
+    clock.advance(0.05);
+    const auto* effect = qobject_cast<const IslandContentEffect*>(surface->compactRibbon().graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_GT(effect->scale(), 1);
+    EXPECT_DOUBLE_EQ(effect->scale(), surface->drawnScale());
+    time.advance(Duration::milliseconds(110));
+    settle();
+    EXPECT_DOUBLE_EQ(effect->scale(), 1);
+    EXPECT_DOUBLE_EQ(surface->drawnShadow(), 0);
+
+    surface->compactTapped();
+    main.runUntilIdle();
+    clock.advance(0.02);
+    EXPECT_GT(surface->drawnShadow(), 0);
+    EXPECT_LT(surface->drawnShadow(), 1);
+    settle();
+    EXPECT_DOUBLE_EQ(surface->drawnShadow(), 1);
+    surface->dragEnded({0, -30});
+    settle();
+    EXPECT_DOUBLE_EQ(surface->drawnShadow(), 0);
 }
 
 }  // namespace
