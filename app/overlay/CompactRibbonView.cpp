@@ -88,7 +88,11 @@ CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, Q
     if (const MediaHub* media = environment_.mediaHub) {
         observations_.push_back(media->content().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(media->isSuppressedBySourceApp().addObserver([this](bool) { refresh(); }));
-        observations_.push_back(media->artwork().addObserver([this](const auto&) { refresh(); }));
+        // The hub writes a new picture before the key of its track: a new track's picture is taken with
+        // its key, a new picture of the same track once the hub has finished.
+        observations_.push_back(media->artwork().addObserver([this](const auto&) {
+            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+        }));
         observations_.push_back(media->artworkTrackKey().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(media->artworkPhase().addObserver([this](const auto&) { refresh(); }));
     }

@@ -104,7 +104,11 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
     }
     if (const MediaHub* media = environment_.mediaHub) {
         observations_.push_back(media->content().addObserver([this](const auto&) { refresh(); }));
-        observations_.push_back(media->artwork().addObserver([this](const auto&) { refresh(); }));
+        // The hub writes a new picture before the key of its track: a new track's picture is taken with
+        // its key, a new picture of the same track once the hub has finished.
+        observations_.push_back(media->artwork().addObserver([this](const auto&) {
+            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+        }));
         observations_.push_back(media->artworkTrackKey().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(media->artworkPhase().addObserver([this](const auto&) { refresh(); }));
     }
@@ -198,7 +202,7 @@ void PeekCardView::refreshWings(bool animate) {
         if (value != valueText_.current()) valueText_.change(value, valueAnimation);
     }
     artwork_.show(inputs_.artwork, inputs_.isArtworkLoading, inputs_.artworkTrackKey,
-                  MotionTokens::forBehavior(artworkChange, motion));
+                  animate ? MotionTokens::forBehavior(artworkChange, motion) : MotionAnimation::none());
     updateBars();
     if (mediaLip_) {
         const std::optional<QString> text = lipText();
