@@ -12,11 +12,14 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
+#include "app/expanded/PlayingIndicatorLook.h"
 #include "app/overlay/CompactRibbonPresentation.h"
 #include "app/overlay/IslandViewGathering.h"
 #include "app/overlay/WingPainter.h"
 #include "app/shell/HUDStore.h"
+#include "app/sources/MediaHub.h"
 #include "app/sources/TimerHub.h"
+#include "core/time/WallClock.h"
 #include "core/display/WindowFrameCalculator.h"
 
 namespace nimbrel {
@@ -31,6 +34,8 @@ constexpr double badgeFontSize = 8;
 constexpr double badgeSpacing = 4;
 constexpr double textMinimumScale = 0.7;
 constexpr double artworkNoteFontSize = 9;
+// A new track's artwork fades in over this long at full motion.
+constexpr MotionAnimation artworkChange = MotionAnimation::easeOut(0.24);
 
 QFont wingFont() {
     return systemFont(Look::fontSize, QFont::Medium);
@@ -63,18 +68,33 @@ void installRibbonAccessibility() {
 CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, QWidget* parent)
     : QWidget(parent),
       environment_(environment),
-      trailingOpacity_(environment.frameClock, 1),
-      nudge_(environment.frameClock, 0) {
+      trailing_(environment.frameClock, IdleWingContent{}),
+      nudge_(environment.frameClock, 0),
+      artwork_(environment.frameClock),
+      bars_(environment.frameClock) {
     installRibbonAccessibility();
     setAccessibleName(NimbrelLocalization::text("Nimbrel status ribbon"));
-    trailingOpacity_.setChangeHandler([this](double) { update(); });
+    trailing_.setChangeHandler([this] { update(); });
     nudge_.setChangeHandler([this](double) { update(); });
+    artwork_.setChangeHandler([this] { update(); });
+    bars_.setFrameHandler([this] { update(); });
     refreshTimer_.setInterval(Look::refreshIntervalSeconds * 1000);
     connect(&refreshTimer_, &QTimer::timeout, this, &CompactRibbonView::refresh);
     observations_.push_back(environment_.store.idleContent().addObserver([this](IdleContent) { refresh(); }));
     if (const TimerHub* timer = environment_.timerHub) {
         observations_.push_back(timer->snapshot().addObserver([this](const TimerSnapshot&) { refresh(); }));
         observations_.push_back(timer->remaining().addObserver([this](const std::optional<Duration>&) { refresh(); }));
+    }
+    if (const MediaHub* media = environment_.mediaHub) {
+        observations_.push_back(media->content().addObserver([this](const auto&) { refresh(); }));
+        observations_.push_back(media->isSuppressedBySourceApp().addObserver([this](bool) { refresh(); }));
+        // The hub writes a new picture before the key of its track: a new track's picture is taken with
+        // its key, a new picture of the same track once the hub has finished.
+        observations_.push_back(media->artwork().addObserver([this](const auto&) {
+            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+        }));
+        observations_.push_back(media->artworkTrackKey().addObserver([this](const auto&) { refresh(); }));
+        observations_.push_back(media->artworkPhase().addObserver([this](const auto&) { refresh(); }));
     }
     refresh();
 }
@@ -94,14 +114,15 @@ void CompactRibbonView::setSkipNudge(double direction) {
 void CompactRibbonView::refresh() {
     inputs_ = IslandViewGathering::compactRibbonInputs(environment_);
     leading_ = Look::leadingWing(inputs_);
+    const ResolvedMotionBehavior motion = environment_.appearance.motionBehavior();
     const IdleWingContent trailing = Look::trailingWing(inputs_);
-    if (trailing != trailing_) {
-        trailing_ = trailing;
-        const MotionAnimation fade = MotionTokens::forBehavior(MotionAnimation::easeOut(Look::trailingWingFadeSeconds),
-                                                               environment_.appearance.motionBehavior());
-        trailingOpacity_.animateTo(fade == MotionAnimation::none() ? 1 : 0, MotionAnimation::none());
-        trailingOpacity_.animateTo(1, fade);
+    if (trailing != trailing_.current()) {
+        trailing_.change(trailing,
+                         MotionTokens::forBehavior(MotionAnimation::easeOut(Look::trailingWingFadeSeconds), motion));
     }
+    artwork_.show(inputs_.artwork, inputs_.isArtworkLoading, inputs_.artworkTrackKey,
+                  MotionTokens::forBehavior(artworkChange, motion));
+    updateBars();
     const QString summary = Look::accessibilitySummary(inputs_);
     if (summary != summary_) {
         summary_ = summary;
@@ -125,6 +146,18 @@ void CompactRibbonView::showEvent(QShowEvent* event) {
 void CompactRibbonView::hideEvent(QHideEvent* event) {
     refreshTimer_.stop();
     QWidget::hideEvent(event);
+    updateBars();
+}
+
+bool CompactRibbonView::mediaIsPlaying() const {
+    return inputs_.media && inputs_.media->state == MediaContent::PlayerState::playing;
+}
+
+void CompactRibbonView::updateBars() {
+    const auto showsBars = [](const IdleWingContent& wing) { return wing.kind == IdleWingContent::Case::playingBars; };
+    const bool shown = showsBars(leading_) || showsBars(trailing_.current()) ||
+                       (trailing_.previous() && showsBars(*trailing_.previous()));
+    bars_.setLive(isVisible() && shown && PlayingIndicatorLook::isLive(mediaIsPlaying(), environment_.appearance.motionBehavior()));
 }
 
 double CompactRibbonView::naturalWidth(const IdleWingContent& wing) const {
@@ -157,28 +190,43 @@ void CompactRibbonView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const double height = std::min(Look::height(frames_), static_cast<double>(this->height()));
+    const std::optional<NotchWingLayout::Metrics> metrics = Look::notchedMetrics(frames_);
+    // The capsule: each wing as wide as it needs at its end, with at least the gap between them.
+    const double inner = std::max(0.0, width() - 2 * Look::capsuleSidePadding);
+    const auto trailingRect = [&](const IdleWingContent& wing) {
+        if (metrics) {
+            return QRectF(metrics->trailing.x, metrics->trailing.y, metrics->trailing.width, metrics->trailing.height);
+        }
+        const double trailingWidth = std::min(inner, naturalWidth(wing));
+        return QRectF(Look::capsuleSidePadding + inner - trailingWidth, 0, trailingWidth, height);
+    };
+    const QRectF trailing = trailingRect(trailing_.current());
     QRectF leading;
-    QRectF trailing;
-    if (const std::optional<NotchWingLayout::Metrics> metrics = Look::notchedMetrics(frames_)) {
+    if (metrics) {
         leading = QRectF(metrics->leading.x, metrics->leading.y, metrics->leading.width, metrics->leading.height);
-        trailing = QRectF(metrics->trailing.x, metrics->trailing.y, metrics->trailing.width, metrics->trailing.height);
     } else {
-        // The capsule: each wing as wide as it needs at its end, with at least the gap between them.
-        const double inner = std::max(0.0, width() - 2 * Look::capsuleSidePadding);
-        const double trailingWidth = std::min(inner, naturalWidth(trailing_));
         const double leadingWidth =
-            std::min(naturalWidth(leading_), std::max(0.0, inner - trailingWidth - Look::capsuleMinimumGap));
+            std::min(naturalWidth(leading_), std::max(0.0, inner - trailing.width() - Look::capsuleMinimumGap));
         leading = QRectF(Look::capsuleSidePadding, 0, leadingWidth, height);
-        trailing = QRectF(Look::capsuleSidePadding + inner - trailingWidth, 0, trailingWidth, height);
     }
     painter.save();
     painter.setClipRect(leading);
     paintWing(painter, leading_, leading);
     painter.restore();
+    // A changed trailing wing cross-fades: the old one out as the new one comes in.
+    const double arriving = std::clamp(trailing_.progress(), 0.0, 1.0);
+    if (const std::optional<IdleWingContent>& leaving = trailing_.previous()) {
+        const QRectF rect = trailingRect(*leaving);
+        painter.save();
+        painter.setClipRect(rect);
+        painter.setOpacity(1 - arriving);
+        paintWing(painter, *leaving, rect);
+        painter.restore();
+    }
     painter.save();
     painter.setClipRect(trailing);
-    painter.setOpacity(std::clamp(trailingOpacity_.value(), 0.0, 1.0));
-    paintWing(painter, trailing_, trailing);
+    painter.setOpacity(arriving);
+    paintWing(painter, trailing_.current(), trailing);
     painter.restore();
 }
 
@@ -187,12 +235,10 @@ void CompactRibbonView::paintWing(QPainter& painter, const IdleWingContent& wing
     case IdleWingContent::Case::none:
         return;
     case IdleWingContent::Case::artwork:
-        WingPainter::paintArtwork(painter, rect.translated(nudge_.value(), 0),
-                                  wingArtworkFace(inputs_.artwork, inputs_.isArtworkLoading), inputs_.artwork,
-                                  artworkNoteFontSize);
+        WingPainter::paintArtwork(painter, rect.translated(nudge_.value(), 0), artwork_.picture(), artworkNoteFontSize);
         return;
     case IdleWingContent::Case::playingBars:
-        WingPainter::paintPlayingBars(painter, rect, DesignTokens::textPrimary);
+        WingPainter::paintPlayingBars(painter, rect, bars_.isLive(), environment_.wallClock.now().secondsSince1970);
         return;
     case IdleWingContent::Case::calendarDate:
         WingPainter::paintFittedText(painter, rect, Look::calendarDateText(inputs_.now), wingFont(),

@@ -9,6 +9,9 @@
 #include "app/design/IdleWingContent.h"
 #include "app/overlay/CompactRibbonInputs.h"
 #include "app/overlay/IslandViewEnvironment.h"
+#include "app/overlay/PlayingBarsTicker.h"
+#include "app/overlay/WingArtworkTransition.h"
+#include "app/overlay/WingTransition.h"
 #include "core/concurrency/Subscription.h"
 #include "core/display/HUDFrames.h"
 
@@ -31,8 +34,14 @@ public:
 
     const CompactRibbonInputs& inputs() const { return inputs_; }
     const IdleWingContent& leadingWing() const { return leading_; }
-    const IdleWingContent& trailingWing() const { return trailing_; }
-    double trailingOpacity() const { return trailingOpacity_.value(); }
+    const IdleWingContent& trailingWing() const { return trailing_.current(); }
+    // The trailing wing's change: the new wing fades in as the old one (`previous()`) fades out.
+    const WingTransition<IdleWingContent>& trailingChange() const { return trailing_; }
+    double trailingOpacity() const { return trailing_.progress(); }
+    // The album tile, fading to a new track's while the track key changes.
+    const WingTransition<WingArtworkPicture>& artwork() const { return artwork_.picture(); }
+    // Whether the playing bars move (and the frame clock runs for them).
+    bool barsLive() const { return bars_.isLive(); }
     bool isRefreshTimerActive() const { return refreshTimer_.isActive(); }
     // What assistive technologies read as the ribbon's value.
     QString accessibleSummary() const { return summary_; }
@@ -48,16 +57,19 @@ protected:
 
 private:
     double naturalWidth(const IdleWingContent& wing) const;
+    bool mediaIsPlaying() const;
+    void updateBars();
     void paintWing(QPainter& painter, const IdleWingContent& wing, const QRectF& rect);
 
     IslandViewEnvironment environment_;
     HUDFrames frames_;
     CompactRibbonInputs inputs_;
     IdleWingContent leading_;
-    IdleWingContent trailing_;
+    WingTransition<IdleWingContent> trailing_;
     QString summary_;
-    AnimatedValue trailingOpacity_;
     AnimatedValue nudge_;
+    WingArtworkTransition artwork_;
+    PlayingBarsTicker bars_;
     QTimer refreshTimer_;
     std::vector<Subscription> observations_;
 };

@@ -18,13 +18,16 @@
 #include "app/design/SymbolImage.h"
 #include "app/expanded/ModulePresentation.h"
 #include "app/expanded/ModuleRowView.h"
+#include "app/expanded/PlayingIndicatorLook.h"
 #include "app/overlay/IslandViewGathering.h"
 #include "app/overlay/PeekCardPresentation.h"
 #include "app/overlay/PeekLipPolicy.h"
 #include "app/overlay/WingPainter.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/HUDStore.h"
+#include "app/sources/MediaHub.h"
 #include "app/sources/TimerHub.h"
+#include "core/time/WallClock.h"
 
 namespace nimbrel {
 namespace {
@@ -40,6 +43,23 @@ constexpr double stateGlyphFontSize = 13;
 constexpr double artworkNoteFontSize = 10;
 // How far the skip nudge moves the artwork.
 constexpr double artworkNudge = 3;
+// A new track's artwork fades in over this long at full motion.
+constexpr MotionAnimation artworkChange = MotionAnimation::easeOut(0.2);
+
+// The text the trailing wing's value transition carries: the label's text or the ring's number.
+QString valueTextOf(const PeekTrailingWing& wing) {
+    switch (wing.kind) {
+    case PeekTrailingWing::Kind::value:
+        return wing.text;
+    case PeekTrailingWing::Kind::chargeRing:
+        return PeekWingPresentation::chargeRingNumber(wing.percent);
+    case PeekTrailingWing::Kind::blank:
+    case PeekTrailingWing::Kind::stateGlyph:
+    case PeekTrailingWing::Kind::playingBars:
+        return {};
+    }
+    return {};
+}
 
 QRectF toQRect(const Rect& rect) {
     return {rect.x, rect.y, rect.width, rect.height};
@@ -56,7 +76,10 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
       environment_(environment),
       reveal_(environment.frameClock, 0),
       ringFraction_(environment.frameClock, 0),
-      nudge_(environment.frameClock, 0) {
+      nudge_(environment.frameClock, 0),
+      valueText_(environment.frameClock, QString()),
+      artwork_(environment.frameClock),
+      bars_(environment.frameClock) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     reveal_.setChangeHandler([this](double) {
@@ -65,6 +88,9 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
     });
     ringFraction_.setChangeHandler([this](double) { update(); });
     nudge_.setChangeHandler([this](double) { update(); });
+    valueText_.setChangeHandler([this] { update(); });
+    artwork_.setChangeHandler([this] { update(); });
+    bars_.setFrameHandler([this] { update(); });
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (event_) openPage(*event_);
     });
@@ -75,6 +101,16 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
     if (const TimerHub* timer = environment_.timerHub) {
         observations_.push_back(timer->snapshot().addObserver([this](const TimerSnapshot&) { refresh(); }));
         observations_.push_back(timer->remaining().addObserver([this](const std::optional<Duration>&) { refresh(); }));
+    }
+    if (const MediaHub* media = environment_.mediaHub) {
+        observations_.push_back(media->content().addObserver([this](const auto&) { refresh(); }));
+        // The hub writes a new picture before the key of its track: a new track's picture is taken with
+        // its key, a new picture of the same track once the hub has finished.
+        observations_.push_back(media->artwork().addObserver([this](const auto&) {
+            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+        }));
+        observations_.push_back(media->artworkTrackKey().addObserver([this](const auto&) { refresh(); }));
+        observations_.push_back(media->artworkPhase().addObserver([this](const auto&) { refresh(); }));
     }
     if (const HUDPreferencesModel* preferences = environment_.preferences) {
         observations_.push_back(
@@ -96,7 +132,7 @@ void PeekCardView::setEvent(const std::optional<HUDEvent>& event) {
     setAttribute(Qt::WA_TransparentForMouseEvents, !event_);
     setAccessibleName(event_ ? ModulePresentation::accessibilityLabel(*event_) : QString());
     setAccessibleDescription(event_ ? NimbrelLocalization::text("Click to open") : QString());
-    refresh();
+    refreshWings(!newEvent);
     if (changed) rebuildChildren();
     if (newEvent) reveal();
 }
@@ -113,8 +149,12 @@ void PeekCardView::setGeometryInputs(const HUDFrames& frames, double lipHeight,
     update();
 }
 
+bool PeekCardView::fullMotion() const {
+    return environment_.appearance.motionBehavior() == ResolvedMotionBehavior::full;
+}
+
 void PeekCardView::setSkipNudge(double direction) {
-    const bool full = environment_.appearance.motionBehavior() == ResolvedMotionBehavior::full;
+    const bool full = fullMotion();
     nudge_.animateTo(full ? direction : 0, full ? MotionTokens::press() : MotionAnimation::none());
 }
 
@@ -143,17 +183,27 @@ std::optional<QString> PeekCardView::lipText() const {
 }
 
 void PeekCardView::refresh() {
+    refreshWings(true);
+}
+
+void PeekCardView::refreshWings(bool animate) {
     inputs_ = IslandViewGathering::peekWingInputs(environment_);
+    const ResolvedMotionBehavior motion = environment_.appearance.motionBehavior();
+    const MotionAnimation valueAnimation =
+        animate ? MotionTokens::forBehavior(MotionTokens::peek, motion) : MotionAnimation::none();
     if (event_) {
         leading_ = PeekWingPresentation::leadingWing(*event_, inputs_);
         const PeekTrailingWing trailing = PeekWingPresentation::trailingWing(*event_, inputs_);
         if (trailing.kind == PeekTrailingWing::Kind::chargeRing && trailing != trailing_) {
-            const MotionAnimation animation =
-                MotionTokens::forBehavior(MotionTokens::peek, environment_.appearance.motionBehavior());
-            ringFraction_.animateTo(PeekWingPresentation::chargeRingFraction(trailing.percent), animation);
+            ringFraction_.animateTo(PeekWingPresentation::chargeRingFraction(trailing.percent), valueAnimation);
         }
         trailing_ = trailing;
+        const QString value = valueTextOf(trailing_);
+        if (value != valueText_.current()) valueText_.change(value, valueAnimation);
     }
+    artwork_.show(inputs_.artwork, inputs_.isArtworkLoading, inputs_.artworkTrackKey,
+                  animate ? MotionTokens::forBehavior(artworkChange, motion) : MotionAnimation::none());
+    updateBars();
     if (mediaLip_) {
         const std::optional<QString> text = lipText();
         mediaLip_->setText(text.value_or(QString()));
@@ -204,6 +254,21 @@ void PeekCardView::layoutChildren() {
 void PeekCardView::resizeEvent(QResizeEvent* event) {
     QAbstractButton::resizeEvent(event);
     layoutChildren();
+}
+
+void PeekCardView::showEvent(QShowEvent* event) {
+    QAbstractButton::showEvent(event);
+    updateBars();
+}
+
+void PeekCardView::hideEvent(QHideEvent* event) {
+    QAbstractButton::hideEvent(event);
+    updateBars();
+}
+
+void PeekCardView::updateBars() {
+    const bool shown = isVisible() && showsWings() && trailing_.kind == PeekTrailingWing::Kind::playingBars;
+    bars_.setLive(shown && PlayingIndicatorLook::isLive(trailing_.animating, environment_.appearance.motionBehavior()));
 }
 
 void PeekCardView::applyRevealOpacity() {
@@ -291,8 +356,8 @@ void PeekCardView::paintLeadingWing(QPainter& painter, const QRectF& rect) {
                                  symbolWingFontSize);
         return;
     case PeekLeadingWing::Kind::mediaArtwork:
-        WingPainter::paintArtwork(painter, rect.translated(artworkNudge * nudge_.value(), 0), leading_.artworkFace,
-                                  inputs_.artwork, artworkNoteFontSize);
+        WingPainter::paintArtwork(painter, rect.translated(artworkNudge * nudge_.value(), 0), artwork_.picture(),
+                                  artworkNoteFontSize);
         return;
     case PeekLeadingWing::Kind::headphoneArtwork:
         SymbolImage::paint(painter, centred(rect, headphoneWingSide), leading_.symbol, toQColor(leading_.tint));
@@ -305,18 +370,18 @@ void PeekCardView::paintTrailingWing(QPainter& painter, const QRectF& rect) {
     case PeekTrailingWing::Kind::blank:
         return;
     case PeekTrailingWing::Kind::value:
-        WingPainter::paintFittedText(painter, rect, trailing_.text, systemFont(valueFontSize, QFont::DemiBold),
-                                     trailing_.tint, valueMinimumScale);
+        WingPainter::paintRollingText(painter, rect, valueText_, fullMotion(), systemFont(valueFontSize, QFont::DemiBold),
+                                      trailing_.tint, valueMinimumScale);
         return;
     case PeekTrailingWing::Kind::chargeRing:
-        WingPainter::paintChargeRing(painter, rect, ringFraction_.value(),
-                                     PeekWingPresentation::chargeRingNumber(trailing_.percent), trailing_.tint);
+        WingPainter::paintChargeRing(painter, rect, ringFraction_.value(), valueText_, fullMotion(), trailing_.tint);
         return;
     case PeekTrailingWing::Kind::stateGlyph:
         WingPainter::paintSymbol(painter, rect, trailing_.symbol, trailing_.tint, stateGlyphFontSize);
         return;
     case PeekTrailingWing::Kind::playingBars:
-        WingPainter::paintPlayingBars(painter, rect, trailing_.tint, Qt::AlignRight);
+        WingPainter::paintPlayingBars(painter, rect, bars_.isLive(), environment_.wallClock.now().secondsSince1970,
+                                      Qt::AlignRight);
         return;
     }
 }

@@ -8,6 +8,9 @@
 #include "app/design/AnimatedValue.h"
 #include "app/overlay/IslandViewEnvironment.h"
 #include "app/overlay/PeekWingPresentation.h"
+#include "app/overlay/PlayingBarsTicker.h"
+#include "app/overlay/WingArtworkTransition.h"
+#include "app/overlay/WingTransition.h"
 #include "core/concurrency/Subscription.h"
 #include "core/display/HUDFrames.h"
 #include "core/events/HUDEvent.h"
@@ -47,6 +50,12 @@ public:
     const PeekTrailingWing& trailingWing() const { return trailing_; }
     // 0 while hidden before the reveal, 1 once revealed.
     double revealProgress() const { return reveal_.value(); }
+    // The trailing wing's value text (or the ring's number), rolling while it changes.
+    const WingTransition<QString>& valueText() const { return valueText_; }
+    // The album tile, fading to a new track's while the track key changes.
+    const WingTransition<WingArtworkPicture>& artwork() const { return artwork_.picture(); }
+    // Whether the playing bars move (and the frame clock runs for them).
+    bool barsLive() const { return bars_.isLive(); }
     bool showsWings() const;
     ModuleRowView* moduleRow() const { return row_; }
     // The click: opens the island at the event's page, or the updates pane.
@@ -59,11 +68,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& position) const override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     double sizeScale() const;
     Rect surface() const;
     void refresh();
+    // A new event shows its values at once; later changes of the same event animate.
+    void refreshWings(bool animate);
+    void updateBars();
+    bool fullMotion() const;
     void rebuildChildren();
     void layoutChildren();
     void applyRevealOpacity();
@@ -83,6 +98,9 @@ private:
     AnimatedValue reveal_;
     AnimatedValue ringFraction_;
     AnimatedValue nudge_;
+    WingTransition<QString> valueText_;
+    WingArtworkTransition artwork_;
+    PlayingBarsTicker bars_;
     ModuleRowView* row_ = nullptr;
     MarqueeText* mediaLip_ = nullptr;
     QGraphicsOpacityEffect* childOpacity_ = nullptr;

@@ -8,9 +8,19 @@ namespace nimbrel {
 // music note when there is none.
 enum class WingArtworkFace { image, loading, placeholder };
 
+// What the album tile shows: its face and, for the image face, the picture.
+struct WingArtworkPicture {
+    WingArtworkFace face = WingArtworkFace::placeholder;
+    QImage image{};
+};
+
 inline WingArtworkFace wingArtworkFace(const QImage& artwork, bool isArtworkLoading) {
     if (!artwork.isNull()) return WingArtworkFace::image;
     return isArtworkLoading ? WingArtworkFace::loading : WingArtworkFace::placeholder;
+}
+
+inline WingArtworkPicture wingArtworkPicture(const QImage& artwork, bool isArtworkLoading) {
+    return {wingArtworkFace(artwork, isArtworkLoading), artwork};
 }
 
 }  // namespace nimbrel

@@ -1,7 +1,6 @@
 #include "app/overlay/WingPainter.h"
 
 #include <algorithm>
-#include <array>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,6 +12,9 @@
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
+#include "app/expanded/PlayingIndicatorBars.h"
+#include "app/expanded/PlayingIndicatorLook.h"
+#include "app/overlay/RollingTextLayers.h"
 
 namespace nimbrel::WingPainter {
 namespace {
@@ -22,11 +24,8 @@ constexpr double ringLineWidth = 2.5;
 constexpr double ringDiscOpacity = 0.16;
 constexpr double ringNumberFontSize = 10;
 constexpr double artworkBorderWidth = 0.5;
-constexpr double barWidth = 2.5;
-constexpr double barSpacing = 2;
-constexpr double barsHeight = 12;
-// The bars' resting heights as fractions of the tallest.
-constexpr std::array<double, 4> barLevels{0.55, 1.0, 0.7, 0.4};
+constexpr int barCount = 4;
+constexpr double barScale = 1;
 
 QRectF centredSquare(const QRectF& rect, double side) {
     return {rect.center().x() - side / 2, rect.center().y() - side / 2, side, side};
@@ -54,12 +53,32 @@ void paintFittedText(QPainter& painter, const QRectF& rect, const QString& text,
                      metrics.elidedText(text, Qt::ElideRight, rect.width()));
 }
 
+void paintRollingText(QPainter& painter, const QRectF& rect, const WingTransition<QString>& text, bool rolls,
+                      const QFont& font, const RGBAColor& color, double minimumScale) {
+    const RollingTextLayers layers = RollingTextLayers::at(text.progress(), rolls);
+    const double line = QFontMetricsF(font).height();
+    const double opacity = painter.opacity();
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    if (const std::optional<QString>& leaving = text.previous()) {
+        painter.setOpacity(opacity * layers.leavingOpacity);
+        paintFittedText(painter, rect.translated(0, layers.leavingOffset * line), *leaving, font, color, minimumScale);
+    }
+    painter.setOpacity(opacity * layers.arrivingOpacity);
+    paintFittedText(painter, rect.translated(0, layers.arrivingOffset * line), text.current(), font, color,
+                    minimumScale);
+    painter.restore();
+}
+
 void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const RGBAColor& color, double fontSize) {
     SymbolImage::paint(painter, centredSquare(rect, SymbolImage::side(fontSize)), name, toQColor(color));
 }
 
-void paintArtwork(QPainter& painter, const QRectF& rect, WingArtworkFace face, const QImage& artwork,
-                  double noteFontSize) {
+namespace {
+
+void paintTile(QPainter& painter, const QRectF& rect, const WingArtworkPicture& picture, double noteFontSize) {
+    const WingArtworkFace face = picture.face;
+    const QImage& artwork = picture.image;
     const QRectF tile = centredSquare(rect, artworkSide);
     QPainterPath outline;
     ContinuousRoundedRect::add(outline, tile, artworkCornerRadius, artworkCornerRadius);
@@ -83,8 +102,24 @@ void paintArtwork(QPainter& painter, const QRectF& rect, WingArtworkFace face, c
     strokeInnerBorder(painter, tile, artworkCornerRadius, {DesignTokens::artworkStroke, artworkBorderWidth});
 }
 
-void paintChargeRing(QPainter& painter, const QRectF& rect, double fraction, const QString& number,
-                     const RGBAColor& tint) {
+}  // namespace
+
+void paintArtwork(QPainter& painter, const QRectF& rect, const WingTransition<WingArtworkPicture>& picture,
+                  double noteFontSize) {
+    const double opacity = painter.opacity();
+    const double arriving = std::clamp(picture.progress(), 0.0, 1.0);
+    painter.save();
+    if (const std::optional<WingArtworkPicture>& leaving = picture.previous()) {
+        painter.setOpacity(opacity * (1 - arriving));
+        paintTile(painter, rect, *leaving, noteFontSize);
+    }
+    painter.setOpacity(opacity * arriving);
+    paintTile(painter, rect, picture.current(), noteFontSize);
+    painter.restore();
+}
+
+void paintChargeRing(QPainter& painter, const QRectF& rect, double fraction, const WingTransition<QString>& number,
+                     bool rolls, const RGBAColor& tint) {
     const QRectF ring = centredSquare(rect, chargeRingSide);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -104,27 +139,18 @@ void paintChargeRing(QPainter& painter, const QRectF& rect, double fraction, con
         painter.drawArc(track, 90 * 16, -static_cast<int>(drawn * 360 * 16));
     }
     painter.restore();
-    paintFittedText(painter, ring, number, systemFont(ringNumberFontSize, QFont::Bold), tint, 0.8);
+    paintRollingText(painter, ring, number, rolls, systemFont(ringNumberFontSize, QFont::Bold), tint, 0.8);
 }
 
 double playingBarsWidth() {
-    return barLevels.size() * barWidth + (barLevels.size() - 1) * barSpacing;
+    return PlayingIndicatorLook::width(barCount, barScale);
 }
 
-void paintPlayingBars(QPainter& painter, const QRectF& rect, const RGBAColor& tint, Qt::Alignment alignment) {
+void paintPlayingBars(QPainter& painter, const QRectF& rect, bool live, double seconds, Qt::Alignment alignment) {
     const double width = playingBarsWidth();
-    double x = alignment & Qt::AlignRight ? rect.right() - width : rect.center().x() - width / 2;
-    const double bottom = rect.center().y() + barsHeight / 2;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(tint));
-    for (const double level : barLevels) {
-        const double height = barsHeight * level;
-        painter.drawRoundedRect(QRectF(x, bottom - height, barWidth, height), barWidth / 2, barWidth / 2);
-        x += barWidth + barSpacing;
-    }
-    painter.restore();
+    const double left = alignment & Qt::AlignRight ? rect.right() - width : rect.center().x() - width / 2;
+    PlayingIndicatorBars::paint(painter, QRectF(left, rect.top(), width, rect.height()), barCount, barScale, live,
+                                seconds, DesignTokens::textPrimary);
 }
 
 }  // namespace nimbrel::WingPainter

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/overlay/WingArtwork.h"
+#include "app/overlay/WingTransition.h"
 #include "core/appearance/RGBAColor.h"
 
 class QPainter;
@@ -24,19 +25,25 @@ inline constexpr double chargeRingSide = 27;
 // it is cut off at the tail.
 void paintFittedText(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
                      const RGBAColor& color, double minimumScale, Qt::Alignment alignment = Qt::AlignCenter);
+// A changing value's line: the old text rolls up and out as the new one rolls in from below (only
+// fades when `rolls` is false), each fitted like paintFittedText.
+void paintRollingText(QPainter& painter, const QRectF& rect, const WingTransition<QString>& text, bool rolls,
+                      const QFont& font, const RGBAColor& color, double minimumScale);
 // The width a line takes at its full size.
 double textWidth(const QString& text, const QFont& font);
 // The named symbol, sized beside text of `fontSize` points, centred in `rect`.
 void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const RGBAColor& color, double fontSize);
-// The album tile centred in `rect`: the artwork filling it, a blank tile, or a tile with a music note.
-void paintArtwork(QPainter& painter, const QRectF& rect, WingArtworkFace face, const QImage& artwork,
+// The album tile centred in `rect`: the artwork filling it, a blank tile, or a tile with a music note;
+// while the track changes, the old tile fades out under the new one.
+void paintArtwork(QPainter& painter, const QRectF& rect, const WingTransition<WingArtworkPicture>& picture,
                   double noteFontSize);
-// A ring drawn clockwise from the top to `fraction` around a faint disc, the number inside, centred in
-// `rect`.
-void paintChargeRing(QPainter& painter, const QRectF& rect, double fraction, const QString& number,
-                     const RGBAColor& tint);
-// Four level bars at the trailing end (or centred) of `rect`.
-void paintPlayingBars(QPainter& painter, const QRectF& rect, const RGBAColor& tint,
+// A ring drawn clockwise from the top to `fraction` around a faint disc, the (rolling) number inside,
+// centred in `rect`.
+void paintChargeRing(QPainter& painter, const QRectF& rect, double fraction, const WingTransition<QString>& number,
+                     bool rolls, const RGBAColor& tint);
+// The four white level bars of a playing track at the trailing end (or centred) of `rect`, moving with
+// `seconds` while `live`.
+void paintPlayingBars(QPainter& painter, const QRectF& rect, bool live, double seconds,
                       Qt::Alignment alignment = Qt::AlignCenter);
 // The playing bars' width.
 double playingBarsWidth();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QImage>
+
+#include "app/overlay/WingArtwork.h"
+#include "app/overlay/WingTransition.h"
+
+namespace nimbrel {
+
+// The album tile of a wing over time: a new track (a new track key) fades its tile in over the old one;
+// a new picture of the same track, or its loading ending, replaces the tile without animation.
+class WingArtworkTransition {
+public:
+    explicit WingArtworkTransition(FrameClock& clock) : picture_(clock, WingArtworkPicture{}) {}
+
+    // Shows the hub's artwork of `trackKey`; `change` is the animation of a new track at this motion level.
+    void show(const QImage& artwork, bool isArtworkLoading, const std::optional<std::string>& trackKey,
+              const MotionAnimation& change) {
+        const WingArtworkPicture picture = wingArtworkPicture(artwork, isArtworkLoading);
+        if (trackKey == trackKey_) {
+            picture_.replace(picture);
+            return;
+        }
+        trackKey_ = trackKey;
+        picture_.change(picture, change);
+    }
+
+    const WingTransition<WingArtworkPicture>& picture() const { return picture_; }
+    void setChangeHandler(std::function<void()> handler) { picture_.setChangeHandler(std::move(handler)); }
+
+private:
+    WingTransition<WingArtworkPicture> picture_;
+    std::optional<std::string> trackKey_;
+};
+
+}  // namespace nimbrel
