@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "app/design/ScaledFont.h"
 #include "app/expanded/ContentScale.h"
 #include "app/expanded/MediaArtworkView.h"
+#include "app/expanded/MediaCardAccessibility.h"
 #include "app/expanded/MediaFeedbackLineView.h"
 #include "app/expanded/MediaPositionRowView.h"
 #include "app/expanded/MediaTransportButton.h"
@@ -60,6 +62,7 @@ MediaView::MediaView(const ModuleViewEnvironment& environment, const MediaConten
       environment_(environment),
       content_(content),
       layout_(MediaCardPresentation::layout(variant, style)) {
+    installMediaCardAccessibility();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     rebuild();
@@ -109,10 +112,14 @@ void MediaView::rebuild() {
     body_ = next;
     this->QWidget::layout()->addWidget(body_);
     body_->show();
-    const QString label = NimbrelLocalization::text("Now Playing");
-    setAccessibleName(label);
-    setAccessibleDescription(layout_ == MediaCardLayout::full ? QString()
-                                                              : MediaCardPresentation::accessibilityValue(shownTrack()));
+    setAccessibleName(NimbrelLocalization::text("Now Playing"));
+    const QString value =
+        layout_ == MediaCardLayout::full ? QString() : MediaCardPresentation::accessibilityValue(shownTrack());
+    if (value != accessibleValue_) {
+        accessibleValue_ = value;
+        QAccessibleValueChangeEvent event(this, accessibleValue_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QWidget* MediaView::artwork(double side, double cornerRadius, QWidget* parent) const {

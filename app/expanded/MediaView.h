@@ -29,6 +29,8 @@ public:
 
     MediaCardLayout layout() const { return layout_; }
     const MediaContent& shownTrack() const;
+    // What assistive technologies read as the card's value: "title, artist" in the row and duo layouts.
+    const QString& accessibleValue() const { return accessibleValue_; }
     // The parts of the present build, for the tests; absent where the layout has none.
     PlayingIndicatorBars* playingIndicator() const { return bars_; }
     MediaPositionRowView* positionRow() const { return positionRow_; }
@@ -55,6 +57,7 @@ private:
     ModuleViewEnvironment environment_;
     MediaContent content_;
     MediaCardLayout layout_;
+    QString accessibleValue_;
     QWidget* body_ = nullptr;
     PlayingIndicatorBars* bars_ = nullptr;
     MediaPositionRowView* positionRow_ = nullptr;

@@ -1,8 +1,12 @@
+#include <algorithm>
+
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "app/expanded/MediaPositionRowView.h"
+#include "app/expanded/MediaTransportButton.h"
 #include "app/expanded/MediaView.h"
 #include "app/expanded/PlayingIndicatorBars.h"
 #include "app/expanded/ScrubBar.h"
@@ -81,6 +85,40 @@ TEST_F(MediaViewTest, ScrubBarCommitsClicksKeysAndAdjusts) {
     bar.setFraction(0.03);
     bar.adjust(AdjustDirection::decrement);
     EXPECT_EQ(commits, (std::vector<double>{0.25, 1, 0}));
+}
+
+TEST_F(MediaViewTest, ReadsStatesAndTheTrackAsAccessibleValues) {
+    MediaContent playing = track(MediaContent::PlayerState::playing);
+    playing.shuffleEnabled = false;
+    playing.isFavorited = true;
+    hub.set(playing);
+    MediaView full(environment(), playing, ModuleVariant::full, MediaCardStyle::standard);
+    full.show();
+    const auto valueOf = [](QObject* object) {
+        return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Value);
+    };
+    QAccessibleInterface* shuffle = QAccessible::queryAccessibleInterface(full.transportSlots().front());
+    EXPECT_EQ(shuffle->text(QAccessible::Name), "Shuffle");
+    EXPECT_EQ(shuffle->text(QAccessible::Value), "Off");
+    EXPECT_FALSE(shuffle->state().checked);
+    const auto buttons = full.findChildren<MediaTransportButton*>();
+    const auto heart = std::find_if(buttons.begin(), buttons.end(), [](MediaTransportButton* button) {
+        return button->slot().label == "Remove from Favorites";
+    });
+    ASSERT_NE(heart, buttons.end());
+    EXPECT_EQ(valueOf(*heart), "Favorited");
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(*heart)->state().checked);
+    EXPECT_EQ(valueOf(&full), "");
+
+    MediaView duo(environment(), playing, ModuleVariant::full, MediaCardStyle::duo);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&duo)->text(QAccessible::Name), "Now Playing");
+    EXPECT_EQ(valueOf(&duo), "Hub song, Band");
+    MediaView row(environment(), playing, ModuleVariant::row, MediaCardStyle::standard);
+    EXPECT_EQ(valueOf(&row), "Hub song, Band");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&row)->childCount(), 0);
+    playing.title = "Next song";
+    hub.set(playing);
+    EXPECT_EQ(valueOf(&row), "Next song, Band");
 }
 
 }  // namespace
