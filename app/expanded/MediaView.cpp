@@ -19,6 +19,7 @@
 #include "app/expanded/ContentScale.h"
 #include "app/expanded/MediaArtworkView.h"
 #include "app/expanded/MediaCardAccessibility.h"
+#include "app/expanded/MediaElidedLabel.h"
 #include "app/expanded/MediaFeedbackLineView.h"
 #include "app/expanded/MediaPositionRowView.h"
 #include "app/expanded/MediaTransportButton.h"
@@ -36,15 +37,10 @@ int points(double length) {
 }
 
 QLabel* plainLabel(const QString& text, const QFont& font, const RGBAColor& color, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    auto* label = new MediaElidedLabel(text, font, parent);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, toQColor(color));
     label->setPalette(palette);
-    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, 10000));
-    label->setMinimumWidth(0);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return label;
 }
 
@@ -171,13 +167,14 @@ QWidget* MediaView::buildFull() {
     if (track.isFavorited) {
         auto* titleLine = new QWidget(titles);
         auto* titleRow = bareLayout(new QHBoxLayout(titleLine), 6 * m);
-        titleRow->addWidget(plainLabel(title, titleFont, DesignTokens::textPrimary, titleLine), 1);
+        titleRow->addWidget(plainLabel(title, titleFont, DesignTokens::textPrimary, titleLine));
         const MediaFavoriteLook heart = MediaCardPresentation::favorite(*track.isFavorited, cardTint());
         MediaTransportSlot slot{heart.symbol, heart.label, 11.5 * m, 28 * m, heart.tint, 1, heart.accessibleValue,
                                 *track.isFavorited, HUDActionKind::mediaToggleFavorite(), true};
         auto* button = new MediaTransportButton(environment_.appearance, *environment_.frames, slot, titleLine);
         connect(button, &QAbstractButton::clicked, this, [this] { perform(HUDActionKind::mediaToggleFavorite()); });
         titleRow->addWidget(button);
+        titleRow->addStretch(1);
         column->addWidget(titleLine);
     } else {
         column->addWidget(new MarqueeText(environment_.appearance, *environment_.wallClock, title, titleFont,

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "app/expanded/MediaElidedLabel.h"
 #include "app/expanded/MediaPositionRowView.h"
 #include "app/expanded/MediaTransportButton.h"
 #include "app/expanded/MediaView.h"
@@ -119,6 +120,36 @@ TEST_F(MediaViewTest, ReadsStatesAndTheTrackAsAccessibleValues) {
     playing.title = "Next song";
     hub.set(playing);
     EXPECT_EQ(valueOf(&row), "Next song, Band");
+}
+
+TEST_F(MediaViewTest, FullTitleBesideTheHeartIsElidedToFitAndTheHeartFollowsIt) {
+    MediaContent favourite = track(MediaContent::PlayerState::paused);
+    favourite.isFavorited = false;
+    for (const std::string& title : {std::string(120, 'W'), std::string("Short")}) {
+        favourite.title = title;
+        MediaView card(environment(), favourite, ModuleVariant::full, MediaCardStyle::standard);
+        card.resize(300, 200);
+        card.show();
+        QApplication::processEvents();
+        const auto labels = card.findChildren<MediaElidedLabel*>();
+        ASSERT_EQ(labels.size(), 1);
+        const MediaElidedLabel* label = labels.front();
+        const auto hearts = card.findChildren<MediaTransportButton*>();
+        const auto heart = std::find_if(hearts.begin(), hearts.end(), [](MediaTransportButton* button) {
+            return button->slot().label == "Add to Favorites";
+        });
+        ASSERT_NE(heart, hearts.end());
+        EXPECT_EQ(label->accessibleName(), QString::fromStdString(title));
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+        EXPECT_LT(label->geometry().right(), (*heart)->geometry().left());
+        if (title == "Short") {
+            EXPECT_EQ(label->text(), "Short");
+            EXPECT_LT((*heart)->geometry().right(), 200);
+        } else {
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+            EXPECT_GT(label->text().size(), 1);
+        }
+    }
 }
 
 }  // namespace
