@@ -295,18 +295,24 @@ QWidget* MediaView::transport(const std::vector<MediaTransportSlot>& slotList, d
     return row;
 }
 
-void MediaView::contextMenuEvent(QContextMenuEvent* event) {
-    const std::vector<MediaMenuToggle> toggles =
-        layout_ == MediaCardLayout::row ? std::vector<MediaMenuToggle>{}
-                                        : MediaCardPresentation::contextMenu(shownTrack());
-    if (toggles.empty()) return QWidget::contextMenuEvent(event);
-    QMenu menu(this);
-    for (const MediaMenuToggle& toggle : toggles) {
+void MediaView::addSecondaryActions(QMenu& menu) {
+    if (layout_ == MediaCardLayout::row) return;
+    for (const MediaMenuToggle& toggle : MediaCardPresentation::contextMenu(shownTrack())) {
         QAction* action = menu.addAction(NimbrelLocalization::text(toggle.label));
         action->setCheckable(true);
         action->setChecked(toggle.isOn);
-        connect(action, &QAction::triggered, this, [this, command = toggle.command] { perform(command); });
+        // The toggle shows the state of the track the menu was built from; a choice that leaves it as
+        // shown sends nothing.
+        connect(action, &QAction::toggled, this, [this, toggle](bool on) {
+            if (on != toggle.isOn) perform(toggle.command);
+        });
     }
+}
+
+void MediaView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    addSecondaryActions(menu);
+    if (menu.isEmpty()) return QWidget::contextMenuEvent(event);
     menu.exec(event->globalPos());
     event->accept();
 }

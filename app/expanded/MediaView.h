@@ -8,6 +8,8 @@
 #include "app/expanded/ModuleViewEnvironment.h"
 #include "core/concurrency/Subscription.h"
 
+class QMenu;
+
 namespace nimbrel {
 
 class MediaFeedbackLineView;
@@ -37,6 +39,9 @@ public:
     MediaFeedbackLineView* feedbackLine() const { return feedback_; }
     const std::vector<QWidget*>& transportSlots() const { return slots_; }
 
+    // The context menu's shuffle and favourite toggles, checked as the shown track reports them; none
+    // in the row layout or for a track that reports neither.
+    void addSecondaryActions(QMenu& menu);
     // Sends one card command; nothing without a dispatcher.
     void perform(const HUDActionKind& command) const;
 

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include "app/expanded/MediaElidedLabel.h"
@@ -149,6 +150,37 @@ TEST_F(MediaViewTest, FullTitleBesideTheHeartIsElidedToFitAndTheHeartFollowsIt) 
             EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
             EXPECT_GT(label->text().size(), 1);
         }
+    }
+}
+
+TEST_F(MediaViewTest, ContextMenuChecksTheShownStates) {
+    struct Case {
+        std::optional<bool> shuffle;
+        std::optional<bool> favourite;
+        ModuleVariant variant;
+        std::vector<std::pair<QString, bool>> toggles;
+    };
+    const std::vector<Case> cases{
+        {true, false, ModuleVariant::full, {{"Shuffle", true}, {"Favorite", false}}},
+        {false, true, ModuleVariant::full, {{"Shuffle", false}, {"Favorite", true}}},
+        {std::nullopt, true, ModuleVariant::full, {{"Favorite", true}}},
+        {std::nullopt, std::nullopt, ModuleVariant::full, {}},
+        {true, true, ModuleVariant::row, {}},
+    };
+    for (const Case& each : cases) {
+        MediaContent shown = track(MediaContent::PlayerState::playing);
+        shown.shuffleEnabled = each.shuffle;
+        shown.isFavorited = each.favourite;
+        hub.set(shown);
+        MediaView card(environment(), shown, each.variant, MediaCardStyle::duo);
+        QMenu menu;
+        card.addSecondaryActions(menu);
+        std::vector<std::pair<QString, bool>> toggles;
+        for (const QAction* action : menu.actions()) {
+            EXPECT_TRUE(action->isCheckable());
+            toggles.emplace_back(action->text(), action->isChecked());
+        }
+        EXPECT_EQ(toggles, each.toggles);
     }
 }
 
