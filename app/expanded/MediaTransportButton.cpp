@@ -9,6 +9,7 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/SymbolImage.h"
+#include "app/expanded/MediaCardAccessibility.h"
 
 namespace nimbrel {
 namespace {
@@ -20,9 +21,9 @@ constexpr double requestedCornerRadius = 12;
 MediaTransportButton::MediaTransportButton(const AppearanceModel& appearance, FrameClock& clock,
                                            const MediaTransportSlot& slot, QWidget* parent)
     : IslandButton(appearance, clock, parent), slot_(slot) {
+    installMediaCardAccessibility();
     setAccessibleName(NimbrelLocalization::text(slot_.label));
     setToolTip(accessibleName());
-    if (!slot_.accessibleValue.empty()) setAccessibleDescription(NimbrelLocalization::text(slot_.accessibleValue));
     setCheckable(slot_.selected);
     setChecked(slot_.selected);
     setFixedSize(sizeHint());

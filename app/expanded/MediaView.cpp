@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include "app/design/ScaledFont.h"
 #include "app/expanded/ContentScale.h"
 #include "app/expanded/MediaArtworkView.h"
+#include "app/expanded/MediaCardAccessibility.h"
+#include "app/expanded/MediaElidedLabel.h"
 #include "app/expanded/MediaFeedbackLineView.h"
 #include "app/expanded/MediaPositionRowView.h"
 #include "app/expanded/MediaTransportButton.h"
@@ -34,15 +37,10 @@ int points(double length) {
 }
 
 QLabel* plainLabel(const QString& text, const QFont& font, const RGBAColor& color, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
+    auto* label = new MediaElidedLabel(text, font, parent);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, toQColor(color));
     label->setPalette(palette);
-    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, 10000));
-    label->setMinimumWidth(0);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return label;
 }
 
@@ -60,6 +58,7 @@ MediaView::MediaView(const ModuleViewEnvironment& environment, const MediaConten
       environment_(environment),
       content_(content),
       layout_(MediaCardPresentation::layout(variant, style)) {
+    installMediaCardAccessibility();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     rebuild();
@@ -109,10 +108,14 @@ void MediaView::rebuild() {
     body_ = next;
     this->QWidget::layout()->addWidget(body_);
     body_->show();
-    const QString label = NimbrelLocalization::text("Now Playing");
-    setAccessibleName(label);
-    setAccessibleDescription(layout_ == MediaCardLayout::full ? QString()
-                                                              : MediaCardPresentation::accessibilityValue(shownTrack()));
+    setAccessibleName(NimbrelLocalization::text("Now Playing"));
+    const QString value =
+        layout_ == MediaCardLayout::full ? QString() : MediaCardPresentation::accessibilityValue(shownTrack());
+    if (value != accessibleValue_) {
+        accessibleValue_ = value;
+        QAccessibleValueChangeEvent event(this, accessibleValue_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QWidget* MediaView::artwork(double side, double cornerRadius, QWidget* parent) const {
@@ -164,13 +167,14 @@ QWidget* MediaView::buildFull() {
     if (track.isFavorited) {
         auto* titleLine = new QWidget(titles);
         auto* titleRow = bareLayout(new QHBoxLayout(titleLine), 6 * m);
-        titleRow->addWidget(plainLabel(title, titleFont, DesignTokens::textPrimary, titleLine), 1);
+        titleRow->addWidget(plainLabel(title, titleFont, DesignTokens::textPrimary, titleLine));
         const MediaFavoriteLook heart = MediaCardPresentation::favorite(*track.isFavorited, cardTint());
         MediaTransportSlot slot{heart.symbol, heart.label, 11.5 * m, 28 * m, heart.tint, 1, heart.accessibleValue,
                                 *track.isFavorited, HUDActionKind::mediaToggleFavorite(), true};
         auto* button = new MediaTransportButton(environment_.appearance, *environment_.frames, slot, titleLine);
         connect(button, &QAbstractButton::clicked, this, [this] { perform(HUDActionKind::mediaToggleFavorite()); });
         titleRow->addWidget(button);
+        titleRow->addStretch(1);
         column->addWidget(titleLine);
     } else {
         column->addWidget(new MarqueeText(environment_.appearance, *environment_.wallClock, title, titleFont,
@@ -291,18 +295,24 @@ QWidget* MediaView::transport(const std::vector<MediaTransportSlot>& slotList, d
     return row;
 }
 
-void MediaView::contextMenuEvent(QContextMenuEvent* event) {
-    const std::vector<MediaMenuToggle> toggles =
-        layout_ == MediaCardLayout::row ? std::vector<MediaMenuToggle>{}
-                                        : MediaCardPresentation::contextMenu(shownTrack());
-    if (toggles.empty()) return QWidget::contextMenuEvent(event);
-    QMenu menu(this);
-    for (const MediaMenuToggle& toggle : toggles) {
+void MediaView::addSecondaryActions(QMenu& menu) {
+    if (layout_ == MediaCardLayout::row) return;
+    for (const MediaMenuToggle& toggle : MediaCardPresentation::contextMenu(shownTrack())) {
         QAction* action = menu.addAction(NimbrelLocalization::text(toggle.label));
         action->setCheckable(true);
         action->setChecked(toggle.isOn);
-        connect(action, &QAction::triggered, this, [this, command = toggle.command] { perform(command); });
+        // The toggle shows the state of the track the menu was built from; a choice that leaves it as
+        // shown sends nothing.
+        connect(action, &QAction::toggled, this, [this, toggle](bool on) {
+            if (on != toggle.isOn) perform(toggle.command);
+        });
     }
+}
+
+void MediaView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    addSecondaryActions(menu);
+    if (menu.isEmpty()) return QWidget::contextMenuEvent(event);
     menu.exec(event->globalPos());
     event->accept();
 }

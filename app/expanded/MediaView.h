@@ -8,6 +8,8 @@
 #include "app/expanded/ModuleViewEnvironment.h"
 #include "core/concurrency/Subscription.h"
 
+class QMenu;
+
 namespace nimbrel {
 
 class MediaFeedbackLineView;
@@ -29,12 +31,17 @@ public:
 
     MediaCardLayout layout() const { return layout_; }
     const MediaContent& shownTrack() const;
+    // What assistive technologies read as the card's value: "title, artist" in the row and duo layouts.
+    const QString& accessibleValue() const { return accessibleValue_; }
     // The parts of the present build, for the tests; absent where the layout has none.
     PlayingIndicatorBars* playingIndicator() const { return bars_; }
     MediaPositionRowView* positionRow() const { return positionRow_; }
     MediaFeedbackLineView* feedbackLine() const { return feedback_; }
     const std::vector<QWidget*>& transportSlots() const { return slots_; }
 
+    // The context menu's shuffle and favourite toggles, checked as the shown track reports them; none
+    // in the row layout or for a track that reports neither.
+    void addSecondaryActions(QMenu& menu);
     // Sends one card command; nothing without a dispatcher.
     void perform(const HUDActionKind& command) const;
 
@@ -55,6 +62,7 @@ private:
     ModuleViewEnvironment environment_;
     MediaContent content_;
     MediaCardLayout layout_;
+    QString accessibleValue_;
     QWidget* body_ = nullptr;
     PlayingIndicatorBars* bars_ = nullptr;
     MediaPositionRowView* positionRow_ = nullptr;

@@ -1,8 +1,14 @@
+#include <algorithm>
+
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
+#include "app/expanded/MediaElidedLabel.h"
 #include "app/expanded/MediaPositionRowView.h"
+#include "app/expanded/MediaTransportButton.h"
 #include "app/expanded/MediaView.h"
 #include "app/expanded/PlayingIndicatorBars.h"
 #include "app/expanded/ScrubBar.h"
@@ -81,6 +87,101 @@ TEST_F(MediaViewTest, ScrubBarCommitsClicksKeysAndAdjusts) {
     bar.setFraction(0.03);
     bar.adjust(AdjustDirection::decrement);
     EXPECT_EQ(commits, (std::vector<double>{0.25, 1, 0}));
+}
+
+TEST_F(MediaViewTest, ReadsStatesAndTheTrackAsAccessibleValues) {
+    MediaContent playing = track(MediaContent::PlayerState::playing);
+    playing.shuffleEnabled = false;
+    playing.isFavorited = true;
+    hub.set(playing);
+    MediaView full(environment(), playing, ModuleVariant::full, MediaCardStyle::standard);
+    full.show();
+    const auto valueOf = [](QObject* object) {
+        return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Value);
+    };
+    QAccessibleInterface* shuffle = QAccessible::queryAccessibleInterface(full.transportSlots().front());
+    EXPECT_EQ(shuffle->text(QAccessible::Name), "Shuffle");
+    EXPECT_EQ(shuffle->text(QAccessible::Value), "Off");
+    EXPECT_FALSE(shuffle->state().checked);
+    const auto buttons = full.findChildren<MediaTransportButton*>();
+    const auto heart = std::find_if(buttons.begin(), buttons.end(), [](MediaTransportButton* button) {
+        return button->slot().label == "Remove from Favorites";
+    });
+    ASSERT_NE(heart, buttons.end());
+    EXPECT_EQ(valueOf(*heart), "Favorited");
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(*heart)->state().checked);
+    EXPECT_EQ(valueOf(&full), "");
+
+    MediaView duo(environment(), playing, ModuleVariant::full, MediaCardStyle::duo);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&duo)->text(QAccessible::Name), "Now Playing");
+    EXPECT_EQ(valueOf(&duo), "Hub song, Band");
+    MediaView row(environment(), playing, ModuleVariant::row, MediaCardStyle::standard);
+    EXPECT_EQ(valueOf(&row), "Hub song, Band");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&row)->childCount(), 0);
+    playing.title = "Next song";
+    hub.set(playing);
+    EXPECT_EQ(valueOf(&row), "Next song, Band");
+}
+
+TEST_F(MediaViewTest, FullTitleBesideTheHeartIsElidedToFitAndTheHeartFollowsIt) {
+    MediaContent favourite = track(MediaContent::PlayerState::paused);
+    favourite.isFavorited = false;
+    for (const std::string& title : {std::string(120, 'W'), std::string("Short")}) {
+        favourite.title = title;
+        MediaView card(environment(), favourite, ModuleVariant::full, MediaCardStyle::standard);
+        card.resize(300, 200);
+        card.show();
+        QApplication::processEvents();
+        const auto labels = card.findChildren<MediaElidedLabel*>();
+        ASSERT_EQ(labels.size(), 1);
+        const MediaElidedLabel* label = labels.front();
+        const auto hearts = card.findChildren<MediaTransportButton*>();
+        const auto heart = std::find_if(hearts.begin(), hearts.end(), [](MediaTransportButton* button) {
+            return button->slot().label == "Add to Favorites";
+        });
+        ASSERT_NE(heart, hearts.end());
+        EXPECT_EQ(label->accessibleName(), QString::fromStdString(title));
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
+        EXPECT_LT(label->geometry().right(), (*heart)->geometry().left());
+        if (title == "Short") {
+            EXPECT_EQ(label->text(), "Short");
+            EXPECT_LT((*heart)->geometry().right(), 200);
+        } else {
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+            EXPECT_GT(label->text().size(), 1);
+        }
+    }
+}
+
+TEST_F(MediaViewTest, ContextMenuChecksTheShownStates) {
+    struct Case {
+        std::optional<bool> shuffle;
+        std::optional<bool> favourite;
+        ModuleVariant variant;
+        std::vector<std::pair<QString, bool>> toggles;
+    };
+    const std::vector<Case> cases{
+        {true, false, ModuleVariant::full, {{"Shuffle", true}, {"Favorite", false}}},
+        {false, true, ModuleVariant::full, {{"Shuffle", false}, {"Favorite", true}}},
+        {std::nullopt, true, ModuleVariant::full, {{"Favorite", true}}},
+        {std::nullopt, std::nullopt, ModuleVariant::full, {}},
+        {true, true, ModuleVariant::row, {}},
+    };
+    for (const Case& each : cases) {
+        MediaContent shown = track(MediaContent::PlayerState::playing);
+        shown.shuffleEnabled = each.shuffle;
+        shown.isFavorited = each.favourite;
+        hub.set(shown);
+        MediaView card(environment(), shown, each.variant, MediaCardStyle::duo);
+        QMenu menu;
+        card.addSecondaryActions(menu);
+        std::vector<std::pair<QString, bool>> toggles;
+        for (const QAction* action : menu.actions()) {
+            EXPECT_TRUE(action->isCheckable());
+            toggles.emplace_back(action->text(), action->isChecked());
+        }
+        EXPECT_EQ(toggles, each.toggles);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#include "app/expanded/MediaElidedLabel.h"
+
+#include <QFontMetrics>
+
+namespace nimbrel {
+
+MediaElidedLabel::MediaElidedLabel(const QString& text, const QFont& font, QWidget* parent)
+    : QLabel(parent), fullText_(text) {
+    setTextFormat(Qt::PlainText);
+    setFont(font);
+    setAccessibleName(fullText_);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setText(fullText_);
+}
+
+QSize MediaElidedLabel::sizeHint() const {
+    const QMargins margins = contentsMargins();
+    return {QFontMetrics(font()).horizontalAdvance(fullText_) + margins.left() + margins.right(),
+            QLabel::sizeHint().height()};
+}
+
+QSize MediaElidedLabel::minimumSizeHint() const {
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void MediaElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void MediaElidedLabel::elide() {
+    const QString shown = QFontMetrics(font()).elidedText(fullText_, Qt::ElideRight, contentsRect().width());
+    if (shown != text()) setText(shown);
+}
+
+}  // namespace nimbrel
