@@ -89,8 +89,9 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
     peek_->hide();
     ribbonEffect_ = new IslandContentEffect(ribbon_);
     ribbon_->setGraphicsEffect(ribbonEffect_);
-    peekEffect_ = new IslandContentEffect(peek_);
-    peek_->setGraphicsEffect(peekEffect_);
+    // The peek card fades its own row in as it reveals an event (an effect of its own on the row), and
+    // Qt widgets do not nest effects: the card takes no content effect, so it swaps without the fade
+    // and the pointer pulse that the ribbon and the open island take.
     if (environment_.fileShelf != nullptr) {
         drops_ = std::make_unique<IslandDropHandler>(environment_.views.store, environment_.views.navigation,
                                                      *environment_.fileShelf, [this](bool targeted) {
@@ -266,14 +267,14 @@ void HUDSurfaceView::placeContent(const HUDSurfaceShape& shape) {
 }
 
 void HUDSurfaceView::applyContentMotion() {
-    applyContentMotion(*ribbon_, *ribbonEffect_, ribbonFade_, IslandContent::ribbon);
-    applyContentMotion(*peek_, *peekEffect_, peekFade_, IslandContent::peekCard);
+    applyContentMotion(*ribbon_, ribbonEffect_, ribbonFade_, IslandContent::ribbon);
+    applyContentMotion(*peek_, nullptr, peekFade_, IslandContent::peekCard);
     if (expanded_ != nullptr) {
-        applyContentMotion(*expanded_, *expandedEffect_, expandedFade_, IslandContent::expandedView);
+        applyContentMotion(*expanded_, expandedEffect_, expandedFade_, IslandContent::expandedView);
     }
 }
 
-void HUDSurfaceView::applyContentMotion(QWidget& content, IslandContentEffect& effect, const AnimatedValue& fade,
+void HUDSurfaceView::applyContentMotion(QWidget& content, IslandContentEffect* effect, const AnimatedValue& fade,
                                         IslandContent kind) {
     const bool current = content_ == kind;
     const double opacity = fade.value() * opacity_.value();
@@ -283,9 +284,11 @@ void HUDSurfaceView::applyContentMotion(QWidget& content, IslandContentEffect& e
         closeExpandedView();
         return;
     }
-    effect.setOpacity(opacity);
-    // Scaled about the island's top centre, like the outline.
-    effect.setScale(scale_.value(), QPointF(centreX_.value(), 0) - QPointF(content.pos()));
+    if (effect != nullptr) {
+        effect->setOpacity(opacity);
+        // Scaled about the island's top centre, like the outline.
+        effect->setScale(scale_.value(), QPointF(centreX_.value(), 0) - QPointF(content.pos()));
+    }
     content.setAttribute(Qt::WA_TransparentForMouseEvents, !current);
     content.setVisible(shown);
 }

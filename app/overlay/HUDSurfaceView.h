@@ -79,7 +79,7 @@ private:
     // Fades and scales each piece of content with its own fade and the island's opacity and scale, and
     // lets go of content that has faded out.
     void applyContentMotion();
-    void applyContentMotion(QWidget& content, IslandContentEffect& effect, const AnimatedValue& fade,
+    void applyContentMotion(QWidget& content, IslandContentEffect* effect, const AnimatedValue& fade,
                             IslandContent kind);
     void publishPeekGeometry(const HUDSurfaceInputs& inputs);
     void openExpandedView();
@@ -103,7 +103,6 @@ private:
     std::optional<HUDMode::Kind> lastMode_;
     IslandContent content_ = IslandContent::nothing;
     IslandContentEffect* ribbonEffect_;
-    IslandContentEffect* peekEffect_;
     IslandContentEffect* expandedEffect_ = nullptr;
     std::optional<HUDSurfaceShape> lastShape_;
     // The press of a drag over the island, in global Qt coordinates.
