@@ -433,7 +433,9 @@ void HUDSurfaceView::paintEvent(QPaintEvent*) {
         const IslandShape shape{.bottomRadius = radius,
                                 .topFillet = HUDSurfacePresentation::topFillet(radius),
                                 .topRadius = topRadius_.value()};
-        painter.drawPath(shape.path(island));
+        // The outline is drawn as one: the body and its top fillets are pieces of one path, whose seams
+        // a stroke would otherwise trace across the island.
+        painter.drawPath(shape.path(island).simplified());
     }
 }
 
