@@ -12,7 +12,8 @@ void HUDHoverPulse::arrive() {
     const std::uint64_t generation = ++generation_;
     pending_ = true;
     isOn_.set(true);
-    spawn(endAfterHold(weak_from_this(), clock_, main_, generation)).detach();
+    // A newer arrival's end replaces (and cancels) the one under way.
+    end_ = spawn(endAfterHold(weak_from_this(), clock_, main_, generation));
 }
 
 void HUDHoverPulse::cancel() {

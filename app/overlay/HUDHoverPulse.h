@@ -45,6 +45,8 @@ private:
     ObservableValue<bool> isOn_{false};
     bool pending_ = false;
     std::uint64_t generation_ = 0;
+    // The end of the pulse under way; it ends with the pulse.
+    TaskHandle end_;
 };
 
 }  // namespace nimbrel

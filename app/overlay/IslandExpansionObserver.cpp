@@ -45,7 +45,7 @@ void IslandExpansionObserver::noteAnimatedHeight(double height) {
 
 void IslandExpansionObserver::expansionBegan(std::uint64_t generation, ResolvedMotionBehavior motion) {
     if (motion == ResolvedMotionBehavior::full) {
-        spawn(reportAfter(clock_, main_, settleFallback, completion_, generation)).detach();
+        fallback_ = spawn(reportAfter(clock_, main_, settleFallback, completion_, generation));
     } else {
         report(generation);
     }

@@ -5,6 +5,7 @@
 
 #include "app/design/ResolvedMotionBehavior.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/Task.h"
 #include "core/time/TimeSource.h"
 
 namespace nimbrel {
@@ -39,6 +40,8 @@ private:
     // The generation reported by the height, so that the frames near the end report it once.
     std::uint64_t reportedGeneration_ = 0;
     bool hasReported_ = false;
+    // The fallback report of the newest expansion; it ends with the observer.
+    TaskHandle fallback_;
 };
 
 }  // namespace nimbrel

@@ -11,7 +11,8 @@ std::shared_ptr<IslandMediaSkipNudge> IslandMediaSkipNudge::create(TimeSource& c
 void IslandMediaSkipNudge::nudge(double direction) {
     const std::uint64_t generation = ++generation_;
     direction_.set(direction);
-    spawn(resetAfterHold(weak_from_this(), clock_, main_, generation)).detach();
+    // A newer nudge's reset replaces (and cancels) the one under way.
+    reset_ = spawn(resetAfterHold(weak_from_this(), clock_, main_, generation));
 }
 
 Task IslandMediaSkipNudge::resetAfterHold(std::weak_ptr<IslandMediaSkipNudge> owner, TimeSource& clock,

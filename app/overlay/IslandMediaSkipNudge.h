@@ -42,6 +42,8 @@ private:
     Executor& main_;
     ObservableValue<double> direction_{0};
     std::uint64_t generation_ = 0;
+    // The reset under way; it ends with the nudge.
+    TaskHandle reset_;
 };
 
 }  // namespace nimbrel

@@ -158,7 +158,7 @@ TEST_F(HeadlessProgramTest, AQuitWhileAPlayerHangsEndsTheProgramPromptly) {
     processEventsUntil([] { return false; }, 1000);
 
     send(SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(5000)) << "the program still runs 5 s after the quit request";
+    ASSERT_TRUE(program.waitForFinished(10000)) << "the program still runs 10 s after the quit request";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }

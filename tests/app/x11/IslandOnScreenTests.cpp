@@ -89,6 +89,13 @@ protected:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((folder / "config").string()));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((folder / "runtime").string()));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Under AddressSanitizer the program on Qt's xcb platform loads libxkbcommon-x11, whose bounded
+        // strndup of atom names the strict string checks misreport (this test program leaves them out
+        // through SanitizerSuppressions.cpp).
+        if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                                   QStringLiteral(":strict_string_checks=0"));
+        }
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
         program.setArguments(arguments);
