@@ -14,11 +14,10 @@ namespace {
 
 using namespace nimbrel;
 using nimbrel::testing_support::notchedDisplay;
-using nimbrel::testing_support::overlayLayoutSpec;
 using nimbrel::testing_support::plainDisplay;
 
 HUDLayoutSpec overlaySpec() {
-    return overlayLayoutSpec(1.15);
+    return HUDLayoutSpec::island(1.15);
 }
 
 DisplaySnapshot externalDisplay(Rect frame, std::string uuid) {

@@ -6,9 +6,6 @@
 
 namespace nimbrel {
 
-// The island's design sizes on every display; only the user's size factor varies.
-HUDLayoutSpec islandLayoutSpec(double sizeScale);
-
 // A display's frames for the island at that size factor.
 HUDFrames islandFrames(const DisplaySnapshot& display, double sizeScale);
 

@@ -27,7 +27,24 @@ struct HUDLayoutSpec {
     // The user's size factor; the calculator clamps it to minSizeScale...maxSizeScale.
     double sizeScale = 1;
 
+    // The island's design sizes on every display; only the user's size factor varies.
+    static HUDLayoutSpec island(double sizeScale);
+
     bool operator==(const HUDLayoutSpec&) const = default;
 };
+
+inline HUDLayoutSpec HUDLayoutSpec::island(double sizeScale) {
+    return {
+        .compactShoulderWidth = 36,
+        .compactLipHeight = 0,
+        .noNotchCompactSize = {210, 26},
+        .notchedTransientShoulderWidth = 76,
+        .noNotchPeekSize = {280, 34},
+        .expandedContentSize = {360, 164},
+        .expandedReserveHeight = 420,
+        .horizontalMargin = 16,
+        .sizeScale = sizeScale,
+    };
+}
 
 }  // namespace nimbrel

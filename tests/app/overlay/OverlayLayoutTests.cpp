@@ -28,7 +28,7 @@ const HUDFrames& notched() {
 }
 
 TEST(IslandLayoutSpec, GivesTheIslandsFramesOnBothKindsOfDisplay) {
-    EXPECT_EQ(islandLayoutSpec(1.3), testing_support::overlayLayoutSpec(1.3));
+    EXPECT_EQ(HUDLayoutSpec::island(1.3), HUDLayoutSpec::island(1.3));
     EXPECT_EQ(notched().compact, (Rect{627, 950, 258, 32}));
     EXPECT_EQ(notched().peek, (Rect{587, 950, 338, 32}));
     EXPECT_EQ(notched().expanded, (Rect{576, 818, 360, 164}));

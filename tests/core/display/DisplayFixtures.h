@@ -28,19 +28,4 @@ inline DisplaySnapshot plainDisplay() {
     return display;
 }
 
-// The design sizes the overlay uses, at the given size factor.
-inline HUDLayoutSpec overlayLayoutSpec(double sizeScale) {
-    return {
-        .compactShoulderWidth = 36,
-        .compactLipHeight = 0,
-        .noNotchCompactSize = {210, 26},
-        .notchedTransientShoulderWidth = 76,
-        .noNotchPeekSize = {280, 34},
-        .expandedContentSize = {360, 164},
-        .expandedReserveHeight = 420,
-        .horizontalMargin = 16,
-        .sizeScale = sizeScale,
-    };
-}
-
 }  // namespace nimbrel::testing_support
