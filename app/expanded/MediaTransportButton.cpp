@@ -2,14 +2,17 @@
 
 #include <cmath>
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/design/AppearanceModel.h"
 #include "app/design/ContinuousRoundedRect.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/SymbolImage.h"
 #include "app/expanded/MediaCardAccessibility.h"
+#include "app/expanded/MediaSymbolSwapLook.h"
 
 namespace nimbrel {
 namespace {
@@ -20,13 +23,35 @@ constexpr double requestedCornerRadius = 12;
 
 MediaTransportButton::MediaTransportButton(const AppearanceModel& appearance, FrameClock& clock,
                                            const MediaTransportSlot& slot, QWidget* parent)
-    : IslandButton(appearance, clock, parent), slot_(slot) {
+    : IslandButton(appearance, clock, parent), slot_(slot), symbol_(clock, slot.symbol) {
     installMediaCardAccessibility();
+    symbol_.setChangeHandler([this] { update(); });
+    applySlotState();
+    setFixedSize(sizeHint());
+}
+
+void MediaTransportButton::setSlot(const MediaTransportSlot& slot) {
+    if (slot.symbol != slot_.symbol) {
+        const ResolvedMotionBehavior motion = appearance().motionBehavior();
+        replaces_ = motion == ResolvedMotionBehavior::full;
+        symbol_.change(slot.symbol, MediaSymbolSwapLook::animation(motion));
+    }
+    const bool valueChanged = slot.accessibleValue != slot_.accessibleValue;
+    slot_ = slot;
+    applySlotState();
+    if (valueChanged) {
+        QAccessibleValueChangeEvent event(this, NimbrelLocalization::text(slot_.accessibleValue));
+        QAccessible::updateAccessibility(&event);
+    }
+    setFixedSize(sizeHint());
+    update();
+}
+
+void MediaTransportButton::applySlotState() {
     setAccessibleName(NimbrelLocalization::text(slot_.label));
     setToolTip(accessibleName());
     setCheckable(slot_.selected);
     setChecked(slot_.selected);
-    setFixedSize(sizeHint());
 }
 
 QSize MediaTransportButton::sizeHint() const {
@@ -54,10 +79,20 @@ void MediaTransportButton::paintEvent(QPaintEvent*) {
     const double radius = IslandButtonLook::circleCornerRadius(slot_.diameter, requestedCornerRadius);
     ContinuousRoundedRect::add(shape, bounds, radius, radius);
     painter.fillPath(shape, toQColor(currentFill()));
-    painter.setOpacity(slot_.opacity);
-    const double glyph = SymbolImage::side(slot_.symbolSize);
+    const MediaSymbolSwapLayers layers = MediaSymbolSwapLook::layers(symbol_.progress(), replaces_);
+    if (symbol_.previous()) paintSymbol(painter, centre, *symbol_.previous(), layers.leaving);
+    paintSymbol(painter, centre, symbol_.current(), symbol_.previous() ? layers.arriving : MediaSymbolLayer{});
+}
+
+void MediaTransportButton::paintSymbol(QPainter& painter, const QPointF& centre, const std::string& symbol,
+                                       const MediaSymbolLayer& layer) const {
+    if (!(layer.opacity > 0)) return;
+    painter.save();
+    painter.setOpacity(slot_.opacity * layer.opacity);
+    const double glyph = SymbolImage::side(slot_.symbolSize) * layer.scale;
     SymbolImage::paint(painter, QRectF(centre.x() - glyph / 2, centre.y() - glyph / 2, glyph, glyph),
-                       QString::fromStdString(slot_.symbol), toQColor(slot_.tint));
+                       QString::fromStdString(symbol), toQColor(slot_.tint));
+    painter.restore();
 }
 
 }  // namespace nimbrel
