@@ -178,6 +178,7 @@ TEST_F(MediaViewTest, ContextMenuChecksTheShownStates) {
         std::vector<std::pair<QString, bool>> toggles;
         for (const QAction* action : menu.actions()) {
             EXPECT_TRUE(action->isCheckable());
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
             toggles.emplace_back(action->text(), action->isChecked());
         }
         EXPECT_EQ(toggles, each.toggles);
