@@ -1,9 +1,20 @@
 #pragma once
 
+#include <string>
+
 #include "app/design/MotionAnimation.h"
 #include "app/design/ResolvedMotionBehavior.h"
+#include "core/appearance/RGBAColor.h"
 
 namespace nimbrel {
+
+// A button's symbol as drawn: its name, colour and opacity. A leaving symbol keeps the face it had.
+struct MediaSymbolFace {
+    std::string symbol{};
+    RGBAColor tint{};
+    double opacity = 1;
+    bool operator==(const MediaSymbolFace&) const = default;
+};
 
 // How one symbol of a swap is drawn in a frame: its scale about its centre and its opacity.
 struct MediaSymbolLayer {

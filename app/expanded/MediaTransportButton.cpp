@@ -19,11 +19,15 @@ namespace {
 
 constexpr double requestedCornerRadius = 12;
 
+MediaSymbolFace faceOf(const MediaTransportSlot& slot) {
+    return {slot.symbol, slot.tint, slot.opacity};
+}
+
 }  // namespace
 
 MediaTransportButton::MediaTransportButton(const AppearanceModel& appearance, FrameClock& clock,
                                            const MediaTransportSlot& slot, QWidget* parent)
-    : IslandButton(appearance, clock, parent), slot_(slot), symbol_(clock, slot.symbol) {
+    : IslandButton(appearance, clock, parent), slot_(slot), symbol_(clock, faceOf(slot)) {
     installMediaCardAccessibility();
     symbol_.setChangeHandler([this] { update(); });
     applySlotState();
@@ -34,7 +38,9 @@ void MediaTransportButton::setSlot(const MediaTransportSlot& slot) {
     if (slot.symbol != slot_.symbol) {
         const ResolvedMotionBehavior motion = appearance().motionBehavior();
         replaces_ = motion == ResolvedMotionBehavior::full;
-        symbol_.change(slot.symbol, MediaSymbolSwapLook::animation(motion));
+        symbol_.change(faceOf(slot), MediaSymbolSwapLook::animation(motion));
+    } else {
+        symbol_.replace(faceOf(slot));
     }
     const bool valueChanged = slot.accessibleValue != slot_.accessibleValue;
     slot_ = slot;
@@ -84,14 +90,14 @@ void MediaTransportButton::paintEvent(QPaintEvent*) {
     paintSymbol(painter, centre, symbol_.current(), symbol_.previous() ? layers.arriving : MediaSymbolLayer{});
 }
 
-void MediaTransportButton::paintSymbol(QPainter& painter, const QPointF& centre, const std::string& symbol,
+void MediaTransportButton::paintSymbol(QPainter& painter, const QPointF& centre, const MediaSymbolFace& face,
                                        const MediaSymbolLayer& layer) const {
     if (!(layer.opacity > 0)) return;
     painter.save();
-    painter.setOpacity(slot_.opacity * layer.opacity);
+    painter.setOpacity(face.opacity * layer.opacity);
     const double glyph = SymbolImage::side(slot_.symbolSize) * layer.scale;
     SymbolImage::paint(painter, QRectF(centre.x() - glyph / 2, centre.y() - glyph / 2, glyph, glyph),
-                       QString::fromStdString(symbol), toQColor(slot_.tint));
+                       QString::fromStdString(face.symbol), toQColor(face.tint));
     painter.restore();
 }
 

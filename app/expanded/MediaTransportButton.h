@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "app/design/ContentTransition.h"
 #include "app/design/IslandButton.h"
 #include "app/expanded/MediaCardPresentation.h"
@@ -22,7 +20,7 @@ public:
     const MediaTransportSlot& slot() const { return slot_; }
     // Shows `slot` in place of the present one (the same button in a new state).
     void setSlot(const MediaTransportSlot& slot);
-    const ContentTransition<std::string>& symbol() const { return symbol_; }
+    const ContentTransition<MediaSymbolFace>& symbol() const { return symbol_; }
     QSize sizeHint() const override;
 
 protected:
@@ -32,11 +30,11 @@ protected:
 
 private:
     void applySlotState();
-    void paintSymbol(QPainter& painter, const QPointF& centre, const std::string& symbol,
+    void paintSymbol(QPainter& painter, const QPointF& centre, const MediaSymbolFace& face,
                      const MediaSymbolLayer& layer) const;
 
     MediaTransportSlot slot_;
-    ContentTransition<std::string> symbol_;
+    ContentTransition<MediaSymbolFace> symbol_;
     // Whether the running swap is the replace effect (it began at full motion) or a cross-fade.
     bool replaces_ = false;
 };

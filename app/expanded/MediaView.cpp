@@ -241,7 +241,9 @@ QWidget* MediaView::buildRow() {
                                  DesignTokens::textSecondary, titles);
         column->addWidget(artistLine_);
     }
-    line->addWidget(titles, 1);
+    // The titles take their natural width between the two flexible spacers, and shrink only when the line
+    // is too narrow for them.
+    line->addWidget(titles);
     line->addWidget(playingBars(0.78, QMargins(2, 0, 0, 0), row));
     line->addSpacing(10);
     line->addStretch(1);

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "app/design/DesignTokens.h"
 #include "app/expanded/MediaArtworkView.h"
 #include "app/expanded/MediaFeedbackLineView.h"
 #include "app/expanded/MediaPositionRowView.h"
@@ -131,11 +132,16 @@ TEST_P(MediaCardMotionLevelTest, PlayAndPauseAndTheHeartSwapSymbolsInTheSameButt
     ASSERT_EQ(playPause(*card), button);
     EXPECT_EQ(button->slot().symbol, "play.fill");
     EXPECT_EQ(button->accessibleName(), "Play");
-    EXPECT_EQ(button->symbol().current(), "play.fill");
-    EXPECT_EQ((*heart)->symbol().current(), "heart.fill");
+    EXPECT_EQ(button->symbol().current().symbol, "play.fill");
+    EXPECT_EQ((*heart)->symbol().current().symbol, "heart.fill");
     if (animates()) {
-        EXPECT_EQ(button->symbol().previous(), std::optional<std::string>("pause.fill"));
-        EXPECT_EQ((*heart)->symbol().previous(), std::optional<std::string>("heart"));
+        ASSERT_TRUE(button->symbol().previous());
+        EXPECT_EQ(button->symbol().previous()->symbol, "pause.fill");
+        // The empty heart leaves in its own colour while the filled one comes in the card's tint.
+        ASSERT_TRUE((*heart)->symbol().previous());
+        EXPECT_EQ((*heart)->symbol().previous()->symbol, "heart");
+        EXPECT_EQ((*heart)->symbol().previous()->tint, DesignTokens::textSecondary);
+        EXPECT_NE((*heart)->symbol().current().tint, DesignTokens::textSecondary);
         EXPECT_TRUE(clock.hasMovingValues());
     } else {
         EXPECT_FALSE(button->symbol().previous());
