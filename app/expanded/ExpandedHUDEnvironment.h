@@ -28,8 +28,9 @@ struct ExpandedHUDEnvironment {
     ActionDispatcher& dispatcher;
     HUDNavigationModel& navigation;
     FrameClock& frames;
-    // The program's continuous clock (the pager's wheel cool-down) and the wall clock (the strip's times).
-    const TimeSource& continuousClock;
+    // The program's continuous clock (the pager's wheel cool-down, the media card's feedback delay) and
+    // the wall clock (the strip's times).
+    TimeSource& continuousClock;
     const WallClock& wallClock;
     // Absent, the module views show everything the preferences could hide.
     const HUDPreferencesModel* preferences = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/design/DesignTokens.h"
+#include "app/design/MotionTokens.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/expanded/DurationFormatting.h"
 
@@ -13,6 +14,7 @@ namespace {
 constexpr double hour = 3600;
 constexpr double smallCircle = 38;
 constexpr double prominentCircle = 44;
+constexpr MotionAnimation artworkFade = MotionAnimation::easeOut(0.24);
 
 MediaTransportSlot button(std::string symbol, std::string label, double symbolSize, bool prominent,
                           HUDActionKind command, double m) {
@@ -49,6 +51,15 @@ RGBAColor tint(const std::optional<RGBAColor>& artworkAccent, const RGBAColor& a
 
 bool isPlaying(const MediaContent& track) {
     return track.state == MediaContent::PlayerState::playing;
+}
+
+bool hasPosition(const MediaContent& track) {
+    return track.durationSeconds && *track.durationSeconds > 0;
+}
+
+MediaCardParts parts(const MediaContent& track) {
+    return {!track.artist.empty(), track.isFavorited.has_value(), track.shuffleEnabled.has_value(),
+            hasPosition(track)};
 }
 
 QString accessibilityValue(const MediaContent& track) {
@@ -89,7 +100,7 @@ MediaFavoriteLook favorite(bool isFavorited, const RGBAColor& cardTint) {
 }
 
 std::optional<MediaPositionRow> positionRow(const MediaContent& track, double positionSeconds, double m) {
-    if (!track.durationSeconds || !(*track.durationSeconds > 0)) return std::nullopt;
+    if (!hasPosition(track)) return std::nullopt;
     const double duration = *track.durationSeconds;
     const bool longForm = duration >= hour || positionSeconds >= hour;
     return MediaPositionRow{
@@ -122,6 +133,14 @@ MediaFeedbackLine feedback(const MediaHub::ActionPhase& phase, bool slowActionVi
         return {"exclamationmark.circle", "Couldn’t control the player", false, true};
     }
     return {};
+}
+
+MotionAnimation artworkChange(ResolvedMotionBehavior motion) {
+    return MotionTokens::forBehavior(artworkFade, motion);
+}
+
+MotionAnimation feedbackChange(ResolvedMotionBehavior motion) {
+    return MotionTokens::forBehavior(MotionTokens::peek, motion);
 }
 
 std::vector<MediaMenuToggle> contextMenu(const MediaContent& track) {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "app/design/MotionAnimation.h"
+#include "app/design/ResolvedMotionBehavior.h"
 #include "app/expanded/ModuleVariant.h"
 #include "app/sources/MediaHub.h"
 #include "core/appearance/RGBAColor.h"
@@ -70,6 +72,17 @@ struct MediaMenuToggle {
     HUDActionKind command = HUDActionKind::mediaToggleShuffle();
 };
 
+// The parts a layout is built of for a track: a new report that keeps them is shown by the parts
+// already there (titles, symbols, position and artwork change in place and can animate); one that
+// changes them builds the layout anew.
+struct MediaCardParts {
+    bool hasArtist = false;
+    bool favoriteKnown = false;
+    bool shuffleKnown = false;
+    bool hasPosition = false;
+    bool operator==(const MediaCardParts&) const = default;
+};
+
 // What the media card shows, as plain decisions over the track, the hub's values and the media scale m.
 namespace MediaCardPresentation {
 
@@ -79,6 +92,9 @@ const MediaContent& shownTrack(const std::optional<MediaContent>& hubContent, co
 // The artwork's sampled colour when there is one, else the appearance's accent.
 RGBAColor tint(const std::optional<RGBAColor>& artworkAccent, const RGBAColor& appearanceAccent);
 bool isPlaying(const MediaContent& track);
+// The track has a positive duration, so the card shows its position.
+bool hasPosition(const MediaContent& track);
+MediaCardParts parts(const MediaContent& track);
 // "title, artist" for assistive technologies.
 QString accessibilityValue(const MediaContent& track);
 // The duo layout's title: "Now Playing" (localized) for an empty one.
@@ -94,6 +110,10 @@ std::optional<MediaPositionRow> positionRow(const MediaContent& track, double po
 // The seek a committed fraction of the track asks for.
 double seekSeconds(double fraction, double durationSeconds);
 MediaFeedbackLine feedback(const MediaHub::ActionPhase& phase, bool slowActionVisible);
+// How a new track's artwork arrives: an ease-out of 0.24 s at full motion, the reduced fade, or at once.
+MotionAnimation artworkChange(ResolvedMotionBehavior motion);
+// How the feedback line changes to another: the peek spring at full motion, the reduced fade, or at once.
+MotionAnimation feedbackChange(ResolvedMotionBehavior motion);
 // The shuffle and favourite toggles the track reports a state for, in this order.
 std::vector<MediaMenuToggle> contextMenu(const MediaContent& track);
 

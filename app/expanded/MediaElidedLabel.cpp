@@ -13,6 +13,14 @@ MediaElidedLabel::MediaElidedLabel(const QString& text, const QFont& font, QWidg
     setText(fullText_);
 }
 
+void MediaElidedLabel::setFullText(const QString& text) {
+    if (text == fullText_) return;
+    fullText_ = text;
+    setAccessibleName(fullText_);
+    updateGeometry();
+    elide();
+}
+
 QSize MediaElidedLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
     return {QFontMetrics(font()).horizontalAdvance(fullText_) + margins.left() + margins.right(),

@@ -14,6 +14,7 @@ public:
     MediaElidedLabel(const QString& text, const QFont& font, QWidget* parent = nullptr);
 
     const QString& fullText() const { return fullText_; }
+    void setFullText(const QString& text);
     // Asks for the full text's width, and takes any width down to none.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,5 +1,6 @@
 #include "app/expanded/MediaFeedbackLineView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPainter>
@@ -11,11 +12,11 @@
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
 #include "app/expanded/ContentScale.h"
+#include "app/expanded/MediaSlowActionDelay.h"
 
 namespace nimbrel {
 namespace {
 
-constexpr int slowActionMilliseconds = 450;
 constexpr double lineHeight = 14;
 
 bool inProgress(const MediaHub::ActionPhase& phase) {
@@ -24,55 +25,75 @@ bool inProgress(const MediaHub::ActionPhase& phase) {
 
 }  // namespace
 
-MediaFeedbackLineView::MediaFeedbackLineView(const AppearanceModel& appearance, QWidget* parent)
-    : QWidget(parent), appearance_(appearance) {
+MediaFeedbackLineView::MediaFeedbackLineView(const AppearanceModel& appearance, FrameClock& frames,
+                                             TimeSource& continuousClock, QWidget* parent)
+    : QWidget(parent),
+      appearance_(appearance),
+      line_(frames, MediaFeedbackLine{}),
+      slowAction_(MediaSlowActionDelay::create(continuousClock)) {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setFixedHeight(static_cast<int>(std::ceil(lineHeight * mediaScale(appearance_.sizeScale().value()))));
-    slowDelay_.setSingleShot(true);
-    slowDelay_.setInterval(slowActionMilliseconds);
-    connect(&slowDelay_, &QTimer::timeout, this, [this] {
-        slowActionVisible_ = inProgress(phase_);
-        show(MediaCardPresentation::feedback(phase_, slowActionVisible_));
-    });
+    line_.setChangeHandler([this] { update(); });
+    slowActionObservation_ = slowAction_->slowActionVisible().addObserver([this](bool) { present(); });
+}
+
+MediaFeedbackLineView::~MediaFeedbackLineView() = default;
+
+bool MediaFeedbackLineView::slowActionVisible() const {
+    return slowAction_->slowActionVisible().value();
 }
 
 void MediaFeedbackLineView::setPhase(const MediaHub::ActionPhase& phase) {
     const bool flipped = inProgress(phase) != inProgress(phase_);
     phase_ = phase;
-    if (flipped) {
-        slowActionVisible_ = false;
-        if (inProgress(phase_)) {
-            slowDelay_.start();
-        } else {
-            slowDelay_.stop();
-        }
-    }
-    show(MediaCardPresentation::feedback(phase_, slowActionVisible_));
+    if (flipped && isVisible()) slowAction_->start(inProgress(phase_));
+    present();
 }
 
-void MediaFeedbackLineView::show(const MediaFeedbackLine& line) {
-    if (line == line_) return;
-    line_ = line;
-    setAccessibleName(line_.message.empty() ? QString() : NimbrelLocalization::text(line_.message));
+void MediaFeedbackLineView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    slowAction_->start(inProgress(phase_));
+}
+
+void MediaFeedbackLineView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    slowAction_->stop();
+}
+
+void MediaFeedbackLineView::present() {
+    const MediaFeedbackLine next = MediaCardPresentation::feedback(phase_, slowActionVisible());
+    if (next == line_.current()) return;
+    line_.change(next, MediaCardPresentation::feedbackChange(appearance_.motionBehavior()));
+    setAccessibleName(next.message.empty() ? QString() : NimbrelLocalization::text(next.message));
     update();
 }
 
 void MediaFeedbackLineView::paintEvent(QPaintEvent*) {
-    if (line_.message.empty()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    const double arriving = std::clamp(line_.progress(), 0.0, 1.0);
+    if (const std::optional<MediaFeedbackLine>& leaving = line_.previous()) {
+        painter.setOpacity(1 - arriving);
+        paintLine(painter, *leaving);
+    }
+    painter.setOpacity(arriving);
+    paintLine(painter, line_.current());
+}
+
+void MediaFeedbackLineView::paintLine(QPainter& painter, const MediaFeedbackLine& line) const {
+    if (line.message.empty()) return;
     const double m = mediaScale(appearance_.sizeScale().value());
-    RGBAColor color = line_.isError ? DesignTokens::tintError : DesignTokens::textSecondary;
-    if (line_.isError) color.alpha *= 0.88;
+    RGBAColor color = line.isError ? DesignTokens::tintError : DesignTokens::textSecondary;
+    if (line.isError) color.alpha *= 0.88;
     const QFont font = scaledMediaFont(appearance_, 9.5, QFont::Medium);
-    const QString message = NimbrelLocalization::text(line_.message);
-    const double glyph = line_.showsProgress || !line_.symbol.empty() ? SymbolImage::side(8.5 * m) : 0;
+    const QString message = NimbrelLocalization::text(line.message);
+    const double glyph = line.showsProgress || !line.symbol.empty() ? SymbolImage::side(8.5 * m) : 0;
     const double spacing = glyph > 0 ? 5 * m : 0;
     const double textWidth = QFontMetricsF(font).horizontalAdvance(message);
     double x = (width() - glyph - spacing - textWidth) / 2;
     if (glyph > 0) {
-        const QString symbol = line_.showsProgress ? QStringLiteral("arrow.triangle.2.circlepath")
-                                                   : QString::fromStdString(line_.symbol);
+        const QString symbol = line.showsProgress ? QStringLiteral("arrow.triangle.2.circlepath")
+                                                  : QString::fromStdString(line.symbol);
         SymbolImage::paint(painter, QRectF(x, (height() - glyph) / 2, glyph, glyph), symbol, toQColor(color));
         x += glyph + spacing;
     }

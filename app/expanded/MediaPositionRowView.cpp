@@ -31,18 +31,22 @@ QLabel* timeLabel(const QFont& font, Qt::Alignment alignment, QWidget* parent) {
 
 }  // namespace
 
-MediaPositionRowView::MediaPositionRowView(const AppearanceModel& appearance, const MediaContent& track,
-                                           double horizontalInset, std::function<double()> position,
-                                           std::function<void(double seconds)> seek, QWidget* parent)
+MediaPositionRowView::MediaPositionRowView(const AppearanceModel& appearance, FrameClock& clock,
+                                           const MediaContent& track, double horizontalInset,
+                                           std::function<double()> position, std::function<void(double seconds)> seek,
+                                           QWidget* parent)
     : QWidget(parent), appearance_(appearance), track_(track), position_(std::move(position)) {
     const double m = mediaScale(appearance_.sizeScale().value());
     const QFont font = scaledMediaFont(appearance_, 9.5, QFont::Medium);
     elapsed_ = timeLabel(font, Qt::AlignLeft, this);
     remaining_ = timeLabel(font, Qt::AlignRight, this);
-    const double duration = track_.durationSeconds.value_or(0);
-    bar_ = new ScrubBar(appearance_, {}, [seek = std::move(seek), duration](double fraction) {
-        seek(MediaCardPresentation::seekSeconds(fraction, duration));
-    }, this);
+    // A commit seeks within the track reported last.
+    bar_ = new ScrubBar(
+        appearance_, clock, {},
+        [this, seek = std::move(seek)](double fraction) {
+            seek(MediaCardPresentation::seekSeconds(fraction, track_.durationSeconds.value_or(0)));
+        },
+        this);
     auto* layout = new QHBoxLayout(this);
     const int inset = static_cast<int>(std::lround(horizontalInset * m));
     layout->setContentsMargins(inset, 0, inset, 0);
@@ -65,6 +69,12 @@ void MediaPositionRowView::refresh() {
     remaining_->setMinimumWidth(static_cast<int>(std::ceil(row->remainingMinimumWidth)));
     bar_->setFraction(row->fraction);
     bar_->setAccessibleElement(NimbrelLocalization::text("Playback position"), row->elapsed);
+}
+
+void MediaPositionRowView::setTrack(const MediaContent& track) {
+    track_ = track;
+    refresh();
+    updateTicking();
 }
 
 void MediaPositionRowView::showEvent(QShowEvent* event) {

@@ -11,6 +11,7 @@
 namespace nimbrel {
 
 class AppearanceModel;
+class FrameClock;
 class ScrubBar;
 
 // The media card's position row: elapsed time, the scrub bar and the remaining time, from the hub's
@@ -21,10 +22,10 @@ class MediaPositionRowView : public QWidget {
     Q_OBJECT
 public:
     // `position` reads the play position now; `seek` sends a seek in seconds. `track` has a positive
-    // duration.
-    MediaPositionRowView(const AppearanceModel& appearance, const MediaContent& track, double horizontalInset,
-                         std::function<double()> position, std::function<void(double seconds)> seek,
-                         QWidget* parent = nullptr);
+    // duration. `clock` moves the scrub bar; it outlives the row.
+    MediaPositionRowView(const AppearanceModel& appearance, FrameClock& clock, const MediaContent& track,
+                         double horizontalInset, std::function<double()> position,
+                         std::function<void(double seconds)> seek, QWidget* parent = nullptr);
 
     bool isTicking() const { return ticker_.isActive(); }
     ScrubBar* scrubBar() const { return bar_; }
@@ -32,6 +33,8 @@ public:
     const QLabel* remainingLabel() const { return remaining_; }
     // Reads the position again and shows it.
     void refresh();
+    // Follows a new report of the track (with a positive duration); the scrub bar keeps its hover and drag.
+    void setTrack(const MediaContent& track);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/design/AppearanceModel.h"
@@ -16,6 +18,7 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
+#include "app/design/SymbolImage.h"
 #include "app/expanded/ContentScale.h"
 #include "app/expanded/MediaArtworkView.h"
 #include "app/expanded/MediaCardAccessibility.h"
@@ -36,7 +39,7 @@ int points(double length) {
     return static_cast<int>(std::lround(length));
 }
 
-QLabel* plainLabel(const QString& text, const QFont& font, const RGBAColor& color, QWidget* parent) {
+MediaElidedLabel* plainLabel(const QString& text, const QFont& font, const RGBAColor& color, QWidget* parent) {
     auto* label = new MediaElidedLabel(text, font, parent);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, toQColor(color));
@@ -50,6 +53,13 @@ QBoxLayout* bareLayout(QBoxLayout* layout, double spacing) {
     return layout;
 }
 
+// A context menu item's symbol, drawn from the catalogue in the menu's text colour at its icon size.
+QIcon menuSymbol(const std::string& name, const QWidget& menu) {
+    const double side = menu.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu);
+    return QIcon(QPixmap::fromImage(SymbolImage::image(QString::fromStdString(name), side, menu.devicePixelRatioF(),
+                                                       menu.palette().color(QPalette::Text))));
+}
+
 }  // namespace
 
 MediaView::MediaView(const ModuleViewEnvironment& environment, const MediaContent& content, ModuleVariant variant,
@@ -61,12 +71,17 @@ MediaView::MediaView(const ModuleViewEnvironment& environment, const MediaConten
     installMediaCardAccessibility();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    setAccessibleName(NimbrelLocalization::text("Now Playing"));
+    refresh();
     if (const MediaHub* hub = environment_.mediaHub) {
-        observations_.push_back(hub->content().addObserver([this](const auto&) { rebuild(); }));
-        observations_.push_back(hub->artworkTrackKey().addObserver([this](const auto&) { rebuild(); }));
-        observations_.push_back(hub->artwork().addObserver([this](const auto&) { rebuild(); }));
-        observations_.push_back(hub->artworkAccentColor().addObserver([this](const auto&) { rebuild(); }));
+        observations_.push_back(hub->content().addObserver([this](const auto&) { refresh(); }));
+        observations_.push_back(hub->artworkAccentColor().addObserver([this](const auto&) { refresh(); }));
+        // The hub writes a new picture before the key of its track: a new track's picture is taken with
+        // its key, a new picture of the same track once the hub has finished.
+        observations_.push_back(hub->artwork().addObserver([this](const auto&) {
+            QMetaObject::invokeMethod(this, [this] { showArtwork(); }, Qt::QueuedConnection);
+        }));
+        observations_.push_back(hub->artworkTrackKey().addObserver([this](const auto&) { showArtwork(); }));
         observations_.push_back(hub->actionPhase().addObserver([this](const MediaHub::ActionPhase& phase) {
             if (feedback_ != nullptr) feedback_->setPhase(phase);
         }));
@@ -93,11 +108,47 @@ void MediaView::perform(const HUDActionKind& command) const {
     if (environment_.dispatcher != nullptr) environment_.dispatcher->perform({"media.card", command, false});
 }
 
+MediaTransportSlot MediaView::favoriteSlot(const MediaContent& track) const {
+    const double m = mediaScale(environment_.appearance.sizeScale().value());
+    const bool favorited = track.isFavorited.value_or(false);
+    const MediaFavoriteLook heart = MediaCardPresentation::favorite(favorited, cardTint());
+    return {.symbol = heart.symbol,
+            .label = heart.label,
+            .symbolSize = 11.5 * m,
+            .diameter = 28 * m,
+            .tint = heart.tint,
+            .accessibleValue = heart.accessibleValue,
+            .selected = favorited,
+            .command = HUDActionKind::mediaToggleFavorite()};
+}
+
+PlayingIndicatorBars* MediaView::playingIndicator() const {
+    return barsHolder_ != nullptr && !barsHolder_->isHidden() ? bars_ : nullptr;
+}
+
+void MediaView::refresh() {
+    if (body_ == nullptr || MediaCardPresentation::parts(shownTrack()) != parts_) {
+        rebuild();
+    } else {
+        updateInPlace();
+    }
+    announceValue();
+}
+
 void MediaView::rebuild() {
+    artwork_ = nullptr;
+    titleLine_ = nullptr;
+    titleMarquee_ = nullptr;
+    artistLine_ = nullptr;
+    artistMarquee_ = nullptr;
+    heart_ = nullptr;
+    barsHolder_ = nullptr;
     bars_ = nullptr;
     positionRow_ = nullptr;
     feedback_ = nullptr;
     slots_.clear();
+    buttons_.clear();
+    parts_ = MediaCardPresentation::parts(shownTrack());
     QWidget* next = layout_ == MediaCardLayout::row ? buildRow()
                     : layout_ == MediaCardLayout::duo ? buildDuo()
                                                       : buildFull();
@@ -108,20 +159,69 @@ void MediaView::rebuild() {
     body_ = next;
     this->QWidget::layout()->addWidget(body_);
     body_->show();
-    setAccessibleName(NimbrelLocalization::text("Now Playing"));
-    const QString value =
-        layout_ == MediaCardLayout::full ? QString() : MediaCardPresentation::accessibilityValue(shownTrack());
-    if (value != accessibleValue_) {
-        accessibleValue_ = value;
-        QAccessibleValueChangeEvent event(this, accessibleValue_);
-        QAccessible::updateAccessibility(&event);
+}
+
+void MediaView::updateInPlace() {
+    const MediaContent& track = shownTrack();
+    const double m = mediaScale(environment_.appearance.sizeScale().value());
+    const QString title = QString::fromStdString(track.title);
+    const QString artist = QString::fromStdString(track.artist);
+    if (titleLine_ != nullptr) titleLine_->setFullText(title);
+    if (titleMarquee_ != nullptr) {
+        titleMarquee_->setText(layout_ == MediaCardLayout::duo ? MediaCardPresentation::duoTitle(track) : title);
+    }
+    if (artistLine_ != nullptr) artistLine_->setFullText(artist);
+    if (artistMarquee_ != nullptr) artistMarquee_->setText(artist);
+    if (heart_ != nullptr) heart_->setSlot(favoriteSlot(track));
+    if (barsHolder_ != nullptr) barsHolder_->setVisible(MediaCardPresentation::isPlaying(track));
+    if (bars_ != nullptr && layout_ == MediaCardLayout::full) bars_->setTint(cardTint());
+    if (positionRow_ != nullptr) positionRow_->setTrack(track);
+    const std::vector<MediaTransportSlot> slotList = layout_ == MediaCardLayout::full
+                                                         ? MediaCardPresentation::transportRow(track, m)
+                                                         : MediaCardPresentation::duoTransport(track, m);
+    for (std::size_t i = 0; i < buttons_.size() && i < slotList.size(); ++i) {
+        if (buttons_[i] != nullptr) buttons_[i]->setSlot(slotList[i]);
     }
 }
 
-QWidget* MediaView::artwork(double side, double cornerRadius, QWidget* parent) const {
+void MediaView::announceValue() {
+    const QString value =
+        layout_ == MediaCardLayout::full ? QString() : MediaCardPresentation::accessibilityValue(shownTrack());
+    if (value == accessibleValue_) return;
+    accessibleValue_ = value;
+    QAccessibleValueChangeEvent event(this, accessibleValue_);
+    QAccessible::updateAccessibility(&event);
+}
+
+void MediaView::showArtwork() {
+    const MediaHub* hub = environment_.mediaHub;
+    if (artwork_ == nullptr || hub == nullptr) return;
+    artwork_->showArtwork(hub->artwork().value(), hub->artworkTrackKey().value(),
+                          MediaCardPresentation::artworkChange(environment_.appearance.motionBehavior()));
+}
+
+QWidget* MediaView::artwork(double side, double cornerRadius, QWidget* parent) {
     std::optional<QImage> image;
-    if (environment_.mediaHub != nullptr) image = environment_.mediaHub->artwork().value();
-    return new MediaArtworkView(std::move(image), side, cornerRadius, parent);
+    std::optional<std::string> trackKey;
+    if (const MediaHub* hub = environment_.mediaHub) {
+        image = hub->artwork().value();
+        trackKey = hub->artworkTrackKey().value();
+    }
+    artwork_ =
+        new MediaArtworkView(*environment_.frames, std::move(image), std::move(trackKey), side, cornerRadius, parent);
+    return artwork_;
+}
+
+QWidget* MediaView::playingBars(double scale, const QMargins& margins, QWidget* parent) {
+    barsHolder_ = new QWidget(parent);
+    auto* line = bareLayout(new QHBoxLayout(barsHolder_), 0);
+    line->setContentsMargins(margins);
+    const RGBAColor tint = layout_ == MediaCardLayout::row ? DesignTokens::textPrimary : cardTint();
+    bars_ = new PlayingIndicatorBars(environment_.appearance, *environment_.continuousClock, true, indicatorCount,
+                                     scale, tint, barsHolder_);
+    line->addWidget(bars_);
+    barsHolder_->setVisible(MediaCardPresentation::isPlaying(shownTrack()));
+    return barsHolder_;
 }
 
 QWidget* MediaView::buildRow() {
@@ -133,19 +233,18 @@ QWidget* MediaView::buildRow() {
     line->addWidget(artwork(26, 6, row));
     auto* titles = new QWidget(row);
     auto* column = bareLayout(new QVBoxLayout(titles), 1);
-    column->addWidget(plainLabel(QString::fromStdString(track.title), systemFont(12.5, QFont::DemiBold),
-                                 DesignTokens::textPrimary, titles));
+    titleLine_ = plainLabel(QString::fromStdString(track.title), systemFont(12.5, QFont::DemiBold),
+                            DesignTokens::textPrimary, titles);
+    column->addWidget(titleLine_);
     if (!track.artist.empty()) {
-        column->addWidget(plainLabel(QString::fromStdString(track.artist), systemFont(10.5, QFont::Normal),
-                                     DesignTokens::textSecondary, titles));
+        artistLine_ = plainLabel(QString::fromStdString(track.artist), systemFont(10.5, QFont::Normal),
+                                 DesignTokens::textSecondary, titles);
+        column->addWidget(artistLine_);
     }
-    line->addWidget(titles, 1);
-    if (MediaCardPresentation::isPlaying(track)) {
-        line->addSpacing(2);
-        bars_ = new PlayingIndicatorBars(environment_.appearance, *environment_.continuousClock, true, indicatorCount,
-                                         0.78, DesignTokens::textPrimary, row);
-        line->addWidget(bars_);
-    }
+    // The titles take their natural width between the two flexible spacers, and shrink only when the line
+    // is too narrow for them.
+    line->addWidget(titles);
+    line->addWidget(playingBars(0.78, QMargins(2, 0, 0, 0), row));
     line->addSpacing(10);
     line->addStretch(1);
     return row;
@@ -167,33 +266,29 @@ QWidget* MediaView::buildFull() {
     if (track.isFavorited) {
         auto* titleLine = new QWidget(titles);
         auto* titleRow = bareLayout(new QHBoxLayout(titleLine), 6 * m);
-        titleRow->addWidget(plainLabel(title, titleFont, DesignTokens::textPrimary, titleLine));
-        const MediaFavoriteLook heart = MediaCardPresentation::favorite(*track.isFavorited, cardTint());
-        MediaTransportSlot slot{heart.symbol, heart.label, 11.5 * m, 28 * m, heart.tint, 1, heart.accessibleValue,
-                                *track.isFavorited, HUDActionKind::mediaToggleFavorite(), true};
-        auto* button = new MediaTransportButton(environment_.appearance, *environment_.frames, slot, titleLine);
-        connect(button, &QAbstractButton::clicked, this, [this] { perform(HUDActionKind::mediaToggleFavorite()); });
-        titleRow->addWidget(button);
+        titleLine_ = plainLabel(title, titleFont, DesignTokens::textPrimary, titleLine);
+        titleRow->addWidget(titleLine_);
+        heart_ =
+            new MediaTransportButton(environment_.appearance, *environment_.frames, favoriteSlot(track), titleLine);
+        connect(heart_, &QAbstractButton::clicked, this, [this] { perform(HUDActionKind::mediaToggleFavorite()); });
+        titleRow->addWidget(heart_);
         titleRow->addStretch(1);
         column->addWidget(titleLine);
     } else {
-        column->addWidget(new MarqueeText(environment_.appearance, *environment_.wallClock, title, titleFont,
-                                          DesignTokens::textPrimary, titles));
+        titleMarquee_ = new MarqueeText(environment_.appearance, *environment_.wallClock, title, titleFont,
+                                        DesignTokens::textPrimary, titles);
+        column->addWidget(titleMarquee_);
     }
     if (!track.artist.empty()) {
-        column->addWidget(new MarqueeText(environment_.appearance, *environment_.wallClock,
-                                          QString::fromStdString(track.artist),
-                                          scaledMediaFont(environment_.appearance, 10.5, QFont::Normal),
-                                          DesignTokens::textSecondary, titles));
+        artistMarquee_ = new MarqueeText(environment_.appearance, *environment_.wallClock,
+                                         QString::fromStdString(track.artist),
+                                         scaledMediaFont(environment_.appearance, 10.5, QFont::Normal),
+                                         DesignTokens::textSecondary, titles);
+        column->addWidget(artistMarquee_);
     }
     headLine->addWidget(titles, 1, Qt::AlignBottom);
     headLine->addSpacing(points(8 * m));
-    if (MediaCardPresentation::isPlaying(track)) {
-        bars_ = new PlayingIndicatorBars(environment_.appearance, *environment_.continuousClock, true, indicatorCount,
-                                         m, cardTint(), head);
-        headLine->addWidget(bars_, 0, Qt::AlignVCenter);
-        headLine->addSpacing(points(3 * m));
-    }
+    headLine->addWidget(playingBars(m, QMargins(0, 0, points(3 * m), 0), head), 0, Qt::AlignVCenter);
     head->setFixedHeight(points(54 * m));
     stack->addWidget(head);
 
@@ -211,7 +306,8 @@ QWidget* MediaView::buildFull() {
     buttonsStack->addWidget(transport(MediaCardPresentation::transportRow(track, m), 270 * m, 44 * m, buttons));
     auto* line = new QWidget(controls);
     auto* lineStack = bareLayout(new QVBoxLayout(line), 0);
-    feedback_ = new MediaFeedbackLineView(environment_.appearance, line);
+    feedback_ =
+        new MediaFeedbackLineView(environment_.appearance, *environment_.frames, *environment_.continuousClock, line);
     lineStack->addWidget(feedback_);
     lineStack->addStretch(1);
     line->setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -232,18 +328,19 @@ QWidget* MediaView::buildDuo() {
     headLine->addWidget(artwork(44 * m, 9 * m, head));
     auto* titles = new QWidget(head);
     auto* column = bareLayout(new QVBoxLayout(titles), 2 * m);
-    auto* title = new MarqueeText(environment_.appearance, *environment_.wallClock, MediaCardPresentation::duoTitle(track),
-                                  scaledMediaFont(environment_.appearance, 12.5, QFont::DemiBold),
-                                  DesignTokens::textPrimary, titles);
-    title->setFixedHeight(points(16 * m));
-    column->addWidget(title);
+    titleMarquee_ = new MarqueeText(environment_.appearance, *environment_.wallClock,
+                                    MediaCardPresentation::duoTitle(track),
+                                    scaledMediaFont(environment_.appearance, 12.5, QFont::DemiBold),
+                                    DesignTokens::textPrimary, titles);
+    titleMarquee_->setFixedHeight(points(16 * m));
+    column->addWidget(titleMarquee_);
     if (!track.artist.empty()) {
-        auto* artist = new MarqueeText(environment_.appearance, *environment_.wallClock,
-                                       QString::fromStdString(track.artist),
-                                       scaledMediaFont(environment_.appearance, 10.5, QFont::Normal),
-                                       DesignTokens::textSecondary, titles);
-        artist->setFixedHeight(points(14 * m));
-        column->addWidget(artist);
+        artistMarquee_ = new MarqueeText(environment_.appearance, *environment_.wallClock,
+                                         QString::fromStdString(track.artist),
+                                         scaledMediaFont(environment_.appearance, 10.5, QFont::Normal),
+                                         DesignTokens::textSecondary, titles);
+        artistMarquee_->setFixedHeight(points(14 * m));
+        column->addWidget(artistMarquee_);
     }
     headLine->addWidget(titles, 1);
     stack->addWidget(head);
@@ -254,10 +351,10 @@ QWidget* MediaView::buildDuo() {
 
 QWidget* MediaView::position(double inset, QWidget* parent) {
     const MediaContent& track = shownTrack();
-    if (!track.durationSeconds || !(*track.durationSeconds > 0)) return nullptr;
+    if (!MediaCardPresentation::hasPosition(track)) return nullptr;
     const MediaHub* hub = environment_.mediaHub;
     positionRow_ = new MediaPositionRowView(
-        environment_.appearance, track, inset,
+        environment_.appearance, *environment_.frames, track, inset,
         [hub, reported = track.positionSeconds] { return hub != nullptr ? hub->currentPositionSeconds() : reported; },
         [this](double seconds) { perform(HUDActionKind::mediaSeek(seconds)); }, parent);
     return positionRow_;
@@ -271,9 +368,11 @@ QWidget* MediaView::transport(const std::vector<MediaTransportSlot>& slotList, d
     auto* line = bareLayout(new QHBoxLayout(block), 0);
     for (const MediaTransportSlot& slot : slotList) {
         QWidget* placed = nullptr;
+        MediaTransportButton* button = nullptr;
         if (slot.visible) {
-            auto* button = new MediaTransportButton(environment_.appearance, *environment_.frames, slot, block);
-            connect(button, &QAbstractButton::clicked, this, [this, command = slot.command] { perform(command); });
+            button = new MediaTransportButton(environment_.appearance, *environment_.frames, slot, block);
+            // The button's present command: the shuffle slot's changes with the shuffle state.
+            connect(button, &QAbstractButton::clicked, this, [this, button] { perform(button->slot().command); });
             placed = button;
         } else {
             placed = new QWidget(block);
@@ -281,6 +380,7 @@ QWidget* MediaView::transport(const std::vector<MediaTransportSlot>& slotList, d
             placed->setFixedSize(points(slot.diameter), points(slot.diameter));
         }
         slots_.push_back(placed);
+        buttons_.push_back(button);
         line->addWidget(placed, 1, Qt::AlignCenter);
     }
     if (blockWidth > 0) {
@@ -298,7 +398,7 @@ QWidget* MediaView::transport(const std::vector<MediaTransportSlot>& slotList, d
 void MediaView::addSecondaryActions(QMenu& menu) {
     if (layout_ == MediaCardLayout::row) return;
     for (const MediaMenuToggle& toggle : MediaCardPresentation::contextMenu(shownTrack())) {
-        QAction* action = menu.addAction(NimbrelLocalization::text(toggle.label));
+        QAction* action = menu.addAction(menuSymbol(toggle.symbol, menu), NimbrelLocalization::text(toggle.label));
         action->setCheckable(true);
         action->setChecked(toggle.isOn);
         // The toggle shows the state of the track the menu was built from; a choice that leaves it as

@@ -12,17 +12,23 @@ class QMenu;
 
 namespace nimbrel {
 
+class MarqueeText;
+class MediaArtworkView;
+class MediaElidedLabel;
 class MediaFeedbackLineView;
 class MediaPositionRowView;
+class MediaTransportButton;
 class PlayingIndicatorBars;
 
 // The now-playing card in one of its three layouts (MediaCardPresentation::layout): the compact row of
 // a media event, the full card of the Now page with its position row, transport row and feedback line,
 // or the narrow duo card beside the calendar. It shows the hub's track when the hub has one, else the
-// track it was given, and rebuilds when the hub's track, artwork or accent changes; the feedback line
-// alone follows the command phase, and the position row its own clock. Commands go through the
-// dispatcher to the media source; without a dispatcher the controls do nothing. The environment must
-// carry the media card's clocks (ModuleViewEnvironment::carriesMediaCard).
+// track it was given. A new report of the track is shown by the parts already built (titles, button
+// symbols, the position, the playing bars), so their state and motion carry on; the layout is built
+// anew only when the track's parts change (MediaCardParts). The artwork follows the hub's picture and
+// track key, the feedback line the command phase, and the position row its own clock. Commands go
+// through the dispatcher to the media source; without a dispatcher the controls do nothing. The
+// environment must carry the media card's clocks (ModuleViewEnvironment::carriesMediaCard).
 class MediaView : public QWidget {
     Q_OBJECT
 public:
@@ -33,8 +39,10 @@ public:
     const MediaContent& shownTrack() const;
     // What assistive technologies read as the card's value: "title, artist" in the row and duo layouts.
     const QString& accessibleValue() const { return accessibleValue_; }
-    // The parts of the present build, for the tests; absent where the layout has none.
-    PlayingIndicatorBars* playingIndicator() const { return bars_; }
+    // The parts of the present build, for the tests; absent where the layout has none. The playing
+    // indicator is absent while the track does not play.
+    PlayingIndicatorBars* playingIndicator() const;
+    MediaArtworkView* artworkView() const { return artwork_; }
     MediaPositionRowView* positionRow() const { return positionRow_; }
     MediaFeedbackLineView* feedbackLine() const { return feedback_; }
     const std::vector<QWidget*>& transportSlots() const { return slots_; }
@@ -49,25 +57,44 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Shows the hub's track: in place while its parts stay, else by building the layout anew.
+    void refresh();
     void rebuild();
+    void updateInPlace();
+    void showArtwork();
+    void announceValue();
     QWidget* buildRow();
     QWidget* buildFull();
     QWidget* buildDuo();
-    QWidget* artwork(double side, double cornerRadius, QWidget* parent) const;
+    QWidget* artwork(double side, double cornerRadius, QWidget* parent);
+    QWidget* playingBars(double scale, const QMargins& margins, QWidget* parent);
     QWidget* transport(const std::vector<MediaTransportSlot>& slotList, double blockWidth, double height,
                        QWidget* parent);
     QWidget* position(double inset, QWidget* parent);
     RGBAColor cardTint() const;
+    MediaTransportSlot favoriteSlot(const MediaContent& track) const;
 
     ModuleViewEnvironment environment_;
     MediaContent content_;
     MediaCardLayout layout_;
     QString accessibleValue_;
+    MediaCardParts parts_;
     QWidget* body_ = nullptr;
+    MediaArtworkView* artwork_ = nullptr;
+    // The title and artist lines: a cut line (the row layout, and the full title beside the heart) or
+    // a scrolling one.
+    MediaElidedLabel* titleLine_ = nullptr;
+    MarqueeText* titleMarquee_ = nullptr;
+    MediaElidedLabel* artistLine_ = nullptr;
+    MarqueeText* artistMarquee_ = nullptr;
+    MediaTransportButton* heart_ = nullptr;
+    // The bars with their spacing, hidden while the track does not play.
+    QWidget* barsHolder_ = nullptr;
     PlayingIndicatorBars* bars_ = nullptr;
     MediaPositionRowView* positionRow_ = nullptr;
     MediaFeedbackLineView* feedback_ = nullptr;
     std::vector<QWidget*> slots_;
+    std::vector<MediaTransportButton*> buttons_;
     std::vector<Subscription> observations_;
 };
 

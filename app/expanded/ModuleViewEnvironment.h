@@ -18,11 +18,11 @@ struct ModuleViewEnvironment {
     ActionDispatcher* dispatcher = nullptr;
     const HUDPreferencesModel* preferences = nullptr;
     // The media card's hub (absent, it shows the track it is given, without artwork) and the clocks its
-    // buttons, scrolling titles, playing bars and position row run on.
+    // animations, scrolling titles, playing bars, position row and feedback delay run on.
     const MediaHub* mediaHub = nullptr;
     FrameClock* frames = nullptr;
     const WallClock* wallClock = nullptr;
-    const TimeSource* continuousClock = nullptr;
+    TimeSource* continuousClock = nullptr;
 
     // The clocks of the media card are all there.
     bool carriesMediaCard() const { return frames != nullptr && wallClock != nullptr && continuousClock != nullptr; }

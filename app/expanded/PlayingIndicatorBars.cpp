@@ -38,6 +38,12 @@ bool PlayingIndicatorBars::isLive() const {
     return PlayingIndicatorLook::isLive(animating_, appearance_.motionBehavior());
 }
 
+void PlayingIndicatorBars::setTint(const RGBAColor& tint) {
+    if (tint == tint_) return;
+    tint_ = tint;
+    update();
+}
+
 QSize PlayingIndicatorBars::sizeHint() const {
     return QSize(static_cast<int>(std::ceil(PlayingIndicatorLook::width(count_, scale_))),
                  static_cast<int>(std::ceil(PlayingIndicatorLook::height(scale_))));

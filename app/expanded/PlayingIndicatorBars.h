@@ -23,6 +23,7 @@ public:
                          double scale, const RGBAColor& tint, QWidget* parent = nullptr);
 
     bool isLive() const;
+    void setTint(const RGBAColor& tint);
     bool isTicking() const { return ticker_.isActive(); }
 
     QSize sizeHint() const override;

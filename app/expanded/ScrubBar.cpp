@@ -26,12 +26,14 @@ void fillCapsule(QPainter& painter, const QRectF& rect, const RGBAColor& color) 
 
 }  // namespace
 
-ScrubBar::ScrubBar(const AppearanceModel& appearance, FractionHandler onLiveChange, FractionHandler onCommit,
-                   QWidget* parent)
+ScrubBar::ScrubBar(const AppearanceModel& appearance, FrameClock& clock, FractionHandler onLiveChange,
+                   FractionHandler onCommit, QWidget* parent)
     : ModuleElementView(parent),
       appearance_(appearance),
       onLiveChange_(std::move(onLiveChange)),
-      onCommit_(std::move(onCommit)) {
+      onCommit_(std::move(onCommit)),
+      drawnTrack_(clock, ScrubBarLook::trackHeight(appearance.sizeScale().value(), false)) {
+    drawnTrack_.setChangeHandler([this](double) { update(); });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     setAttribute(Qt::WA_Hover, true);
@@ -60,10 +62,14 @@ void ScrubBar::step(bool forward) {
     onCommit_(ScrubBarLook::stepped(dragFraction_.value_or(fraction_), forward));
 }
 
+void ScrubBar::raiseTrack() {
+    drawnTrack_.animateTo(trackHeight(), ScrubBarLook::trackAnimation(appearance_.motionBehavior()));
+}
+
 void ScrubBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const double track = trackHeight();
+    const double track = drawnTrack_.value();
     const double top = (height() - track) / 2;
     const double shown = ScrubBarLook::shownFraction(fraction_, dragFraction_ ? &*dragFraction_ : nullptr);
     fillCapsule(painter, QRectF(0, top, width(), track), trackColor);
@@ -79,6 +85,7 @@ void ScrubBar::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
     const double fraction = ScrubBarLook::fractionAt(event->position().x(), width());
     dragFraction_ = fraction;
+    raiseTrack();
     update();
     if (onLiveChange_) onLiveChange_(fraction);
 }
@@ -87,6 +94,7 @@ void ScrubBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !dragFraction_) return QWidget::mouseReleaseEvent(event);
     const double fraction = ScrubBarLook::fractionAt(event->position().x(), width());
     dragFraction_.reset();
+    raiseTrack();
     update();
     onCommit_(fraction);
 }
@@ -102,13 +110,13 @@ void ScrubBar::keyPressEvent(QKeyEvent* event) {
 
 void ScrubBar::enterEvent(QEnterEvent* event) {
     hovering_ = true;
-    update();
+    raiseTrack();
     QWidget::enterEvent(event);
 }
 
 void ScrubBar::leaveEvent(QEvent* event) {
     hovering_ = false;
-    update();
+    raiseTrack();
     QWidget::leaveEvent(event);
 }
 

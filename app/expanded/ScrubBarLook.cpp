@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/design/MotionTokens.h"
 #include "app/expanded/ContentScale.h"
 #include "app/expanded/HUDBarLook.h"
 
@@ -21,6 +22,10 @@ double height(double sizeScale) {
 
 double trackHeight(double sizeScale, bool raised) {
     return (raised ? raisedTrack : restingTrack) * mediaScale(sizeScale);
+}
+
+MotionAnimation trackAnimation(ResolvedMotionBehavior motion) {
+    return motion == ResolvedMotionBehavior::full ? MotionTokens::press() : MotionAnimation::none();
 }
 
 double shownFraction(double fraction, const double* dragFraction) {

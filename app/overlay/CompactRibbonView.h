@@ -6,12 +6,12 @@
 #include <QWidget>
 
 #include "app/design/AnimatedValue.h"
+#include "app/design/ContentTransition.h"
 #include "app/design/IdleWingContent.h"
 #include "app/overlay/CompactRibbonInputs.h"
 #include "app/overlay/IslandViewEnvironment.h"
 #include "app/overlay/PlayingBarsTicker.h"
 #include "app/overlay/WingArtworkTransition.h"
-#include "app/overlay/WingTransition.h"
 #include "core/concurrency/Subscription.h"
 #include "core/display/HUDFrames.h"
 
@@ -36,10 +36,10 @@ public:
     const IdleWingContent& leadingWing() const { return leading_; }
     const IdleWingContent& trailingWing() const { return trailing_.current(); }
     // The trailing wing's change: the new wing fades in as the old one (`previous()`) fades out.
-    const WingTransition<IdleWingContent>& trailingChange() const { return trailing_; }
+    const ContentTransition<IdleWingContent>& trailingChange() const { return trailing_; }
     double trailingOpacity() const { return trailing_.progress(); }
     // The album tile, fading to a new track's while the track key changes.
-    const WingTransition<WingArtworkPicture>& artwork() const { return artwork_.picture(); }
+    const ContentTransition<WingArtworkPicture>& artwork() const { return artwork_.picture(); }
     // Whether the playing bars move (and the frame clock runs for them).
     bool barsLive() const { return bars_.isLive(); }
     bool isRefreshTimerActive() const { return refreshTimer_.isActive(); }
@@ -65,7 +65,7 @@ private:
     HUDFrames frames_;
     CompactRibbonInputs inputs_;
     IdleWingContent leading_;
-    WingTransition<IdleWingContent> trailing_;
+    ContentTransition<IdleWingContent> trailing_;
     QString summary_;
     AnimatedValue nudge_;
     WingArtworkTransition artwork_;

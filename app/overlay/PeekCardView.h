@@ -6,11 +6,11 @@
 #include <QAbstractButton>
 
 #include "app/design/AnimatedValue.h"
+#include "app/design/ContentTransition.h"
 #include "app/overlay/IslandViewEnvironment.h"
 #include "app/overlay/PeekWingPresentation.h"
 #include "app/overlay/PlayingBarsTicker.h"
 #include "app/overlay/WingArtworkTransition.h"
-#include "app/overlay/WingTransition.h"
 #include "core/concurrency/Subscription.h"
 #include "core/display/HUDFrames.h"
 #include "core/events/HUDEvent.h"
@@ -51,9 +51,9 @@ public:
     // 0 while hidden before the reveal, 1 once revealed.
     double revealProgress() const { return reveal_.value(); }
     // The trailing wing's value text (or the ring's number), rolling while it changes.
-    const WingTransition<QString>& valueText() const { return valueText_; }
+    const ContentTransition<QString>& valueText() const { return valueText_; }
     // The album tile, fading to a new track's while the track key changes.
-    const WingTransition<WingArtworkPicture>& artwork() const { return artwork_.picture(); }
+    const ContentTransition<WingArtworkPicture>& artwork() const { return artwork_.picture(); }
     // Whether the playing bars move (and the frame clock runs for them).
     bool barsLive() const { return bars_.isLive(); }
     bool showsWings() const;
@@ -98,7 +98,7 @@ private:
     AnimatedValue reveal_;
     AnimatedValue ringFraction_;
     AnimatedValue nudge_;
-    WingTransition<QString> valueText_;
+    ContentTransition<QString> valueText_;
     WingArtworkTransition artwork_;
     PlayingBarsTicker bars_;
     ModuleRowView* row_ = nullptr;

@@ -5,8 +5,8 @@
 
 #include <QImage>
 
+#include "app/design/ContentTransition.h"
 #include "app/overlay/WingArtwork.h"
-#include "app/overlay/WingTransition.h"
 
 namespace nimbrel {
 
@@ -28,11 +28,11 @@ public:
         picture_.change(picture, change);
     }
 
-    const WingTransition<WingArtworkPicture>& picture() const { return picture_; }
+    const ContentTransition<WingArtworkPicture>& picture() const { return picture_; }
     void setChangeHandler(std::function<void()> handler) { picture_.setChangeHandler(std::move(handler)); }
 
 private:
-    WingTransition<WingArtworkPicture> picture_;
+    ContentTransition<WingArtworkPicture> picture_;
     std::optional<std::string> trackKey_;
 };
 

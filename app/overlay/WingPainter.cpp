@@ -53,7 +53,7 @@ void paintFittedText(QPainter& painter, const QRectF& rect, const QString& text,
                      metrics.elidedText(text, Qt::ElideRight, rect.width()));
 }
 
-void paintRollingText(QPainter& painter, const QRectF& rect, const WingTransition<QString>& text, bool rolls,
+void paintRollingText(QPainter& painter, const QRectF& rect, const ContentTransition<QString>& text, bool rolls,
                       const QFont& font, const RGBAColor& color, double minimumScale) {
     const RollingTextLayers layers = RollingTextLayers::at(text.progress(), rolls);
     const double line = QFontMetricsF(font).height();
@@ -104,7 +104,7 @@ void paintTile(QPainter& painter, const QRectF& rect, const WingArtworkPicture& 
 
 }  // namespace
 
-void paintArtwork(QPainter& painter, const QRectF& rect, const WingTransition<WingArtworkPicture>& picture,
+void paintArtwork(QPainter& painter, const QRectF& rect, const ContentTransition<WingArtworkPicture>& picture,
                   double noteFontSize) {
     const double opacity = painter.opacity();
     const double arriving = std::clamp(picture.progress(), 0.0, 1.0);
@@ -118,7 +118,7 @@ void paintArtwork(QPainter& painter, const QRectF& rect, const WingTransition<Wi
     painter.restore();
 }
 
-void paintChargeRing(QPainter& painter, const QRectF& rect, double fraction, const WingTransition<QString>& number,
+void paintChargeRing(QPainter& painter, const QRectF& rect, double fraction, const ContentTransition<QString>& number,
                      bool rolls, const RGBAColor& tint) {
     const QRectF ring = centredSquare(rect, chargeRingSide);
     painter.save();

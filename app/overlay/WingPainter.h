@@ -5,8 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+#include "app/design/ContentTransition.h"
 #include "app/overlay/WingArtwork.h"
-#include "app/overlay/WingTransition.h"
 #include "core/appearance/RGBAColor.h"
 
 class QPainter;
@@ -27,7 +27,7 @@ void paintFittedText(QPainter& painter, const QRectF& rect, const QString& text,
                      const RGBAColor& color, double minimumScale, Qt::Alignment alignment = Qt::AlignCenter);
 // A changing value's line: the old text rolls up and out as the new one rolls in from below (only
 // fades when `rolls` is false), each fitted like paintFittedText.
-void paintRollingText(QPainter& painter, const QRectF& rect, const WingTransition<QString>& text, bool rolls,
+void paintRollingText(QPainter& painter, const QRectF& rect, const ContentTransition<QString>& text, bool rolls,
                       const QFont& font, const RGBAColor& color, double minimumScale);
 // The width a line takes at its full size.
 double textWidth(const QString& text, const QFont& font);
@@ -35,11 +35,11 @@ double textWidth(const QString& text, const QFont& font);
 void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const RGBAColor& color, double fontSize);
 // The album tile centred in `rect`: the artwork filling it, a blank tile, or a tile with a music note;
 // while the track changes, the old tile fades out under the new one.
-void paintArtwork(QPainter& painter, const QRectF& rect, const WingTransition<WingArtworkPicture>& picture,
+void paintArtwork(QPainter& painter, const QRectF& rect, const ContentTransition<WingArtworkPicture>& picture,
                   double noteFontSize);
 // A ring drawn clockwise from the top to `fraction` around a faint disc, the (rolling) number inside,
 // centred in `rect`.
-void paintChargeRing(QPainter& painter, const QRectF& rect, double fraction, const WingTransition<QString>& number,
+void paintChargeRing(QPainter& painter, const QRectF& rect, double fraction, const ContentTransition<QString>& number,
                      bool rolls, const RGBAColor& tint);
 // The four white level bars of a playing track at the trailing end (or centred) of `rect`, moving with
 // `seconds` while `live`.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/design/DesignTokens.h"
+#include "app/design/MotionTokens.h"
 #include "app/expanded/MediaCardPresentation.h"
+#include "app/expanded/MediaSymbolSwapLook.h"
 #include "app/expanded/PlayingIndicatorLook.h"
 #include "app/expanded/ScrubBarLook.h"
 
@@ -160,6 +162,78 @@ TEST(MediaCardPresentationTest, FavouriteAndContextMenu) {
     EXPECT_TRUE(menu[0].isOn);
     content.isFavorited = false;
     EXPECT_EQ(MediaCardPresentation::contextMenu(content).size(), 2u);
+}
+
+TEST(MediaCardPresentationTest, EachMotionLevelPicksTheCardsAnimations) {
+    using Motion = ResolvedMotionBehavior;
+    const MotionAnimation none = MotionAnimation::none();
+    struct Case {
+        Motion motion;
+        MotionAnimation artwork;
+        MotionAnimation feedback;
+        MotionAnimation scrubTrack;
+        MotionAnimation symbol;
+    };
+    const Case cases[] = {
+        {Motion::full, MotionAnimation::easeOut(0.24), MotionTokens::peek, MotionTokens::press(),
+         MotionAnimation::easeOut(0.24)},
+        // The scrub bar's track moves only at full motion.
+        {Motion::reduced, MotionTokens::reducedFade, MotionTokens::reducedFade, none, MotionTokens::reducedFade},
+        {Motion::off, none, none, none, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.motion));
+        EXPECT_EQ(MediaCardPresentation::artworkChange(c.motion), c.artwork);
+        EXPECT_EQ(MediaCardPresentation::feedbackChange(c.motion), c.feedback);
+        EXPECT_EQ(ScrubBarLook::trackAnimation(c.motion), c.scrubTrack);
+        EXPECT_EQ(MediaSymbolSwapLook::animation(c.motion), c.symbol);
+    }
+}
+
+TEST(MediaSymbolSwapLookTest, TheReplaceEffectSwapsInTurnAndTheFadeCrosses) {
+    struct Case {
+        double progress;
+        bool replaces;
+        MediaSymbolSwapLayers layers;
+    };
+    const Case cases[] = {
+        {0, true, {{1, 1}, {0.6, 0}}},
+        {0.25, true, {{0.8, 0.5}, {0.6, 0}}},
+        {0.5, true, {{0.6, 0}, {0.6, 0}}},
+        {0.75, true, {{0.6, 0}, {0.8, 0.5}}},
+        {1, true, {{0.6, 0}, {1, 1}}},
+        {1.2, true, {{0.6, 0}, {1, 1}}},  // a spring's overshoot draws the end
+        {0.25, false, {{1, 0.75}, {1, 0.25}}},
+        {-0.1, false, {{1, 1}, {1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.progress << (c.replaces ? " replace" : " fade"));
+        const MediaSymbolSwapLayers layers = MediaSymbolSwapLook::layers(c.progress, c.replaces);
+        EXPECT_NEAR(layers.leaving.scale, c.layers.leaving.scale, 1e-9);
+        EXPECT_NEAR(layers.leaving.opacity, c.layers.leaving.opacity, 1e-9);
+        EXPECT_NEAR(layers.arriving.scale, c.layers.arriving.scale, 1e-9);
+        EXPECT_NEAR(layers.arriving.opacity, c.layers.arriving.opacity, 1e-9);
+    }
+}
+
+TEST(MediaCardPresentationTest, OnlyANewSetOfPartsRebuildsTheCard) {
+    const MediaContent base = track();
+    MediaContent moved = base;
+    moved.positionSeconds = 90;
+    moved.state = MediaContent::PlayerState::paused;
+    moved.title = "Other";
+    EXPECT_EQ(MediaCardPresentation::parts(moved), MediaCardPresentation::parts(base));
+    MediaContent noArtist = base;
+    noArtist.artist.clear();
+    MediaContent favourite = base;
+    favourite.isFavorited = false;
+    MediaContent shuffle = base;
+    shuffle.shuffleEnabled = false;
+    MediaContent endless = base;
+    endless.durationSeconds = 0;
+    for (const MediaContent& changed : {noArtist, favourite, shuffle, endless}) {
+        EXPECT_NE(MediaCardPresentation::parts(changed), MediaCardPresentation::parts(base));
+    }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(MediaViewTest, ShowsTheHubsTrackAndTicksOnlyWhilePlaying) {
 TEST_F(MediaViewTest, ScrubBarCommitsClicksKeysAndAdjusts) {
     std::vector<double> live;
     std::vector<double> commits;
-    ScrubBar bar(appearance, [&](double f) { live.push_back(f); }, [&](double f) { commits.push_back(f); });
+    ScrubBar bar(appearance, clock, [&](double f) { live.push_back(f); }, [&](double f) { commits.push_back(f); });
     bar.resize(200, bar.height());
     bar.show();
     const QPointF at(50, bar.height() / 2.0);
@@ -178,6 +178,7 @@ TEST_F(MediaViewTest, ContextMenuChecksTheShownStates) {
         std::vector<std::pair<QString, bool>> toggles;
         for (const QAction* action : menu.actions()) {
             EXPECT_TRUE(action->isCheckable());
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
             toggles.emplace_back(action->text(), action->isChecked());
         }
         EXPECT_EQ(toggles, each.toggles);

@@ -8,13 +8,14 @@
 
 namespace nimbrel {
 
-// One thing a wing shows (a value text, a picture, a whole wing) changing to another: while the change
-// runs the old one leaves as the new one arrives, with `progress` going from 0 to 1 on the frame clock.
+// One thing a view shows (a text, a picture, a symbol, a whole wing) changing to another: while the
+// change runs the old one leaves as the new one arrives, with `progress` going from 0 to 1 on the frame
+// clock.
 // A change without animation swaps at once. Nothing ticks once the change has settled.
 template <typename T>
-class WingTransition {
+class ContentTransition {
 public:
-    WingTransition(FrameClock& clock, T value) : current_(std::move(value)), progress_(clock, 1) {
+    ContentTransition(FrameClock& clock, T value) : current_(std::move(value)), progress_(clock, 1) {
         progress_.setChangeHandler([this](double progress) {
             if (progress >= 1) previous_.reset();
             if (changeHandler_) changeHandler_();
