@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "app/services/AppleScriptRunner.h"
+#include "app/services/ArtworkStore.h"
 #include "app/services/ScriptedMediaProvider.h"
 #include "app/shell/ActionTargets.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaSource.h"
-#include "app/sources/NoArtworkLoader.h"
 #include "app/sources/SourceCoordinator.h"
 #include "platform/SerialThreadExecutor.h"
 
@@ -19,8 +19,9 @@ namespace {
 
 class MediaSourceComponent final : public AppComponent, public MediaActionTarget {
 public:
-    MediaSourceComponent(std::shared_ptr<MediaSource> source, AppEnvironment& root)
-        : source_(std::move(source)), root_(root) {}
+    MediaSourceComponent(std::shared_ptr<MediaSource> source, std::shared_ptr<ArtworkStore> artworkStore,
+                         AppEnvironment& root)
+        : source_(std::move(source)), artworkStore_(std::move(artworkStore)), root_(root) {}
 
     void wire() override {
         if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
@@ -45,6 +46,10 @@ public:
         source_->updateEnabledProviders(document.sources.appleMusicEnabled, document.sources.spotifyEnabled);
     }
 
+    // The decoding thread is joined here, while the main executor that its last answers go to still
+    // runs; a request that reaches its decoding afterwards (the source stops later) yields none.
+    void shutdown() override { artworkStore_->close(); }
+
     // --- MediaActionTarget -------------------------------------------------------------------------------
     void perform(const MediaAction& action) override { source_->perform(action); }
     void toggleFavorite() override { source_->toggleFavorite(); }
@@ -55,6 +60,7 @@ public:
 
 private:
     std::shared_ptr<MediaSource> source_;
+    std::shared_ptr<ArtworkStore> artworkStore_;
     AppEnvironment& root_;
     Subscription modeObservation_;
     Subscription workspaceObservation_;
@@ -77,14 +83,17 @@ ComponentFactory mediaSourceComponent() {
         for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
             providers.emplace(player, scriptedProvider(player, platform));
         }
-        // The artwork pipeline's loader takes this place when it exists.
+        // Covers are downloaded on the main thread with the product's hosts, cap and time-outs, and
+        // decoded on a thread of their own.
+        auto artworkStore = std::make_shared<ArtworkStore>(
+            *platform.mainExecutor, std::make_shared<SerialThreadExecutor>(), std::make_shared<ArtworkNetworkLoader>());
         auto source = MediaSource::create(*platform.timeSource, *platform.mainExecutor, *platform.workspace,
-                                          std::move(providers), std::make_shared<NoArtworkLoader>());
+                                          std::move(providers), artworkStore);
         root.registry().provide<MediaSource>(source);
         root.registry().provide<const MediaHub>(std::shared_ptr<const MediaHub>(source, &source->hub()));
         root.registry().provide<const MediaProviderStatusState>(
             std::shared_ptr<const MediaProviderStatusState>(source, &source->providerStatusState()));
-        auto component = std::make_shared<MediaSourceComponent>(std::move(source), root);
+        auto component = std::make_shared<MediaSourceComponent>(std::move(source), std::move(artworkStore), root);
         root.registry().provide<MediaActionTarget>(component);
         return component;
     };

@@ -40,10 +40,10 @@ public:
                       .navigation = *navigation_,
                       .dispatcher = dispatcher_.get(),
                       .preferences = preferences_.get(),
-                      .timerHub = timers_ ? &timers_->hub() : nullptr},
+                      .timerHub = timers_ ? &timers_->hub() : nullptr,
+                      .mediaHub = media_.get()},
             .continuousClock = *platform.timeSource,
             .mainExecutor = *platform.mainExecutor,
-            .mediaHub = media_.get(),
         };
         coordinator_ = OverlayCoordinator::create(surfaces, {.panels = *platform.overlayPanels,
                                                              .pointer = *platform.pointer,

@@ -11,7 +11,7 @@ CompactSignalInputs compactSignalInputs(const HUDSurfaceEnvironment& environment
     if (const TimerHub* timers = environment.views.timerHub) {
         inputs.timerIsRunning = timers->snapshot().value().phase == TimerSnapshot::Phase::running;
     }
-    if (const MediaHub* media = environment.mediaHub) {
+    if (const MediaHub* media = environment.views.mediaHub) {
         inputs.mediaIsPresent = media->content().value().has_value();
         inputs.mediaIsSuppressedBySourceApp = media->isSuppressedBySourceApp().value();
     }

@@ -7,20 +7,18 @@ namespace nimbrel {
 
 class Executor;
 class FileShelfClient;
-class MediaHub;
 class ScrollDeviceClient;
 class TimeSource;
 
 // What the island surface of every panel is built from: the views' shared environment (its dispatcher
-// and preferences are required here), the program's continuous clock and main executor, and the hubs
-// the surface reads itself. Without a file shelf the island takes no file drops; without a media hub
-// nothing plays. Everything outlives the surfaces.
+// and preferences are required here; the surface and its expanded view read the media hub there too),
+// the program's continuous clock and main executor, and the file shelf. Without a file shelf the island
+// takes no file drops; without a media hub nothing plays. Everything outlives the surfaces.
 struct HUDSurfaceEnvironment {
     IslandViewEnvironment views;
     TimeSource& continuousClock;
     Executor& mainExecutor;
     FileShelfClient* fileShelf = nullptr;
-    const MediaHub* mediaHub = nullptr;
 };
 
 // What the compact island's signal is decided from, read from the store and the hubs now.

@@ -63,7 +63,7 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
       environment_(environment),
       layout_(layout),
       gestures_(environment.views.store, layout, *environment.views.preferences, *environment.views.dispatcher,
-                mediaInputs(environment.mediaHub), environment.continuousClock, environment.mainExecutor),
+                mediaInputs(environment.views.mediaHub), environment.continuousClock, environment.mainExecutor),
       expansion_(environment.continuousClock, environment.mainExecutor,
                  [store = environment.views.store.weak_from_this()](std::uint64_t generation) {
                      if (const auto owner = store.lock()) owner->expansionAnimationSettled(generation);
@@ -143,7 +143,7 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
     if (const TimerHub* timers = environment_.views.timerHub) {
         observations_.push_back(timers->snapshot().addObserver(refreshOnChange));
     }
-    if (const MediaHub* media = environment_.mediaHub) {
+    if (const MediaHub* media = environment_.views.mediaHub) {
         observations_.push_back(media->content().addObserver(refreshOnChange));
         observations_.push_back(media->isSuppressedBySourceApp().addObserver(refreshOnChange));
     }
@@ -317,6 +317,7 @@ void HUDSurfaceView::openExpandedView() {
         .continuousClock = environment_.continuousClock,
         .wallClock = views.wallClock,
         .preferences = views.preferences,
+        .mediaHub = views.mediaHub,
     };
     OverlayLayoutModel* const layout = &layout_;
     expanded_ = new ExpandedHUDView(expanded,

@@ -9,15 +9,20 @@
 namespace nimbrel {
 
 // Downloads cover art on the main thread, each request a BoundedArtworkDownload held to the same
-// settings, on a network access manager that keeps no cache.
+// settings, on a network access manager that keeps no cache. Tests stand in for the network by
+// overriding `download`.
 class ArtworkNetworkLoader {
 public:
     explicit ArtworkNetworkLoader(ArtworkDownloadSettings settings = {});
+    ArtworkNetworkLoader(const ArtworkNetworkLoader&) = delete;
+    ArtworkNetworkLoader& operator=(const ArtworkNetworkLoader&) = delete;
+    virtual ~ArtworkNetworkLoader() = default;
 
     const ArtworkDownloadSettings& settings() const { return settings_; }
 
     // Calls `completion` exactly once, on the main thread (at once for a refused address).
-    void download(const QUrl& url, const std::stop_token& token, BoundedArtworkDownload::Completion completion);
+    virtual void download(const QUrl& url, const std::stop_token& token,
+                          BoundedArtworkDownload::Completion completion);
 
 private:
     ArtworkDownloadSettings settings_;

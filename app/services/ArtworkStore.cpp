@@ -1,86 +1,108 @@
 #include "app/services/ArtworkStore.h"
 
+#include <utility>
+
 #include "app/services/ArtworkDecoder.h"
 #include "app/services/AwaitedCompletion.h"
 
 namespace nimbrel {
 
-ArtworkStore::ArtworkStore(Executor& mainExecutor, Executor& decodeExecutor,
-                           std::shared_ptr<ArtworkNetworkLoader> loader)
-    : mainExecutor_(mainExecutor), decodeExecutor_(decodeExecutor), loader_(std::move(loader)) {}
-
-std::optional<QUrl> ArtworkStore::validateArtworkURL(const QString& urlString) const {
-    const QUrl url(urlString, QUrl::StrictMode);
-    if (!loader_->settings().policy.permits(url)) {
-        return std::nullopt;
+class ArtworkStore::Production {
+public:
+    Production(std::shared_ptr<State> state, QString key) : state_(std::move(state)), key_(std::move(key)) {
+        state_->inFlightKeys.insert(key_);
     }
-    return url;
+    Production(const Production&) = delete;
+    Production& operator=(const Production&) = delete;
+    ~Production() { state_->inFlightKeys.erase(key_); }
+
+private:
+    std::shared_ptr<State> state_;
+    QString key_;
+};
+
+ArtworkStore::ArtworkStore(Executor& mainExecutor, std::shared_ptr<Executor> decodeExecutor,
+                           std::shared_ptr<ArtworkNetworkLoader> loader)
+    : state_(std::make_shared<State>()), mainExecutor_(mainExecutor), loader_(std::move(loader)) {
+    state_->decodeExecutor = std::move(decodeExecutor);
 }
 
-TaskHandle ArtworkStore::request(const QString& key, std::optional<QString> urlString, DataFetcher dataFetcher,
-                                 Done done) {
-    if (const QImage* cached = state_->cache.object(key)) {
-        done(*cached);
-        return {};
+MediaCall<std::optional<QImage>> ArtworkStore::artwork(std::string trackKey, std::optional<std::string> url,
+                                                       DataFetcher dataFetcher) {
+    return produce(state_, mainExecutor_, loader_, QString::fromStdString(trackKey), std::move(url),
+                   std::move(dataFetcher));
+}
+
+void ArtworkStore::removeAllCachedImages() {
+    state_->cache.clear();
+}
+
+void ArtworkStore::close() {
+    state_->decodeExecutor.reset();
+}
+
+MediaCall<std::optional<QImage>> ArtworkStore::produce(std::shared_ptr<State> state, Executor& main,
+                                                       std::shared_ptr<ArtworkNetworkLoader> loader, QString key,
+                                                       std::optional<std::string> urlString, DataFetcher dataFetcher) {
+    if (const QImage* cached = state->cache.object(key)) {
+        co_return *cached;
     }
-    if (state_->inFlightKeys.contains(key)) {
-        done(std::nullopt);
-        return {};
+    const std::stop_token token = co_await currentStopToken();
+    if (token.stop_requested() || state->inFlightKeys.contains(key)) {
+        co_return std::nullopt;
     }
     std::optional<QUrl> url;
     if (urlString) {
-        url = validateArtworkURL(*urlString);
-        if (!url) {
-            done(std::nullopt);
-            return {};
+        url = QUrl(QString::fromStdString(*urlString), QUrl::StrictMode);
+        if (!loader->settings().policy.permits(*url)) {
+            co_return std::nullopt;
         }
     }
-    state_->inFlightKeys.insert(key);
-    return spawn(produce(state_, mainExecutor_, decodeExecutor_, loader_, key, std::move(url), std::move(dataFetcher),
-                         std::move(done)));
-}
-
-Task ArtworkStore::produce(std::weak_ptr<State> state, Executor& main, Executor& decode,
-                           std::shared_ptr<ArtworkNetworkLoader> loader, QString key, std::optional<QUrl> url,
-                           DataFetcher dataFetcher, Done done) {
+    const Production production(state, key);
     std::optional<QByteArray> bytes;
     if (url) {
-        AwaitedCompletion<ArtworkDownloadResult> download(
-            main, [&loader, &url](const std::stop_token& token, auto completion) {
-                loader->download(*url, token, std::move(completion));
-            });
-        const ArtworkDownloadResult downloaded = co_await download;
-        if (const auto* body = std::get_if<QByteArray>(&downloaded)) {
-            bytes = *body;
-        }
+        auto downloading = download(main, loader, *url);
+        bytes = co_await downloading;
     } else {
-        AwaitedCompletion<std::optional<QByteArray>> fetch(main, dataFetcher);
-        bytes = co_await fetch;
+        auto fetch = dataFetcher();
+        const std::optional<std::string> fetched = co_await fetch;
+        if (fetched) {
+            bytes = QByteArray::fromStdString(*fetched);
+        }
     }
-    const std::stop_token token = co_await currentStopToken();
-    std::optional<QImage> image;
-    if (bytes && !token.stop_requested()) {
-        AwaitedCompletion<std::optional<QImage>> decoding(
-            main, [&decode, &bytes](const std::stop_token& stop, auto completion) {
-                decode.post([stop, completion = std::move(completion), encoded = *bytes] {
-                    completion(stop.stop_requested() ? std::nullopt
-                                                     : ArtworkDecoder::downsample(encoded, maximumPixelSize));
-                });
+    if (!bytes || token.stop_requested() || !state->decodeExecutor) {
+        co_return std::nullopt;
+    }
+    auto decoding = decode(main, *state->decodeExecutor, std::move(*bytes));
+    std::optional<QImage> image = co_await decoding;
+    if (!image || token.stop_requested()) {
+        co_return std::nullopt;
+    }
+    state->cache.insert(key, new QImage(*image));
+    co_return image;
+}
+
+MediaCall<std::optional<QByteArray>> ArtworkStore::download(Executor& main,
+                                                            std::shared_ptr<ArtworkNetworkLoader> loader, QUrl url) {
+    AwaitedCompletion<ArtworkDownloadResult> downloading(
+        main, [&loader, &url](const std::stop_token& token, auto completion) {
+            loader->download(url, token, std::move(completion));
+        });
+    ArtworkDownloadResult downloaded = co_await downloading;
+    if (auto* body = std::get_if<QByteArray>(&downloaded)) {
+        co_return std::move(*body);
+    }
+    co_return std::nullopt;
+}
+
+MediaCall<std::optional<QImage>> ArtworkStore::decode(Executor& main, Executor& decodeExecutor, QByteArray bytes) {
+    AwaitedCompletion<std::optional<QImage>> decoding(
+        main, [&decodeExecutor, &bytes](const std::stop_token& token, auto completion) {
+            decodeExecutor.post([token, completion = std::move(completion), encoded = std::move(bytes)] {
+                completion(token.stop_requested() ? std::nullopt : ArtworkDecoder::downsample(encoded, maximumPixelSize));
             });
-        image = co_await decoding;
-    }
-    const auto owner = state.lock();
-    if (!owner) {
-        co_return;
-    }
-    owner->inFlightKeys.erase(key);
-    if (token.stop_requested()) {
-        co_return;
-    }
-    if (image) {
-        owner->cache.insert(key, new QImage(*image));
-    }
-    done(std::move(image));
+        });
+    co_return co_await decoding;
 }
 
 }  // namespace nimbrel

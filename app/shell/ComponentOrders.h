@@ -80,6 +80,7 @@ inline constexpr std::array shutdownOrder{
     ComponentID::store,
     ComponentID::statusItem,         // its menu-bar item removed
     ComponentID::sourceCoordinator,  // every source asked to stop
+    ComponentID::mediaSource,        // the cover-art decoding thread joined
 };
 
 // The immediate settings stage (applySettings), at start and at every stored edit.

@@ -11,9 +11,9 @@
 
 #include <QString>
 
+#include "app/services/MediaArtworkLoader.h"
 #include "app/services/MediaCall.h"
 #include "app/services/MediaProvider.h"
-#include "app/sources/MediaArtworkLoader.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/MediaProviderStatusState.h"
 #include "core/concurrency/Task.h"

@@ -1,60 +1,102 @@
-// The artwork decode of a 3000 × 3000 cover to 128 pixels: time per decode, and the peak memory one
-// decode adds, measured in a child process of its own.
+// The artwork decode of real-size covers, 3000 × 3000 pixels as JPEG and as PNG, to the store's 128
+// pixels: time per decode, and the memory one decode adds at its peak, measured in a child process of
+// its own. The covers are drawn at run time (a gradient with shapes and fine noise, so that neither
+// encoder shrinks them to nothing) and written with QImageWriter into a temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
-#include <sys/resource.h>
-#include <QBuffer>
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include "app/services/ArtworkDecoder.h"
 #include "bench/app/OffscreenBench.h"
 
 namespace {
 
-// A cover with detail in it, so that the encoders do not shrink it to nothing.
-const QByteArray& cover(const char* format) {
-    static std::map<std::string, QByteArray> covers;
-    auto& bytes = covers[format];
-    if (bytes.isEmpty()) {
-        QImage image(3000, 3000, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QLinearGradient gradient(0, 0, 3000, 3000);
-        gradient.setColorAt(0, Qt::darkBlue);
-        gradient.setColorAt(1, Qt::yellow);
-        painter.fillRect(image.rect(), gradient);
-        for (int i = 0; i < 3000; i += 37) {
-            painter.setPen(QColor::fromHsv(i % 360, 200, 220));
-            painter.drawEllipse(QPoint(1500, 1500), i / 2, i / 3);
-        }
-        painter.end();
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, format, 90);
+constexpr int coverSide = 3000;
+
+QImage drawnCover() {
+    QImage image(coverSide, coverSide, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, coverSide, coverSide);
+    gradient.setColorAt(0, QColor(20, 30, 90));
+    gradient.setColorAt(0.6, QColor(230, 120, 70));
+    gradient.setColorAt(1, QColor(250, 220, 140));
+    painter.fillRect(image.rect(), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int ring = 0; ring < 40; ++ring) {
+        painter.setPen(QPen(QColor::fromHsv(ring * 9 % 360, 160, 230, 160), 6 + ring % 5));
+        painter.drawEllipse(QPoint(coverSide / 2, coverSide / 2), 60 + ring * 35, 40 + ring * 25);
     }
-    return bytes;
+    painter.end();
+    // Fine noise, as a photograph or a scan has: a fixed seed keeps the files the same on every run.
+    QRandomGenerator noise(2026);
+    for (int y = 0; y < coverSide; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < coverSide; ++x) {
+            const int shift = static_cast<int>(noise.bounded(13U)) - 6;
+            row[x] = qRgb(qBound(0, qRed(row[x]) + shift, 255), qBound(0, qGreen(row[x]) + shift, 255),
+                          qBound(0, qBlue(row[x]) + shift, 255));
+        }
+    }
+    return image;
+}
+
+// The cover's file in the bench's temporary folder, written once per format.
+QString coverFile(const char* format) {
+    static QTemporaryDir folder;
+    static std::map<std::string, QString> files;
+    QString& path = files[format];
+    if (path.isEmpty() && folder.isValid()) {
+        static const QImage cover = drawnCover();
+        const QString candidate = folder.filePath(QStringLiteral("cover.") + QString::fromLatin1(format).toLower());
+        QImageWriter writer(candidate, format);
+        if (qstrcmp(format, "JPEG") == 0) {
+            writer.setQuality(90);  // PNG keeps its default compression: a quality there means less of it
+        }
+        if (writer.write(cover)) {
+            path = candidate;
+        }
+    }
+    return path;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One of this process's memory figures in /proc/self/status, in kilobytes; -1 when unreadable.
+long statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+        }
+    }
+    return -1;
 }
 
 // The child that measures one decode: a fresh process of this program, started with the cover's file in
-// this variable, reads the cover, decodes it once and prints how far the decode raised its peak resident
-// set (getrusage's maxrss, in kilobytes), then ends before the benchmarks run. A fresh process holds no
-// freed pages of earlier work that the decode could reuse unseen.
+// this variable, reads the cover, gives freed memory back, resets its peak resident set to what it holds
+// now ("5" into /proc/self/clear_refs), decodes once and prints how far the peak rose above that, in
+// kilobytes; then it ends before the benchmarks run. Without the reset the peak of the start-up would
+// hide the decode's.
 constexpr const char* decodeChildVariable = "NIMBREL_ARTWORK_DECODE_CHILD";
-
-long maxResidentKilobytes() {
-    rusage usage{};
-    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
-}
 
 const bool decodeChildRan = [] {
     const char* path = std::getenv(decodeChildVariable);
@@ -62,27 +104,30 @@ const bool decodeChildRan = [] {
         return false;
     }
     nimbrel::bench::application();
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = readAll(QString::fromLocal8Bit(path));
+    if (bytes.isEmpty()) {
         std::_Exit(1);
     }
-    const QByteArray bytes = file.readAll();
-    const long before = maxResidentKilobytes();
-    benchmark::DoNotOptimize(nimbrel::ArtworkDecoder::downsample(bytes, 128));
-    std::printf("%ld\n", maxResidentKilobytes() - before);
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusKilobytes("VmRSS");
+    if (before < 0 || statusKilobytes("VmHWM") != before) {
+        std::_Exit(1);  // the peak could not be reset
+    }
+    const auto thumbnail = nimbrel::ArtworkDecoder::downsample(bytes, 128);
+    if (!thumbnail || thumbnail->width() != 128) {
+        std::_Exit(1);
+    }
+    std::printf("%ld\n", statusKilobytes("VmHWM") - before);
     std::fflush(stdout);
     std::_Exit(0);
 }();
 
 // The peak memory one decode adds, measured in a child process of this program; -1 when it failed.
-long peakKilobytesOfOneDecode(const QByteArray& bytes) {
-    QTemporaryFile cover;
-    if (!cover.open() || cover.write(bytes) != bytes.size() || !cover.flush()) {
-        return -1;
-    }
+long peakKilobytesOfOneDecode(const QString& path) {
     QProcess child;
     auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(decodeChildVariable), cover.fileName());
+    environment.insert(QString::fromLatin1(decodeChildVariable), path);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {});
     if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
@@ -95,8 +140,13 @@ long peakKilobytesOfOneDecode(const QByteArray& bytes) {
 
 void decodeTo128(benchmark::State& state, const char* format) {
     nimbrel::bench::application();
-    const QByteArray& bytes = cover(format);
-    const long peak = peakKilobytesOfOneDecode(bytes);
+    const QString path = coverFile(format);
+    const QByteArray bytes = readAll(path);
+    if (bytes.isEmpty()) {
+        state.SkipWithError("the cover could not be written");
+        return;
+    }
+    const long peak = peakKilobytesOfOneDecode(path);
     if (peak < 0) {
         state.SkipWithError("the decode's child process failed");
         return;

@@ -1,5 +1,10 @@
 #include "platform/simulated/DemoScenario.h"
 
+#include <cstdlib>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 namespace nimbrel::DemoScenario {
 
 namespace {
@@ -13,8 +18,9 @@ namespace {
 // Power Mode comes on (and goes off again as the next round starts), and late in the round the network
 // moves to a wired connection. Once every other peek has gone, the Music player is switched on in the
 // settings while Music plays a track, so its now-playing peek shows (the player is switched off again,
-// and stopped, as the next round starts, so each round announces the track anew).
-constexpr const char* timeline = R"([
+// and stopped, as the next round starts, so each round announces the track anew). The album's cover is
+// drawn by coverArt() below and given to both tracks.
+constexpr const char* timelineBeforeCover = R"([
   {"at": 0, "set": {
     "installedApplications": ["com.apple.finder", "com.apple.Music", "com.spotify.client",
                               "com.apple.iCal", "com.culturedcode.ThingsMac"],
@@ -47,16 +53,57 @@ constexpr const char* timeline = R"([
     "editSettings": {"sources": {"appleMusicEnabled": true}},
     "musicPlayer": {"state": "playing", "currentTrack": 0, "position": 12, "tracks": [
       {"name": "Harbour Lights", "artist": "The Quiet Coast", "album": "Evening Tide",
-       "duration": 214, "id": "demo-track-1"},
+       "duration": 214, "id": "demo-track-1", "artworkData": )";
+constexpr const char* timelineBetweenCovers = R"(},
       {"name": "Northbound", "artist": "The Quiet Coast", "album": "Evening Tide",
-       "duration": 187, "id": "demo-track-2"}]}}},
+       "duration": 187, "id": "demo-track-2", "artworkData": )";
+constexpr const char* timelineAfterCovers = R"(}]}}},
   {"at": 38, "set": {"runningApplications": ["com.apple.finder"]}}
 ])";
+
+// The album's cover, "Evening Tide": a sun going down over the sea, 64 pixels square, as a plain-text
+// portable pixmap, so that it travels in the scenario's JSON as it is.
+std::string coverArt() {
+    constexpr int side = 64;
+    constexpr int horizon = 40;
+    constexpr int sunX = 32;
+    constexpr int sunY = 38;
+    constexpr int sunRadius = 11;
+    std::string pixmap = "P3\n" + std::to_string(side) + " " + std::to_string(side) + "\n255\n";
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int dx = x - sunX;
+            const int dy = y - sunY;
+            int red = 0;
+            int green = 0;
+            int blue = 0;
+            if (y < horizon && dx * dx + dy * dy <= sunRadius * sunRadius) {
+                red = 255;
+                green = 212;
+                blue = 120;
+            } else if (y < horizon) {  // the sky, from night blue above to orange at the horizon
+                red = 40 + 210 * y / horizon;
+                green = 30 + 110 * y / horizon;
+                blue = 100 - 30 * y / horizon;
+            } else {  // the sea, with the sun's glitter on every third row below it
+                const bool glitter = (y - horizon) % 3 == 0 && std::abs(dx) < sunRadius - (y - horizon) / 2;
+                red = glitter ? 240 : 24 + 60 * (side - y) / (side - horizon);
+                green = glitter ? 170 : 52;
+                blue = glitter ? 110 : 96;
+            }
+            pixmap += std::to_string(red) + " " + std::to_string(green) + " " + std::to_string(blue) +
+                      (x + 1 < side ? " " : "\n");
+        }
+    }
+    return pixmap;
+}
 
 }  // namespace
 
 SimulatedScenario make() {
-    return SimulatedScenario::parse(timeline);
+    const std::string cover = nlohmann::json(coverArt()).dump();
+    return SimulatedScenario::parse(std::string(timelineBeforeCover) + cover + timelineBetweenCovers + cover +
+                                    timelineAfterCovers);
 }
 
 }  // namespace nimbrel::DemoScenario

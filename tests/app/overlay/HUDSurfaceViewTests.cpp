@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "app/expanded/ExpandedHUDView.h"
+#include "app/expanded/MediaView.h"
 #include "app/overlay/CompactRibbonView.h"
 #include "app/overlay/IslandContentEffect.h"
 #include "app/overlay/OverlayLayoutModel.h"
 #include "app/overlay/PeekCardView.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/ComponentRegistry.h"
+#include "app/sources/MediaHub.h"
 #include "core/events/HUDEvent.h"
 #include "tests/app/overlay/OverlayViewFixture.h"
 #include "tests/support/EventBuilder.h"
@@ -32,12 +34,14 @@ protected:
 
     ~HUDSurfaceViewTest() override { surface.reset(); }
 
-    void build(bool withHousing) {
+    void build(bool withHousing, const MediaHub* mediaHub = nullptr) {
         HUDFrames panelFrames = frames(withHousing);
         panelFrames.compact = {100, 68, 200, 32};
         panelFrames.expanded = {20, 0, 360, 100};
         layout = std::make_unique<OverlayLayoutModel>(panelFrames);
-        surface = std::make_unique<HUDSurfaceView>(surfaceEnvironment(), *layout);
+        HUDSurfaceEnvironment environment = surfaceEnvironment();
+        environment.views.mediaHub = mediaHub;
+        surface = std::make_unique<HUDSurfaceView>(environment, *layout);
         surface->resize(400, 100);
         settle();
     }
@@ -75,6 +79,21 @@ TEST_F(HUDSurfaceViewTest, ATapOnTheCompactIslandOpensItAsTheUsersExpansion) {
     settle();
     EXPECT_EQ(store->mode().value().kind(), Kind::compact);
     EXPECT_EQ(surface->expandedView(), nullptr);
+}
+
+TEST_F(HUDSurfaceViewTest, TheOpenIslandShowsTheTrackOfTheViewsMediaHub) {
+    MediaHub hub(time);
+    hub.set(MediaContent{.provider = MediaContent::Provider::appleMusic,
+                         .state = MediaContent::PlayerState::playing,
+                         .title = "Song",
+                         .artist = "Artist",
+                         .trackKey = "song"});
+    build(false, &hub);
+    surface->show();  // the pager makes its pages when it is shown
+    surface->compactTapped();
+    settle();
+    ASSERT_NE(surface->expandedView(), nullptr);
+    EXPECT_NE(surface->expandedView()->findChild<MediaView*>(), nullptr);
 }
 
 TEST_F(HUDSurfaceViewTest, ATapTheStoreRefusesStartsNoExpansion) {

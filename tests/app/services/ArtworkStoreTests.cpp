@@ -4,6 +4,7 @@
 
 #include "app/services/ArtworkDecoder.h"
 #include "app/services/ArtworkStore.h"
+#include "app/services/AwaitedCompletion.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "tests/support/QtApplication.h"
 
@@ -34,6 +35,35 @@ TEST(ArtworkDecoderTests, scalesTheLongerSideTo128AndRefusesWhatDoesNotDecodeOrI
     EXPECT_FALSE(ArtworkDecoder::downsample("P5\n100000 100000\n255\n", 128));
 }
 
+using Completion = std::function<void(std::optional<std::string>)>;
+
+// Cover bytes that arrive when the test calls the completion parked in `parked`; `completed` tells
+// which were called.
+MediaCall<std::optional<std::string>> parkedFetch(Executor& main, std::vector<Completion>& parked,
+                                                  std::vector<std::shared_ptr<bool>>& completed) {
+    AwaitedCompletion<std::optional<std::string>> parking(
+        main, [&parked, &completed](const std::stop_token&, Completion completion) {
+            auto done = std::make_shared<bool>(false);
+            completed.push_back(done);
+            parked.push_back([done, completion = std::move(completion)](std::optional<std::string> bytes) {
+                *done = true;
+                completion(std::move(bytes));
+            });
+        });
+    co_return co_await parking;
+}
+
+// Records the store's answer unless the request was cancelled meanwhile (its answers then may be gone).
+Task ask(MediaArtworkLoader& store, std::string key, std::optional<std::string> url,
+         MediaArtworkLoader::DataFetcher fetcher, std::vector<std::optional<QImage>>& answers) {
+    auto call = store.artwork(std::move(key), std::move(url), std::move(fetcher));
+    std::optional<QImage> answer = co_await call;
+    const std::stop_token token = co_await currentStopToken();
+    if (!token.stop_requested()) {
+        answers.push_back(std::move(answer));
+    }
+}
+
 // The store on hand-run executors: the main one and the decoder's. Cover bytes come from the data
 // fetcher, completed when the test says.
 class ArtworkStoreTests : public ::testing::Test {
@@ -51,33 +81,26 @@ protected:
     }
 
     // A fetcher that parks its completion for the test to call.
-    ArtworkStore::DataFetcher parkingFetcher() {
-        return [this](const std::stop_token&, std::function<void(std::optional<QByteArray>)> completion) {
-            auto done = std::make_shared<bool>(false);
-            completed.push_back(done);
-            parked.push_back([done, completion = std::move(completion)](std::optional<QByteArray> bytes) {
-                *done = true;
-                completion(std::move(bytes));
-            });
-        };
+    MediaArtworkLoader::DataFetcher parkingFetcher() {
+        return [this] { return parkedFetch(main, parked, completed); };
     }
 
-    TaskHandle request(const QString& key, std::vector<std::optional<QImage>>& answers) {
-        return store.request(key, std::nullopt, parkingFetcher(),
-                             [&answers](std::optional<QImage> image) { answers.push_back(std::move(image)); });
+    TaskHandle request(const std::string& key, std::vector<std::optional<QImage>>& answers,
+                       std::optional<std::string> url = std::nullopt) {
+        return spawn(ask(store, key, std::move(url), parkingFetcher(), answers));
     }
 
     void settle() {
-        while (main.pendingCount() > 0 || decode.pendingCount() > 0) {
+        while (main.pendingCount() > 0 || decode->pendingCount() > 0) {
             main.runUntilIdle();
-            decode.runUntilIdle();
+            decode->runUntilIdle();
         }
     }
 
     ManualExecutor main;
-    ManualExecutor decode;
+    std::shared_ptr<ManualExecutor> decode = std::make_shared<ManualExecutor>();
     ArtworkStore store{main, decode, std::make_shared<ArtworkNetworkLoader>()};
-    std::vector<std::function<void(std::optional<QByteArray>)>> parked;
+    std::vector<Completion> parked;
     std::vector<std::shared_ptr<bool>> completed;
 };
 
@@ -90,7 +113,7 @@ TEST_F(ArtworkStoreTests, producesAKeyOnceAndThenAnswersFromTheCache) {
     EXPECT_FALSE(second[0]) << "a second request while the first loads gets none at once";
 
     ASSERT_EQ(parked.size(), 1U);
-    parked[0](encoded(4000, 2000));
+    parked[0](encoded(4000, 2000).toStdString());
     settle();
     ASSERT_EQ(first.size(), 1U);
     ASSERT_TRUE(first[0]);
@@ -100,6 +123,10 @@ TEST_F(ArtworkStoreTests, producesAKeyOnceAndThenAnswersFromTheCache) {
     ASSERT_EQ(second.size(), 2U);
     EXPECT_EQ(second[1]->size(), QSize(128, 64));
     EXPECT_EQ(parked.size(), 1U) << "a cached key fetches nothing";
+
+    store.removeAllCachedImages();
+    const TaskHandle emptied = request("track", second);
+    EXPECT_EQ(parked.size(), 2U) << "an emptied cache fetches again";
 }
 
 TEST_F(ArtworkStoreTests, remembersNoFailureAndDropsACancelledRequest) {
@@ -115,9 +142,11 @@ TEST_F(ArtworkStoreTests, remembersNoFailureAndDropsACancelledRequest) {
     TaskHandle cancelled = request("track", answers);
     EXPECT_EQ(parked.size(), 2U) << "a failure is tried again";
     cancelled.cancel();
-    parked.back()(encoded(10, 10));
+    parked.back()(encoded(10, 10).toStdString());
+    main.runUntilIdle();
+    EXPECT_EQ(decode->pendingCount(), 0U) << "bytes that arrive for a cancelled request are not decoded";
     settle();
-    EXPECT_EQ(answers.size(), 1U) << "a cancelled request calls back nothing";
+    EXPECT_EQ(answers.size(), 1U);
 
     const TaskHandle again = request("track", answers);
     EXPECT_EQ(parked.size(), 3U) << "nothing was cached and the key is free again";
@@ -125,11 +154,28 @@ TEST_F(ArtworkStoreTests, remembersNoFailureAndDropsACancelledRequest) {
 
 TEST_F(ArtworkStoreTests, refusesADisallowedAddressWithoutFetching) {
     std::vector<std::optional<QImage>> answers;
-    const TaskHandle refused = store.request("track", QString("http://i.scdn.co/image/1"), parkingFetcher(),
-                                             [&answers](std::optional<QImage> image) { answers.push_back(image); });
+    const TaskHandle refused = request("track", answers, "http://i.scdn.co/image/1");
     ASSERT_EQ(answers.size(), 1U);
     EXPECT_FALSE(answers[0]);
     EXPECT_TRUE(parked.empty());
+}
+
+TEST_F(ArtworkStoreTests, aClosedStoreLetsItsDecoderGoAndDecodesNothingMore) {
+    std::vector<std::optional<QImage>> answers;
+    const TaskHandle cached = request("cached", answers);
+    parked.back()(encoded(20, 20).toStdString());
+    settle();
+    store.close();
+    EXPECT_EQ(decode.use_count(), 1) << "the store no longer holds the decoder";
+
+    const TaskHandle late = request("late", answers);
+    parked.back()(encoded(20, 20).toStdString());
+    settle();
+    const TaskHandle again = request("cached", answers);
+    ASSERT_EQ(answers.size(), 3U);
+    EXPECT_TRUE(answers[0]);
+    EXPECT_FALSE(answers[1]);
+    EXPECT_TRUE(answers[2]) << "the cache still answers";
 }
 
 }  // namespace

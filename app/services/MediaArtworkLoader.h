@@ -12,7 +12,8 @@ namespace nimbrel {
 
 // Where the media source gets a track's cover art: from a cache by track key, else downloaded from
 // the address the player named, else decoded from the bytes the player gives through the fetcher.
-// Yields none when no picture could be had this time. Main thread only.
+// Yields none when no picture could be had this time, also when the awaiting task is cancelled (then
+// nothing is kept either). The program's loader is the ArtworkStore. Main thread only.
 class MediaArtworkLoader {
 public:
     using DataFetcher = std::function<MediaCall<std::optional<std::string>>()>;
