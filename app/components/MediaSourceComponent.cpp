@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/services/AppleScriptRunner.h"
 #include "app/services/ScriptedMediaProvider.h"
@@ -19,8 +20,9 @@ namespace {
 
 class MediaSourceComponent final : public AppComponent, public MediaActionTarget {
 public:
-    MediaSourceComponent(std::shared_ptr<MediaSource> source, AppEnvironment& root)
-        : source_(std::move(source)), root_(root) {}
+    MediaSourceComponent(std::shared_ptr<MediaSource> source, std::vector<std::shared_ptr<AppleScriptRunner>> runners,
+                         AppEnvironment& root)
+        : source_(std::move(source)), runners_(std::move(runners)), root_(root) {}
 
     void wire() override {
         if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
@@ -40,6 +42,14 @@ public:
         }
     }
 
+    // The players' script threads fall quiet while the main loop still turns, so that every reply they
+    // owe is posted before the program's last turns run it, and none comes once the main executor is gone.
+    void shutdown() override {
+        for (const auto& runner : runners_) {
+            runner->stop();
+        }
+    }
+
     void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
         source_->setActivitySettings(document.activities.media);
         source_->updateEnabledProviders(document.sources.appleMusicEnabled, document.sources.spotifyEnabled);
@@ -55,17 +65,16 @@ public:
 
 private:
     std::shared_ptr<MediaSource> source_;
+    std::vector<std::shared_ptr<AppleScriptRunner>> runners_;
     AppEnvironment& root_;
     Subscription modeObservation_;
     Subscription workspaceObservation_;
 };
 
-// A player's provider over a runner of its own: the runner's scripts run on a new serial thread and
-// answer on the main executor.
-std::shared_ptr<MediaProvider> scriptedProvider(MediaProviderID player, const AppEnvironmentPlatform& platform) {
-    auto runner = std::make_shared<AppleScriptRunner>(platform.scriptEngines(player),
-                                                      std::make_shared<SerialThreadExecutor>(), *platform.mainExecutor);
-    return std::make_shared<ScriptedMediaProvider>(player, std::move(runner), *platform.workspace);
+// A player's runner of its own: its scripts run on a new serial thread and answer on the main executor.
+std::shared_ptr<AppleScriptRunner> playerRunner(MediaProviderID player, const AppEnvironmentPlatform& platform) {
+    return std::make_shared<AppleScriptRunner>(platform.scriptEngines(player), std::make_shared<SerialThreadExecutor>(),
+                                               *platform.mainExecutor);
 }
 
 }  // namespace
@@ -74,8 +83,11 @@ ComponentFactory mediaSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
         MediaSource::Providers providers;
+        std::vector<std::shared_ptr<AppleScriptRunner>> runners;
         for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
-            providers.emplace(player, scriptedProvider(player, platform));
+            runners.push_back(playerRunner(player, platform));
+            providers.emplace(player,
+                              std::make_shared<ScriptedMediaProvider>(player, runners.back(), *platform.workspace));
         }
         // The artwork pipeline's loader takes this place when it exists.
         auto source = MediaSource::create(*platform.timeSource, *platform.mainExecutor, *platform.workspace,
@@ -84,7 +96,7 @@ ComponentFactory mediaSourceComponent() {
         root.registry().provide<const MediaHub>(std::shared_ptr<const MediaHub>(source, &source->hub()));
         root.registry().provide<const MediaProviderStatusState>(
             std::shared_ptr<const MediaProviderStatusState>(source, &source->providerStatusState()));
-        auto component = std::make_shared<MediaSourceComponent>(std::move(source), root);
+        auto component = std::make_shared<MediaSourceComponent>(std::move(source), std::move(runners), root);
         root.registry().provide<MediaActionTarget>(component);
         return component;
     };

@@ -12,6 +12,7 @@ namespace nimbrel {
 // source with the coordinator as an ordinary source (it runs while either player is enabled), tells it
 // of the island's open modes, of the application in front and of wakes from the workspace's events;
 // each application of the settings hands it the media activity settings and the two player switches.
+// Its shutdown stops both runners and waits for their threads to fall quiet.
 ComponentFactory mediaSourceComponent();
 
 }  // namespace nimbrel

@@ -79,6 +79,7 @@ inline constexpr std::array shutdownOrder{
     ComponentID::appearance,
     ComponentID::store,
     ComponentID::statusItem,         // its menu-bar item removed
+    ComponentID::mediaSource,        // the players' script threads stopped and quiet
     ComponentID::sourceCoordinator,  // every source asked to stop
 };
 
