@@ -5,7 +5,8 @@
 
 namespace nimbrel {
 
-AppleScriptEngineBackend chooseAppleScriptEngineBackend(SimulatedSystem& system, TimeSource& time, bool simulatedRun,
+AppleScriptEngineBackend chooseAppleScriptEngineBackend(SimulatedSystem& system, TimeSource& time,
+                                                        std::shared_ptr<Executor> timeExecutor, bool simulatedRun,
                                                         std::optional<std::string> busAddress) {
     if (!simulatedRun && MprisAppleScriptEngine(busAddress).isConnected()) {
         return AppleScriptEngineBackend{
@@ -16,8 +17,9 @@ AppleScriptEngineBackend chooseAppleScriptEngineBackend(SimulatedSystem& system,
         };
     }
     return AppleScriptEngineBackend{
-        .makeEngine = [&system, &time](MediaProviderID) -> std::shared_ptr<AppleScriptEngine> {
-            return std::make_shared<SimulatedAppleScriptEngine>(system, time);
+        .makeEngine = [&system, &time,
+                       timeExecutor = std::move(timeExecutor)](MediaProviderID) -> std::shared_ptr<AppleScriptEngine> {
+            return std::make_shared<SimulatedAppleScriptEngine>(system, time, timeExecutor);
         },
         .name = AppleScriptEngineBackend::simulatedName,
     };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/concurrency/Executor.h"
 #include "core/events/MediaProviderID.h"
 #include "core/time/TimeSource.h"
 #include "platform/AppleScriptEngine.h"
@@ -29,9 +30,11 @@ struct AppleScriptEngineBackend {
 // The one place the players' engine is chosen: the real players' engine when the session bus (or
 // `busAddress`) accepts a connection, else the simulated system's engine, whose players answer the
 // program's scripts. A run on the simulated system (`simulatedRun`, "--scenario" or "--demo") takes the
-// simulated engine without asking. The system and the time source (on which a hanging simulated player
-// waits out its time-out) must outlive every engine made.
-AppleScriptEngineBackend chooseAppleScriptEngineBackend(SimulatedSystem& system, TimeSource& time, bool simulatedRun,
+// simulated engine without asking. A hanging simulated player waits out its time-out on `time`, whose
+// sleeps it starts and cancels on `timeExecutor` (the main executor). The system and the time source
+// must outlive every engine made.
+AppleScriptEngineBackend chooseAppleScriptEngineBackend(SimulatedSystem& system, TimeSource& time,
+                                                        std::shared_ptr<Executor> timeExecutor, bool simulatedRun,
                                                         std::optional<std::string> busAddress = std::nullopt);
 
 }  // namespace nimbrel

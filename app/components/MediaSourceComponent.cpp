@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/services/AppleScriptRunner.h"
 #include "app/services/ArtworkStore.h"
@@ -19,9 +20,10 @@ namespace {
 
 class MediaSourceComponent final : public AppComponent, public MediaActionTarget {
 public:
-    MediaSourceComponent(std::shared_ptr<MediaSource> source, std::shared_ptr<ArtworkStore> artworkStore,
-                         AppEnvironment& root)
-        : source_(std::move(source)), artworkStore_(std::move(artworkStore)), root_(root) {}
+    MediaSourceComponent(std::shared_ptr<MediaSource> source, std::vector<std::shared_ptr<AppleScriptRunner>> runners,
+                         std::shared_ptr<ArtworkStore> artworkStore, AppEnvironment& root)
+        : source_(std::move(source)), runners_(std::move(runners)), artworkStore_(std::move(artworkStore)),
+          root_(root) {}
 
     void wire() override {
         if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
@@ -41,14 +43,22 @@ public:
         }
     }
 
+    // The players' script threads fall quiet while the main loop still turns, so that every reply they
+    // owe is posted before the program's last turns run it, and none comes once the main executor is gone.
+    // Runs while the main executor still turns, so the runners' last replies and the decoding thread's
+    // last answers are delivered. A cover request that reaches its decoding afterwards (the source stops
+    // later) yields none.
+    void shutdown() override {
+        for (const auto& runner : runners_) {
+            runner->stop();
+        }
+        artworkStore_->close();
+    }
+
     void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
         source_->setActivitySettings(document.activities.media);
         source_->updateEnabledProviders(document.sources.appleMusicEnabled, document.sources.spotifyEnabled);
     }
-
-    // The decoding thread is joined here, while the main executor that its last answers go to still
-    // runs; a request that reaches its decoding afterwards (the source stops later) yields none.
-    void shutdown() override { artworkStore_->close(); }
 
     // --- MediaActionTarget -------------------------------------------------------------------------------
     void perform(const MediaAction& action) override { source_->perform(action); }
@@ -60,18 +70,17 @@ public:
 
 private:
     std::shared_ptr<MediaSource> source_;
+    std::vector<std::shared_ptr<AppleScriptRunner>> runners_;
     std::shared_ptr<ArtworkStore> artworkStore_;
     AppEnvironment& root_;
     Subscription modeObservation_;
     Subscription workspaceObservation_;
 };
 
-// A player's provider over a runner of its own: the runner's scripts run on a new serial thread and
-// answer on the main executor.
-std::shared_ptr<MediaProvider> scriptedProvider(MediaProviderID player, const AppEnvironmentPlatform& platform) {
-    auto runner = std::make_shared<AppleScriptRunner>(platform.scriptEngines(player),
-                                                      std::make_shared<SerialThreadExecutor>(), *platform.mainExecutor);
-    return std::make_shared<ScriptedMediaProvider>(player, std::move(runner), *platform.workspace);
+// A player's runner of its own: its scripts run on a new serial thread and answer on the main executor.
+std::shared_ptr<AppleScriptRunner> playerRunner(MediaProviderID player, const AppEnvironmentPlatform& platform) {
+    return std::make_shared<AppleScriptRunner>(platform.scriptEngines(player), std::make_shared<SerialThreadExecutor>(),
+                                               *platform.mainExecutor);
 }
 
 }  // namespace
@@ -80,8 +89,11 @@ ComponentFactory mediaSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
         MediaSource::Providers providers;
+        std::vector<std::shared_ptr<AppleScriptRunner>> runners;
         for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
-            providers.emplace(player, scriptedProvider(player, platform));
+            runners.push_back(playerRunner(player, platform));
+            providers.emplace(player,
+                              std::make_shared<ScriptedMediaProvider>(player, runners.back(), *platform.workspace));
         }
         // Covers are downloaded on the main thread with the product's hosts, cap and time-outs, and
         // decoded on a thread of their own.
@@ -93,7 +105,8 @@ ComponentFactory mediaSourceComponent() {
         root.registry().provide<const MediaHub>(std::shared_ptr<const MediaHub>(source, &source->hub()));
         root.registry().provide<const MediaProviderStatusState>(
             std::shared_ptr<const MediaProviderStatusState>(source, &source->providerStatusState()));
-        auto component = std::make_shared<MediaSourceComponent>(std::move(source), std::move(artworkStore), root);
+        auto component =
+            std::make_shared<MediaSourceComponent>(std::move(source), std::move(runners), std::move(artworkStore), root);
         root.registry().provide<MediaActionTarget>(component);
         return component;
     };

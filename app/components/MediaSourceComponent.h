@@ -12,7 +12,8 @@ namespace nimbrel {
 // source with the coordinator as an ordinary source (it runs while either player is enabled), tells it
 // of the island's open modes, of the application in front and of wakes from the workspace's events;
 // each application of the settings hands it the media activity settings and the two player switches.
-// At shutdown it closes the artwork store, joining the decoding thread.
+// Its shutdown stops both runners, waits for their threads to fall quiet and closes the artwork store,
+// joining the decoding thread.
 ComponentFactory mediaSourceComponent();
 
 }  // namespace nimbrel

@@ -14,21 +14,27 @@ namespace nimbrel {
 
 // One awaited script run: `co_await runner.runString(...)` hops to the runner's executor, runs the
 // job there with the awaiting task's stop token, and resumes the task on the reply executor with the
-// result. It never throws: a cancelled task gets the result the job made of its token.
+// result. It never throws: a cancelled task gets the result the job made of its token. Once
+// `runnerStopped` is requested (seen when the task awaits), the runner's executor gets nothing more: the
+// job runs on the reply executor instead.
 template <typename Value>
 class [[nodiscard]] AppleScriptRun {
 public:
     using Job = std::function<AppleScriptResult<Value>(const std::stop_token&)>;
 
-    AppleScriptRun(Executor& runnerExecutor, Executor& replyExecutor, Job job)
-        : runnerExecutor_(runnerExecutor), replyExecutor_(replyExecutor), job_(std::move(job)) {}
+    AppleScriptRun(Executor& runnerExecutor, Executor& replyExecutor, Job job, std::stop_token runnerStopped = {})
+        : runnerExecutor_(runnerExecutor),
+          replyExecutor_(replyExecutor),
+          job_(std::move(job)),
+          runnerStopped_(std::move(runnerStopped)) {}
 
     bool await_ready() const noexcept { return false; }
 
     template <CancellablePromise Promise>
     void await_suspend(std::coroutine_handle<Promise> caller) {
         std::stop_token token = caller.promise().stopToken();
-        runnerExecutor_.post([this, caller, token = std::move(token)] {
+        Executor& executor = runnerStopped_.stop_requested() ? replyExecutor_ : runnerExecutor_;
+        executor.post([this, caller, token = std::move(token)] {
             Executor& reply = replyExecutor_;
             result_ = job_(token);
             // Nothing of this object is touched after posting: the task may resume at once.
@@ -42,6 +48,7 @@ private:
     Executor& runnerExecutor_;
     Executor& replyExecutor_;
     Job job_;
+    std::stop_token runnerStopped_;
     std::optional<AppleScriptResult<Value>> result_;
 };
 

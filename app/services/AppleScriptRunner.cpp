@@ -1,5 +1,7 @@
 #include "app/services/AppleScriptRunner.h"
 
+#include <future>
+
 #include "core/media/AppleScriptText.h"
 
 namespace nimbrel {
@@ -12,6 +14,15 @@ AppleScriptRunner::AppleScriptRunner(std::shared_ptr<AppleScriptEngine> engine,
 
 AppleScriptRunner::~AppleScriptRunner() {
     scripts_->shutdown.request_stop();
+}
+
+void AppleScriptRunner::stop() {
+    scripts_->shutdown.request_stop();
+    // The executor is serial: once this runs, every run handed to it before has ended and posted its reply.
+    const auto quiet = std::make_shared<std::promise<void>>();
+    std::future<void> reached = quiet->get_future();
+    runnerExecutor_->post([quiet] { quiet->set_value(); });
+    reached.wait();
 }
 
 AppleScriptResult<AppleScriptReply> AppleScriptRunner::Scripts::execute(const std::string& script,
@@ -61,7 +72,8 @@ AppleScriptRun<Value> AppleScriptRunner::run(std::string script, std::optional<s
                 return read(std::move(*reply));
             }
             return std::get<AppleScriptRunError>(result);
-        });
+        },
+        scripts_->shutdown.get_token());
 }
 
 AppleScriptRun<std::optional<std::string>> AppleScriptRunner::runString(std::string script,

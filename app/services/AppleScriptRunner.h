@@ -40,7 +40,8 @@ protected:
 // looked at); a text without a key is compiled on every run. Cancellation is seen before compiling
 // and before executing; a script under way is asked to stop (the engine ends what waits of its own it
 // can). Destroying the runner stops every run, the one under way and those still queued, so that its
-// executor's thread can be joined without waiting for a wake that may never come. Error -1743 is
+// executor's thread can be joined without waiting for a wake that may never come; stop() does the same
+// for a runner that others still hold, and waits for its thread to fall quiet. Error -1743 is
 // automationDenied; any other execution error keeps its number (-1 when the engine named none).
 // Nothing is thrown. The executors must outlive the runs awaited on them.
 class AppleScriptRunner final : public AppleScriptExecuting {
@@ -50,6 +51,13 @@ public:
     AppleScriptRunner(const AppleScriptRunner&) = delete;
     AppleScriptRunner& operator=(const AppleScriptRunner&) = delete;
     ~AppleScriptRunner() override;
+
+    // Stops every run for good, the one under way and those still queued, and returns once the runner's
+    // executor has finished them, their replies posted to the reply executor: after it, the runner's
+    // thread touches nothing of the caller's any more. A run awaited later never reaches that thread; it
+    // answers `cancelled` on the reply executor. Call it on the reply executor's thread; it blocks
+    // for at most the step of the script under way (the runner's executor must run work by itself).
+    void stop();
 
     AppleScriptRun<std::optional<std::string>> runString(std::string script,
                                                          std::optional<std::string> cacheKey) override;

@@ -79,8 +79,8 @@ inline constexpr std::array shutdownOrder{
     ComponentID::appearance,
     ComponentID::store,
     ComponentID::statusItem,         // its menu-bar item removed
+    ComponentID::mediaSource,        // the players' script threads quiet, the cover-art decoding joined
     ComponentID::sourceCoordinator,  // every source asked to stop
-    ComponentID::mediaSource,        // the cover-art decoding thread joined
 };
 
 // The immediate settings stage (applySettings), at start and at every stored edit.

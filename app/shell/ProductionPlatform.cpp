@@ -133,7 +133,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         simulatedOnly ? StoragePaths::simulatedRunDirectory() : StoragePaths::applicationSupportDirectory();
     AudioOutputBackend audio = chooseAudioOutputBackend(system, mainExecutor, simulatedOnly);
     const std::shared_ptr<TimeSource> timeSource = continuousClock();
-    AppleScriptEngineBackend scripts = chooseAppleScriptEngineBackend(system, *timeSource, simulatedOnly);
+    AppleScriptEngineBackend scripts = chooseAppleScriptEngineBackend(system, *timeSource, mainExecutor, simulatedOnly);
     const std::shared_ptr<SleepWakeClient> sleepWake = sleepWakeClient(system, mainExecutor, simulatedOnly);
     return AppEnvironmentPlatform{
         .timeSource = timeSource,

@@ -55,8 +55,8 @@ struct TimeOutSignal {
     bool reached = false;
 };
 
-Task signalAt(TimeSource& time, MonotonicInstant deadline, std::shared_ptr<TimeOutSignal> signal) {
-    co_await time.sleepUntil(deadline);
+Task signalAfter(TimeSource& time, Duration timeOut, std::shared_ptr<TimeOutSignal> signal) {
+    co_await time.sleepFor(timeOut);
     {
         const std::lock_guard lock(signal->mutex);
         signal->reached = true;
@@ -64,15 +64,22 @@ Task signalAt(TimeSource& time, MonotonicInstant deadline, std::shared_ptr<TimeO
     signal->passed.notify_all();
 }
 
-// Blocks the calling thread until `time` reaches `seconds` from now, or until `stop` is requested: the
-// time source's wakes may come through a main loop that no longer turns (the program is ending).
-void waitOn(TimeSource& time, int seconds, const std::stop_token& stop) {
+// Blocks the calling thread until `time` has slept `seconds`, or until `stop` is requested: the time
+// source's wakes may come through a main loop that no longer turns (the program is ending). The sleep
+// is started and cancelled on `timeExecutor`, the time source's own thread; the sleep's handle lives
+// only in work posted there, so it goes there too when that work is dropped unrun.
+void waitOn(TimeSource& time, Executor& timeExecutor, int seconds, const std::stop_token& stop) {
     const auto signal = std::make_shared<TimeOutSignal>();
-    const MonotonicInstant deadline = time.now() + Duration::seconds(seconds);
-    // Going out of scope cancels the sleep of a wait that ended early, so no sleeper stays behind.
-    const TaskHandle sleeping = spawn(signalAt(time, deadline, signal));
-    std::unique_lock lock(signal->mutex);
-    signal->passed.wait(lock, stop, [&signal] { return signal->reached; });
+    const auto sleeping = std::make_shared<TaskHandle>();
+    timeExecutor.post([&time, seconds, signal, sleeping] {
+        *sleeping = spawn(signalAfter(time, Duration::seconds(seconds), signal));
+    });
+    {
+        std::unique_lock lock(signal->mutex);
+        signal->passed.wait(lock, stop, [&signal] { return signal->reached; });
+    }
+    // A wait that ended early leaves no sleeper behind.
+    timeExecutor.post([sleeping] { *sleeping = TaskHandle(); });
 }
 
 AppleScriptExecution metadata(const SimulatedPlayerState& player, Player which) {
@@ -146,8 +153,9 @@ std::variant<std::string, std::int64_t> command(SimulatedPlayerState& player, co
 
 class SimulatedCompiledScript final : public CompiledAppleScript {
 public:
-    SimulatedCompiledScript(SimulatedSystem& system, TimeSource& time, SimulatedScriptProgram program)
-        : system_(system), time_(time), program_(std::move(program)) {}
+    SimulatedCompiledScript(SimulatedSystem& system, TimeSource& time, std::shared_ptr<Executor> timeExecutor,
+                            SimulatedScriptProgram program)
+        : system_(system), time_(time), timeExecutor_(std::move(timeExecutor)), program_(std::move(program)) {}
 
     AppleScriptExecution execute(const std::stop_token& stop) override {
         if (program_.operation == Operation::answer) {
@@ -167,7 +175,7 @@ public:
             return failure(AppleScriptRunError::automationDeniedNumber);
         }
         if (player.hangs) {
-            waitOn(time_, program_.timeoutSeconds, stop);
+            waitOn(time_, *timeExecutor_, program_.timeoutSeconds, stop);
             return failure(SimulatedAppleScriptEngine::timedOutNumber);
         }
         switch (program_.operation) {
@@ -210,20 +218,22 @@ private:
 
     SimulatedSystem& system_;
     TimeSource& time_;
+    std::shared_ptr<Executor> timeExecutor_;
     SimulatedScriptProgram program_;
 };
 
 }  // namespace
 
-SimulatedAppleScriptEngine::SimulatedAppleScriptEngine(SimulatedSystem& system, TimeSource& time)
-    : system_(system), time_(time) {}
+SimulatedAppleScriptEngine::SimulatedAppleScriptEngine(SimulatedSystem& system, TimeSource& time,
+                                                       std::shared_ptr<Executor> timeExecutor)
+    : system_(system), time_(time), timeExecutor_(std::move(timeExecutor)) {}
 
 std::unique_ptr<CompiledAppleScript> SimulatedAppleScriptEngine::compile(std::string_view text) {
     auto program = SimulatedScriptProgram::recognise(text);
     if (!program) {
         return nullptr;
     }
-    return std::make_unique<SimulatedCompiledScript>(system_, time_, std::move(*program));
+    return std::make_unique<SimulatedCompiledScript>(system_, time_, timeExecutor_, std::move(*program));
 }
 
 }  // namespace nimbrel

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/concurrency/Executor.h"
 #include "core/time/TimeSource.h"
 #include "platform/AppleScriptEngine.h"
 #include "platform/simulated/SimulatedSystem.h"
@@ -15,12 +16,14 @@ namespace nimbrel {
 // the player. Failure injection comes from the player's state: refused automation (error -1743), a
 // player that hangs (the script waits its time-out on `time`, then fails with error -1712), and a
 // player that quits just before the script runs. Playing without a current track fails the way a
-// failed track read does (error -1728). The system and the time source must outlive every compiled
-// script; a hanging script blocks the calling thread until `time` passes its time-out or the script is
-// asked to stop.
+// failed track read does (error -1728). A hanging script blocks the calling thread until `time` passes
+// its time-out or the script is asked to stop. The time-out's sleep belongs to the time source's own
+// thread: it is started and cancelled through `timeExecutor` (the main executor in the program), so the
+// calling thread touches neither the time source nor its sleepers. The system and the time source must
+// outlive every compiled script.
 class SimulatedAppleScriptEngine final : public AppleScriptEngine {
 public:
-    SimulatedAppleScriptEngine(SimulatedSystem& system, TimeSource& time);
+    SimulatedAppleScriptEngine(SimulatedSystem& system, TimeSource& time, std::shared_ptr<Executor> timeExecutor);
 
     std::unique_ptr<CompiledAppleScript> compile(std::string_view text) override;
 
@@ -32,6 +35,7 @@ public:
 private:
     SimulatedSystem& system_;
     TimeSource& time_;
+    std::shared_ptr<Executor> timeExecutor_;
 };
 
 }  // namespace nimbrel

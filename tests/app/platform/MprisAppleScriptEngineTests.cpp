@@ -5,6 +5,7 @@
 
 #include <QDBusObjectPath>
 
+#include "core/concurrency/ManualExecutor.h"
 #include "core/media/AppleScriptText.h"
 #include "core/media/MediaRunResults.h"
 #include "core/media/PlayerScripts.h"
@@ -223,9 +224,11 @@ TEST_F(MprisAppleScriptEngineTests, readsCoverArtOnlyFromABoundedRegularLocalFil
 TEST_F(MprisAppleScriptEngineTests, choosesTheBusEngineOnlyForARealRunWithABus) {
     SimulatedSystem system;
     ManualTimeSource time;
-    EXPECT_EQ(chooseAppleScriptEngineBackend(system, time, false, bus->address()).name, "MPRIS");
-    EXPECT_EQ(chooseAppleScriptEngineBackend(system, time, true, bus->address()).name, "simulated");
-    EXPECT_EQ(chooseAppleScriptEngineBackend(system, time, false, "unix:path=/nonexistent/bus").name, "simulated");
+    const auto executor = std::make_shared<ManualExecutor>();
+    EXPECT_EQ(chooseAppleScriptEngineBackend(system, time, executor, false, bus->address()).name, "MPRIS");
+    EXPECT_EQ(chooseAppleScriptEngineBackend(system, time, executor, true, bus->address()).name, "simulated");
+    EXPECT_EQ(chooseAppleScriptEngineBackend(system, time, executor, false, "unix:path=/nonexistent/bus").name,
+              "simulated");
 }
 
 }  // namespace

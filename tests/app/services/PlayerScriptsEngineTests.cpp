@@ -42,7 +42,7 @@ protected:
         std::optional<AppleScriptTextResult> result;
         spawn(awaitRun(runner.runString(script.text, script.cacheKey), &result)).detach();
         runnerExecutor->runUntilIdle();
-        replyExecutor.runUntilIdle();
+        replyExecutor->runUntilIdle();
         return result.value();
     }
 
@@ -61,9 +61,9 @@ protected:
     SimulatedSystem system;
     ManualTimeSource time;
     std::shared_ptr<ManualExecutor> runnerExecutor = std::make_shared<ManualExecutor>();
-    ManualExecutor replyExecutor;
-    AppleScriptRunner runner{std::make_shared<SimulatedAppleScriptEngine>(system, time), runnerExecutor,
-                             replyExecutor};
+    std::shared_ptr<ManualExecutor> replyExecutor = std::make_shared<ManualExecutor>();
+    AppleScriptRunner runner{std::make_shared<SimulatedAppleScriptEngine>(system, time, replyExecutor), runnerExecutor,
+                             *replyExecutor};
 };
 
 TEST_F(PlayerScriptsEngineTests, readsMusicsTrackThroughItsMetadataScript) {
@@ -141,7 +141,7 @@ TEST_F(PlayerScriptsEngineTests, fetchesMusicsArtworkBytesAndNothingWithoutArtwo
         const auto script = PlayerScripts::artworkQuery();
         spawn(awaitRun(runner.runData(script.text, script.cacheKey), &result)).detach();
         runnerExecutor->runUntilIdle();
-        replyExecutor.runUntilIdle();
+        replyExecutor->runUntilIdle();
         return MediaRunResults::artworkData(result.value());
     };
     EXPECT_EQ(artwork(), "PNG");
@@ -173,8 +173,9 @@ TEST_F(PlayerScriptsEngineTests, failsToCompileAnyOtherText) {
     EXPECT_EQ(error("do shell script \"x\""), AppleScriptRunError::Case::compilationFailed);
 }
 
-// A hanging Music player on a runner of its own thread; `hang()` starts its metadata script and waits
-// until the script sleeps on the time source.
+// A hanging Music player on a runner of its own thread, its time-out's sleep kept on the reply executor
+// (the main executor in the program); `hang()` starts its metadata script and waits until the script
+// sleeps on the time source.
 class PlayerScriptsHangingTests : public ::testing::Test {
 protected:
     PlayerScriptsHangingTests() {
@@ -188,6 +189,7 @@ protected:
         const auto script = PlayerScripts::metadataQuery(MediaProviderID::appleMusic);
         TaskHandle task = spawn(awaitRun(runner->runString(script.text, script.cacheKey), &result));
         while (time.pendingSleeperCount() == 0) {
+            reply->runUntilIdle();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return task;
@@ -196,23 +198,24 @@ protected:
     // Waits for the run's reply on the reply executor.
     void awaitReply() {
         while (!result) {
-            reply.runUntilIdle();
+            reply->runUntilIdle();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
     SimulatedSystem system;
     ManualTimeSource time;
-    ManualExecutor reply;
+    std::shared_ptr<ManualExecutor> reply = std::make_shared<ManualExecutor>();
     std::optional<AppleScriptTextResult> result;
-    std::unique_ptr<AppleScriptRunner> runner = std::make_unique<AppleScriptRunner>(
-        std::make_shared<SimulatedAppleScriptEngine>(system, time), std::make_shared<SerialThreadExecutor>(), reply);
+    std::unique_ptr<AppleScriptRunner> runner =
+        std::make_unique<AppleScriptRunner>(std::make_shared<SimulatedAppleScriptEngine>(system, time, reply),
+                                            std::make_shared<SerialThreadExecutor>(), *reply);
 };
 
 TEST_F(PlayerScriptsHangingTests, failsWithTheTimeOutErrorOnceThreeSecondsHavePassed) {
     const TaskHandle task = hang();
     time.advance(Duration::milliseconds(2999));
-    reply.runUntilIdle();
+    reply->runUntilIdle();
     EXPECT_FALSE(result);
     time.advance(Duration::milliseconds(1));
     awaitReply();
@@ -230,10 +233,29 @@ TEST_F(PlayerScriptsHangingTests, stopsWaitingWhenItsRunIsCancelledOrItsRunnerGo
     result.reset();
     const TaskHandle second = hang();
     runner.reset();  // joins the runner's thread: returns only once the script has stopped waiting
+    reply->runUntilIdle();
     EXPECT_EQ(time.pendingSleeperCount(), 0U);
-    reply.runUntilIdle();
     ASSERT_TRUE(result);
     EXPECT_EQ(std::get<AppleScriptRunError>(*result), AppleScriptRunError::ofExecutionError(-1712));
+}
+
+// Once stop() returns, the hanging script's reply and the end of its sleep wait on the reply executor,
+// so one turn of it settles everything; a later run never reaches the engine or the runner's thread.
+TEST_F(PlayerScriptsHangingTests, aStoppedRunnerOwesNothingFromItsThreadAndAnswersLaterRunsCancelled) {
+    const TaskHandle task = hang();
+    runner->stop();
+    reply->runUntilIdle();
+    EXPECT_EQ(time.pendingSleeperCount(), 0U);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(std::get<AppleScriptRunError>(*result), AppleScriptRunError::ofExecutionError(-1712));
+
+    system.update([](SimulatedSystemState& state) { state.players.music.hangs = false; });
+    result.reset();
+    const auto script = PlayerScripts::metadataQuery(MediaProviderID::appleMusic);
+    const TaskHandle later = spawn(awaitRun(runner->runString(script.text, script.cacheKey), &result));
+    reply->runUntilIdle();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(std::get<AppleScriptRunError>(*result), AppleScriptRunError::cancelled());
 }
 
 }  // namespace

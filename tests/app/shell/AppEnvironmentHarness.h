@@ -95,7 +95,7 @@ struct AppEnvironmentHarness {
                 .audioOutput = audio,
                 .audioOutputBackend = "recording",
                 .scriptEngines = [this](MediaProviderID) -> std::shared_ptr<AppleScriptEngine> {
-                    return std::make_shared<SimulatedAppleScriptEngine>(players, *clock);
+                    return std::make_shared<SimulatedAppleScriptEngine>(players, *clock, executor);
                 },
                 .scriptEngineBackend = "simulated",
                 .soundCues = soundCues,

@@ -147,11 +147,9 @@ TEST_F(HeadlessProgramTest, ABrokenPipeDoesNotEndTheProgram) {
 
 // A player that hangs holds its runner's thread in a script until the script's 3 s time-out; a quit
 // request that comes meanwhile ends the program at once, without waiting for a wake the stopped main
-// loop would never deliver.
-// Disabled while a known fault stands: about one quit in twelve during a simulated player's hang ends in
-// a crash. The hanging script's time-out wait sleeps on the program's clock from the runner's own
-// thread, and the main thread tears that clock's wake-ups down at the same time. Enable it with the mend.
-TEST_F(HeadlessProgramTest, DISABLED_AQuitWhileAPlayerHangsEndsTheProgramPromptly) {
+// loop would never deliver, and without a reply from the runner's thread arriving after the main
+// executor has gone.
+TEST_F(HeadlessProgramTest, AQuitWhileAPlayerHangsEndsTheProgramPromptly) {
     start(R"([{"at": 0, "set": {
         "installedApplications": ["com.apple.Music"], "runningApplications": ["com.apple.Music"],
         "editSettings": {"sources": {"appleMusicEnabled": true}},
