@@ -7,9 +7,9 @@
 
 #include "app/design/AnimatedValue.h"
 #include "app/design/ContentTransition.h"
+#include "app/expanded/PlayingIndicatorMotion.h"
 #include "app/overlay/IslandViewEnvironment.h"
 #include "app/overlay/PeekWingPresentation.h"
-#include "app/overlay/PlayingBarsTicker.h"
 #include "app/overlay/WingArtworkTransition.h"
 #include "core/concurrency/Subscription.h"
 #include "core/display/HUDFrames.h"
@@ -100,7 +100,7 @@ private:
     AnimatedValue nudge_;
     ContentTransition<QString> valueText_;
     WingArtworkTransition artwork_;
-    PlayingBarsTicker bars_;
+    PlayingIndicatorMotion bars_;
     ModuleRowView* row_ = nullptr;
     MarqueeText* mediaLip_ = nullptr;
     QGraphicsOpacityEffect* childOpacity_ = nullptr;

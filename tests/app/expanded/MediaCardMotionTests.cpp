@@ -159,7 +159,7 @@ TEST_P(MediaCardMotionLevelTest, ANewTracksArtworkFadesInOverTheOldOneAndASamePi
     MediaArtworkView* artwork = card->artworkView();
     ASSERT_NE(artwork, nullptr);
     EXPECT_EQ(colorOf(artwork->picture().current()), QColor(Qt::red));
-    EXPECT_FALSE(clock.hasMovingValues());
+    EXPECT_FALSE(artwork->picture().isMoving());
 
     // The hub writes the new picture before its track's key; the fade starts from the old picture.
     hub.set(track(MediaContent::PlayerState::playing, "b"));
@@ -180,7 +180,7 @@ TEST_P(MediaCardMotionLevelTest, ANewTracksArtworkFadesInOverTheOldOneAndASamePi
     QApplication::processEvents();
     EXPECT_EQ(colorOf(artwork->picture().current()), QColor(Qt::green));
     EXPECT_FALSE(artwork->picture().previous());
-    EXPECT_FALSE(clock.hasMovingValues());
+    EXPECT_FALSE(artwork->picture().isMoving());
 
     // A track without artwork fades to the placeholder.
     hub.set(track(MediaContent::PlayerState::playing, "c"));

@@ -54,7 +54,7 @@ TEST_F(MediaViewTest, ShowsTheHubsTrackAndTicksOnlyWhilePlaying) {
     ASSERT_NE(view.playingIndicator(), nullptr);
     ASSERT_NE(view.positionRow(), nullptr);
     EXPECT_TRUE(view.positionRow()->isTicking());
-    EXPECT_TRUE(view.playingIndicator()->isTicking());
+    EXPECT_TRUE(view.playingIndicator()->isLive());
     EXPECT_EQ(view.positionRow()->elapsedLabel()->text(), "0:30");
     EXPECT_EQ(view.transportSlots().size(), 5u);
 
@@ -63,7 +63,7 @@ TEST_F(MediaViewTest, ShowsTheHubsTrackAndTicksOnlyWhilePlaying) {
     reduced.show();
     EXPECT_EQ(reduced.layout(), MediaCardLayout::row);
     ASSERT_NE(reduced.playingIndicator(), nullptr);
-    EXPECT_FALSE(reduced.playingIndicator()->isTicking());
+    EXPECT_FALSE(reduced.playingIndicator()->isLive());
 }
 
 TEST_F(MediaViewTest, ScrubBarCommitsClicksKeysAndAdjusts) {
