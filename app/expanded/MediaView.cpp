@@ -167,9 +167,8 @@ void MediaView::rebuild() {
     }
     body_ = next;
     this->QWidget::layout()->addWidget(body_);
-    // Shown laid out, the new scrub bar hears from Qt whether the pointer is over it; one that takes
-    // over from a hovered bar stands at its hovered height at once instead of rising again.
-    this->QWidget::layout()->activate();
+    // Shown (laid out first), the new scrub bar hears from Qt whether the pointer is over it; one that
+    // takes over from a hovered bar stands at its hovered height at once instead of rising again.
     body_->show();
     if (scrubBarHovered && positionRow_ != nullptr && positionRow_->scrubBar()->isHovering()) {
         positionRow_->scrubBar()->finishTrackMotion();

@@ -56,6 +56,8 @@ public:
     const ContentTransition<WingArtworkPicture>& artwork() const { return artwork_.picture(); }
     // Whether the playing bars move (and the frame clock runs for them).
     bool barsLive() const { return bars_.isLive(); }
+    // How far the bars have switched from still to live.
+    double barsLiveness() const { return bars_.liveness(); }
     bool showsWings() const;
     ModuleRowView* moduleRow() const { return row_; }
     // The click: opens the island at the event's page, or the updates pane.
