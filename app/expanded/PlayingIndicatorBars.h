@@ -21,8 +21,8 @@ class PlayingIndicatorBars : public QWidget {
     Q_OBJECT
 public:
     // `clock` (the program's continuous clock) phases the bars; it and `frames` outlive the meter.
-    PlayingIndicatorBars(const AppearanceModel& appearance, FrameClock& frames, const TimeSource& clock,
-                         bool animating, int count, double scale, const RGBAColor& tint, QWidget* parent = nullptr);
+    PlayingIndicatorBars(const AppearanceModel& appearance, FrameClock& frames, const TimeSource& clock, bool animating,
+                         int count, double scale, const RGBAColor& tint, QWidget* parent = nullptr);
 
     bool isLive() const { return motion_.isLive(); }
     // 0 still, 1 live, between while the switch runs.
@@ -34,8 +34,8 @@ public:
 
     // Draws `count` bars at `seconds` centred in `rect`, `liveness` of the way from still to live: the one
     // drawing of the meter, for any surface.
-    static void paint(QPainter& painter, const QRectF& rect, int count, double scale, double liveness,
-                      double seconds, const RGBAColor& tint);
+    static void paint(QPainter& painter, const QRectF& rect, int count, double scale, double liveness, double seconds,
+                      const RGBAColor& tint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

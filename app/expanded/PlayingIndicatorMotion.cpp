@@ -33,8 +33,8 @@ void PlayingIndicatorMotion::apply(bool appearing) {
     if (live == live_ && !appearing) return;
     live_ = live;
     // Off screen and on arrival the meter takes its state at once; on screen the switch eases.
-    liveness_.animateTo(live ? 1 : 0, shown_ && !appearing ? PlayingIndicatorLook::liveSwitch(motion)
-                                                           : MotionAnimation::none());
+    liveness_.animateTo(live ? 1 : 0,
+                        shown_ && !appearing ? PlayingIndicatorLook::liveSwitch(motion) : MotionAnimation::none());
     if (live) {
         nextRedraw_ = -std::numeric_limits<double>::infinity();
         beat_.animateTo(beat_.value() + 1, stride);
@@ -52,7 +52,7 @@ void PlayingIndicatorMotion::beat() {
     const bool due = now >= nextRedraw_;
     if (!due && now >= nextRedraw_ - minimumRedrawInterval) return;
     nextRedraw_ = due && now - nextRedraw_ < minimumRedrawInterval ? nextRedraw_ + minimumRedrawInterval
-                                                                    : now + minimumRedrawInterval;
+                                                                   : now + minimumRedrawInterval;
     redraw();
 }
 

@@ -70,7 +70,8 @@ CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, Q
       trailing_(environment.frameClock, IdleWingContent{}),
       nudge_(environment.frameClock, 0),
       artwork_(environment.frameClock),
-      bars_(environment.appearance, environment.frameClock, [&wall = environment.wallClock] { return wall.now().secondsSince1970; }) {
+      bars_(environment.appearance, environment.frameClock,
+            [&wall = environment.wallClock] { return wall.now().secondsSince1970; }) {
     installRibbonAccessibility();
     setAccessibleName(NimbrelLocalization::text("Nimbrel status ribbon"));
     trailing_.setChangeHandler([this] { update(); });

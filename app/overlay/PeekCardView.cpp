@@ -78,7 +78,8 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
       nudge_(environment.frameClock, 0),
       valueText_(environment.frameClock, QString()),
       artwork_(environment.frameClock),
-      bars_(environment.appearance, environment.frameClock, [&wall = environment.wallClock] { return wall.now().secondsSince1970; }) {
+      bars_(environment.appearance, environment.frameClock,
+            [&wall = environment.wallClock] { return wall.now().secondsSince1970; }) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     reveal_.setChangeHandler([this](double) {

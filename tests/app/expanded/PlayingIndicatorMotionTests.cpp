@@ -10,7 +10,9 @@ using testing_support::PrintTo;
 // The bars' motion on a stepped frame clock, with the bars' own clock moved along with each frame.
 class PlayingIndicatorMotionTest : public ExpandedViewFixture {
 protected:
-    PlayingIndicatorMotionTest() { motion.setRedrawHandler([this] { ++redraws; }); }
+    PlayingIndicatorMotionTest() {
+        motion.setRedrawHandler([this] { ++redraws; });
+    }
 
     void step(double seconds, double frameSeconds = 1.0 / 60) {
         for (double elapsed = 0; elapsed < seconds - 1e-9; elapsed += frameSeconds) {
