@@ -27,6 +27,7 @@
 #include "app/expanded/MediaPositionRowView.h"
 #include "app/expanded/MediaTransportButton.h"
 #include "app/expanded/PlayingIndicatorBars.h"
+#include "app/expanded/ScrubBar.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/MediaHub.h"
 
@@ -73,6 +74,12 @@ MediaView::MediaView(const ModuleViewEnvironment& environment, const MediaConten
     outer->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(NimbrelLocalization::text("Now Playing"));
     refresh();
+    // The full and duo layouts are built at the media scale; the row does not scale.
+    observations_.push_back(environment_.appearance.sizeScale().addObserver([this](double sizeScale) {
+        if (layout_ != MediaCardLayout::row && mediaScale(sizeScale) != builtScale_) rebuild();
+    }));
+    // The card tint falls back on the accent (the full layout's bars and heart).
+    observations_.push_back(environment_.appearance.accent().addObserver([this](AccentChoice) { refresh(); }));
     if (const MediaHub* hub = environment_.mediaHub) {
         observations_.push_back(hub->content().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(hub->artworkAccentColor().addObserver([this](const auto&) { refresh(); }));
@@ -136,6 +143,7 @@ void MediaView::refresh() {
 }
 
 void MediaView::rebuild() {
+    const bool scrubBarHovered = positionRow_ != nullptr && positionRow_->scrubBar()->isHovering();
     artwork_ = nullptr;
     titleLine_ = nullptr;
     titleMarquee_ = nullptr;
@@ -149,6 +157,7 @@ void MediaView::rebuild() {
     slots_.clear();
     buttons_.clear();
     parts_ = MediaCardPresentation::parts(shownTrack());
+    builtScale_ = mediaScale(environment_.appearance.sizeScale().value());
     QWidget* next = layout_ == MediaCardLayout::row ? buildRow()
                     : layout_ == MediaCardLayout::duo ? buildDuo()
                                                       : buildFull();
@@ -158,7 +167,12 @@ void MediaView::rebuild() {
     }
     body_ = next;
     this->QWidget::layout()->addWidget(body_);
+    // Shown (laid out first), the new scrub bar hears from Qt whether the pointer is over it; one that
+    // takes over from a hovered bar stands at its hovered height at once instead of rising again.
     body_->show();
+    if (scrubBarHovered && positionRow_ != nullptr && positionRow_->scrubBar()->isHovering()) {
+        positionRow_->scrubBar()->finishTrackMotion();
+    }
 }
 
 void MediaView::updateInPlace() {
@@ -217,8 +231,8 @@ QWidget* MediaView::playingBars(double scale, const QMargins& margins, QWidget* 
     auto* line = bareLayout(new QHBoxLayout(barsHolder_), 0);
     line->setContentsMargins(margins);
     const RGBAColor tint = layout_ == MediaCardLayout::row ? DesignTokens::textPrimary : cardTint();
-    bars_ = new PlayingIndicatorBars(environment_.appearance, *environment_.continuousClock, true, indicatorCount,
-                                     scale, tint, barsHolder_);
+    bars_ = new PlayingIndicatorBars(environment_.appearance, *environment_.frames, *environment_.continuousClock,
+                                     true, indicatorCount, scale, tint, barsHolder_);
     line->addWidget(bars_);
     barsHolder_->setVisible(MediaCardPresentation::isPlaying(shownTrack()));
     return barsHolder_;

@@ -25,7 +25,8 @@ class PlayingIndicatorBars;
 // or the narrow duo card beside the calendar. It shows the hub's track when the hub has one, else the
 // track it was given. A new report of the track is shown by the parts already built (titles, button
 // symbols, the position, the playing bars), so their state and motion carry on; the layout is built
-// anew only when the track's parts change (MediaCardParts). The artwork follows the hub's picture and
+// anew only when the track's parts change (MediaCardParts) or, in the full and duo layouts, the media
+// scale does; a rebuilt scrub bar under the pointer keeps its hovered height. The artwork follows the hub's picture and
 // track key, the feedback line the command phase, and the position row its own clock. Commands go
 // through the dispatcher to the media source; without a dispatcher the controls do nothing. The
 // environment must carry the media card's clocks (ModuleViewEnvironment::carriesMediaCard).
@@ -79,6 +80,8 @@ private:
     MediaCardLayout layout_;
     QString accessibleValue_;
     MediaCardParts parts_;
+    // The media scale the present layout was built at.
+    double builtScale_ = 0;
     QWidget* body_ = nullptr;
     MediaArtworkView* artwork_ = nullptr;
     // The title and artist lines: a cut line (the row layout, and the full title beside the heart) or

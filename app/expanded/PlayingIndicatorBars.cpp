@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/design/AppearanceModel.h"
 #include "app/design/QtColor.h"
 #include "app/expanded/PlayingIndicatorLook.h"
 #include "core/time/TimeSource.h"
@@ -13,29 +12,22 @@
 namespace nimbrel {
 namespace {
 
-constexpr int frameMilliseconds = 33;
 constexpr double barSpacing = 2;
 
 }  // namespace
 
-PlayingIndicatorBars::PlayingIndicatorBars(const AppearanceModel& appearance, const TimeSource& clock,
-                                           bool animating, int count, double scale, const RGBAColor& tint,
-                                           QWidget* parent)
+PlayingIndicatorBars::PlayingIndicatorBars(const AppearanceModel& appearance, FrameClock& frames,
+                                           const TimeSource& clock, bool animating, int count, double scale,
+                                           const RGBAColor& tint, QWidget* parent)
     : QWidget(parent),
-      appearance_(appearance),
-      clock_(clock),
       animating_(animating),
       count_(count),
       scale_(scale),
-      tint_(tint) {
+      tint_(tint),
+      motion_(appearance, frames, [&clock] { return clock.now().sinceOrigin().timeInterval(); }) {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setFixedSize(sizeHint());
-    ticker_.setInterval(frameMilliseconds);
-    connect(&ticker_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-}
-
-bool PlayingIndicatorBars::isLive() const {
-    return PlayingIndicatorLook::isLive(animating_, appearance_.motionBehavior());
+    motion_.setRedrawHandler([this] { update(); });
 }
 
 void PlayingIndicatorBars::setTint(const RGBAColor& tint) {
@@ -49,13 +41,13 @@ QSize PlayingIndicatorBars::sizeHint() const {
                  static_cast<int>(std::ceil(PlayingIndicatorLook::height(scale_))));
 }
 
-void PlayingIndicatorBars::paint(QPainter& painter, const QRectF& rect, int count, double scale, bool live,
+void PlayingIndicatorBars::paint(QPainter& painter, const QRectF& rect, int count, double scale, double liveness,
                                  double seconds, const RGBAColor& tint) {
     const double barWidth = PlayingIndicatorLook::barWidth(scale);
     double x = rect.center().x() - PlayingIndicatorLook::width(count, scale) / 2;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const PlayingIndicatorLook::Bar& bar : PlayingIndicatorLook::bars(count, scale, live, seconds)) {
+    for (const PlayingIndicatorLook::Bar& bar : PlayingIndicatorLook::bars(count, scale, liveness, seconds)) {
         QPainterPath capsule;
         capsule.addRoundedRect(QRectF(x, rect.center().y() - bar.height / 2, barWidth, bar.height), barWidth / 2,
                                barWidth / 2);
@@ -67,26 +59,21 @@ void PlayingIndicatorBars::paint(QPainter& painter, const QRectF& rect, int coun
 
 void PlayingIndicatorBars::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const bool live = isLive();
-    paint(painter, rect(), count_, scale_, live, live ? clock_.now().sinceOrigin().timeInterval() : 0, tint_);
+    paint(painter, rect(), count_, scale_, motion_.liveness(), motion_.seconds(), tint_);
 }
 
 void PlayingIndicatorBars::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    updateTicking();
+    updateMotion();
 }
 
 void PlayingIndicatorBars::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    updateTicking();
+    updateMotion();
 }
 
-void PlayingIndicatorBars::updateTicking() {
-    if (isLive() && isVisible()) {
-        ticker_.start();
-    } else {
-        ticker_.stop();
-    }
+void PlayingIndicatorBars::updateMotion() {
+    motion_.update(isVisible(), animating_);
 }
 
 }  // namespace nimbrel

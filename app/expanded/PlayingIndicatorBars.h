@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
+#include "app/expanded/PlayingIndicatorMotion.h"
 #include "core/appearance/RGBAColor.h"
 
 class QPainter;
@@ -10,26 +10,31 @@ class QPainter;
 namespace nimbrel {
 
 class AppearanceModel;
+class FrameClock;
 class TimeSource;
 
 // The little level meter beside a playing track (PlayingIndicatorLook). The bars move only while
-// `animating` with full motion and while the meter is visible: only then does a 30-per-second timer
-// redraw them; otherwise they stand still and nothing repaints. Hidden from assistive technologies.
+// `animating` with full motion and while the meter is visible, on the frame clock (PlayingIndicatorMotion,
+// which also eases the switch between moving and still bars); otherwise nothing repaints. It follows the
+// appearance's motion level. Hidden from assistive technologies.
 class PlayingIndicatorBars : public QWidget {
     Q_OBJECT
 public:
-    // `clock` (the program's continuous clock) phases the bars; it outlives the meter.
-    PlayingIndicatorBars(const AppearanceModel& appearance, const TimeSource& clock, bool animating, int count,
-                         double scale, const RGBAColor& tint, QWidget* parent = nullptr);
+    // `clock` (the program's continuous clock) phases the bars; it and `frames` outlive the meter.
+    PlayingIndicatorBars(const AppearanceModel& appearance, FrameClock& frames, const TimeSource& clock, bool animating,
+                         int count, double scale, const RGBAColor& tint, QWidget* parent = nullptr);
 
-    bool isLive() const;
+    bool isLive() const { return motion_.isLive(); }
+    // 0 still, 1 live, between while the switch runs.
+    double liveness() const { return motion_.liveness(); }
     void setTint(const RGBAColor& tint);
-    bool isTicking() const { return ticker_.isActive(); }
+    const RGBAColor& tint() const { return tint_; }
 
     QSize sizeHint() const override;
 
-    // Draws `count` bars at `seconds` centred in `rect`: the one drawing of the meter, for any surface.
-    static void paint(QPainter& painter, const QRectF& rect, int count, double scale, bool live, double seconds,
+    // Draws `count` bars at `seconds` centred in `rect`, `liveness` of the way from still to live: the one
+    // drawing of the meter, for any surface.
+    static void paint(QPainter& painter, const QRectF& rect, int count, double scale, double liveness, double seconds,
                       const RGBAColor& tint);
 
 protected:
@@ -38,15 +43,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void updateTicking();
+    void updateMotion();
 
-    const AppearanceModel& appearance_;
-    const TimeSource& clock_;
     bool animating_;
     int count_;
     double scale_;
     RGBAColor tint_;
-    QTimer ticker_;
+    PlayingIndicatorMotion motion_;
 };
 
 }  // namespace nimbrel

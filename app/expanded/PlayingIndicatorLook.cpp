@@ -20,14 +20,20 @@ bool isLive(bool animating, ResolvedMotionBehavior motion) {
     return animating && motion == ResolvedMotionBehavior::full;
 }
 
-std::vector<Bar> bars(int count, double scale, bool live, double seconds) {
+MotionAnimation liveSwitch(ResolvedMotionBehavior motion) {
+    return motion == ResolvedMotionBehavior::full ? MotionAnimation::easeOut(0.3) : MotionAnimation::none();
+}
+
+std::vector<Bar> bars(int count, double scale, double liveness, double seconds) {
     std::vector<Bar> result;
     const double centre = (count - 1) * 0.5;
+    const auto between = [liveness](double still, double live) { return still + (live - still) * liveness; };
     for (int index = 0; index < count; ++index) {
         const auto k = static_cast<std::size_t>(index % 5);
-        const double level = live ? 0.6 + 0.4 * (0.5 + 0.5 * std::sin(seconds * frequencies[k] + phases[k])) : 0.55;
+        const double liveLevel = 0.6 + 0.4 * (0.5 + 0.5 * std::sin(seconds * frequencies[k] + phases[k]));
         const double envelope = 1 - 0.5 * std::abs(index - centre) / std::max(1.0, centre);
-        result.push_back({std::max(bar * scale, meterHeight * scale * envelope * level), live ? 0.86 : 0.56});
+        result.push_back({std::max(bar * scale, meterHeight * scale * envelope * between(0.55, liveLevel)),
+                          between(0.56, 0.86)});
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/design/MotionAnimation.h"
 #include "app/design/ResolvedMotionBehavior.h"
 
 namespace nimbrel::PlayingIndicatorLook {
@@ -15,9 +16,13 @@ struct Bar {
 
 // The bars move only for a playing track with full motion.
 bool isLive(bool animating, ResolvedMotionBehavior motion);
+// How the row switches between live and still bars: an ease-out of 0.3 s at full motion, else at once.
+MotionAnimation liveSwitch(ResolvedMotionBehavior motion);
 // The bars at `seconds` on any steady clock (only live bars depend on it): the middle bar tallest, each
-// between 0.6 and 1.0 of its envelope while live, at 0.55 still. A negative count gives no bars.
-std::vector<Bar> bars(int count, double scale, bool live, double seconds);
+// between 0.6 and 1.0 of its envelope while live, at 0.55 still. `liveness` runs from still (0) to live
+// (1); between, each bar's height and opacity lie that far from the still ones to the live ones. A
+// negative count gives no bars.
+std::vector<Bar> bars(int count, double scale, double liveness, double seconds);
 double barWidth(double scale);
 // The meter's size: as wide as its row of bars, 15 × scale high.
 double width(int count, double scale);

@@ -66,6 +66,10 @@ void ScrubBar::raiseTrack() {
     drawnTrack_.animateTo(trackHeight(), ScrubBarLook::trackAnimation(appearance_.motionBehavior()));
 }
 
+void ScrubBar::finishTrackMotion() {
+    drawnTrack_.animateTo(trackHeight(), MotionAnimation::none());
+}
+
 void ScrubBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -34,6 +34,9 @@ public:
     // The height the capsules move to, and the height they are drawn at in this frame, in points.
     double trackHeight() const;
     double drawnTrackHeight() const { return drawnTrack_.value(); }
+    // Draws the track at its height now, ending any rise or fall (a bar taking over from a hovered one
+    // in a rebuilt card does not rise again).
+    void finishTrackMotion();
     using ModuleElementView::setAccessibleElement;
 
     bool isAdjustable() const override { return true; }

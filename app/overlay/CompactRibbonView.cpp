@@ -12,7 +12,6 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
-#include "app/expanded/PlayingIndicatorLook.h"
 #include "app/overlay/CompactRibbonPresentation.h"
 #include "app/overlay/IslandViewGathering.h"
 #include "app/overlay/WingPainter.h"
@@ -71,13 +70,14 @@ CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, Q
       trailing_(environment.frameClock, IdleWingContent{}),
       nudge_(environment.frameClock, 0),
       artwork_(environment.frameClock),
-      bars_(environment.frameClock) {
+      bars_(environment.appearance, environment.frameClock,
+            [&wall = environment.wallClock] { return wall.now().secondsSince1970; }) {
     installRibbonAccessibility();
     setAccessibleName(NimbrelLocalization::text("Nimbrel status ribbon"));
     trailing_.setChangeHandler([this] { update(); });
     nudge_.setChangeHandler([this](double) { update(); });
     artwork_.setChangeHandler([this] { update(); });
-    bars_.setFrameHandler([this] { update(); });
+    bars_.setRedrawHandler([this] { update(); });
     refreshTimer_.setInterval(Look::refreshIntervalSeconds * 1000);
     connect(&refreshTimer_, &QTimer::timeout, this, &CompactRibbonView::refresh);
     observations_.push_back(environment_.store.idleContent().addObserver([this](IdleContent) { refresh(); }));
@@ -157,7 +157,7 @@ void CompactRibbonView::updateBars() {
     const auto showsBars = [](const IdleWingContent& wing) { return wing.kind == IdleWingContent::Case::playingBars; };
     const bool shown = showsBars(leading_) || showsBars(trailing_.current()) ||
                        (trailing_.previous() && showsBars(*trailing_.previous()));
-    bars_.setLive(isVisible() && shown && PlayingIndicatorLook::isLive(mediaIsPlaying(), environment_.appearance.motionBehavior()));
+    bars_.update(isVisible() && shown, mediaIsPlaying());
 }
 
 double CompactRibbonView::naturalWidth(const IdleWingContent& wing) const {
@@ -238,7 +238,7 @@ void CompactRibbonView::paintWing(QPainter& painter, const IdleWingContent& wing
         WingPainter::paintArtwork(painter, rect.translated(nudge_.value(), 0), artwork_.picture(), artworkNoteFontSize);
         return;
     case IdleWingContent::Case::playingBars:
-        WingPainter::paintPlayingBars(painter, rect, bars_.isLive(), environment_.wallClock.now().secondsSince1970);
+        WingPainter::paintPlayingBars(painter, rect, bars_);
         return;
     case IdleWingContent::Case::calendarDate:
         WingPainter::paintFittedText(painter, rect, Look::calendarDateText(inputs_.now), wingFont(),

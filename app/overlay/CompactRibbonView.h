@@ -8,9 +8,9 @@
 #include "app/design/AnimatedValue.h"
 #include "app/design/ContentTransition.h"
 #include "app/design/IdleWingContent.h"
+#include "app/expanded/PlayingIndicatorMotion.h"
 #include "app/overlay/CompactRibbonInputs.h"
 #include "app/overlay/IslandViewEnvironment.h"
-#include "app/overlay/PlayingBarsTicker.h"
 #include "app/overlay/WingArtworkTransition.h"
 #include "core/concurrency/Subscription.h"
 #include "core/display/HUDFrames.h"
@@ -69,7 +69,7 @@ private:
     QString summary_;
     AnimatedValue nudge_;
     WingArtworkTransition artwork_;
-    PlayingBarsTicker bars_;
+    PlayingIndicatorMotion bars_;
     QTimer refreshTimer_;
     std::vector<Subscription> observations_;
 };

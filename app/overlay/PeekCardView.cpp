@@ -18,7 +18,6 @@
 #include "app/design/SymbolImage.h"
 #include "app/expanded/ModulePresentation.h"
 #include "app/expanded/ModuleRowView.h"
-#include "app/expanded/PlayingIndicatorLook.h"
 #include "app/overlay/IslandViewGathering.h"
 #include "app/overlay/PeekCardPresentation.h"
 #include "app/overlay/PeekLipPolicy.h"
@@ -79,7 +78,8 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
       nudge_(environment.frameClock, 0),
       valueText_(environment.frameClock, QString()),
       artwork_(environment.frameClock),
-      bars_(environment.frameClock) {
+      bars_(environment.appearance, environment.frameClock,
+            [&wall = environment.wallClock] { return wall.now().secondsSince1970; }) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     reveal_.setChangeHandler([this](double) {
@@ -90,7 +90,7 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
     nudge_.setChangeHandler([this](double) { update(); });
     valueText_.setChangeHandler([this] { update(); });
     artwork_.setChangeHandler([this] { update(); });
-    bars_.setFrameHandler([this] { update(); });
+    bars_.setRedrawHandler([this] { update(); });
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (event_) openPage(*event_);
     });
@@ -268,7 +268,7 @@ void PeekCardView::hideEvent(QHideEvent* event) {
 
 void PeekCardView::updateBars() {
     const bool shown = isVisible() && showsWings() && trailing_.kind == PeekTrailingWing::Kind::playingBars;
-    bars_.setLive(shown && PlayingIndicatorLook::isLive(trailing_.animating, environment_.appearance.motionBehavior()));
+    bars_.update(shown, trailing_.animating);
 }
 
 void PeekCardView::applyRevealOpacity() {
@@ -380,8 +380,7 @@ void PeekCardView::paintTrailingWing(QPainter& painter, const QRectF& rect) {
         WingPainter::paintSymbol(painter, rect, trailing_.symbol, trailing_.tint, stateGlyphFontSize);
         return;
     case PeekTrailingWing::Kind::playingBars:
-        WingPainter::paintPlayingBars(painter, rect, bars_.isLive(), environment_.wallClock.now().secondsSince1970,
-                                      Qt::AlignRight);
+        WingPainter::paintPlayingBars(painter, rect, bars_, Qt::AlignRight);
         return;
     }
 }

@@ -7,9 +7,9 @@
 
 #include "app/design/AnimatedValue.h"
 #include "app/design/ContentTransition.h"
+#include "app/expanded/PlayingIndicatorMotion.h"
 #include "app/overlay/IslandViewEnvironment.h"
 #include "app/overlay/PeekWingPresentation.h"
-#include "app/overlay/PlayingBarsTicker.h"
 #include "app/overlay/WingArtworkTransition.h"
 #include "core/concurrency/Subscription.h"
 #include "core/display/HUDFrames.h"
@@ -56,6 +56,8 @@ public:
     const ContentTransition<WingArtworkPicture>& artwork() const { return artwork_.picture(); }
     // Whether the playing bars move (and the frame clock runs for them).
     bool barsLive() const { return bars_.isLive(); }
+    // How far the bars have switched from still to live.
+    double barsLiveness() const { return bars_.liveness(); }
     bool showsWings() const;
     ModuleRowView* moduleRow() const { return row_; }
     // The click: opens the island at the event's page, or the updates pane.
@@ -100,7 +102,7 @@ private:
     AnimatedValue nudge_;
     ContentTransition<QString> valueText_;
     WingArtworkTransition artwork_;
-    PlayingBarsTicker bars_;
+    PlayingIndicatorMotion bars_;
     ModuleRowView* row_ = nullptr;
     MarqueeText* mediaLip_ = nullptr;
     QGraphicsOpacityEffect* childOpacity_ = nullptr;

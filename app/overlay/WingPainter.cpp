@@ -14,6 +14,7 @@
 #include "app/design/SymbolImage.h"
 #include "app/expanded/PlayingIndicatorBars.h"
 #include "app/expanded/PlayingIndicatorLook.h"
+#include "app/expanded/PlayingIndicatorMotion.h"
 #include "app/overlay/RollingTextLayers.h"
 
 namespace nimbrel::WingPainter {
@@ -146,11 +147,12 @@ double playingBarsWidth() {
     return PlayingIndicatorLook::width(barCount, barScale);
 }
 
-void paintPlayingBars(QPainter& painter, const QRectF& rect, bool live, double seconds, Qt::Alignment alignment) {
+void paintPlayingBars(QPainter& painter, const QRectF& rect, const PlayingIndicatorMotion& motion,
+                      Qt::Alignment alignment) {
     const double width = playingBarsWidth();
     const double left = alignment & Qt::AlignRight ? rect.right() - width : rect.center().x() - width / 2;
-    PlayingIndicatorBars::paint(painter, QRectF(left, rect.top(), width, rect.height()), barCount, barScale, live,
-                                seconds, DesignTokens::textPrimary);
+    PlayingIndicatorBars::paint(painter, QRectF(left, rect.top(), width, rect.height()), barCount, barScale,
+                                motion.liveness(), motion.seconds(), DesignTokens::textPrimary);
 }
 
 }  // namespace nimbrel::WingPainter

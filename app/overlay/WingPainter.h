@@ -11,6 +11,10 @@
 
 class QPainter;
 
+namespace nimbrel {
+class PlayingIndicatorMotion;
+}
+
 // Drawing of the small things the island's wings are made of, shared by the peek card and the compact
 // ribbon. Text is always plain text.
 namespace nimbrel::WingPainter {
@@ -41,9 +45,9 @@ void paintArtwork(QPainter& painter, const QRectF& rect, const ContentTransition
 // centred in `rect`.
 void paintChargeRing(QPainter& painter, const QRectF& rect, double fraction, const ContentTransition<QString>& number,
                      bool rolls, const RGBAColor& tint);
-// The four white level bars of a playing track at the trailing end (or centred) of `rect`, moving with
-// `seconds` while `live`.
-void paintPlayingBars(QPainter& painter, const QRectF& rect, bool live, double seconds,
+// The four white level bars of a playing track at the trailing end (or centred) of `rect`, as far
+// between still and live as `motion` is.
+void paintPlayingBars(QPainter& painter, const QRectF& rect, const PlayingIndicatorMotion& motion,
                       Qt::Alignment alignment = Qt::AlignCenter);
 // The playing bars' width.
 double playingBarsWidth();

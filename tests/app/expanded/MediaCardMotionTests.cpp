@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -159,7 +160,7 @@ TEST_P(MediaCardMotionLevelTest, ANewTracksArtworkFadesInOverTheOldOneAndASamePi
     MediaArtworkView* artwork = card->artworkView();
     ASSERT_NE(artwork, nullptr);
     EXPECT_EQ(colorOf(artwork->picture().current()), QColor(Qt::red));
-    EXPECT_FALSE(clock.hasMovingValues());
+    EXPECT_FALSE(artwork->picture().isMoving());
 
     // The hub writes the new picture before its track's key; the fade starts from the old picture.
     hub.set(track(MediaContent::PlayerState::playing, "b"));
@@ -180,7 +181,7 @@ TEST_P(MediaCardMotionLevelTest, ANewTracksArtworkFadesInOverTheOldOneAndASamePi
     QApplication::processEvents();
     EXPECT_EQ(colorOf(artwork->picture().current()), QColor(Qt::green));
     EXPECT_FALSE(artwork->picture().previous());
-    EXPECT_FALSE(clock.hasMovingValues());
+    EXPECT_FALSE(artwork->picture().isMoving());
 
     // A track without artwork fades to the placeholder.
     hub.set(track(MediaContent::PlayerState::playing, "c"));
@@ -261,6 +262,34 @@ TEST_F(MediaCardMotionTest, TheDelayEndsWithTheLineAndWritesNothingAfterwards) {
     card.reset();
     EXPECT_EQ(time.pendingSleeperCount(), 0u);
     time.advance(Duration::seconds(1));
+}
+
+TEST_F(MediaCardMotionTest, ARebuiltCardsScrubBarUnderThePointerStaysRaised) {
+    const auto card = showFullCard(track(MediaContent::PlayerState::paused));
+    QApplication::processEvents();
+    ScrubBar* bar = card->positionRow()->scrubBar();
+    QCursor::setPos(bar->mapToGlobal(bar->rect().center()));
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isHovering());
+    settle();
+
+    // A track that reports no favourite state has other parts: the card is built anew under the pointer.
+    MediaContent unknownFavourite = track(MediaContent::PlayerState::paused);
+    unknownFavourite.isFavorited = std::nullopt;
+    hub.set(unknownFavourite);
+    ScrubBar* rebuilt = card->positionRow()->scrubBar();
+    ASSERT_NE(rebuilt, bar);
+    EXPECT_TRUE(rebuilt->isHovering());
+    EXPECT_DOUBLE_EQ(rebuilt->drawnTrackHeight(), 8);
+
+    // Off the bar it falls, and the next build starts low.
+    QCursor::setPos(card->mapToGlobal(QPoint(2, 2)));
+    QApplication::processEvents();
+    EXPECT_FALSE(rebuilt->isHovering());
+    settle();
+    hub.set(track(MediaContent::PlayerState::paused));
+    EXPECT_FALSE(card->positionRow()->scrubBar()->isHovering());
+    EXPECT_DOUBLE_EQ(card->positionRow()->scrubBar()->drawnTrackHeight(), 6);
 }
 
 TEST_F(MediaCardMotionTest, AnIdleCardSchedulesNoFramesAndAPositionReportKeepsItsParts) {

@@ -40,27 +40,41 @@ TEST(ScrubBarLookTest, FractionsFromPointerKeysAndSizes) {
 }
 
 TEST(PlayingIndicatorLookTest, StillBarsFollowTheEnvelopeAndLiveBarsStayInRange) {
-    const auto still = PlayingIndicatorLook::bars(5, 1, false, 123);
+    const auto still = PlayingIndicatorLook::bars(5, 1, 0, 123);
     const std::vector<double> expected{4.125, 6.1875, 8.25, 6.1875, 4.125};
     ASSERT_EQ(still.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_DOUBLE_EQ(still[i].height, expected[i]);
         EXPECT_DOUBLE_EQ(still[i].opacity, 0.56);
     }
-    EXPECT_DOUBLE_EQ(PlayingIndicatorLook::bars(1, 1, false, 0)[0].height, 15 * 0.55);
-    EXPECT_TRUE(PlayingIndicatorLook::bars(0, 1, true, 0).empty());
+    EXPECT_DOUBLE_EQ(PlayingIndicatorLook::bars(1, 1, 0, 0)[0].height, 15 * 0.55);
+    EXPECT_TRUE(PlayingIndicatorLook::bars(0, 1, 1, 0).empty());
     EXPECT_DOUBLE_EQ(PlayingIndicatorLook::height(1), 15);
     for (double t : {0.0, 0.37, 12.5}) {
-        for (const auto& bar : PlayingIndicatorLook::bars(5, 1, true, t)) {
+        for (const auto& bar : PlayingIndicatorLook::bars(5, 1, 1, t)) {
             EXPECT_GE(bar.height, 15 * 0.5 * 0.6 - 1e-9);
             EXPECT_LE(bar.height, 15 + 1e-9);
             EXPECT_DOUBLE_EQ(bar.opacity, 0.86);
         }
     }
-    EXPECT_NE(PlayingIndicatorLook::bars(5, 1, true, 0), PlayingIndicatorLook::bars(5, 1, true, 0.2));
+    EXPECT_NE(PlayingIndicatorLook::bars(5, 1, 1, 0), PlayingIndicatorLook::bars(5, 1, 1, 0.2));
     EXPECT_FALSE(PlayingIndicatorLook::isLive(true, ResolvedMotionBehavior::reduced));
     EXPECT_FALSE(PlayingIndicatorLook::isLive(false, ResolvedMotionBehavior::full));
     EXPECT_TRUE(PlayingIndicatorLook::isLive(true, ResolvedMotionBehavior::full));
+}
+
+TEST(PlayingIndicatorLookTest, BarsHalfWayThroughTheSwitchLieMidwayAndOnlyFullMotionEasesIt) {
+    const auto live = PlayingIndicatorLook::bars(5, 1, 1, 0.37);
+    const auto still = PlayingIndicatorLook::bars(5, 1, 0, 0.37);
+    const auto between = PlayingIndicatorLook::bars(5, 1, 0.5, 0.37);
+    ASSERT_EQ(between.size(), 5u);
+    for (std::size_t i = 0; i < between.size(); ++i) {
+        EXPECT_NEAR(between[i].height, (live[i].height + still[i].height) / 2, 1e-12);
+        EXPECT_NEAR(between[i].opacity, 0.71, 1e-12);
+    }
+    EXPECT_EQ(PlayingIndicatorLook::liveSwitch(ResolvedMotionBehavior::full), MotionAnimation::easeOut(0.3));
+    EXPECT_EQ(PlayingIndicatorLook::liveSwitch(ResolvedMotionBehavior::reduced), MotionAnimation::none());
+    EXPECT_EQ(PlayingIndicatorLook::liveSwitch(ResolvedMotionBehavior::off), MotionAnimation::none());
 }
 
 TEST(MediaCardPresentationTest, LayoutAndShownTrack) {

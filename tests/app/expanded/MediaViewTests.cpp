@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "app/expanded/MediaArtworkView.h"
 #include "app/expanded/MediaElidedLabel.h"
 #include "app/expanded/MediaPositionRowView.h"
 #include "app/expanded/MediaTransportButton.h"
@@ -54,7 +55,7 @@ TEST_F(MediaViewTest, ShowsTheHubsTrackAndTicksOnlyWhilePlaying) {
     ASSERT_NE(view.playingIndicator(), nullptr);
     ASSERT_NE(view.positionRow(), nullptr);
     EXPECT_TRUE(view.positionRow()->isTicking());
-    EXPECT_TRUE(view.playingIndicator()->isTicking());
+    EXPECT_TRUE(view.playingIndicator()->isLive());
     EXPECT_EQ(view.positionRow()->elapsedLabel()->text(), "0:30");
     EXPECT_EQ(view.transportSlots().size(), 5u);
 
@@ -63,7 +64,79 @@ TEST_F(MediaViewTest, ShowsTheHubsTrackAndTicksOnlyWhilePlaying) {
     reduced.show();
     EXPECT_EQ(reduced.layout(), MediaCardLayout::row);
     ASSERT_NE(reduced.playingIndicator(), nullptr);
-    EXPECT_FALSE(reduced.playingIndicator()->isTicking());
+    EXPECT_FALSE(reduced.playingIndicator()->isLive());
+}
+
+TEST_F(MediaViewTest, TheFullAndDuoLayoutsAreRebuiltAtANewMediaScaleAndTheRowIsNot) {
+    struct Case {
+        const char* name;
+        ModuleVariant variant;
+        MediaCardStyle style;
+        int artworkSide;
+        int scaledArtworkSide;
+    };
+    const Case cases[] = {
+        {"row", ModuleVariant::row, MediaCardStyle::standard, 26, 26},
+        {"full", ModuleVariant::full, MediaCardStyle::standard, 54, 86},
+        {"duo", ModuleVariant::full, MediaCardStyle::duo, 44, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSizeScale(1.0);
+        hub.set(track(MediaContent::PlayerState::playing));
+        MediaView view(environment(), track(MediaContent::PlayerState::playing), c.variant, c.style);
+        view.resize(420, 200);
+        view.show();
+        MediaArtworkView* built = view.artworkView();
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->width(), c.artworkSide);
+        // Below 1 the media scale stays 1, so nothing changes.
+        setSizeScale(0.8);
+        EXPECT_EQ(view.artworkView(), built);
+
+        setSizeScale(1.6);
+        EXPECT_EQ(view.artworkView()->width(), c.scaledArtworkSide);
+        EXPECT_EQ(view.artworkView() == built, c.variant == ModuleVariant::row);
+        if (c.variant == ModuleVariant::full) {
+            ASSERT_NE(view.positionRow(), nullptr);
+            EXPECT_EQ(view.positionRow()->scrubBar()->height(), 23);
+            EXPECT_EQ(view.transportSlots().size(), c.style == MediaCardStyle::duo ? 3u : 5u);
+        }
+        // Beyond 1.6 the media scale stays 1.6.
+        built = view.artworkView();
+        setSizeScale(2.0);
+        EXPECT_EQ(view.artworkView(), built);
+    }
+}
+
+TEST_F(MediaViewTest, TheFullCardsBarsAndHeartTakeANewAccentAndTheBarsFollowTheMotionLevel) {
+    MediaContent favourite = track(MediaContent::PlayerState::playing);
+    favourite.isFavorited = true;
+    hub.set(favourite);
+    MediaView view(environment(), favourite, ModuleVariant::full, MediaCardStyle::standard);
+    view.resize(420, 200);
+    view.show();
+    settings.accent = AccentChoice::amber;
+    appearance.applySettings(settings);
+    ASSERT_NE(view.playingIndicator(), nullptr);
+    EXPECT_EQ(view.playingIndicator()->tint(), appearance.accentColor());
+    const auto buttons = view.findChildren<MediaTransportButton*>();
+    const auto heart = std::find_if(buttons.begin(), buttons.end(), [](MediaTransportButton* button) {
+        return button->slot().command == HUDActionKind::mediaToggleFavorite();
+    });
+    ASSERT_NE(heart, buttons.end());
+    EXPECT_EQ((*heart)->slot().tint, appearance.accentColor());
+
+    PlayingIndicatorBars* bars = view.playingIndicator();
+    EXPECT_TRUE(bars->isLive());
+    setAnimation(AnimationIntensity::off);
+    EXPECT_FALSE(bars->isLive());
+    EXPECT_DOUBLE_EQ(bars->liveness(), 0);
+    setAnimation(AnimationIntensity::standard);
+    EXPECT_TRUE(bars->isLive());
+    clock.advance(0.1);
+    EXPECT_GT(bars->liveness(), 0);
+    EXPECT_LT(bars->liveness(), 1);
 }
 
 TEST_F(MediaViewTest, ScrubBarCommitsClicksKeysAndAdjusts) {

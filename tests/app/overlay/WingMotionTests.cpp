@@ -159,9 +159,14 @@ TEST_F(WingMotionTest, ThePlayingBarsTickOnlyWhilePlayingAndShown) {
     step(600);
     EXPECT_TRUE(clock.hasMovingValues());
 
+    // A paused track's bars settle still over 0.3 s.
     hub.set(track("a", MediaContent::PlayerState::paused));
     EXPECT_FALSE(card.barsLive());
+    step(9);
+    EXPECT_GT(card.barsLiveness(), 0);
+    EXPECT_LT(card.barsLiveness(), 1);
     step(120);
+    EXPECT_DOUBLE_EQ(card.barsLiveness(), 0);
     EXPECT_FALSE(clock.hasMovingValues());
 
     hub.set(track("a", MediaContent::PlayerState::playing));
