@@ -23,8 +23,10 @@ NowPageView::NowPageView(const ExpandedHUDEnvironment& environment, ObservableRe
     idleObservation_ = environment_.store.idleContent().addObserver([this](IdleContent) { rebuild(); });
     scaleObservation_ = environment_.appearance.sizeScale().addObserver([this](double) { rebuild(); });
     if (const CalendarHub* calendar = environment_.calendarHub) {
-        calendarObservation_ = calendar->sourceState().addObserver([this](CalendarHub::SourceState state) {
-            if (CalendarHub::showsEvents(state) != shown_.showsDuoCard) rebuild();
+        calendarObservation_ = calendar->sourceState().addObserver([this](CalendarHub::SourceState) {
+            const NowPageInputs inputs = NowPageGathering::gather(environment_.store, environment_.wallClock,
+                                                                  environment_.mediaHub, environment_.calendarHub);
+            if (NowPagePresentation::content(inputs) != shown_) rebuild();
         });
     }
     framesObservation_ = frames_.addObserver([this](const HUDFrames&) { applyPadding(); });

@@ -16,7 +16,7 @@ class TransientStatusRowView;
 // strip and the presented event's transient status row, as NowPagePresentation decides from the
 // gathered inputs; laid out with the media paddings while it shows media, else as a utility page. The
 // stack is built again whenever the presented event, the idle content or the scale changes, and when
-// the calendar's source turns usable or unusable for the duo card.
+// the calendar's source turns usable or unusable while that changes what the page shows.
 class NowPageView : public PaddedPageView {
     Q_OBJECT
 public:
