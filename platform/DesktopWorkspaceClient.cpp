@@ -1,5 +1,7 @@
 #include "platform/DesktopWorkspaceClient.h"
 
+#include <gio/gio.h>
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -25,6 +27,16 @@ bool DesktopWorkspaceClient::activateApplication(const std::string& bundleIdenti
     bool activated = false;
     system_.update([&](SimulatedSystemState& state) { activated = state.applications.activate(bundleIdentifier); });
     return activated;
+}
+
+bool DesktopWorkspaceClient::openDefaultApplication(const std::string& contentType) {
+    GAppInfo* application = g_app_info_get_default_for_type(contentType.c_str(), FALSE);
+    if (application == nullptr) return false;
+    GError* error = nullptr;
+    const bool launched = g_app_info_launch(application, nullptr, nullptr, &error) != FALSE;
+    if (error != nullptr) g_error_free(error);
+    g_object_unref(application);
+    return launched;
 }
 
 std::optional<std::string> DesktopWorkspaceClient::frontmostApplication() const {

@@ -6,7 +6,8 @@
 namespace nimbrel {
 
 // The system's workspace as the program uses it: opening links, finding, opening and activating other
-// applications by bundle identifier, and asking which application is in front. Nothing here goes
+// applications by bundle identifier, opening the desktop's application for a kind of content, and asking
+// which application is in front. Nothing here goes
 // through a shell. Use on the main thread.
 class WorkspaceClient {
 public:
@@ -22,6 +23,9 @@ public:
     virtual void openApplication(const std::string& bundleIdentifier) = 0;
     // Brings a running application to the front; false when it does not run.
     virtual bool activateApplication(const std::string& bundleIdentifier) = 0;
+    // Launches the desktop's default application for a content type (a MIME type such as
+    // "text/calendar") with nothing to open. False when the desktop has none or its launch failed.
+    virtual bool openDefaultApplication(const std::string& contentType) = 0;
     virtual std::optional<std::string> frontmostApplication() const = 0;
 
     // Whether the text is a well-formed absolute URL, the only kind openURL hands on.

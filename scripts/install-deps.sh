@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libicu-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
   libpulse-dev pulseaudio pulseaudio-utils
+  libglib2.0-dev
   fonts-roboto-unhinted
   clang libclang-rt-14-dev
   libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev

@@ -13,6 +13,7 @@
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/HUDStore.h"
 #include "app/shell/IslandPanelsController.h"
+#include "app/sources/CalendarHub.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerSource.h"
 
@@ -30,7 +31,8 @@ public:
           preferences_(root.registry().require<HUDPreferencesModel>()),
           dispatcher_(root.registry().require<ActionDispatcher>()),
           timers_(root.registry().lookup<TimerSource>()),
-          media_(root.registry().lookup<MediaHub>()) {
+          media_(root.registry().lookup<MediaHub>()),
+          calendar_(root.registry().lookup<const CalendarHub>()) {
         const AppEnvironmentPlatform& platform = platform_;
         const HUDSurfaceEnvironment surfaces{
             .views = {.appearance = *appearance_,
@@ -44,6 +46,7 @@ public:
                       .mediaHub = media_.get()},
             .continuousClock = *platform.timeSource,
             .mainExecutor = *platform.mainExecutor,
+            .calendarHub = calendar_.get(),
         };
         coordinator_ = OverlayCoordinator::create(surfaces, {.panels = *platform.overlayPanels,
                                                              .pointer = *platform.pointer,
@@ -84,6 +87,7 @@ private:
     std::shared_ptr<ActionDispatcher> dispatcher_;
     std::shared_ptr<TimerSource> timers_;
     std::shared_ptr<MediaHub> media_;
+    std::shared_ptr<const CalendarHub> calendar_;
     // Before the coordinator: its views animate on the clock until they go.
     FrameClock frameClock_;
     FrameDriver frameDriver_{frameClock_};

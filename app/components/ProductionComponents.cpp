@@ -26,6 +26,7 @@
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/NoOpAnalyticsClient.h"
 #include "app/shell/TimerPersistence.h"
+#include "app/sources/CalendarHub.h"
 #include "app/sources/SystemStatusHub.h"
 
 namespace nimbrel {
@@ -63,7 +64,8 @@ ComponentList productionComponents() {
          })},
         {ComponentID::timerSource, timerSourceComponent()},
         {ComponentID::mediaSource, mediaSourceComponent()},
-        // calendar source — comes with calendar and tasks
+        {ComponentID::calendarSource,  // the calendar hub, in its first state until the calendar source writes it
+         providing<CalendarHub>([](AppEnvironment&) { return std::make_shared<CalendarHub>(); })},
         // to-do source — comes with calendar and tasks
         // file shelf — comes with the file shelf and clipboard history
         // clipboard history — comes with the file shelf and clipboard history

@@ -11,6 +11,8 @@ namespace nimbrel {
 
 class ActionDispatcher;
 class AppearanceModel;
+class CalendarHub;
+class Executor;
 class FrameClock;
 class HUDNavigationModel;
 class HUDPreferencesModel;
@@ -28,14 +30,18 @@ struct ExpandedHUDEnvironment {
     ActionDispatcher& dispatcher;
     HUDNavigationModel& navigation;
     FrameClock& frames;
-    // The program's continuous clock (the pager's wheel cool-down, the media card's feedback delay) and
-    // the wall clock (the strip's times).
+    // The program's continuous clock (the pager's wheel cool-down, the media card's feedback delay, the duo
+    // card's refresh), the wall clock (the strip's times, the calendar's now) and the main executor the
+    // clock's waits continue on.
     TimeSource& continuousClock;
     const WallClock& wallClock;
+    Executor& mainExecutor;
     // Absent, the module views show everything the preferences could hide.
     const HUDPreferencesModel* preferences = nullptr;
     // Absent, nothing plays.
     const MediaHub* mediaHub = nullptr;
+    // Absent, the calendar shows nothing.
+    const CalendarHub* calendarHub = nullptr;
 
     ModuleViewEnvironment moduleViews() const {
         return {appearance, &dispatcher, preferences, mediaHub, &frames, &wallClock, &continuousClock};

@@ -1,5 +1,6 @@
 #include "app/expanded/ExpandedPageFactory.h"
 
+#include "app/expanded/MediaDuoView.h"
 #include "app/expanded/MediaView.h"
 #include "app/expanded/NowPageView.h"
 #include "app/expanded/PlainPageView.h"
@@ -29,8 +30,8 @@ QWidget* nowOverviewView(QWidget* parent) {
 
 QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaContent& content, NowPageLead lead,
                       QWidget* parent) {
-    const MediaCardStyle style = lead == NowPageLead::mediaDuoCard ? MediaCardStyle::duo : MediaCardStyle::standard;
-    return new MediaView(environment.moduleViews(), content, ModuleVariant::full, style, parent);
+    if (lead == NowPageLead::mediaDuoCard) return new MediaDuoView(environment, content, parent);
+    return new MediaView(environment.moduleViews(), content, ModuleVariant::full, MediaCardStyle::standard, parent);
 }
 
 QWidget* agendaView() {

@@ -17,8 +17,8 @@ HUDPager::PageFactory pages(const ExpandedHUDEnvironment& environment, Observabl
 
 // The Now page's overview when nothing plays (the Now and Today pages' NowOverviewView).
 QWidget* nowOverviewView(QWidget* parent);
-// The media hub's content as the full standard media card, or, for the duo lead, the media card in its
-// duo style (the calendar column beside it joins with the calendar hub).
+// The media hub's content as the full standard media card, or, for the duo lead, the duo card: the
+// media card in its duo style beside the rest of today's calendar.
 QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaContent& content, NowPageLead lead,
                       QWidget* parent);
 // The Today page's agenda, quick-add and to-dos (the Now and Today pages' AgendaView).

@@ -5,6 +5,7 @@
 #include "app/expanded/LiveActivityGathering.h"
 #include "app/expanded/LiveActivityPresentation.h"
 #include "app/shell/HUDStore.h"
+#include "app/sources/CalendarHub.h"
 
 namespace nimbrel {
 
@@ -28,11 +29,12 @@ NowPageContent content(const NowPageInputs& inputs) {
 
 namespace NowPageGathering {
 
-NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const MediaHub* mediaHub) {
+NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const MediaHub* mediaHub,
+                     const CalendarHub* calendarHub) {
     return {.strip = LiveActivityGathering::gather(store, wallClock, mediaHub),
             .activeEvent = store.activeEvent().value(),
             .idleContent = store.idleContent().value(),
-            .calendarSourceIsUsable = false};
+            .calendarSourceIsUsable = calendarHub && CalendarHub::showsEvents(calendarHub->sourceState().value())};
 }
 
 }  // namespace NowPageGathering

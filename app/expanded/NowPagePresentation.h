@@ -8,6 +8,7 @@
 
 namespace nimbrel {
 
+class CalendarHub;
 class HUDStore;
 class MediaHub;
 class WallClock;
@@ -56,10 +57,10 @@ NowPageContent content(const NowPageInputs& inputs);
 
 namespace NowPageGathering {
 
-// The Now page's inputs from the HUD store, the wall clock and the media hub (nothing plays without
-// one). The calendar hub fills in its part here once it exists; until then the calendar's source is
-// not usable.
-NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const MediaHub* mediaHub);
+// The Now page's inputs from the HUD store, the wall clock, the media hub (nothing plays without one)
+// and the calendar hub (without one the calendar's source is not usable).
+NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const MediaHub* mediaHub,
+                     const CalendarHub* calendarHub);
 
 }  // namespace NowPageGathering
 }  // namespace nimbrel

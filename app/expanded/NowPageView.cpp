@@ -11,6 +11,7 @@
 #include "app/expanded/ModuleViewFactory.h"
 #include "app/expanded/TransientStatusRowView.h"
 #include "app/shell/HUDStore.h"
+#include "app/sources/CalendarHub.h"
 
 namespace nimbrel {
 
@@ -21,11 +22,19 @@ NowPageView::NowPageView(const ExpandedHUDEnvironment& environment, ObservableRe
     eventObservation_ = environment_.store.activeEvent().addObserver([this](const auto&) { rebuild(); });
     idleObservation_ = environment_.store.idleContent().addObserver([this](IdleContent) { rebuild(); });
     scaleObservation_ = environment_.appearance.sizeScale().addObserver([this](double) { rebuild(); });
+    if (const CalendarHub* calendar = environment_.calendarHub) {
+        calendarObservation_ = calendar->sourceState().addObserver([this](CalendarHub::SourceState) {
+            const NowPageInputs inputs = NowPageGathering::gather(environment_.store, environment_.wallClock,
+                                                                  environment_.mediaHub, environment_.calendarHub);
+            if (NowPagePresentation::content(inputs) != shown_) rebuild();
+        });
+    }
     framesObservation_ = frames_.addObserver([this](const HUDFrames&) { applyPadding(); });
 }
 
 void NowPageView::rebuild() {
-    const NowPageInputs inputs = NowPageGathering::gather(environment_.store, environment_.wallClock, environment_.mediaHub);
+    const NowPageInputs inputs = NowPageGathering::gather(environment_.store, environment_.wallClock,
+                                                          environment_.mediaHub, environment_.calendarHub);
     shown_ = NowPagePresentation::content(inputs);
     auto* stack = new QWidget;
     auto* layout = new QVBoxLayout(stack);

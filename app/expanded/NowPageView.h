@@ -15,7 +15,8 @@ class TransientStatusRowView;
 // The Now page: a stack of the media card (or the Now overview when nothing plays), the live-activity
 // strip and the presented event's transient status row, as NowPagePresentation decides from the
 // gathered inputs; laid out with the media paddings while it shows media, else as a utility page. The
-// stack is built again whenever the presented event, the idle content or the scale changes.
+// stack is built again whenever the presented event, the idle content or the scale changes, and when
+// the calendar's source turns usable or unusable while that changes what the page shows.
 class NowPageView : public PaddedPageView {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ private:
     Subscription eventObservation_;
     Subscription idleObservation_;
     Subscription scaleObservation_;
+    Subscription calendarObservation_;
     Subscription framesObservation_;
 };
 

@@ -316,8 +316,10 @@ void HUDSurfaceView::openExpandedView() {
         .frames = views.frameClock,
         .continuousClock = environment_.continuousClock,
         .wallClock = views.wallClock,
+        .mainExecutor = environment_.mainExecutor,
         .preferences = views.preferences,
         .mediaHub = views.mediaHub,
+        .calendarHub = environment_.calendarHub,
     };
     OverlayLayoutModel* const layout = &layout_;
     expanded_ = new ExpandedHUDView(expanded,

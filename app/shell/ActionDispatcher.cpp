@@ -89,7 +89,7 @@ void ActionDispatcher::perform(const HUDActionDescriptor& action) {
         }
         return;
     case Case::openCalendar:
-        openApplication(calendarBundleIdentifier);
+        openCalendar();
         return;
     }
 }
@@ -98,6 +98,15 @@ void ActionDispatcher::openApplication(const std::string& bundleIdentifier) {
     affinity_.check();
     if (workspace_.isApplicationInstalled(bundleIdentifier)) {
         workspace_.openApplication(bundleIdentifier);
+    }
+}
+
+void ActionDispatcher::openCalendar() {
+    affinity_.check();
+    if (workspace_.isApplicationInstalled(calendarBundleIdentifier)) {
+        workspace_.openApplication(calendarBundleIdentifier);
+    } else if (!workspace_.openDefaultApplication(calendarContentType)) {
+        AppLogger::app().notice("openCalendar found no calendar application");
     }
 }
 

@@ -33,6 +33,9 @@ public:
 
     // Opens the application when the system knows it; otherwise nothing.
     void openApplication(const std::string& bundleIdentifier);
+    // Opens the calendar application: the one of that bundle identifier when the system knows it, else
+    // the desktop's default application for "text/calendar"; a notice in the log when there is none.
+    void openCalendar();
     // Close the island and show the settings window on the sources tab.
     void openSourcesSettings();
     void openMediaSettings() { openSourcesSettings(); }
@@ -50,6 +53,8 @@ public:
 
     static constexpr const char* tasksBundleIdentifier = "com.culturedcode.ThingsMac";
     static constexpr const char* calendarBundleIdentifier = "com.apple.iCal";
+    // The content type whose default application the desktop opens as its calendar.
+    static constexpr const char* calendarContentType = "text/calendar";
     static constexpr const char* musicBundleIdentifier = "com.apple.Music";
     static constexpr const char* spotifyBundleIdentifier = "com.spotify.client";
 

@@ -34,6 +34,7 @@ public:
     bool isApplicationRunning(const std::string&) const override { return false; }
     void openApplication(const std::string&) override {}
     bool activateApplication(const std::string&) override { return false; }
+    bool openDefaultApplication(const std::string&) override { return false; }
     std::optional<std::string> frontmostApplication() const override { return std::nullopt; }
 };
 

@@ -63,7 +63,7 @@ void BM_ExpandedDragFrame(benchmark::State& state) {
     ComponentRegistry owners;
     ActionDispatcher dispatcher{workspace, owners};
     ObservableValue<HUDFrames> layout{panelFrames()};
-    const ExpandedHUDEnvironment environment{*store, appearance, dispatcher, navigation, frames, continuous, wall};
+    const ExpandedHUDEnvironment environment{*store, appearance, dispatcher, navigation, frames, continuous, wall, main};
     QWidget host;
     host.resize(600, 400);
     auto* view = new ExpandedHUDView(environment,

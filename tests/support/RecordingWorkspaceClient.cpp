@@ -28,4 +28,9 @@ bool RecordingWorkspaceClient::activateApplication(const std::string& bundleIden
     return true;
 }
 
+bool RecordingWorkspaceClient::openDefaultApplication(const std::string& contentType) {
+    requests.push_back({Request::Kind::openDefaultApplication, contentType});
+    return defaultApplications.contains(contentType);
+}
+
 }  // namespace nimbrel::testing_support

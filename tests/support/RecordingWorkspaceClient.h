@@ -15,7 +15,7 @@ namespace nimbrel::testing_support {
 class RecordingWorkspaceClient final : public WorkspaceClient {
 public:
     struct Request {
-        enum class Kind { openURL, openApplication, activateApplication };
+        enum class Kind { openURL, openApplication, activateApplication, openDefaultApplication };
         Kind kind;
         std::string target;
         bool operator==(const Request&) const = default;
@@ -24,6 +24,8 @@ public:
     std::set<std::string> installed;
     std::set<std::string> running;
     std::optional<std::string> frontmost;
+    // The content types the desktop has a default application for.
+    std::set<std::string> defaultApplications;
     // What openURL answers for an absolute URL.
     bool urlHandlerAvailable = true;
     std::vector<Request> requests;
@@ -35,6 +37,8 @@ public:
     }
     void openApplication(const std::string& bundleIdentifier) override;
     bool activateApplication(const std::string& bundleIdentifier) override;
+    // Answers whether `defaultApplications` holds the content type.
+    bool openDefaultApplication(const std::string& contentType) override;
     std::optional<std::string> frontmostApplication() const override { return frontmost; }
 };
 

@@ -25,7 +25,7 @@
 #include "core/events/EventRouter.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
-#include "tests/app/expanded/ExpandedViewFixture.h"
+#include "tests/app/expanded/ExpandedEnvironmentFixture.h"
 #include "tests/support/EventBuilder.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
@@ -45,7 +45,7 @@ HUDFrames panelFrames(Rect expanded) {
 
 // An open island's expanded view in a window marked as an overlay panel: a 400 × 180 expanded frame in
 // a 600 × 200 panel, with a live HUD store on a manual clock. It keeps the heights it publishes.
-class ExpandedHUDViewTest : public ExpandedViewFixture {
+class ExpandedHUDViewTest : public ExpandedEnvironmentFixture {
 protected:
     ExpandedHUDViewTest() {
         store->startConsuming();
@@ -92,18 +92,8 @@ protected:
     }
     NowPageView& nowPage() { return *static_cast<NowPageView*>(view->pager().pageView(HUDPage::now)); }
 
-    ManualTimeSource time;
-    ManualTimeSource continuous;
-    ManualExecutor main;
-    ManualWallClock wall{WallInstant{978'307'200}};
-    std::shared_ptr<EventRouter> router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
-    std::shared_ptr<HUDStore> store = HUDStore::create(SerialEventRouter(router, main), time, main);
-    testing_support::RecordingWorkspaceClient workspace;
-    ComponentRegistry owners;
-    ActionDispatcher dispatcher{workspace, owners};
-    HUDNavigationModel navigation;
     ObservableValue<HUDFrames> frames{panelFrames({100, 720, 400, 180})};
-    ExpandedHUDEnvironment environment{*store, appearance, dispatcher, navigation, clock, continuous, wall};
+    ExpandedHUDEnvironment environment{*store, appearance, dispatcher, navigation, clock, continuous, wall, main};
     std::vector<double> publishedHeights;
     QWidget window;
     ExpandedHUDView* view;

@@ -12,6 +12,7 @@
 #include "app/expanded/LiveActivityGathering.h"
 #include "app/expanded/NowPagePresentation.h"
 #include "app/shell/HUDStore.h"
+#include "app/sources/CalendarHub.h"
 #include "app/sources/MediaHub.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/EventRouter.h"
@@ -168,22 +169,31 @@ TEST_F(LiveActivityStripTest, GatheringReadsThePresentedEventAndTheWallClockWith
 }
 
 // The Now page reads the media hub's track: it leads the page as the media card, whatever is presented.
-TEST_F(LiveActivityStripTest, TheNowPageGathersTheMediaHubsTrack) {
+// The duo card waits for a calendar source that loads or has loaded with full access.
+TEST_F(LiveActivityStripTest, TheNowPageGathersTheMediaHubsTrackAndWhetherTheCalendarIsUsable) {
     ManualTimeSource time;
     ManualExecutor main;
     auto router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
     const auto store = HUDStore::create(SerialEventRouter(router, main), time, main);
     const ManualWallClock wall(WallInstant{978'307'200});
     MediaHub hub(time);
-    EXPECT_EQ(NowPagePresentation::content(NowPageGathering::gather(*store, wall, &hub)).lead, NowPageLead::overview);
+    EXPECT_EQ(NowPagePresentation::content(NowPageGathering::gather(*store, wall, &hub, nullptr)).lead,
+              NowPageLead::overview);
 
     hub.set(MediaContent{.state = MediaContent::PlayerState::paused, .title = "Song", .trackKey = "k"});
-    const NowPageInputs inputs = NowPageGathering::gather(*store, wall, &hub);
+    const NowPageInputs inputs = NowPageGathering::gather(*store, wall, &hub, nullptr);
 
     ASSERT_TRUE(inputs.strip.media);
     EXPECT_EQ(inputs.strip.media->title, "Song");
     EXPECT_TRUE(inputs.strip.nowShowsMedia);
     EXPECT_EQ(NowPagePresentation::content(inputs).lead, NowPageLead::mediaCard);
+
+    CalendarHub calendar;
+    EXPECT_FALSE(NowPageGathering::gather(*store, wall, &hub, &calendar).calendarSourceIsUsable);
+    calendar.setSourceState(CalendarHub::SourceState::empty);
+    EXPECT_TRUE(NowPageGathering::gather(*store, wall, &hub, &calendar).calendarSourceIsUsable);
+    calendar.setSourceState(CalendarHub::SourceState::denied);
+    EXPECT_FALSE(NowPageGathering::gather(*store, wall, &hub, &calendar).calendarSourceIsUsable);
 }
 
 }  // namespace

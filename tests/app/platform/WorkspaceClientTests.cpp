@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <QByteArray>
+
 #include "platform/DesktopWorkspaceClient.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingWorkspaceClient.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
@@ -66,6 +74,57 @@ TEST(RecordingWorkspaceClient, RecordsEveryRequestInOrder) {
     };
     EXPECT_EQ(workspace.requests, expected);
     EXPECT_EQ(workspace.frontmostApplication(), "com.apple.Music");
+}
+
+// Points one environment variable elsewhere for the life of the value, then restores it.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const std::filesystem::path& value)
+        : name_(name), previous_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, QByteArray::fromStdString(value.string()));
+    }
+    ~EnvironmentOverride() {
+        if (wasSet_) {
+            qputenv(name_, previous_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    const char* name_;
+    QByteArray previous_;
+    bool wasSet_;
+};
+
+// The desktop's calendar is the default application of "text/calendar" in its MIME associations: here a
+// desktop entry of our own, in folders that stand in for the user's and the system's.
+TEST(DesktopWorkspaceClient, LaunchesTheDesktopsDefaultApplicationOfAContentType) {
+    const testing_support::ScratchFolder folder;
+    const std::filesystem::path data = folder / "data";
+    const std::filesystem::path config = folder / "config";
+    const std::filesystem::path launched = folder / "launched";
+    std::filesystem::create_directories(data / "applications");
+    std::filesystem::create_directories(config);
+    std::ofstream(data / "applications" / "nimbrel-test-calendar.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test calendar\nExec=/usr/bin/touch " << launched.string()
+        << "\nMimeType=text/calendar;\n";
+    std::ofstream(config / "mimeapps.list") << "[Default Applications]\ntext/calendar=nimbrel-test-calendar.desktop\n";
+    const EnvironmentOverride dataHome("XDG_DATA_HOME", data);
+    const EnvironmentOverride dataDirs("XDG_DATA_DIRS", data);
+    const EnvironmentOverride configHome("XDG_CONFIG_HOME", config);
+    const EnvironmentOverride configDirs("XDG_CONFIG_DIRS", config);
+    SimulatedSystem system;
+    DesktopWorkspaceClient workspace(system);
+
+    EXPECT_FALSE(workspace.openDefaultApplication("application/x-nimbrel-unknown"));
+    ASSERT_TRUE(workspace.openDefaultApplication("text/calendar"));
+    for (int wait = 0; wait < 100 && !std::filesystem::exists(launched); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(std::filesystem::exists(launched));
 }
 
 }  // namespace

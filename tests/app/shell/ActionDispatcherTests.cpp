@@ -354,8 +354,9 @@ TEST_F(ActionDispatcherTest, MeetingLinksAreOpenedOnlyWhenThePolicyAcceptsThem) 
     }
 }
 
-// The calendar is always opened as an application; the to-dos only without their source.
-TEST_F(ActionDispatcherTest, TasksWithoutTheirSourceAndTheCalendarOpenTheirApplicationsWhenInstalled) {
+// The calendar is always opened as an application: the known one, else the desktop's calendar; the
+// to-dos only without their source.
+TEST_F(ActionDispatcherTest, TasksWithoutTheirSourceAndTheCalendarOpenTheirApplications) {
     using Request = RecordingWorkspaceClient::Request;
     workspace.installed = {"com.apple.iCal"};
     perform(HUDActionKind::openCalendar());
@@ -368,10 +369,20 @@ TEST_F(ActionDispatcherTest, TasksWithoutTheirSourceAndTheCalendarOpenTheirAppli
     perform(HUDActionKind::openCalendar());
     EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "com.apple.iCal"}}));
     workspace.installed = {"com.culturedcode.ThingsMac"};
+    workspace.defaultApplications = {"text/calendar"};
     perform(HUDActionKind::openTasks());
     perform(HUDActionKind::openCalendar());
-    EXPECT_EQ(workspace.requests.back(), (Request{Request::Kind::openApplication, "com.culturedcode.ThingsMac"}));
-    EXPECT_EQ(workspace.requests.size(), 2u) << "the calendar is no longer installed";
+    EXPECT_EQ(workspace.requests,
+              (std::vector<Request>{{Request::Kind::openApplication, "com.apple.iCal"},
+                                    {Request::Kind::openApplication, "com.culturedcode.ThingsMac"},
+                                    {Request::Kind::openDefaultApplication, "text/calendar"}}))
+        << "the calendar is no longer installed";
+
+    workspace.defaultApplications.clear();
+    const testing_support::LogCapture log;
+    perform(HUDActionKind::openCalendar());
+    EXPECT_EQ(log.lines, (std::vector<testing_support::LogLine>{
+                             {QtInfoMsg, "com.nimbrel.app.app", "openCalendar found no calendar application"}}));
 }
 
 TEST_F(ActionDispatcherTest, AMusicPlayerOpensAndClosesTheIslandOrFallsBackToTheSourcesSettings) {

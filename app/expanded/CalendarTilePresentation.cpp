@@ -1,0 +1,22 @@
+#include "app/expanded/CalendarTilePresentation.h"
+
+#include <optional>
+
+#include "app/expanded/CalendarGlanceFormatter.h"
+#include "app/expanded/ContentScale.h"
+
+namespace nimbrel::CalendarTilePresentation {
+
+double lineSpacing(double sizeScale) {
+    return contentScale(sizeScale);
+}
+
+CalendarTileContent content(Date date, const QLocale& locale, const QTimeZone& zone) {
+    const std::optional<QDateTime> day = CalendarGlanceFormatter::zonedDateTime(date, zone);
+    if (!day) return {};
+    return {.weekday = CalendarGlanceFormatter::weekdayLabel(date, locale, zone),
+            .dayOfMonth = QString::number(day->date().day()),
+            .accessibleValue = locale.toString(day->date(), QLocale::LongFormat)};
+}
+
+}  // namespace nimbrel::CalendarTilePresentation

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+#include "core/events/Date.h"
+
+namespace nimbrel {
+
+// What the calendar's date tile writes for one date: the weekday above the day of the month, and the
+// full date assistive technologies read. All empty for a date no clock can show.
+struct CalendarTileContent {
+    QString weekday;
+    QString dayOfMonth;
+    QString accessibleValue;
+
+    bool operator==(const CalendarTileContent&) const = default;
+};
+
+namespace CalendarTilePresentation {
+
+// The scale s of the calendar's lengths (the size scale kept in 0.8...1.6): the tile's two lines stand
+// 1 × s apart.
+double lineSpacing(double sizeScale);
+
+CalendarTileContent content(Date date, const QLocale& locale = QLocale(),
+                            const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+}  // namespace CalendarTilePresentation
+}  // namespace nimbrel

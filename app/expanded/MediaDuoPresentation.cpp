@@ -1,0 +1,77 @@
+#include "app/expanded/MediaDuoPresentation.h"
+
+#include "app/design/HUDPreferencesModel.h"
+#include "app/design/NimbrelLocalization.h"
+#include "app/expanded/CalendarDate.h"
+#include "app/expanded/CalendarEventColor.h"
+#include "app/expanded/CalendarGlanceFormatter.h"
+#include "app/expanded/CalendarGlancePolicy.h"
+#include "app/expanded/ContentScale.h"
+#include "app/expanded/LocalizedFormat.h"
+#include "app/sources/CalendarHub.h"
+#include "core/time/WallClock.h"
+
+namespace nimbrel {
+
+namespace MediaDuoPresentation {
+namespace {
+
+using NimbrelLocalization::text;
+
+MediaDuoEventRow row(const CalendarContent& event, bool useCalendarColor, const QLocale& locale,
+                     const QTimeZone& zone) {
+    const QString title = QString::fromStdString(event.title);
+    const bool joins = event.joinURLString.has_value();
+    return {.id = event.id(),
+            .title = title,
+            .dotColor = calendarEventColor(event, useCalendarColor),
+            .showsJoinSymbol = joins,
+            .accessibleLabel = CalendarGlanceFormatter::timeLabel(event, locale, zone) + QStringLiteral(", ") + title,
+            .accessibleHint = text(joins ? "Join" : "Open Calendar"),
+            .action = joins ? HUDActionKind::joinMeeting(*event.joinURLString) : HUDActionKind::openCalendar()};
+}
+
+}  // namespace
+
+MediaDuoMetrics metrics(double sizeScale) {
+    const double m = mediaScale(sizeScale);
+    return {.mediaColumnWidth = 168 * m,
+            .separatorHorizontal = 9 * m,
+            .separatorVertical = 18 * m,
+            .columnSpacing = 6 * m,
+            .headerGap = 2 * m,
+            .emptyStateSpacing = 2 * m,
+            .eventSpacing = 3 * m,
+            .overflowIndent = 11 * m,
+            .rowSpacing = 6 * m,
+            .dotDiameter = 5 * m,
+            .symbolSize = 8.5 * m};
+}
+
+MediaDuoCalendarColumn calendarColumn(const MediaDuoCalendarInputs& inputs, const icu::Calendar* calendar,
+                                      const QLocale& locale, const QTimeZone& zone) {
+    const std::vector<CalendarContent> remaining =
+        CalendarGlancePolicy::remainingEvents(inputs.upcoming, inputs.now, std::nullopt, calendar);
+    MediaDuoCalendarColumn column;
+    for (std::size_t index = 0; index < remaining.size() && index < maximumRows; ++index) {
+        column.rows.push_back(row(remaining[index], inputs.useCalendarColor, locale, zone));
+    }
+    if (remaining.size() > column.rows.size()) {
+        column.overflow = localizedFormat("+%d more", static_cast<std::int64_t>(remaining.size() - column.rows.size()));
+    }
+    return column;
+}
+
+}  // namespace MediaDuoPresentation
+
+namespace MediaDuoGathering {
+
+MediaDuoCalendarInputs gather(const CalendarHub* calendarHub, const HUDPreferencesModel* preferences,
+                              const WallClock& wallClock) {
+    return {.upcoming = calendarHub ? calendarHub->upcoming().value() : std::vector<CalendarContent>{},
+            .now = CalendarDate::fromWallInstant(wallClock.now()),
+            .useCalendarColor = preferences ? preferences->calendar().value().useCalendarColor : true};
+}
+
+}  // namespace MediaDuoGathering
+}  // namespace nimbrel

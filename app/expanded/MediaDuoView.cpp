@@ -1,0 +1,154 @@
+#include "app/expanded/MediaDuoView.h"
+
+#include <cmath>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/DesignTokens.h"
+#include "app/design/HUDPreferencesModel.h"
+#include "app/design/NimbrelLocalization.h"
+#include "app/design/QtColor.h"
+#include "app/design/ScaledFont.h"
+#include "app/expanded/CalendarDate.h"
+#include "app/expanded/CalendarGlanceView.h"
+#include "app/expanded/CurrentCalendar.h"
+#include "app/expanded/MediaDuoEmptyStateView.h"
+#include "app/expanded/MediaDuoEventRowView.h"
+#include "app/expanded/MediaView.h"
+#include "app/expanded/PeriodicTickSource.h"
+#include "app/shell/ActionDispatcher.h"
+#include "app/sources/CalendarHub.h"
+
+namespace nimbrel {
+namespace {
+
+int points(double length) {
+    return static_cast<int>(std::lround(length));
+}
+
+QBoxLayout* bareLayout(QBoxLayout* layout, double spacing) {
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(points(spacing));
+    return layout;
+}
+
+}  // namespace
+
+MediaDuoView::MediaDuoView(const ExpandedHUDEnvironment& environment, const MediaContent& media, QWidget* parent)
+    : QWidget(parent), environment_(environment), media_(media) {
+    setAccessibleName(NimbrelLocalization::text("Now Playing and Calendar"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    bareLayout(new QHBoxLayout(this), 0);
+    build();
+    observations_.push_back(environment_.appearance.sizeScale().addObserver([this](double) { build(); }));
+    if (const CalendarHub* calendar = environment_.calendarHub) {
+        observations_.push_back(calendar->upcoming().addObserver([this](const auto&) { refreshCalendar(); }));
+    }
+    if (const HUDPreferencesModel* preferences = environment_.preferences) {
+        observations_.push_back(preferences->calendar().addObserver([this](const auto&) { refreshCalendar(); }));
+    }
+    ticks_ = PeriodicTickSource::start(environment_.continuousClock, environment_.mainExecutor, refreshPeriod,
+                                       [this] { refreshCalendar(); });
+}
+
+MediaDuoView::~MediaDuoView() = default;
+
+void MediaDuoView::build() {
+    metrics_ = MediaDuoPresentation::metrics(environment_.appearance.sizeScale().value());
+    if (body_ != nullptr) {
+        body_->hide();
+        body_->deleteLater();
+    }
+    body_ = new QWidget(this);
+    auto* row = bareLayout(new QHBoxLayout(body_), 0);
+    mediaCard_ = new MediaView(environment_.moduleViews(), media_, ModuleVariant::full, MediaCardStyle::duo, body_);
+    mediaCard_->setFixedWidth(points(metrics_.mediaColumnWidth));
+    row->addWidget(mediaCard_, 0, Qt::AlignLeft | Qt::AlignTop);
+    // The separator is painted by the card itself, between the two columns.
+    row->addSpacing(points(2 * metrics_.separatorHorizontal + 1));
+
+    auto* column = new QWidget(body_);
+    columnLayout_ = bareLayout(new QVBoxLayout(column), metrics_.columnSpacing);
+    auto* header = bareLayout(new QHBoxLayout, 0);
+    header->addStretch(1);
+    dateTile_ = new CalendarGlanceView(environment_.appearance,
+                                       CalendarDate::fromWallInstant(environment_.wallClock.now()), column);
+    header->addWidget(dateTile_, 0, Qt::AlignVCenter);
+    columnLayout_->addLayout(header);
+    columnLayout_->addSpacing(points(metrics_.headerGap));
+    columnLayout_->addStretch(1);
+    row->addWidget(column, 1, Qt::AlignTop);
+    layout()->addWidget(body_);
+
+    events_ = nullptr;
+    column_ = {};
+    rows_.clear();
+    overflow_ = nullptr;
+    emptyState_ = nullptr;
+    refreshCalendar();
+}
+
+void MediaDuoView::refreshCalendar() {
+    const MediaDuoCalendarInputs inputs =
+        MediaDuoGathering::gather(environment_.calendarHub, environment_.preferences, environment_.wallClock);
+    dateTile_->setDate(inputs.now);
+    const std::unique_ptr<icu::Calendar> calendar = currentCalendar();
+    MediaDuoCalendarColumn next = MediaDuoPresentation::calendarColumn(inputs, calendar.get());
+    if (events_ != nullptr && next == column_) return;
+    column_ = std::move(next);
+    if (events_ != nullptr) {
+        // A row being clicked may be the one that goes: delete it once its click is over.
+        events_->hide();
+        events_->deleteLater();
+    }
+    events_ = buildEvents(columnLayout_->parentWidget());
+    // After the header and its gap, before the closing stretch.
+    columnLayout_->insertWidget(2, events_);
+}
+
+QWidget* MediaDuoView::buildEvents(QWidget* parent) {
+    rows_.clear();
+    overflow_ = nullptr;
+    emptyState_ = nullptr;
+    if (column_.rows.empty()) {
+        emptyState_ = new MediaDuoEmptyStateView(environment_.appearance, parent);
+        return emptyState_;
+    }
+    auto* list = new QWidget(parent);
+    auto* stack = bareLayout(new QVBoxLayout(list), metrics_.eventSpacing);
+    for (const MediaDuoEventRow& row : column_.rows) {
+        auto* view = new MediaDuoEventRowView(environment_.appearance, row, list);
+        connect(view, &QAbstractButton::clicked, this, [this, action = row.action] {
+            environment_.dispatcher.perform({"media.duo.event", action, false});
+        });
+        stack->addWidget(view);
+        rows_.push_back(view);
+    }
+    if (!column_.overflow.isEmpty()) {
+        overflow_ = new QLabel(list);
+        overflow_->setTextFormat(Qt::PlainText);
+        overflow_->setText(column_.overflow);
+        overflow_->setFont(scaledMediaFont(environment_.appearance, 10, QFont::Medium));
+        QPalette palette = overflow_->palette();
+        palette.setColor(QPalette::WindowText, toQColor(DesignTokens::textTertiary));
+        overflow_->setPalette(palette);
+        overflow_->setContentsMargins(points(metrics_.overflowIndent), 0, 0, 0);
+        stack->addWidget(overflow_);
+    }
+    return list;
+}
+
+void MediaDuoView::paintEvent(QPaintEvent*) {
+    if (mediaCard_ == nullptr) return;
+    QPainter painter(this);
+    const double x = mediaCard_->mapTo(this, QPoint(mediaCard_->width(), 0)).x() + metrics_.separatorHorizontal;
+    const double top = metrics_.separatorVertical;
+    const double length = height() - 2 * metrics_.separatorVertical;
+    if (length > 0) painter.fillRect(QRectF(x, top, 1, length), toQColor(DesignTokens::separator));
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,41 @@
+#include "app/sources/CalendarHub.h"
+
+#include <utility>
+
+namespace nimbrel {
+
+bool CalendarHub::showsEvents(SourceState state) {
+    switch (state) {
+    case SourceState::loading:
+    case SourceState::active:
+    case SourceState::empty:
+        return true;
+    case SourceState::disabled:
+    case SourceState::needsPermission:
+    case SourceState::denied:
+        return false;
+    }
+    return false;
+}
+
+void CalendarHub::setEnabled(bool enabled) {
+    affinity_.check();
+    isEnabled_.set(enabled);
+}
+
+void CalendarHub::setSourceState(SourceState state) {
+    affinity_.check();
+    sourceState_.set(state);
+}
+
+void CalendarHub::setNext(std::optional<CalendarContent> next) {
+    affinity_.check();
+    next_.set(std::move(next));
+}
+
+void CalendarHub::setUpcoming(std::vector<CalendarContent> upcoming) {
+    affinity_.check();
+    upcoming_.set(std::move(upcoming));
+}
+
+}  // namespace nimbrel

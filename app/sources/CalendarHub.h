@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "core/concurrency/ObservableReader.h"
+#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/ThreadAffinity.h"
+#include "core/events/CalendarContent.h"
+
+namespace nimbrel {
+
+// The calendar as every calendar view reads it: whether its source runs, what the calendar part can
+// show, the next timed event and the rest of today's events. The calendar source is its only writer;
+// until that source exists the program holds the hub in its initial state. Every write of an equal
+// value notifies nobody. Main thread only.
+class CalendarHub {
+public:
+    // What the calendar part can show.
+    enum class SourceState {
+        // The source is stopped.
+        disabled,
+        // The source has started or asks for access, and has not finished a load.
+        loading,
+        // Access to events has not been asked for yet.
+        needsPermission,
+        // Access is decided and is anything but full access.
+        denied,
+        // Full access, and at least one event of today has not ended.
+        active,
+        // Full access, but no calendar is included or no event of today is left.
+        empty,
+    };
+
+    CalendarHub() = default;
+    CalendarHub(const CalendarHub&) = delete;
+    CalendarHub& operator=(const CalendarHub&) = delete;
+
+    ObservableReader<bool> isEnabled() const { return ObservableReader(isEnabled_); }
+    ObservableReader<SourceState> sourceState() const { return ObservableReader(sourceState_); }
+    // The next timed event that has not ended and starts within the look-ahead (it may have begun).
+    ObservableReader<std::optional<CalendarContent>> next() const { return ObservableReader(next_); }
+    // Today's events that have not ended, all-day ones included, by start and then end.
+    ObservableReader<std::vector<CalendarContent>> upcoming() const { return ObservableReader(upcoming_); }
+
+    // Whether a view may show the day's events in this state: the source loads, or has loaded with
+    // full access.
+    static bool showsEvents(SourceState state);
+
+    // --- Written by the calendar source ------------------------------------------------------------------
+    void setEnabled(bool enabled);
+    void setSourceState(SourceState state);
+    void setNext(std::optional<CalendarContent> next);
+    void setUpcoming(std::vector<CalendarContent> upcoming);
+
+private:
+    ObservableValue<bool> isEnabled_{false};
+    ObservableValue<SourceState> sourceState_{SourceState::disabled};
+    ObservableValue<std::optional<CalendarContent>> next_;
+    ObservableValue<std::vector<CalendarContent>> upcoming_;
+    ThreadAffinity affinity_{"CalendarHub"};
+};
+
+}  // namespace nimbrel
