@@ -6,7 +6,8 @@ option(NIMBREL_PCH "Precompile the standard library, Qt and GoogleTest headers m
 # time macros and fresh time stamps; a build through ccache gets that said for it.
 if(NIMBREL_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   set(CMAKE_CXX_COMPILER_LAUNCHER env
-    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CMAKE_CXX_COMPILER_LAUNCHER})
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
 # lld links the test executables, each over most of the static libraries, in a fraction of the time the
