@@ -14,6 +14,7 @@ AppleScriptEngineBackend chooseAppleScriptEngineBackend(SimulatedSystem& system,
                 return std::make_shared<MprisAppleScriptEngine>(busAddress);
             },
             .name = AppleScriptEngineBackend::sessionBusName,
+            .presence = PlayerPresence::engine,
         };
     }
     return AppleScriptEngineBackend{

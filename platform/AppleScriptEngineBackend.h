@@ -17,6 +17,11 @@ namespace nimbrel {
 // from one runner's executor at a time.
 using AppleScriptEngineFactory = std::function<std::shared_ptr<AppleScriptEngine>(MediaProviderID player)>;
 
+// Where the players' providers learn whether a player runs: from the workspace's applications, asked
+// before any script is sent (the simulated system's players), or from the engine itself, whose guard
+// every script passes first (the players of the session bus, which the workspace does not know).
+enum class PlayerPresence { workspace, engine };
+
 // The script engine the players are reached through, and the name of its backend for the diagnostics
 // report: "MPRIS" (the players of the session bus) or "simulated".
 struct AppleScriptEngineBackend {
@@ -25,6 +30,7 @@ struct AppleScriptEngineBackend {
 
     AppleScriptEngineFactory makeEngine;
     std::string name;
+    PlayerPresence presence = PlayerPresence::workspace;
 };
 
 // The one place the players' engine is chosen: the real players' engine when the session bus (or

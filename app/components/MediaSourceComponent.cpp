@@ -93,7 +93,8 @@ ComponentFactory mediaSourceComponent() {
         for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
             runners.push_back(playerRunner(player, platform));
             providers.emplace(player,
-                              std::make_shared<ScriptedMediaProvider>(player, runners.back(), *platform.workspace));
+                              std::make_shared<ScriptedMediaProvider>(player, runners.back(), *platform.workspace,
+                                                                       platform.playerPresence));
         }
         // Covers are downloaded on the main thread with the product's hosts, cap and time-outs, and
         // decoded on a thread of their own.

@@ -66,9 +66,10 @@ struct AppEnvironmentPlatform {
     std::shared_ptr<AudioOutputClient> audioOutput;
     std::string audioOutputBackend;
     // Makes the script engine of each music player's runner; `scriptEngineBackend` names it for the
-    // diagnostics report.
+    // diagnostics report, and `playerPresence` says who knows whether a player runs.
     AppleScriptEngineFactory scriptEngines;
     std::string scriptEngineBackend;
+    PlayerPresence playerPresence = PlayerPresence::workspace;
     // Plays the alert cues.
     std::shared_ptr<SoundCueClient> soundCues;
     // The island's panels, the pointer everywhere on screen, the workspace's events (the application in

@@ -156,6 +156,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .audioOutputBackend = std::move(audio.name),
         .scriptEngines = std::move(scripts.makeEngine),
         .scriptEngineBackend = std::move(scripts.name),
+        .playerPresence = scripts.presence,
         .soundCues = soundCueClient(system, simulatedOnly),
         .overlayPanels = std::make_shared<DesktopOverlayPanelClient>(),
         .pointer = pointerClient(system, mainExecutor, simulatedOnly),

@@ -15,6 +15,20 @@ namespace nimbrel::testing_support {
 
 namespace {
 
+// With `endsWithLastClient`, the server ends once its last client has gone (-terminate).
+std::unique_ptr<SpawnedServer> spawnXvfb(bool endsWithLastClient, std::string& failure) {
+    std::vector<std::string> arguments{"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
+    if (endsWithLastClient) {
+        arguments.emplace_back("-terminate");
+    }
+    try {
+        return std::make_unique<SpawnedServer>(arguments);
+    } catch (const std::runtime_error& error) {
+        failure = std::string("Xvfb could not start: ") + error.what();
+        return nullptr;
+    }
+}
+
 struct OwnXvfb {
     std::unique_ptr<SpawnedServer> server;
     std::string display;
@@ -24,11 +38,8 @@ struct OwnXvfb {
 const OwnXvfb& ownXvfb() {
     static const OwnXvfb xvfb = [] {
         OwnXvfb started;
-        try {
-            started.server = std::make_unique<SpawnedServer>(std::vector<std::string>{
-                "Xvfb", "-displayfd", "{fd}", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-terminate"});
-        } catch (const std::runtime_error& error) {
-            started.failure = std::string("Xvfb could not start: ") + error.what();
+        started.server = spawnXvfb(true, started.failure);
+        if (!started.server) {
             return started;
         }
         started.display = ":" + started.server->readyLine();
@@ -49,6 +60,10 @@ const std::string* ownXvfbDisplay(std::string& failure) {
         return nullptr;
     }
     return &xvfb.display;
+}
+
+std::unique_ptr<SpawnedServer> startXvfb(std::string& failure) {
+    return spawnXvfb(false, failure);
 }
 
 QApplication* qtApplicationOnXvfb(std::string& failure) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "tests/support/SpawnedServer.h"
 
 class QApplication;
 
@@ -18,5 +21,10 @@ const std::string* ownXvfbDisplay(std::string& failure);
 // The test program's application on its own Xvfb server, Qt's xcb platform: made on first use, before
 // any other use of qtApplication() in the program; null (and `failure` says why) when Xvfb cannot start.
 QApplication* qtApplicationOnXvfb(std::string& failure);
+
+// An Xvfb of the caller's own with the same screen, for programs the test runs under it: it stays for as
+// long as the object, whoever connects and leaves, and is named by ":" and its ready line. Null (and
+// `failure` says why) when Xvfb cannot start. The test program's environment is left alone.
+std::unique_ptr<SpawnedServer> startXvfb(std::string& failure);
 
 }  // namespace nimbrel::testing_support

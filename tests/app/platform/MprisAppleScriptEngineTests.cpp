@@ -13,16 +13,17 @@
 #include "platform/AppleScriptEngineBackend.h"
 #include "platform/ArtworkByteLimit.h"
 #include "platform/MprisAppleScriptEngine.h"
-#include "tests/app/platform/TestMprisPlayer.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestMprisPlayer.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::processEventsUntil;
+using testing_support::TestMprisPlayer;
 using enum MediaProviderID;
 
 QVariantMap track(const QString& title, const QString& id) {

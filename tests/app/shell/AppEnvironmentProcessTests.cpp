@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <sys/syscall.h>
@@ -17,7 +19,10 @@
 #include "platform/FileDescriptor.h"
 #include "platform/LocalFileSystemClient.h"
 #include "tests/support/ProgramUnderTest.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/TestMprisPlayer.h"
+#include "tests/support/XvfbServer.h"
 
 namespace nimbrel {
 namespace {
@@ -56,9 +61,11 @@ protected:
                moreArguments);
     }
 
-    // Runs the program with the arguments; without a scenario it plays its built-in demo.
+    // Runs the program with the arguments; headless, without a scenario it plays its built-in demo.
     void launch(const QStringList& arguments) {
-        auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("offscreen"));
+        launch(arguments, testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("offscreen")));
+    }
+    void launch(const QStringList& arguments, QProcessEnvironment environment) {
         environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
@@ -263,6 +270,69 @@ TEST_F(HeadlessProgramTest, TheDemoShowsTheTrackMusicPlays) {
 
     terminate();
 }
+
+// A desktop run on an X server of the test's own, whose session bus is a private one where a player
+// plays: with that player's switch on in the person's settings, the real players' engine reads the
+// track and the media source shows it, which its artwork log line for the player reports.
+struct DesktopPlayerCase {
+    const char* busName;
+    const char* settings;
+    const char* provider;
+};
+
+void PrintTo(const DesktopPlayerCase& row, std::ostream* out) {
+    *out << row.busName;
+}
+
+class DesktopRunPlayerTest : public HeadlessProgramTest, public testing::WithParamInterface<DesktopPlayerCase> {};
+
+TEST_P(DesktopRunPlayerTest, ShowsTheTrackThePlayerOnTheSessionBusPlays) {
+    std::string failure;
+    const auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    std::unique_ptr<testing_support::PrivateBus> bus;
+    try {
+        bus = std::make_unique<testing_support::PrivateBus>();
+    } catch (const std::runtime_error& error) {
+        GTEST_SKIP() << error.what();
+    }
+    testing_support::TestMprisPlayer player(bus->address(), QString::fromUtf8(GetParam().busName));
+    ASSERT_TRUE(player.isPresent());
+    player.properties = {{"PlaybackStatus", "Playing"},
+                         {"Metadata", QVariantMap{{"xesam:title", "Harbour Lights"},
+                                                  {"xesam:artist", QStringList{"The Quiet Tide"}},
+                                                  {"mpris:length", qlonglong{200'000'000}}}},
+                         {"Position", qlonglong{12'000'000}}};
+    std::filesystem::create_directories(personalSettingsFile().parent_path());
+    std::ofstream(personalSettingsFile()) << GetParam().settings;
+
+    auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->readyLine()));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(bus->address()));
+    launch({}, environment);
+
+    // The player answers on this thread, so the wait turns the event loop.
+    const std::string shown = std::string("media artwork state=unavailable provider=") + GetParam().provider;
+    std::string log;
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            log += program.readAllStandardError().toStdString();
+            return log.find(shown) != std::string::npos;
+        },
+        20000))
+        << log;
+    EXPECT_TRUE(player.calls.isEmpty()) << "a track that plays is only read: " << player.calls.join(", ").toStdString();
+    terminate();
+    EXPECT_EQ(output, "") << "only a headless run reports on standard output";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Players, DesktopRunPlayerTest,
+    testing::Values(DesktopPlayerCase{"org.mpris.MediaPlayer2.testplayer",
+                                      R"({"sources": {"appleMusicEnabled": true}})", "appleMusic"},
+                    DesktopPlayerCase{"org.mpris.MediaPlayer2.spotify",
+                                      R"({"sources": {"spotifyEnabled": true}})", "spotify"}),
+    [](const auto& row) { return std::string(row.param.provider); });
 
 TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
     start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});

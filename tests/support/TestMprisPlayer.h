@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-namespace nimbrel {
+namespace nimbrel::testing_support {
 
 // A media player on a test's bus: org.mpris.MediaPlayer2.Player at /org/mpris/MediaPlayer2 under its
 // own bus name, on a connection of its own, answered on the test's main thread. Tests set its
@@ -45,4 +45,4 @@ private:
     bool present_ = false;
 };
 
-}  // namespace nimbrel
+}  // namespace nimbrel::testing_support

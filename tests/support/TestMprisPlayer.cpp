@@ -1,9 +1,9 @@
-#include "tests/app/platform/TestMprisPlayer.h"
+#include "tests/support/TestMprisPlayer.h"
 
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
-namespace nimbrel {
+namespace nimbrel::testing_support {
 
 TestMprisPlayer::TestMprisPlayer(const std::string& address, const QString& busName)
     : connectionName_("test-player-" + busName),
@@ -62,4 +62,4 @@ QString TestMprisPlayer::introspect(const QString&) const {
     return {};
 }
 
-}  // namespace nimbrel
+}  // namespace nimbrel::testing_support
