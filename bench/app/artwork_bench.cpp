@@ -79,16 +79,26 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// One of this process's memory figures in /proc/self/status, in kilobytes; -1 when unreadable.
-long statusKilobytes(const std::string& field) {
+// This process's resident set now and its peak since start or the last reset, in kilobytes, read in one
+// pass of /proc/self/status (two reads would let the second see what the first allocated); -1 when
+// unreadable.
+struct ResidentKilobytes {
+    long now = -1;
+    long peak = -1;
+};
+
+ResidentKilobytes residentKilobytes() {
     std::ifstream status("/proc/self/status");
+    ResidentKilobytes figures;
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+        if (line.rfind("VmRSS:", 0) == 0) {
+            figures.now = std::strtol(line.c_str() + 6, nullptr, 10);
+        } else if (line.rfind("VmHWM:", 0) == 0) {
+            figures.peak = std::strtol(line.c_str() + 6, nullptr, 10);
         }
     }
-    return -1;
+    return figures;
 }
 
 // The child that measures one decode: a fresh process of this program, started with the cover's file in
@@ -110,15 +120,18 @@ const bool decodeChildRan = [] {
     }
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = statusKilobytes("VmRSS");
-    if (before < 0 || statusKilobytes("VmHWM") != before) {
-        std::_Exit(1);  // the peak could not be reset
+    const ResidentKilobytes before = residentKilobytes();
+    // A reset peak stands at the resident set (give or take what the reading itself touched); a peak far
+    // above it was not reset, and the start-up's peak would hide the decode's.
+    constexpr long readingSlackKilobytes = 256;
+    if (before.now < 0 || before.peak < 0 || before.peak - before.now > readingSlackKilobytes) {
+        std::_Exit(1);
     }
     const auto thumbnail = nimbrel::ArtworkDecoder::downsample(bytes, 128);
     if (!thumbnail || thumbnail->width() != 128) {
         std::_Exit(1);
     }
-    std::printf("%ld\n", statusKilobytes("VmHWM") - before);
+    std::printf("%ld\n", residentKilobytes().peak - before.peak);
     std::fflush(stdout);
     std::_Exit(0);
 }();
