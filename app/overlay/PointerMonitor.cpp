@@ -64,17 +64,16 @@ void PointerMonitor::start() {
     affinity_.check();
     if (started_) return;
     started_ = true;
-    pointerMoves_ = pointer_.observe([this](const PointerActivity& activity) {
-        if (activity.kind == PointerActivity::Kind::moved) {
-            process(activity.location, false);
-        }
-    });
+    // A press tells where the pointer is as well as a move does: the pointer may have been put there
+    // without any motion (another program warped it), and a position the monitor never judged would
+    // otherwise stand as the last one, so that the hand bringing the pointer back to it is skipped.
+    pointerActivity_ = pointer_.observe([this](const PointerActivity& activity) { process(activity.location, false); });
 }
 
 void PointerMonitor::stop() {
     affinity_.check();
     started_ = false;
-    pointerMoves_.reset();
+    pointerActivity_.reset();
     resetHoverState();
 }
 

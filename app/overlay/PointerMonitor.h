@@ -54,7 +54,7 @@ public:
     // Told when the pointer was found on another display; without it, displays are not followed.
     void setOnPointerMovedToDifferentDisplay(std::function<void()> onPointerMovedToDifferentDisplay);
 
-    // Processes every move of the pointer until `stop`; a second start does nothing.
+    // Processes every move and every press of the pointer until `stop`; a second start does nothing.
     void start();
     // Stops following the pointer and resets the hover state.
     void stop();
@@ -94,7 +94,7 @@ private:
     std::optional<Rect> lastDisplayFrame_;
     std::optional<Point> lastProcessedLocation_;
     PointerZones lastZones_;
-    Subscription pointerMoves_;
+    Subscription pointerActivity_;
     // Held weakly by the exit check.
     std::shared_ptr<PointerMonitor*> self_;
 };

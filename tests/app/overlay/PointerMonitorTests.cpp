@@ -19,7 +19,7 @@ using testing_support::PrintTo;
 
 // What the pointer, the clock or the zones do in one step of a case.
 struct Step {
-    enum class Kind { move, wait, zones, force, reset };
+    enum class Kind { move, place, press, wait, zones, force, reset };
     Kind kind;
     Point at{};
     int milliseconds = 0;
@@ -28,6 +28,13 @@ struct Step {
 
 Step move(double x, double y) {
     return {.kind = Step::Kind::move, .at = {x, y}};
+}
+// The pointer is put there with no move reported, as when another program warps it.
+Step placeUnseen(double x, double y) {
+    return {.kind = Step::Kind::place, .at = {x, y}};
+}
+Step press() {
+    return {.kind = Step::Kind::press};
 }
 Step wait(int milliseconds) {
     return {.kind = Step::Kind::wait, .milliseconds = milliseconds};
@@ -69,6 +76,12 @@ protected:
             switch (step.kind) {
             case Step::Kind::move:
                 pointer.moveTo(step.at);
+                break;
+            case Step::Kind::place:
+                pointer.placeSilently(step.at);
+                break;
+            case Step::Kind::press:
+                pointer.press(PointerButton::left);
                 break;
             case Step::Kind::wait:
                 clock.advance(Duration::milliseconds(step.milliseconds));
@@ -136,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {zonesBecome({}), move(15, 15), zonesBecome(island), move(15, 15), wait(5), forced(), wait(5),
                    zonesBecome({}), forced(), wait(150)},
                   {{5, true}, {160, false}}},
+        HoverCase{"APressWhereThePointerWasPutUnseenEndsTheHoverAndTheSameSpotEntersAgain",
+                  {move(15, 15), placeUnseen(60, 15), press(), wait(150), move(15, 15)},
+                  {{0, true}, {150, false}, {150, true}}},
+        HoverCase{"APressInsideKeepsTheHover", {move(15, 15), press(), wait(500)}, {{0, true}}},
         HoverCase{"AResetForgetsThePendingExitAndTellsNobody",
                   {move(15, 15), move(60, 15), reset(), wait(500), move(61, 15)},
                   {{0, true}}}),

@@ -56,6 +56,15 @@ int bodyWidth(const QImage& screen, const QRect& island) {
     return first < 0 ? 0 : last - first + 1;
 }
 
+// The open island: 360 wide, less the fillets of 16.92 points of its square top.
+bool isOpen(const QImage& screen, const QRect& island) {
+    return centred(island) && island.height() > 100 && std::abs(bodyWidth(screen, island) - 326) <= 3;
+}
+
+bool isCompact(const QRect& island) {
+    return centred(island) && island.height() < 40;
+}
+
 class IslandOnScreenTest : public X11Test {
 protected:
     void SetUp() override {
@@ -142,9 +151,10 @@ protected:
         return std::nullopt;
     }
 
-    void moveTo(int x, int y) const {
-        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<std::int16_t>(x),
-                            static_cast<std::int16_t>(y), 0);
+    // Another program puts the pointer there: the server moves it without any motion of the hand.
+    void warpTo(int x, int y) const {
+        xcb_warp_pointer(connection, XCB_WINDOW_NONE, root, 0, 0, 0, 0, static_cast<std::int16_t>(x),
+                         static_cast<std::int16_t>(y));
         xcb_flush(connection);
     }
 
@@ -179,10 +189,7 @@ TEST_F(IslandOnScreenTest, AClickOnTheIslandOpensTheExpandedPanelWithItsPageDots
     moveTo(960, 12);
     QThread::msleep(300);
     click(960, 12);
-    const auto expanded = waitForIsland([&](const QRect& island) {
-        // 360 wide, less the fillets of 16.92 points of its square top.
-        return centred(island) && island.height() > 100 && std::abs(bodyWidth(shot, island) - 326) <= 3;
-    });
+    const auto expanded = waitForIsland([&](const QRect& island) { return isOpen(shot, island); });
     shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
     ASSERT_TRUE(expanded) << "the island did not open";
     // The page dots come in with the content.
@@ -204,6 +211,33 @@ TEST_F(IslandOnScreenTest, AClickOnTheIslandOpensTheExpandedPanelWithItsPageDots
         if (found >= 3) dots = found;
     }
     EXPECT_GE(dots, 3) << "no row of page dots at the bottom of the open island";
+}
+
+TEST_F(IslandOnScreenTest, EveryClickOnTheRestingPointerOpensTheIslandAgainAfterAClickElsewhereClosedIt) {
+    launch({});
+    ASSERT_TRUE(waitForIsland(centred));
+    // The person comes to the island a while after start-up.
+    QThread::msleep(2000);
+    // The pointer leaves the open island by the hand, then put far away by another program, then by the hand.
+    for (const bool warped : {false, true, false}) {
+        SCOPED_TRACE(warped ? "left by a warp" : "left by the hand");
+        moveTo(960, 12);
+        QThread::msleep(300);
+        clickInPlace();
+        ASSERT_TRUE(waitForIsland([&](const QRect& island) { return isOpen(shot, island); }))
+            << "the island did not open";
+        // A click far away closes the island; the hand then brings the pointer back to the very spot it
+        // last rested on.
+        if (warped) {
+            warpTo(700, 500);
+        } else {
+            moveTo(700, 500);
+        }
+        QThread::msleep(100);
+        clickInPlace();
+        ASSERT_TRUE(waitForIsland(isCompact)) << "a click elsewhere left the island open";
+        QThread::msleep(500);
+    }
 }
 
 }  // namespace

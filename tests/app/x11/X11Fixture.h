@@ -57,13 +57,24 @@ protected:
         return window;
     }
 
-    // The pointer moves to the root position and clicks its first button, as the person would.
-    void click(int x, int y) const {
+    // The pointer moves to the root position, as the person's hand moves it.
+    void moveTo(int x, int y) const {
         xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<std::int16_t>(x),
                             static_cast<std::int16_t>(y), 0);
+        xcb_flush(connection);
+    }
+
+    // The first button is pressed and released where the pointer is.
+    void clickInPlace() const {
         xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         xcb_flush(connection);
+    }
+
+    // The pointer moves to the root position and clicks its first button, as the person would.
+    void click(int x, int y) const {
+        moveTo(x, y);
+        clickInPlace();
     }
 
     // A key is pressed and released on the keyboard.
