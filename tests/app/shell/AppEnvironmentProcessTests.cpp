@@ -92,7 +92,14 @@ protected:
             timeoutMs);
     }
 
-    void send(int signalNumber) { ::kill(static_cast<pid_t>(program.processId()), signalNumber); }
+    // Only to a program that still runs: a gone one has no process id, and a signal to process 0 would go
+    // to this test's whole process group.
+    void send(int signalNumber) {
+        const auto pid = static_cast<pid_t>(program.processId());
+        if (program.state() == QProcess::Running && pid > 0) {
+            ::kill(pid, signalNumber);
+        }
+    }
 
     void expectNormalExit() {
         ASSERT_TRUE(program.waitForFinished());
