@@ -23,6 +23,13 @@ inline QProcessEnvironment programEnvironmentIn(const std::filesystem::path& fol
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((folder / "config").string()));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((folder / "runtime").string()));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    // Under AddressSanitizer the program on Qt's xcb platform loads libxkbcommon-x11, whose bounded
+    // strndup of atom names the strict string checks misreport (test programs on xcb leave them out
+    // through x11/SanitizerSuppressions.cpp).
+    if (platform == QStringLiteral("xcb") && environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                               QStringLiteral(":strict_string_checks=0"));
+    }
     return environment;
 }
 

@@ -15,16 +15,13 @@
 #include <QThread>
 
 #include "tests/app/x11/X11Fixture.h"
+#include "tests/support/ProgramUnderTest.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::processEventsUntil;
-
-std::filesystem::path programPath() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "app" /
-           "nimbrel";
-}
+using testing_support::programPath;
 
 // The island's dark body against the white desktop: the bounding box of the dark pixels at the top of
 // the screen, near its horizontal centre.
@@ -90,21 +87,8 @@ protected:
     // Runs the program on the test's X server; without a scenario it plays its built-in demo on the
     // server's pointer.
     void launch(const QStringList& arguments) {
-        const std::filesystem::path folder = home.path().toStdString();
-        std::filesystem::create_directories(folder / "runtime");
-        std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((folder / "data").string()));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((folder / "config").string()));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((folder / "runtime").string()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // Under AddressSanitizer the program on Qt's xcb platform loads libxkbcommon-x11, whose bounded
-        // strndup of atom names the strict string checks misreport (this test program leaves them out
-        // through SanitizerSuppressions.cpp).
-        if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
-            environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                                   QStringLiteral(":strict_string_checks=0"));
-        }
+        const auto environment =
+            testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
         program.setProcessEnvironment(environment);
         program.setProgram(QString::fromStdString(programPath().string()));
         program.setArguments(arguments);
