@@ -214,6 +214,14 @@ void MediaView::showArtwork() {
                           MediaCardPresentation::artworkChange(environment_.appearance.motionBehavior()));
 }
 
+MarqueeText* MediaView::artistLine(const MediaContent& track, QWidget* parent) {
+    artistMarquee_ = new MarqueeText(environment_.appearance, *environment_.wallClock,
+                                     QString::fromStdString(track.artist),
+                                     scaledMediaFont(environment_.appearance, 10.5, QFont::Normal),
+                                     DesignTokens::textSecondary, parent);
+    return artistMarquee_;
+}
+
 QWidget* MediaView::artwork(double side, double cornerRadius, QWidget* parent) {
     std::optional<QImage> image;
     std::optional<std::string> trackKey;
@@ -293,13 +301,7 @@ QWidget* MediaView::buildFull() {
                                         DesignTokens::textPrimary, titles);
         column->addWidget(titleMarquee_);
     }
-    if (!track.artist.empty()) {
-        artistMarquee_ = new MarqueeText(environment_.appearance, *environment_.wallClock,
-                                         QString::fromStdString(track.artist),
-                                         scaledMediaFont(environment_.appearance, 10.5, QFont::Normal),
-                                         DesignTokens::textSecondary, titles);
-        column->addWidget(artistMarquee_);
-    }
+    if (!track.artist.empty()) column->addWidget(artistLine(track, titles));
     headLine->addWidget(titles, 1, Qt::AlignBottom);
     headLine->addSpacing(points(8 * m));
     headLine->addWidget(playingBars(m, QMargins(0, 0, points(3 * m), 0), head), 0, Qt::AlignVCenter);
@@ -349,12 +351,8 @@ QWidget* MediaView::buildDuo() {
     titleMarquee_->setFixedHeight(points(16 * m));
     column->addWidget(titleMarquee_);
     if (!track.artist.empty()) {
-        artistMarquee_ = new MarqueeText(environment_.appearance, *environment_.wallClock,
-                                         QString::fromStdString(track.artist),
-                                         scaledMediaFont(environment_.appearance, 10.5, QFont::Normal),
-                                         DesignTokens::textSecondary, titles);
+        column->addWidget(artistLine(track, titles));
         artistMarquee_->setFixedHeight(points(14 * m));
-        column->addWidget(artistMarquee_);
     }
     headLine->addWidget(titles, 1);
     stack->addWidget(head);

@@ -72,6 +72,8 @@ private:
     QWidget* transport(const std::vector<MediaTransportSlot>& slotList, double blockWidth, double height,
                        QWidget* parent);
     QWidget* position(double inset, QWidget* parent);
+    // The scrolling artist line of the full and duo layouts, kept as `artistMarquee_`.
+    MarqueeText* artistLine(const MediaContent& track, QWidget* parent);
     RGBAColor cardTint() const;
     MediaTransportSlot favoriteSlot(const MediaContent& track) const;
 
