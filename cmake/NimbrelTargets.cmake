@@ -1,7 +1,16 @@
 # Shared helpers for the project's targets: one library per source folder, warnings as errors in our
 # own code, one GoogleTest executable per test folder, and the precompiled headers they share.
 
-option(NIMBREL_PCH "Precompile the standard library, Qt and GoogleTest headers most files include" ON)
+# Off by default in a Release build: at -O3, GCC 12's bounds analysis misreads std::string's copies when
+# the standard headers come from a precompiled header (it is silent on the same code read as text), and
+# warnings are errors. The builds that CI runs (RelWithDebInfo, Debug) keep it on.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(nimbrel_pch_default OFF)
+else()
+  set(nimbrel_pch_default ON)
+endif()
+option(NIMBREL_PCH "Precompile the standard library, Qt and GoogleTest headers most files include"
+  ${nimbrel_pch_default})
 # ccache caches a compile that reads a precompiled header only when it may trust the header's definitions,
 # time macros and fresh time stamps; a build through ccache gets that said for it.
 if(NIMBREL_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
