@@ -99,7 +99,8 @@ int main(int argc, char* argv[]) {
                              .start =
                                  [&] {
                                      environment = AppEnvironment::create(
-                                         makeProductionPlatform(system, options.safeMode, onlySimulated), productionComponents());
+                                         makeProductionPlatform(system, options.safeMode, onlySimulated),
+                                         productionComponents());
                                      if (headless) {
                                          reporter = std::make_unique<HeadlessReporter>(environment->store(), std::cout);
                                      }

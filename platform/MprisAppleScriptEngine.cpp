@@ -49,9 +49,8 @@ public:
         if (program_.guard && !guardedPlayerIsPresent(program_.guard->bundleIdentifier)) {
             return textReply(program_.guard->missingReply);
         }
-        const auto player = stop.stop_requested()
-                                ? std::nullopt
-                                : bus_->playerName(program_.player == Player::spotify, timeoutMs_);
+        const auto player = stop.stop_requested() ? std::nullopt
+                                                  : bus_->playerName(program_.player == Player::spotify, timeoutMs_);
         if (stop.stop_requested()) {
             return AppleScriptFailure{.errorNumber = MprisPlayerBus::timedOutNumber};
         }

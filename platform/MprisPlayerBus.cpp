@@ -77,11 +77,10 @@ MprisPlayerBus::CallError MprisPlayerBus::errorOf(const QDBusMessage& reply) {
 std::optional<QString> MprisPlayerBus::playerName(bool streaming, int timeoutMs) const {
     const QString streamingName = QString::fromLatin1(streamingPlayerName);
     if (streaming) {
-        const QDBusMessage reply = call(
-            QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                           "NameHasOwner")
-                << streamingName,
-            timeoutMs);
+        const QDBusMessage reply = call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                                       "org.freedesktop.DBus", "NameHasOwner")
+                                            << streamingName,
+                                        timeoutMs);
         const bool present = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
                              reply.arguments().constFirst().toBool();
         return present ? std::optional<QString>(streamingName) : std::nullopt;
@@ -100,10 +99,9 @@ std::optional<QString> MprisPlayerBus::playerName(bool streaming, int timeoutMs)
     }
     std::sort(players.begin(), players.end());
     for (const QString& player : players) {
-        const QDBusMessage status =
-            call(QDBusMessage::createMethodCall(player, playerPath, propertiesInterface, "Get")
-                     << playerInterface << QStringLiteral("PlaybackStatus"),
-                 timeoutMs);
+        const QDBusMessage status = call(QDBusMessage::createMethodCall(player, playerPath, propertiesInterface, "Get")
+                                             << playerInterface << QStringLiteral("PlaybackStatus"),
+                                         timeoutMs);
         if (status.type() == QDBusMessage::ReplyMessage && !status.arguments().isEmpty() &&
             status.arguments().constFirst().value<QDBusVariant>().variant().toString() == "Playing") {
             return player;
@@ -137,8 +135,7 @@ MprisPlayerBus::CallResult<std::monostate> MprisPlayerBus::callPlayer(const QStr
     return std::monostate{};
 }
 
-MprisPlayerBus::CallResult<std::monostate> MprisPlayerBus::setPlayerProperty(const QString& player,
-                                                                             const QString& name,
+MprisPlayerBus::CallResult<std::monostate> MprisPlayerBus::setPlayerProperty(const QString& player, const QString& name,
                                                                              const QVariant& value,
                                                                              int timeoutMs) const {
     const QDBusMessage reply = call(QDBusMessage::createMethodCall(player, playerPath, propertiesInterface, "Set")

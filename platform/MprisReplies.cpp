@@ -74,7 +74,7 @@ std::optional<std::string> metadata(const QVariantMap& properties, bool streamin
         fields.push_back(secondsText(std::round(lengthMicroseconds / 1e3)));
         fields.push_back(trackID(properties).toStdString());
         fields.push_back(QUrl(artwork).scheme().compare("https", Qt::CaseInsensitive) == 0 ? artwork.toStdString()
-                                                                                         : "");
+                                                                                           : "");
         fields.push_back(flagText(properties, "Shuffle"));
     } else {
         fields.push_back(secondsText(lengthMicroseconds / 1e6));

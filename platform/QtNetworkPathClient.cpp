@@ -12,11 +12,19 @@ ConnectivityContent QtNetworkPathClient::pathOf(QNetworkInformation::Reachabilit
     Interface interface = Interface::none;
     if (online) {
         switch (medium) {
-            case Medium::WiFi: interface = Interface::wifi; break;
-            case Medium::Ethernet: interface = Interface::wired; break;
-            case Medium::Cellular: interface = Interface::cellular; break;
-            case Medium::Bluetooth:
-            case Medium::Unknown: interface = Interface::other; break;
+        case Medium::WiFi:
+            interface = Interface::wifi;
+            break;
+        case Medium::Ethernet:
+            interface = Interface::wired;
+            break;
+        case Medium::Cellular:
+            interface = Interface::cellular;
+            break;
+        case Medium::Bluetooth:
+        case Medium::Unknown:
+            interface = Interface::other;
+            break;
         }
     }
     return {.isOnline = online, .interface = interface, .isExpensive = metered};

@@ -8,8 +8,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "platform/ScreenSpace.h"
 #include "platform/QtX11Connection.h"
+#include "platform/ScreenSpace.h"
 
 namespace nimbrel {
 

@@ -10,7 +10,7 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils
   libglib2.0-dev
   fonts-roboto-unhinted
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev
   xvfb xauth
   libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev

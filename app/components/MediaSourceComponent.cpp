@@ -22,7 +22,9 @@ class MediaSourceComponent final : public AppComponent, public MediaActionTarget
 public:
     MediaSourceComponent(std::shared_ptr<MediaSource> source, std::vector<std::shared_ptr<AppleScriptRunner>> runners,
                          std::shared_ptr<ArtworkStore> artworkStore, AppEnvironment& root)
-        : source_(std::move(source)), runners_(std::move(runners)), artworkStore_(std::move(artworkStore)),
+        : source_(std::move(source)),
+          runners_(std::move(runners)),
+          artworkStore_(std::move(artworkStore)),
           root_(root) {}
 
     void wire() override {
@@ -92,9 +94,8 @@ ComponentFactory mediaSourceComponent() {
         std::vector<std::shared_ptr<AppleScriptRunner>> runners;
         for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
             runners.push_back(playerRunner(player, platform));
-            providers.emplace(player,
-                              std::make_shared<ScriptedMediaProvider>(player, runners.back(), *platform.workspace,
-                                                                       platform.playerPresence));
+            providers.emplace(player, std::make_shared<ScriptedMediaProvider>(
+                                          player, runners.back(), *platform.workspace, platform.playerPresence));
         }
         // Covers are downloaded on the main thread with the product's hosts, cap and time-outs, and
         // decoded on a thread of their own.
@@ -106,8 +107,8 @@ ComponentFactory mediaSourceComponent() {
         root.registry().provide<const MediaHub>(std::shared_ptr<const MediaHub>(source, &source->hub()));
         root.registry().provide<const MediaProviderStatusState>(
             std::shared_ptr<const MediaProviderStatusState>(source, &source->providerStatusState()));
-        auto component =
-            std::make_shared<MediaSourceComponent>(std::move(source), std::move(runners), std::move(artworkStore), root);
+        auto component = std::make_shared<MediaSourceComponent>(std::move(source), std::move(runners),
+                                                                std::move(artworkStore), root);
         root.registry().provide<MediaActionTarget>(component);
         return component;
     };

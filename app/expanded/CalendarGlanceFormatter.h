@@ -22,7 +22,6 @@ QString timeLabel(const CalendarContent& event, const QLocale& locale = QLocale(
 
 // The abbreviated weekday of `date` in `zone`, its first letter upper-cased; empty for a date no clock
 // can show.
-QString weekdayLabel(Date date, const QLocale& locale = QLocale(),
-                     const QTimeZone& zone = QTimeZone::systemTimeZone());
+QString weekdayLabel(Date date, const QLocale& locale = QLocale(), const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 }  // namespace nimbrel::CalendarGlanceFormatter

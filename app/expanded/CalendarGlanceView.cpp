@@ -89,7 +89,8 @@ double CalendarGlanceView::spacing() const {
 QSize CalendarGlanceView::sizeHint() const {
     const QFontMetricsF weekday(weekdayFont());
     const QFontMetricsF day(dayFont());
-    const double width = std::max(weekday.horizontalAdvance(content_.weekday), day.horizontalAdvance(content_.dayOfMonth));
+    const double width =
+        std::max(weekday.horizontalAdvance(content_.weekday), day.horizontalAdvance(content_.dayOfMonth));
     const double height = weekday.height() + spacing() + day.height();
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }

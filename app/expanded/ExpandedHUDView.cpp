@@ -130,9 +130,9 @@ void ExpandedHUDView::leaveEvent(QEvent* event) {
 }
 
 void ExpandedHUDView::dotsHovered(bool hovered) {
-    const bool nowShowsMedia =
-        NowPageGathering::gather(environment_.store, environment_.wallClock, environment_.mediaHub,
-                                 environment_.calendarHub).strip.nowShowsMedia;
+    const bool nowShowsMedia = NowPageGathering::gather(environment_.store, environment_.wallClock,
+                                                        environment_.mediaHub, environment_.calendarHub)
+                                   .strip.nowShowsMedia;
     if (!ExpandedHUDPresentation::tracksPageDotsHover(environment_.navigation.selectedPage().value(), nowShowsMedia))
         return;
     pageDotsHovered_ = hovered;
@@ -150,8 +150,8 @@ MotionAnimation ExpandedHUDView::motionAnimation() const {
 }
 
 void ExpandedHUDView::keyPressEvent(QKeyEvent* event) {
-    switch (ExpandedHUDPresentation::keyCommand(islandKey(event->key()),
-                                                 environment_.store.textEntryIsActive().value())) {
+    switch (
+        ExpandedHUDPresentation::keyCommand(islandKey(event->key()), environment_.store.textEntryIsActive().value())) {
     case IslandKeyCommand::escape:
         if (IslandEscapeRoute::deliver(environment_.store, this)) return;
         break;

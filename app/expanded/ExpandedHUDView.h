@@ -27,8 +27,7 @@ struct HUDPagerInputs;
 class ExpandedHUDView : public QWidget {
     Q_OBJECT
 public:
-    ExpandedHUDView(const ExpandedHUDEnvironment& environment, ExpandedLayoutBinding layout,
-                    QWidget* parent = nullptr);
+    ExpandedHUDView(const ExpandedHUDEnvironment& environment, ExpandedLayoutBinding layout, QWidget* parent = nullptr);
     ~ExpandedHUDView() override;
 
     HUDPager& pager() const { return *pager_; }

@@ -14,8 +14,8 @@ namespace {
 class MediaCardInterface final : public QAccessibleWidget {
 public:
     explicit MediaCardInterface(MediaView* card)
-        : QAccessibleWidget(card, card->layout() == MediaCardLayout::row ? QAccessible::StaticText
-                                                                          : QAccessible::Grouping) {}
+        : QAccessibleWidget(card,
+                            card->layout() == MediaCardLayout::row ? QAccessible::StaticText : QAccessible::Grouping) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) return card()->accessibleValue();

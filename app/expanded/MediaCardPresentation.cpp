@@ -58,8 +58,7 @@ bool hasPosition(const MediaContent& track) {
 }
 
 MediaCardParts parts(const MediaContent& track) {
-    return {!track.artist.empty(), track.isFavorited.has_value(), track.shuffleEnabled.has_value(),
-            hasPosition(track)};
+    return {!track.artist.empty(), track.isFavorited.has_value(), track.shuffleEnabled.has_value(), hasPosition(track)};
 }
 
 QString accessibilityValue(const MediaContent& track) {
@@ -78,14 +77,13 @@ std::vector<MediaTransportSlot> transportRow(const MediaContent& track, double m
     shuffle.opacity = on ? 1 : 0.78;
     shuffle.accessibleValue = on ? "On" : "Off";
     shuffle.selected = on;
-    MediaTransportSlot openPlayer = button("laptopcomputer", "Open player", 17, false, HUDActionKind::mediaOpenApp(), m);
+    MediaTransportSlot openPlayer =
+        button("laptopcomputer", "Open player", 17, false, HUDActionKind::mediaOpenApp(), m);
     openPlayer.tint = DesignTokens::textSecondary;
     openPlayer.opacity = 0.82;
-    return {shuffle,
-            button("backward.fill", "Previous track", 17, false, HUDActionKind::mediaPreviousTrack(), m),
+    return {shuffle, button("backward.fill", "Previous track", 17, false, HUDActionKind::mediaPreviousTrack(), m),
             playPause(track, 25, m),
-            button("forward.fill", "Next track", 17, false, HUDActionKind::mediaNextTrack(), m),
-            openPlayer};
+            button("forward.fill", "Next track", 17, false, HUDActionKind::mediaNextTrack(), m), openPlayer};
 }
 
 std::vector<MediaTransportSlot> duoTransport(const MediaContent& track, double m) {

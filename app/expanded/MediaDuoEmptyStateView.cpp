@@ -40,7 +40,8 @@ QSize MediaDuoEmptyStateView::sizeHint() const {
     const QFontMetricsF headline(headlineFont());
     const QFontMetricsF detail(detailFont());
     const double width = std::max(headline.horizontalAdvance(headline_), detail.horizontalAdvance(detail_));
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(headline.height() + spacing() + detail.height()))};
+    return {static_cast<int>(std::ceil(width)),
+            static_cast<int>(std::ceil(headline.height() + spacing() + detail.height()))};
 }
 
 void MediaDuoEmptyStateView::paintEvent(QPaintEvent*) {

@@ -60,8 +60,8 @@ QRectF MediaDuoEventRowView::symbolRect() const {
 
 QSize MediaDuoEventRowView::sizeHint() const {
     const QFontMetricsF title(titleFont());
-    const double height =
-        std::max({title.height(), metrics_.dotDiameter, row_.showsJoinSymbol ? SymbolImage::side(metrics_.symbolSize) : 0});
+    const double height = std::max(
+        {title.height(), metrics_.dotDiameter, row_.showsJoinSymbol ? SymbolImage::side(metrics_.symbolSize) : 0});
     const double width = leadingWidth() + title.horizontalAdvance(row_.title) + trailingWidth();
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <unicode/calendar.h>
 #include <QLocale>
 #include <QString>
 #include <QTimeZone>
-#include <unicode/calendar.h>
 
 #include "core/appearance/RGBAColor.h"
 #include "core/events/CalendarContent.h"
@@ -53,17 +53,17 @@ struct MediaDuoCalendarColumn {
 
 // The lengths of the duo card at the media scale m (the size scale kept in 1.0...1.6).
 struct MediaDuoMetrics {
-    double mediaColumnWidth;      // 168 × m
-    double separatorHorizontal;   // 9 × m on each side of the 1-point line
-    double separatorVertical;     // 18 × m above and below it
-    double columnSpacing;         // 6 × m between the tile, the gap and the events
-    double headerGap;             // 2 × m
-    double emptyStateSpacing;     // 2 × m
-    double eventSpacing;          // 3 × m
-    double overflowIndent;        // 11 × m
-    double rowSpacing;            // 6 × m between dot, title and symbol
-    double dotDiameter;           // 5 × m
-    double symbolSize;            // 8.5 × m
+    double mediaColumnWidth;     // 168 × m
+    double separatorHorizontal;  // 9 × m on each side of the 1-point line
+    double separatorVertical;    // 18 × m above and below it
+    double columnSpacing;        // 6 × m between the tile, the gap and the events
+    double headerGap;            // 2 × m
+    double emptyStateSpacing;    // 2 × m
+    double eventSpacing;         // 3 × m
+    double overflowIndent;       // 11 × m
+    double rowSpacing;           // 6 × m between dot, title and symbol
+    double dotDiameter;          // 5 × m
+    double symbolSize;           // 8.5 × m
 
     bool operator==(const MediaDuoMetrics&) const = default;
 };

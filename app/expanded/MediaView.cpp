@@ -86,7 +86,8 @@ MediaView::MediaView(const ModuleViewEnvironment& environment, const MediaConten
         // The hub writes a new picture before the key of its track: a new track's picture is taken with
         // its key, a new picture of the same track once the hub has finished.
         observations_.push_back(hub->artwork().addObserver([this](const auto&) {
-            QMetaObject::invokeMethod(this, [this] { showArtwork(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { showArtwork(); }, Qt::QueuedConnection);
         }));
         observations_.push_back(hub->artworkTrackKey().addObserver([this](const auto&) { showArtwork(); }));
         observations_.push_back(hub->actionPhase().addObserver([this](const MediaHub::ActionPhase& phase) {
@@ -158,7 +159,7 @@ void MediaView::rebuild() {
     buttons_.clear();
     parts_ = MediaCardPresentation::parts(shownTrack());
     builtScale_ = mediaScale(environment_.appearance.sizeScale().value());
-    QWidget* next = layout_ == MediaCardLayout::row ? buildRow()
+    QWidget* next = layout_ == MediaCardLayout::row   ? buildRow()
                     : layout_ == MediaCardLayout::duo ? buildDuo()
                                                       : buildFull();
     if (body_ != nullptr) {
@@ -199,8 +200,8 @@ void MediaView::updateInPlace() {
 }
 
 void MediaView::announceValue() {
-    const QString value =
-        layout_ == MediaCardLayout::full ? QString() : MediaCardPresentation::accessibilityValue(shownTrack());
+    const QString value = layout_ == MediaCardLayout::full ? QString()
+                                                           : MediaCardPresentation::accessibilityValue(shownTrack());
     if (value == accessibleValue_) return;
     accessibleValue_ = value;
     QAccessibleValueChangeEvent event(this, accessibleValue_);
@@ -215,10 +216,9 @@ void MediaView::showArtwork() {
 }
 
 MarqueeText* MediaView::artistLine(const MediaContent& track, QWidget* parent) {
-    artistMarquee_ = new MarqueeText(environment_.appearance, *environment_.wallClock,
-                                     QString::fromStdString(track.artist),
-                                     scaledMediaFont(environment_.appearance, 10.5, QFont::Normal),
-                                     DesignTokens::textSecondary, parent);
+    artistMarquee_ = new MarqueeText(
+        environment_.appearance, *environment_.wallClock, QString::fromStdString(track.artist),
+        scaledMediaFont(environment_.appearance, 10.5, QFont::Normal), DesignTokens::textSecondary, parent);
     return artistMarquee_;
 }
 
@@ -239,8 +239,8 @@ QWidget* MediaView::playingBars(double scale, const QMargins& margins, QWidget* 
     auto* line = bareLayout(new QHBoxLayout(barsHolder_), 0);
     line->setContentsMargins(margins);
     const RGBAColor tint = layout_ == MediaCardLayout::row ? DesignTokens::textPrimary : cardTint();
-    bars_ = new PlayingIndicatorBars(environment_.appearance, *environment_.frames, *environment_.continuousClock,
-                                     true, indicatorCount, scale, tint, barsHolder_);
+    bars_ = new PlayingIndicatorBars(environment_.appearance, *environment_.frames, *environment_.continuousClock, true,
+                                     indicatorCount, scale, tint, barsHolder_);
     line->addWidget(bars_);
     barsHolder_->setVisible(MediaCardPresentation::isPlaying(shownTrack()));
     return barsHolder_;
@@ -344,10 +344,9 @@ QWidget* MediaView::buildDuo() {
     headLine->addWidget(artwork(44 * m, 9 * m, head));
     auto* titles = new QWidget(head);
     auto* column = bareLayout(new QVBoxLayout(titles), 2 * m);
-    titleMarquee_ = new MarqueeText(environment_.appearance, *environment_.wallClock,
-                                    MediaCardPresentation::duoTitle(track),
-                                    scaledMediaFont(environment_.appearance, 12.5, QFont::DemiBold),
-                                    DesignTokens::textPrimary, titles);
+    titleMarquee_ = new MarqueeText(
+        environment_.appearance, *environment_.wallClock, MediaCardPresentation::duoTitle(track),
+        scaledMediaFont(environment_.appearance, 12.5, QFont::DemiBold), DesignTokens::textPrimary, titles);
     titleMarquee_->setFixedHeight(points(16 * m));
     column->addWidget(titleMarquee_);
     if (!track.artist.empty()) {

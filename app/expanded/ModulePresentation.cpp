@@ -8,8 +8,8 @@
 #include <QStringList>
 
 #include "app/design/NimbrelLocalization.h"
-#include "app/expanded/ConnectivityPresentation.h"
 #include "app/expanded/CalendarDate.h"
+#include "app/expanded/ConnectivityPresentation.h"
 #include "app/expanded/DurationFormatting.h"
 #include "app/expanded/LocalizedFormat.h"
 #include "app/expanded/RoundedNumber.h"
@@ -173,7 +173,6 @@ struct DetailsOf {
     void operator()(const TimerContent&) const {}
     void operator()(const MediaContent&) const {}
     void operator()(const CalendarContent&) const {}
-
 };
 
 }  // namespace

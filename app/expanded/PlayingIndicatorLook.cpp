@@ -32,8 +32,8 @@ std::vector<Bar> bars(int count, double scale, double liveness, double seconds) 
         const auto k = static_cast<std::size_t>(index % 5);
         const double liveLevel = 0.6 + 0.4 * (0.5 + 0.5 * std::sin(seconds * frequencies[k] + phases[k]));
         const double envelope = 1 - 0.5 * std::abs(index - centre) / std::max(1.0, centre);
-        result.push_back({std::max(bar * scale, meterHeight * scale * envelope * between(0.55, liveLevel)),
-                          between(0.56, 0.86)});
+        result.push_back(
+            {std::max(bar * scale, meterHeight * scale * envelope * between(0.55, liveLevel)), between(0.56, 0.86)});
     }
     return result;
 }

@@ -18,8 +18,8 @@
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerHub.h"
-#include "core/time/WallClock.h"
 #include "core/display/WindowFrameCalculator.h"
+#include "core/time/WallClock.h"
 
 namespace nimbrel {
 namespace {
@@ -91,7 +91,8 @@ CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, Q
         // The hub writes a new picture before the key of its track: a new track's picture is taken with
         // its key, a new picture of the same track once the hub has finished.
         observations_.push_back(media->artwork().addObserver([this](const auto&) {
-            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { refresh(); }, Qt::QueuedConnection);
         }));
         observations_.push_back(media->artworkTrackKey().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(media->artworkPhase().addObserver([this](const auto&) { refresh(); }));

@@ -233,8 +233,8 @@ void HUDSurfaceView::refresh() {
     content_ = HUDSurfacePresentation::content(now.mode);
     // Content fades in and out by the motion level; an island that jumps into place brings its content
     // at once.
-    const MotionAnimation fade =
-        jump ? MotionAnimation::none() : MotionTokens::forBehavior(MotionTokens::materialize, now.motion);
+    const MotionAnimation fade = jump ? MotionAnimation::none()
+                                      : MotionTokens::forBehavior(MotionTokens::materialize, now.motion);
     placeContent(shape);
     ribbonFade_.animateTo(content_ == IslandContent::ribbon ? 1 : 0, fade);
     peekFade_.animateTo(content_ == IslandContent::peekCard ? 1 : 0, fade);

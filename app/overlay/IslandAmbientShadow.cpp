@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include <qdrawutil.h>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <qdrawutil.h>
 
 namespace nimbrel::IslandAmbientShadow {
 namespace {
@@ -31,12 +31,12 @@ void boxBlur(QImage& image, int half, bool horizontal) {
     const int window = 2 * half + 1;
     std::vector<int> line(static_cast<std::size_t>(length));
     for (int l = 0; l < lines; ++l) {
-        const auto at = [&](int i) -> uchar& {
-            return horizontal ? image.scanLine(l)[i] : image.scanLine(i)[l];
-        };
-        for (int i = 0; i < length; ++i) line[static_cast<std::size_t>(i)] = at(i);
+        const auto at = [&](int i) -> uchar& { return horizontal ? image.scanLine(l)[i] : image.scanLine(i)[l]; };
+        for (int i = 0; i < length; ++i)
+            line[static_cast<std::size_t>(i)] = at(i);
         int sum = 0;
-        for (int i = -half; i <= half; ++i) sum += (i >= 0 && i < length) ? line[static_cast<std::size_t>(i)] : 0;
+        for (int i = -half; i <= half; ++i)
+            sum += (i >= 0 && i < length) ? line[static_cast<std::size_t>(i)] : 0;
         for (int i = 0; i < length; ++i) {
             at(i) = static_cast<uchar>(sum / window);
             const int leaving = i - half;
@@ -98,8 +98,7 @@ void paint(QPainter& painter, const QRectF& island, double strength) {
     const double pixelRatio = painter.device()->devicePixelRatio();
     const QPixmap shadow = tile(pixelRatio);
     const int margin = border();
-    const QRect target =
-        island.adjusted(-reach(), -reach(), reach(), reach()).translated(0, offsetY).toAlignedRect();
+    const QRect target = island.adjusted(-reach(), -reach(), reach(), reach()).translated(0, offsetY).toAlignedRect();
     // A small island (one that is opening or closing) takes narrower borders, so that they never overlap.
     const int sides = std::min(margin, target.width() / 2);
     const int ends = std::min(margin, target.height() / 2);

@@ -4,6 +4,8 @@
 
 namespace nimbrel::IslandGeometry {
 
-double nonNegativeLength(double length) { return std::isnan(length) || length < 0 ? 0 : length; }
+double nonNegativeLength(double length) {
+    return std::isnan(length) || length < 0 ? 0 : length;
+}
 
 }  // namespace nimbrel::IslandGeometry

@@ -14,7 +14,9 @@ namespace IslandGeometry {
 double nonNegativeLength(double length);
 
 // The rectangle grown by `dx` on the left and on the right and by `dy` at the top and at the bottom.
-inline Rect grown(const Rect& rect, double dx, double dy) { return rect.insetBy(-dx, -dy); }
+inline Rect grown(const Rect& rect, double dx, double dy) {
+    return rect.insetBy(-dx, -dy);
+}
 
 // The union of a rectangle and one that may be absent (then it is the rectangle itself).
 inline Rect unionWith(const Rect& rect, const std::optional<Rect>& other) {

@@ -10,7 +10,9 @@ using IslandGestureRecognizer::Axis;
 constexpr bool pass = true;
 constexpr bool swallow = false;
 
-Point plus(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+Point plus(Point a, Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
 
 }  // namespace
 
@@ -103,8 +105,7 @@ bool IslandGestureBridge::handleEnd() {
         session_ = Idle{};
         return pass;
     }
-    const Point projected =
-        armed->axis == Axis::horizontal ? Point{armed->offset.x, 0} : Point{0, armed->offset.y};
+    const Point projected = armed->axis == Axis::horizontal ? Point{armed->offset.x, 0} : Point{0, armed->offset.y};
     session_ = Consumed{};
     if (const auto outcome = IslandGestureRecognizer::outcome(projected, context())) {
         callbacks_.perform(*outcome);

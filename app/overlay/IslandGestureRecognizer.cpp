@@ -13,11 +13,19 @@ constexpr double giveUpDistance = 16;
 // How much one direction must dominate the other.
 constexpr double dominance = 1.2;
 
-double finite(double value) { return std::isfinite(value) ? value : 0; }
+double finite(double value) {
+    return std::isfinite(value) ? value : 0;
+}
 
-bool isHorizontal(Point offset) { return std::abs(offset.x) >= dominance * std::abs(offset.y); }
-bool isVertical(Point offset) { return std::abs(offset.y) >= dominance * std::abs(offset.x); }
-double travel(Point offset) { return std::max(std::abs(offset.x), std::abs(offset.y)); }
+bool isHorizontal(Point offset) {
+    return std::abs(offset.x) >= dominance * std::abs(offset.y);
+}
+bool isVertical(Point offset) {
+    return std::abs(offset.y) >= dominance * std::abs(offset.x);
+}
+double travel(Point offset) {
+    return std::max(std::abs(offset.x), std::abs(offset.y));
+}
 
 bool skipsMedia(const Context& context) {
     return context.settings.swipeToSkipMedia && context.mediaIsVisible &&

@@ -15,8 +15,8 @@ void IslandMediaSkipNudge::nudge(double direction) {
     reset_ = spawn(resetAfterHold(weak_from_this(), clock_, main_, generation));
 }
 
-Task IslandMediaSkipNudge::resetAfterHold(std::weak_ptr<IslandMediaSkipNudge> owner, TimeSource& clock,
-                                          Executor& main, std::uint64_t generation) {
+Task IslandMediaSkipNudge::resetAfterHold(std::weak_ptr<IslandMediaSkipNudge> owner, TimeSource& clock, Executor& main,
+                                          std::uint64_t generation) {
     co_await clock.sleepFor(holdTime);
     // The continuous clock wakes its sleepers on its own timer.
     co_await resumeOn(main);

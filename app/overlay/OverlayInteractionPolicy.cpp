@@ -9,7 +9,9 @@ namespace {
 using Mode = OverlayPanel::InteractionMode;
 using Focus = OverlayPanelPlan::Focus;
 
-Mode pointerWhen(bool onIsland) { return onIsland ? Mode::pointer : Mode::passive; }
+Mode pointerWhen(bool onIsland) {
+    return onIsland ? Mode::pointer : Mode::passive;
+}
 
 }  // namespace
 
@@ -25,8 +27,8 @@ OverlayPanelPlan plan(const OverlayInteractionInputs& in) {
     case HUDMode::Kind::hidden:
         return {.interactionMode = Mode::passive, .orderedIn = false, .focus = Focus::keep};
     case HUDMode::Kind::peek:
-        return {.interactionMode =
-                    pointerWhen(in.pointerInside && IslandGeometry::grown(in.peekGlobalRect, 4, 4).contains(in.pointer)),
+        return {.interactionMode = pointerWhen(in.pointerInside &&
+                                               IslandGeometry::grown(in.peekGlobalRect, 4, 4).contains(in.pointer)),
                 .orderedIn = true,
                 .focus = Focus::keep};
     case HUDMode::Kind::compact:
@@ -39,9 +41,10 @@ OverlayPanelPlan plan(const OverlayInteractionInputs& in) {
         if (in.keyboardMode) {
             return {.interactionMode = Mode::keyboard, .orderedIn = true, .focus = Focus::take};
         }
-        return {.interactionMode = pointerWhen(IslandGeometry::grown(in.renderedExpandedGlobal, 4, 4).contains(in.pointer)),
-                .orderedIn = true,
-                .focus = Focus::resign};
+        return {
+            .interactionMode = pointerWhen(IslandGeometry::grown(in.renderedExpandedGlobal, 4, 4).contains(in.pointer)),
+            .orderedIn = true,
+            .focus = Focus::resign};
     }
     return {};
 }

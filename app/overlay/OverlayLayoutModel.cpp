@@ -19,7 +19,9 @@ void OverlayLayoutModel::setExpandedContentHeight(double height) {
     expandedContentHeight_.set(nonNegativeLength(height));
 }
 
-void OverlayLayoutModel::setPeekLipHeight(double height) { peekLipHeight_.set(nonNegativeLength(height)); }
+void OverlayLayoutModel::setPeekLipHeight(double height) {
+    peekLipHeight_.set(nonNegativeLength(height));
+}
 
 void OverlayLayoutModel::setPeekWidthOverride(std::optional<double> width) {
     if (width) {
@@ -37,7 +39,8 @@ Rect OverlayLayoutModel::renderedExpandedGlobal(const HUDFrames& frames, double 
     return {expanded.minX(), expanded.maxY() - height, expanded.width, height};
 }
 
-Rect OverlayLayoutModel::peekGlobalRect(const HUDFrames& frames, double lipHeight, std::optional<double> widthOverride) {
+Rect OverlayLayoutModel::peekGlobalRect(const HUDFrames& frames, double lipHeight,
+                                        std::optional<double> widthOverride) {
     const Rect& peek = frames.peek;
     const double lip = nonNegativeLength(lipHeight);
     const double width = widthOverride ? nonNegativeLength(*widthOverride) : peek.width;

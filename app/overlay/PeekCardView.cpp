@@ -107,7 +107,8 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
         // The hub writes a new picture before the key of its track: a new track's picture is taken with
         // its key, a new picture of the same track once the hub has finished.
         observations_.push_back(media->artwork().addObserver([this](const auto&) {
-            QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { refresh(); }, Qt::QueuedConnection);
         }));
         observations_.push_back(media->artworkTrackKey().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(media->artworkPhase().addObserver([this](const auto&) { refresh(); }));
@@ -189,8 +190,8 @@ void PeekCardView::refresh() {
 void PeekCardView::refreshWings(bool animate) {
     inputs_ = IslandViewGathering::peekWingInputs(environment_);
     const ResolvedMotionBehavior motion = environment_.appearance.motionBehavior();
-    const MotionAnimation valueAnimation =
-        animate ? MotionTokens::forBehavior(MotionTokens::peek, motion) : MotionAnimation::none();
+    const MotionAnimation valueAnimation = animate ? MotionTokens::forBehavior(MotionTokens::peek, motion)
+                                                   : MotionAnimation::none();
     if (event_) {
         leading_ = PeekWingPresentation::leadingWing(*event_, inputs_);
         const PeekTrailingWing trailing = PeekWingPresentation::trailingWing(*event_, inputs_);
@@ -370,8 +371,8 @@ void PeekCardView::paintTrailingWing(QPainter& painter, const QRectF& rect) {
     case PeekTrailingWing::Kind::blank:
         return;
     case PeekTrailingWing::Kind::value:
-        WingPainter::paintRollingText(painter, rect, valueText_, fullMotion(), systemFont(valueFontSize, QFont::DemiBold),
-                                      trailing_.tint, valueMinimumScale);
+        WingPainter::paintRollingText(painter, rect, valueText_, fullMotion(),
+                                      systemFont(valueFontSize, QFont::DemiBold), trailing_.tint, valueMinimumScale);
         return;
     case PeekTrailingWing::Kind::chargeRing:
         WingPainter::paintChargeRing(painter, rect, ringFraction_.value(), valueText_, fullMotion(), trailing_.tint);

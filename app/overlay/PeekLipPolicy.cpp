@@ -70,6 +70,4 @@ std::optional<QString> lipText(const HUDContent& content, const HUDPreferencesSn
     return std::visit(LipOf{preferences, liveMediaTitle, liveMediaArtist}, content);
 }
 
-
-
 }  // namespace nimbrel::PeekLipPolicy

@@ -26,8 +26,8 @@ void AppleScriptRunner::stop() {
 }
 
 AppleScriptResult<AppleScriptReply> AppleScriptRunner::Scripts::execute(const std::string& script,
-                                                                         const std::optional<std::string>& cacheKey,
-                                                                         const std::stop_token& runToken) {
+                                                                        const std::optional<std::string>& cacheKey,
+                                                                        const std::stop_token& runToken) {
     // The run stops when its task is cancelled or when the runner goes.
     std::stop_source stop;
     const std::stop_callback onCancel(runToken, [&stop] { stop.request_stop(); });

@@ -62,8 +62,7 @@ public:
     AppleScriptRun<std::optional<std::string>> runString(std::string script,
                                                          std::optional<std::string> cacheKey) override;
     AppleScriptRun<std::string> runData(std::string script, std::optional<std::string> cacheKey) override;
-    AppleScriptRun<std::monostate> runIgnoringResult(std::string script,
-                                                     std::optional<std::string> cacheKey) override;
+    AppleScriptRun<std::monostate> runIgnoringResult(std::string script, std::optional<std::string> cacheKey) override;
 
 private:
     // What the runs touch on the runner's executor; they hold it, so it outlives a runner that goes

@@ -21,8 +21,7 @@ public:
     const ArtworkDownloadSettings& settings() const { return settings_; }
 
     // Calls `completion` exactly once, on the main thread (at once for a refused address).
-    virtual void download(const QUrl& url, const std::stop_token& token,
-                          BoundedArtworkDownload::Completion completion);
+    virtual void download(const QUrl& url, const std::stop_token& token, BoundedArtworkDownload::Completion completion);
 
 private:
     ArtworkDownloadSettings settings_;

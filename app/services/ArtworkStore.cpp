@@ -96,12 +96,12 @@ MediaCall<std::optional<QByteArray>> ArtworkStore::download(Executor& main,
 }
 
 MediaCall<std::optional<QImage>> ArtworkStore::decode(Executor& main, Executor& decodeExecutor, QByteArray bytes) {
-    AwaitedCompletion<std::optional<QImage>> decoding(
-        main, [&decodeExecutor, &bytes](const std::stop_token& token, auto completion) {
-            decodeExecutor.post([token, completion = std::move(completion), encoded = std::move(bytes)] {
-                completion(token.stop_requested() ? std::nullopt : ArtworkDecoder::downsample(encoded, maximumPixelSize));
-            });
+    AwaitedCompletion<std::optional<QImage>> decoding(main, [&decodeExecutor, &bytes](const std::stop_token& token,
+                                                                                      auto completion) {
+        decodeExecutor.post([token, completion = std::move(completion), encoded = std::move(bytes)] {
+            completion(token.stop_requested() ? std::nullopt : ArtworkDecoder::downsample(encoded, maximumPixelSize));
         });
+    });
     co_return co_await decoding;
 }
 

@@ -129,8 +129,8 @@ std::shared_ptr<ScrollDeviceClient> scrollDeviceClient(bool simulatedOnly) {
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly) {
     const auto mainExecutor = std::make_shared<QtMainExecutor>();
     const auto files = std::make_shared<LocalFileSystemClient>();
-    const std::filesystem::path storageDirectory =
-        simulatedOnly ? StoragePaths::simulatedRunDirectory() : StoragePaths::applicationSupportDirectory();
+    const std::filesystem::path storageDirectory = simulatedOnly ? StoragePaths::simulatedRunDirectory()
+                                                                 : StoragePaths::applicationSupportDirectory();
     AudioOutputBackend audio = chooseAudioOutputBackend(system, mainExecutor, simulatedOnly);
     const std::shared_ptr<TimeSource> timeSource = continuousClock();
     AppleScriptEngineBackend scripts = chooseAppleScriptEngineBackend(system, *timeSource, mainExecutor, simulatedOnly);

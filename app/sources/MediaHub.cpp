@@ -157,10 +157,10 @@ std::optional<QColor> MediaHub::sampledAccentColor(const QImage& image) {
         const auto level = static_cast<float>(std::max(brightness, lightestGreyFloor));
         return QColor::fromRgbF(level, level, level);
     }
-    return QColor::fromHsvF(average.hsvHueF(),
-                            static_cast<float>(std::clamp<double>(average.hsvSaturationF(), saturationFloor,
-                                                                  saturationCeiling)),
-                            static_cast<float>(std::clamp(brightness, brightnessFloor, brightnessCeiling)));
+    return QColor::fromHsvF(
+        average.hsvHueF(),
+        static_cast<float>(std::clamp<double>(average.hsvSaturationF(), saturationFloor, saturationCeiling)),
+        static_cast<float>(std::clamp(brightness, brightnessFloor, brightnessCeiling)));
 }
 
 }  // namespace nimbrel

@@ -384,7 +384,7 @@ void MediaSource::refreshSourceAppSuppression() {
     std::optional<MediaProviderID> player = currentProviderID_;
     if (!player && hub_.content().value()) {
         player = hub_.content().value()->provider == MediaContent::Provider::spotify ? MediaProviderID::spotify
-                                                                                      : MediaProviderID::appleMusic;
+                                                                                     : MediaProviderID::appleMusic;
     }
     bool suppressed = false;
     if (player && activitySettings_.hideWhileSourceAppIsActive) {

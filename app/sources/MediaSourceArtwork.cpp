@@ -39,8 +39,8 @@ void MediaSource::requestArtwork(const MediaContent& content, const std::optiona
     cancelArtworkRequest();
     requestedArtworkURL_ = url;
     hub_.beginArtwork(content.trackKey);
-    artworkTask_ = spawn(artworkRequest(weak_from_this(), timeSource_, artworkLoader_, content.trackKey, url,
-                                        provider, artworkGeneration_));
+    artworkTask_ = spawn(artworkRequest(weak_from_this(), timeSource_, artworkLoader_, content.trackKey, url, provider,
+                                        artworkGeneration_));
 }
 
 bool MediaSource::artworkRequestIsCurrent(std::uint64_t generation, const std::string& trackKey) const {
@@ -80,9 +80,9 @@ void MediaSource::finishArtworkRequest(std::optional<QImage> image, const std::s
                                        MediaProviderID provider) {
     const bool ready = image.has_value();
     hub_.finishArtwork(std::move(image), trackKey);
-    AppLogger::sources().info(QStringLiteral("media artwork state=%1 provider=%2")
-                                  .arg(ready ? QStringLiteral("ready") : QStringLiteral("unavailable"),
-                                       rawValue(provider)));
+    AppLogger::sources().info(
+        QStringLiteral("media artwork state=%1 provider=%2")
+            .arg(ready ? QStringLiteral("ready") : QStringLiteral("unavailable"), rawValue(provider)));
 }
 
 MediaCall<std::optional<std::string>> MediaSource::fetchArtworkData(std::weak_ptr<MediaSource> owner,

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QMouseEvent>
 
-#include "bench/app/OffscreenBench.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/FrameClock.h"
 #include "app/design/HUDNavigationModel.h"
@@ -18,6 +17,7 @@
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/ComponentRegistry.h"
 #include "app/shell/HUDStore.h"
+#include "bench/app/OffscreenBench.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/EventRouter.h"
 #include "core/time/ManualTimeSource.h"
@@ -63,12 +63,16 @@ void BM_ExpandedDragFrame(benchmark::State& state) {
     ComponentRegistry owners;
     ActionDispatcher dispatcher{workspace, owners};
     ObservableValue<HUDFrames> layout{panelFrames()};
-    const ExpandedHUDEnvironment environment{*store, appearance, dispatcher, navigation, frames, continuous, wall, main};
+    const ExpandedHUDEnvironment environment{*store, appearance, dispatcher, navigation,
+                                             frames, continuous, wall,       main};
     QWidget host;
     host.resize(600, 400);
     auto* view = new ExpandedHUDView(environment,
                                      {.frames = ObservableReader(layout),
-                                      .renderedExpandedGlobal = [] { return Rect{100, 720, 400, 180}; },
+                                      .renderedExpandedGlobal =
+                                          [] {
+                                              return Rect{100, 720, 400, 180};
+                                          },
                                       .publishHeight = [](double) {}},
                                      &host);
     host.show();

@@ -9,10 +9,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "bench/app/OffscreenBench.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/FrameClock.h"
 #include "app/expanded/HUDPager.h"
+#include "bench/app/OffscreenBench.h"
 #include "core/time/ManualTimeSource.h"
 
 namespace nimbrel {

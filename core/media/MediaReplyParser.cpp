@@ -124,7 +124,7 @@ std::optional<MediaSnapshot> snapshot(std::string_view reply, MediaContent::Prov
         content.durationSeconds = durationSeconds;
     }
     const std::string trackIdentifier = (*fields)[trackID].empty() ? content.title + "|" + content.artist
-                                                                    : std::string((*fields)[trackID]);
+                                                                   : std::string((*fields)[trackID]);
     content.trackKey = std::string(rawValue(provider)) + ":" + trackIdentifier;
     switch (provider) {
     case MediaContent::Provider::appleMusic:

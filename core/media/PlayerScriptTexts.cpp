@@ -2,37 +2,39 @@
 
 namespace nimbrel::PlayerScriptTexts {
 
-#define NIMBREL_MUSIC_FAVORITE(flag)          \
-    "tell application \"Music\"\n"            \
-    "    set t to current track\n"            \
-    "    set favorited of t to " flag "\n"    \
+#define NIMBREL_MUSIC_FAVORITE(flag)  \
+    "tell application \"Music\"\n"    \
+    "    set t to current track\n"    \
+    "    set favorited of t to " flag \
+    "\n"                              \
     "end tell"
 
-#define NIMBREL_SPOTIFY_SHUFFLE(flag)                                                   \
-    "tell application \"Spotify\"\n"                                                    \
-    "    if not shuffling enabled then return \"nimbrel.player.unsupported\"\n"        \
-    "    set shuffling to " flag "\n"                                                   \
+#define NIMBREL_SPOTIFY_SHUFFLE(flag)                                           \
+    "tell application \"Spotify\"\n"                                            \
+    "    if not shuffling enabled then return \"nimbrel.player.unsupported\"\n" \
+    "    set shuffling to " flag                                                \
+    "\n"                                                                        \
     "end tell"
 
 // The reads of artist, album and duration that both metadata queries make, each falling back to
 // its default, and the start of the track id's read.
-#define NIMBREL_TRACK_FIELDS                                                  \
-    "    set artistText to \"\"\n" \
-    "    try\n" \
-    "        set v to artist of t\n" \
-    "        if v is not missing value then set artistText to (v as text)\n" \
-    "    end try\n" \
-    "    set albumText to \"\"\n" \
-    "    try\n" \
-    "        set v to album of t\n" \
-    "        if v is not missing value then set albumText to (v as text)\n" \
-    "    end try\n" \
-    "    set durationText to \"0\"\n" \
-    "    try\n" \
-    "        set v to duration of t\n" \
+#define NIMBREL_TRACK_FIELDS                                                   \
+    "    set artistText to \"\"\n"                                             \
+    "    try\n"                                                                \
+    "        set v to artist of t\n"                                           \
+    "        if v is not missing value then set artistText to (v as text)\n"   \
+    "    end try\n"                                                            \
+    "    set albumText to \"\"\n"                                              \
+    "    try\n"                                                                \
+    "        set v to album of t\n"                                            \
+    "        if v is not missing value then set albumText to (v as text)\n"    \
+    "    end try\n"                                                            \
+    "    set durationText to \"0\"\n"                                          \
+    "    try\n"                                                                \
+    "        set v to duration of t\n"                                         \
     "        if v is not missing value then set durationText to (v as text)\n" \
-    "    end try\n" \
-    "    set trackIDText to \"\"\n" \
+    "    end try\n"                                                            \
+    "    set trackIDText to \"\"\n"                                            \
     "    try\n"
 
 const std::string_view musicMetadata =
@@ -45,8 +47,7 @@ const std::string_view musicMetadata =
     "\tif ps is fast forwarding then set stateText to \"playing\"\n"
     "\tif ps is rewinding then set stateText to \"playing\"\n"
     "    -- A failed track read is a transient query failure, not proof of stop.\n"
-    "    set t to current track\n"
-    NIMBREL_TRACK_FIELDS
+    "    set t to current track\n" NIMBREL_TRACK_FIELDS
     "        set v to persistent ID of t\n"
     "        if v is not missing value then set trackIDText to (v as text)\n"
     "    end try\n"
@@ -88,8 +89,7 @@ const std::string_view spotifyMetadata =
     "\tset stateText to \"paused\"\n"
     "\tif ps is playing then set stateText to \"playing\"\n"
     "    -- A failed track read must propagate, not clear/retarget the card.\n"
-    "    set t to current track\n"
-    NIMBREL_TRACK_FIELDS
+    "    set t to current track\n" NIMBREL_TRACK_FIELDS
     "        set v to id of t\n"
     "        if v is not missing value then set trackIDText to (v as text)\n"
     "    end try\n"

@@ -169,8 +169,8 @@ public:
         if (!state.applications.isRunning(std::string(bundleIdentifier(program_.player)))) {
             return failure(SimulatedAppleScriptEngine::notRunningNumber);
         }
-        const SimulatedPlayerState& player =
-            program_.player == Player::spotify ? state.players.spotify : state.players.music;
+        const SimulatedPlayerState& player = program_.player == Player::spotify ? state.players.spotify
+                                                                                : state.players.music;
         if (player.automationDenied) {
             return failure(AppleScriptRunError::automationDeniedNumber);
         }
@@ -209,7 +209,8 @@ private:
 
     AppleScriptExecution runCommand() {
         std::variant<std::string, std::int64_t> outcome;
-        system_.update([&](SimulatedSystemState& state) { outcome = command(playerIn(state, program_.player), program_); });
+        system_.update(
+            [&](SimulatedSystemState& state) { outcome = command(playerIn(state, program_.player), program_); });
         if (const auto* number = std::get_if<std::int64_t>(&outcome)) {
             return failure(*number);
         }

@@ -35,8 +35,7 @@ public:
     }
 
     [[noreturn]] void fail(std::string_view member, std::string_view expected) const {
-        throw SimulatedScenarioError("\"" + key_ + "." + std::string(member) + "\" must be " +
-                                     std::string(expected));
+        throw SimulatedScenarioError("\"" + key_ + "." + std::string(member) + "\" must be " + std::string(expected));
     }
 
     void read(std::string_view member, std::string& into) const {

@@ -76,8 +76,8 @@ std::optional<SimulatedScriptProgram> tellCommand(std::string_view text) {
         program.operation = Operation::nextTrack;
     } else if (text == "previous track") {
         program.operation = Operation::previousTrack;
-    } else if (program.player == Player::music && (text == "set shuffle enabled to true" ||
-                                                  text == "set shuffle enabled to false")) {
+    } else if (program.player == Player::music &&
+               (text == "set shuffle enabled to true" || text == "set shuffle enabled to false")) {
         program.operation = Operation::shuffle;
         program.flag = text.ends_with("true");
     } else if (consume(text, "set player position to ")) {

@@ -57,7 +57,8 @@ void FakeNetworkManager::change(const QVariantMap& changed) {
     for (auto entry = changed.begin(); entry != changed.end(); ++entry) {
         manager_.insert(entry.key(), entry.value());
     }
-    QDBusMessage signal = QDBusMessage::createSignal(managerPath, propertiesInterface, QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(managerPath, propertiesInterface, QStringLiteral("PropertiesChanged"));
     signal << managerInterface << changed << QStringList();
     connection_.send(signal);
 }
@@ -65,7 +66,8 @@ void FakeNetworkManager::change(const QVariantMap& changed) {
 void FakeNetworkManager::connectPrimary(uint deviceType) {
     ++primary_;
     primaryDeviceType_ = deviceType;
-    change({{QStringLiteral("PrimaryConnection"), QVariant::fromValue(QDBusObjectPath(activeConnectionPath(primary_)))}});
+    change(
+        {{QStringLiteral("PrimaryConnection"), QVariant::fromValue(QDBusObjectPath(activeConnectionPath(primary_)))}});
 }
 
 std::optional<QVariantMap> FakeNetworkManager::propertiesOf(const QString& path, const QString& interface) const {
@@ -107,7 +109,8 @@ bool FakeNetworkManager::handleMessage(const QDBusMessage& message, const QDBusC
 // reads are declared there.
 QString FakeNetworkManager::introspect(const QString& path) const {
     if (path == activeConnectionPath(primary_)) {
-        return QStringLiteral("<interface name=\"%1\"><property name=\"Devices\" type=\"ao\" access=\"read\"/></interface>")
+        return QStringLiteral(
+                   "<interface name=\"%1\"><property name=\"Devices\" type=\"ao\" access=\"read\"/></interface>")
             .arg(activeConnectionInterface);
     }
     if (path == devicePath(primary_)) {

@@ -12,9 +12,9 @@ namespace nimbrel::testing_support {
 
 // The network manager on a test's private bus, as far as Qt's network information reads it: the
 // manager's State, Connectivity, PrimaryConnection and Metered, the primary connection's Devices and
-// that device's DeviceType and Metered (the manager's, as a real manager's primary device has), each through the standard properties interface and introspection, and the
-// manager's PropertiesChanged. It owns the manager's name on its own connection to the bus. At first
-// the path is fully connected over Wi-Fi and not metered.
+// that device's DeviceType and Metered (the manager's, as a real manager's primary device has), each through the
+// standard properties interface and introspection, and the manager's PropertiesChanged. It owns the manager's name on
+// its own connection to the bus. At first the path is fully connected over Wi-Fi and not metered.
 class FakeNetworkManager final : public QDBusVirtualObject {
 public:
     // The manager's State and Connectivity as the manager numbers them.

@@ -28,8 +28,7 @@ QDBusConnection PrivateBus::connect(const QString& name) {
     return QDBusConnection::connectToBus(QString::fromStdString(address()), name);
 }
 
-PropertiesObject::PropertiesObject(QDBusConnection connection, QString path, QString interface,
-                                   QVariantMap properties)
+PropertiesObject::PropertiesObject(QDBusConnection connection, QString path, QString interface, QVariantMap properties)
     : connection_(std::move(connection)),
       path_(std::move(path)),
       interface_(std::move(interface)),

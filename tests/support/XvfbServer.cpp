@@ -17,7 +17,8 @@ namespace {
 
 // With `endsWithLastClient`, the server ends once its last client has gone (-terminate).
 std::unique_ptr<SpawnedServer> spawnXvfb(bool endsWithLastClient, std::string& failure) {
-    std::vector<std::string> arguments{"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
+    std::vector<std::string> arguments{"Xvfb", "-displayfd",   "{fd}",      "-screen",
+                                       "0",    "1920x1080x24", "-nolisten", "tcp"};
     if (endsWithLastClient) {
         arguments.emplace_back("-terminate");
     }

@@ -18,7 +18,8 @@ TEST(CalendarTilePresentationTest, WritesTheLocalWeekdayDayAndFullDate) {
     EXPECT_EQ(english.weekday.toStdString(), "Thu");
     EXPECT_EQ(english.dayOfMonth.toStdString(), "11");
     EXPECT_EQ(english.accessibleValue.toStdString(), "Thursday, June 11, 2026");
-    const CalendarTileContent utc = CalendarTilePresentation::content(lateWednesday, QLocale("en_US"), QTimeZone::utc());
+    const CalendarTileContent utc =
+        CalendarTilePresentation::content(lateWednesday, QLocale("en_US"), QTimeZone::utc());
     EXPECT_EQ(utc.dayOfMonth.toStdString(), "10");
     EXPECT_EQ(CalendarTilePresentation::content(Date{1e14}), CalendarTileContent{});
 }

@@ -23,7 +23,8 @@ protected:
     ManualTimeSource continuous;
     ManualExecutor main;
     ManualWallClock wall{WallInstant{978'307'200}};
-    std::shared_ptr<EventRouter> router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
+    std::shared_ptr<EventRouter> router =
+        std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
     std::shared_ptr<HUDStore> store = HUDStore::create(SerialEventRouter(router, main), time, main);
     testing_support::RecordingWorkspaceClient workspace;
     ComponentRegistry owners;

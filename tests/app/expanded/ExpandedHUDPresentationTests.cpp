@@ -23,8 +23,8 @@ TEST(ExpandedHUDPresentationTest, DotsMarkTheNearestPageOfTheDrawnPosition) {
     const struct {
         double position;
         HUDPage page;
-    } cases[] = {{0, HUDPage::now},      {0.49, HUDPage::now},      {0.5, HUDPage::today}, {1.5, HUDPage::system},
-                 {2.5, HUDPage::shelf},  {-0.3, HUDPage::now},      {3.4, HUDPage::shelf}, {nan, HUDPage::now},
+    } cases[] = {{0, HUDPage::now},        {0.49, HUDPage::now},     {0.5, HUDPage::today}, {1.5, HUDPage::system},
+                 {2.5, HUDPage::shelf},    {-0.3, HUDPage::now},     {3.4, HUDPage::shelf}, {nan, HUDPage::now},
                  {infinity, HUDPage::now}, {-infinity, HUDPage::now}};
     for (const auto& c : cases)
         EXPECT_EQ(ExpandedHUDPresentation::dottedPage(c.position), c.page) << c.position;
@@ -78,7 +78,7 @@ TEST(UtilityPageLayoutTest, InsetIsAQuarterOfTheWidthCappedAtFortyTimesTheScale)
         double width;
         double scale;
         Rect rect;
-    } cases[] = {{400, 1, {40, 0, 320, 0}},   {100, 1, {25, 0, 50, 0}},   {400, 2, {64, 0, 272, 0}},
+    } cases[] = {{400, 1, {40, 0, 320, 0}},   {100, 1, {25, 0, 50, 0}},    {400, 2, {64, 0, 272, 0}},
                  {400, 0.5, {32, 0, 336, 0}}, {400, nan, {40, 0, 320, 0}}, {-10, 1, {0, 0, 0, 0}},
                  {nan, 1, {0, 0, 0, 0}},      {infinity, 1, {0, 0, 0, 0}}};
     for (const auto& c : cases)

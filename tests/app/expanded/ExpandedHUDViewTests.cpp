@@ -64,7 +64,10 @@ protected:
 
     ExpandedLayoutBinding binding() {
         return {.frames = ObservableReader(frames),
-                .renderedExpandedGlobal = [] { return Rect{100, 720, 400, 180}; },
+                .renderedExpandedGlobal =
+                    [] {
+                        return Rect{100, 720, 400, 180};
+                    },
                 .publishHeight = [this](double height) { publishedHeights.push_back(height); }};
     }
     void runFrames() {
@@ -193,9 +196,7 @@ TEST_F(ExpandedHUDViewTest, PresentedEventShowsItsRowAndButtonsAndClearsTheHighl
                                                    {"dismiss", HUDActionKind::dismiss(), false}};
     // The event peeks on the collapsed island, and a click opens the island on it.
     store->apply(HUDInput::collapseRequested());
-    submit(EventBuilder{.kind = HUDKind::calendar,
-                        .content = CalendarContent{.title = "Review"},
-                        .actions = actions}
+    submit(EventBuilder{.kind = HUDKind::calendar, .content = CalendarContent{.title = "Review"}, .actions = actions}
                .build());
     store->apply(HUDInput::clickActivated());
     main.runUntilIdle();

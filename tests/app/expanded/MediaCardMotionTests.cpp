@@ -52,13 +52,12 @@ protected:
         image.fill(color);
         return image;
     }
-    static QColor colorOf(const std::optional<QImage>& image) {
-        return image ? image->pixelColor(0, 0) : QColor();
-    }
+    static QColor colorOf(const std::optional<QImage>& image) { return image ? image->pixelColor(0, 0) : QColor(); }
     ModuleViewEnvironment environment() { return {appearance, nullptr, nullptr, &hub, &clock, &wall, &time}; }
     // Steps the frame clock until nothing moves (at most ten seconds of frames).
     void settle() {
-        for (int frame = 0; frame < 600 && clock.hasMovingValues(); ++frame) clock.advance(1.0 / 60);
+        for (int frame = 0; frame < 600 && clock.hasMovingValues(); ++frame)
+            clock.advance(1.0 / 60);
     }
     // The full card of `shown`, the hub's track, on screen.
     std::unique_ptr<MediaView> showFullCard(const MediaContent& shown) {

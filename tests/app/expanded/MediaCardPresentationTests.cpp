@@ -211,14 +211,10 @@ TEST(MediaSymbolSwapLookTest, TheReplaceEffectSwapsInTurnAndTheFadeCrosses) {
         MediaSymbolSwapLayers layers;
     };
     const Case cases[] = {
-        {0, true, {{1, 1}, {0.6, 0}}},
-        {0.25, true, {{0.8, 0.5}, {0.6, 0}}},
-        {0.5, true, {{0.6, 0}, {0.6, 0}}},
-        {0.75, true, {{0.6, 0}, {0.8, 0.5}}},
-        {1, true, {{0.6, 0}, {1, 1}}},
-        {1.2, true, {{0.6, 0}, {1, 1}}},  // a spring's overshoot draws the end
-        {0.25, false, {{1, 0.75}, {1, 0.25}}},
-        {-0.1, false, {{1, 1}, {1, 0}}},
+        {0, true, {{1, 1}, {0.6, 0}}},         {0.25, true, {{0.8, 0.5}, {0.6, 0}}},
+        {0.5, true, {{0.6, 0}, {0.6, 0}}},     {0.75, true, {{0.6, 0}, {0.8, 0.5}}},
+        {1, true, {{0.6, 0}, {1, 1}}},         {1.2, true, {{0.6, 0}, {1, 1}}},  // a spring's overshoot draws the end
+        {0.25, false, {{1, 0.75}, {1, 0.25}}}, {-0.1, false, {{1, 1}, {1, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.progress << (c.replaces ? " replace" : " fade"));

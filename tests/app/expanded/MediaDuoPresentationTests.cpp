@@ -38,8 +38,9 @@ std::unique_ptr<icu::Calendar> berlin() {
 
 MediaDuoCalendarColumn column(const std::vector<CalendarContent>& upcoming, bool useCalendarColor = true) {
     const auto calendar = berlin();
-    return MediaDuoPresentation::calendarColumn({.upcoming = upcoming, .now = noon, .useCalendarColor = useCalendarColor},
-                                                calendar.get(), QLocale("en_US"), QTimeZone("Europe/Berlin"));
+    return MediaDuoPresentation::calendarColumn(
+        {.upcoming = upcoming, .now = noon, .useCalendarColor = useCalendarColor}, calendar.get(), QLocale("en_US"),
+        QTimeZone("Europe/Berlin"));
 }
 
 struct ColumnCase {
@@ -55,7 +56,8 @@ TEST_P(MediaDuoColumnTest, ListsUpToThreeRemainingEventsAndCountsTheRest) {
     const ColumnCase& row = GetParam();
     const MediaDuoCalendarColumn shown = column(row.upcoming);
     std::vector<std::string> titles;
-    for (const MediaDuoEventRow& event : shown.rows) titles.push_back(event.title.toStdString());
+    for (const MediaDuoEventRow& event : shown.rows)
+        titles.push_back(event.title.toStdString());
     EXPECT_EQ(titles, row.titles);
     EXPECT_EQ(shown.overflow.toStdString(), row.overflow);
 }
@@ -90,15 +92,15 @@ TEST_P(CalendarEventColorTest, UsesAReadableCalendarColourOnlyWhileSwitchedOn) {
     EXPECT_EQ(calendarEventColor(event, GetParam().useCalendarColor), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colours, CalendarEventColorTest,
-    ::testing::Values(ColourCase{"SixDigits", "#34C759", true, RGBAColor::bytes(0x34, 0xC7, 0x59)},
-                      ColourCase{"WithoutNumberSign", "34c759", true, RGBAColor::bytes(0x34, 0xC7, 0x59)},
-                      ColourCase{"SwitchedOff", "#34C759", false, DesignTokens::tintTimer},
-                      ColourCase{"FiveDigits", "#34C75", true, DesignTokens::tintTimer},
-                      ColourCase{"AColourName", "green", true, DesignTokens::tintTimer},
-                      ColourCase{"NoColour", std::nullopt, true, DesignTokens::tintTimer}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Colours, CalendarEventColorTest,
+                         ::testing::Values(ColourCase{"SixDigits", "#34C759", true, RGBAColor::bytes(0x34, 0xC7, 0x59)},
+                                           ColourCase{"WithoutNumberSign", "34c759", true,
+                                                      RGBAColor::bytes(0x34, 0xC7, 0x59)},
+                                           ColourCase{"SwitchedOff", "#34C759", false, DesignTokens::tintTimer},
+                                           ColourCase{"FiveDigits", "#34C75", true, DesignTokens::tintTimer},
+                                           ColourCase{"AColourName", "green", true, DesignTokens::tintTimer},
+                                           ColourCase{"NoColour", std::nullopt, true, DesignTokens::tintTimer}),
+                         testing_support::CaseName());
 
 TEST(MediaDuoPresentationTest, RowsReadAsTimeAndTitleAndJoinOrOpenTheCalendar) {
     CalendarContent meeting = timed("Design review", -30, 60);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include <QAccessible>
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include "app/design/DesignTokens.h"
@@ -60,15 +60,16 @@ protected:
     }
     std::vector<std::string> rowTitles(const MediaDuoView& view) {
         std::vector<std::string> titles;
-        for (const MediaDuoEventRowView* row : view.eventRows()) titles.push_back(row->row().title.toStdString());
+        for (const MediaDuoEventRowView* row : view.eventRows())
+            titles.push_back(row->row().title.toStdString());
         return titles;
     }
 
     HUDPreferencesModel preferences;
     MediaHub media{time};
     CalendarHub calendar;
-    ExpandedHUDEnvironment environment{*store,   appearance, dispatcher, navigation, clock, continuous,
-                                       wall,     main,       &preferences, &media,   &calendar};
+    ExpandedHUDEnvironment environment{*store, appearance, dispatcher,   navigation, clock,    continuous,
+                                       wall,   main,       &preferences, &media,     &calendar};
 };
 
 TEST_F(MediaDuoViewTest, ShowsTheMediaCardBesideTodaysDateAndTheHubsEvents) {

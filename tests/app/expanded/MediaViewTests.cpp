@@ -142,7 +142,8 @@ TEST_F(MediaViewTest, TheFullCardsBarsAndHeartTakeANewAccentAndTheBarsFollowTheM
 TEST_F(MediaViewTest, ScrubBarCommitsClicksKeysAndAdjusts) {
     std::vector<double> live;
     std::vector<double> commits;
-    ScrubBar bar(appearance, clock, [&](double f) { live.push_back(f); }, [&](double f) { commits.push_back(f); });
+    ScrubBar bar(
+        appearance, clock, [&](double f) { live.push_back(f); }, [&](double f) { commits.push_back(f); });
     bar.resize(200, bar.height());
     bar.show();
     const QPointF at(50, bar.height() / 2.0);

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include <QMimeData>
-#include <QWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMimeData>
+#include <QWidget>
 
 #include "app/design/HUDNavigationModel.h"
 #include "app/overlay/IslandDropAdapter.h"
@@ -26,7 +26,9 @@ namespace {
 
 using Paths = std::vector<std::filesystem::path>;
 
-QUrl fileURL(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
+QUrl fileURL(const std::filesystem::path& path) {
+    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+}
 
 class IslandDropTest : public testing_support::HUDStoreFixture {
 protected:
@@ -47,8 +49,11 @@ protected:
 };
 
 TEST_F(IslandDropTest, TakesOnlyLocalFilesAndFoldersThatExistInDropOrder) {
-    const QList<QUrl> urls{fileURL(folder / "second.txt"), QUrl("https://example.com/a.txt"),
-                           fileURL(folder / "missing.txt"), fileURL(folder / "album"), fileURL("/dev/null"),
+    const QList<QUrl> urls{fileURL(folder / "second.txt"),
+                           QUrl("https://example.com/a.txt"),
+                           fileURL(folder / "missing.txt"),
+                           fileURL(folder / "album"),
+                           fileURL("/dev/null"),
                            fileURL(folder / "first.txt")};
     EXPECT_EQ(IslandDropPolicy::droppedFiles(urls),
               (Paths{folder / "second.txt", folder / "album", folder / "first.txt"}));

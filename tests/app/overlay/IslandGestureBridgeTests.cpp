@@ -32,10 +32,18 @@ ScrollEvent phased(ScrollPhase phase, double dx = 0, double dy = 0) {
             .location = onIsland,
             .window = islandWindow};
 }
-ScrollEvent began() { return phased(ScrollPhase::began); }
-ScrollEvent moved(double dx, double dy) { return phased(ScrollPhase::changed, dx, dy); }
-ScrollEvent ended() { return phased(ScrollPhase::ended); }
-ScrollEvent cancelled() { return phased(ScrollPhase::cancelled); }
+ScrollEvent began() {
+    return phased(ScrollPhase::began);
+}
+ScrollEvent moved(double dx, double dy) {
+    return phased(ScrollPhase::changed, dx, dy);
+}
+ScrollEvent ended() {
+    return phased(ScrollPhase::ended);
+}
+ScrollEvent cancelled() {
+    return phased(ScrollPhase::cancelled);
+}
 ScrollEvent momentum(ScrollPhase phase) {
     ScrollEvent event = phased(phase, 0, 3);
     event.momentumPhase = event.phase;
@@ -109,44 +117,107 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Up to 8 pt of travel it passes; past 8 pt, clearly vertical, it is armed; lifting opens the
         // island and the momentum that follows is swallowed until it ends.
-        StreamCase{"slowDownSwipeOpensTheCompactIsland", Surface::compact, all, false,
+        StreamCase{"slowDownSwipeOpensTheCompactIsland",
+                   Surface::compact,
+                   all,
+                   false,
                    {began(), moved(0, 4), moved(0, 3), moved(0, 2), ended(), momentum(ScrollPhase::changed),
                     momentum(ScrollPhase::ended), momentum(ScrollPhase::changed)},
-                   "PPPSSSSP", {Outcome::open}},
-        StreamCase{"diagonalSwipeIsGivenUpAtSixteenPoints", Surface::compact, all, false,
-                   {began(), moved(6, 6), moved(5, 5), moved(6, 6), moved(0, 30), ended()}, "PPPPPP", {}},
-        StreamCase{"sidewaysOverAPeekWithoutMediaPasses", Surface::peek, all, false,
-                   {began(), moved(-10, 0), moved(-10, 0), ended()}, "PPPP", {}},
-        StreamCase{"sidewaysLeftOverMediaSkipsForward", Surface::compact, all, true,
-                   {began(), moved(-10, 1), moved(-5, 0), ended()}, "PSSS", {Outcome::nextTrack}},
-        StreamCase{"sidewaysRightOverAPeekOfMediaSkipsBack", Surface::peek, all, true,
-                   {began(), moved(12, 0), ended()}, "PSS", {Outcome::previousTrack}},
-        StreamCase{"sidewaysWithSkippingOffPasses", Surface::compact, noSkip, true,
-                   {began(), moved(12, 0), ended()}, "PPP", {}},
-        StreamCase{"sidewaysOverTheOpenIslandPasses", Surface::expanded, all, true,
-                   {began(), moved(12, 0), ended()}, "PPP", {}},
-        StreamCase{"upOverAPeekWithDismissingOffPasses", Surface::peek, noDismiss, false,
-                   {began(), moved(0, -10), ended()}, "PPP", {}},
-        StreamCase{"upOverAPeekDismissesIt", Surface::peek, all, false,
-                   {began(), moved(0, -10), ended()}, "PSS", {Outcome::dismissPeek}},
-        StreamCase{"downOverAPeekOpens", Surface::peek, all, false, {began(), moved(1, 10), ended()}, "PSS",
+                   "PPPSSSSP",
                    {Outcome::open}},
-        StreamCase{"upOverTheCompactIslandPasses", Surface::compact, all, false,
-                   {began(), moved(0, -10), ended()}, "PPP", {}},
-        StreamCase{"upOverTheOpenIslandCollapsesIt", Surface::expanded, all, false,
-                   {began(), moved(0, -10), moved(30, 0), ended()}, "PSSS", {Outcome::collapse}},
-        StreamCase{"downOverTheOpenIslandPasses", Surface::expanded, all, false,
-                   {began(), moved(0, 10), ended()}, "PPP", {}},
+        StreamCase{"diagonalSwipeIsGivenUpAtSixteenPoints",
+                   Surface::compact,
+                   all,
+                   false,
+                   {began(), moved(6, 6), moved(5, 5), moved(6, 6), moved(0, 30), ended()},
+                   "PPPPPP",
+                   {}},
+        StreamCase{"sidewaysOverAPeekWithoutMediaPasses",
+                   Surface::peek,
+                   all,
+                   false,
+                   {began(), moved(-10, 0), moved(-10, 0), ended()},
+                   "PPPP",
+                   {}},
+        StreamCase{"sidewaysLeftOverMediaSkipsForward",
+                   Surface::compact,
+                   all,
+                   true,
+                   {began(), moved(-10, 1), moved(-5, 0), ended()},
+                   "PSSS",
+                   {Outcome::nextTrack}},
+        StreamCase{"sidewaysRightOverAPeekOfMediaSkipsBack",
+                   Surface::peek,
+                   all,
+                   true,
+                   {began(), moved(12, 0), ended()},
+                   "PSS",
+                   {Outcome::previousTrack}},
+        StreamCase{"sidewaysWithSkippingOffPasses",
+                   Surface::compact,
+                   noSkip,
+                   true,
+                   {began(), moved(12, 0), ended()},
+                   "PPP",
+                   {}},
+        StreamCase{"sidewaysOverTheOpenIslandPasses",
+                   Surface::expanded,
+                   all,
+                   true,
+                   {began(), moved(12, 0), ended()},
+                   "PPP",
+                   {}},
+        StreamCase{"upOverAPeekWithDismissingOffPasses",
+                   Surface::peek,
+                   noDismiss,
+                   false,
+                   {began(), moved(0, -10), ended()},
+                   "PPP",
+                   {}},
+        StreamCase{"upOverAPeekDismissesIt",
+                   Surface::peek,
+                   all,
+                   false,
+                   {began(), moved(0, -10), ended()},
+                   "PSS",
+                   {Outcome::dismissPeek}},
+        StreamCase{
+            "downOverAPeekOpens", Surface::peek, all, false, {began(), moved(1, 10), ended()}, "PSS", {Outcome::open}},
+        StreamCase{
+            "upOverTheCompactIslandPasses", Surface::compact, all, false, {began(), moved(0, -10), ended()}, "PPP", {}},
+        StreamCase{"upOverTheOpenIslandCollapsesIt",
+                   Surface::expanded,
+                   all,
+                   false,
+                   {began(), moved(0, -10), moved(30, 0), ended()},
+                   "PSSS",
+                   {Outcome::collapse}},
+        StreamCase{
+            "downOverTheOpenIslandPasses", Surface::expanded, all, false, {began(), moved(0, 10), ended()}, "PPP", {}},
         StreamCase{"nothingShownPasses", Surface::none, all, true, {began(), moved(0, 20), ended()}, "PPP", {}},
-        StreamCase{"cancelledArmedSwipeSwallowsTheCancelOnly", Surface::compact, all, false,
-                   {began(), moved(0, 10), cancelled(), momentum(ScrollPhase::changed)}, "PSSP", {}},
-        StreamCase{"cancelledTrackedSwipePasses", Surface::compact, all, false,
-                   {began(), moved(0, 3), cancelled()}, "PPP", {}},
+        StreamCase{"cancelledArmedSwipeSwallowsTheCancelOnly",
+                   Surface::compact,
+                   all,
+                   false,
+                   {began(), moved(0, 10), cancelled(), momentum(ScrollPhase::changed)},
+                   "PSSP",
+                   {}},
+        StreamCase{"cancelledTrackedSwipePasses",
+                   Surface::compact,
+                   all,
+                   false,
+                   {began(), moved(0, 3), cancelled()},
+                   "PPP",
+                   {}},
         StreamCase{"wheelWithoutPhasesAlwaysPasses", Surface::compact, all, true, {wheel(), wheel()}, "PP", {}},
-        StreamCase{"changesWithoutABeginPassFromIdle", Surface::compact, all, false,
-                   {moved(0, 20), ended()}, "PP", {}},
-        StreamCase{"aNewBeginEndsTheSwallowingOfMomentum", Surface::compact, all, false,
-                   {began(), moved(0, 10), ended(), began(), moved(0, 3), ended()}, "PSSPPP", {Outcome::open}}),
+        StreamCase{"changesWithoutABeginPassFromIdle", Surface::compact, all, false, {moved(0, 20), ended()}, "PP", {}},
+        StreamCase{"aNewBeginEndsTheSwallowingOfMomentum",
+                   Surface::compact,
+                   all,
+                   false,
+                   {began(), moved(0, 10), ended(), began(), moved(0, 3), ended()},
+                   "PSSPPP",
+                   {Outcome::open}}),
     testing_support::CaseName());
 
 TEST_F(IslandGestureBridgeTest, SwipesStartingOffTheIslandOrInAnotherWindowPassWhole) {

@@ -49,13 +49,9 @@ protected:
     std::shared_ptr<RecordingMedia> media = std::make_shared<RecordingMedia>();
     ActionDispatcher dispatcher{workspace, owners};
     bool mediaPlaying = false;
-    IslandGestureController controller{*store,
-                                       layout,
-                                       preferences,
-                                       dispatcher,
-                                       {.contentIsPresent = [this] { return mediaPlaying; }},
-                                       continuous,
-                                       main};
+    IslandGestureController controller{
+        *store,     layout, preferences, dispatcher, {.contentIsPresent = [this] { return mediaPlaying; }},
+        continuous, main};
 };
 
 TEST_F(IslandGestureControllerTest, SwipesStartOnTheCompactFrameUnlessAPeekShows) {

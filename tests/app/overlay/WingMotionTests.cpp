@@ -116,7 +116,8 @@ TEST_F(WingMotionTest, TheArtworkFadesToANewTracksTile) {
     hub.set(track("a", MediaContent::PlayerState::paused));
     hub.finishArtwork(picture(Qt::red), "a");
     PeekCardView& card = peek();
-    card.setEvent(EventBuilder{.kind = HUDKind::media, .content = track("a", MediaContent::PlayerState::paused)}.build());
+    card.setEvent(
+        EventBuilder{.kind = HUDKind::media, .content = track("a", MediaContent::PlayerState::paused)}.build());
     EXPECT_FALSE(card.artwork().previous());
 
     hub.finishArtwork(picture(Qt::green), "a");
@@ -152,7 +153,8 @@ TEST_F(WingMotionTest, TheArtworkFadesToANewTracksTile) {
 TEST_F(WingMotionTest, ThePlayingBarsTickOnlyWhilePlayingAndShown) {
     hub.set(track("a", MediaContent::PlayerState::playing));
     PeekCardView& card = peek();
-    card.setEvent(EventBuilder{.kind = HUDKind::media, .content = track("a", MediaContent::PlayerState::playing)}.build());
+    card.setEvent(
+        EventBuilder{.kind = HUDKind::media, .content = track("a", MediaContent::PlayerState::playing)}.build());
     EXPECT_FALSE(card.barsLive());
     card.show();
     EXPECT_TRUE(card.barsLive());

@@ -28,15 +28,17 @@ using enum MediaProviderID;
 
 QVariantMap track(const QString& title, const QString& id) {
     return {{"xesam:title", title},
-             {"xesam:artist", QStringList{"Band", "Guest"}},
-             {"xesam:album", "LP"},
-             {"mpris:length", qlonglong{200'500'000}},
-             {"mpris:trackid", QVariant::fromValue(QDBusObjectPath(id))},
-             {"mpris:artUrl", "https://i.example/cover"}};
+            {"xesam:artist", QStringList{"Band", "Guest"}},
+            {"xesam:album", "LP"},
+            {"mpris:length", qlonglong{200'500'000}},
+            {"mpris:trackid", QVariant::fromValue(QDBusObjectPath(id))},
+            {"mpris:artUrl", "https://i.example/cover"}};
 }
 
 QVariantMap playing(const QString& title, const QString& id) {
-    return {{"PlaybackStatus", "Playing"}, {"Metadata", track(title, id)}, {"Position", qlonglong{12'500'000}},
+    return {{"PlaybackStatus", "Playing"},
+            {"Metadata", track(title, id)},
+            {"Position", qlonglong{12'500'000}},
             {"Shuffle", true}};
 }
 
@@ -69,8 +71,8 @@ protected:
             return AppleScriptFailure{};
         }
         auto running = std::async(std::launch::async, [&compiled] { return compiled->execute({}); });
-        EXPECT_TRUE(processEventsUntil(
-            [&] { return running.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        EXPECT_TRUE(
+            processEventsUntil([&] { return running.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
         return running.get();
     }
 

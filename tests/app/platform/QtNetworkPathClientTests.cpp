@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"unknownMedium", Reachability::Online, Medium::Unknown, false, {true, Interface::other, false}},
         PathCase{"site", Reachability::Site, Medium::WiFi, false, {false, Interface::none, false}},
         PathCase{"local", Reachability::Local, Medium::Ethernet, false, {false, Interface::none, false}},
-        PathCase{"disconnectedMetered", Reachability::Disconnected, Medium::Cellular, true,
-                 {false, Interface::none, true}},
+        PathCase{
+            "disconnectedMetered", Reachability::Disconnected, Medium::Cellular, true, {false, Interface::none, true}},
         PathCase{"unknownReachability", Reachability::Unknown, Medium::WiFi, false, {false, Interface::none, false}}),
     testing_support::CaseName());
 

@@ -22,18 +22,17 @@ TEST_P(ArtworkURLPolicyTests, permitsOnlyHttpsOnAnAllowedHostOrItsSubdomains) {
     EXPECT_EQ(ArtworkURLPolicy().permits(QUrl(GetParam().url)), GetParam().permitted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ArtworkURLPolicyTests,
-    ::testing::Values(PolicyCase{"https", "https://i.scdn.co/image/ab67", true},
-                      PolicyCase{"upperCaseScheme", "HTTPS://i.scdn.co/image/ab67", true},
-                      PolicyCase{"upperCaseHost", "https://MOSAIC.SCDN.CO/640/x", true},
-                      PolicyCase{"subdomain", "https://eu.i.scdn.co/image/ab67", true},
-                      PolicyCase{"plainHttp", "http://i.scdn.co/image/ab67", false},
-                      PolicyCase{"lettersInFront", "https://xi.scdn.co/image/ab67", false},
-                      PolicyCase{"otherHost", "https://i.scdn.co.example/image", false},
-                      PolicyCase{"fileURL", "file:///i.scdn.co/image", false},
-                      PolicyCase{"noScheme", "i.scdn.co/image/ab67", false}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ArtworkURLPolicyTests,
+                         ::testing::Values(PolicyCase{"https", "https://i.scdn.co/image/ab67", true},
+                                           PolicyCase{"upperCaseScheme", "HTTPS://i.scdn.co/image/ab67", true},
+                                           PolicyCase{"upperCaseHost", "https://MOSAIC.SCDN.CO/640/x", true},
+                                           PolicyCase{"subdomain", "https://eu.i.scdn.co/image/ab67", true},
+                                           PolicyCase{"plainHttp", "http://i.scdn.co/image/ab67", false},
+                                           PolicyCase{"lettersInFront", "https://xi.scdn.co/image/ab67", false},
+                                           PolicyCase{"otherHost", "https://i.scdn.co.example/image", false},
+                                           PolicyCase{"fileURL", "file:///i.scdn.co/image", false},
+                                           PolicyCase{"noScheme", "i.scdn.co/image/ab67", false}),
+                         testing_support::CaseName());
 
 // Downloads from a local HTTPS server on 127.0.0.1 with a certificate of the test's own, that host
 // being the one allowed, the cap lowered to 1000 bytes and the time-out to a fraction of a second.

@@ -25,8 +25,13 @@ protected:
     PlayerScriptsEngineTests() {
         system.update([](SimulatedSystemState& state) {
             state.applications.running = {"com.apple.Music", "com.spotify.client"};
-            const SimulatedTrack song{.name = "Song", .artist = "Band", .album = "LP", .durationSeconds = 200,
-                                      .id = "ID1", .artworkURL = "https://i.example/1", .artworkData = "PNG",
+            const SimulatedTrack song{.name = "Song",
+                                      .artist = "Band",
+                                      .album = "LP",
+                                      .durationSeconds = 200,
+                                      .id = "ID1",
+                                      .artworkURL = "https://i.example/1",
+                                      .artworkData = "PNG",
                                       .favorited = false};
             const SimulatedTrack other{.name = "Other", .durationSeconds = 100, .id = "ID2"};
             for (auto* player : {&state.players.music, &state.players.spotify}) {
@@ -87,7 +92,11 @@ TEST_F(PlayerScriptsEngineTests, readsTheStreamingPlayersTrackWithMillisecondsAn
 }
 
 TEST_F(PlayerScriptsEngineTests, keepsFieldsInPlaceWhenATitleHoldsSeparators) {
-    system.update([](SimulatedSystemState& state) { state.players.music.tracks[0].name = "A\x1f" "B\x1e"; });
+    system.update([](SimulatedSystemState& state) {
+        state.players.music.tracks[0].name =
+            "A\x1f"
+            "B\x1e";
+    });
     const auto result = fetch(MediaProviderID::appleMusic);
     ASSERT_EQ(result.kind(), MediaFetchResult::Case::snapshot);
     EXPECT_EQ(result.content()->content.title, "A B ");

@@ -88,17 +88,17 @@ TEST_P(ScriptedMediaProviderTest, RunsOnlyTheScriptsItMay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ScriptedMediaProviderTest,
-    ::testing::Values(
-        Case{"OpenAppOnARunningPlayer", MediaProviderID::spotify, true, MediaAction::openApp(),
-             MediaActionResult::success, std::nullopt},
-        Case{"StreamingFavouriteWhileRunning", MediaProviderID::spotify, true, MediaAction::setFavorite(true),
-             MediaActionResult::failed, std::nullopt},
-        Case{"StreamingFavouriteWhileNotRunning", MediaProviderID::spotify, false, MediaAction::setFavorite(true),
-             MediaActionResult::notRunning, std::nullopt},
-        Case{"SeekRoundsHalvesUp", MediaProviderID::appleMusic, true, MediaAction::seek(83.5),
-             MediaActionResult::success, "set player position to 84"},
-        Case{"InfiniteSeek", MediaProviderID::appleMusic, true,
-             MediaAction::seek(std::numeric_limits<double>::infinity()), MediaActionResult::failed, std::nullopt}),
+    ::testing::Values(Case{"OpenAppOnARunningPlayer", MediaProviderID::spotify, true, MediaAction::openApp(),
+                           MediaActionResult::success, std::nullopt},
+                      Case{"StreamingFavouriteWhileRunning", MediaProviderID::spotify, true,
+                           MediaAction::setFavorite(true), MediaActionResult::failed, std::nullopt},
+                      Case{"StreamingFavouriteWhileNotRunning", MediaProviderID::spotify, false,
+                           MediaAction::setFavorite(true), MediaActionResult::notRunning, std::nullopt},
+                      Case{"SeekRoundsHalvesUp", MediaProviderID::appleMusic, true, MediaAction::seek(83.5),
+                           MediaActionResult::success, "set player position to 84"},
+                      Case{"InfiniteSeek", MediaProviderID::appleMusic, true,
+                           MediaAction::seek(std::numeric_limits<double>::infinity()), MediaActionResult::failed,
+                           std::nullopt}),
     [](const auto& row) { return row.param.name; });
 
 // The players of the session bus are unknown to the workspace: each script is sent and the engine's guard

@@ -372,10 +372,9 @@ TEST_F(ActionDispatcherTest, TasksWithoutTheirSourceAndTheCalendarOpenTheirAppli
     workspace.defaultApplications = {"text/calendar"};
     perform(HUDActionKind::openTasks());
     perform(HUDActionKind::openCalendar());
-    EXPECT_EQ(workspace.requests,
-              (std::vector<Request>{{Request::Kind::openApplication, "com.apple.iCal"},
-                                    {Request::Kind::openApplication, "com.culturedcode.ThingsMac"},
-                                    {Request::Kind::openDefaultApplication, "text/calendar"}}))
+    EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "com.apple.iCal"},
+                                                        {Request::Kind::openApplication, "com.culturedcode.ThingsMac"},
+                                                        {Request::Kind::openDefaultApplication, "text/calendar"}}))
         << "the calendar is no longer installed";
 
     workspace.defaultApplications.clear();

@@ -58,7 +58,10 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     EXPECT_TRUE(hasLine(report, "Displays with an island: 1")) << report;
     EXPECT_TRUE(hasLine(report, "Notch detected: no")) << report;
     EXPECT_TRUE(hasLine(report, "  timer: active")) << report;
-    EXPECT_TRUE(hasLine(report, "Backends: audio output recording, sounds recording, power fake, wake fake, network fake, media players simulated")) << report;
+    EXPECT_TRUE(hasLine(report,
+                        "Backends: audio output recording, sounds recording, power fake, wake fake, network fake, "
+                        "media players simulated"))
+        << report;
     EXPECT_TRUE(hasLine(report, "  volume: active")) << report;
 }
 

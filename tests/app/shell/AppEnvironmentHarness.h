@@ -30,13 +30,13 @@
 #include "tests/support/FakeSleepWakeClient.h"
 #include "tests/support/FakeSystemAppearance.h"
 #include "tests/support/FakeWorkspaceEventsClient.h"
+#include "tests/support/QtApplication.h"
 #include "tests/support/RecordingAnnouncer.h"
 #include "tests/support/RecordingAudioOutputClient.h"
-#include "tests/support/QtApplication.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/support/RecordingFileSystemClient.h"
-#include "tests/support/RecordingSoundCueClient.h"
 #include "tests/support/RecordingOverlayPanelClient.h"
+#include "tests/support/RecordingSoundCueClient.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel::testing_support {

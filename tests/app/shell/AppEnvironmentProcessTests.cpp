@@ -18,8 +18,8 @@
 #include "core/settings/SettingsMigrator.h"
 #include "platform/FileDescriptor.h"
 #include "platform/LocalFileSystemClient.h"
-#include "tests/support/ProgramUnderTest.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/ProgramUnderTest.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/TestMprisPlayer.h"
 #include "tests/support/XvfbServer.h"
@@ -63,7 +63,8 @@ protected:
 
     // Runs the program with the arguments; headless, without a scenario it plays its built-in demo.
     void launch(const QStringList& arguments) {
-        launch(arguments, testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("offscreen")));
+        launch(arguments,
+               testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("offscreen")));
     }
     void launch(const QStringList& arguments, QProcessEnvironment environment) {
         environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
@@ -211,8 +212,8 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
 
     const std::string focusLine = " focus focus.state\n";
     ASSERT_TRUE(waitForText(focusLine, 30000)) << output;
-    ASSERT_TRUE(waitForOutput([&] { return output.find(focusLine, output.find(focusLine) + 1) != std::string::npos; },
-                              30000))
+    ASSERT_TRUE(
+        waitForOutput([&] { return output.find(focusLine, output.find(focusLine) + 1) != std::string::npos; }, 30000))
         << output;
 
     terminate();
@@ -246,8 +247,8 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheLowBatteryWarningLowPowerModeAndANe
     ASSERT_TRUE(waitForText(" power power.state\n", 20000)) << output;
     ASSERT_TRUE(waitForText(" connectivity connectivity.default\n", 20000)) << output;
     const auto firstPower = output.find(" power power.state\n");
-    ASSERT_TRUE(waitForOutput([&] { return output.find(" power power.state\n", firstPower + 1) != std::string::npos; },
-                              20000))
+    ASSERT_TRUE(
+        waitForOutput([&] { return output.find(" power power.state\n", firstPower + 1) != std::string::npos; }, 20000))
         << output;
 
     terminate();
@@ -333,13 +334,12 @@ TEST_P(DesktopRunPlayerTest, ShowsTheTrackThePlayerOnTheSessionBusPlays) {
     EXPECT_EQ(output, "") << "only a headless run reports on standard output";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Players, DesktopRunPlayerTest,
-    testing::Values(DesktopPlayerCase{"org.mpris.MediaPlayer2.testplayer",
-                                      R"({"sources": {"appleMusicEnabled": true}})", "appleMusic"},
-                    DesktopPlayerCase{"org.mpris.MediaPlayer2.spotify",
-                                      R"({"sources": {"spotifyEnabled": true}})", "spotify"}),
-    [](const auto& row) { return std::string(row.param.provider); });
+INSTANTIATE_TEST_SUITE_P(Players, DesktopRunPlayerTest,
+                         testing::Values(DesktopPlayerCase{"org.mpris.MediaPlayer2.testplayer",
+                                                           R"({"sources": {"appleMusicEnabled": true}})", "appleMusic"},
+                                         DesktopPlayerCase{"org.mpris.MediaPlayer2.spotify",
+                                                           R"({"sources": {"spotifyEnabled": true}})", "spotify"}),
+                         [](const auto& row) { return std::string(row.param.provider); });
 
 TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
     start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});

@@ -13,7 +13,10 @@ namespace {
 using State = CalendarHub::SourceState;
 
 CalendarContent standup() {
-    return {.eventIdentifier = "e1", .title = "Caf\xC3\xA9 standup", .startDate = Date{600}, .endDate = Date{1800},
+    return {.eventIdentifier = "e1",
+            .title = "Caf\xC3\xA9 standup",
+            .startDate = Date{600},
+            .endDate = Date{1800},
             .calendarColorHex = "#FF9500"};
 }
 
@@ -39,12 +42,9 @@ TEST(CalendarHubTest, UpcomingNotifiesOnlyWhenAnEventChanges) {
     CalendarContent later = standup();
     later.endDate = Date{1801};
     const std::vector<UpcomingWrite> cases{
-        {"the same list", {standup()}, false},
-        {"the title in another Unicode form", {decomposed}, false},
-        {"one colour changed", {recoloured}, true},
-        {"one end a second later", {later}, true},
-        {"one more event", {standup(), later}, true},
-        {"no events", {}, true},
+        {"the same list", {standup()}, false},        {"the title in another Unicode form", {decomposed}, false},
+        {"one colour changed", {recoloured}, true},   {"one end a second later", {later}, true},
+        {"one more event", {standup(), later}, true}, {"no events", {}, true},
     };
     for (const UpcomingWrite& write : cases) {
         SCOPED_TRACE(write.name);

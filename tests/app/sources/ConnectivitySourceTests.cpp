@@ -147,11 +147,11 @@ TEST_P(ConnectivityChangeTest, AnyDifferenceIsAChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ConnectivityChangeTest,
-    ::testing::Values(ChangeCase{"WiFiToWired", {.isOnline = true, .interface = Interface::wired}},
-                      ChangeCase{"OnlyExpensive", {.isOnline = true, .interface = Interface::wifi, .isExpensive = true}},
-                      ChangeCase{"OnlyConstrained",
-                                 {.isOnline = true, .interface = Interface::wifi, .isConstrained = true}},
-                      ChangeCase{"Cellular", {.isOnline = true, .interface = Interface::cellular}}),
+    ::testing::Values(
+        ChangeCase{"WiFiToWired", {.isOnline = true, .interface = Interface::wired}},
+        ChangeCase{"OnlyExpensive", {.isOnline = true, .interface = Interface::wifi, .isExpensive = true}},
+        ChangeCase{"OnlyConstrained", {.isOnline = true, .interface = Interface::wifi, .isConstrained = true}},
+        ChangeCase{"Cellular", {.isOnline = true, .interface = Interface::cellular}}),
     testing_support::CaseName());
 
 TEST_F(ConnectivitySourceTest, StoppingDuringTheWaitPublishesNothingAndLaterPathsAreIgnored) {

@@ -100,8 +100,7 @@ struct AddressCase {
 };
 using testing_support::PrintTo;
 
-class StreamingAddressTest : public MediaSourceArtworkStoreTest,
-                             public ::testing::WithParamInterface<AddressCase> {};
+class StreamingAddressTest : public MediaSourceArtworkStoreTest, public ::testing::WithParamInterface<AddressCase> {};
 
 TEST_P(StreamingAddressTest, OnlyAnAllowedAddressIsDownloadedAndARefusedOneEndsUnavailableAfterTheRetry) {
     const AddressCase& row = GetParam();
@@ -116,13 +115,14 @@ TEST_P(StreamingAddressTest, OnlyAnAllowedAddressIsDownloadedAndARefusedOneEndsU
     EXPECT_EQ(streamingPlayer->artworkFetches, 0) << "an address is never replaced by the player's bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, StreamingAddressTest,
-    ::testing::Values(
-        AddressCase{"allowed", "https://i.scdn.co/image/s", 1, Phase::ready("s"), Phase::ready("s")},
-        AddressCase{"plainHTTP", "http://i.scdn.co/image/s", 0, Phase::loading("s"), Phase::unavailable("s")},
-        AddressCase{"lookAlikeHost", "https://xi.scdn.co/image/s", 0, Phase::loading("s"), Phase::unavailable("s")}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Addresses, StreamingAddressTest,
+                         ::testing::Values(AddressCase{"allowed", "https://i.scdn.co/image/s", 1, Phase::ready("s"),
+                                                       Phase::ready("s")},
+                                           AddressCase{"plainHTTP", "http://i.scdn.co/image/s", 0, Phase::loading("s"),
+                                                       Phase::unavailable("s")},
+                                           AddressCase{"lookAlikeHost", "https://xi.scdn.co/image/s", 0,
+                                                       Phase::loading("s"), Phase::unavailable("s")}),
+                         testing_support::CaseName());
 
 TEST_F(MediaSourceArtworkStoreTest, ADownloadOvertakenByANewTrackIsNeitherDecodedNorKept) {
     const std::string first = "https://i.scdn.co/image/a";

@@ -69,7 +69,8 @@ TEST_F(MediaSourceCommandTest, CommandsGoToTheCurrentPlayerElseTheFirstEnabledOn
         std::size_t musicCommands;
         std::size_t streamingCommands;
     };
-    for (const Case& c : {Case{true, true, false, 1, 0}, Case{false, true, false, 0, 1}, Case{true, true, true, 0, 1}}) {
+    for (const Case& c :
+         {Case{true, true, false, 1, 0}, Case{false, true, false, 0, 1}, Case{true, true, true, 0, 1}}) {
         musicPlayer->performed.clear();
         streamingPlayer->performed.clear();
         streamingPlayer->answer = c.streamingPlays ? snapshot(track(streaming, "s", State::playing))

@@ -140,9 +140,7 @@ protected:
     }
     void advanceMilliseconds(std::int64_t ms) { advance(Duration::milliseconds(ms)); }
     const std::optional<MediaContent>& shown() const { return source->hub().content().value(); }
-    std::optional<std::string> shownKey() const {
-        return shown() ? std::optional(shown()->trackKey) : std::nullopt;
-    }
+    std::optional<std::string> shownKey() const { return shown() ? std::optional(shown()->trackKey) : std::nullopt; }
     MediaHub::ActionPhase actionPhase() const { return source->hub().actionPhase().value(); }
     MediaHub::ArtworkPhase artworkPhase() const { return source->hub().artworkPhase().value(); }
     std::size_t announcements() const { return received->events.size(); }

@@ -28,8 +28,8 @@ using testing_support::writeFile;
 constexpr double wallNow1970 = 1'700'000'000;
 constexpr double wallNow = wallNow1970 - 978'307'200;
 
-using testing_support::Stream;
 using testing_support::collect;
+using testing_support::Stream;
 
 class TimerSourceTest : public ::testing::Test {
 protected:

@@ -8,9 +8,9 @@
 
 namespace nimbrel {
 
-// The tests' own X server (testing_support::ownXvfbDisplay), with Qt on it, and a second connection of the test's own that plays the
-// window manager and the user's hands: it sets root window properties, makes windows and sends
-// input through the test extension.
+// The tests' own X server (testing_support::ownXvfbDisplay), with Qt on it, and a second connection of the test's own
+// that plays the window manager and the user's hands: it sets root window properties, makes windows and sends input
+// through the test extension.
 class X11TestDesktop {
 public:
     X11TestDesktop();

@@ -35,9 +35,9 @@ TEST_P(UnsafeIdentifierTests, dropTheScriptAndOnlyAnswerTheMissingReply) {
     EXPECT_FALSE(isGuardableBundleIdentifier(GetParam().identifier));
     EXPECT_EQ(guardingRunningApplication("do shell script", GetParam().identifier, MissingApplicationReply::empty),
               "return \"\"");
-    EXPECT_EQ(guardingRunningApplication("do shell script", GetParam().identifier,
-                                         MissingApplicationReply::notRunningToken),
-              "return \"nimbrel.player.not-running\"");
+    EXPECT_EQ(
+        guardingRunningApplication("do shell script", GetParam().identifier, MissingApplicationReply::notRunningToken),
+        "return \"nimbrel.player.not-running\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Identifiers, UnsafeIdentifierTests,
@@ -50,8 +50,15 @@ INSTANTIATE_TEST_SUITE_P(Identifiers, UnsafeIdentifierTests,
                          testing_support::CaseName());
 
 TEST(MediaReplyJoinerTests, joinsFieldsAndTurnsSeparatorsInsideThemIntoSpaces) {
-    const std::vector<std::string> fields{"playing", "A\x1f" "B", "C\x1e", "", "1"};
-    EXPECT_EQ(joinMediaReply(fields), "playing\x1f" "A B\x1f" "C \x1f\x1f" "1");
+    const std::vector<std::string> fields{"playing",
+                                          "A\x1f"
+                                          "B",
+                                          "C\x1e", "", "1"};
+    EXPECT_EQ(joinMediaReply(fields),
+              "playing\x1f"
+              "A B\x1f"
+              "C \x1f\x1f"
+              "1");
     EXPECT_EQ(joinMediaReply(std::vector<std::string>{}), "");
     EXPECT_EQ(joinMediaReply(std::vector<std::string>{"\x1f"}), " ");
 }

@@ -12,8 +12,8 @@
 namespace nimbrel {
 namespace {
 
-using testing_support::PrintTo;
 using PlayerScripts::PlayerScript;
+using testing_support::PrintTo;
 
 struct SeekCase {
     const char* name;
@@ -117,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Action::failed},
         RunCase{"performed", std::optional(performed), Fetch::failed, Action::success},
         RunCase{"performedWithLineBreak", std::optional(performed + "\n"), Fetch::failed, Action::failed},
-        RunCase{"unsupported", std::optional<std::string>("nimbrel.player.unsupported"), Fetch::failed,
-                Action::failed},
+        RunCase{"unsupported", std::optional<std::string>("nimbrel.player.unsupported"), Fetch::failed, Action::failed},
         RunCase{"stopped", std::optional<std::string>(" stopped\n"), Fetch::stopped, Action::failed}),
     testing_support::CaseName());
 

@@ -23,17 +23,21 @@ int main(int argc, char* argv[]) {
     const std::string systemBus = argv[1];
     QDBusConnection system = QDBusConnection::connectToBus(QString::fromStdString(systemBus), "power");
     QDBusConnection session = QDBusConnection::connectToBus(QString::fromUtf8(argv[2]), "notifications");
-    PropertiesObject device{system, QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice"),
-                            QStringLiteral("org.freedesktop.UPower.Device"),
-                            {{QStringLiteral("IsPresent"), true},
-                             {QStringLiteral("Percentage"), 64.0},
-                             {QStringLiteral("State"), 2u}}};
-    PropertiesObject upower{system, QStringLiteral("/org/freedesktop/UPower"), QStringLiteral("org.freedesktop.UPower"),
+    PropertiesObject device{
+        system,
+        QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice"),
+        QStringLiteral("org.freedesktop.UPower.Device"),
+        {{QStringLiteral("IsPresent"), true}, {QStringLiteral("Percentage"), 64.0}, {QStringLiteral("State"), 2u}}};
+    PropertiesObject upower{system,
+                            QStringLiteral("/org/freedesktop/UPower"),
+                            QStringLiteral("org.freedesktop.UPower"),
                             {{QStringLiteral("OnBattery"), true}}};
-    PropertiesObject profiles{system, QStringLiteral("/net/hadess/PowerProfiles"),
+    PropertiesObject profiles{system,
+                              QStringLiteral("/net/hadess/PowerProfiles"),
                               QStringLiteral("net.hadess.PowerProfiles"),
                               {{QStringLiteral("ActiveProfile"), QStringLiteral("balanced")}}};
-    PropertiesObject notifications{session, QStringLiteral("/org/freedesktop/Notifications"),
+    PropertiesObject notifications{session,
+                                   QStringLiteral("/org/freedesktop/Notifications"),
                                    QStringLiteral("org.freedesktop.Notifications"),
                                    {{QStringLiteral("Inhibited"), false}}};
     const bool registered =
