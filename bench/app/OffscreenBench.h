@@ -9,13 +9,15 @@
 
 namespace nimbrel::bench {
 
+// The application is never destroyed: at exit Qt's own state, made after it, goes first, and the input
+// devices a benchmark's events made would then crash the application's end.
 inline QApplication& application() {
     static int argc = 1;
     static char name[] = "nimbrel_bench";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* const app = new QApplication(argc, argv);
+    return *app;
 }
 
 class StillSystem final : public SystemAppearanceClient {
