@@ -19,6 +19,32 @@ if(NIMBREL_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
     ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
+# Unity builds: most of a file's compile time goes to the standard, Qt and GoogleTest headers it reads,
+# so each target compiles its .cpp files in batches, one translation unit per batch. A file's own
+# names at namespace scope (anonymous namespace included) must therefore not collide with those of the
+# other files of its target; docs/architecture.md says how a file opts out.
+option(NIMBREL_UNITY "Compile the files of each library and test executable in batches" ON)
+set(NIMBREL_UNITY_BATCH_SIZE 12 CACHE STRING "How many .cpp files one unity batch holds")
+
+# nimbrel_unity(<target>)
+# Compiles <target>'s files in batches when unity builds are on.
+# In a batch GCC sees each file as included, not as the main file, so it reports a type without linkage
+# inside a coroutine's or lambda's type (-Wsubobject-linkage) as it would in a shared header.
+function(nimbrel_unity target)
+  if(NIMBREL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NIMBREL_UNITY_BATCH_SIZE})
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# nimbrel_test_debug_info(<target>)
+# Test code keeps line tables only (-g1) where the build asks for debug information: a stack trace, the
+# sanitizers' included, still names file and line, and the compiler and linker handle a fraction of the
+# debug information.
+function(nimbrel_test_debug_info target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+endfunction()
+
 # lld links the test executables, each over most of the static libraries, in a fraction of the time the
 # default linker takes; the default one serves where lld is missing.
 include(CheckLinkerFlag)
@@ -102,6 +128,9 @@ function(nimbrel_precompiled_headers target kind)
       target_link_libraries(${owner} PRIVATE ${links})
     endif()
     nimbrel_warnings(${owner})
+    if(ARG_TESTS)
+      nimbrel_test_debug_info(${owner})
+    endif()
     target_precompile_headers(${owner} PRIVATE ${headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${owner})
@@ -119,6 +148,7 @@ function(nimbrel_folder_library name folder)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     nimbrel_warnings(${name})
+    nimbrel_unity(${name})
     nimbrel_layer_kind(kind ${ARG_DEPS})
     nimbrel_precompiled_headers(${name} ${kind})
   else()
@@ -129,20 +159,39 @@ function(nimbrel_folder_library name folder)
 endfunction()
 
 # nimbrel_folder_tests(<name> <folder> [DEPS <targets>...] [ENVIRONMENT <VAR=value>...])
-# One GoogleTest executable from every .cpp in <folder>, registered with CTest test by test. Every test
-# executable links the Qt-free test support (tests/support); the tests of the Qt layers add its Qt part.
+# One GoogleTest executable from every *Tests.cpp in <folder>, registered with CTest test by test. The
+# folder's other .cpp files (fixtures, test servers) are compiled once into the object library
+# <name>_support, which the executable links and the tests of other folders may name in their DEPS.
+# Every test executable links the Qt-free test support (tests/support); the tests of the Qt layers add
+# its Qt part.
 function(nimbrel_folder_tests name folder)
   cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  file(GLOB sources CONFIGURE_DEPENDS "${folder}/*Tests.cpp")
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} nimbrel_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  nimbrel_warnings(${name})
+  file(GLOB support_sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  list(REMOVE_ITEM support_sources ${sources})
+  set(links ${ARG_DEPS} nimbrel_test_support GTest::gtest GTest::gmock)
   nimbrel_layer_kind(kind ${ARG_DEPS})
-  nimbrel_precompiled_headers(${name} ${kind} TESTS)
+  set(targets ${name})
+  if(support_sources)
+    add_library(${name}_support OBJECT ${support_sources})
+    target_link_libraries(${name}_support PUBLIC ${links})
+    list(APPEND targets ${name}_support)
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${links} GTest::gtest_main)
+  if(support_sources)
+    target_link_libraries(${name} PRIVATE ${name}_support)
+  endif()
+  foreach(target ${targets})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    nimbrel_warnings(${target})
+    nimbrel_test_debug_info(${target})
+    nimbrel_unity(${target})
+    nimbrel_precompiled_headers(${target} ${kind} TESTS)
+  endforeach()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()

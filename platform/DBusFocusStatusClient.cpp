@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QTimer>
 
+#include "platform/DBusProperties.h"
 #include "platform/DBusServiceQuery.h"
 
 namespace nimbrel {
@@ -17,7 +18,6 @@ namespace nimbrel {
 namespace {
 
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString inhibitedProperty = QStringLiteral("Inhibited");
 
 // A bound on how long a silent server keeps the value unknown.
@@ -40,8 +40,8 @@ DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)
     : bus_(std::move(bus)),
       serviceWatcher_(new QDBusServiceWatcher(QString::fromLatin1(serviceName), bus_,
                                               QDBusServiceWatcher::WatchForOwnerChange, this)) {
-    bus_.connect(QString::fromLatin1(serviceName), objectPath, propertiesInterface, QStringLiteral("PropertiesChanged"),
-                 this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    bus_.connect(QString::fromLatin1(serviceName), objectPath, dbusPropertiesInterface,
+                 QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 inhibited_.reset();
@@ -53,7 +53,7 @@ DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)
 }
 
 DBusFocusStatusClient::~DBusFocusStatusClient() {
-    bus_.disconnect(QString::fromLatin1(serviceName), objectPath, propertiesInterface,
+    bus_.disconnect(QString::fromLatin1(serviceName), objectPath, dbusPropertiesInterface,
                     QStringLiteral("PropertiesChanged"), this,
                     SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
 }
@@ -77,7 +77,7 @@ void DBusFocusStatusClient::propertiesChanged(const QString& interface, const QV
 
 void DBusFocusStatusClient::refresh() {
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), objectPath,
-                                                       propertiesInterface, QStringLiteral("Get"));
+                                                       dbusPropertiesInterface, QStringLiteral("Get"));
     call << QString::fromLatin1(serviceName) << inhibitedProperty;
     const int request = ++request_;
     auto* const watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, callTimeoutMilliseconds), this);

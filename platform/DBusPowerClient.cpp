@@ -8,15 +8,15 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 
+#include "platform/DBusProperties.h"
 #include "platform/DBusServiceQuery.h"
 
 namespace nimbrel {
 
 namespace {
 
-constexpr const char* propertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr const char* propertiesChangedSignal = "PropertiesChanged";
-constexpr int callTimeoutMilliseconds = 1000;
+constexpr int powerCallTimeoutMilliseconds = 1000;
 
 // One object whose properties the client follows.
 struct Watched {
@@ -82,7 +82,7 @@ bool DBusPowerClient::installChangeNotifications() {
     bool connected = bus_.isConnected();
     for (const Watched& object : watched) {
         connected = bus_.connect(QLatin1String(object.service), QLatin1String(object.path),
-                                 QLatin1String(propertiesInterface), QLatin1String(propertiesChangedSignal), this,
+                                 QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
                                  SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
                     connected;
     }
@@ -96,8 +96,8 @@ Subscription DBusPowerClient::addChangeObserver(std::function<void()> observer) 
 
 void DBusPowerClient::disconnectSignals() {
     for (const Watched& object : watched) {
-        bus_.disconnect(QLatin1String(object.service), QLatin1String(object.path), QLatin1String(propertiesInterface),
-                        QLatin1String(propertiesChangedSignal), this,
+        bus_.disconnect(QLatin1String(object.service), QLatin1String(object.path),
+                        QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
                         SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
 }
@@ -107,10 +107,10 @@ void DBusPowerClient::readAllProperties() {
     for (std::size_t index = 0; index < watched.size(); ++index) {
         const Watched& object = watched[index];
         QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(object.service), QLatin1String(object.path),
-                                                           QLatin1String(propertiesInterface),
+                                                           QLatin1String(dbusPropertiesInterface),
                                                            QStringLiteral("GetAll"));
         call << QLatin1String(object.interface);
-        const QDBusReply<QVariantMap> reply = bus_.call(call, QDBus::Block, callTimeoutMilliseconds);
+        const QDBusReply<QVariantMap> reply = bus_.call(call, QDBus::Block, powerCallTimeoutMilliseconds);
         properties_[index] = reply.isValid() ? reply.value() : QVariantMap();
     }
 }

@@ -7,6 +7,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include "platform/DBusProperties.h"
+
 namespace nimbrel {
 
 namespace {
@@ -14,7 +16,6 @@ namespace {
 const QString managerPath = QStringLiteral("/org/freedesktop/login1");
 const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
 const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // Runs `handle` with the reply when the call ends, on this object's thread.
 template <typename Reply, typename Handler>
@@ -46,14 +47,14 @@ LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onE
 void LogindSessionBackend::sessionFound(const QString& path) {
     sessionPath_ = path;
     // Changes are heard before the first read, so that none falls between the two.
-    bus_.connect(QString::fromLatin1(service), sessionPath_, propertiesInterface, QStringLiteral("PropertiesChanged"),
-                 this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    bus_.connect(QString::fromLatin1(service), sessionPath_, dbusPropertiesInterface,
+                 QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     readProperties();
 }
 
 void LogindSessionBackend::readProperties() {
     QDBusMessage getAll = QDBusMessage::createMethodCall(QString::fromLatin1(service), sessionPath_,
-                                                         propertiesInterface, QStringLiteral("GetAll"));
+                                                         dbusPropertiesInterface, QStringLiteral("GetAll"));
     getAll << sessionInterface;
     whenAnswered<QDBusPendingReply<QVariantMap>>(this, bus_.asyncCall(getAll),
                                                  [this](const QDBusPendingReply<QVariantMap>& reply) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/media/AppleScriptRunError.h"
+#include "platform/DBusProperties.h"
 
 namespace nimbrel {
 
@@ -15,7 +16,6 @@ namespace {
 
 const QString playerPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString playerPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
 
 QString uniqueConnectionName() {
@@ -99,9 +99,10 @@ std::optional<QString> MprisPlayerBus::playerName(bool streaming, int timeoutMs)
     }
     std::sort(players.begin(), players.end());
     for (const QString& player : players) {
-        const QDBusMessage status = call(QDBusMessage::createMethodCall(player, playerPath, propertiesInterface, "Get")
-                                             << playerInterface << QStringLiteral("PlaybackStatus"),
-                                         timeoutMs);
+        const QDBusMessage status =
+            call(QDBusMessage::createMethodCall(player, playerPath, dbusPropertiesInterface, "Get")
+                     << playerInterface << QStringLiteral("PlaybackStatus"),
+                 timeoutMs);
         if (status.type() == QDBusMessage::ReplyMessage && !status.arguments().isEmpty() &&
             status.arguments().constFirst().value<QDBusVariant>().variant().toString() == "Playing") {
             return player;
@@ -112,7 +113,7 @@ std::optional<QString> MprisPlayerBus::playerName(bool streaming, int timeoutMs)
 
 MprisPlayerBus::CallResult<QVariantMap> MprisPlayerBus::playerProperties(const QString& player, int timeoutMs) const {
     const QDBusMessage reply =
-        call(QDBusMessage::createMethodCall(player, playerPath, propertiesInterface, "GetAll") << playerInterface,
+        call(QDBusMessage::createMethodCall(player, playerPath, dbusPropertiesInterface, "GetAll") << playerInterface,
              timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         return errorOf(reply);
@@ -138,7 +139,7 @@ MprisPlayerBus::CallResult<std::monostate> MprisPlayerBus::callPlayer(const QStr
 MprisPlayerBus::CallResult<std::monostate> MprisPlayerBus::setPlayerProperty(const QString& player, const QString& name,
                                                                              const QVariant& value,
                                                                              int timeoutMs) const {
-    const QDBusMessage reply = call(QDBusMessage::createMethodCall(player, playerPath, propertiesInterface, "Set")
+    const QDBusMessage reply = call(QDBusMessage::createMethodCall(player, playerPath, dbusPropertiesInterface, "Set")
                                         << playerInterface << name << QVariant::fromValue(QDBusVariant(value)),
                                     timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {

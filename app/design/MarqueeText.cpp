@@ -16,7 +16,7 @@ namespace nimbrel {
 namespace {
 
 // At most 30 frames a second while scrolling.
-constexpr int frameIntervalMilliseconds = 34;
+constexpr int marqueeFrameIntervalMilliseconds = 34;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ MarqueeText::MarqueeText(const AppearanceModel& appearance, const WallClock& wal
     : QWidget(parent), appearance_(appearance), wallClock_(wallClock), text_(text), font_(font), color_(color) {
     setAccessibleName(text_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    frameTimer_.setInterval(frameIntervalMilliseconds);
+    frameTimer_.setInterval(marqueeFrameIntervalMilliseconds);
     connect(&frameTimer_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     intensityObservation_ = appearance_.animationIntensity().addObserver([this](AnimationIntensity) { updateMode(); });
     reduceMotionObservation_ = appearance_.reduceMotion().addObserver([this](bool) { updateMode(); });

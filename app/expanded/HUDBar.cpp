@@ -21,7 +21,7 @@ void fillCapsule(QPainter& painter, const QRectF& rect, const RGBAColor& color) 
     painter.fillPath(capsule, toQColor(color));
 }
 
-int points(double length) {
+int ceiledPoints(double length) {
     return static_cast<int>(std::ceil(length > 0 ? std::min(length, double(QWIDGETSIZE_MAX)) : 0));
 }
 
@@ -35,9 +35,9 @@ HUDBar::HUDBar(double value, const RGBAColor& tint, double height, QWidget* pare
 
 void HUDBar::setLengths(double minimumWidth, double maximumWidth, double height) {
     height_ = height > 0 ? height : 0;
-    setMinimumWidth(points(minimumWidth));
-    setMaximumWidth(std::max(points(maximumWidth), minimumSize().width()));
-    setFixedHeight(points(height_));
+    setMinimumWidth(ceiledPoints(minimumWidth));
+    setMaximumWidth(std::max(ceiledPoints(maximumWidth), minimumSize().width()));
+    setFixedHeight(ceiledPoints(height_));
     update();
 }
 
@@ -46,7 +46,7 @@ double HUDBar::fillWidth() const {
 }
 
 QSize HUDBar::sizeHint() const {
-    return {std::max(minimumWidth(), points(height_)), points(height_)};
+    return {std::max(minimumWidth(), ceiledPoints(height_)), ceiledPoints(height_)};
 }
 
 void HUDBar::paintEvent(QPaintEvent*) {

@@ -1,7 +1,5 @@
 #include "app/expanded/MediaDuoView.h"
 
-#include <cmath>
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -13,6 +11,8 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
+#include "app/design/WholePoints.h"
+#include "app/expanded/BareLayout.h"
 #include "app/expanded/CalendarDate.h"
 #include "app/expanded/CalendarGlanceView.h"
 #include "app/expanded/CurrentCalendar.h"
@@ -24,19 +24,6 @@
 #include "app/sources/CalendarHub.h"
 
 namespace nimbrel {
-namespace {
-
-int points(double length) {
-    return static_cast<int>(std::lround(length));
-}
-
-QBoxLayout* bareLayout(QBoxLayout* layout, double spacing) {
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(points(spacing));
-    return layout;
-}
-
-}  // namespace
 
 MediaDuoView::MediaDuoView(const ExpandedHUDEnvironment& environment, const MediaContent& media, QWidget* parent)
     : QWidget(parent), environment_(environment), media_(media) {
@@ -66,10 +53,10 @@ void MediaDuoView::build() {
     body_ = new QWidget(this);
     auto* row = bareLayout(new QHBoxLayout(body_), 0);
     mediaCard_ = new MediaView(environment_.moduleViews(), media_, ModuleVariant::full, MediaCardStyle::duo, body_);
-    mediaCard_->setFixedWidth(points(metrics_.mediaColumnWidth));
+    mediaCard_->setFixedWidth(wholePoints(metrics_.mediaColumnWidth));
     row->addWidget(mediaCard_, 0, Qt::AlignLeft | Qt::AlignTop);
     // The separator is painted by the card itself, between the two columns.
-    row->addSpacing(points(2 * metrics_.separatorHorizontal + 1));
+    row->addSpacing(wholePoints(2 * metrics_.separatorHorizontal + 1));
 
     auto* column = new QWidget(body_);
     columnLayout_ = bareLayout(new QVBoxLayout(column), metrics_.columnSpacing);
@@ -79,7 +66,7 @@ void MediaDuoView::build() {
                                        CalendarDate::fromWallInstant(environment_.wallClock.now()), column);
     header->addWidget(dateTile_, 0, Qt::AlignVCenter);
     columnLayout_->addLayout(header);
-    columnLayout_->addSpacing(points(metrics_.headerGap));
+    columnLayout_->addSpacing(wholePoints(metrics_.headerGap));
     columnLayout_->addStretch(1);
     row->addWidget(column, 1, Qt::AlignTop);
     layout()->addWidget(body_);
@@ -136,7 +123,7 @@ QWidget* MediaDuoView::buildEvents(QWidget* parent) {
         QPalette palette = overflow_->palette();
         palette.setColor(QPalette::WindowText, toQColor(DesignTokens::textTertiary));
         overflow_->setPalette(palette);
-        overflow_->setContentsMargins(points(metrics_.overflowIndent), 0, 0, 0);
+        overflow_->setContentsMargins(wholePoints(metrics_.overflowIndent), 0, 0, 0);
         stack->addWidget(overflow_);
     }
     return list;

@@ -1,7 +1,5 @@
 #include "app/expanded/MediaView.h"
 
-#include <cmath>
-
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -19,6 +17,8 @@
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
+#include "app/design/WholePoints.h"
+#include "app/expanded/BareLayout.h"
 #include "app/expanded/ContentScale.h"
 #include "app/expanded/MediaArtworkView.h"
 #include "app/expanded/MediaCardAccessibility.h"
@@ -36,22 +36,12 @@ namespace {
 
 constexpr int indicatorCount = 5;
 
-int points(double length) {
-    return static_cast<int>(std::lround(length));
-}
-
 MediaElidedLabel* plainLabel(const QString& text, const QFont& font, const RGBAColor& color, QWidget* parent) {
     auto* label = new MediaElidedLabel(text, font, parent);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, toQColor(color));
     label->setPalette(palette);
     return label;
-}
-
-QBoxLayout* bareLayout(QBoxLayout* layout, double spacing) {
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(points(spacing));
-    return layout;
 }
 
 // A context menu item's symbol, drawn from the catalogue in the menu's text colour at its icon size.
@@ -303,13 +293,13 @@ QWidget* MediaView::buildFull() {
     }
     if (!track.artist.empty()) column->addWidget(artistLine(track, titles));
     headLine->addWidget(titles, 1, Qt::AlignBottom);
-    headLine->addSpacing(points(8 * m));
-    headLine->addWidget(playingBars(m, QMargins(0, 0, points(3 * m), 0), head), 0, Qt::AlignVCenter);
-    head->setFixedHeight(points(54 * m));
+    headLine->addSpacing(wholePoints(8 * m));
+    headLine->addWidget(playingBars(m, QMargins(0, 0, wholePoints(3 * m), 0), head), 0, Qt::AlignVCenter);
+    head->setFixedHeight(wholePoints(54 * m));
     stack->addWidget(head);
 
     if (QWidget* row = position(11, card)) {
-        stack->addSpacing(points(12 * m));
+        stack->addSpacing(wholePoints(12 * m));
         stack->addWidget(row);
     }
     // The feedback line lies over the top of the transport row's padding, across the card's width.
@@ -318,7 +308,7 @@ QWidget* MediaView::buildFull() {
     layers->setStackingMode(QStackedLayout::StackAll);
     auto* buttons = new QWidget(controls);
     auto* buttonsStack = bareLayout(new QVBoxLayout(buttons), 0);
-    buttonsStack->addSpacing(points(10 * m));
+    buttonsStack->addSpacing(wholePoints(10 * m));
     buttonsStack->addWidget(transport(MediaCardPresentation::transportRow(track, m), 270 * m, 44 * m, buttons));
     auto* line = new QWidget(controls);
     auto* lineStack = bareLayout(new QVBoxLayout(line), 0);
@@ -347,11 +337,11 @@ QWidget* MediaView::buildDuo() {
     titleMarquee_ = new MarqueeText(
         environment_.appearance, *environment_.wallClock, MediaCardPresentation::duoTitle(track),
         scaledMediaFont(environment_.appearance, 12.5, QFont::DemiBold), DesignTokens::textPrimary, titles);
-    titleMarquee_->setFixedHeight(points(16 * m));
+    titleMarquee_->setFixedHeight(wholePoints(16 * m));
     column->addWidget(titleMarquee_);
     if (!track.artist.empty()) {
         column->addWidget(artistLine(track, titles));
-        artistMarquee_->setFixedHeight(points(14 * m));
+        artistMarquee_->setFixedHeight(wholePoints(14 * m));
     }
     headLine->addWidget(titles, 1);
     stack->addWidget(head);
@@ -388,21 +378,21 @@ QWidget* MediaView::transport(const std::vector<MediaTransportSlot>& slotList, d
         } else {
             placed = new QWidget(block);
             placed->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-            placed->setFixedSize(points(slot.diameter), points(slot.diameter));
+            placed->setFixedSize(wholePoints(slot.diameter), wholePoints(slot.diameter));
         }
         slots_.push_back(placed);
         buttons_.push_back(button);
         line->addWidget(placed, 1, Qt::AlignCenter);
     }
     if (blockWidth > 0) {
-        block->setFixedWidth(points(blockWidth));
+        block->setFixedWidth(wholePoints(blockWidth));
         outer->addStretch(1);
         outer->addWidget(block);
-        outer->addSpacing(points(16 * mediaScale(environment_.appearance.sizeScale().value())));
+        outer->addSpacing(wholePoints(16 * mediaScale(environment_.appearance.sizeScale().value())));
     } else {
         outer->addWidget(block, 1);
     }
-    row->setFixedHeight(points(height));
+    row->setFixedHeight(wholePoints(height));
     return row;
 }
 

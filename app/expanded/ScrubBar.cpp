@@ -18,7 +18,7 @@ namespace {
 constexpr RGBAColor trackColor = RGBAColor::white(1, 0.145);
 constexpr RGBAColor fillColor = RGBAColor::white(1, 0.43);
 
-void fillCapsule(QPainter& painter, const QRectF& rect, const RGBAColor& color) {
+void fillScrubCapsule(QPainter& painter, const QRectF& rect, const RGBAColor& color) {
     QPainterPath path;
     path.addRoundedRect(rect, rect.height() / 2, rect.height() / 2);
     painter.fillPath(path, toQColor(color));
@@ -76,8 +76,8 @@ void ScrubBar::paintEvent(QPaintEvent*) {
     const double track = drawnTrack_.value();
     const double top = (height() - track) / 2;
     const double shown = ScrubBarLook::shownFraction(fraction_, dragFraction_ ? &*dragFraction_ : nullptr);
-    fillCapsule(painter, QRectF(0, top, width(), track), trackColor);
-    fillCapsule(painter, QRectF(0, top, HUDBarLook::fillWidth(shown, width(), track), track), fillColor);
+    fillScrubCapsule(painter, QRectF(0, top, width(), track), trackColor);
+    fillScrubCapsule(painter, QRectF(0, top, HUDBarLook::fillWidth(shown, width(), track), track), fillColor);
 }
 
 void ScrubBar::mousePressEvent(QMouseEvent* event) {

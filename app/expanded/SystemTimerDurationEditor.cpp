@@ -1,7 +1,5 @@
 #include "app/expanded/SystemTimerDurationEditor.h"
 
-#include <cmath>
-
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -10,6 +8,7 @@
 #include "app/design/IslandIconButton.h"
 #include "app/design/IslandPillButton.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/design/WholePoints.h"
 #include "app/expanded/ModuleTextView.h"
 #include "app/expanded/TimerDurationEditorPolicy.h"
 #include "app/expanded/TimerMinutesValueView.h"
@@ -18,10 +17,6 @@ namespace nimbrel {
 namespace {
 
 namespace Policy = TimerDurationEditorPolicy;
-
-int points(double length) {
-    return static_cast<int>(std::lround(length));
-}
 
 ModuleText headerText() {
     return {.lines = {{NimbrelLocalization::text("Custom timer"), 12.5, QFont::DemiBold, DesignTokens::textPrimary, 1}},
@@ -81,14 +76,14 @@ SystemTimerDurationEditor::SystemTimerDurationEditor(const AppearanceModel& appe
 }
 
 void SystemTimerDurationEditor::applyScale(double sizeScale) {
-    layout_->setSpacing(points(Policy::spacing.at(sizeScale)));
-    header_->setSpacing(points(Policy::spacing.at(sizeScale)));
-    stepper_->setSpacing(points(Policy::stepperSpacing.at(sizeScale)));
+    layout_->setSpacing(wholePoints(Policy::spacing.at(sizeScale)));
+    header_->setSpacing(wholePoints(Policy::spacing.at(sizeScale)));
+    stepper_->setSpacing(wholePoints(Policy::stepperSpacing.at(sizeScale)));
     const double diameter = Policy::iconButtonDiameter(sizeScale);
     const double symbol = appearance_.scaledFontSize(IslandIconButton::standardSymbolPointSize);
     for (IslandIconButton* button : {close_, minus_, plus_})
         button->setMetrics(diameter, symbol);
-    start_->setFixedHeight(points(diameter));
+    start_->setFixedHeight(wholePoints(diameter));
 }
 
 void SystemTimerDurationEditor::refreshButtons() {

@@ -7,14 +7,14 @@
 namespace nimbrel::TimerDurationEditorPolicy {
 namespace {
 
-int clamped(long long minutes) {
+int clampedMinutes(long long minutes) {
     return static_cast<int>(std::clamp<long long>(minutes, minimumMinutes, maximumMinutes));
 }
 
 }  // namespace
 
 int adjusted(int minutes, int step) {
-    return clamped(static_cast<long long>(clamped(minutes)) + step);
+    return clampedMinutes(static_cast<long long>(clampedMinutes(minutes)) + step);
 }
 
 bool canDecrease(int minutes) {
@@ -26,7 +26,7 @@ bool canIncrease(int minutes) {
 }
 
 Duration startDuration(int minutes) {
-    return Duration::seconds(clamped(minutes) * 60LL);
+    return Duration::seconds(clampedMinutes(minutes) * 60LL);
 }
 
 QString accessibilityValue(int minutes) {

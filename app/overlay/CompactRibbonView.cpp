@@ -24,7 +24,7 @@
 namespace nimbrel {
 namespace {
 
-namespace Look = CompactRibbonPresentation;
+namespace RibbonLook = CompactRibbonPresentation;
 
 constexpr double calendarGlyphFontSize = 12;
 constexpr double timerGlyphFontSize = 12;
@@ -32,12 +32,12 @@ constexpr double meetingGlyphFontSize = 11;
 constexpr double badgeFontSize = 8;
 constexpr double badgeSpacing = 4;
 constexpr double textMinimumScale = 0.7;
-constexpr double artworkNoteFontSize = 9;
+constexpr double ribbonArtworkNoteFontSize = 9;
 // A new track's artwork fades in over this long at full motion.
-constexpr MotionAnimation artworkChange = MotionAnimation::easeOut(0.24);
+constexpr MotionAnimation ribbonArtworkChange = MotionAnimation::easeOut(0.24);
 
 QFont wingFont() {
-    return systemFont(Look::fontSize, QFont::Medium);
+    return systemFont(RibbonLook::fontSize, QFont::Medium);
 }
 
 class CompactRibbonInterface final : public QAccessibleWidget {
@@ -78,7 +78,7 @@ CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, Q
     nudge_.setChangeHandler([this](double) { update(); });
     artwork_.setChangeHandler([this] { update(); });
     bars_.setRedrawHandler([this] { update(); });
-    refreshTimer_.setInterval(Look::refreshIntervalSeconds * 1000);
+    refreshTimer_.setInterval(RibbonLook::refreshIntervalSeconds * 1000);
     connect(&refreshTimer_, &QTimer::timeout, this, &CompactRibbonView::refresh);
     observations_.push_back(environment_.store.idleContent().addObserver([this](IdleContent) { refresh(); }));
     if (const TimerHub* timer = environment_.timerHub) {
@@ -114,17 +114,17 @@ void CompactRibbonView::setSkipNudge(double direction) {
 
 void CompactRibbonView::refresh() {
     inputs_ = IslandViewGathering::compactRibbonInputs(environment_);
-    leading_ = Look::leadingWing(inputs_);
+    leading_ = RibbonLook::leadingWing(inputs_);
     const ResolvedMotionBehavior motion = environment_.appearance.motionBehavior();
-    const IdleWingContent trailing = Look::trailingWing(inputs_);
+    const IdleWingContent trailing = RibbonLook::trailingWing(inputs_);
     if (trailing != trailing_.current()) {
-        trailing_.change(trailing,
-                         MotionTokens::forBehavior(MotionAnimation::easeOut(Look::trailingWingFadeSeconds), motion));
+        trailing_.change(
+            trailing, MotionTokens::forBehavior(MotionAnimation::easeOut(RibbonLook::trailingWingFadeSeconds), motion));
     }
     artwork_.show(inputs_.artwork, inputs_.isArtworkLoading, inputs_.artworkTrackKey,
-                  MotionTokens::forBehavior(artworkChange, motion));
+                  MotionTokens::forBehavior(ribbonArtworkChange, motion));
     updateBars();
-    const QString summary = Look::accessibilitySummary(inputs_);
+    const QString summary = RibbonLook::accessibilitySummary(inputs_);
     if (summary != summary_) {
         summary_ = summary;
         QAccessibleValueChangeEvent event(this, summary_);
@@ -135,7 +135,7 @@ void CompactRibbonView::refresh() {
 
 QSize CompactRibbonView::sizeHint() const {
     const Rect compact = WindowFrameCalculator::topLeftLocalRect(frames_.compact, frames_.panel);
-    return QSizeF(std::max(0.0, compact.width), std::max(0.0, Look::height(frames_))).toSize();
+    return QSizeF(std::max(0.0, compact.width), std::max(0.0, RibbonLook::height(frames_))).toSize();
 }
 
 void CompactRibbonView::showEvent(QShowEvent* event) {
@@ -170,7 +170,7 @@ double CompactRibbonView::naturalWidth(const IdleWingContent& wing) const {
     case IdleWingContent::Case::playingBars:
         return WingPainter::playingBarsWidth();
     case IdleWingContent::Case::calendarDate:
-        return WingPainter::textWidth(Look::calendarDateText(inputs_.now), wingFont());
+        return WingPainter::textWidth(RibbonLook::calendarDateText(inputs_.now), wingFont());
     case IdleWingContent::Case::calendarGlyph:
         return SymbolImage::side(calendarGlyphFontSize);
     case IdleWingContent::Case::timerGlyph:
@@ -179,10 +179,10 @@ double CompactRibbonView::naturalWidth(const IdleWingContent& wing) const {
         return SymbolImage::side(meetingGlyphFontSize);
     case IdleWingContent::Case::timerText: {
         const double badge = wing.meetingBadge ? SymbolImage::side(badgeFontSize) + badgeSpacing : 0;
-        return badge + WingPainter::textWidth(Look::timerText(inputs_), wingFont());
+        return badge + WingPainter::textWidth(RibbonLook::timerText(inputs_), wingFont());
     }
     case IdleWingContent::Case::meetingStatus:
-        return WingPainter::textWidth(Look::meetingStatusText(inputs_), wingFont());
+        return WingPainter::textWidth(RibbonLook::meetingStatusText(inputs_), wingFont());
     }
     return 0;
 }
@@ -190,16 +190,16 @@ double CompactRibbonView::naturalWidth(const IdleWingContent& wing) const {
 void CompactRibbonView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const double height = std::min(Look::height(frames_), static_cast<double>(this->height()));
-    const std::optional<NotchWingLayout::Metrics> metrics = Look::notchedMetrics(frames_);
+    const double height = std::min(RibbonLook::height(frames_), static_cast<double>(this->height()));
+    const std::optional<NotchWingLayout::Metrics> metrics = RibbonLook::notchedMetrics(frames_);
     // The capsule: each wing as wide as it needs at its end, with at least the gap between them.
-    const double inner = std::max(0.0, width() - 2 * Look::capsuleSidePadding);
+    const double inner = std::max(0.0, width() - 2 * RibbonLook::capsuleSidePadding);
     const auto trailingRect = [&](const IdleWingContent& wing) {
         if (metrics) {
             return QRectF(metrics->trailing.x, metrics->trailing.y, metrics->trailing.width, metrics->trailing.height);
         }
         const double trailingWidth = std::min(inner, naturalWidth(wing));
-        return QRectF(Look::capsuleSidePadding + inner - trailingWidth, 0, trailingWidth, height);
+        return QRectF(RibbonLook::capsuleSidePadding + inner - trailingWidth, 0, trailingWidth, height);
     };
     const QRectF trailing = trailingRect(trailing_.current());
     QRectF leading;
@@ -207,8 +207,8 @@ void CompactRibbonView::paintEvent(QPaintEvent*) {
         leading = QRectF(metrics->leading.x, metrics->leading.y, metrics->leading.width, metrics->leading.height);
     } else {
         const double leadingWidth =
-            std::min(naturalWidth(leading_), std::max(0.0, inner - trailing.width() - Look::capsuleMinimumGap));
-        leading = QRectF(Look::capsuleSidePadding, 0, leadingWidth, height);
+            std::min(naturalWidth(leading_), std::max(0.0, inner - trailing.width() - RibbonLook::capsuleMinimumGap));
+        leading = QRectF(RibbonLook::capsuleSidePadding, 0, leadingWidth, height);
     }
     painter.save();
     painter.setClipRect(leading);
@@ -236,13 +236,14 @@ void CompactRibbonView::paintWing(QPainter& painter, const IdleWingContent& wing
     case IdleWingContent::Case::none:
         return;
     case IdleWingContent::Case::artwork:
-        WingPainter::paintArtwork(painter, rect.translated(nudge_.value(), 0), artwork_.picture(), artworkNoteFontSize);
+        WingPainter::paintArtwork(painter, rect.translated(nudge_.value(), 0), artwork_.picture(),
+                                  ribbonArtworkNoteFontSize);
         return;
     case IdleWingContent::Case::playingBars:
         WingPainter::paintPlayingBars(painter, rect, bars_);
         return;
     case IdleWingContent::Case::calendarDate:
-        WingPainter::paintFittedText(painter, rect, Look::calendarDateText(inputs_.now), wingFont(),
+        WingPainter::paintFittedText(painter, rect, RibbonLook::calendarDateText(inputs_.now), wingFont(),
                                      DesignTokens::textSecondary, textMinimumScale);
         return;
     case IdleWingContent::Case::calendarGlyph:
@@ -267,12 +268,12 @@ void CompactRibbonView::paintWing(QPainter& painter, const IdleWingContent& wing
             text.setLeft(left + side + badgeSpacing);
             text.setWidth(std::max(0.0, width - side - badgeSpacing));
         }
-        WingPainter::paintFittedText(painter, text, Look::timerText(inputs_), wingFont(), DesignTokens::tintTimer,
+        WingPainter::paintFittedText(painter, text, RibbonLook::timerText(inputs_), wingFont(), DesignTokens::tintTimer,
                                      textMinimumScale);
         return;
     }
     case IdleWingContent::Case::meetingStatus:
-        WingPainter::paintFittedText(painter, rect, Look::meetingStatusText(inputs_), wingFont(),
+        WingPainter::paintFittedText(painter, rect, RibbonLook::meetingStatusText(inputs_), wingFont(),
                                      DesignTokens::tintTimer, textMinimumScale);
         return;
     }

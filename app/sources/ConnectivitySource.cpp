@@ -6,9 +6,9 @@ namespace nimbrel {
 
 namespace {
 
-constexpr const char* semanticKey = "connectivity.default";
-constexpr Duration peekDuration = Duration::milliseconds(2500);
-constexpr Duration staleAfter = Duration::seconds(15);
+constexpr const char* connectivitySemanticKey = "connectivity.default";
+constexpr Duration connectivityPeekDuration = Duration::milliseconds(2500);
+constexpr Duration connectivityStaleAfter = Duration::seconds(15);
 
 }  // namespace
 
@@ -90,12 +90,12 @@ void ConnectivitySource::publishIfChanged(const ConnectivityContent& path) {
         .id = Uuid::random(),
         .sourceID = SourceID::connectivity(),
         .kind = HUDKind::connectivity,
-        .semanticKey = semanticKey,
+        .semanticKey = connectivitySemanticKey,
         .priority = path.isOnline ? HUDPriority::normal : HUDPriority::high,
         .content = path,
         .createdAt = clock_.now(),
-        .peekDuration = peekDuration,
-        .staleAfter = staleAfter,
+        .peekDuration = connectivityPeekDuration,
+        .staleAfter = connectivityStaleAfter,
         .sensitivity = DataSensitivity::publicState,
     }));
 }

@@ -15,8 +15,8 @@ using Phase = SystemSourcePhase;
 
 constexpr Duration activePeek = Duration::milliseconds(2500);
 constexpr Duration inactivePeek = Duration::milliseconds(1600);
-constexpr Duration staleAfter = Duration::seconds(30);
-constexpr const char* semanticKey = "focus.state";
+constexpr Duration focusStaleAfter = Duration::seconds(30);
+constexpr const char* focusSemanticKey = "focus.state";
 
 // Names are the English texts the views look up in the string table.
 struct KindPresentation {
@@ -384,12 +384,12 @@ void FocusSource::emit(const FocusContent& content, HUDPriority priority) {
         .id = Uuid::random(),
         .sourceID = SourceID::focus(),
         .kind = HUDKind::focus,
-        .semanticKey = semanticKey,
+        .semanticKey = focusSemanticKey,
         .priority = priority,
         .content = content,
         .createdAt = clock_.now(),
         .peekDuration = content.isActive ? activePeek : inactivePeek,
-        .staleAfter = staleAfter,
+        .staleAfter = focusStaleAfter,
         .sensitivity = DataSensitivity::personalMetadata,
     }));
 }

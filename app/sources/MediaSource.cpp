@@ -13,8 +13,8 @@ namespace nimbrel {
 
 namespace {
 
-constexpr Duration peekDuration = Duration::milliseconds(3500);
-constexpr Duration staleAfter = Duration::seconds(15);
+constexpr Duration mediaPeekDuration = Duration::milliseconds(3500);
+constexpr Duration mediaStaleAfter = Duration::seconds(15);
 constexpr Duration idlePause = Duration::seconds(10);
 constexpr Duration playingPause = Duration::seconds(5);
 constexpr Duration interactivePlayingPause = Duration::seconds(1);
@@ -374,8 +374,8 @@ void MediaSource::emitTrackEvent(const MediaContent& content) {
         .priority = HUDPriority::normal,
         .content = content,
         .createdAt = timeSource_.now(),
-        .peekDuration = peekDuration,
-        .staleAfter = staleAfter,
+        .peekDuration = mediaPeekDuration,
+        .staleAfter = mediaStaleAfter,
         .sensitivity = DataSensitivity::personalMetadata,
     }));
 }

@@ -22,7 +22,7 @@ std::span<const Duration> retryDelays(MediaProviderID provider) {
     return musicRetryDelays;
 }
 
-QString rawValue(MediaProviderID provider) {
+QString rawValueText(MediaProviderID provider) {
     return provider == MediaProviderID::spotify ? QStringLiteral("spotify") : QStringLiteral("appleMusic");
 }
 
@@ -82,7 +82,7 @@ void MediaSource::finishArtworkRequest(std::optional<QImage> image, const std::s
     hub_.finishArtwork(std::move(image), trackKey);
     AppLogger::sources().info(
         QStringLiteral("media artwork state=%1 provider=%2")
-            .arg(ready ? QStringLiteral("ready") : QStringLiteral("unavailable"), rawValue(provider)));
+            .arg(ready ? QStringLiteral("ready") : QStringLiteral("unavailable"), rawValueText(provider)));
 }
 
 MediaCall<std::optional<std::string>> MediaSource::fetchArtworkData(std::weak_ptr<MediaSource> owner,

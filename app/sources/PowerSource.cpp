@@ -9,10 +9,10 @@ namespace nimbrel {
 
 namespace {
 
-constexpr const char* semanticKey = "power.state";
+constexpr const char* powerSemanticKey = "power.state";
 constexpr Duration lowPowerModePeek = Duration::milliseconds(2500);
 constexpr Duration lowBatteryPeek = Duration::seconds(4);
-constexpr Duration staleAfter = Duration::seconds(30);
+constexpr Duration powerStaleAfter = Duration::seconds(30);
 
 SystemStatusHub::PowerSnapshot readySnapshot(const PowerReading& reading) {
     return {.phase = SystemSourcePhase::ready, .value = reading};
@@ -152,7 +152,7 @@ HUDEvent PowerSource::makeEvent(PowerContent::ChangeKind change, const PowerRead
         .id = Uuid::random(),
         .sourceID = SourceID::power(),
         .kind = HUDKind::power,
-        .semanticKey = semanticKey,
+        .semanticKey = powerSemanticKey,
         .priority = lowBattery ? HUDPriority::high : HUDPriority::normal,
         .content = PowerContent{.changeKind = change,
                                 .isOnACPower = reading.isOnACPower,
@@ -161,7 +161,7 @@ HUDEvent PowerSource::makeEvent(PowerContent::ChangeKind change, const PowerRead
                                 .isLowPowerModeOn = reading.isLowPowerModeOn},
         .createdAt = clock_.now(),
         .peekDuration = lowBattery ? lowBatteryPeek : lowPowerModePeek,
-        .staleAfter = staleAfter,
+        .staleAfter = powerStaleAfter,
         .sensitivity = DataSensitivity::publicState,
     });
 }

@@ -9,7 +9,7 @@ namespace nimbrel {
 
 namespace {
 
-using Phase = TimerSnapshot::Phase;
+using TimerPhase = TimerSnapshot::Phase;
 
 // The wall clock counts from 1970, the timer engine from 2001-01-01 00:00:00 UTC.
 constexpr double secondsFrom1970To2001 = 978307200;
@@ -18,7 +18,7 @@ constexpr Duration startPeek = Duration::milliseconds(2500);
 constexpr Duration pauseAndResumePeek = Duration::seconds(2);
 constexpr Duration finishPeek = Duration::seconds(6);
 constexpr Duration finishedWhileAwayPeek = Duration::seconds(4);
-constexpr Duration staleAfter = Duration::seconds(60);
+constexpr Duration timerStaleAfter = Duration::seconds(60);
 constexpr Duration tickPeriod = Duration::seconds(1);
 
 // Start, pause and resume announce one subject, which the router coalesces.
@@ -90,7 +90,7 @@ void TimerSource::startTimer(Duration total) {
 
 void TimerSource::pauseTimer() {
     affinity_.check();
-    if (!isStartedWith(Phase::running)) {
+    if (!isStartedWith(TimerPhase::running)) {
         return;
     }
     accept(TimerEngine::pause(hub_.snapshot().value(), clock_.now()));
@@ -100,7 +100,7 @@ void TimerSource::pauseTimer() {
 
 void TimerSource::resumeTimer() {
     affinity_.check();
-    if (!isStartedWith(Phase::paused)) {
+    if (!isStartedWith(TimerPhase::paused)) {
         return;
     }
     accept(TimerEngine::resume(hub_.snapshot().value(), clock_.now(), wallNow()));
@@ -123,14 +123,14 @@ void TimerSource::extendTimer(Duration amount) {
     affinity_.check();
     const TimerSnapshot& snapshot = hub_.snapshot().value();
     // A longer total would make the file unreadable, and the timer lost at the next start.
-    if (!(isStartedWith(Phase::running) || isStartedWith(Phase::paused)) || amount <= Duration::zero() ||
+    if (!(isStartedWith(TimerPhase::running) || isStartedWith(TimerPhase::paused)) || amount <= Duration::zero() ||
         amount > TimerSnapshot::longestTime - snapshot.total) {
         return;
     }
     accept(TimerEngine::extend(snapshot, amount, wallNow()));
 }
 
-bool TimerSource::isStartedWith(Phase phase) const {
+bool TimerSource::isStartedWith(TimerPhase phase) const {
     return enabled_ && hub_.snapshot().value().phase == phase;
 }
 
@@ -174,7 +174,7 @@ Task TimerSource::tickLoop(std::weak_ptr<TimerSource> owner, TimeSource& clock) 
 }
 
 bool TimerSource::tick() {
-    if (!isStartedWith(Phase::running)) {
+    if (!isStartedWith(TimerPhase::running)) {
         return false;
     }
     refreshRemaining();
@@ -200,7 +200,7 @@ void TimerSource::finish(const TimerSnapshot& finished) {
 void TimerSource::restorePersistedState() {
     ++completionRevision_;
     const std::optional<TimerSnapshot> stored = persistence_->load();
-    if (!stored || stored->phase == Phase::idle) {
+    if (!stored || stored->phase == TimerPhase::idle) {
         return;
     }
     const TimerEngine::RestoreResult restored = TimerEngine::restoreAfterLaunch(*stored, clock_.now(), wallNow());
@@ -208,7 +208,7 @@ void TimerSource::restorePersistedState() {
     if (restored.firedWhileAway) {
         // An ordinary peek, never the finish handler: the moment it ran out has passed.
         emit(finishedContent(restored.snapshot), HUDPriority::normal, finishedWhileAwayPeek);
-    } else if (restored.snapshot.phase == Phase::running) {
+    } else if (restored.snapshot.phase == TimerPhase::running) {
         startTicking();
     }
 }
@@ -230,7 +230,7 @@ HUDEvent TimerSource::makeEvent(const TimerContent& content, HUDPriority priorit
         .content = content,
         .createdAt = clock_.now(),
         .peekDuration = peekDuration,
-        .staleAfter = staleAfter,
+        .staleAfter = timerStaleAfter,
         .sensitivity = DataSensitivity::publicState,
     });
 }

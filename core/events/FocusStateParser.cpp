@@ -15,7 +15,7 @@ namespace nimbrel::FocusStateParser {
 namespace {
 
 using nlohmann::json;
-using Kind = FocusContent::Kind;
+using FocusKind = FocusContent::Kind;
 
 constexpr std::string_view assertedModeKey = "assertionDetailsModeIdentifier";
 
@@ -83,19 +83,19 @@ std::string lowerCased(std::string_view text) {
 
 // Keyword rules in the order they are tried; the first match decides.
 struct KindRule {
-    Kind kind;
+    FocusKind kind;
     std::array<std::string_view, 2> keywords;  // an empty second keyword matches nothing
 };
 constexpr std::array<KindRule, 9> keywordRules = {{
-    {Kind::reduceInterruptions, {"reduceinterruptions", "reduce-interruptions"}},
-    {Kind::sleep, {"sleep", ""}},
-    {Kind::driving, {"driving", ""}},
-    {Kind::fitness, {"fitness", "workout"}},
-    {Kind::mindfulness, {"mindfulness", "meditation"}},
-    {Kind::gaming, {"gaming", "game"}},
-    {Kind::reading, {"reading", ""}},
-    {Kind::work, {"work", ""}},
-    {Kind::personal, {"personal", ""}},
+    {FocusKind::reduceInterruptions, {"reduceinterruptions", "reduce-interruptions"}},
+    {FocusKind::sleep, {"sleep", ""}},
+    {FocusKind::driving, {"driving", ""}},
+    {FocusKind::fitness, {"fitness", "workout"}},
+    {FocusKind::mindfulness, {"mindfulness", "meditation"}},
+    {FocusKind::gaming, {"gaming", "game"}},
+    {FocusKind::reading, {"reading", ""}},
+    {FocusKind::work, {"work", ""}},
+    {FocusKind::personal, {"personal", ""}},
 }};
 
 }  // namespace
@@ -110,10 +110,10 @@ bool CustomConfiguration::operator==(const CustomConfiguration& other) const {
     return canonicallyEqual(name, other.name) && canonicallyEqualOptional(symbol, other.symbol);
 }
 
-Kind kind(std::string_view identifier) {
+FocusKind kind(std::string_view identifier) {
     const std::string lowered = lowerCased(identifier);
     if (lowered.ends_with(".default")) {
-        return Kind::doNotDisturb;
+        return FocusKind::doNotDisturb;
     }
     for (const auto& rule : keywordRules) {
         for (const auto keyword : rule.keywords) {
@@ -122,7 +122,7 @@ Kind kind(std::string_view identifier) {
             }
         }
     }
-    return Kind::custom;
+    return FocusKind::custom;
 }
 
 std::optional<std::string> activeIdentifier(std::string_view assertions) {
@@ -175,7 +175,7 @@ Resolution resolve(std::optional<std::string_view> assertions, std::optional<std
         return Resolution::inactive();
     }
     ActiveFocus focus{*identifier, kind(*identifier), std::nullopt, std::nullopt};
-    if (focus.kind == Kind::custom && configurations) {
+    if (focus.kind == FocusKind::custom && configurations) {
         if (auto custom = customConfiguration(*identifier, *configurations)) {
             focus.customName = std::move(custom->name);
             focus.customSymbolName = std::move(custom->symbol);

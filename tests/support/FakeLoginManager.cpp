@@ -10,11 +10,11 @@ namespace nimbrel::testing_support {
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.login1");
-const QString managerPath = QStringLiteral("/org/freedesktop/login1");
+const QString loginService = QStringLiteral("org.freedesktop.login1");
+const QString loginManagerPath = QStringLiteral("/org/freedesktop/login1");
 const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
 
-QString uniqueConnectionName() {
+QString uniqueLoginConnectionName() {
     static std::atomic<int> next = 0;
     return QStringLiteral("fake-login-manager-%1").arg(next++);
 }
@@ -22,23 +22,23 @@ QString uniqueConnectionName() {
 }  // namespace
 
 FakeLoginManager::FakeLoginManager(const std::string& busAddress)
-    : connectionName_(uniqueConnectionName()),
+    : connectionName_(uniqueLoginConnectionName()),
       connection_(QDBusConnection::connectToBus(QString::fromStdString(busAddress), connectionName_)) {
-    if (!connection_.registerVirtualObject(managerPath, this, QDBusConnection::SubPath) ||
-        !connection_.registerService(service)) {
+    if (!connection_.registerVirtualObject(loginManagerPath, this, QDBusConnection::SubPath) ||
+        !connection_.registerService(loginService)) {
         throw std::runtime_error("the fake login manager could not take its place on the bus");
     }
 }
 
 FakeLoginManager::~FakeLoginManager() {
-    connection_.unregisterService(service);
-    connection_.unregisterObject(managerPath, QDBusConnection::UnregisterTree);
+    connection_.unregisterService(loginService);
+    connection_.unregisterObject(loginManagerPath, QDBusConnection::UnregisterTree);
     QDBusConnection::disconnectFromBus(connectionName_);
 }
 
 void FakeLoginManager::sendPrepareForSleep(bool sleeping) {
-    QDBusMessage signal =
-        QDBusMessage::createSignal(managerPath, QStringLiteral("org.freedesktop.login1.Manager"), "PrepareForSleep");
+    QDBusMessage signal = QDBusMessage::createSignal(loginManagerPath, QStringLiteral("org.freedesktop.login1.Manager"),
+                                                     "PrepareForSleep");
     signal << sleeping;
     connection_.send(signal);
 }
@@ -53,7 +53,7 @@ void FakeLoginManager::sendPropertiesChanged(const QString& interfaceName, const
 }
 
 bool FakeLoginManager::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    if (message.path() == managerPath && message.member() == QStringLiteral("GetSession")) {
+    if (message.path() == loginManagerPath && message.member() == QStringLiteral("GetSession")) {
         ++getSessionCalls_;
         connection.send(
             knowsNoSession

@@ -8,48 +8,49 @@
 #include <QDBusVariant>
 #include <QList>
 
+#include "platform/DBusProperties.h"
+
 namespace nimbrel::testing_support {
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.NetworkManager");
-const QString managerPath = QStringLiteral("/org/freedesktop/NetworkManager");
+const QString networkManagerService = QStringLiteral("org.freedesktop.NetworkManager");
+const QString networkManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
 const QString managerInterface = QStringLiteral("org.freedesktop.NetworkManager");
 const QString activeConnectionInterface = QStringLiteral("org.freedesktop.NetworkManager.Connection.Active");
 const QString deviceInterface = QStringLiteral("org.freedesktop.NetworkManager.Device");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
-QString uniqueConnectionName() {
+QString uniqueNetworkConnectionName() {
     static std::atomic<int> next = 0;
     return QStringLiteral("fake-network-manager-%1").arg(next++);
 }
 
 QString activeConnectionPath(int number) {
-    return managerPath + QStringLiteral("/ActiveConnection/%1").arg(number);
+    return networkManagerPath + QStringLiteral("/ActiveConnection/%1").arg(number);
 }
 
 QString devicePath(int number) {
-    return managerPath + QStringLiteral("/Devices/%1").arg(number);
+    return networkManagerPath + QStringLiteral("/Devices/%1").arg(number);
 }
 
 }  // namespace
 
 FakeNetworkManager::FakeNetworkManager(const std::string& busAddress)
-    : connectionName_(uniqueConnectionName()),
+    : connectionName_(uniqueNetworkConnectionName()),
       connection_(QDBusConnection::connectToBus(QString::fromStdString(busAddress), connectionName_)),
       manager_{{QStringLiteral("State"), stateConnectedGlobal},
                {QStringLiteral("Connectivity"), connectivityFull},
                {QStringLiteral("Metered"), meteredNo},
                {QStringLiteral("PrimaryConnection"), QVariant::fromValue(QDBusObjectPath(activeConnectionPath(0)))}} {
-    if (!connection_.registerVirtualObject(managerPath, this, QDBusConnection::SubPath) ||
-        !connection_.registerService(service)) {
+    if (!connection_.registerVirtualObject(networkManagerPath, this, QDBusConnection::SubPath) ||
+        !connection_.registerService(networkManagerService)) {
         throw std::runtime_error("the fake network manager could not take its place on the bus");
     }
 }
 
 FakeNetworkManager::~FakeNetworkManager() {
-    connection_.unregisterService(service);
-    connection_.unregisterObject(managerPath, QDBusConnection::UnregisterTree);
+    connection_.unregisterService(networkManagerService);
+    connection_.unregisterObject(networkManagerPath, QDBusConnection::UnregisterTree);
     QDBusConnection::disconnectFromBus(connectionName_);
 }
 
@@ -58,7 +59,7 @@ void FakeNetworkManager::change(const QVariantMap& changed) {
         manager_.insert(entry.key(), entry.value());
     }
     QDBusMessage signal =
-        QDBusMessage::createSignal(managerPath, propertiesInterface, QStringLiteral("PropertiesChanged"));
+        QDBusMessage::createSignal(networkManagerPath, dbusPropertiesInterface, QStringLiteral("PropertiesChanged"));
     signal << managerInterface << changed << QStringList();
     connection_.send(signal);
 }
@@ -71,7 +72,7 @@ void FakeNetworkManager::connectPrimary(uint deviceType) {
 }
 
 std::optional<QVariantMap> FakeNetworkManager::propertiesOf(const QString& path, const QString& interface) const {
-    if (path == managerPath && interface == managerInterface) {
+    if (path == networkManagerPath && interface == managerInterface) {
         return manager_;
     }
     if (path == activeConnectionPath(primary_) && interface == activeConnectionInterface) {
@@ -86,7 +87,7 @@ std::optional<QVariantMap> FakeNetworkManager::propertiesOf(const QString& path,
 }
 
 bool FakeNetworkManager::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    if (message.interface() != propertiesInterface || message.arguments().isEmpty()) {
+    if (message.interface() != dbusPropertiesInterface || message.arguments().isEmpty()) {
         return false;
     }
     const auto properties = propertiesOf(message.path(), message.arguments().first().toString());

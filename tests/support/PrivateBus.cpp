@@ -5,13 +5,11 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 
+#include "platform/DBusProperties.h"
+
 namespace nimbrel::testing_support {
 
-namespace {
-
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
-
-}  // namespace
+namespace {}  // namespace
 
 PrivateBus::PrivateBus() : daemon_({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"}) {}
 
@@ -38,7 +36,8 @@ void PropertiesObject::change(const QVariantMap& changed) {
     for (auto entry = changed.begin(); entry != changed.end(); ++entry) {
         properties_.insert(entry.key(), entry.value());
     }
-    QDBusMessage signal = QDBusMessage::createSignal(path_, propertiesInterface, QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(path_, dbusPropertiesInterface, QStringLiteral("PropertiesChanged"));
     signal << interface_ << changed << QStringList();
     connection_.send(signal);
 }
@@ -48,7 +47,7 @@ QString PropertiesObject::introspect(const QString&) const {
 }
 
 bool PropertiesObject::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    if (message.interface() != propertiesInterface || message.arguments().isEmpty() ||
+    if (message.interface() != dbusPropertiesInterface || message.arguments().isEmpty() ||
         message.arguments().first().toString() != interface_) {
         return false;
     }

@@ -13,13 +13,13 @@
 namespace nimbrel {
 namespace {
 
-constexpr double frame = 1.0 / 60;
+constexpr double frameSeconds = 1.0 / 60;
 
 // Runs the clock in 60 Hz frames until nothing moves, up to a limit; returns the frames used.
 int runUntilSettled(FrameClock& clock, int limit = 600) {
     int frames = 0;
     while (clock.hasMovingValues() && frames < limit) {
-        clock.advance(frame);
+        clock.advance(frameSeconds);
         ++frames;
     }
     return frames;
@@ -82,7 +82,7 @@ TEST(AnimatedValueTest, SpringRetargetKeepsTheVelocity) {
     AnimatedValue value(clock, 0);
     value.animateTo(100, MotionTokens::expand);
     for (int i = 0; i < 5; ++i)
-        clock.advance(frame);
+        clock.advance(frameSeconds);
     const double position = value.value();
     const double velocity = value.velocity();
     ASSERT_GT(velocity, 100);
@@ -90,7 +90,7 @@ TEST(AnimatedValueTest, SpringRetargetKeepsTheVelocity) {
     value.animateTo(-40, MotionTokens::collapse);
     EXPECT_EQ(value.value(), position);
     EXPECT_EQ(value.velocity(), velocity);
-    clock.advance(frame);
+    clock.advance(frameSeconds);
     EXPECT_GT(value.value(), position) << "the motion carries on before turning back";
     runUntilSettled(clock);
     EXPECT_EQ(value.value(), -40);
@@ -141,7 +141,7 @@ TEST(FrameClockTest, ReportsActivityAndSurvivesValuesStoppedOrDestroyedMidFrame)
     doomed->animateTo(10, MotionTokens::peek);
     survivor.animateTo(10, MotionTokens::peek);
     EXPECT_EQ(clock.movingValueCount(), 3u);
-    clock.advance(frame);
+    clock.advance(frameSeconds);
     EXPECT_EQ(doomed, nullptr);
     EXPECT_EQ(clock.movingValueCount(), 1u);
     runUntilSettled(clock);

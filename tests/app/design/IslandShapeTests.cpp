@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include <QPolygonF>
 
 #include "app/design/IslandOutline.h"
+#include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using testing_support::nan;
 using Form = IslandOutline::Form;
 
 TEST(IslandOutlineTest, ResolvesFormsAndLimits) {

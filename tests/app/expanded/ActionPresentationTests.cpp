@@ -33,15 +33,15 @@ TEST_P(ActionPresentationTest, TitleAndCatalogueSymbol) {
     EXPECT_TRUE(SymbolCatalogue::names().contains(symbol)) << GetParam().symbol;
 }
 
-constexpr Int128 second = Duration::attosecondsPerSecond;
+constexpr Int128 oneSecond = Duration::attosecondsPerSecond;
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, ActionPresentationTest,
     ::testing::Values(
         ActionCase{"StartNinetySecondsIsOneMinute", HUDActionKind::timerStart(Duration::seconds(90)), "1 min", "timer"},
         ActionCase{"StartDropsTheAttosecondFraction",
-                   HUDActionKind::timerStart(Duration::fromAttoseconds(120 * second - 1)), "1 min", "timer"},
-        ActionCase{"StartOfTwoMinutes", HUDActionKind::timerStart(Duration::fromAttoseconds(120 * second)), "2 min",
+                   HUDActionKind::timerStart(Duration::fromAttoseconds(120 * oneSecond - 1)), "1 min", "timer"},
+        ActionCase{"StartOfTwoMinutes", HUDActionKind::timerStart(Duration::fromAttoseconds(120 * oneSecond)), "2 min",
                    "timer"},
         ActionCase{"StartOfNothing", HUDActionKind::timerStart(Duration::zero()), "0 min", "timer"},
         ActionCase{"ExtendByFiveMinutes", HUDActionKind::timerExtend(Duration::seconds(300)), "5 min", "plus"},

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "tests/support/CaseName.h"
+#include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {
 namespace {
@@ -25,7 +25,7 @@ TEST_P(ClockTest, RoundsPadsAndSaturates) {
     EXPECT_EQ(DurationFormatting::clock(GetParam().seconds), GetParam().text);
 }
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing_support::infinity;
 
 INSTANTIATE_TEST_SUITE_P(
     Seconds, ClockTest,

@@ -19,6 +19,9 @@ namespace nimbrel {
 // store over its router, a dispatcher that records what it opens, and the navigation.
 class ExpandedEnvironmentFixture : public ExpandedViewFixture {
 protected:
+    ExpandedEnvironmentFixture();
+    ~ExpandedEnvironmentFixture() override;
+
     ManualTimeSource time;
     ManualTimeSource continuous;
     ManualExecutor main;

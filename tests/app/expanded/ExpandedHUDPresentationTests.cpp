@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "app/expanded/ExpandedHUDLayout.h"
@@ -11,13 +10,14 @@
 #include "app/expanded/NowPagePresentation.h"
 #include "app/expanded/UtilityPageLayout.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::EventBuilder;
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing_support::infinity;
+using testing_support::nan;
 
 TEST(ExpandedHUDPresentationTest, DotsMarkTheNearestPageOfTheDrawnPosition) {
     const struct {

@@ -5,7 +5,6 @@
 #include "app/design/AppearanceModel.h"
 #include "app/design/FrameClock.h"
 #include "tests/support/FakeSystemAppearance.h"
-#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 
@@ -13,16 +12,13 @@ namespace nimbrel {
 // and a frame clock it steps by hand.
 class ExpandedViewFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing_support::qtApplication(); }
+    ExpandedViewFixture();
+    ~ExpandedViewFixture() override;
 
-    void setSizeScale(double scale) {
-        settings.sizeScale = scale;
-        appearance.applySettings(settings);
-    }
-    void setAnimation(AnimationIntensity intensity) {
-        settings.animationIntensity = intensity;
-        appearance.applySettings(settings);
-    }
+    static void SetUpTestSuite();
+
+    void setSizeScale(double scale);
+    void setAnimation(AnimationIntensity intensity);
 
     testing_support::FakeSystemAppearance system;
     AppearanceModel appearance{system};

@@ -11,6 +11,7 @@
 #include "core/time/ManualTimeSource.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/IslandWindow.h"
 
 namespace nimbrel {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 using testing_support::PrintTo;
 
 constexpr double pageWidth = 400;
-constexpr std::uintptr_t islandWindow = 7;
+using testing_support::islandWindow;
 // The natural heights the view would measure for each page.
 const std::map<HUDPage, double> naturalHeights{
     {HUDPage::now, 120}, {HUDPage::today, 200}, {HUDPage::system, 260}, {HUDPage::shelf, 160}};

@@ -23,8 +23,8 @@ namespace {
 
 using testing_support::PrintTo;
 
-constexpr int pageWidth = 400;
-const std::map<HUDPage, int> naturalHeights{
+constexpr int pagerWidth = 400;
+const std::map<HUDPage, int> pageHeights{
     {HUDPage::now, 120}, {HUDPage::today, 200}, {HUDPage::system, 260}, {HUDPage::shelf, 160}};
 
 // A pager on a window of its own, whose pages are plain pages of the heights above; the Now page holds a
@@ -34,13 +34,13 @@ protected:
     static void SetUpTestSuite() { testing_support::qtApplication(); }
 
     HUDPagerTest() {
-        window.resize(pageWidth, 400);
+        window.resize(pagerWidth, 400);
         pager = new HUDPager(
             appearance, frames, continuous, inputs(HUDPage::now),
             [this](HUDPage page) {
                 ++builds[page];
-                auto view = std::make_unique<PlainPageView>(page, naturalHeights.at(page));
-                if (page == HUDPage::now) (new QSlider(Qt::Horizontal, view.get()))->setGeometry(0, 0, pageWidth, 30);
+                auto view = std::make_unique<PlainPageView>(page, pageHeights.at(page));
+                if (page == HUDPage::now) (new QSlider(Qt::Horizontal, view.get()))->setGeometry(0, 0, pagerWidth, 30);
                 return view;
             },
             &window);
@@ -49,7 +49,7 @@ protected:
     HUDPagerInputs inputs(HUDPage selection) {
         HUDPagerInputs given;
         given.selection = selection;
-        given.pageWidth = pageWidth;
+        given.pageWidth = pagerWidth;
         given.minimumHeight = [](HUDPage) { return 100.0; };
         given.onSelect = [this](HUDPage page) { selected.push_back(page); };
         given.onHeightChange = [this](double height, const MotionAnimation&) { reportedHeights.push_back(height); };
@@ -96,7 +96,7 @@ protected:
 TEST_F(HUDPagerTest, BuildsPagesWhenTheyComeIntoTheLiveRangeAndHidesThemOutsideIt) {
     window.show();
     EXPECT_EQ(builds, (std::map<HUDPage, int>{{HUDPage::now, 1}}));
-    EXPECT_EQ(pager->size(), QSize(pageWidth, 120));
+    EXPECT_EQ(pager->size(), QSize(pagerWidth, 120));
     EXPECT_EQ(reportedHeights.back(), 120);
 
     select(HUDPage::shelf);
@@ -106,7 +106,7 @@ TEST_F(HUDPagerTest, BuildsPagesWhenTheyComeIntoTheLiveRangeAndHidesThemOutsideI
     runFrames();
     EXPECT_TRUE(shown(HUDPage::shelf));
     EXPECT_FALSE(shown(HUDPage::now) || shown(HUDPage::today) || shown(HUDPage::system));
-    EXPECT_EQ(pager->size(), QSize(pageWidth, 160));
+    EXPECT_EQ(pager->size(), QSize(pagerWidth, 160));
     EXPECT_EQ(pager->pageView(HUDPage::shelf)->mapTo(pager, QPoint(0, 0)), QPoint(0, 0)) << "the strip shows page 3";
 
     select(HUDPage::today);
@@ -145,7 +145,7 @@ TEST_P(HUDPagerDragTest, MouseDragSettlesOnThePageItsReleasePointsAt) {
     press(pointer, ms);
     for (int i = 0; i < c.moves; ++i)
         moveTo(pointer -= QPoint(12, 0), ms += 10);
-    const double dragged = 12.0 * c.moves / pageWidth;
+    const double dragged = 12.0 * c.moves / pagerWidth;
     EXPECT_NEAR(pager->controller().renderedPosition(), dragged, 1e-9);
     EXPECT_TRUE(shown(HUDPage::today)) << "the next page comes in while dragging";
     release(pointer, ms += static_cast<quint64>(c.restMs));

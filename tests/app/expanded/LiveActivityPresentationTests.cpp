@@ -20,14 +20,14 @@ namespace {
 using testing_support::PrintTo;
 using K = LiveActivityKind;
 
-constexpr Date now{800'000'000};
+constexpr Date currentDate{800'000'000};
 
 // A calendar event starting `startsIn` seconds from now and lasting `lasts` seconds.
 CalendarContent meetingAt(double startsIn, std::optional<std::string> link = "https://meet.example/x",
                           double lasts = 1800) {
     return {.title = "Review",
-            .startDate = Date{now.secondsSinceReferenceDate + startsIn},
-            .endDate = Date{now.secondsSinceReferenceDate + startsIn + lasts},
+            .startDate = Date{currentDate.secondsSinceReferenceDate + startsIn},
+            .endDate = Date{currentDate.secondsSinceReferenceDate + startsIn + lasts},
             .joinURLString = std::move(link)};
 }
 
@@ -40,7 +40,7 @@ struct MeetingCase {
 class ImminentMeetingTest : public ::testing::TestWithParam<MeetingCase> {};
 
 TEST_P(ImminentMeetingTest, JoinableNotEndedAndWithinFifteenMinutes) {
-    const auto meeting = ImminentMeetingPolicy::imminentMeeting(GetParam().next, now);
+    const auto meeting = ImminentMeetingPolicy::imminentMeeting(GetParam().next, currentDate);
     EXPECT_EQ(meeting.has_value(), GetParam().imminent);
     if (meeting) {
         EXPECT_EQ(*meeting, *GetParam().next);
@@ -76,7 +76,7 @@ TEST_P(ChipLabelTest, Label) {
 }
 
 LiveActivityStripInputs withMeeting(double startsIn, std::optional<std::string> link = "https://meet.example/x") {
-    return {.nextCalendarEvent = meetingAt(startsIn, std::move(link)), .now = now};
+    return {.nextCalendarEvent = meetingAt(startsIn, std::move(link)), .now = currentDate};
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -21,25 +21,25 @@ namespace {
 using testing_support::PrintTo;
 
 // 10 June 2026, 12:00 in Berlin.
-const Date noon{802'778'400};
+const Date duoNoon{802'778'400};
 
 CalendarContent timed(const char* title, double startMinutes, double lengthMinutes = 30) {
     return {.eventIdentifier = title,
             .title = title,
-            .startDate = Date{noon.secondsSinceReferenceDate + startMinutes * 60},
-            .endDate = Date{noon.secondsSinceReferenceDate + (startMinutes + lengthMinutes) * 60}};
+            .startDate = Date{duoNoon.secondsSinceReferenceDate + startMinutes * 60},
+            .endDate = Date{duoNoon.secondsSinceReferenceDate + (startMinutes + lengthMinutes) * 60}};
 }
 
-std::unique_ptr<icu::Calendar> berlin() {
+std::unique_ptr<icu::Calendar> berlinCalendar() {
     UErrorCode status = U_ZERO_ERROR;
     return std::make_unique<icu::GregorianCalendar>(
         icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8("Europe/Berlin")), status);
 }
 
 MediaDuoCalendarColumn column(const std::vector<CalendarContent>& upcoming, bool useCalendarColor = true) {
-    const auto calendar = berlin();
+    const auto calendar = berlinCalendar();
     return MediaDuoPresentation::calendarColumn(
-        {.upcoming = upcoming, .now = noon, .useCalendarColor = useCalendarColor}, calendar.get(), QLocale("en_US"),
+        {.upcoming = upcoming, .now = duoNoon, .useCalendarColor = useCalendarColor}, calendar.get(), QLocale("en_US"),
         QTimeZone("Europe/Berlin"));
 }
 
@@ -107,8 +107,8 @@ TEST(MediaDuoPresentationTest, RowsReadAsTimeAndTitleAndJoinOrOpenTheCalendar) {
     meeting.joinURLString = "https://meet.example.com/abc";
     meeting.calendarColorHex = "#0A84FF";
     CalendarContent holiday{.title = "Holiday",
-                            .startDate = Date{noon.secondsSinceReferenceDate - 12 * 3600},
-                            .endDate = Date{noon.secondsSinceReferenceDate + 12 * 3600},
+                            .startDate = Date{duoNoon.secondsSinceReferenceDate - 12 * 3600},
+                            .endDate = Date{duoNoon.secondsSinceReferenceDate + 12 * 3600},
                             .isAllDay = true};
     const MediaDuoCalendarColumn shown = column({meeting, holiday});
     ASSERT_EQ(shown.rows.size(), 2u);

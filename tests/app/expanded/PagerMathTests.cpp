@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "app/expanded/PagerMath.h"
+#include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {
 namespace {
 
 using PagerMath::AxisDecision;
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using testing_support::nan;
 
 TEST(PagerMathTest, HeightIsInterpolatedBetweenNeighboursWithinThePages) {
     const std::vector<double> heights{100, 200, 150};

@@ -6,6 +6,7 @@
 #include "app/expanded/ScrollPagerBridge.h"
 #include "core/time/ManualTimeSource.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/IslandWindow.h"
 
 namespace nimbrel {
 namespace {
@@ -14,7 +15,7 @@ using testing_support::PrintTo;
 using Disposition = ScrollDisposition;
 using Bridge = ScrollPagerBridge;
 
-constexpr std::uintptr_t islandWindow = 7;
+using testing_support::islandWindow;
 constexpr std::uintptr_t otherWindow = 9;
 // The island spans x 0...400; an inner scroller lies over x 300...400.
 constexpr Point onIsland{100, 20};

@@ -45,7 +45,7 @@ public:
     void toggleMute() override { calls.push_back("toggle mute"); }
 };
 
-class RecordingTimer final : public TimerActionTarget {
+class RecordingTimerTarget final : public TimerActionTarget {
 public:
     std::vector<std::string> calls;
     bool available = true;
@@ -84,7 +84,7 @@ protected:
     testing_support::RecordingWorkspaceClient workspace;
     ComponentRegistry owners;
     std::shared_ptr<RecordingVolume> volume = std::make_shared<RecordingVolume>();
-    std::shared_ptr<RecordingTimer> timer = std::make_shared<RecordingTimer>();
+    std::shared_ptr<RecordingTimerTarget> timer = std::make_shared<RecordingTimerTarget>();
     ActionDispatcher dispatcher{workspace, owners};
     SettingsSchema schema;
     HUDPreferencesModel preferences;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,12 +13,13 @@
 #include "app/expanded/TimerDurationEditorPolicy.h"
 #include "app/expanded/TimerPresentation.h"
 #include "app/expanded/VolumePresentation.h"
+#include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing_support::infinity;
+using testing_support::nan;
 constexpr RGBAColor accent = DesignTokens::systemTeal;
 
 TEST(HUDBarLookTest, FillIsTheLevelsShareNeverUnderTheHeightNorOverTheBar) {
@@ -37,7 +37,7 @@ TEST(HUDBarLookTest, FillIsTheLevelsShareNeverUnderTheHeightNorOverTheBar) {
 
 // Built in a function rather than inline in the table: GCC 12 at -O3 misreads the table's inline
 // designated initialisers of the device name as used uninitialised.
-VolumeContent volume(std::optional<double> level, bool muted, std::string deviceName) {
+VolumeContent volumeReading(std::optional<double> level, bool muted, std::string deviceName) {
     VolumeContent content;
     content.level = level;
     content.isMuted = muted;
@@ -62,7 +62,7 @@ TEST(VolumePresentationTest, RowByMuteLevelAndPreferences) {
     };
     const std::vector<Case> cases{
         {"level without preferences",
-         volume(0.125, false, "Desk"),
+         volumeReading(0.125, false, "Desk"),
          std::nullopt,
          {.deviceName = "Desk",
           .barLevel = 0.125,
@@ -70,7 +70,7 @@ TEST(VolumePresentationTest, RowByMuteLevelAndPreferences) {
           .accessibilityValue = "13%",
           .isAdjustable = true}},
         {"accent bar with percentage",
-         volume(0.5, false, "Desk"),
+         volumeReading(0.5, false, "Desk"),
          everything,
          {.deviceName = "Desk",
           .barLevel = 0.5,
@@ -79,27 +79,27 @@ TEST(VolumePresentationTest, RowByMuteLevelAndPreferences) {
           .accessibilityValue = "50%",
           .isAdjustable = true}},
         {"muted shows the word whatever the level",
-         volume(0.7, true, "Desk"),
+         volumeReading(0.7, true, "Desk"),
          noDevice,
          {.primaryLabel = "Muted",
           .barTint = DesignTokens::textPrimary,
           .accessibilityValue = "Muted",
           .isAdjustable = true}},
         {"no level",
-         volume(std::nullopt, false, "HDMI"),
+         volumeReading(std::nullopt, false, "HDMI"),
          noLabel,
          {.primaryLabel = "Volume changed",
           .barTint = DesignTokens::textPrimary,
           .accessibilityValue = "Level unavailable"}},
         {"a NaN level counts as none",
-         volume(nan, false, ""),
+         volumeReading(nan, false, ""),
          std::nullopt,
          {.deviceName = "",
           .primaryLabel = "Volume changed",
           .barTint = DesignTokens::textPrimary,
           .accessibilityValue = "Level unavailable"}},
         {"above full is held at full",
-         volume(1.4, false, "Desk"),
+         volumeReading(1.4, false, "Desk"),
          everything,
          {.deviceName = "Desk",
           .barLevel = 1.0,
@@ -108,7 +108,7 @@ TEST(VolumePresentationTest, RowByMuteLevelAndPreferences) {
           .accessibilityValue = "100%",
           .isAdjustable = true}},
         {"below zero is held at zero",
-         volume(-0.3, false, "Desk"),
+         volumeReading(-0.3, false, "Desk"),
          std::nullopt,
          {.deviceName = "Desk",
           .barLevel = 0.0,

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tests/support/CaseName.h"
+#include "tests/support/IslandWindow.h"
+#include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {
 namespace {
@@ -17,7 +19,7 @@ using testing_support::PrintTo;
 using Outcome = IslandGestureOutcome;
 using Surface = IslandGestureSurface;
 
-constexpr std::uintptr_t islandWindow = 7;
+using testing_support::islandWindow;
 const Point onIsland{100, 100};
 
 // Deltas are given as the fingers move: positive y downwards, positive x to the right.
@@ -249,7 +251,7 @@ TEST_F(IslandGestureBridgeTest, ReadsTheFingersDirectionWhateverTheScrollingSett
 }
 
 TEST_F(IslandGestureBridgeTest, DeltasThatAreNotNumbersMoveNothing) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
+    using testing_support::nan;
     EXPECT_EQ(play({began(), moved(nan, std::numeric_limits<double>::infinity()), moved(0, 5)}), "PPP");
     EXPECT_EQ(bridge.session(), IslandGestureBridge::Session(IslandGestureBridge::Tracking{{0, 5}}));
 }

@@ -13,6 +13,7 @@
 #include "app/shell/ComponentRegistry.h"
 #include "tests/app/shell/HUDStoreFixture.h"
 #include "tests/core/display/DisplayFixtures.h"
+#include "tests/support/EventBuilder.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {

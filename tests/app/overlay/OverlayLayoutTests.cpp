@@ -2,7 +2,6 @@
 // notched 1512 × 982 display and a plain 1920 × 1080 one.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <optional>
 
 #include "app/overlay/IslandLayoutSpec.h"
@@ -10,6 +9,7 @@
 #include "app/overlay/OverlayLayoutModel.h"
 #include "tests/core/display/DisplayFixtures.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {
 namespace {
@@ -20,7 +20,7 @@ using testing_support::PrintTo;
 using Mode = OverlayPanel::InteractionMode;
 using Focus = OverlayPanelPlan::Focus;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using testing_support::nan;
 
 const HUDFrames& notched() {
     static const HUDFrames frames = islandFrames(notchedDisplay(), 1);

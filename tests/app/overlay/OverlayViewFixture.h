@@ -21,7 +21,6 @@
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "tests/support/FakeSystemAppearance.h"
-#include "tests/support/QtApplication.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
@@ -32,43 +31,20 @@ namespace nimbrel {
 // `withHousing`.
 class OverlayViewFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing_support::qtApplication(); }
+    OverlayViewFixture();
+    ~OverlayViewFixture() override;
 
-    ~OverlayViewFixture() override {
-        store->stop();
-        main.runUntilIdle();
-    }
+    static void SetUpTestSuite();
 
-    void setAnimation(AnimationIntensity intensity) {
-        settings.animationIntensity = intensity;
-        appearance.applySettings(settings);
-    }
+    void setAnimation(AnimationIntensity intensity);
 
-    static HUDFrames frames(bool withHousing) {
-        HUDFrames result;
-        result.panel = {0, 0, 400, 100};
-        result.compact = {50, 68, 300, 32};
-        result.peek = {40, 64, 320, 36};
-        if (withHousing) result.obstruction = TopObstruction::camera({150, 68, 100, 32});
-        return result;
-    }
+    static HUDFrames frames(bool withHousing);
 
-    IslandViewEnvironment environment() {
-        return {.appearance = appearance,
-                .frameClock = clock,
-                .wallClock = wallClock,
-                .store = *store,
-                .navigation = navigation,
-                .preferences = &preferences};
-    }
+    IslandViewEnvironment environment();
 
     // What the island surface and the overlay are built from: the views' environment with a dispatcher,
     // the test's clock and executor.
-    HUDSurfaceEnvironment surfaceEnvironment() {
-        IslandViewEnvironment views = environment();
-        views.dispatcher = &dispatcher;
-        return {.views = views, .continuousClock = time, .mainExecutor = main};
-    }
+    HUDSurfaceEnvironment surfaceEnvironment();
 
     testing_support::FakeSystemAppearance system;
     AppearanceModel appearance{system};

@@ -21,7 +21,7 @@ namespace {
 
 using testing_support::OverlayPanelRecord;
 using testing_support::OverlayPanelRequest;
-using Kind = OverlayPanelRequest::Kind;
+using RequestKind = OverlayPanelRequest::Kind;
 using Mode = OverlayPanel::InteractionMode;
 
 class OverlayWindowControllerTest : public ::testing::Test {
@@ -36,8 +36,8 @@ protected:
 
     OverlayPanelRecord& record() { return *panels.panels.front(); }
     // Requests of the given kinds since the last call.
-    std::vector<Kind> takeRequests() {
-        std::vector<Kind> kinds;
+    std::vector<RequestKind> takeRequests() {
+        std::vector<RequestKind> kinds;
         for (const auto& request : record().requests) {
             kinds.push_back(request.kind);
         }
@@ -88,8 +88,8 @@ TEST_F(OverlayWindowControllerTest, KeepsAMeasuredHeightWhileTheExpandedWidthSta
     EXPECT_EQ(record().frame, (Rect{528, 566, 456, 416}));
     EXPECT_FALSE(record().excludedFromScreenCaptureRequested);
     const auto requests = takeRequests();
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), Kind::orderFront), 0);
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), Kind::setInteractionMode), 0);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), RequestKind::orderFront), 0);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), RequestKind::setInteractionMode), 0);
 
     // 1.3 widens the expanded island to 468.
     controller.update(placement(1.3));
@@ -111,7 +111,7 @@ TEST_F(OverlayWindowControllerTest, TheKeyboardIsTakenWhileOpenAndGivenBackOnCol
 
     takeRequests();
     controller.apply(HUDMode::compact(), false, false, true);
-    EXPECT_EQ(takeRequests(), (std::vector<Kind>{Kind::setInteractionMode, Kind::resignKey}));
+    EXPECT_EQ(takeRequests(), (std::vector<RequestKind>{RequestKind::setInteractionMode, RequestKind::resignKey}));
     EXPECT_FALSE(record().isKey);
     EXPECT_EQ(record().mode, Mode::passive);
     EXPECT_TRUE(record().orderedIn);

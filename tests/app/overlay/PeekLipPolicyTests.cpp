@@ -12,7 +12,7 @@
 namespace nimbrel {
 namespace {
 
-struct Case {
+struct LipCase {
     std::string name;
     HUDContent content;
     std::optional<QString> lip;
@@ -27,7 +27,7 @@ using Interface = ConnectivityContent::InterfaceClass;
 TEST(PeekLipPolicyTest, LipTextOfEveryContent) {
     const HUDPreferencesSnapshot noDevice{.showSoundDevice = false};
     const HUDPreferencesSnapshot soundLabelHidden{.hideSoundLabel = true};
-    const Case cases[] = {
+    const LipCase cases[] = {
         {"volume names the device", VolumeContent{.deviceName = "Speakers"}, "Speakers"},
         {"volume with an empty name is an empty text", VolumeContent{}, ""},
         {"volume without the device setting", VolumeContent{.deviceName = "Speakers"}, std::nullopt, noDevice},
@@ -81,7 +81,7 @@ TEST(PeekLipPolicyTest, LipTextOfEveryContent) {
         {"message detail only white space", MessageContent{.title = "T", .detail = " \n\t "}, std::nullopt},
         {"message without detail", MessageContent{.title = "T"}, std::nullopt},
     };
-    for (const Case& c : cases) {
+    for (const LipCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PeekLipPolicy::lipText(c.content, c.preferences, c.liveTitle, c.liveArtist), c.lip);
     }

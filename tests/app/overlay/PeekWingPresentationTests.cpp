@@ -13,13 +13,13 @@ namespace nimbrel {
 namespace {
 
 using testing_support::EventBuilder;
-using Kind = PeekTrailingWing::Kind;
+using TrailingKind = PeekTrailingWing::Kind;
 using State = BluetoothAudioContent::ConnectionState;
 
-struct Case {
+struct WingCase {
     std::string name;
     HUDContent content;
-    Kind kind;
+    TrailingKind kind;
     QString text{};
     // None: the event's own tint.
     std::optional<RGBAColor> tint = DesignTokens::textPrimary;
@@ -31,50 +31,51 @@ TEST(PeekWingPresentationTest, TrailingWingOfEveryContent) {
     const PeekWingInputs liveTimer{.timerPhase = TimerSnapshot::Phase::running,
                                    .timerRemaining = Duration::seconds(75)};
     const MediaContent playing{.state = MediaContent::PlayerState::playing};
-    const Case cases[] = {
-        {"muted volume always says so", VolumeContent{.level = 0.5, .isMuted = true}, Kind::value, "Muted"},
-        {"volume without the percentage is blank text", VolumeContent{.level = 0.5}, Kind::value, ""},
-        {"volume percentage rounds halves away from zero", VolumeContent{.level = 0.125}, Kind::value, "13%",
+    const WingCase cases[] = {
+        {"muted volume always says so", VolumeContent{.level = 0.5, .isMuted = true}, TrailingKind::value, "Muted"},
+        {"volume without the percentage is blank text", VolumeContent{.level = 0.5}, TrailingKind::value, ""},
+        {"volume percentage rounds halves away from zero", VolumeContent{.level = 0.125}, TrailingKind::value, "13%",
          DesignTokens::textPrimary, percentages},
-        {"a tiny volume reads 1%", VolumeContent{.level = 0.005}, Kind::value, "1%", DesignTokens::textPrimary,
+        {"a tiny volume reads 1%", VolumeContent{.level = 0.005}, TrailingKind::value, "1%", DesignTokens::textPrimary,
          percentages},
-        {"volume without a level", VolumeContent{}, Kind::value, "", DesignTokens::textPrimary, percentages},
-        {"battery percentage", PowerContent{.batteryPercent = 42}, Kind::value, "42%", std::nullopt},
-        {"adapter without a battery", PowerContent{.isOnACPower = true}, Kind::value, "AC", std::nullopt},
-        {"battery without a percentage", PowerContent{}, Kind::value, "\u2014", std::nullopt},
+        {"volume without a level", VolumeContent{}, TrailingKind::value, "", DesignTokens::textPrimary, percentages},
+        {"battery percentage", PowerContent{.batteryPercent = 42}, TrailingKind::value, "42%", std::nullopt},
+        {"adapter without a battery", PowerContent{.isOnACPower = true}, TrailingKind::value, "AC", std::nullopt},
+        {"battery without a percentage", PowerContent{}, TrailingKind::value, "\u2014", std::nullopt},
         {"battery percentage hidden",
          PowerContent{.batteryPercent = 42},
-         Kind::blank,
+         TrailingKind::blank,
          "",
          RGBAColor{},
          {.hideBatteryPercentage = true}},
         {"wired", ConnectivityContent{.isOnline = true, .interface = ConnectivityContent::InterfaceClass::wired},
-         Kind::value, "LAN"},
+         TrailingKind::value, "LAN"},
         {"cellular", ConnectivityContent{.isOnline = true, .interface = ConnectivityContent::InterfaceClass::cellular},
-         Kind::value, "LTE"},
-        {"offline", ConnectivityContent{.interface = ConnectivityContent::InterfaceClass::wifi}, Kind::value, "\u2014",
-         DesignTokens::tintError},
+         TrailingKind::value, "LTE"},
+        {"offline", ConnectivityContent{.interface = ConnectivityContent::InterfaceClass::wifi}, TrailingKind::value,
+         "\u2014", DesignTokens::tintError},
         {"timer counts down live",
-         TimerContent{.phase = TimerContent::Phase::running, .remaining = Duration::seconds(90)}, Kind::value, "1:15",
-         DesignTokens::tintTimer, liveTimer},
-        {"finished timer with an idle hub", TimerContent{.phase = TimerContent::Phase::finished}, Kind::value,
+         TimerContent{.phase = TimerContent::Phase::running, .remaining = Duration::seconds(90)}, TrailingKind::value,
+         "1:15", DesignTokens::tintTimer, liveTimer},
+        {"finished timer with an idle hub", TimerContent{.phase = TimerContent::Phase::finished}, TrailingKind::value,
          "Timer finished", DesignTokens::tintError},
         {"idle hub falls back on the event's time",
-         TimerContent{.phase = TimerContent::Phase::running, .remaining = Duration::seconds(90)}, Kind::value, "1:30",
-         DesignTokens::tintTimer},
-        {"tasks overdue", TaskContent{.todayCount = 4, .overdueCount = 1}, Kind::value, "4", DesignTokens::tintError},
-        {"tasks on time", TaskContent{.todayCount = 4}, Kind::value, "4"},
-        {"focus on", FocusContent{.isActive = true}, Kind::value, "On", DesignTokens::tintFocus},
-        {"focus off", FocusContent{}, Kind::value, "Off", DesignTokens::textSecondary},
-        {"message title", MessageContent{.title = "Hello"}, Kind::value, "Hello"},
-        {"media bars", playing, Kind::playingBars},
+         TimerContent{.phase = TimerContent::Phase::running, .remaining = Duration::seconds(90)}, TrailingKind::value,
+         "1:30", DesignTokens::tintTimer},
+        {"tasks overdue", TaskContent{.todayCount = 4, .overdueCount = 1}, TrailingKind::value, "4",
+         DesignTokens::tintError},
+        {"tasks on time", TaskContent{.todayCount = 4}, TrailingKind::value, "4"},
+        {"focus on", FocusContent{.isActive = true}, TrailingKind::value, "On", DesignTokens::tintFocus},
+        {"focus off", FocusContent{}, TrailingKind::value, "Off", DesignTokens::textSecondary},
+        {"message title", MessageContent{.title = "Hello"}, TrailingKind::value, "Hello"},
+        {"media bars", playing, TrailingKind::playingBars},
         {"headset ring at its lowest bud", BluetoothAudioContent{.battery = {std::nullopt, 80, 15, 90}},
-         Kind::chargeRing, "", DesignTokens::tintError},
+         TrailingKind::chargeRing, "", DesignTokens::tintError},
         {"headset ring at its case", BluetoothAudioContent{.battery = {std::nullopt, std::nullopt, std::nullopt, 90}},
-         Kind::chargeRing, "", DesignTokens::tintCharge},
-        {"headset without levels", BluetoothAudioContent{}, Kind::stateGlyph},
+         TrailingKind::chargeRing, "", DesignTokens::tintCharge},
+        {"headset without levels", BluetoothAudioContent{}, TrailingKind::stateGlyph},
     };
-    for (const Case& c : cases) {
+    for (const WingCase& c : cases) {
         SCOPED_TRACE(c.name);
         const HUDEvent event = EventBuilder{.content = c.content}.build();
         const PeekTrailingWing wing = PeekWingPresentation::trailingWing(event, c.inputs);

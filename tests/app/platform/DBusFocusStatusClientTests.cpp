@@ -11,15 +11,15 @@
 #include <QDBusVirtualObject>
 
 #include "platform/DBusFocusStatusClient.h"
+#include "platform/DBusProperties.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
 
-const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString notifications = QStringLiteral("org.freedesktop.Notifications");
-const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // A notification server that answers Get of "Inhibited", or an error when it has no such property.
 class NotificationServer final : public QDBusVirtualObject {
@@ -28,7 +28,7 @@ public:
 
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.interface() != properties || message.member() != QStringLiteral("Get")) {
+        if (message.interface() != dbusPropertiesInterface || message.member() != QStringLiteral("Get")) {
             return false;
         }
         connection.send(inhibited
@@ -47,12 +47,13 @@ protected:
     QDBusConnection clientBus() { return bus.connect(QStringLiteral("focus-client")); }
     void serve() {
         QDBusConnection connection = serverBus();
-        ASSERT_TRUE(connection.registerVirtualObject(path, &server));
+        ASSERT_TRUE(connection.registerVirtualObject(notificationsPath, &server));
         ASSERT_TRUE(connection.registerService(notifications));
     }
     void announce(bool inhibited) {
         server.inhibited = inhibited;
-        QDBusMessage changed = QDBusMessage::createSignal(path, properties, QStringLiteral("PropertiesChanged"));
+        QDBusMessage changed =
+            QDBusMessage::createSignal(notificationsPath, dbusPropertiesInterface, QStringLiteral("PropertiesChanged"));
         changed << notifications << QVariantMap{{QStringLiteral("Inhibited"), inhibited}} << QStringList();
         serverBus().send(changed);
     }
@@ -91,7 +92,8 @@ TEST_F(DBusFocusStatusClientTest, AServerWithoutThePropertyGivesNoValue) {
     announce(true);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == true; }));
     server.inhibited.reset();
-    QDBusMessage invalidated = QDBusMessage::createSignal(path, properties, QStringLiteral("PropertiesChanged"));
+    QDBusMessage invalidated =
+        QDBusMessage::createSignal(notificationsPath, dbusPropertiesInterface, QStringLiteral("PropertiesChanged"));
     invalidated << notifications << QVariantMap() << QStringList{QStringLiteral("Inhibited")};
     serverBus().send(invalidated);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return !client.isFocused().has_value(); }));

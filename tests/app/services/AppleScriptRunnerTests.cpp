@@ -9,6 +9,7 @@
 #include "app/services/AppleScriptRunner.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/concurrency/Task.h"
+#include "tests/app/services/AwaitedRun.h"
 
 namespace nimbrel {
 namespace {
@@ -45,10 +46,7 @@ private:
     };
 };
 
-template <typename Value>
-Task awaitRun(AppleScriptRun<Value> run, std::optional<AppleScriptResult<Value>>* into) {
-    *into = co_await run;
-}
+using testing_support::awaitRun;
 
 class AppleScriptRunnerTests : public ::testing::Test {
 protected:

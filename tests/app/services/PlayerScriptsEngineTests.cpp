@@ -10,14 +10,12 @@
 #include "core/time/ManualTimeSource.h"
 #include "platform/SerialThreadExecutor.h"
 #include "platform/simulated/SimulatedAppleScriptEngine.h"
+#include "tests/app/services/AwaitedRun.h"
 
 namespace nimbrel {
 namespace {
 
-template <typename Value>
-Task awaitRun(AppleScriptRun<Value> run, std::optional<AppleScriptResult<Value>>* into) {
-    *into = co_await run;
-}
+using testing_support::awaitRun;
 
 // Every script of the players, run through a runner on the simulated engine.
 class PlayerScriptsEngineTests : public ::testing::Test {

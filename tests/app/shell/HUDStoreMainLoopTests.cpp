@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/events/PresentationPolicy.h"
 #include "tests/app/shell/HUDStoreFixture.h"
 
 #include <QString>
 
 #include "tests/support/CaseName.h"
+#include "tests/support/EventBuilder.h"
 #include "tests/support/LogCapture.h"
 
 namespace nimbrel {

@@ -15,6 +15,7 @@
 #include "platform/simulated/SimulatedScenarioError.h"
 #include "platform/simulated/SimulatedStateKeys.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {
 namespace {
@@ -98,7 +99,7 @@ TEST_P(SimulatedAudioOutputStateTest, VolumesFromTheSystemAreClampedOrDropped) {
 }
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing_support::infinity;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SimulatedAudioOutputStateTest,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "core/concurrency/Task.h"
@@ -15,12 +14,8 @@ struct Stream {
     bool finished = false;
 };
 
-inline Task collect(std::shared_ptr<SourceEventStream::Stream> stream, std::shared_ptr<Stream> into) {
-    while (auto event = co_await stream->next()) {
-        into->events.push_back(std::move(*event));
-    }
-    into->finished = true;
-}
+// Moves what the stream yields into `into` until it ends.
+Task collect(std::shared_ptr<SourceEventStream::Stream> stream, std::shared_ptr<Stream> into);
 
 // Takes a new stream of the source, as the coordinator does before each start, and collects what
 // arrives through the stream's executor.

@@ -19,7 +19,7 @@ using Interface = ConnectivityContent::InterfaceClass;
 using testing_support::PrintTo;
 using testing_support::Stream;
 
-constexpr ConnectivityContent wifi{.isOnline = true, .interface = Interface::wifi};
+constexpr ConnectivityContent onWifi{.isOnline = true, .interface = Interface::wifi};
 constexpr ConnectivityContent offline{.isOnline = false, .interface = Interface::none};
 
 SystemStatusHub::ConnectivitySnapshot ready(const ConnectivityContent& path) {
@@ -69,16 +69,16 @@ protected:
 };
 
 TEST_F(ConnectivitySourceTest, TheFirstPathIsASilentBaseline) {
-    startOn(wifi);
+    startOn(onWifi);
 
     EXPECT_EQ(seen, (std::vector{SystemSourcePhase::loading, SystemSourcePhase::ready}));
-    EXPECT_EQ(hub.connectivity().value(), ready(wifi));
+    EXPECT_EQ(hub.connectivity().value(), ready(onWifi));
     EXPECT_TRUE(received->events.empty());
     EXPECT_EQ(source->capabilities().state, CapabilityState::active);
 }
 
 TEST_F(ConnectivitySourceTest, APathNotKnownAtStartBecomesTheBaselineWhenItArrives) {
-    startOn(wifi);
+    startOn(onWifi);
     source->stop();
     network.path.reset();
     received = testing_support::listen(*source);
@@ -93,29 +93,29 @@ TEST_F(ConnectivitySourceTest, APathNotKnownAtStartBecomesTheBaselineWhenItArriv
 }
 
 TEST_F(ConnectivitySourceTest, AShortDropThatRecoversShowsNothingAndTheHubKeepsTheOldPath) {
-    startOn(wifi);
+    startOn(onWifi);
 
     change(offline);
     advance(Duration::milliseconds(1500));
-    EXPECT_EQ(hub.connectivity().value(), ready(wifi));
-    change(wifi);
+    EXPECT_EQ(hub.connectivity().value(), ready(onWifi));
+    change(onWifi);
     advance(Duration::seconds(5));
 
     EXPECT_TRUE(received->events.empty());
-    EXPECT_EQ(hub.connectivity().value(), ready(wifi));
+    EXPECT_EQ(hub.connectivity().value(), ready(onWifi));
 }
 
 TEST_F(ConnectivitySourceTest, APathThatStandsFor2sIsAnnouncedOfflineHighOnlineNormal) {
-    startOn(wifi);
+    startOn(onWifi);
 
     change(offline);
     advance(Duration::milliseconds(1999));
     EXPECT_TRUE(received->events.empty());
     advance(Duration::milliseconds(1));
-    change(wifi);
+    change(onWifi);
     advance(Duration::seconds(2));
 
-    ASSERT_EQ(announced(), (std::vector{offline, wifi}));
+    ASSERT_EQ(announced(), (std::vector{offline, onWifi}));
     const HUDEvent& dropped = received->events.front();
     EXPECT_EQ(dropped.priority(), HUDPriority::high);
     EXPECT_EQ(received->events.back().priority(), HUDPriority::normal);
@@ -125,7 +125,7 @@ TEST_F(ConnectivitySourceTest, APathThatStandsFor2sIsAnnouncedOfflineHighOnlineN
     EXPECT_EQ(dropped.peekDuration(), Duration::milliseconds(2500));
     EXPECT_EQ(dropped.staleAfter(), Duration::seconds(15));
     EXPECT_EQ(dropped.sensitivity(), DataSensitivity::publicState);
-    EXPECT_EQ(hub.connectivity().value(), ready(wifi));
+    EXPECT_EQ(hub.connectivity().value(), ready(onWifi));
 }
 
 struct ChangeCase {
@@ -136,7 +136,7 @@ struct ChangeCase {
 class ConnectivityChangeTest : public ConnectivitySourceTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(ConnectivityChangeTest, AnyDifferenceIsAChange) {
-    startOn(wifi);
+    startOn(onWifi);
 
     change(GetParam().after);
     advance(Duration::seconds(2));
@@ -155,12 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName());
 
 TEST_F(ConnectivitySourceTest, StoppingDuringTheWaitPublishesNothingAndLaterPathsAreIgnored) {
-    startOn(wifi);
+    startOn(onWifi);
     change(offline);
 
     source->stop();
     advance(Duration::seconds(3));
-    change(wifi);
+    change(onWifi);
     advance(Duration::seconds(3));
 
     EXPECT_TRUE(received->events.empty());
@@ -171,7 +171,7 @@ TEST_F(ConnectivitySourceTest, StoppingDuringTheWaitPublishesNothingAndLaterPath
 }
 
 TEST_F(ConnectivitySourceTest, AWaitOvertakenByARestartPublishesNothing) {
-    startOn(wifi);
+    startOn(onWifi);
     change(offline);
     source->stop();
 

@@ -16,6 +16,7 @@
 #include "core/time/ManualTimeSource.h"
 #include "platform/LocalFileSystemClient.h"
 #include "platform/simulated/SimulatedFocusStore.h"
+#include "tests/app/sources/CollectedStream.h"
 #include "tests/support/FakeFocusClients.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingSoundCueClient.h"
@@ -29,17 +30,8 @@ using Kind = FocusContent::Kind;
 using Phase = SystemSourcePhase;
 using Store = SimulatedFocusState::Store;
 
-struct Stream {
-    std::vector<HUDEvent> events;
-    bool finished = false;
-};
-
-Task collect(std::shared_ptr<SourceEventStream::Stream> stream, std::shared_ptr<Stream> into) {
-    while (auto event = co_await stream->next()) {
-        into->events.push_back(std::move(*event));
-    }
-    into->finished = true;
-}
+using testing_support::collect;
+using testing_support::Stream;
 
 class FocusSourceTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // new track neither decodes nor keeps what still arrives for it. The network is a recording stand-in.
 #include <map>
 #include <set>
+#include <utility>
 
 #include <QBuffer>
 
@@ -16,7 +17,7 @@ namespace {
 
 using testing_support::snapshot;
 using testing_support::track;
-using Phase = MediaHub::ArtworkPhase;
+using ArtworkPhase = MediaHub::ArtworkPhase;
 
 // Answers each address from `bodies` at once (a failure when it has none), except those in `held`,
 // whose completions wait in `heldDownloads` for the test. Records every address asked for.
@@ -85,7 +86,7 @@ TEST_F(MediaSourceArtworkStoreTest, MusicCoverBytesAreDecodedIntoTheShownThumbna
     musicPlayer->artworkAnswers = {cover(Qt::red, {600, 300}, "JPEG").toStdString()};
     startSource(true, false);
     settle();
-    EXPECT_EQ(artworkPhase(), Phase::ready("m"));
+    EXPECT_EQ(artworkPhase(), ArtworkPhase::ready("m"));
     ASSERT_TRUE(shownArtwork());
     EXPECT_EQ(shownArtwork()->size(), QSize(128, 64));
     EXPECT_TRUE(network->requested.empty());
@@ -95,8 +96,8 @@ struct AddressCase {
     const char* name;
     std::string url;
     std::size_t downloads;
-    Phase phaseAtOnce;
-    Phase phaseAfterRetry;
+    ArtworkPhase phaseAtOnce;
+    ArtworkPhase phaseAfterRetry;
 };
 using testing_support::PrintTo;
 
@@ -116,12 +117,12 @@ TEST_P(StreamingAddressTest, OnlyAnAllowedAddressIsDownloadedAndARefusedOneEndsU
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, StreamingAddressTest,
-                         ::testing::Values(AddressCase{"allowed", "https://i.scdn.co/image/s", 1, Phase::ready("s"),
-                                                       Phase::ready("s")},
-                                           AddressCase{"plainHTTP", "http://i.scdn.co/image/s", 0, Phase::loading("s"),
-                                                       Phase::unavailable("s")},
+                         ::testing::Values(AddressCase{"allowed", "https://i.scdn.co/image/s", 1,
+                                                       ArtworkPhase::ready("s"), ArtworkPhase::ready("s")},
+                                           AddressCase{"plainHTTP", "http://i.scdn.co/image/s", 0,
+                                                       ArtworkPhase::loading("s"), ArtworkPhase::unavailable("s")},
                                            AddressCase{"lookAlikeHost", "https://xi.scdn.co/image/s", 0,
-                                                       Phase::loading("s"), Phase::unavailable("s")}),
+                                                       ArtworkPhase::loading("s"), ArtworkPhase::unavailable("s")}),
                          testing_support::CaseName());
 
 TEST_F(MediaSourceArtworkStoreTest, ADownloadOvertakenByANewTrackIsNeitherDecodedNorKept) {
@@ -132,19 +133,19 @@ TEST_F(MediaSourceArtworkStoreTest, ADownloadOvertakenByANewTrackIsNeitherDecode
     streamingPlayer->answer = snapshot(track(streaming, "a", State::playing), first);
     startSource(false, true);
     settle();
-    ASSERT_EQ(artworkPhase(), Phase::loading("a"));
+    ASSERT_EQ(artworkPhase(), ArtworkPhase::loading("a"));
     ASSERT_EQ(network->heldDownloads.size(), 1U);
 
     streamingPlayer->answer = snapshot(track(streaming, "b", State::playing), second);
     source->noteHUDInteractive(true);
     settle();
-    EXPECT_EQ(artworkPhase(), Phase::ready("b"));
+    EXPECT_EQ(artworkPhase(), ArtworkPhase::ready("b"));
 
     network->heldDownloads[0](cover(Qt::red, {300, 300}));  // the first track's bytes come after all
     main.runUntilIdle();
     EXPECT_EQ(decode->pendingCount(), 0U);
     settle();
-    EXPECT_EQ(artworkPhase(), Phase::ready("b"));
+    EXPECT_EQ(artworkPhase(), ArtworkPhase::ready("b"));
     ASSERT_TRUE(shownArtwork());
     EXPECT_EQ(shownArtwork()->pixelColor(0, 0), QColor(Qt::blue));
 
@@ -152,7 +153,7 @@ TEST_F(MediaSourceArtworkStoreTest, ADownloadOvertakenByANewTrackIsNeitherDecode
     network->bodies[first] = cover(Qt::red, {300, 300});
     streamingPlayer->answer = snapshot(track(streaming, "a", State::playing), first);
     advanceAndSettle(Duration::seconds(5));  // the loop's next poll
-    EXPECT_EQ(artworkPhase(), Phase::ready("a"));
+    EXPECT_EQ(artworkPhase(), ArtworkPhase::ready("a"));
     EXPECT_EQ(network->requested, (std::vector<std::string>{first, second, first})) << "nothing was kept for a";
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using testing_support::snapshot;
 using testing_support::track;
-using Phase = MediaHub::ActionPhase;
+using ActionPhase = MediaHub::ActionPhase;
 
 class MediaSourceCommandTest : public testing_support::MediaSourceFixture {
 protected:
@@ -29,15 +29,15 @@ TEST_F(MediaSourceCommandTest, ASuccessShowsProgressThenTheOutcomePollsAfterAMom
     advance(Duration::milliseconds(200));
     const int polls = musicPlayer->fetches;
     source->perform(MediaAction::playPause());
-    EXPECT_EQ(actionPhase(), Phase::inProgress(MediaAction::playPause()));
+    EXPECT_EQ(actionPhase(), ActionPhase::inProgress(MediaAction::playPause()));
     advanceMilliseconds(200);
-    EXPECT_EQ(actionPhase(), Phase::completed(MediaAction::playPause(), MediaActionResult::success));
+    EXPECT_EQ(actionPhase(), ActionPhase::completed(MediaAction::playPause(), MediaActionResult::success));
     advanceMilliseconds(300);
     EXPECT_EQ(musicPlayer->fetches, polls + 1);
     advanceMilliseconds(799);
-    EXPECT_NE(actionPhase(), Phase::idle());
+    EXPECT_NE(actionPhase(), ActionPhase::idle());
     advanceMilliseconds(1);
-    EXPECT_EQ(actionPhase(), Phase::idle());
+    EXPECT_EQ(actionPhase(), ActionPhase::idle());
 }
 
 TEST_F(MediaSourceCommandTest, ProblemsShowForThreeSeconds) {
@@ -50,14 +50,14 @@ TEST_F(MediaSourceCommandTest, ProblemsShowForThreeSeconds) {
     EXPECT_EQ(actionPhase().result, MediaActionResult::failed);
     EXPECT_EQ(musicPlayer->performed.size(), 1U);  // nothing sent for the seek
     advanceMilliseconds(2999);
-    EXPECT_NE(actionPhase(), Phase::idle());
+    EXPECT_NE(actionPhase(), ActionPhase::idle());
     advanceMilliseconds(1);
-    EXPECT_EQ(actionPhase(), Phase::idle());
+    EXPECT_EQ(actionPhase(), ActionPhase::idle());
 
     musicPlayer->commandResult = MediaActionResult::success;
     EXPECT_EQ(send(MediaAction::seek(-3)), MediaActionResult::success);
     EXPECT_EQ(musicPlayer->performed.back(), MediaAction::seek(0));
-    EXPECT_EQ(actionPhase(), Phase::completed(MediaAction::seek(-3), MediaActionResult::success));
+    EXPECT_EQ(actionPhase(), ActionPhase::completed(MediaAction::seek(-3), MediaActionResult::success));
     EXPECT_EQ(source->capabilities().state, CapabilityState::active);  // a success lifts the denial
 }
 
@@ -85,12 +85,12 @@ TEST_F(MediaSourceCommandTest, CommandsGoToTheCurrentPlayerElseTheFirstEnabledOn
 
 TEST_F(MediaSourceCommandTest, WithoutASourceOrAPlayerTheCommandAnswersNotRunning) {
     EXPECT_EQ(send(MediaAction::playPause()), MediaActionResult::notRunning);
-    EXPECT_EQ(actionPhase(), Phase::idle());  // a stopped source shows nothing
+    EXPECT_EQ(actionPhase(), ActionPhase::idle());  // a stopped source shows nothing
     startSource(false, false);
     EXPECT_EQ(send(MediaAction::playPause()), MediaActionResult::notRunning);
-    EXPECT_EQ(actionPhase(), Phase::completed(MediaAction::playPause(), MediaActionResult::notRunning));
+    EXPECT_EQ(actionPhase(), ActionPhase::completed(MediaAction::playPause(), MediaActionResult::notRunning));
     advance(Duration::seconds(3));
-    EXPECT_EQ(actionPhase(), Phase::idle());
+    EXPECT_EQ(actionPhase(), ActionPhase::idle());
 }
 
 TEST_F(MediaSourceCommandTest, OnlyTheNewestCommandOwnsTheFeedback) {
@@ -100,9 +100,9 @@ TEST_F(MediaSourceCommandTest, OnlyTheNewestCommandOwnsTheFeedback) {
     advanceMilliseconds(50);
     source->perform(MediaAction::nextTrack());
     advanceMilliseconds(50);
-    EXPECT_EQ(actionPhase(), Phase::inProgress(MediaAction::nextTrack()));
+    EXPECT_EQ(actionPhase(), ActionPhase::inProgress(MediaAction::nextTrack()));
     advanceMilliseconds(50);
-    EXPECT_EQ(actionPhase(), Phase::completed(MediaAction::nextTrack(), MediaActionResult::success));
+    EXPECT_EQ(actionPhase(), ActionPhase::completed(MediaAction::nextTrack(), MediaActionResult::success));
 }
 
 TEST_F(MediaSourceCommandTest, TurningThePlayerOffVoidsItsCommandInFlight) {
@@ -114,7 +114,7 @@ TEST_F(MediaSourceCommandTest, TurningThePlayerOffVoidsItsCommandInFlight) {
     source->updateEnabledProviders(false, true);
     advanceMilliseconds(100);
     EXPECT_EQ(outcome, MediaActionResult::notRunning);
-    EXPECT_EQ(actionPhase(), Phase::idle());
+    EXPECT_EQ(actionPhase(), ActionPhase::idle());
     EXPECT_TRUE(source->providerStatusState().deniedProviders().value().empty());
 }
 

@@ -91,7 +91,7 @@ TEST_F(PowerSourceTest, TheFirstReadingIsASilentBaselineInTheHub) {
               (SourceCapabilities{.sourceID = SourceID::power(), .state = CapabilityState::active}));
 }
 
-struct ChangeCase {
+struct PowerChangeCase {
     const char* name;
     PowerReading before;
     PowerReading after;
@@ -99,7 +99,7 @@ struct ChangeCase {
     std::optional<ChangeKind> expected{};
 };
 
-class PowerChangeTest : public PowerSourceTest, public ::testing::WithParamInterface<ChangeCase> {};
+class PowerChangeTest : public PowerSourceTest, public ::testing::WithParamInterface<PowerChangeCase> {};
 
 TEST_P(PowerChangeTest, AnnouncesAtMostTheChosenChangeAndTheHubFollowsEveryReading) {
     BatteryNotificationSettings settings;
@@ -133,47 +133,50 @@ TEST_P(PowerChangeTest, AnnouncesAtMostTheChosenChangeAndTheHubFollowsEveryReadi
 INSTANTIATE_TEST_SUITE_P(
     Readings, PowerChangeTest,
     ::testing::Values(
-        ChangeCase{.name = "LevelStepsOntoTheThresholdOnBattery",
-                   .before = onBattery(21),
-                   .after = onBattery(20),
-                   .expected = ChangeKind::lowBattery},
-        ChangeCase{.name = "LevelAlreadyBelowTheThreshold", .before = onBattery(20), .after = onBattery(19)},
-        ChangeCase{.name = "LevelCrossesOnTheAdapter", .before = onAdapter(21), .after = onAdapter(20)},
-        ChangeCase{.name = "LevelCrossesAsTheAdapterIsPulled",
-                   .before = onAdapter(21),
-                   .after = onBattery(20),
-                   .expected = ChangeKind::lowBattery},
-        ChangeCase{.name = "PreviousReadingHadNoPercentage", .before = onBattery(std::nullopt), .after = onBattery(15)},
-        ChangeCase{.name = "OwnThreshold",
-                   .before = onBattery(11),
-                   .after = onBattery(10),
-                   .configure = [](auto& settings) { settings.lowBatteryThresholdPercent = 10; },
-                   .expected = ChangeKind::lowBattery},
-        ChangeCase{.name = "WarningSwitchedOff",
-                   .before = onBattery(21),
-                   .after = onBattery(20),
-                   .configure = [](auto& settings) { settings.warnOnLowBattery = false; }},
-        ChangeCase{.name = "LowPowerModeSwitchedOn",
-                   .before = onBattery(50),
-                   .after = onBattery(50, true),
-                   .expected = ChangeKind::lowPowerModeChanged},
-        ChangeCase{.name = "LowPowerModeSwitchedOff",
-                   .before = onAdapter(50, false, true),
-                   .after = onAdapter(50, false, false),
-                   .expected = ChangeKind::lowPowerModeChanged},
-        ChangeCase{.name = "LowPowerModeTogetherWithUnplugging", .before = onAdapter(50), .after = onBattery(50, true)},
-        ChangeCase{.name = "LowPowerModeWhileChargingStops",
-                   .before = onAdapter(50, true),
-                   .after = onAdapter(50, false, true)},
-        ChangeCase{.name = "LowPowerModeAndCrossingInOneReadingAnnounceOnlyTheMode",
-                   .before = onBattery(21),
-                   .after = onBattery(20, true),
-                   .expected = ChangeKind::lowPowerModeChanged},
-        ChangeCase{.name = "LowPowerModeGlanceSwitchedOff",
-                   .before = onBattery(50),
-                   .after = onBattery(50, true),
-                   .configure = [](auto& settings) { settings.notifyOnLowPowerMode = false; }},
-        ChangeCase{.name = "PluggingInAndChargingOnlyChangeTheHub", .before = onBattery(30), .after = onAdapter(30)}),
+        PowerChangeCase{.name = "LevelStepsOntoTheThresholdOnBattery",
+                        .before = onBattery(21),
+                        .after = onBattery(20),
+                        .expected = ChangeKind::lowBattery},
+        PowerChangeCase{.name = "LevelAlreadyBelowTheThreshold", .before = onBattery(20), .after = onBattery(19)},
+        PowerChangeCase{.name = "LevelCrossesOnTheAdapter", .before = onAdapter(21), .after = onAdapter(20)},
+        PowerChangeCase{.name = "LevelCrossesAsTheAdapterIsPulled",
+                        .before = onAdapter(21),
+                        .after = onBattery(20),
+                        .expected = ChangeKind::lowBattery},
+        PowerChangeCase{
+            .name = "PreviousReadingHadNoPercentage", .before = onBattery(std::nullopt), .after = onBattery(15)},
+        PowerChangeCase{.name = "OwnThreshold",
+                        .before = onBattery(11),
+                        .after = onBattery(10),
+                        .configure = [](auto& settings) { settings.lowBatteryThresholdPercent = 10; },
+                        .expected = ChangeKind::lowBattery},
+        PowerChangeCase{.name = "WarningSwitchedOff",
+                        .before = onBattery(21),
+                        .after = onBattery(20),
+                        .configure = [](auto& settings) { settings.warnOnLowBattery = false; }},
+        PowerChangeCase{.name = "LowPowerModeSwitchedOn",
+                        .before = onBattery(50),
+                        .after = onBattery(50, true),
+                        .expected = ChangeKind::lowPowerModeChanged},
+        PowerChangeCase{.name = "LowPowerModeSwitchedOff",
+                        .before = onAdapter(50, false, true),
+                        .after = onAdapter(50, false, false),
+                        .expected = ChangeKind::lowPowerModeChanged},
+        PowerChangeCase{
+            .name = "LowPowerModeTogetherWithUnplugging", .before = onAdapter(50), .after = onBattery(50, true)},
+        PowerChangeCase{.name = "LowPowerModeWhileChargingStops",
+                        .before = onAdapter(50, true),
+                        .after = onAdapter(50, false, true)},
+        PowerChangeCase{.name = "LowPowerModeAndCrossingInOneReadingAnnounceOnlyTheMode",
+                        .before = onBattery(21),
+                        .after = onBattery(20, true),
+                        .expected = ChangeKind::lowPowerModeChanged},
+        PowerChangeCase{.name = "LowPowerModeGlanceSwitchedOff",
+                        .before = onBattery(50),
+                        .after = onBattery(50, true),
+                        .configure = [](auto& settings) { settings.notifyOnLowPowerMode = false; }},
+        PowerChangeCase{
+            .name = "PluggingInAndChargingOnlyChangeTheHub", .before = onBattery(30), .after = onAdapter(30)}),
     testing_support::CaseName());
 
 TEST_F(PowerSourceTest, TheWarningFiresAgainOnlyAfterAReadingAboveTheThreshold) {

@@ -20,7 +20,7 @@
 namespace nimbrel {
 namespace {
 
-using Phase = TimerSnapshot::Phase;
+using TimerPhase = TimerSnapshot::Phase;
 using testing_support::fileContent;
 using testing_support::writeFile;
 
@@ -77,7 +77,7 @@ TEST_F(TimerSourceTest, StartingACountdownRunsItAnnouncesItAndWritesItsFile) {
     source->startTimer(Duration::seconds(300));
     main.runUntilIdle();
 
-    const TimerSnapshot running{Phase::running, Duration::seconds(300), at(300), wallNow + 300, std::nullopt};
+    const TimerSnapshot running{TimerPhase::running, Duration::seconds(300), at(300), wallNow + 300, std::nullopt};
     EXPECT_EQ(snapshot(), running);
     EXPECT_EQ(remaining(), Duration::seconds(300));
     EXPECT_EQ(stored(), running);
@@ -113,7 +113,7 @@ TEST_F(TimerSourceTest, APausedTimerKeepsItsTimeLeftWithoutTickingAndResumesFrom
 
     source->pauseTimer();
     main.runUntilIdle();
-    EXPECT_EQ(snapshot(), (TimerSnapshot{Phase::paused, Duration::seconds(300), std::nullopt, std::nullopt,
+    EXPECT_EQ(snapshot(), (TimerSnapshot{TimerPhase::paused, Duration::seconds(300), std::nullopt, std::nullopt,
                                          Duration::seconds(90)}));
     EXPECT_EQ(remaining(), Duration::seconds(90));
     EXPECT_EQ(stored(), snapshot());
@@ -154,7 +154,7 @@ TEST_F(TimerSourceTest, ExtendingMovesBothDeadlinesAndTheTotalSilently) {
     source->extendTimer(Duration::seconds(60));
     main.runUntilIdle();
 
-    const TimerSnapshot extended{Phase::running, Duration::seconds(360), at(360), wallNow + 360, std::nullopt};
+    const TimerSnapshot extended{TimerPhase::running, Duration::seconds(360), at(360), wallNow + 360, std::nullopt};
     EXPECT_EQ(snapshot(), extended);
     EXPECT_EQ(stored(), extended);
     EXPECT_EQ(received->events.size(), 1u);
@@ -199,7 +199,7 @@ TEST_F(TimerSourceTest, ATimerThatRunsOutFinishesWithinATickAndGoesToTheFinishHa
     advance(Duration::seconds(3));
 
     EXPECT_EQ(snapshot(),
-              (TimerSnapshot{Phase::finished, Duration::seconds(3), std::nullopt, std::nullopt, std::nullopt}));
+              (TimerSnapshot{TimerPhase::finished, Duration::seconds(3), std::nullopt, std::nullopt, std::nullopt}));
     EXPECT_EQ(remaining(), std::nullopt);
     EXPECT_EQ(stored(), snapshot());
     EXPECT_EQ(clock.pendingSleeperCount(), 0u) << "the tick loop ended";
@@ -242,7 +242,7 @@ TEST_F(TimerSourceTest, StoppingLeavesTheHubIdleAndTheFileForTheNextStartToResum
     advance(Duration::seconds(30));
     startSource();
     EXPECT_EQ(source->capabilities().state, CapabilityState::active);
-    EXPECT_EQ(snapshot().phase, Phase::running);
+    EXPECT_EQ(snapshot().phase, TimerPhase::running);
     EXPECT_EQ(remaining(), Duration::seconds(170));
     EXPECT_TRUE(received->events.empty());
 }
@@ -265,7 +265,7 @@ TEST_F(TimerSourceTest, EventsGoOnlyIntoTheNewestStream) {
 struct RestoreCase {
     const char* name;
     std::string file;
-    Phase phase;
+    TimerPhase phase;
     std::optional<Duration> remaining;
     // The peek announcing a timer that ran out meanwhile.
     std::optional<Duration> announcedPeek;
@@ -291,7 +291,7 @@ TEST_P(TimerRestoreTest, CarriesTheFileIntoThisRun) {
     EXPECT_EQ(remaining(), row.remaining);
     EXPECT_EQ(clock.pendingSleeperCount(), row.ticking ? 1u : 0u);
     EXPECT_FALSE(handled) << "a finish while away is an ordinary peek";
-    if (row.phase == Phase::idle) {
+    if (row.phase == TimerPhase::idle) {
         EXPECT_EQ(fileContent(file()), row.file) << "an unreadable file is left as it is";
     } else {
         EXPECT_EQ(stored(), snapshot());
@@ -305,26 +305,26 @@ TEST_P(TimerRestoreTest, CarriesTheFileIntoThisRun) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, TimerRestoreTest,
-    ::testing::Values(
-        RestoreCase{"ranOutAnHourAgo",
-                    storedTimer({Phase::running, Duration::seconds(600), std::nullopt, wallNow - 3600, std::nullopt}),
-                    Phase::finished, std::nullopt, Duration::seconds(4), false},
-        RestoreCase{
-            "twoMinutesLeft",
-            storedTimer({Phase::running, Duration::seconds(600), MonotonicInstant(), wallNow + 120, std::nullopt}),
-            Phase::running, Duration::seconds(120), std::nullopt, true},
-        RestoreCase{
-            "paused",
-            storedTimer({Phase::paused, Duration::seconds(600), std::nullopt, std::nullopt, Duration::seconds(42)}),
-            Phase::paused, Duration::seconds(42), std::nullopt, false},
-        RestoreCase{"finished",
-                    storedTimer({Phase::finished, Duration::seconds(600), std::nullopt, std::nullopt, std::nullopt}),
-                    Phase::finished, std::nullopt, std::nullopt, false},
-        RestoreCase{"garbage", "{\"phase\": \"running\", \"total\": \"soon\"}", Phase::idle, std::nullopt, std::nullopt,
-                    false}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, TimerRestoreTest,
+                         ::testing::Values(RestoreCase{"ranOutAnHourAgo",
+                                                       storedTimer({TimerPhase::running, Duration::seconds(600),
+                                                                    std::nullopt, wallNow - 3600, std::nullopt}),
+                                                       TimerPhase::finished, std::nullopt, Duration::seconds(4), false},
+                                           RestoreCase{"twoMinutesLeft",
+                                                       storedTimer({TimerPhase::running, Duration::seconds(600),
+                                                                    MonotonicInstant(), wallNow + 120, std::nullopt}),
+                                                       TimerPhase::running, Duration::seconds(120), std::nullopt, true},
+                                           RestoreCase{"paused",
+                                                       storedTimer({TimerPhase::paused, Duration::seconds(600),
+                                                                    std::nullopt, std::nullopt, Duration::seconds(42)}),
+                                                       TimerPhase::paused, Duration::seconds(42), std::nullopt, false},
+                                           RestoreCase{"finished",
+                                                       storedTimer({TimerPhase::finished, Duration::seconds(600),
+                                                                    std::nullopt, std::nullopt, std::nullopt}),
+                                                       TimerPhase::finished, std::nullopt, std::nullopt, false},
+                                           RestoreCase{"garbage", "{\"phase\": \"running\", \"total\": \"soon\"}",
+                                                       TimerPhase::idle, std::nullopt, std::nullopt, false}),
+                         testing_support::CaseName());
 
 }  // namespace
 }  // namespace nimbrel

@@ -16,6 +16,7 @@
 #include "core/time/ManualTimeSource.h"
 #include "tests/app/sources/CollectedStream.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/NonFiniteValues.h"
 #include "tests/support/RecordingAudioOutputClient.h"
 
 namespace nimbrel {
@@ -149,7 +150,7 @@ TEST_P(VolumeTransitionTest, AnnouncesOnlyARealChange) {
 const std::string composedName = "Caf\u00e9 speakers";
 const std::string decomposedName = "Cafe\u0301 speakers";
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing_support::infinity;
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, VolumeTransitionTest,

@@ -8,6 +8,7 @@
 #include "core/events/EventRouter.h"
 #include "core/events/HUDStateMachine.h"
 #include "tests/core/events/RouterFixture.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 namespace {

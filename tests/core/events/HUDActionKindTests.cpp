@@ -1,6 +1,5 @@
 #include "core/events/HUDActionKind.h"
 
-#include <limits>
 #include <string>
 #include <unordered_set>
 
@@ -8,13 +7,14 @@
 
 #include "core/events/HUDActionDescriptor.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::PrintTo;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using testing_support::nan;
 
 struct ActionPair {
     const char* name;

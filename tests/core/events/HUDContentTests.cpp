@@ -1,19 +1,19 @@
 #include "core/events/HUDContent.h"
 
 #include <functional>
-#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/CaseName.h"
+#include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::PrintTo;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+using testing_support::nan;
 
 // One sample value of each payload; the equality table changes one field at a time.
 VolumeContent sampleVolume() {

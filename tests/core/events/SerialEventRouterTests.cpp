@@ -10,6 +10,7 @@
 #include "core/events/SerialEventRouter.h"
 #include "core/time/ManualTimeSource.h"
 #include "tests/core/events/RouterFixture.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 namespace {

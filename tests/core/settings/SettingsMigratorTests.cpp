@@ -1,6 +1,5 @@
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,12 +8,13 @@
 #include "core/settings/SettingsLoadError.h"
 #include "core/settings/SettingsMigrator.h"
 #include "tests/core/settings/SettingsPrinting.h"
+#include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using testing_support::infinity;
+using testing_support::nan;
 
 std::string oldDocument(int version) {
     return R"({"schemaVersion":)" + std::to_string(version) +

@@ -8,6 +8,7 @@
 
 #include "core/concurrency/CancellationError.h"
 #include "core/concurrency/Task.h"
+#include "tests/support/TimeValues.h"
 
 namespace nimbrel {
 namespace {
@@ -23,14 +24,8 @@ Task sleepUntilAndLog(ManualTimeSource& time, MonotonicInstant deadline, std::st
     }
 }
 
-Duration seconds(std::int64_t count) {
-    return Duration::seconds(count);
-}
-
-// The instant that many seconds after the source's origin.
-MonotonicInstant at(std::int64_t count) {
-    return MonotonicInstant::fromOrigin(seconds(count));
-}
+using testing_support::at;
+using testing_support::seconds;
 
 TEST(ManualTimeSourceTests, ADeadlineAlreadyReachedReturnsAtOnce) {
     for (const MonotonicInstant deadline : {at(0), at(-3), at(0) - Duration::fromAttoseconds(1)}) {

@@ -5,18 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TimeValues.h"
+
 namespace nimbrel {
 namespace {
 
 const Duration attosecond = Duration::fromAttoseconds(1);
-const Duration largest = Duration::fromAttoseconds(std::numeric_limits<Int128>::max());
+using testing_support::largest;
 const MonotonicInstant earliest =
     MonotonicInstant::fromOrigin(Duration::fromAttoseconds(std::numeric_limits<Int128>::min()));
-const MonotonicInstant latest = MonotonicInstant::fromOrigin(largest);
-
-MonotonicInstant at(std::int64_t seconds) {
-    return MonotonicInstant::fromOrigin(Duration::seconds(seconds));
-}
+using testing_support::at;
+using testing_support::latest;
 
 TEST(MonotonicInstantTests, InstantsDifferByDurationsAndMoveByThem) {
     EXPECT_EQ(at(5) - at(2), Duration::seconds(3));

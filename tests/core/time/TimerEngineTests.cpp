@@ -1,26 +1,23 @@
 #include "core/time/TimerEngine.h"
 
 #include <cmath>
-#include <limits>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/NonFiniteValues.h"
+#include "tests/support/TimeValues.h"
 
 namespace nimbrel {
 namespace {
 
 using Phase = TimerSnapshot::Phase;
 
-Duration seconds(std::int64_t count) {
-    return Duration::seconds(count);
-}
-// The instant that many seconds after the clock's origin.
-MonotonicInstant at(std::int64_t count) {
-    return MonotonicInstant::fromOrigin(Duration::seconds(count));
-}
+using testing_support::at;
+using testing_support::seconds;
 
 constexpr double wallStart = 700'000'000;  // a wall-clock time in 2023
-const Duration largest = Duration::fromAttoseconds(static_cast<Int128>(~UInt128(0) >> 1));
-const MonotonicInstant latest = MonotonicInstant::fromOrigin(largest);
+using testing_support::largest;
+using testing_support::latest;
 
 TimerSnapshot running(Duration total, MonotonicInstant deadline, std::optional<double> wallDeadline) {
     return {Phase::running, total, deadline, wallDeadline, std::nullopt};
@@ -115,8 +112,8 @@ TEST(TimerEngineTests, FiresOnceAtTheDeadline) {
 }
 
 TEST(TimerEngineTests, RestoreCarriesATimerIntoTheNewRun) {
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    constexpr double infinity = std::numeric_limits<double>::infinity();
+    using testing_support::infinity;
+    using testing_support::nan;
     const MonotonicInstant staleDeadline = at(123456);  // from the previous run's clock
     const struct {
         const char* name;
