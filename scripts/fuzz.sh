@@ -9,10 +9,10 @@ build="${NIMBREL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 # a difference across sections"), so that one UndefinedBehaviorSanitizer check is left out.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all"
 flags="$flags -fno-omit-frame-pointer -g -O1"
-# Built file by file, without precompiled headers or unity batches, so that CI also shows the Qt-free
-# code includes all it uses.
+# Built file by file, without unity batches, so that CI also shows the Qt-free code includes all it
+# uses.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DNIMBREL_CORE_ONLY=ON -DNIMBREL_TESTS=OFF \
-  -DNIMBREL_BENCHMARKS=OFF -DNIMBREL_FUZZERS=ON -DNIMBREL_WERROR=OFF -DNIMBREL_PCH=OFF -DNIMBREL_UNITY=OFF \
+  -DNIMBREL_BENCHMARKS=OFF -DNIMBREL_FUZZERS=ON -DNIMBREL_WERROR=OFF -DNIMBREL_UNITY=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags"
 cmake --build "$build" --parallel "$(nproc)"
 for fuzzer in "$build"/fuzz/*_fuzz; do

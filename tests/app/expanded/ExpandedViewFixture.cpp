@@ -8,7 +8,9 @@ ExpandedViewFixture::ExpandedViewFixture() = default;
 
 ExpandedViewFixture::~ExpandedViewFixture() = default;
 
-void ExpandedViewFixture::SetUpTestSuite() { testing_support::qtApplication(); }
+void ExpandedViewFixture::SetUpTestSuite() {
+    testing_support::qtApplication();
+}
 
 void ExpandedViewFixture::setSizeScale(double scale) {
     settings.sizeScale = scale;

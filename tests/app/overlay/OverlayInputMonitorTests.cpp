@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWidget>

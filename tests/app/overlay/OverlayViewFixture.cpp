@@ -11,7 +11,9 @@ OverlayViewFixture::~OverlayViewFixture() {
     main.runUntilIdle();
 }
 
-void OverlayViewFixture::SetUpTestSuite() { testing_support::qtApplication(); }
+void OverlayViewFixture::SetUpTestSuite() {
+    testing_support::qtApplication();
+}
 
 void OverlayViewFixture::setAnimation(AnimationIntensity intensity) {
     settings.animationIntensity = intensity;

@@ -47,7 +47,9 @@ HUDStoreFixture::~HUDStoreFixture() {
     settle();
 }
 
-void HUDStoreFixture::settle() { main.runUntilIdle(); }
+void HUDStoreFixture::settle() {
+    main.runUntilIdle();
+}
 
 void HUDStoreFixture::advance(Duration delta) {
     clock.advance(delta);
@@ -65,6 +67,8 @@ void HUDStoreFixture::submit(HUDEvent event) {
     settle();
 }
 
-const HUDMode& HUDStoreFixture::mode() { return store->mode().value(); }
+const HUDMode& HUDStoreFixture::mode() {
+    return store->mode().value();
+}
 
 }  // namespace nimbrel::testing_support

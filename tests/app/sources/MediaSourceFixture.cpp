@@ -7,11 +7,17 @@
 
 namespace nimbrel::testing_support {
 
-MediaProviderID FakeMediaProvider::id() const { return id_; }
+MediaProviderID FakeMediaProvider::id() const {
+    return id_;
+}
 
-bool FakeMediaProvider::isRunning() const { return running; }
+bool FakeMediaProvider::isRunning() const {
+    return running;
+}
 
-bool FakeMediaProvider::isInstalled() const { return installed; }
+bool FakeMediaProvider::isInstalled() const {
+    return installed;
+}
 
 MediaCall<MediaFetchResult> FakeMediaProvider::fetchSnapshot() {
     ++fetches;
@@ -48,7 +54,9 @@ MediaCall<std::optional<QImage>> FakeArtworkLoader::artwork(std::string, std::op
     co_return picture();
 }
 
-void FakeArtworkLoader::removeAllCachedImages() { ++cacheClears; }
+void FakeArtworkLoader::removeAllCachedImages() {
+    ++cacheClears;
+}
 
 QImage FakeArtworkLoader::picture() {
     QImage image(2, 2, QImage::Format_ARGB32);
@@ -105,18 +113,28 @@ void MediaSourceFixture::advance(Duration delta) {
     main.runUntilIdle();
 }
 
-void MediaSourceFixture::advanceMilliseconds(std::int64_t ms) { advance(Duration::milliseconds(ms)); }
+void MediaSourceFixture::advanceMilliseconds(std::int64_t ms) {
+    advance(Duration::milliseconds(ms));
+}
 
-const std::optional<MediaContent>& MediaSourceFixture::shown() const { return source->hub().content().value(); }
+const std::optional<MediaContent>& MediaSourceFixture::shown() const {
+    return source->hub().content().value();
+}
 
 std::optional<std::string> MediaSourceFixture::shownKey() const {
     return shown() ? std::optional(shown()->trackKey) : std::nullopt;
 }
 
-MediaHub::ActionPhase MediaSourceFixture::actionPhase() const { return source->hub().actionPhase().value(); }
+MediaHub::ActionPhase MediaSourceFixture::actionPhase() const {
+    return source->hub().actionPhase().value();
+}
 
-MediaHub::ArtworkPhase MediaSourceFixture::artworkPhase() const { return source->hub().artworkPhase().value(); }
+MediaHub::ArtworkPhase MediaSourceFixture::artworkPhase() const {
+    return source->hub().artworkPhase().value();
+}
 
-std::size_t MediaSourceFixture::announcements() const { return received->events.size(); }
+std::size_t MediaSourceFixture::announcements() const {
+    return received->events.size();
+}
 
 }  // namespace nimbrel::testing_support

@@ -54,7 +54,9 @@ RouterFixture::~RouterFixture() {
     executor.runUntilIdle();
 }
 
-void RouterFixture::at(MonotonicInstant time) { clock.advance(time - clock.now()); }
+void RouterFixture::at(MonotonicInstant time) {
+    clock.advance(time - clock.now());
+}
 
 std::vector<RouterOutput> RouterFixture::outputs() {
     executor.runUntilIdle();
