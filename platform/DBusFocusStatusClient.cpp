@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QTimer>
@@ -20,7 +21,7 @@ namespace {
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString inhibitedProperty = QStringLiteral("Inhibited");
 
-// A bound on how long a silent server keeps the value unknown.
+// A bound on how long a silent server keeps the value unknown, and on the wait for the first answer.
 constexpr int callTimeoutMilliseconds = 2000;
 
 std::optional<bool> inhibitedValue(const QVariant& value) {
@@ -28,6 +29,13 @@ std::optional<bool> inhibitedValue(const QVariant& value) {
         return std::nullopt;
     }
     return value.toBool();
+}
+
+QDBusMessage getInhibitedCall() {
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(DBusFocusStatusClient::serviceName),
+                                                       objectPath, QString::fromLatin1(dbusPropertiesInterface), QStringLiteral("Get"));
+    call << QString::fromLatin1(DBusFocusStatusClient::serviceName) << inhibitedProperty;
+    return call;
 }
 
 }  // namespace
@@ -49,7 +57,10 @@ DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)
                     refresh();
                 }
             });
-    refresh();
+    // Waited for, so that a source started right after reads the server's state and not its absence.
+    ++request_;
+    const QDBusReply<QDBusVariant> reply = bus_.call(getInhibitedCall(), QDBus::Block, callTimeoutMilliseconds);
+    inhibited_ = reply.isValid() ? inhibitedValue(reply.value().variant()) : std::nullopt;
 }
 
 DBusFocusStatusClient::~DBusFocusStatusClient() {
@@ -76,11 +87,9 @@ void DBusFocusStatusClient::propertiesChanged(const QString& interface, const QV
 }
 
 void DBusFocusStatusClient::refresh() {
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(serviceName), objectPath,
-                                                       dbusPropertiesInterface, QStringLiteral("Get"));
-    call << QString::fromLatin1(serviceName) << inhibitedProperty;
     const int request = ++request_;
-    auto* const watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, callTimeoutMilliseconds), this);
+    auto* const watcher =
+        new QDBusPendingCallWatcher(bus_.asyncCall(getInhibitedCall(), callTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, request](QDBusPendingCallWatcher* answered) {
         answered->deleteLater();
         if (request != request_) {

@@ -17,9 +17,10 @@ namespace nimbrel {
 
 // The desktop's do-not-disturb state as the session's notification server shows it on D-Bus: the
 // boolean property "Inhibited" of "org.freedesktop.Notifications" at "/org/freedesktop/Notifications".
-// No permission is needed, so the status is always authorized. The value is asked for without blocking
-// when this is made and whenever the server (re)appears, and followed through PropertiesChanged; until
-// an answer comes, while the server is gone, or when it has no such property, there is no value.
+// No permission is needed, so the status is always authorized. The value is read when this is made (a
+// call that waits at most 2 s), asked for again without blocking whenever the server (re)appears, and
+// followed through PropertiesChanged; until an answer comes, while the server is gone, or when it has no
+// such property, there is no value.
 // Main thread only.
 class DBusFocusStatusClient final : public QObject, public FocusStatusClient {
     Q_OBJECT

@@ -5,7 +5,10 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 #include "platform/DBusProperties.h"
@@ -53,13 +56,29 @@ bool isCharging(const QVariantMap& properties) {
     return value.typeId() == QMetaType::UInt && value.toUInt() == chargingState;
 }
 
+QDBusMessage getAllCall(const Watched& object) {
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(object.service), QLatin1String(object.path),
+                                                       QLatin1String(dbusPropertiesInterface), QStringLiteral("GetAll"));
+    call << QLatin1String(object.interface);
+    return call;
+}
+
 }  // namespace
 
 bool DBusPowerClient::isAvailable(const QDBusConnection& bus) {
     return isDBusServiceRegistered(bus, upowerService);
 }
 
-DBusPowerClient::DBusPowerClient(QDBusConnection bus) : bus_(std::move(bus)) {}
+DBusPowerClient::DBusPowerClient(QDBusConnection bus)
+    : bus_(std::move(bus)),
+      serviceWatcher_(
+          new QDBusServiceWatcher(QLatin1String(upowerService), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)) {
+    serviceWatcher_->addWatchedService(QLatin1String(powerProfiles.service));
+    connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString& service, const QString&, const QString& newOwner) {
+                serviceOwnerChanged(service, newOwner);
+            });
+}
 
 PowerReading DBusPowerClient::read() const {
     const auto& [device, upowerItself, profiles] = properties_;
@@ -105,14 +124,48 @@ void DBusPowerClient::disconnectSignals() {
 // A service that does not answer leaves its properties empty: absent, as after it went away.
 void DBusPowerClient::readAllProperties() {
     for (std::size_t index = 0; index < watched.size(); ++index) {
-        const Watched& object = watched[index];
-        QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(object.service), QLatin1String(object.path),
-                                                           QLatin1String(dbusPropertiesInterface),
-                                                           QStringLiteral("GetAll"));
-        call << QLatin1String(object.interface);
-        const QDBusReply<QVariantMap> reply = bus_.call(call, QDBus::Block, powerCallTimeoutMilliseconds);
+        ++reads_[index];
+        const QDBusReply<QVariantMap> reply =
+            bus_.call(getAllCall(watched[index]), QDBus::Block, powerCallTimeoutMilliseconds);
         properties_[index] = reply.isValid() ? reply.value() : QVariantMap();
     }
+}
+
+// A daemon that restarts tells nothing of its first state: its objects are read again once it is back.
+// Until the answer comes the values it had stand, so that a service seen appearing only after it was
+// read already shows no gap.
+void DBusPowerClient::serviceOwnerChanged(const QString& service, const QString& newOwner) {
+    bool wentAway = false;
+    for (std::size_t index = 0; index < watched.size(); ++index) {
+        if (service != QLatin1String(watched[index].service)) {
+            continue;
+        }
+        ++reads_[index];
+        if (newOwner.isEmpty()) {
+            properties_[index].clear();
+            wentAway = true;
+        } else {
+            readPropertiesLater(index);
+        }
+    }
+    if (wentAway) {
+        changeObservers_.notify();
+    }
+}
+
+void DBusPowerClient::readPropertiesLater(std::size_t index) {
+    auto* const watcher =
+        new QDBusPendingCallWatcher(bus_.asyncCall(getAllCall(watched[index]), powerCallTimeoutMilliseconds), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, index, read = reads_[index]](QDBusPendingCallWatcher* answered) {
+                answered->deleteLater();
+                const QDBusPendingReply<QVariantMap> reply = *answered;
+                if (read != reads_[index] || reply.isError()) {
+                    return;
+                }
+                properties_[index] = reply.value();
+                changeObservers_.notify();
+            });
 }
 
 void DBusPowerClient::propertiesChanged(const QString& interface, const QVariantMap& changed,

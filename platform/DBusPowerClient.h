@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 #include <QDBusConnection>
@@ -12,13 +13,17 @@
 #include "core/concurrency/ObserverList.h"
 #include "platform/PowerClient.h"
 
+class QDBusServiceWatcher;
+
 namespace nimbrel {
 
 // The power state of the desktop over D-Bus (normally the system bus): UPower's display device (is
 // present, percentage, state) and its OnBattery property, the power-profiles daemon's active profile
 // ("power-saver" is Low Power Mode). It keeps the last values each service told and listens for their
 // PropertiesChanged signals: it never polls. Installing the notifications (at start, and again after
-// each wake) reads every property afresh (a bounded call per service). What the services send is not trusted: a
+// each wake) reads every property afresh (a bounded call per service), so the values are known only from
+// then on. A service that goes away takes its values with it, and one that (re)appears is read again
+// without blocking; either is told to the observers. What the services send is not trusted: a
 // percentage that is not a finite number is dropped, one outside 0...100 is held within it, and a value of the wrong
 // type counts as absent. A missing profiles daemon reads as Low Power Mode off.
 //
@@ -43,12 +48,17 @@ private Q_SLOTS:
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
+    void serviceOwnerChanged(const QString& service, const QString& newOwner);
     void disconnectSignals();
     void readAllProperties();
+    void readPropertiesLater(std::size_t index);
 
     QDBusConnection bus_;
+    QDBusServiceWatcher* serviceWatcher_;
     // The last values of the display device, UPower itself and the profiles daemon, in that order.
     std::array<QVariantMap, 3> properties_;
+    // Counts the reads of each object; the answer to an older read than the newest is dropped.
+    std::array<std::uint64_t, 3> reads_{};
     ObserverList<void()> changeObservers_;
 };
 

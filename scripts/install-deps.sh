@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
   libpulse-dev pulseaudio pulseaudio-utils
   libglib2.0-dev
-  fonts-roboto-unhinted
+  fonts-roboto-unhinted fonts-dejavu-core
   clang clang-format libclang-rt-14-dev
   libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev
   xvfb xauth

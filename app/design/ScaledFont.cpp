@@ -24,16 +24,22 @@ double qtPointSize(double logicalPixels) {
 
 }  // namespace
 
-QString chooseTextFontFamily(const QStringList& installed, const QString& fallback) {
-    if (installed.contains(islandFontFamily)) return islandFontFamily;
-    qCWarning(windowingLog) << "font family" << islandFontFamily
-                            << "is not installed (package fonts-roboto-unhinted); text uses" << fallback;
+QString chooseFontFamily(const FontFace& face, const QStringList& installed, const QString& fallback) {
+    if (installed.contains(face.family)) return face.family;
+    qCWarning(windowingLog).noquote() << QStringLiteral("font family %1 is not installed (package %2); text uses %3")
+                                             .arg(face.family, QLatin1String(face.package), fallback);
     return fallback;
 }
 
 const QString& textFontFamily() {
-    static const QString family =
-        chooseTextFontFamily(QFontDatabase::families(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    static const QString family = chooseFontFamily(islandFontFace, QFontDatabase::families(),
+                                                   QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    return family;
+}
+
+const QString& monospacedFontFamily() {
+    static const QString family = chooseFontFamily(monospacedFontFace, QFontDatabase::families(),
+                                                   QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     return family;
 }
 
@@ -45,7 +51,8 @@ QFont systemFont(double size, QFont::Weight weight, FontDesign design) {
         font = QFont(textFontFamily());
         break;
     case FontDesign::monospaced:
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font = QFont(monospacedFontFamily());
+        font.setStyleHint(QFont::TypeWriter);
         break;
     case FontDesign::serif:
         font.setFamilies(QStringList{QStringLiteral("serif")});

@@ -48,14 +48,15 @@ void AppDelegate::applicationDidFinishLaunching() {
                                                       clock_, [this](bool taken) { launchLockWaitEnded(taken); }));
 }
 
+// Without the lock the rule still holds against every copy that already listens; only a launch checking
+// at the same moment may be missed.
 void AppDelegate::launchLockWaitEnded(bool taken) {
-    if (taken) {
-        applyRule();
-        return;
+    if (!taken) {
+        AppLogger::app().error(
+            QStringLiteral("launch lock held by another launch for %1 s; single-instance rule applied without it")
+                .arg(launchLockTimeout.wholeSeconds()));
     }
-    AppLogger::app().error(QStringLiteral("launch lock held by another launch for %1 s; single-instance rule skipped")
-                               .arg(launchLockTimeout.wholeSeconds()));
-    proceed();
+    applyRule();
 }
 
 void AppDelegate::applyRule() {

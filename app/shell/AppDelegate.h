@@ -39,7 +39,7 @@ public:
     // Runs the single-instance rule under the launch lock, which one launching copy of the user holds
     // at a time, from its check until it listens (the wait for older copies included): this copy
     // quits, or starts at once, or starts once the older copies are gone (2 s at most). The lock is
-    // tried every 50 ms for at most 5 s; after that the copy starts without the rule. The event loop
+    // tried every 50 ms for at most 5 s; after that the copy applies the rule without it. The event loop
     // keeps running throughout.
     void applicationDidFinishLaunching();
     void applicationWillTerminate();

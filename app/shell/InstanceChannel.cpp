@@ -1,60 +1,105 @@
 #include "app/shell/InstanceChannel.h"
 
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include <unistd.h>
+#include <QByteArray>
 
 #include "app/shell/AppLogger.h"
 #include "app/shell/InstanceProtocol.h"
 #include "platform/PeerCredentials.h"
+#include "platform/UnixSocketListener.h"
 
 namespace nimbrel {
 
+// The socket and its connections, on the channel's thread. Build queries are answered there; the other
+// requests are passed on to the channel's own thread.
+class InstanceChannel::Responder final : public QObject {
+public:
+    Responder(InstanceChannel& channel, const QString& buildText, InstanceChannelLimits limits)
+        : channel_(channel),
+          buildAnswer_(buildText.toUtf8() + '\n'),
+          limits_(limits),
+          listener_({
+              .connected = [this](FileDescriptor connection) { accept(std::move(connection)); },
+              .failing =
+                  [](int error) {
+                      AppLogger::app().error(
+                          QStringLiteral("instance socket cannot take a connection (%1); still listening")
+                              .arg(QString::fromStdString(std::generic_category().message(error))));
+                  },
+          }) {}
+
+    bool listen(const QString& path) { return listener_.listen(path.toStdString()); }
+
+private:
+    void accept(FileDescriptor connection) {
+        if (!PeerCredentials::isSameUser(connection.get()) || openConnections_ >= limits_.openConnections) {
+            return;
+        }
+        ++openConnections_;
+        auto* instanceConnection = new InstanceConnection(
+            std::move(connection), limits_.eachConnection, [this](const QByteArray& line) { return answer(line); },
+            this);
+        connect(instanceConnection, &InstanceConnection::closed, this, [this, instanceConnection] {
+            --openConnections_;
+            instanceConnection->deleteLater();
+        });
+    }
+
+    std::optional<QByteArray> answer(const QByteArray& request) {
+        if (request == InstanceProtocol::buildRequest) {
+            return buildAnswer_;
+        }
+        if (request == InstanceProtocol::terminateRequest) {
+            tellChannel(&InstanceChannel::terminationRequested);
+            return QByteArray();
+        }
+        if (request == InstanceProtocol::activateRequest) {
+            tellChannel(&InstanceChannel::activationRequested);
+            return QByteArray();
+        }
+        return std::nullopt;
+    }
+
+    // Posted to the channel, so dropped if the channel goes first.
+    void tellChannel(void (InstanceChannel::*signal)()) {
+        QMetaObject::invokeMethod(
+            &channel_, [channel = &channel_, signal] { (channel->*signal)(); }, Qt::QueuedConnection);
+    }
+
+    InstanceChannel& channel_;
+    const QByteArray buildAnswer_;
+    const InstanceChannelLimits limits_;
+    std::size_t openConnections_ = 0;
+    UnixSocketListener listener_;
+};
+
 InstanceChannel::InstanceChannel(const std::filesystem::path& directory, QString buildText,
                                  InstanceChannelLimits limits, QObject* parent)
-    : QObject(parent),
-      buildAnswer_(buildText.toUtf8() + '\n'),
-      limits_(limits),
-      socketPath_(InstanceProtocol::socketPath(directory, ::getpid())),
-      listener_({
-          .connected = [this](FileDescriptor connection) { accept(std::move(connection)); },
-          .failing =
-              [](int error) {
-                  AppLogger::app().error(
-                      QStringLiteral("instance socket cannot take a connection (%1); still listening")
-                          .arg(QString::fromStdString(std::generic_category().message(error))));
-              },
-      }) {
-    listener_.listen(socketPath_.toStdString());
-}
-
-void InstanceChannel::accept(FileDescriptor connection) {
-    if (!PeerCredentials::isSameUser(connection.get()) || openConnections_ >= limits_.openConnections) {
-        return;
-    }
-    ++openConnections_;
-    auto* instanceConnection = new InstanceConnection(
-        std::move(connection), limits_.eachConnection, [this](const QByteArray& line) { return answer(line); }, this);
-    connect(instanceConnection, &InstanceConnection::closed, this, [this, instanceConnection] {
-        --openConnections_;
-        instanceConnection->deleteLater();
+    : QObject(parent), socketPath_(InstanceProtocol::socketPath(directory, ::getpid())) {
+    thread_.setObjectName(QStringLiteral("instance channel"));
+    threadContext_.moveToThread(&thread_);
+    thread_.start();
+    onChannelThread([&] {
+        responder_ = std::make_unique<Responder>(*this, buildText, limits);
+        listening_ = responder_->listen(socketPath_);
     });
 }
 
-std::optional<QByteArray> InstanceChannel::answer(const QByteArray& request) {
-    if (request == InstanceProtocol::buildRequest) {
-        return buildAnswer_;
-    }
-    if (request == InstanceProtocol::terminateRequest) {
-        Q_EMIT terminationRequested();
-        return QByteArray();
-    }
-    if (request == InstanceProtocol::activateRequest) {
-        Q_EMIT activationRequested();
-        return QByteArray();
-    }
-    return std::nullopt;
+InstanceChannel::~InstanceChannel() {
+    onChannelThread([this] {
+        responder_.reset();
+        threadContext_.moveToThread(thread());
+    });
+    thread_.quit();
+    thread_.wait();
+}
+
+void InstanceChannel::onChannelThread(const std::function<void()>& work) {
+    QMetaObject::invokeMethod(&threadContext_, work, Qt::BlockingQueuedConnection);
 }
 
 }  // namespace nimbrel

@@ -2,14 +2,14 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <optional>
+#include <functional>
+#include <memory>
 
-#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
 #include "app/shell/InstanceConnection.h"
-#include "platform/UnixSocketListener.h"
 
 namespace nimbrel {
 
@@ -22,15 +22,21 @@ struct InstanceChannelLimits {
 // This copy's end of the talk between running copies (see InstanceProtocol.h): it answers build
 // queries with this copy's build text and reports quit and activation requests. Connections from
 // processes of other users are closed unanswered, and so is any connection beyond the limit.
+//
+// The socket and its connections run on a thread of the channel's own, so a copy answers a newcomer's
+// build query at once also while its main thread is busy (starting up, most of all): a copy that does
+// not answer counts as an older one, which the newcomer asks to quit. Its signals come on the thread
+// that made the channel, from that thread's event loop.
 class InstanceChannel : public QObject {
     Q_OBJECT
 
 public:
     InstanceChannel(const std::filesystem::path& directory, QString buildText, InstanceChannelLimits limits = {},
                     QObject* parent = nullptr);
+    ~InstanceChannel() override;
 
     // False when the socket could not be created; the copy then cannot be found by later ones.
-    bool isListening() const { return listener_.isListening(); }
+    bool isListening() const { return listening_; }
     QString socketPath() const { return socketPath_; }
 
 Q_SIGNALS:
@@ -38,14 +44,17 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
-    void accept(FileDescriptor connection);
-    std::optional<QByteArray> answer(const QByteArray& request);
+    class Responder;
 
-    QByteArray buildAnswer_;
-    InstanceChannelLimits limits_;
+    // Runs `work` on the channel's thread and waits for it.
+    void onChannelThread(const std::function<void()>& work);
+
     QString socketPath_;
-    std::size_t openConnections_ = 0;
-    UnixSocketListener listener_;
+    bool listening_ = false;
+    QThread thread_;
+    // Lives on the channel's thread, so that work can be sent there.
+    QObject threadContext_;
+    std::unique_ptr<Responder> responder_;
 };
 
 }  // namespace nimbrel

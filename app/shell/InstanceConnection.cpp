@@ -39,8 +39,12 @@ void InstanceConnection::readAvailable() {
     }
 }
 
+// A peer that does not take an answer whole is not reading, or has gone: it is answered no more and the
+// connection closes, but what it asked before that is still done. A copy busy for a while otherwise
+// would lose the quit request a newcomer sent after the build query it gave up on, and stay.
 bool InstanceConnection::handleCompleteLines() {
     const QPointer<InstanceConnection> alive(this);
+    bool answering = true;
     qsizetype end = -1;
     while ((end = pending_.indexOf('\n')) >= 0) {
         const QByteArray line = pending_.left(end + 1);
@@ -57,14 +61,17 @@ bool InstanceConnection::handleCompleteLines() {
             continue;
         }
         idle_.start(limits_.idleTime);
-        // The answers are a few bytes; a peer that does not take them whole is not reading.
-        if (!answer->isEmpty() && ::send(socket_.get(), answer->constData(), static_cast<std::size_t>(answer->size()),
-                                         MSG_NOSIGNAL | MSG_DONTWAIT) != answer->size()) {
-            close();
-            return false;
+        // The answers are a few bytes.
+        if (answering && !answer->isEmpty() &&
+            ::send(socket_.get(), answer->constData(), static_cast<std::size_t>(answer->size()),
+                   MSG_NOSIGNAL | MSG_DONTWAIT) != answer->size()) {
+            answering = false;
         }
     }
-    return true;
+    if (!answering) {
+        close();
+    }
+    return answering;
 }
 
 void InstanceConnection::close() {

@@ -26,7 +26,8 @@ struct InstanceConnectionLimits {
 // One connection of another copy to this one (see InstanceProtocol.h), on the event loop of the
 // thread that creates it. It reads the peer's request lines and writes back what the handler answers.
 // It closes the connection when the peer closes its end, sends a line longer than the limit, goes
-// idle too long without a request, or does not take an answer at once; then it says `closed`.
+// idle too long without a request, or does not take an answer at once (after the requests it had sent
+// by then are handled); then it says `closed`.
 class InstanceConnection : public QObject {
     Q_OBJECT
 

@@ -50,8 +50,7 @@ SourceCapabilities PowerSource::capabilities() const {
         return {.sourceID = id(), .state = CapabilityState::disabled};
     }
     if (changeNotificationsUnavailable_) {
-        takeBaseline();
-        installChangeNotifications();
+        installAndTakeBaseline();
         if (changeNotificationsUnavailable_) {
             return {.sourceID = id(),
                     .state = CapabilityState::failed,
@@ -71,10 +70,9 @@ void PowerSource::start() {
     }
     enabled_ = true;
     hub_.setPower({.phase = SystemSourcePhase::loading});
-    takeBaseline();
     changes_ = client_.addChangeObserver([this] { refresh(); });
     wakes_ = sleepWake_.observeWakes([this] { recoverAfterWake(); });
-    installChangeNotifications();
+    installAndTakeBaseline();
 }
 
 void PowerSource::stop() noexcept {
@@ -127,23 +125,21 @@ void PowerSource::recoverAfterWake() {
     if (!enabled_) {
         return;
     }
-    // Installing reads the system afresh, so the baseline is the state after the sleep.
-    installChangeNotifications();
-    takeBaseline();
+    // The baseline is the state after the sleep.
+    installAndTakeBaseline();
     AppLogger::sources().info(QStringLiteral("power source recovered after wake; notificationsAvailable=%1")
                                   .arg(changeNotificationsUnavailable_ ? 0 : 1));
 }
 
-void PowerSource::takeBaseline() const {
-    previous_ = client_.read();
-    hub_.setPower(readySnapshot(*previous_));
-}
-
-void PowerSource::installChangeNotifications() const {
+// A client may learn the system's state only as it installs the notifications (the desktop's reads every
+// value then), so the baseline is read afterwards: read before, it would be a computer without battery.
+void PowerSource::installAndTakeBaseline() const {
     changeNotificationsUnavailable_ = !client_.installChangeNotifications();
     if (changeNotificationsUnavailable_) {
         AppLogger::sources().error(QStringLiteral("power change notifications unavailable; will retry after wake"));
     }
+    previous_ = client_.read();
+    hub_.setPower(readySnapshot(*previous_));
 }
 
 HUDEvent PowerSource::makeEvent(PowerContent::ChangeKind change, const PowerReading& reading) const {

@@ -58,9 +58,9 @@ public:
 private:
     void refresh();
     void recoverAfterWake();
-    // Reads into the hub and the baseline without any comparison.
-    void takeBaseline() const;
-    void installChangeNotifications() const;
+    // (Re)installs the client's change notifications, then reads into the hub and the baseline without
+    // any comparison.
+    void installAndTakeBaseline() const;
     std::optional<PowerContent::ChangeKind> chosenChange(const PowerReading& before, const PowerReading& reading) const;
     HUDEvent makeEvent(PowerContent::ChangeKind change, const PowerReading& reading) const;
 

@@ -77,7 +77,7 @@ TEST_F(ScaledFontTest, TextIsSetInTheIslandFaceWhoseDigitsNeverJump) {
         SCOPED_TRACE(weight);
         for (const double size : {11.0, 100.0}) {
             const QFont font = systemFont(size, weight);
-            EXPECT_EQ(QFontInfo(font).family(), islandFontFamily);
+            EXPECT_EQ(QFontInfo(font).family(), islandFontFace.family);
             const QFontMetricsF metrics(font);
             for (char digit = '1'; digit <= '9'; ++digit) {
                 EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QChar(digit)), metrics.horizontalAdvance(QChar('0')))
@@ -93,6 +93,7 @@ TEST_F(ScaledFontTest, DesignsKeepTheirOwnFaces) {
     const QFontInfo monospaced(systemFont(12, QFont::Normal, FontDesign::monospaced));
     const QFontInfo serif(systemFont(12, QFont::Normal, FontDesign::serif));
     EXPECT_EQ(rounded.family(), standard.family());
+    EXPECT_EQ(monospaced.family(), monospacedFontFace.family);
     EXPECT_TRUE(monospaced.fixedPitch());
     EXPECT_FALSE(standard.fixedPitch());
     EXPECT_NE(serif.family(), standard.family());
@@ -101,18 +102,20 @@ TEST_F(ScaledFontTest, DesignsKeepTheirOwnFaces) {
         EXPECT_EQ(info->pixelSize(), 12) << info->family().toStdString();
 }
 
-TEST(TextFontFamilyTest, FallsBackToTheSystemFontWithALogLineWhenTheFaceIsMissing) {
+TEST(FontFamilyTest, FallsBackWithALogLineNamingThePackageWhenTheFaceIsMissing) {
     testing_support::LogCapture log;
-    EXPECT_EQ(chooseTextFontFamily({QStringLiteral("DejaVu Sans"), islandFontFamily}, QStringLiteral("DejaVu Sans")),
-              islandFontFamily);
+    EXPECT_EQ(chooseFontFamily(islandFontFace, {QStringLiteral("DejaVu Sans"), islandFontFace.family},
+                               QStringLiteral("DejaVu Sans")),
+              islandFontFace.family);
     EXPECT_TRUE(log.lines.empty());
 
-    EXPECT_EQ(chooseTextFontFamily({QStringLiteral("DejaVu Sans")}, QStringLiteral("DejaVu Sans")),
-              QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(chooseFontFamily(monospacedFontFace, {islandFontFace.family}, QStringLiteral("monospace")),
+              QStringLiteral("monospace"));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].type, QtWarningMsg);
     EXPECT_EQ(log.lines[0].category, "com.nimbrel.app.windowing");
-    EXPECT_NE(log.lines[0].message.find("Roboto"), std::string::npos);
+    EXPECT_NE(log.lines[0].message.find("DejaVu Sans Mono"), std::string::npos);
+    EXPECT_NE(log.lines[0].message.find("fonts-dejavu-core"), std::string::npos);
 }
 
 }  // namespace

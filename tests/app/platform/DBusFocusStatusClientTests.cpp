@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QThread>
 
 #include "platform/DBusFocusStatusClient.h"
 #include "platform/DBusProperties.h"
@@ -41,7 +42,17 @@ public:
 
 class DBusFocusStatusClientTest : public ::testing::Test {
 protected:
-    DBusFocusStatusClientTest() { testing_support::qtApplication(); }
+    // The server answers on a thread of its own, since the client waits for its first answer on the main
+    // thread.
+    DBusFocusStatusClientTest() {
+        testing_support::qtApplication();
+        server.moveToThread(&serverThread);
+        serverThread.start();
+    }
+    ~DBusFocusStatusClientTest() override {
+        serverThread.quit();
+        serverThread.wait();
+    }
 
     QDBusConnection serverBus() { return bus.connect(QStringLiteral("focus-server")); }
     QDBusConnection clientBus() { return bus.connect(QStringLiteral("focus-client")); }
@@ -60,6 +71,7 @@ protected:
 
     // Before the bus, so that its connections close while the server still stands.
     NotificationServer server;
+    QThread serverThread;
     testing_support::PrivateBus bus;
 };
 
@@ -71,7 +83,7 @@ TEST_F(DBusFocusStatusClientTest, FollowsTheServersInhibitedProperty) {
 
     DBusFocusStatusClient client(clientBus());
     EXPECT_EQ(client.authorization(), FocusStatusClient::Authorization::authorized);
-    EXPECT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == true; }));
+    EXPECT_EQ(client.isFocused(), true) << "known as soon as the client is made, for the source that starts next";
 
     announce(false);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == false; }));

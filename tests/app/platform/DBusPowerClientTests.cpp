@@ -1,5 +1,5 @@
 // The desktop power client against test-side UPower and power-profiles services on a private D-Bus
-// daemon: what it reads, the changes it hears, and the values it refuses.
+// daemon: what it reads, the changes it hears, the daemons coming and going, and the values it refuses.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +8,12 @@
 #include <optional>
 
 #include <QApplication>
-#include <QThread>
 
 #include "platform/DBusPowerClient.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/TestPowerServices.h"
 
 namespace nimbrel {
 namespace {
@@ -21,9 +21,7 @@ namespace {
 using testing_support::PrintTo;
 using testing_support::processEventsUntil;
 
-// UPower's device states.
-constexpr unsigned charging = 1;
-constexpr unsigned discharging = 2;
+using Services = testing_support::TestPowerServices;
 
 PowerReading onBattery(std::optional<int> percent, bool lowPowerMode = false) {
     return {.hasBattery = true, .isOnACPower = false, .batteryPercent = percent, .isLowPowerModeOn = lowPowerMode};
@@ -31,20 +29,8 @@ PowerReading onBattery(std::optional<int> percent, bool lowPowerMode = false) {
 
 class DBusPowerClientTest : public ::testing::Test {
 protected:
-    // The services answer on a thread of their own, since the client's calls wait on the main thread.
     void SetUp() override {
-        for (QObject* object :
-             {static_cast<QObject*>(&device), static_cast<QObject*>(&upower), static_cast<QObject*>(&profiles)}) {
-            object->moveToThread(&serviceThread);
-        }
-        serviceThread.start();
-        ASSERT_TRUE(
-            services.registerVirtualObject(QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice"), &device));
-        ASSERT_TRUE(services.registerVirtualObject(QStringLiteral("/org/freedesktop/UPower"), &upower));
-        ASSERT_TRUE(services.registerVirtualObject(QStringLiteral("/net/hadess/PowerProfiles"), &profiles));
-        for (const char* name : {"org.freedesktop.UPower", "net.hadess.PowerProfiles"}) {
-            ASSERT_TRUE(services.registerService(QLatin1String(name)));
-        }
+        ASSERT_TRUE(services.isServing());
         changes = client.addChangeObserver([this] { ++changeCount; });
         ASSERT_TRUE(client.installChangeNotifications());
     }
@@ -55,57 +41,53 @@ protected:
         object.change(changed);
         ASSERT_TRUE(processEventsUntil([&] { return changeCount > before; }));
     }
-    void TearDown() override {
-        serviceThread.quit();
-        serviceThread.wait();
-    }
 
     QApplication& application = testing_support::qtApplication();
     testing_support::PrivateBus bus;
-    QDBusConnection services = bus.connect(QStringLiteral("services"));
-    testing_support::PropertiesObject device{services,
-                                             QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice"),
-                                             QStringLiteral("org.freedesktop.UPower.Device"),
-                                             {{QStringLiteral("IsPresent"), true},
-                                              {QStringLiteral("Percentage"), 64.0},
-                                              {QStringLiteral("State"), discharging}}};
-    testing_support::PropertiesObject upower{services,
-                                             QStringLiteral("/org/freedesktop/UPower"),
-                                             QStringLiteral("org.freedesktop.UPower"),
-                                             {{QStringLiteral("OnBattery"), true}}};
-    testing_support::PropertiesObject profiles{services,
-                                               QStringLiteral("/net/hadess/PowerProfiles"),
-                                               QStringLiteral("net.hadess.PowerProfiles"),
-                                               {{QStringLiteral("ActiveProfile"), QStringLiteral("balanced")}}};
+    Services services{bus.connect(QStringLiteral("services"))};
     DBusPowerClient client{bus.connect(QStringLiteral("client"))};
     int changeCount = 0;
     Subscription changes;
-    QThread serviceThread;
 };
 
 TEST_F(DBusPowerClientTest, ReadsTheServicesAndFollowsTheirChanges) {
-    EXPECT_TRUE(DBusPowerClient::isAvailable(services));
+    EXPECT_TRUE(DBusPowerClient::isAvailable(services.connection));
     EXPECT_EQ(client.read(), onBattery(64));
 
-    change(upower, {{QStringLiteral("OnBattery"), false}});
-    change(device, {{QStringLiteral("State"), charging}, {QStringLiteral("Percentage"), 65.0}});
+    change(services.upower, {{QStringLiteral("OnBattery"), false}});
+    change(services.device, {{QStringLiteral("State"), Services::charging}, {QStringLiteral("Percentage"), 65.0}});
     EXPECT_EQ(client.read(),
               (PowerReading{.hasBattery = true, .isOnACPower = true, .isCharging = true, .batteryPercent = 65}));
 
-    change(profiles, {{QStringLiteral("ActiveProfile"), QStringLiteral("power-saver")}});
+    change(services.profiles, {{QStringLiteral("ActiveProfile"), QStringLiteral("power-saver")}});
     EXPECT_TRUE(client.read().isLowPowerModeOn);
 
-    change(device, {{QStringLiteral("IsPresent"), false}});
+    change(services.device, {{QStringLiteral("IsPresent"), false}});
     EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true, .isLowPowerModeOn = true}));
 }
 
 TEST_F(DBusPowerClientTest, WithoutTheServicesItReadsAsAComputerWithoutBattery) {
-    ASSERT_TRUE(services.unregisterService(QStringLiteral("org.freedesktop.UPower")));
-    ASSERT_TRUE(services.unregisterService(QStringLiteral("net.hadess.PowerProfiles")));
+    ASSERT_TRUE(services.connection.unregisterService(QLatin1String(Services::upowerService)));
+    ASSERT_TRUE(services.connection.unregisterService(QLatin1String(Services::profilesService)));
 
-    EXPECT_FALSE(DBusPowerClient::isAvailable(services));
+    EXPECT_FALSE(DBusPowerClient::isAvailable(services.connection));
     client.installChangeNotifications();
     EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true}));
+}
+
+// A daemon that restarts sends no change for its first state: the client tells the gap and reads it again.
+TEST_F(DBusPowerClientTest, ADaemonThatGoesAwayAndComesBackIsReadAgain) {
+    change(services.profiles, {{QStringLiteral("ActiveProfile"), QStringLiteral("power-saver")}});
+
+    ASSERT_TRUE(services.connection.unregisterService(QLatin1String(Services::upowerService)));
+    ASSERT_TRUE(processEventsUntil([&] { return !client.read().hasBattery; }));
+    EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true, .isLowPowerModeOn = true}));
+
+    ASSERT_TRUE(services.connection.registerService(QLatin1String(Services::upowerService)));
+    ASSERT_TRUE(processEventsUntil([&] { return client.read() == onBattery(64, true); }));
+
+    ASSERT_TRUE(services.connection.unregisterService(QLatin1String(Services::profilesService)));
+    ASSERT_TRUE(processEventsUntil([&] { return client.read() == onBattery(64); }));
 }
 
 struct PercentageCase {
@@ -117,7 +99,7 @@ struct PercentageCase {
 class DBusPowerPercentageTest : public DBusPowerClientTest, public ::testing::WithParamInterface<PercentageCase> {};
 
 TEST_P(DBusPowerPercentageTest, IsHeldWithin0To100OrDropped) {
-    change(device, {{QStringLiteral("Percentage"), GetParam().reported}});
+    change(services.device, {{QStringLiteral("Percentage"), GetParam().reported}});
 
     EXPECT_EQ(client.read().batteryPercent, GetParam().expected);
 }

@@ -35,16 +35,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArtworkURLPolicyTests,
                          testing_support::CaseName());
 
 // Downloads from a local HTTPS server on 127.0.0.1 with a certificate of the test's own, that host
-// being the one allowed, the cap lowered to 1000 bytes and the time-out to a fraction of a second.
+// being the one allowed and the cap lowered to 1000 bytes. The time-out is the product's, which a loaded
+// machine's handshake stays within; only the stalled server is waited for a fraction of a second.
 class ArtworkDownloadTests : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::qtApplication();
         std::string failure;
         ASSERT_TRUE(server.start(failure)) << failure;
+        useTimeout(ArtworkDownloadSettings().timeout);
+    }
+
+    void useTimeout(std::chrono::milliseconds timeout) {
         ArtworkDownloadSettings settings{.policy = ArtworkURLPolicy({"127.0.0.1"}),
                                          .maximumByteCount = 1000,
-                                         .timeout = std::chrono::milliseconds(300)};
+                                         .timeout = timeout};
         settings.sslConfiguration.setCaCertificates({server.certificate()});
         loader = std::make_unique<ArtworkNetworkLoader>(settings);
     }
@@ -56,7 +61,7 @@ protected:
             result = std::move(outcome);
             ++completions;
         });
-        EXPECT_TRUE(processEventsUntil([&] { return result.has_value(); }));
+        EXPECT_TRUE(processEventsUntil([&] { return result.has_value(); }, 60000));
         processEventsUntil([] { return false; }, 50);
         EXPECT_EQ(completions, 1);
         return result.value_or(ArtworkDownloadFailure::networkFailed);
@@ -92,8 +97,10 @@ TEST_F(ArtworkDownloadTests, acceptsOnlyA200BodyWithinTheCapFromAllowedAddresses
 }
 
 TEST_F(ArtworkDownloadTests, endsAStalledOrCancelledDownloadOnce) {
+    useTimeout(std::chrono::milliseconds(300));
     EXPECT_EQ(download(server.url("/stalled")), ArtworkDownloadResult(ArtworkDownloadFailure::timedOut));
 
+    useTimeout(ArtworkDownloadSettings().timeout);
     std::stop_source stop;
     std::optional<ArtworkDownloadResult> result;
     loader->download(QUrl(server.url("/stalled")), stop.get_token(),

@@ -1,5 +1,5 @@
 // A launch waits for the launch lock of the user's copies before it checks for them, on the clock and
-// without blocking, and gives up on the rule when another launch keeps the lock too long.
+// without blocking, and goes on without it when another launch keeps the lock too long.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,7 +59,7 @@ TEST_F(AppDelegateLaunchLockTest, ChecksOnceTheOtherLaunchLetsTheLockGoAndHoldsI
     EXPECT_TRUE(FileLock::open(InstanceProtocol::launchLockPath(directory))->tryLock()) << "let go once listening";
 }
 
-TEST_F(AppDelegateLaunchLockTest, RunsWithoutTheRuleWhenTheLockStaysTakenForFiveSeconds) {
+TEST_F(AppDelegateLaunchLockTest, AppliesTheRuleWithoutTheLockWhenItStaysTakenForFiveSeconds) {
     testing_support::LogCapture log;
     AppDelegate delegate(directory, time, {});
     delegate.applicationDidFinishLaunching();
@@ -70,7 +70,7 @@ TEST_F(AppDelegateLaunchLockTest, RunsWithoutTheRuleWhenTheLockStaysTakenForFive
     EXPECT_TRUE(listens());
     EXPECT_EQ(log.lines, (std::vector<testing_support::LogLine>{
                              {QtWarningMsg, "com.nimbrel.app.app",
-                              "launch lock held by another launch for 5 s; single-instance rule skipped"}}));
+                              "launch lock held by another launch for 5 s; single-instance rule applied without it"}}));
 }
 
 }  // namespace

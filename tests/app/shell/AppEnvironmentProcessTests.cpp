@@ -31,6 +31,10 @@ using testing_support::programPath;
 
 using testing_support::processEventsUntil;
 
+// How long a test waits for a moment of the demo's round: the round's own 15 to 33 s and, on a loaded
+// machine, a start that alone may take as long.
+constexpr int demoWaitMs = 90000;
+
 class HeadlessProgramTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -84,7 +88,7 @@ protected:
     bool waitForText(const std::string& text, int timeoutMs) {
         return waitForOutput([&] { return output.find(text) != std::string::npos; }, timeoutMs);
     }
-    bool waitForOutput(const std::function<bool()>& holds, int timeoutMs = 10000) {
+    bool waitForOutput(const std::function<bool()>& holds, int timeoutMs = 60000) {
         return processEventsUntil(
             [&] {
                 output += program.readAllStandardOutput().toStdString();
@@ -260,7 +264,7 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheLowBatteryWarningLowPowerModeAndANe
 TEST_F(HeadlessProgramTest, TheDemoShowsAVolumeChangeAMuteAndANewOutputDevice) {
     launch({});
 
-    ASSERT_TRUE(waitForText(" volume audio.device\n", 30000)) << output;
+    ASSERT_TRUE(waitForText(" volume audio.device\n", demoWaitMs)) << output;
     const auto device = output.find(" volume audio.device\n");
     const auto volume = output.find(" volume volume.default\n");
     ASSERT_LT(volume, device) << output;
@@ -274,7 +278,7 @@ TEST_F(HeadlessProgramTest, TheDemoShowsAVolumeChangeAMuteAndANewOutputDevice) {
 TEST_F(HeadlessProgramTest, TheDemoShowsTheTrackMusicPlays) {
     launch({});
 
-    ASSERT_TRUE(waitForText(" media media.nowplaying\n", 50000)) << output;
+    ASSERT_TRUE(waitForText(" media media.nowplaying\n", demoWaitMs)) << output;
 
     terminate();
 }

@@ -1,6 +1,5 @@
-// The channel of a running copy under peers that misbehave: floods, idle connections, crowds of
-// connections and a process out of file descriptors. The channel and its peers share the test's
-// event loop.
+// The channel of a running copy while its main thread is busy, and under peers that misbehave: floods,
+// idle connections, crowds of connections and a process out of file descriptors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 
 #include "app/shell/InstanceChannel.h"
 #include "app/shell/InstanceProtocol.h"
+#include "app/shell/RunningCopy.h"
 #include "platform/FileDescriptor.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
@@ -113,6 +113,16 @@ protected:
 
     testing_support::ScratchFolder folder;
 };
+
+// A copy whose main thread is busy (starting up, most of all) still tells a newcomer its build: one that
+// does not answer counts as an older copy, which the newcomer asks to quit.
+TEST_F(InstanceChannelTest, AnswersBuildQueriesWhileItsMainThreadIsBusy) {
+    InstanceChannel channel(directory(), QStringLiteral("42"));
+    // Asked with blocking calls: this thread runs no event loop meanwhile.
+    const auto copy = RunningCopy::connect(channel.socketPath());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->buildText(), QStringLiteral("42"));
+}
 
 TEST_F(InstanceChannelTest, CutsOffALineThatNeverEndsAndStillAnswersOthers) {
     InstanceChannel channel(directory(), QStringLiteral("42"));

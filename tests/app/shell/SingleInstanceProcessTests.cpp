@@ -7,6 +7,7 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ranges>
@@ -29,6 +30,7 @@
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/SingleInstanceCoordinator.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileLock.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/QtApplication.h"
 
@@ -37,8 +39,12 @@ namespace {
 
 using testing_support::programPath;
 
-using testing_support::processEventsUntil;
 using testing_support::qtApplication;
+
+// Waits for the program, or for copies of it, generously: on a loaded machine a start alone takes seconds.
+bool waitFor(const std::function<bool()>& condition) {
+    return testing_support::processEventsUntil(condition, 60000);
+}
 
 // The program's build and builds just below and above it, as build texts.
 QString programBuild(int offset) {
@@ -98,7 +104,7 @@ protected:
     // Waits for the running program to write `text` to its log.
     bool programLogs(const QString& text) {
         QString log;
-        return processEventsUntil([&] {
+        return waitFor([&] {
             log += programLog();
             return log.contains(text);
         });
@@ -118,12 +124,29 @@ TEST_F(SingleInstanceProcessTest, ALaunchWithTheSameBuildActivatesTheRunningCopy
     QObject::connect(&running, &InstanceChannel::terminationRequested, [&] { ++terminations; });
 
     startProgram();
-    ASSERT_TRUE(processEventsUntil([&] { return programEnded() && activations > 0; }));
+    ASSERT_TRUE(waitFor([&] { return programEnded() && activations > 0; }));
     expectCleanExit();
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(terminations, 0);
     EXPECT_TRUE(
         programLog().contains(QStringLiteral("yielding to existing Nimbrel instance build=") + programBuild(0)));
+}
+
+// A launch kept from the launch lock (another launch hangs while it holds it) still yields to the copy that
+// runs, rather than running beside it.
+TEST_F(SingleInstanceProcessTest, ALaunchKeptFromTheLockStillYieldsToTheRunningCopy) {
+    auto hangingLaunch = FileLock::open(InstanceProtocol::launchLockPath(directory));
+    ASSERT_TRUE(hangingLaunch && hangingLaunch->tryLock());
+    InstanceChannel running(directory, programBuild(0));
+    int activations = 0;
+    QObject::connect(&running, &InstanceChannel::activationRequested, [&] { ++activations; });
+
+    startProgram();
+    ASSERT_TRUE(waitFor([&] { return programEnded() && activations > 0; }));
+    expectCleanExit();
+    const QString log = programLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("single-instance rule applied without it"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("yielding to existing Nimbrel instance"))) << log.toStdString();
 }
 
 TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsOnceTheOlderCopyHasQuit) {
@@ -132,13 +155,13 @@ TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsOnceTheOlderCopyHasQuit) {
     QObject::connect(older.get(), &InstanceChannel::terminationRequested, [&] { asked = true; });
 
     startProgram();
-    ASSERT_TRUE(processEventsUntil([&] { return asked; }));
+    ASSERT_TRUE(waitFor([&] { return asked; }));
     EXPECT_FALSE(programRuns()) << "it waits for the older copy";
     older.reset();
-    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
+    ASSERT_TRUE(waitFor([&] { return programRuns(); }));
 
     program.terminate();
-    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
+    ASSERT_TRUE(waitFor([&] { return programEnded(); }));
     expectCleanExit();
     const QString log = programLog();
     EXPECT_TRUE(log.contains(QStringLiteral("newer Nimbrel build=") + programBuild(0) +
@@ -149,14 +172,14 @@ TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsOnceTheOlderCopyHasQuit) {
 TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsAnywayWhenTheOlderCopyStays) {
     InstanceChannel stubborn(directory, QStringLiteral("1.2"));  // not an integer: build 0
     startProgram();
-    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
+    ASSERT_TRUE(waitFor([&] { return programRuns(); }));
     EXPECT_TRUE(programLogs(QStringLiteral("older instance did not exit within takeover timeout")));
     EXPECT_TRUE(stubborn.isListening());
 }
 
 TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQuit) {
     startProgram();
-    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
+    ASSERT_TRUE(waitFor([&] { return programRuns(); }));
 
     // A socket file that nobody listens on any more, left by a crashed copy.
     const QString stale = InstanceProtocol::socketPath(directory, 2'000'000'000);
@@ -175,9 +198,9 @@ TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQui
     auto verdict = SingleInstanceCoordinator::coordinate(directory, programBuild(1));
     EXPECT_EQ(verdict.kind, SingleInstanceVerdict::Kind::proceed);
     ASSERT_EQ(verdict.askedToQuit.size(), 1u);
-    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
+    ASSERT_TRUE(waitFor([&] { return programEnded(); }));
     expectCleanExit();
-    EXPECT_TRUE(processEventsUntil([&] { return verdict.askedToQuit[0]->isTerminated(); }));
+    EXPECT_TRUE(waitFor([&] { return verdict.askedToQuit[0]->isTerminated(); }));
     EXPECT_FALSE(QFile::exists(stale));
 }
 
@@ -231,7 +254,7 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
             }
             return std::ranges::count(copies | std::views::values, -1);
         };
-        const bool settled = processEventsUntil([&] {
+        const bool settled = waitFor([&] {
             return running() == 1 && std::ranges::any_of(copies, [&](const auto& copy) {
                        return copy.second == -1 && listens(copy.first);
                    });
@@ -278,7 +301,7 @@ TEST_F(SingleInstanceProcessTest, RequestsFromAnotherUserGoUnanswered) {
         ::_exit(::read(client, answer, sizeof(answer)) > 0 ? 1 : 0);
     }
     int status = -1;
-    ASSERT_TRUE(processEventsUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
+    ASSERT_TRUE(waitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the other user got an answer; 2: it could not connect";
 }
 

@@ -1,0 +1,44 @@
+#include "tests/support/TestPowerServices.h"
+
+#include <utility>
+
+namespace nimbrel::testing_support {
+
+namespace {
+
+const QString devicePath = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
+const QString upowerPath = QStringLiteral("/org/freedesktop/UPower");
+const QString profilesPath = QStringLiteral("/net/hadess/PowerProfiles");
+
+}  // namespace
+
+TestPowerServices::TestPowerServices(QDBusConnection bus)
+    : connection(std::move(bus)),
+      device{connection,
+             devicePath,
+             QStringLiteral("org.freedesktop.UPower.Device"),
+             {{QStringLiteral("IsPresent"), true},
+              {QStringLiteral("Percentage"), 64.0},
+              {QStringLiteral("State"), discharging}}},
+      upower{connection, upowerPath, QStringLiteral("org.freedesktop.UPower"), {{QStringLiteral("OnBattery"), true}}},
+      profiles{connection,
+               profilesPath,
+               QStringLiteral("net.hadess.PowerProfiles"),
+               {{QStringLiteral("ActiveProfile"), QStringLiteral("balanced")}}} {
+    for (PropertiesObject* object : {&device, &upower, &profiles}) {
+        object->moveToThread(&thread_);
+    }
+    thread_.start();
+    serving_ = connection.registerVirtualObject(devicePath, &device) &&
+               connection.registerVirtualObject(upowerPath, &upower) &&
+               connection.registerVirtualObject(profilesPath, &profiles) &&
+               connection.registerService(QLatin1String(upowerService)) &&
+               connection.registerService(QLatin1String(profilesService));
+}
+
+TestPowerServices::~TestPowerServices() {
+    thread_.quit();
+    thread_.wait();
+}
+
+}  // namespace nimbrel::testing_support
