@@ -102,9 +102,9 @@ void OverlayCoordinator::start() {
     observers_.push_back(store.addModeObserver([weak](const HUDMode& mode, bool keyboardMode) {
         if (const auto self = weak.lock()) self->applyMode(mode, keyboardMode);
     }));
-    store.setOnPresentEvent([weak](const HUDEvent& event) {
+    observers_.push_back(store.addPresentEventObserver([weak](const HUDEvent& event) {
         if (const auto self = weak.lock()) self->announceIfAppropriate(event);
-    });
+    }));
     pointerMonitor_.setZoneProvider([weak] {
         const auto self = weak.lock();
         return self ? self->currentZones() : PointerZones();
@@ -158,7 +158,6 @@ void OverlayCoordinator::stop() {
     pointerInside_ = false;
     observers_.clear();
     screenWatch_.reset();
-    surfaces_.views.store.setOnPresentEvent({});
     inputMonitor_.reset();
     for (auto* map : {&controllers_, &dormant_}) {
         for (auto& [key, controller] : *map)
