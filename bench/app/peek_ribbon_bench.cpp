@@ -48,6 +48,7 @@ struct Island {
     IslandViewEnvironment environment() {
         return {.appearance = appearance,
                 .frameClock = clock,
+                .continuousClock = time,
                 .wallClock = wallClock,
                 .store = *store,
                 .navigation = navigation};

@@ -64,12 +64,12 @@ void BM_IslandSurfacePeekFrame(benchmark::State& state) {
 
     HUDSurfaceView surface({.views = {.appearance = appearance,
                                       .frameClock = clock,
+                                      .continuousClock = time,
                                       .wallClock = wallClock,
                                       .store = *store,
                                       .navigation = navigation,
                                       .dispatcher = &dispatcher,
                                       .preferences = &preferences},
-                            .continuousClock = time,
                             .mainExecutor = main},
                            layout);
     surface.resize(400, 100);

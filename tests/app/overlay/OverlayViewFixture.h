@@ -56,6 +56,7 @@ protected:
     IslandViewEnvironment environment() {
         return {.appearance = appearance,
                 .frameClock = clock,
+                .continuousClock = time,
                 .wallClock = wallClock,
                 .store = *store,
                 .navigation = navigation,
@@ -67,7 +68,7 @@ protected:
     HUDSurfaceEnvironment surfaceEnvironment() {
         IslandViewEnvironment views = environment();
         views.dispatcher = &dispatcher;
-        return {.views = views, .continuousClock = time, .mainExecutor = main};
+        return {.views = views, .mainExecutor = main};
     }
 
     testing_support::FakeSystemAppearance system;
