@@ -47,7 +47,7 @@ void BM_IslandSurfacePeekFrame(benchmark::State& state) {
     bench::StillSystem system;
     AppearanceModel appearance{system};
     FrameClock clock;
-    ManualWallClock wallClock{WallInstant{1'700'000'000}};
+    ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000))};
     ManualTimeSource time;
     ManualExecutor main;
     const auto router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
