@@ -21,9 +21,10 @@ public:
     // 2001-01-01 00:00:00 UTC, from which calendar dates and the timer file count.
     static constexpr WallInstant referenceDate() { return fromEpoch(Duration::seconds(978'307'200)); }
 
-    // Seconds since the reference date, as calendar dates and the timer file hold them. Exact both ways:
-    // the number read back gives the same instant. Nothing for NaN, infinities and numbers of 2^63 s or
-    // more either way.
+    // Seconds since the reference date, as calendar dates and the timer file hold them. Reading takes the
+    // instant nearest to the number, writing the number nearest to the instant, so an instant that was
+    // read is written as a number that reads back as that instant. Nothing for NaN, infinities and
+    // numbers of 2^63 s or more either way.
     static std::optional<WallInstant> fromSecondsSinceReferenceDate(double seconds);
     double secondsSinceReferenceDate() const;
 

@@ -9,23 +9,23 @@
 namespace nimbrel {
 namespace {
 
-const WallInstant noon = WallInstant::fromEpoch(Duration::seconds(1'700'000'000));
+const WallInstant moment = WallInstant::fromEpoch(Duration::seconds(1'700'000'000));
 
 TEST(WallInstantTests, InstantsMoveByDurationsAndDifferByThem) {
-    EXPECT_EQ(noon + Duration::seconds(90) - noon, Duration::seconds(90));
-    EXPECT_EQ(noon - Duration::milliseconds(1500), WallInstant::fromEpoch(Duration::milliseconds(1'699'999'998'500)));
-    EXPECT_LT(noon, noon + Duration::fromAttoseconds(1));
-    WallInstant later = noon;
+    EXPECT_EQ(moment + Duration::seconds(90) - moment, Duration::seconds(90));
+    EXPECT_EQ(moment - Duration::milliseconds(1500), WallInstant::fromEpoch(Duration::milliseconds(1'699'999'998'500)));
+    EXPECT_LT(moment, moment + Duration::fromAttoseconds(1));
+    WallInstant later = moment;
     later += Duration::seconds(-60);
-    EXPECT_EQ(noon - later, Duration::seconds(60));
+    EXPECT_EQ(moment - later, Duration::seconds(60));
     EXPECT_EQ(WallInstant::referenceDate() - WallInstant(), Duration::seconds(978'307'200));
 
     const Duration largest = Duration::fromAttoseconds(std::numeric_limits<Int128>::max());
     const WallInstant latest = WallInstant::fromEpoch(largest);
     EXPECT_EQ(latest.checkedAdd(Duration::fromAttoseconds(1)), std::nullopt);
-    EXPECT_EQ(noon.checkedAdd(Duration::seconds(1)), noon + Duration::seconds(1));
-    EXPECT_EQ(WallInstant::fromEpoch(-largest).checkedSubtract(noon), std::nullopt);
-    EXPECT_EQ(noon.checkedSubtract(WallInstant()), Duration::seconds(1'700'000'000));
+    EXPECT_EQ(moment.checkedAdd(Duration::seconds(1)), moment + Duration::seconds(1));
+    EXPECT_EQ(WallInstant::fromEpoch(-largest).checkedSubtract(moment), std::nullopt);
+    EXPECT_EQ(moment.checkedSubtract(WallInstant()), Duration::seconds(1'700'000'000));
 }
 
 TEST(WallInstantTests, SecondsSinceTheReferenceDateReadAndWriteWithinTheirRange) {
