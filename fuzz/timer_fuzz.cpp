@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "core/time/TimerEngine.h"
@@ -16,8 +17,9 @@ using nimbrel::Duration;
 using nimbrel::MonotonicInstant;
 using nimbrel::TimerEngine;
 using nimbrel::TimerSnapshot;
+using nimbrel::WallInstant;
 
-void exercise(const TimerSnapshot& stored, MonotonicInstant now, double wallNow) {
+void exercise(const TimerSnapshot& stored, MonotonicInstant now, WallInstant wallNow) {
     const auto restored = TimerEngine::restoreAfterLaunch(stored, now, wallNow).snapshot;
     const auto left = TimerEngine::remaining(restored, now);
     if (restored.phase == TimerSnapshot::Phase::running && left && *left > std::max(restored.total, Duration::zero())) {
@@ -25,7 +27,7 @@ void exercise(const TimerSnapshot& stored, MonotonicInstant now, double wallNow)
     }
     auto snapshot = TimerEngine::extend(restored, Duration::seconds(60), wallNow);
     snapshot = TimerEngine::pause(snapshot, now + Duration::seconds(1));
-    snapshot = TimerEngine::resume(snapshot, now + Duration::seconds(2), wallNow + 2);
+    snapshot = TimerEngine::resume(snapshot, now + Duration::seconds(2), wallNow + Duration::seconds(2));
     TimerEngine::fireIfDue(snapshot, now + Duration::seconds(86400));
     static_cast<void>(snapshot.toJSON());
 }
@@ -44,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const Duration sinceOrigin : {Duration::zero(), Duration::seconds(5), -Duration::seconds(5)}) {
         const auto now = MonotonicInstant::fromOrigin(sinceOrigin);
-        for (const double wallNow : {0.0, 700'000'000.0, -1e300, 1e300}) {
+        const Duration farthest = Duration::seconds(std::numeric_limits<std::int64_t>::max());
+        for (const WallInstant wallNow :
+             {WallInstant::referenceDate(), WallInstant::fromEpoch(Duration::seconds(1'700'000'000)),
+              WallInstant::fromEpoch(-farthest), WallInstant::fromEpoch(farthest)}) {
             exercise(*stored, now, wallNow);
         }
     }

@@ -37,6 +37,7 @@ public:
         const HUDSurfaceEnvironment surfaces{
             .views = {.appearance = *appearance_,
                       .frameClock = frameClock_,
+                      .continuousClock = *platform.timeSource,
                       .wallClock = *platform.wallClock,
                       .store = *store_,
                       .navigation = *navigation_,
@@ -44,7 +45,6 @@ public:
                       .preferences = preferences_.get(),
                       .timerHub = timers_ ? &timers_->hub() : nullptr,
                       .mediaHub = media_.get()},
-            .continuousClock = *platform.timeSource,
             .mainExecutor = *platform.mainExecutor,
             .calendarHub = calendar_.get(),
         };

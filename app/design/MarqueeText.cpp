@@ -11,6 +11,7 @@
 #include "app/design/AppearanceModel.h"
 #include "app/design/MarqueeMotion.h"
 #include "app/design/QtColor.h"
+#include "core/time/TimeSource.h"
 
 namespace nimbrel {
 namespace {
@@ -20,9 +21,9 @@ constexpr int marqueeFrameIntervalMilliseconds = 34;
 
 }  // namespace
 
-MarqueeText::MarqueeText(const AppearanceModel& appearance, const WallClock& wallClock, const QString& text,
+MarqueeText::MarqueeText(const AppearanceModel& appearance, const TimeSource& clock, const QString& text,
                          const QFont& font, const RGBAColor& color, QWidget* parent)
-    : QWidget(parent), appearance_(appearance), wallClock_(wallClock), text_(text), font_(font), color_(color) {
+    : QWidget(parent), appearance_(appearance), clock_(clock), text_(text), font_(font), color_(color) {
     setAccessibleName(text_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     frameTimer_.setInterval(marqueeFrameIntervalMilliseconds);
@@ -48,7 +49,7 @@ void MarqueeText::setText(const QString& text) {
 double MarqueeText::currentOffset() const {
     if (!scrolling_) return 0;
     const double overflow = std::max(0.0, textWidth_ - width());
-    return MarqueeMotion::offset(std::max(0.0, wallClock_.now().secondsSince1970 - phaseStart_), overflow);
+    return MarqueeMotion::offset((clock_.now() - phaseStart_).timeInterval(), overflow);
 }
 
 QSize MarqueeText::sizeHint() const {
@@ -64,7 +65,7 @@ void MarqueeText::measure() {
 }
 
 void MarqueeText::restartCycle() {
-    phaseStart_ = wallClock_.now().secondsSince1970;
+    phaseStart_ = clock_.now();
 }
 
 void MarqueeText::updateMode() {

@@ -7,21 +7,22 @@
 
 #include "core/appearance/RGBAColor.h"
 #include "core/concurrency/Subscription.h"
-#include "core/time/WallClock.h"
+#include "core/time/MonotonicInstant.h"
 
 namespace nimbrel {
 
 class AppearanceModel;
+class TimeSource;
 
 // A one-line label for outside text that may not fit (track titles). A text that fits is drawn as
 // it is; one that overflows scrolls back and forth with faded edges while motion is full, and is cut
 // off with an ellipsis otherwise. Always plain text; its accessible name is always the whole text.
-// The scrolling cycle follows `wallClock`, which outlives the label: setting the clock back rests the
-// text at its start.
+// The scrolling cycle follows `clock`, the program's continuous clock, which outlives the label: setting
+// the system time moves nothing.
 class MarqueeText : public QWidget {
     Q_OBJECT
 public:
-    MarqueeText(const AppearanceModel& appearance, const WallClock& wallClock, const QString& text, const QFont& font,
+    MarqueeText(const AppearanceModel& appearance, const TimeSource& clock, const QString& text, const QFont& font,
                 const RGBAColor& color, QWidget* parent = nullptr);
 
     const QString& text() const { return text_; }
@@ -46,12 +47,12 @@ private:
     void restartCycle();
 
     const AppearanceModel& appearance_;
-    const WallClock& wallClock_;
+    const TimeSource& clock_;
     QString text_;
     QFont font_;
     RGBAColor color_;
     double textWidth_ = 0;
-    double phaseStart_ = 0;
+    MonotonicInstant phaseStart_;
     bool scrolling_ = false;
     QTimer frameTimer_;
     Subscription intensityObservation_;

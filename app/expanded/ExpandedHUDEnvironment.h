@@ -30,9 +30,9 @@ struct ExpandedHUDEnvironment {
     ActionDispatcher& dispatcher;
     HUDNavigationModel& navigation;
     FrameClock& frames;
-    // The program's continuous clock (the pager's wheel cool-down, the media card's feedback delay, the duo
-    // card's refresh), the wall clock (the strip's times, the calendar's now) and the main executor the
-    // clock's waits continue on.
+    // The program's continuous clock (the pager's wheel cool-down, the media card's motion and feedback
+    // delay, the duo card's refresh), the wall clock (the strip's times, the calendar's now) and the main
+    // executor the clock's waits continue on.
     TimeSource& continuousClock;
     const WallClock& wallClock;
     Executor& mainExecutor;
@@ -44,7 +44,7 @@ struct ExpandedHUDEnvironment {
     const CalendarHub* calendarHub = nullptr;
 
     ModuleViewEnvironment moduleViews() const {
-        return {appearance, &dispatcher, preferences, mediaHub, &frames, &wallClock, &continuousClock};
+        return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock};
     }
 };
 

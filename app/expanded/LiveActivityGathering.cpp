@@ -3,6 +3,7 @@
 #include "app/expanded/CalendarDate.h"
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaHub.h"
+#include "core/time/WallClock.h"
 
 namespace nimbrel::LiveActivityGathering {
 

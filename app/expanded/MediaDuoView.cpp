@@ -22,6 +22,7 @@
 #include "app/expanded/PeriodicTickSource.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/CalendarHub.h"
+#include "core/time/WallClock.h"
 
 namespace nimbrel {
 

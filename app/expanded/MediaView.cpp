@@ -207,7 +207,7 @@ void MediaView::showArtwork() {
 
 MarqueeText* MediaView::artistLine(const MediaContent& track, QWidget* parent) {
     artistMarquee_ = new MarqueeText(
-        environment_.appearance, *environment_.wallClock, QString::fromStdString(track.artist),
+        environment_.appearance, *environment_.continuousClock, QString::fromStdString(track.artist),
         scaledMediaFont(environment_.appearance, 10.5, QFont::Normal), DesignTokens::textSecondary, parent);
     return artistMarquee_;
 }
@@ -287,7 +287,7 @@ QWidget* MediaView::buildFull() {
         titleRow->addStretch(1);
         column->addWidget(titleLine);
     } else {
-        titleMarquee_ = new MarqueeText(environment_.appearance, *environment_.wallClock, title, titleFont,
+        titleMarquee_ = new MarqueeText(environment_.appearance, *environment_.continuousClock, title, titleFont,
                                         DesignTokens::textPrimary, titles);
         column->addWidget(titleMarquee_);
     }
@@ -335,7 +335,7 @@ QWidget* MediaView::buildDuo() {
     auto* titles = new QWidget(head);
     auto* column = bareLayout(new QVBoxLayout(titles), 2 * m);
     titleMarquee_ = new MarqueeText(
-        environment_.appearance, *environment_.wallClock, MediaCardPresentation::duoTitle(track),
+        environment_.appearance, *environment_.continuousClock, MediaCardPresentation::duoTitle(track),
         scaledMediaFont(environment_.appearance, 12.5, QFont::DemiBold), DesignTokens::textPrimary, titles);
     titleMarquee_->setFixedHeight(wholePoints(16 * m));
     column->addWidget(titleMarquee_);

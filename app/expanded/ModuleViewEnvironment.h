@@ -8,7 +8,6 @@ class FrameClock;
 class HUDPreferencesModel;
 class MediaHub;
 class TimeSource;
-class WallClock;
 
 // What a module view reads besides its content: the appearance, the dispatcher its controls act
 // through and the preferences that shape it. The dispatcher and the preferences may be absent (a view
@@ -21,11 +20,10 @@ struct ModuleViewEnvironment {
     // animations, scrolling titles, playing bars, position row and feedback delay run on.
     const MediaHub* mediaHub = nullptr;
     FrameClock* frames = nullptr;
-    const WallClock* wallClock = nullptr;
     TimeSource* continuousClock = nullptr;
 
-    // The clocks of the media card are all there.
-    bool carriesMediaCard() const { return frames != nullptr && wallClock != nullptr && continuousClock != nullptr; }
+    // The clocks of the media card are both there.
+    bool carriesMediaCard() const { return frames != nullptr && continuousClock != nullptr; }
 };
 
 }  // namespace nimbrel

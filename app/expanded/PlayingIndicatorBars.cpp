@@ -7,7 +7,6 @@
 
 #include "app/design/QtColor.h"
 #include "app/expanded/PlayingIndicatorLook.h"
-#include "core/time/TimeSource.h"
 
 namespace nimbrel {
 namespace {
@@ -24,7 +23,7 @@ PlayingIndicatorBars::PlayingIndicatorBars(const AppearanceModel& appearance, Fr
       count_(count),
       scale_(scale),
       tint_(tint),
-      motion_(appearance, frames, [&clock] { return clock.now().sinceOrigin().timeInterval(); }) {
+      motion_(appearance, frames, clock) {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setFixedSize(sizeHint());
     motion_.setRedrawHandler([this] { update(); });

@@ -2,6 +2,7 @@
 
 #include "app/design/AppearanceModel.h"
 #include "app/expanded/PlayingIndicatorLook.h"
+#include "core/time/TimeSource.h"
 
 namespace nimbrel {
 namespace {
@@ -12,12 +13,16 @@ constexpr double minimumRedrawInterval = 1.0 / 30;
 }  // namespace
 
 PlayingIndicatorMotion::PlayingIndicatorMotion(const AppearanceModel& appearance, FrameClock& frames,
-                                               std::function<double()> seconds)
-    : appearance_(appearance), seconds_(std::move(seconds)), beat_(frames, 0), liveness_(frames, 0) {
+                                               const TimeSource& clock)
+    : appearance_(appearance), clock_(clock), beat_(frames, 0), liveness_(frames, 0) {
     beat_.setChangeHandler([this](double) { beat(); });
     liveness_.setChangeHandler([this](double) { redraw(); });
     intensityObservation_ = appearance_.animationIntensity().addObserver([this](AnimationIntensity) { apply(false); });
     reduceMotionObservation_ = appearance_.reduceMotion().addObserver([this](bool) { apply(false); });
+}
+
+double PlayingIndicatorMotion::seconds() const {
+    return clock_.now().sinceOrigin().timeInterval();
 }
 
 void PlayingIndicatorMotion::update(bool shown, bool animating) {
@@ -48,7 +53,7 @@ void PlayingIndicatorMotion::beat() {
     if (live_ && beat_.target() - beat_.value() < 0.5) beat_.animateTo(beat_.value() + 1, stride);
     if (!live_) return;
     const double now = seconds();
-    // Redraws keep to their 1/30 s schedule; after a gap, or a clock that went back, it starts anew.
+    // Redraws keep to their 1/30 s schedule; after a gap it starts anew.
     const bool due = now >= nextRedraw_;
     if (!due && now >= nextRedraw_ - minimumRedrawInterval) return;
     nextRedraw_ = due && now - nextRedraw_ < minimumRedrawInterval ? nextRedraw_ + minimumRedrawInterval

@@ -9,6 +9,7 @@
 namespace nimbrel {
 
 class AppearanceModel;
+class TimeSource;
 
 // How the playing bars move, wherever they are drawn (the media card, the peek's wing, the ribbon).
 // While live (a playing track at full motion, on screen) a beat keeps the frame clock running and asks
@@ -17,8 +18,9 @@ class AppearanceModel;
 // its present state. It follows the appearance's motion level; nothing ticks while the bars stand still.
 class PlayingIndicatorMotion {
 public:
-    // `seconds` reads the clock the bars' phases follow; `appearance` and `frames` outlive the motion.
-    PlayingIndicatorMotion(const AppearanceModel& appearance, FrameClock& frames, std::function<double()> seconds);
+    // The bars' phases follow `clock`, the program's continuous clock; it, `appearance` and `frames` outlive
+    // the motion.
+    PlayingIndicatorMotion(const AppearanceModel& appearance, FrameClock& frames, const TimeSource& clock);
 
     // `shown`: the meter is on screen; `animating`: its track plays.
     void update(bool shown, bool animating);
@@ -26,8 +28,8 @@ public:
     bool isLive() const { return live_; }
     // How far the bars have switched to live: 0 still, 1 live, between while the switch runs.
     double liveness() const { return liveness_.value(); }
-    // The time the bars are drawn at.
-    double seconds() const { return seconds_(); }
+    // The time the bars are drawn at, in seconds.
+    double seconds() const;
     // Called whenever the bars should be drawn again.
     void setRedrawHandler(std::function<void()> handler) { redrawHandler_ = std::move(handler); }
 
@@ -37,7 +39,7 @@ private:
     void redraw();
 
     const AppearanceModel& appearance_;
-    std::function<double()> seconds_;
+    const TimeSource& clock_;
     AnimatedValue beat_;
     AnimatedValue liveness_;
     bool shown_ = false;

@@ -19,7 +19,6 @@
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerHub.h"
 #include "core/display/WindowFrameCalculator.h"
-#include "core/time/WallClock.h"
 
 namespace nimbrel {
 namespace {
@@ -70,8 +69,7 @@ CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, Q
       trailing_(environment.frameClock, IdleWingContent{}),
       nudge_(environment.frameClock, 0),
       artwork_(environment.frameClock),
-      bars_(environment.appearance, environment.frameClock,
-            [&wall = environment.wallClock] { return wall.now().secondsSince1970; }) {
+      bars_(environment.appearance, environment.frameClock, environment.continuousClock) {
     installRibbonAccessibility();
     setAccessibleName(NimbrelLocalization::text("Nimbrel status ribbon"));
     trailing_.setChangeHandler([this] { update(); });

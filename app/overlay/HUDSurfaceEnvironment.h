@@ -9,16 +9,14 @@ class CalendarHub;
 class Executor;
 class FileShelfClient;
 class ScrollDeviceClient;
-class TimeSource;
 
 // What the island surface of every panel is built from: the views' shared environment (its dispatcher
-// and preferences are required here; the surface and its expanded view read the media hub there too),
-// the program's continuous clock and main executor, the file shelf and the calendar hub the expanded
-// island reads. Without a file shelf the island takes no file drops; without a media hub nothing plays;
-// without a calendar hub the calendar shows nothing. Everything outlives the surfaces.
+// and preferences are required here; the surface and its expanded view read the media hub and the
+// continuous clock there too), the program's main executor, the file shelf and the calendar hub the
+// expanded island reads. Without a file shelf the island takes no file drops; without a media hub
+// nothing plays; without a calendar hub the calendar shows nothing. Everything outlives the surfaces.
 struct HUDSurfaceEnvironment {
     IslandViewEnvironment views;
-    TimeSource& continuousClock;
     Executor& mainExecutor;
     FileShelfClient* fileShelf = nullptr;
     const CalendarHub* calendarHub = nullptr;

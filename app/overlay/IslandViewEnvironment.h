@@ -9,15 +9,19 @@ class HUDNavigationModel;
 class HUDPreferencesModel;
 class HUDStore;
 class MediaHub;
+class TimeSource;
 class TimerHub;
 class WallClock;
 
-// The shared models and hubs the island surface hands to every view it hosts. Everything outlives the
-// views. A hub that is absent reads as idle (nothing playing, the timer idle); the calendar, to-do and
-// file-shelf hubs join here when they exist (until then the gatherings read them as empty).
+// The shared models and hubs the island surface hands to every view it hosts, and the clocks: motion
+// runs on the frame clock and the program's continuous clock, which the system time never moves; the
+// wall clock only names dates. Everything outlives the views. A hub that is absent reads as idle
+// (nothing playing, the timer idle); the calendar, to-do and file-shelf hubs join here when they exist
+// (until then the gatherings read them as empty).
 struct IslandViewEnvironment {
     const AppearanceModel& appearance;
     FrameClock& frameClock;
+    TimeSource& continuousClock;
     const WallClock& wallClock;
     HUDStore& store;
     HUDNavigationModel& navigation;

@@ -55,8 +55,8 @@ std::shared_ptr<OverlayCoordinator> OverlayCoordinator::create(const HUDSurfaceE
 OverlayCoordinator::OverlayCoordinator(Passkey, const HUDSurfaceEnvironment& surfaces, Clients clients)
     : surfaces_(surfaces),
       clients_(std::move(clients)),
-      pointerMonitor_(clients_.pointer, surfaces.continuousClock, [this] { return frames(displays()); }),
-      lastAnnouncementAt_(surfaces.continuousClock.now()) {}
+      pointerMonitor_(clients_.pointer, surfaces.views.continuousClock, [this] { return frames(displays()); }),
+      lastAnnouncementAt_(surfaces.views.continuousClock.now()) {}
 
 OverlayCoordinator::~OverlayCoordinator() {
     stop();
@@ -102,9 +102,9 @@ void OverlayCoordinator::start() {
     observers_.push_back(store.addModeObserver([weak](const HUDMode& mode, bool keyboardMode) {
         if (const auto self = weak.lock()) self->applyMode(mode, keyboardMode);
     }));
-    store.setOnPresentEvent([weak](const HUDEvent& event) {
+    observers_.push_back(store.addPresentEventObserver([weak](const HUDEvent& event) {
         if (const auto self = weak.lock()) self->announceIfAppropriate(event);
-    });
+    }));
     pointerMonitor_.setZoneProvider([weak] {
         const auto self = weak.lock();
         return self ? self->currentZones() : PointerZones();
@@ -138,7 +138,7 @@ void OverlayCoordinator::start() {
         later([](OverlayCoordinator& self) { self.pointerPressed(); });
     }));
     inputMonitor_ = std::make_unique<OverlayInputMonitor>(
-        store, surfaces_.continuousClock, clients_.scrollDevices, [this](const ScrollEvent& event) {
+        store, surfaces_.views.continuousClock, clients_.scrollDevices, [this](const ScrollEvent& event) {
             for (const auto& [key, controller] : controllers_) {
                 HUDSurfaceView& view = surface(*controller);
                 if (view.gestureBridge().window() != event.window) continue;
@@ -158,7 +158,6 @@ void OverlayCoordinator::stop() {
     pointerInside_ = false;
     observers_.clear();
     screenWatch_.reset();
-    surfaces_.views.store.setOnPresentEvent({});
     inputMonitor_.reset();
     for (auto* map : {&controllers_, &dormant_}) {
         for (auto& [key, controller] : *map)
@@ -381,7 +380,7 @@ void OverlayCoordinator::pointerPressed() {
 }
 
 void OverlayCoordinator::announceIfAppropriate(const HUDEvent& event) {
-    const MonotonicInstant now = surfaces_.continuousClock.now();
+    const MonotonicInstant now = surfaces_.views.continuousClock.now();
     if (lastAnnouncedKey_ == event.semanticKey() && now - lastAnnouncementAt_ < announcementRepeatInterval) return;
     lastAnnouncedKey_ = event.semanticKey();
     lastAnnouncementAt_ = now;

@@ -26,7 +26,6 @@
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerHub.h"
-#include "core/time/WallClock.h"
 
 namespace nimbrel {
 namespace {
@@ -78,8 +77,7 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
       nudge_(environment.frameClock, 0),
       valueText_(environment.frameClock, QString()),
       artwork_(environment.frameClock),
-      bars_(environment.appearance, environment.frameClock,
-            [&wall = environment.wallClock] { return wall.now().secondsSince1970; }) {
+      bars_(environment.appearance, environment.frameClock, environment.continuousClock) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     reveal_.setChangeHandler([this](double) {
@@ -225,7 +223,7 @@ void PeekCardView::rebuildChildren() {
                                  this);
     } else if (event_->kind() == HUDKind::media) {
         if (const std::optional<QString> text = lipText()) {
-            mediaLip_ = new MarqueeText(environment_.appearance, environment_.wallClock, *text,
+            mediaLip_ = new MarqueeText(environment_.appearance, environment_.continuousClock, *text,
                                         systemFont(Look::lipFontSize, QFont::Medium), DesignTokens::textSecondary,
                                         this);
         }

@@ -101,9 +101,7 @@ void HUDStore::handlePresent(const HUDEvent& event) {
     }
     activeEvent_.set(event);
     lastEvent_.set(event);
-    if (onPresentEvent_) {
-        onPresentEvent_(event);
-    }
+    presentEventObservers_.notify(event);
     presentationObservers_.notify(event);
 }
 
@@ -366,6 +364,11 @@ Subscription HUDStore::addModeObserver(ModeObserver observer) {
     return modeObservers_.add(std::move(observer));
 }
 
+Subscription HUDStore::addPresentEventObserver(PresentationObserver observer) {
+    affinity_.check();
+    return presentEventObservers_.add(std::move(observer));
+}
+
 Subscription HUDStore::addPresentationObserver(PresentationObserver observer) {
     affinity_.check();
     return presentationObservers_.add(std::move(observer));
@@ -384,11 +387,6 @@ Subscription HUDStore::addUserExpansionObserver(Callback observer) {
 void HUDStore::setOnReturnFocus(Callback callback) {
     affinity_.check();
     onReturnFocus_ = std::move(callback);
-}
-
-void HUDStore::setOnPresentEvent(PresentationObserver callback) {
-    affinity_.check();
-    onPresentEvent_ = std::move(callback);
 }
 
 void HUDStore::setOnExpansionSettled(Callback callback) {

@@ -115,6 +115,9 @@ public:
     // --- Observers (each installed while its subscription lives) -------------------------------------
 
     [[nodiscard]] Subscription addModeObserver(ModeObserver observer);
+    // Told of every successful presentation, before the presentation observers (the overlay's
+    // announcement).
+    [[nodiscard]] Subscription addPresentEventObserver(PresentationObserver observer);
     [[nodiscard]] Subscription addPresentationObserver(PresentationObserver observer);
     [[nodiscard]] Subscription addPresentationValidator(PresentationValidator validator);
     // Told at the end of every user expansion.
@@ -124,8 +127,6 @@ public:
 
     // Gives keyboard focus back to the application that was active before the island took it.
     void setOnReturnFocus(Callback callback);
-    // Told of every successful presentation, before the presentation observers.
-    void setOnPresentEvent(PresentationObserver callback);
     // When the animation of the pending user expansion reports that it has settled.
     void setOnExpansionSettled(Callback callback);
     // The pointer arrived on a compact island while hovering does not expand it.
@@ -211,11 +212,11 @@ private:
     std::optional<std::uint64_t> pendingExpansionGeneration_;
 
     ModeObservers modeObservers_;
+    PresentationObservers presentEventObservers_;
     PresentationObservers presentationObservers_;
     PresentationValidators presentationValidators_;
     ObserverList<void()> userExpansionObservers_;
     Callback onReturnFocus_;
-    PresentationObserver onPresentEvent_;
     Callback onExpansionSettled_;
     Callback onPointerArrived_;
     Callback onCancelTextEntry_;

@@ -1,6 +1,5 @@
 #include "app/shell/SettingsStore.h"
 
-#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -130,7 +129,8 @@ void SettingsStore::saveNow() {
 }
 
 std::filesystem::path SettingsStore::backupPath(const char* prefix) const {
-    const auto seconds = static_cast<std::int64_t>(std::floor(wallClock_.now().secondsSince1970));
+    // Whole seconds since 1970, the fraction cut off.
+    const std::int64_t seconds = wallClock_.now().sinceEpoch().wholeSeconds();
     return directory_ / (prefix + std::to_string(seconds) + ".json");
 }
 

@@ -11,9 +11,6 @@ namespace {
 
 using TimerPhase = TimerSnapshot::Phase;
 
-// The wall clock counts from 1970, the timer engine from 2001-01-01 00:00:00 UTC.
-constexpr double secondsFrom1970To2001 = 978307200;
-
 constexpr Duration startPeek = Duration::milliseconds(2500);
 constexpr Duration pauseAndResumePeek = Duration::seconds(2);
 constexpr Duration finishPeek = Duration::seconds(6);
@@ -83,7 +80,7 @@ void TimerSource::startTimer(Duration total) {
     if (!enabled_ || total <= Duration::zero() || total > TimerSnapshot::longestTime) {
         return;
     }
-    accept(TimerEngine::start(total, clock_.now(), wallNow()));
+    accept(TimerEngine::start(total, clock_.now(), wallClock_.now()));
     startTicking();
     announce(startPeek);
 }
@@ -103,7 +100,7 @@ void TimerSource::resumeTimer() {
     if (!isStartedWith(TimerPhase::paused)) {
         return;
     }
-    accept(TimerEngine::resume(hub_.snapshot().value(), clock_.now(), wallNow()));
+    accept(TimerEngine::resume(hub_.snapshot().value(), clock_.now(), wallClock_.now()));
     startTicking();
     announce(pauseAndResumePeek);
 }
@@ -127,7 +124,7 @@ void TimerSource::extendTimer(Duration amount) {
         amount > TimerSnapshot::longestTime - snapshot.total) {
         return;
     }
-    accept(TimerEngine::extend(snapshot, amount, wallNow()));
+    accept(TimerEngine::extend(snapshot, amount, wallClock_.now()));
 }
 
 bool TimerSource::isStartedWith(TimerPhase phase) const {
@@ -203,7 +200,8 @@ void TimerSource::restorePersistedState() {
     if (!stored || stored->phase == TimerPhase::idle) {
         return;
     }
-    const TimerEngine::RestoreResult restored = TimerEngine::restoreAfterLaunch(*stored, clock_.now(), wallNow());
+    const TimerEngine::RestoreResult restored =
+        TimerEngine::restoreAfterLaunch(*stored, clock_.now(), wallClock_.now());
     applyTransition(restored.snapshot);
     if (restored.firedWhileAway) {
         // An ordinary peek, never the finish handler: the moment it ran out has passed.
@@ -233,10 +231,6 @@ HUDEvent TimerSource::makeEvent(const TimerContent& content, HUDPriority priorit
         .staleAfter = timerStaleAfter,
         .sensitivity = DataSensitivity::publicState,
     });
-}
-
-double TimerSource::wallNow() const {
-    return wallClock_.now().secondsSince1970 - secondsFrom1970To2001;
 }
 
 }  // namespace nimbrel

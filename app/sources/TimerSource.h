@@ -87,8 +87,6 @@ private:
     void restorePersistedState();
     void emit(const TimerContent& content, HUDPriority priority, Duration peekDuration);
     HUDEvent makeEvent(const TimerContent& content, HUDPriority priority, Duration peekDuration) const;
-    // The wall clock's now as the engine counts it, in seconds since 2001-01-01 00:00:00 UTC.
-    double wallNow() const;
 
     static Task tickLoop(std::weak_ptr<TimerSource> owner, TimeSource& clock);
 

@@ -48,7 +48,7 @@ void BM_ExpandedDragFrame(benchmark::State& state) {
     ManualTimeSource time;
     ManualTimeSource continuous;
     ManualExecutor main;
-    const ManualWallClock wall(WallInstant{978'307'200});
+    const ManualWallClock wall(WallInstant::referenceDate());
     auto router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
     const auto store = HUDStore::create(SerialEventRouter(router, main), time, main);
     store->startConsuming();

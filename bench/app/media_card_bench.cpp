@@ -13,7 +13,6 @@
 #include "app/sources/MediaHub.h"
 #include "bench/app/OffscreenBench.h"
 #include "core/time/ManualTimeSource.h"
-#include "core/time/ManualWallClock.h"
 
 namespace nimbrel {
 namespace {
@@ -39,10 +38,9 @@ void BM_MediaCardPlayingFrame(benchmark::State& state) {
     AppearanceModel appearance{system};
     FrameClock frames;
     ManualTimeSource continuous;
-    const ManualWallClock wall(WallInstant{978'307'200});
     MediaHub hub{continuous};
     hub.set(playingTrack());
-    const ModuleViewEnvironment environment{appearance, nullptr, nullptr, &hub, &frames, &wall, &continuous};
+    const ModuleViewEnvironment environment{appearance, nullptr, nullptr, &hub, &frames, &continuous};
     MediaView view(environment, playingTrack(), ModuleVariant::full, MediaCardStyle::standard);
     view.resize(360, view.sizeHint().height());
     view.show();

@@ -48,6 +48,7 @@ struct Island {
     IslandViewEnvironment environment() {
         return {.appearance = appearance,
                 .frameClock = clock,
+                .continuousClock = time,
                 .wallClock = wallClock,
                 .store = *store,
                 .navigation = navigation};
@@ -56,7 +57,7 @@ struct Island {
     StillSystem system;
     AppearanceModel appearance{system};
     FrameClock clock;
-    ManualWallClock wallClock{WallInstant{1'700'000'000}};
+    ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000))};
     ManualTimeSource time;
     ManualExecutor main;
     std::shared_ptr<EventRouter> router =

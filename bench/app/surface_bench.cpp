@@ -47,7 +47,7 @@ void BM_IslandSurfacePeekFrame(benchmark::State& state) {
     bench::StillSystem system;
     AppearanceModel appearance{system};
     FrameClock clock;
-    ManualWallClock wallClock{WallInstant{1'700'000'000}};
+    ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000))};
     ManualTimeSource time;
     ManualExecutor main;
     const auto router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
@@ -64,12 +64,12 @@ void BM_IslandSurfacePeekFrame(benchmark::State& state) {
 
     HUDSurfaceView surface({.views = {.appearance = appearance,
                                       .frameClock = clock,
+                                      .continuousClock = time,
                                       .wallClock = wallClock,
                                       .store = *store,
                                       .navigation = navigation,
                                       .dispatcher = &dispatcher,
                                       .preferences = &preferences},
-                            .continuousClock = time,
                             .mainExecutor = main},
                            layout);
     surface.resize(400, 100);

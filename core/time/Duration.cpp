@@ -1,5 +1,8 @@
 #include "core/time/Duration.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -24,7 +27,35 @@ std::optional<Duration> Duration::fromSeconds(double seconds) {
 }
 
 double Duration::timeInterval() const {
-    return static_cast<double>(wholeSeconds()) + static_cast<double>(attosecondRemainder()) * 1e-18;
+    const UInt128 magnitude = attoseconds_ < 0 ? -static_cast<UInt128>(attoseconds_)
+                                               : static_cast<UInt128>(attoseconds_);
+    // Up to 2^53 the count is an exact double, and so is 1e18: one division, one rounding.
+    if (magnitude < (UInt128(1) << 53)) {
+        return static_cast<double>(attoseconds_) / static_cast<double>(attosecondsPerSecond);
+    }
+    // Beyond, the count's decimal digits scaled by 1e-18 are read as a number, which rounds once.
+    constexpr std::uint64_t nineteenDigits = 10'000'000'000'000'000'000U;
+    const auto high = static_cast<std::uint64_t>(magnitude / nineteenDigits);
+    const auto low = static_cast<std::uint64_t>(magnitude % nineteenDigits);
+    std::array<char, 48> text{};
+    char* end = text.data();
+    if (attoseconds_ < 0) *end++ = '-';
+    char* const last = text.data() + text.size();
+    if (high > 0) {
+        end = std::to_chars(end, last, high).ptr;
+        // The low part takes exactly 19 digits, its leading zeros included.
+        char* const lowStart = end;
+        end = std::to_chars(lowStart, last, low).ptr;
+        std::copy_backward(lowStart, end, lowStart + 19);
+        std::fill(lowStart, lowStart + 19 - (end - lowStart), '0');
+        end = lowStart + 19;
+    } else {
+        end = std::to_chars(end, last, low).ptr;
+    }
+    end = std::copy_n("e-18", 4, end);
+    double seconds = 0;
+    std::from_chars(text.data(), end, seconds);
+    return seconds;
 }
 
 std::optional<Duration> Duration::checkedAdd(Duration other) const {

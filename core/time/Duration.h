@@ -37,7 +37,7 @@ public:
     constexpr std::int64_t attosecondRemainder() const {
         return static_cast<std::int64_t>(attoseconds_ % attosecondsPerSecond);
     }
-    // The duration as a double number of seconds.
+    // The duration as a double number of seconds: the one nearest to it.
     double timeInterval() const;
 
     // Sums and differences that report overflow of the 128-bit count instead of wrapping.

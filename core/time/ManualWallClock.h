@@ -1,6 +1,6 @@
 #pragma once
 
-#include <atomic>
+#include <mutex>
 
 #include "core/time/Duration.h"
 #include "core/time/WallClock.h"
@@ -11,18 +11,28 @@ namespace nimbrel {
 // threads.
 class ManualWallClock final : public WallClock {
 public:
-    explicit ManualWallClock(WallInstant start = {}) : secondsSince1970_(start.secondsSince1970) {}
+    explicit ManualWallClock(WallInstant start = {}) : now_(start) {}
     ManualWallClock(const ManualWallClock&) = delete;
     ManualWallClock& operator=(const ManualWallClock&) = delete;
 
-    WallInstant now() const override { return WallInstant{secondsSince1970_.load()}; }
+    WallInstant now() const override {
+        const std::scoped_lock lock(mutex_);
+        return now_;
+    }
 
-    void set(WallInstant instant) { secondsSince1970_.store(instant.secondsSince1970); }
+    void set(WallInstant instant) {
+        const std::scoped_lock lock(mutex_);
+        now_ = instant;
+    }
     // Moves the clock by delta, backwards when negative, as a user setting the time would.
-    void advance(Duration delta) { secondsSince1970_.fetch_add(delta.timeInterval()); }
+    void advance(Duration delta) {
+        const std::scoped_lock lock(mutex_);
+        now_ += delta;
+    }
 
 private:
-    std::atomic<double> secondsSince1970_;
+    mutable std::mutex mutex_;
+    WallInstant now_;
 };
 
 }  // namespace nimbrel

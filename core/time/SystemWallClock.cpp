@@ -5,8 +5,9 @@
 namespace nimbrel {
 
 WallInstant SystemWallClock::now() const {
-    const std::chrono::duration<double> sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return WallInstant{sinceEpoch.count()};
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch());
+    return WallInstant::fromEpoch(Duration::nanoseconds(sinceEpoch.count()));
 }
 
 }  // namespace nimbrel

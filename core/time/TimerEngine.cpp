@@ -1,7 +1,6 @@
 #include "core/time/TimerEngine.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace nimbrel {
 
@@ -29,12 +28,13 @@ TimerSnapshot finished(const TimerSnapshot& snapshot) {
 
 }  // namespace
 
-TimerSnapshot TimerEngine::start(Duration total, MonotonicInstant now, double wallNow) {
+TimerSnapshot TimerEngine::start(Duration total, MonotonicInstant now, WallInstant wallNow) {
     const auto deadline = now.checkedAdd(total);
-    if (!deadline) {
+    const auto wallDeadline = wallNow.checkedAdd(total);
+    if (!deadline || !wallDeadline) {
         return TimerSnapshot::idle();
     }
-    return {Phase::running, total, *deadline, wallNow + total.timeInterval(), std::nullopt};
+    return {Phase::running, total, *deadline, *wallDeadline, std::nullopt};
 }
 
 TimerSnapshot TimerEngine::pause(const TimerSnapshot& snapshot, MonotonicInstant now) {
@@ -49,36 +49,37 @@ TimerSnapshot TimerEngine::pause(const TimerSnapshot& snapshot, MonotonicInstant
     return result;
 }
 
-TimerSnapshot TimerEngine::resume(const TimerSnapshot& snapshot, MonotonicInstant now, double wallNow) {
+TimerSnapshot TimerEngine::resume(const TimerSnapshot& snapshot, MonotonicInstant now, WallInstant wallNow) {
     if (snapshot.phase != Phase::paused || !snapshot.remainingWhenPaused) {
         return snapshot;
     }
     const Duration remaining = *snapshot.remainingWhenPaused;
     const auto deadline = now.checkedAdd(remaining);
-    if (!deadline) {
+    const auto wallDeadline = wallNow.checkedAdd(remaining);
+    if (!deadline || !wallDeadline) {
         return snapshot;
     }
     TimerSnapshot result = snapshot;
     result.phase = Phase::running;
     result.monotonicDeadline = *deadline;
-    result.wallDeadline = wallNow + remaining.timeInterval();
+    result.wallDeadline = *wallDeadline;
     result.remainingWhenPaused.reset();
     return result;
 }
 
-TimerSnapshot TimerEngine::extend(const TimerSnapshot& snapshot, Duration extra, double /*wallNow*/) {
+TimerSnapshot TimerEngine::extend(const TimerSnapshot& snapshot, Duration extra, WallInstant /*wallNow*/) {
     const auto total = snapshot.total.checkedAdd(extra);
     if (snapshot.phase == Phase::running && snapshot.monotonicDeadline) {
         const auto deadline = snapshot.monotonicDeadline->checkedAdd(extra);
-        if (!total || !deadline) {
+        const auto wallDeadline = snapshot.wallDeadline ? snapshot.wallDeadline->checkedAdd(extra)
+                                                        : std::optional<WallInstant>();
+        if (!total || !deadline || (snapshot.wallDeadline && !wallDeadline)) {
             return snapshot;
         }
         TimerSnapshot result = snapshot;
         result.total = *total;
         result.monotonicDeadline = *deadline;
-        if (result.wallDeadline) {
-            *result.wallDeadline += extra.timeInterval();
-        }
+        result.wallDeadline = wallDeadline;
         return result;
     }
     if (snapshot.phase == Phase::paused && snapshot.remainingWhenPaused) {
@@ -118,25 +119,21 @@ TimerEngine::FireResult TimerEngine::fireIfDue(const TimerSnapshot& snapshot, Mo
 }
 
 TimerEngine::RestoreResult TimerEngine::restoreAfterLaunch(const TimerSnapshot& snapshot, MonotonicInstant now,
-                                                           double wallNow) {
+                                                           WallInstant wallNow) {
     if (snapshot.phase != Phase::running) {
         TimerSnapshot result = snapshot;
         result.monotonicDeadline.reset();
         return {result, false};
     }
-    if (!snapshot.wallDeadline || !std::isfinite(*snapshot.wallDeadline)) {
+    if (!snapshot.wallDeadline) {
         return {TimerSnapshot::idle(), false};
     }
-    const double secondsLeft = *snapshot.wallDeadline - wallNow;
-    if (secondsLeft <= 0) {
-        return {finished(snapshot), true};
-    }
-    const auto wallLeft = Duration::fromSeconds(secondsLeft);
-    if (!wallLeft) {
-        return {TimerSnapshot::idle(), false};
-    }
+    // A difference too large for a duration is the largest one: the total is less.
+    const Duration wallLeft = *snapshot.wallDeadline <= wallNow
+                                  ? Duration::zero()
+                                  : snapshot.wallDeadline->checkedSubtract(wallNow).value_or(largestDuration);
     // A wall clock set back since the timer started would otherwise stretch the countdown.
-    const Duration left = std::min(*wallLeft, snapshot.total);
+    const Duration left = std::min(wallLeft, snapshot.total);
     if (left <= Duration::zero()) {
         return {finished(snapshot), true};
     }
@@ -146,8 +143,8 @@ TimerEngine::RestoreResult TimerEngine::restoreAfterLaunch(const TimerSnapshot& 
     }
     TimerSnapshot result = snapshot;
     result.monotonicDeadline = *deadline;
-    if (left < *wallLeft) {
-        result.wallDeadline = wallNow + left.timeInterval();
+    if (left < wallLeft) {
+        result.wallDeadline = wallNow + left;
     }
     return {result, false};
 }

@@ -1,7 +1,6 @@
 #include "core/time/TimerSnapshot.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -80,15 +79,12 @@ std::optional<std::optional<Value>> optionalField(const json& object, const char
     return std::optional<Value>(std::move(*value));
 }
 
-std::optional<double> finiteNumberFrom(const json& value) {
+// A wall instant is stored as a number of seconds since the reference date.
+std::optional<WallInstant> wallInstantFrom(const json& value) {
     if (!value.is_number()) {
         return std::nullopt;
     }
-    const double number = value.get<double>();
-    if (!std::isfinite(number)) {
-        return std::nullopt;
-    }
-    return number;
+    return WallInstant::fromSecondsSinceReferenceDate(value.get<double>());
 }
 
 bool fromZeroTo(Duration value, Duration limit) {
@@ -105,15 +101,16 @@ bool withinRange(const TimerSnapshot& snapshot) {
 }  // namespace
 
 std::optional<std::string> TimerSnapshot::toJSON() const {
-    if (wallDeadline && !std::isfinite(*wallDeadline)) {
-        return std::nullopt;
-    }
     json object{{phaseKey, phaseText(phase)}, {totalKey, total}};
     if (monotonicDeadline) {
         object[monotonicDeadlineKey] = monotonicDeadline->sinceOrigin();
     }
     if (wallDeadline) {
-        object[wallDeadlineKey] = *wallDeadline;
+        const double seconds = wallDeadline->secondsSinceReferenceDate();
+        if (!WallInstant::fromSecondsSinceReferenceDate(seconds)) {
+            return std::nullopt;
+        }
+        object[wallDeadlineKey] = seconds;
     }
     if (remainingWhenPaused) {
         object[remainingWhenPausedKey] = *remainingWhenPaused;
@@ -135,7 +132,7 @@ std::optional<TimerSnapshot> TimerSnapshot::fromJSON(std::string_view text) {
     const auto phase = phaseFromText(phaseEntry->get_ref<const std::string&>());
     const auto total = durationFrom(*totalEntry);
     const auto monotonicDeadline = optionalField<MonotonicInstant>(object, monotonicDeadlineKey, instantFrom);
-    const auto wallDeadline = optionalField<double>(object, wallDeadlineKey, finiteNumberFrom);
+    const auto wallDeadline = optionalField<WallInstant>(object, wallDeadlineKey, wallInstantFrom);
     const auto remainingWhenPaused = optionalField<Duration>(object, remainingWhenPausedKey, durationFrom);
     if (!phase || !total || !monotonicDeadline || !wallDeadline || !remainingWhenPaused) {
         return std::nullopt;

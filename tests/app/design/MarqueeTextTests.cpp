@@ -8,7 +8,7 @@
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/MarqueeMotion.h"
-#include "core/time/ManualWallClock.h"
+#include "core/time/ManualTimeSource.h"
 #include "tests/support/FakeSystemAppearance.h"
 #include "tests/support/QtApplication.h"
 
@@ -43,7 +43,7 @@ protected:
     static void SetUpTestSuite() { testing_support::qtApplication(); }
     testing_support::FakeSystemAppearance system;
     AppearanceModel appearance{system};
-    ManualWallClock clock{WallInstant{1000}};
+    ManualTimeSource clock;
 };
 
 TEST_F(MarqueeTextTest, OverflowingTextScrollsOnlyAtFullMotionAndRestartsOnANewText) {
@@ -55,8 +55,6 @@ TEST_F(MarqueeTextTest, OverflowingTextScrollsOnlyAtFullMotionAndRestartsOnANewT
     EXPECT_TRUE(label.isScrolling());
     clock.advance(Duration::milliseconds(2300));
     EXPECT_NEAR(label.currentOffset(), 14, 1e-6);
-    clock.set(WallInstant{900});
-    EXPECT_EQ(label.currentOffset(), 0) << "a clock set back rests the text at its start";
 
     label.setText(title + " (live)");
     EXPECT_EQ(label.currentOffset(), 0);

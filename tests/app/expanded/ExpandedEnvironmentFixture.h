@@ -25,7 +25,7 @@ protected:
     ManualTimeSource time;
     ManualTimeSource continuous;
     ManualExecutor main;
-    ManualWallClock wall{WallInstant{978'307'200}};
+    ManualWallClock wall{WallInstant::referenceDate()};
     std::shared_ptr<EventRouter> router =
         std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
     std::shared_ptr<HUDStore> store = HUDStore::create(SerialEventRouter(router, main), time, main);

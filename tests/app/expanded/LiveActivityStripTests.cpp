@@ -149,7 +149,7 @@ TEST_F(LiveActivityStripTest, GatheringReadsThePresentedEventAndTheWallClockWith
     store->startConsuming();
     store->apply(HUDInput::activate());
     main.runUntilIdle();
-    const ManualWallClock wall(WallInstant{978'307'200 + 1000.5});
+    const ManualWallClock wall(WallInstant::referenceDate() + Duration::milliseconds(1'000'500));
 
     const LiveActivityStripInputs idle = LiveActivityGathering::gather(*store, wall, nullptr);
     EXPECT_FALSE(idle.nowShowsMedia);
@@ -175,7 +175,7 @@ TEST_F(LiveActivityStripTest, TheNowPageGathersTheMediaHubsTrackAndWhetherTheCal
     ManualExecutor main;
     auto router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
     const auto store = HUDStore::create(SerialEventRouter(router, main), time, main);
-    const ManualWallClock wall(WallInstant{978'307'200});
+    const ManualWallClock wall(WallInstant::referenceDate());
     MediaHub hub(time);
     EXPECT_EQ(NowPagePresentation::content(NowPageGathering::gather(*store, wall, &hub, nullptr)).lead,
               NowPageLead::overview);

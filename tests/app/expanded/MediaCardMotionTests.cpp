@@ -12,7 +12,6 @@
 #include "app/expanded/MediaView.h"
 #include "app/expanded/ScrubBar.h"
 #include "core/time/ManualTimeSource.h"
-#include "core/time/ManualWallClock.h"
 #include "tests/app/expanded/ExpandedViewFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -53,7 +52,7 @@ protected:
         return image;
     }
     static QColor colorOf(const std::optional<QImage>& image) { return image ? image->pixelColor(0, 0) : QColor(); }
-    ModuleViewEnvironment environment() { return {appearance, nullptr, nullptr, &hub, &clock, &wall, &time}; }
+    ModuleViewEnvironment environment() { return {appearance, nullptr, nullptr, &hub, &clock, &time}; }
     // Steps the frame clock until nothing moves (at most ten seconds of frames).
     void settle() {
         for (int frame = 0; frame < 600 && clock.hasMovingValues(); ++frame)
@@ -72,7 +71,6 @@ protected:
     }
 
     ManualTimeSource time;
-    ManualWallClock wall;
     MediaHub hub{time};
 };
 

@@ -13,7 +13,6 @@
 
 #include "app/design/DesignTokens.h"
 #include "app/design/HUDPreferencesModel.h"
-#include "app/expanded/CalendarDate.h"
 #include "app/expanded/CalendarGlanceView.h"
 #include "app/expanded/MediaDuoEmptyStateView.h"
 #include "app/expanded/MediaDuoEventRowView.h"
@@ -42,11 +41,11 @@ void click(QWidget* target, QPointF at) {
 class MediaDuoViewTest : public ExpandedEnvironmentFixture {
 protected:
     // 10 June 2026, 10:00 UTC.
-    MediaDuoViewTest() { wall.set(WallInstant{1'781'085'600}); }
+    MediaDuoViewTest() { wall.set(WallInstant::fromEpoch(Duration::seconds(1'781'085'600))); }
 
     // An event starting `startMinutes` from the wall clock's now.
     CalendarContent event(const std::string& title, double startMinutes, double lengthMinutes = 30) {
-        const double now = wall.now().secondsSince1970 - CalendarDate::referenceDateSince1970;
+        const double now = wall.now().secondsSinceReferenceDate();
         return {.eventIdentifier = title,
                 .title = title,
                 .startDate = Date{now + startMinutes * 60},

@@ -14,7 +14,6 @@
 #include "app/expanded/PlayingIndicatorBars.h"
 #include "app/expanded/ScrubBar.h"
 #include "core/time/ManualTimeSource.h"
-#include "core/time/ManualWallClock.h"
 #include "tests/app/expanded/ExpandedViewFixture.h"
 
 namespace nimbrel {
@@ -32,10 +31,9 @@ protected:
         content.trackKey = "k";
         return content;
     }
-    ModuleViewEnvironment environment() { return {appearance, nullptr, nullptr, &hub, &clock, &wall, &time}; }
+    ModuleViewEnvironment environment() { return {appearance, nullptr, nullptr, &hub, &clock, &time}; }
 
     ManualTimeSource time;
-    ManualWallClock wall;
     MediaHub hub{time};
 };
 

@@ -1,4 +1,5 @@
 #include "app/expanded/PlayingIndicatorMotion.h"
+#include "core/time/ManualTimeSource.h"
 #include "tests/app/expanded/ExpandedViewFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -7,7 +8,7 @@ namespace {
 
 using testing_support::PrintTo;
 
-// The bars' motion on a stepped frame clock, with the bars' own clock moved along with each frame.
+// The bars' motion on a stepped frame clock, with the continuous clock moved along with each frame.
 class PlayingIndicatorMotionTest : public ExpandedViewFixture {
 protected:
     PlayingIndicatorMotionTest() {
@@ -16,14 +17,14 @@ protected:
 
     void step(double seconds, double frameSeconds = 1.0 / 60) {
         for (double elapsed = 0; elapsed < seconds - 1e-9; elapsed += frameSeconds) {
-            now += frameSeconds;
+            continuous.advance(Duration::fromSeconds(frameSeconds).value());
             clock.advance(frameSeconds);
         }
     }
 
-    double now = 1000;
+    ManualTimeSource continuous;
     int redraws = 0;
-    PlayingIndicatorMotion motion{appearance, clock, [this] { return now; }};
+    PlayingIndicatorMotion motion{appearance, clock, continuous};
 };
 
 struct SwitchCase {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/expanded/ModulePresentation.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/ComponentRegistry.h"
 #include "core/events/HUDEvent.h"
@@ -174,6 +175,17 @@ TEST_F(OverlayCoordinatorTest, AnEventIsAnnouncedOnceWithinTwoSecondsOfTheSameKe
     coordinator->announceIfAppropriate(event("power"));
     ASSERT_EQ(announcer.announcements.size(), 3U);
     EXPECT_EQ(announcer.announcements[0].priority, AnnouncementPriority::medium);
+}
+
+TEST_F(OverlayCoordinatorTest, EachEventTheStorePresentsIsAnnounced) {
+    start();
+    const HUDEvent presented = event("volume");
+    router->submit(presented);
+    main.runUntilIdle();
+    ASSERT_EQ(store->activeEvent().value(), presented);
+    EXPECT_EQ(announcer.announcements,
+              (std::vector<testing_support::RecordingAnnouncer::Announcement>{
+                  {ModulePresentation::accessibilityLabel(presented).toStdString(), AnnouncementPriority::medium}}));
 }
 
 TEST_F(OverlayCoordinatorTest, APressElsewhereCollapsesTheExpandedIslandButNotAPinnedOne) {

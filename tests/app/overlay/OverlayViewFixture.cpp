@@ -32,6 +32,7 @@ HUDFrames OverlayViewFixture::frames(bool withHousing) {
 IslandViewEnvironment OverlayViewFixture::environment() {
     return {.appearance = appearance,
             .frameClock = clock,
+            .continuousClock = time,
             .wallClock = wallClock,
             .store = *store,
             .navigation = navigation,
@@ -41,7 +42,7 @@ IslandViewEnvironment OverlayViewFixture::environment() {
 HUDSurfaceEnvironment OverlayViewFixture::surfaceEnvironment() {
     IslandViewEnvironment views = environment();
     views.dispatcher = &dispatcher;
-    return {.views = views, .continuousClock = time, .mainExecutor = main};
+    return {.views = views, .mainExecutor = main};
 }
 
 }  // namespace nimbrel

@@ -50,7 +50,7 @@ protected:
     AppearanceModel appearance{system};
     AppearanceSettings settings;
     FrameClock clock;
-    ManualWallClock wallClock{WallInstant{1'700'000'000}};
+    ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000))};
     ManualTimeSource time;
     ManualExecutor main;
     std::shared_ptr<EventRouter> router =

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include "app/design/MarqueeText.h"
 #include "app/overlay/CompactRibbonView.h"
 #include "app/overlay/PeekCardPresentation.h"
 #include "app/overlay/PeekCardView.h"
@@ -179,6 +180,34 @@ TEST_F(WingMotionTest, ThePlayingBarsTickOnlyWhilePlayingAndShown) {
     setAnimation(AnimationIntensity::reduced);
     card.show();
     EXPECT_FALSE(card.barsLive());
+}
+
+// Motion runs on the continuous clock: setting the system time moves neither the lip's title nor the bars.
+TEST_F(WingMotionTest, SettingTheWallClockLeavesTheLipAndTheBarsWhereTheyAre) {
+    MediaContent playing = track("a", MediaContent::PlayerState::playing);
+    playing.title = "A track title far too long for the lip of the peek, so that it scrolls";
+    hub.set(playing);
+    PeekCardView& card = peek();
+    card.setEvent(EventBuilder{.kind = HUDKind::media, .content = playing}.build());
+    card.show();
+    step(60);
+    const auto* lip = card.findChild<MarqueeText*>();
+    ASSERT_NE(lip, nullptr);
+    ASSERT_TRUE(lip->isScrolling());
+    ASSERT_TRUE(card.barsLive());
+
+    time.advance(Duration::milliseconds(2300));  // 0.5 s into the first slide
+    const double offset = lip->currentOffset();
+    EXPECT_NEAR(offset, 14, 1e-6);
+    const QImage drawn = card.grab().toImage();
+    for (const Duration jump : {Duration::seconds(-3600), Duration::seconds(86'400)}) {
+        wallClock.advance(jump);
+        EXPECT_EQ(lip->currentOffset(), offset);
+        EXPECT_EQ(card.grab().toImage(), drawn);
+    }
+    time.advance(Duration::milliseconds(100));
+    EXPECT_GT(lip->currentOffset(), offset);
+    EXPECT_NE(card.grab().toImage(), drawn);
 }
 
 // The ribbon's old trailing wing fades out while the new one fades in; its bars tick while shown.

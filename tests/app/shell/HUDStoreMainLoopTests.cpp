@@ -57,7 +57,8 @@ protected:
 
 TEST_F(HUDStoreMainLoopTest, OneEventTravelsFromSubmissionToDismissalOnTime) {
     std::vector<HUDEvent> presented;
-    store->setOnPresentEvent([&](const HUDEvent& event) { presented.push_back(event); });
+    const Subscription announcement =
+        store->addPresentEventObserver([&](const HUDEvent& event) { presented.push_back(event); });
     const HUDEvent first = sampleEvent(1, Duration::milliseconds(1600));
     const HUDEvent second = sampleEvent(2);
 
@@ -128,7 +129,7 @@ TEST_F(HUDStoreMainLoopTest, ValidatorsRunInOrderAndTheFirstRefusalCompletesTheE
         calls.push_back("third");
         return true;
     });
-    store->setOnPresentEvent([&](const HUDEvent&) { ++presentations; });
+    const Subscription announcement = store->addPresentEventObserver([&](const HUDEvent&) { ++presentations; });
     const Subscription observer = store->addPresentationObserver([&](const HUDEvent&) { ++presentations; });
 
     submit(sampleEvent(1));
@@ -146,17 +147,25 @@ TEST_F(HUDStoreMainLoopTest, ValidatorsRunInOrderAndTheFirstRefusalCompletesTheE
 
 TEST_F(HUDStoreMainLoopTest, PresentationCallbacksHearOfTheEventAfterTheStoreShowsIt) {
     std::vector<std::string> calls;
-    const Subscription first = store->addPresentationObserver([&](const HUDEvent&) { calls.push_back("observer 1"); });
-    store->setOnPresentEvent([&](const HUDEvent& event) {
-        EXPECT_EQ(store->activeEvent().value(), event);
-        EXPECT_EQ(store->mode().value(), HUDMode::peek(event.id()));
-        calls.push_back("onPresentEvent");
-    });
-    const Subscription second = store->addPresentationObserver([&](const HUDEvent&) { calls.push_back("observer 2"); });
+    const auto presentEvent = [&](std::string name) {
+        return store->addPresentEventObserver([&, name](const HUDEvent& event) {
+            EXPECT_EQ(store->activeEvent().value(), event);
+            EXPECT_EQ(store->mode().value(), HUDMode::peek(event.id()));
+            calls.push_back(name);
+        });
+    };
+    const auto presentation = [&](std::string name) {
+        return store->addPresentationObserver([&, name](const HUDEvent&) { calls.push_back(name); });
+    };
+    // Subscribed interleaved: the present-event observers still all come first, each list in its order.
+    const Subscription first = presentation("observer 1");
+    const Subscription announcement = presentEvent("present event 1");
+    const Subscription second = presentation("observer 2");
+    const Subscription another = presentEvent("present event 2");
 
     submit(sampleEvent(1));
 
-    EXPECT_EQ(calls, (std::vector<std::string>{"onPresentEvent", "observer 1", "observer 2"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"present event 1", "present event 2", "observer 1", "observer 2"}));
 }
 
 TEST_F(HUDStoreMainLoopTest, ADroppedSubscriptionSilencesItsObserver) {
@@ -167,6 +176,8 @@ TEST_F(HUDStoreMainLoopTest, ADroppedSubscriptionSilencesItsObserver) {
     const Case cases[] = {
         {"mode observer",
          [](HUDStore& hud, int& calls) { return hud.addModeObserver([&calls](const HUDMode&, bool) { ++calls; }); }},
+        {"present-event observer",
+         [](HUDStore& hud, int& calls) { return hud.addPresentEventObserver([&calls](const HUDEvent&) { ++calls; }); }},
         {"presentation observer",
          [](HUDStore& hud, int& calls) { return hud.addPresentationObserver([&calls](const HUDEvent&) { ++calls; }); }},
         {"presentation validator",

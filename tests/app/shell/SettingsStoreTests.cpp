@@ -55,7 +55,7 @@ protected:
 
     testing_support::ScratchFolder folder;
     ManualTimeSource clock;
-    ManualWallClock wallClock{WallInstant{1'700'000'000.75}};
+    ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000) + Duration::milliseconds(750))};
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -34,7 +35,7 @@ TEST_F(TimerPersistenceTest, ASavedSnapshotLoadsBackAndClearRemovesIt) {
     running.phase = TimerSnapshot::Phase::running;
     running.total = Duration::seconds(300);
     running.monotonicDeadline = MonotonicInstant::fromOrigin(Duration::seconds(1234) + Duration::nanoseconds(5));
-    running.wallDeadline = 787000000.25;
+    running.wallDeadline = WallInstant::referenceDate() + Duration::milliseconds(787'000'000'250);
     persistence.save(running);
     EXPECT_EQ(fileContent(persistence.fileURL()), *running.toJSON());
     EXPECT_EQ(persistence.load(), running);
@@ -90,12 +91,14 @@ TEST_F(TimerPersistenceTest, AFailedWriteKeepsTheFileAsItWas) {
     EXPECT_EQ(persistence.load(), TimerSnapshot::idle());
 }
 
-TEST_F(TimerPersistenceTest, ASnapshotThatJSONCannotHoldIsNotWritten) {
+TEST_F(TimerPersistenceTest, ASnapshotTheFileCouldNotCarryBackIsNotWritten) {
     persistence.save(TimerSnapshot::idle());
     TimerSnapshot broken;
     broken.phase = TimerSnapshot::Phase::running;
     broken.total = Duration::seconds(5);
-    broken.wallDeadline = std::numeric_limits<double>::infinity();
+    // 2^63 s after the date the file counts from.
+    broken.wallDeadline = WallInstant::referenceDate() + Duration::seconds(std::numeric_limits<std::int64_t>::max()) +
+                          Duration::seconds(1);
     persistence.save(broken);
     EXPECT_EQ(persistence.load(), TimerSnapshot::idle());
 }

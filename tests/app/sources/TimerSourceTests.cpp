@@ -24,9 +24,8 @@ using TimerPhase = TimerSnapshot::Phase;
 using testing_support::fileContent;
 using testing_support::writeFile;
 
-// The wall clock of the tests, and the same moment as the timer engine counts it (from 2001).
-constexpr double wallNow1970 = 1'700'000'000;
-constexpr double wallNow = wallNow1970 - 978'307'200;
+// The wall clock's time when a test begins.
+constexpr WallInstant wallNow = WallInstant::fromEpoch(Duration::seconds(1'700'000'000));
 
 using testing_support::collect;
 using testing_support::Stream;
@@ -35,7 +34,7 @@ class TimerSourceTest : public ::testing::Test {
 protected:
     TimerSourceTest() {
         clock.advance(Duration::seconds(1000));
-        wallClock.set(WallInstant{wallNow1970});
+        wallClock.set(wallNow);
     }
     ~TimerSourceTest() override {
         source->stop();
@@ -77,7 +76,8 @@ TEST_F(TimerSourceTest, StartingACountdownRunsItAnnouncesItAndWritesItsFile) {
     source->startTimer(Duration::seconds(300));
     main.runUntilIdle();
 
-    const TimerSnapshot running{TimerPhase::running, Duration::seconds(300), at(300), wallNow + 300, std::nullopt};
+    const TimerSnapshot running{TimerPhase::running, Duration::seconds(300), at(300), wallNow + Duration::seconds(300),
+                                std::nullopt};
     EXPECT_EQ(snapshot(), running);
     EXPECT_EQ(remaining(), Duration::seconds(300));
     EXPECT_EQ(stored(), running);
@@ -127,7 +127,7 @@ TEST_F(TimerSourceTest, APausedTimerKeepsItsTimeLeftWithoutTickingAndResumesFrom
     source->resumeTimer();
     main.runUntilIdle();
     EXPECT_EQ(snapshot().monotonicDeadline, at(90));
-    EXPECT_EQ(snapshot().wallDeadline, wallNow + 810 + 90);
+    EXPECT_EQ(snapshot().wallDeadline, wallNow + Duration::seconds(810 + 90));
     EXPECT_EQ(received->events.size(), 3u);
     EXPECT_EQ(received->events.back().peekDuration(), Duration::seconds(2));
     EXPECT_EQ(clock.pendingSleeperCount(), 1u);
@@ -154,7 +154,8 @@ TEST_F(TimerSourceTest, ExtendingMovesBothDeadlinesAndTheTotalSilently) {
     source->extendTimer(Duration::seconds(60));
     main.runUntilIdle();
 
-    const TimerSnapshot extended{TimerPhase::running, Duration::seconds(360), at(360), wallNow + 360, std::nullopt};
+    const TimerSnapshot extended{TimerPhase::running, Duration::seconds(360), at(360), wallNow + Duration::seconds(360),
+                                 std::nullopt};
     EXPECT_EQ(snapshot(), extended);
     EXPECT_EQ(stored(), extended);
     EXPECT_EQ(received->events.size(), 1u);
@@ -305,26 +306,27 @@ TEST_P(TimerRestoreTest, CarriesTheFileIntoThisRun) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TimerRestoreTest,
-                         ::testing::Values(RestoreCase{"ranOutAnHourAgo",
-                                                       storedTimer({TimerPhase::running, Duration::seconds(600),
-                                                                    std::nullopt, wallNow - 3600, std::nullopt}),
-                                                       TimerPhase::finished, std::nullopt, Duration::seconds(4), false},
-                                           RestoreCase{"twoMinutesLeft",
-                                                       storedTimer({TimerPhase::running, Duration::seconds(600),
-                                                                    MonotonicInstant(), wallNow + 120, std::nullopt}),
-                                                       TimerPhase::running, Duration::seconds(120), std::nullopt, true},
-                                           RestoreCase{"paused",
-                                                       storedTimer({TimerPhase::paused, Duration::seconds(600),
-                                                                    std::nullopt, std::nullopt, Duration::seconds(42)}),
-                                                       TimerPhase::paused, Duration::seconds(42), std::nullopt, false},
-                                           RestoreCase{"finished",
-                                                       storedTimer({TimerPhase::finished, Duration::seconds(600),
-                                                                    std::nullopt, std::nullopt, std::nullopt}),
-                                                       TimerPhase::finished, std::nullopt, std::nullopt, false},
-                                           RestoreCase{"garbage", "{\"phase\": \"running\", \"total\": \"soon\"}",
-                                                       TimerPhase::idle, std::nullopt, std::nullopt, false}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Files, TimerRestoreTest,
+    ::testing::Values(
+        RestoreCase{"ranOutAnHourAgo",
+                    storedTimer({TimerPhase::running, Duration::seconds(600), std::nullopt,
+                                 wallNow - Duration::seconds(3600), std::nullopt}),
+                    TimerPhase::finished, std::nullopt, Duration::seconds(4), false},
+        RestoreCase{"twoMinutesLeft",
+                    storedTimer({TimerPhase::running, Duration::seconds(600), MonotonicInstant(),
+                                 wallNow + Duration::seconds(120), std::nullopt}),
+                    TimerPhase::running, Duration::seconds(120), std::nullopt, true},
+        RestoreCase{
+            "paused",
+            storedTimer({TimerPhase::paused, Duration::seconds(600), std::nullopt, std::nullopt, Duration::seconds(42)}),
+            TimerPhase::paused, Duration::seconds(42), std::nullopt, false},
+        RestoreCase{"finished",
+                    storedTimer({TimerPhase::finished, Duration::seconds(600), std::nullopt, std::nullopt, std::nullopt}),
+                    TimerPhase::finished, std::nullopt, std::nullopt, false},
+        RestoreCase{"garbage", "{\"phase\": \"running\", \"total\": \"soon\"}", TimerPhase::idle, std::nullopt, std::nullopt,
+                    false}),
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace nimbrel

@@ -32,6 +32,24 @@ TEST(DurationTests, ComponentsAndTimeIntervalCarryTheSignOfTheWholeCount) {
     }
 }
 
+TEST(DurationTests, TimeIntervalIsTheNearestDouble) {
+    struct Case {
+        Duration duration;
+        double timeInterval;
+    };
+    // Adding the whole seconds and the scaled remainder rounds twice and misses the first two.
+    const Case cases[] = {
+        {Duration::fromAttoseconds(-183'940'189'059'960'155), -0.18394018905996015},
+        {Duration::fromAttoseconds(498'769'664'861'621'010), 0.498769664861621},
+        {Duration::seconds(1'700'000'000) + Duration::fromAttoseconds(123'456'789), 1'700'000'000.0},
+        {Duration::fromAttoseconds(std::numeric_limits<Int128>::max()), 1.7014118346046924e20},
+        {Duration::fromAttoseconds(std::numeric_limits<Int128>::min()), -1.7014118346046924e20},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.duration.timeInterval(), c.timeInterval) << c.timeInterval;
+    }
+}
+
 TEST(DurationTests, FromSecondsRoundsToTheNearestAttosecondAndRefusesWhatDoesNotFit) {
     EXPECT_EQ(Duration::fromSeconds(1.5), Duration::milliseconds(1500));
     EXPECT_EQ(Duration::fromSeconds(-0.25), Duration::milliseconds(-250));

@@ -1,10 +1,9 @@
 #include "core/time/TimerEngine.h"
 
-#include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
-#include "tests/support/NonFiniteValues.h"
 #include "tests/support/TimeValues.h"
 
 namespace nimbrel {
@@ -15,11 +14,11 @@ using Phase = TimerSnapshot::Phase;
 using testing_support::at;
 using testing_support::seconds;
 
-constexpr double wallStart = 700'000'000;  // a wall-clock time in 2023
+const WallInstant wallStart = WallInstant::referenceDate() + seconds(700'000'000);  // in 2023
 using testing_support::largest;
 using testing_support::latest;
 
-TimerSnapshot running(Duration total, MonotonicInstant deadline, std::optional<double> wallDeadline) {
+TimerSnapshot running(Duration total, MonotonicInstant deadline, std::optional<WallInstant> wallDeadline) {
     return {Phase::running, total, deadline, wallDeadline, std::nullopt};
 }
 
@@ -32,20 +31,22 @@ TimerSnapshot finishedTimer(Duration total) {
 }
 
 TEST(TimerEngineTests, StartRunsUntilBothDeadlines) {
-    EXPECT_EQ(TimerEngine::start(seconds(300), at(10), wallStart), running(seconds(300), at(310), wallStart + 300));
+    EXPECT_EQ(TimerEngine::start(seconds(300), at(10), wallStart),
+              running(seconds(300), at(310), wallStart + seconds(300)));
     // A zero total is due at once.
     const auto zero = TimerEngine::start(Duration::zero(), at(10), wallStart);
     EXPECT_TRUE(TimerEngine::fireIfDue(zero, at(10)).fired);
 }
 
 TEST(TimerEngineTests, PauseFreezesTheTimeLeftAndResumeContinuesIt) {
-    const auto timer = running(seconds(300), at(100), wallStart + 90);
+    const auto timer = running(seconds(300), at(100), wallStart + seconds(90));
     const auto frozen = TimerEngine::pause(timer, at(40));
     EXPECT_EQ(frozen, paused(seconds(300), seconds(60)));
     EXPECT_EQ(TimerEngine::remaining(frozen, at(1000)), seconds(60));
 
-    EXPECT_EQ(TimerEngine::resume(frozen, at(40), wallStart), running(seconds(300), at(100), wallStart + 60));
-    EXPECT_EQ(TimerEngine::resume(frozen, at(500), wallStart + 7), running(seconds(300), at(560), wallStart + 67));
+    EXPECT_EQ(TimerEngine::resume(frozen, at(40), wallStart), running(seconds(300), at(100), wallStart + seconds(60)));
+    EXPECT_EQ(TimerEngine::resume(frozen, at(500), wallStart + seconds(7)),
+              running(seconds(300), at(560), wallStart + seconds(67)));
 
     // Pausing after the deadline freezes zero, not a negative time.
     EXPECT_EQ(TimerEngine::pause(running(seconds(8), at(8), wallStart), at(10)), paused(seconds(8), Duration::zero()));
@@ -73,7 +74,8 @@ TEST(TimerEngineTests, ExtendAddsTimeToRunningAndPausedTimers) {
         TimerSnapshot after;
     } cases[] = {
         {"paused", paused(seconds(300), seconds(30)), paused(seconds(360), seconds(90))},
-        {"running", running(seconds(300), at(400), wallStart + 100), running(seconds(360), at(460), wallStart + 160)},
+        {"running", running(seconds(300), at(400), wallStart + seconds(100)),
+         running(seconds(360), at(460), wallStart + seconds(160))},
         {"running without wall deadline", running(seconds(300), at(400), std::nullopt),
          running(seconds(360), at(460), std::nullopt)},
         {"idle", TimerSnapshot::idle(), TimerSnapshot::idle()},
@@ -87,7 +89,7 @@ TEST(TimerEngineTests, ExtendAddsTimeToRunningAndPausedTimers) {
     };
     for (const auto& c : cases) {
         // The wall deadline moves from its stored value, whatever the wall clock says now.
-        EXPECT_EQ(TimerEngine::extend(c.before, seconds(60), wallStart + 5000), c.after) << c.name;
+        EXPECT_EQ(TimerEngine::extend(c.before, seconds(60), wallStart + seconds(5000)), c.after) << c.name;
     }
 }
 
@@ -112,8 +114,6 @@ TEST(TimerEngineTests, FiresOnceAtTheDeadline) {
 }
 
 TEST(TimerEngineTests, RestoreCarriesATimerIntoTheNewRun) {
-    using testing_support::infinity;
-    using testing_support::nan;
     const MonotonicInstant staleDeadline = at(123456);  // from the previous run's clock
     const struct {
         const char* name;
@@ -121,14 +121,14 @@ TEST(TimerEngineTests, RestoreCarriesATimerIntoTheNewRun) {
         TimerEngine::RestoreResult expected;
     } cases[] = {
         {"90 s left",
-         running(seconds(300), staleDeadline, wallStart + 90),
-         {running(seconds(300), at(92), wallStart + 90), false}},
+         running(seconds(300), staleDeadline, wallStart + seconds(90)),
+         {running(seconds(300), at(92), wallStart + seconds(90)), false}},
         {"fractional time left",
-         running(seconds(300), staleDeadline, wallStart + 0.25),
-         {running(seconds(300), at(2) + Duration::milliseconds(250), wallStart + 0.25), false}},
+         running(seconds(300), staleDeadline, wallStart + Duration::milliseconds(250)),
+         {running(seconds(300), at(2) + Duration::milliseconds(250), wallStart + Duration::milliseconds(250)), false}},
         {"deadline now", running(seconds(300), staleDeadline, wallStart), {finishedTimer(seconds(300)), true}},
         {"deadline passed",
-         running(seconds(300), staleDeadline, wallStart - 3600),
+         running(seconds(300), staleDeadline, wallStart - seconds(3600)),
          {finishedTimer(seconds(300)), true}},
         {"no wall deadline", running(seconds(300), staleDeadline, std::nullopt), {TimerSnapshot::idle(), false}},
         {"paused",
@@ -138,16 +138,11 @@ TEST(TimerEngineTests, RestoreCarriesATimerIntoTheNewRun) {
         {"idle", TimerSnapshot::idle(), {TimerSnapshot::idle(), false}},
         // The wall clock was set back an hour: the countdown restarts from its total, not from an hour.
         {"clock set back",
-         running(seconds(300), staleDeadline, wallStart + 3600),
-         {running(seconds(300), at(302), wallStart + 300), false}},
-        {"negative total", running(seconds(-5), staleDeadline, wallStart + 10), {finishedTimer(seconds(-5)), true}},
-        // Damaged files: nothing that can be counted down.
-        {"NaN wall deadline", running(seconds(300), staleDeadline, nan), {TimerSnapshot::idle(), false}},
-        {"infinite wall deadline", running(seconds(300), staleDeadline, infinity), {TimerSnapshot::idle(), false}},
-        {"minus infinite wall deadline",
-         running(seconds(300), staleDeadline, -infinity),
-         {TimerSnapshot::idle(), false}},
-        {"time left beyond a duration", running(largest, staleDeadline, 1e300), {TimerSnapshot::idle(), false}},
+         running(seconds(300), staleDeadline, wallStart + seconds(3600)),
+         {running(seconds(300), at(302), wallStart + seconds(300)), false}},
+        {"negative total",
+         running(seconds(-5), staleDeadline, wallStart + seconds(10)),
+         {finishedTimer(seconds(-5)), true}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TimerEngine::restoreAfterLaunch(c.stored, at(2), wallStart), c.expected) << c.name;
@@ -162,8 +157,17 @@ TEST(TimerEngineTests, ChangesThatWouldOverflowAreRefused) {
     const auto longPause = paused(largest, largest);
     EXPECT_EQ(TimerEngine::resume(longPause, at(1), wallStart), longPause);
     EXPECT_EQ(TimerEngine::start(largest, at(1), wallStart), TimerSnapshot::idle());
-    EXPECT_EQ(TimerEngine::restoreAfterLaunch(running(largest, at(1), wallStart + 1e18), latest, wallStart),
+    const WallInstant latestWall = WallInstant::fromEpoch(largest);
+    EXPECT_EQ(TimerEngine::start(seconds(60), at(1), latestWall), TimerSnapshot::idle());
+    const auto wallNearEnd = running(seconds(300), at(400), latestWall - seconds(1));
+    EXPECT_EQ(TimerEngine::extend(wallNearEnd, seconds(60), wallStart), wallNearEnd);
+    EXPECT_EQ(TimerEngine::restoreAfterLaunch(running(largest, at(1), wallStart + seconds(1'000'000'000'000'000'000)),
+                                              latest, wallStart),
               (TimerEngine::RestoreResult{TimerSnapshot::idle(), false}));
+    // A wall deadline further away than any duration leaves the whole total to run.
+    const WallInstant earliestWall = WallInstant::fromEpoch(-largest);
+    EXPECT_EQ(TimerEngine::restoreAfterLaunch(running(seconds(300), at(1), latestWall), at(2), earliestWall),
+              (TimerEngine::RestoreResult{running(seconds(300), at(302), earliestWall + seconds(300)), false}));
     // Time left that does not fit a duration is the largest one, never a wrapped negative.
     EXPECT_EQ(TimerEngine::remaining(running(largest, latest, wallStart), at(-1)), largest);
 }

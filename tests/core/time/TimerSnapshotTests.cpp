@@ -1,9 +1,12 @@
 #include "core/time/TimerSnapshot.h"
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace nimbrel {
 namespace {
@@ -20,8 +23,8 @@ TEST(TimerSnapshotTests, WritesCompactJSONWithOnlyThePresentKeys) {
         {TimerSnapshot::idle(), R"({"phase":"idle","total":[0,0]})"},
         {{Phase::paused, Duration::seconds(300), std::nullopt, std::nullopt, Duration::seconds(120)},
          R"({"phase":"paused","remainingWhenPaused":[6,9319535557742690304],"total":[16,4852094820647174144]})"},
-        {{Phase::running, Duration::seconds(5), MonotonicInstant::fromOrigin(Duration::seconds(-1)), 700000000.5,
-          std::nullopt},
+        {{Phase::running, Duration::seconds(5), MonotonicInstant::fromOrigin(Duration::seconds(-1)),
+          WallInstant::referenceDate() + Duration::milliseconds(700'000'000'500), std::nullopt},
          R"({"monotonicDeadline":[-1,17446744073709551616],"phase":"running","total":[0,5000000000000000000],)"
          R"("wallDeadline":700000000.5})"},
         {{Phase::finished, Duration::seconds(5), std::nullopt, std::nullopt, std::nullopt},
@@ -34,14 +37,29 @@ TEST(TimerSnapshotTests, WritesCompactJSONWithOnlyThePresentKeys) {
 }
 
 TEST(TimerSnapshotTests, WallDeadlinesRoundTripExactly) {
-    for (const double wall : {0.1, -978307200.0, 788918400.123456789, 1e15 + 0.5}) {
-        const TimerSnapshot snapshot{Phase::running, Duration::seconds(1), deadline, wall, std::nullopt};
-        EXPECT_EQ(TimerSnapshot::fromJSON(snapshot.toJSON().value()), snapshot) << wall;
+    // Numbers whose nearest attosecond count reads back as a neighbouring number unless both conversions
+    // round once, and the edges of the range.
+    const char* numbers[] = {
+        "0.1",        "0.0023615139160695965", "0.0040491156812190975", "1.0000000000000002", "788918400.123456789",
+        "-978307200", "1000000000000000.5",    "-9223372036854775808",  "9223372036854774784"};
+    for (const char* number : numbers) {
+        const std::string text = std::string(R"({"phase":"running","total":[0,1],"wallDeadline":)") + number + "}";
+        const auto snapshot = TimerSnapshot::fromJSON(text);
+        ASSERT_TRUE(snapshot) << number;
+        const std::string written = snapshot->toJSON().value();
+        EXPECT_EQ(TimerSnapshot::fromJSON(written), snapshot) << number;
+        // Numbers coarser than an attosecond are written back as they were.
+        const double read = nlohmann::json::parse(text)["wallDeadline"].get<double>();
+        if (std::abs(read) > 0.01) {
+            EXPECT_EQ(nlohmann::json::parse(written)["wallDeadline"].get<double>(), read);
+        }
     }
 }
 
-TEST(TimerSnapshotTests, RefusesToWriteAWallDeadlineJSONCannotHold) {
-    for (const double wall : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+TEST(TimerSnapshotTests, RefusesToWriteAWallDeadlineNoFileCouldCarryBack) {
+    const Duration longest = Duration::seconds(std::numeric_limits<std::int64_t>::max());
+    for (const WallInstant wall : {WallInstant::referenceDate() + longest + Duration::seconds(1),
+                                   WallInstant::referenceDate() - longest - longest}) {
         const TimerSnapshot snapshot{Phase::running, Duration::seconds(1), deadline, wall, std::nullopt};
         EXPECT_EQ(snapshot.toJSON(), std::nullopt);
     }
@@ -60,7 +78,7 @@ TEST(TimerSnapshotTests, ReadsKeysInAnyOrderWithNullsAsAbsentAndUnknownKeysIgnor
         EXPECT_EQ(TimerSnapshot::fromJSON(text), paused) << text;
     }
     EXPECT_EQ(TimerSnapshot::fromJSON(R"({"phase":"running","total":[0,1],"wallDeadline":700000000})")->wallDeadline,
-              700000000.0);
+              WallInstant::referenceDate() + Duration::seconds(700'000'000));
 }
 
 TEST(TimerSnapshotTests, TimesOutsideTheTimersRangeAreUnreadable) {
@@ -114,6 +132,8 @@ TEST(TimerSnapshotTests, DamagedFilesAreUnreadable) {
         R"({"phase":"running","total":[0,0],"wallDeadline":[700000000]})",
         R"({"phase":"running","total":[0,0],"wallDeadline":1e400})",
         R"({"phase":"running","total":[0,0],"wallDeadline":-1e400})",
+        R"({"phase":"running","total":[0,0],"wallDeadline":9223372036854775808})",
+        R"({"phase":"running","total":[0,0],"wallDeadline":-9223372036854777856})",
         R"({"phase":"idle","total":[0,0]} trailing)",
         std::string(100000, '[') + std::string(100000, ']'),
         R"({"phase":"idle","total":[0,0],"x":)" + std::string(100000, '{'),
