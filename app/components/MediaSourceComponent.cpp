@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/services/AppleScriptRunner.h"
 #include "app/services/ArtworkStore.h"
+#include "app/services/MprisMediaProvider.h"
 #include "app/services/ScriptedMediaProvider.h"
 #include "app/shell/ActionTargets.h"
 #include "app/shell/AppEnvironment.h"
@@ -18,12 +20,22 @@ namespace nimbrel {
 
 namespace {
 
+// The two players as the media source asks them, and what the component keeps of them: the scripted
+// players' runners, stopped at shutdown; or the session bus, followed while the source runs, and its
+// players, whose changes bring the source's next poll forward.
+struct MediaPlayers {
+    MediaSource::Providers providers;
+    std::vector<std::shared_ptr<AppleScriptRunner>> runners;
+    std::shared_ptr<MprisBus> bus;
+    std::vector<std::shared_ptr<MprisMediaProvider>> busPlayers;
+};
+
 class MediaSourceComponent final : public AppComponent, public MediaActionTarget {
 public:
-    MediaSourceComponent(std::shared_ptr<MediaSource> source, std::vector<std::shared_ptr<AppleScriptRunner>> runners,
+    MediaSourceComponent(std::shared_ptr<MediaSource> source, MediaPlayers players,
                          std::shared_ptr<ArtworkStore> artworkStore, AppEnvironment& root)
         : source_(std::move(source)),
-          runners_(std::move(runners)),
+          players_(std::move(players)),
           artworkStore_(std::move(artworkStore)),
           root_(root) {}
 
@@ -43,6 +55,7 @@ public:
                 if (event == WorkspaceEvent::didWake) media->noteWake();
             });
         }
+        followBusPlayers();
     }
 
     // The players' script threads fall quiet while the main loop still turns, so that every reply they
@@ -51,7 +64,7 @@ public:
     // last answers are delivered. A cover request that reaches its decoding afterwards (the source stops
     // later) yields none.
     void shutdown() override {
-        for (const auto& runner : runners_) {
+        for (const auto& runner : players_.runners) {
             runner->stop();
         }
         artworkStore_->close();
@@ -71,18 +84,56 @@ public:
     }
 
 private:
+    // The bus is followed while the source runs, and what its players tell brings a poll forward.
+    void followBusPlayers() {
+        if (!players_.bus) {
+            return;
+        }
+        const ObservableReader<bool> running = source_->providerStatusState().enabled();
+        followingObservation_ = running.addObserver([bus = players_.bus](bool enabled) { bus->setFollowing(enabled); });
+        players_.bus->setFollowing(running.value());
+        const std::weak_ptr<MediaSource> source = source_;
+        for (const auto& player : players_.busPlayers) {
+            changeObservations_.push_back(player->addChangeObserver([source] {
+                if (const auto media = source.lock()) media->notePlayerChanged();
+            }));
+        }
+    }
+
     std::shared_ptr<MediaSource> source_;
-    std::vector<std::shared_ptr<AppleScriptRunner>> runners_;
+    MediaPlayers players_;
     std::shared_ptr<ArtworkStore> artworkStore_;
     AppEnvironment& root_;
     Subscription modeObservation_;
     Subscription workspaceObservation_;
+    Subscription followingObservation_;
+    std::vector<Subscription> changeObservations_;
 };
 
-// A player's runner of its own: its scripts run on a new serial thread and answer on the main executor.
-std::shared_ptr<AppleScriptRunner> playerRunner(MediaProviderID player, const AppEnvironmentPlatform& platform) {
-    return std::make_shared<AppleScriptRunner>(platform.scriptEngines(player), std::make_shared<SerialThreadExecutor>(),
-                                               *platform.mainExecutor);
+// The simulated system's players, each reached through its scripts on a runner of its own: its scripts
+// run on a new serial thread and answer on the main executor.
+MediaPlayers scriptedPlayers(const AppleScriptEngineFactory& engines, const AppEnvironmentPlatform& platform) {
+    MediaPlayers players;
+    for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
+        auto runner = std::make_shared<AppleScriptRunner>(engines(player), std::make_shared<SerialThreadExecutor>(),
+                                                          *platform.mainExecutor);
+        players.providers.emplace(player, std::make_shared<ScriptedMediaProvider>(player, runner, *platform.workspace));
+        players.runners.push_back(std::move(runner));
+    }
+    return players;
+}
+
+// The session bus's players, asked directly.
+MediaPlayers busPlayers(std::shared_ptr<MprisBus> bus, const AppEnvironmentPlatform& platform) {
+    MediaPlayers players;
+    for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
+        auto provider = std::make_shared<MprisMediaProvider>(
+            std::make_shared<MprisPlayerClient>(bus, player, platform.files), *platform.mainExecutor);
+        players.providers.emplace(player, provider);
+        players.busPlayers.push_back(std::move(provider));
+    }
+    players.bus = std::move(bus);
+    return players;
 }
 
 }  // namespace
@@ -90,24 +141,21 @@ std::shared_ptr<AppleScriptRunner> playerRunner(MediaProviderID player, const Ap
 ComponentFactory mediaSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
-        MediaSource::Providers providers;
-        std::vector<std::shared_ptr<AppleScriptRunner>> runners;
-        for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
-            runners.push_back(playerRunner(player, platform));
-            providers.emplace(player, std::make_shared<ScriptedMediaProvider>(
-                                          player, runners.back(), *platform.workspace, platform.playerPresence));
-        }
+        const auto& backend = platform.mediaPlayers.players;
+        MediaPlayers players = std::holds_alternative<std::shared_ptr<MprisBus>>(backend)
+                                   ? busPlayers(std::get<std::shared_ptr<MprisBus>>(backend), platform)
+                                   : scriptedPlayers(std::get<AppleScriptEngineFactory>(backend), platform);
         // Covers are downloaded on the main thread with the product's hosts, cap and time-outs, and
         // decoded on a thread of their own.
         auto artworkStore = std::make_shared<ArtworkStore>(
             *platform.mainExecutor, std::make_shared<SerialThreadExecutor>(), std::make_shared<ArtworkNetworkLoader>());
         auto source = MediaSource::create(*platform.timeSource, *platform.mainExecutor, *platform.workspace,
-                                          std::move(providers), artworkStore);
+                                          players.providers, artworkStore);
         root.registry().provide<MediaSource>(source);
         root.registry().provide<const MediaHub>(std::shared_ptr<const MediaHub>(source, &source->hub()));
         root.registry().provide<const MediaProviderStatusState>(
             std::shared_ptr<const MediaProviderStatusState>(source, &source->providerStatusState()));
-        auto component = std::make_shared<MediaSourceComponent>(std::move(source), std::move(runners),
+        auto component = std::make_shared<MediaSourceComponent>(std::move(source), std::move(players),
                                                                 std::move(artworkStore), root);
         root.registry().provide<MediaActionTarget>(component);
         return component;

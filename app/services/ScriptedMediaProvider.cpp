@@ -8,41 +8,29 @@
 namespace nimbrel {
 
 ScriptedMediaProvider::ScriptedMediaProvider(MediaProviderID id, std::shared_ptr<AppleScriptExecuting> runner,
-                                             WorkspaceClient& workspace, PlayerPresence presence)
-    : id_(id), runner_(std::move(runner)), workspace_(workspace), presence_(presence) {}
+                                             WorkspaceClient& workspace)
+    : id_(id), runner_(std::move(runner)), workspace_(workspace) {}
 
 std::string ScriptedMediaProvider::bundleIdentifier() const {
     return std::string(PlayerScripts::bundleIdentifier(id_));
 }
 
 bool ScriptedMediaProvider::isRunning() const {
-    return presence_ == PlayerPresence::engine ? seenRunning_ : workspace_.isApplicationRunning(bundleIdentifier());
+    return workspace_.isApplicationRunning(bundleIdentifier());
 }
 
 bool ScriptedMediaProvider::isInstalled() const {
-    return presence_ == PlayerPresence::engine ? seenRunning_ : workspace_.isApplicationInstalled(bundleIdentifier());
-}
-
-bool ScriptedMediaProvider::maySendScript() const {
-    return presence_ == PlayerPresence::engine || isRunning();
-}
-
-void ScriptedMediaProvider::noteRunning(bool running) {
-    if (presence_ == PlayerPresence::engine) {
-        seenRunning_ = running;
-    }
+    return workspace_.isApplicationInstalled(bundleIdentifier());
 }
 
 MediaCall<MediaFetchResult> ScriptedMediaProvider::fetchSnapshot() {
-    if (!maySendScript()) {
+    if (!isRunning()) {
         co_return MediaFetchResult::notRunning();
     }
     PlayerScripts::PlayerScript query = PlayerScripts::metadataQuery(id_);
     auto run = runner_->runString(std::move(query.text), std::move(query.cacheKey));
     const AppleScriptTextResult reply = co_await run;
-    MediaFetchResult result = MediaRunResults::fetchResult(reply, PlayerScripts::contentProvider(id_));
-    noteRunning(result.kind() != MediaFetchResult::Case::notRunning);
-    co_return result;
+    co_return MediaRunResults::fetchResult(reply, PlayerScripts::contentProvider(id_));
 }
 
 MediaCall<MediaActionResult> ScriptedMediaProvider::perform(MediaAction action) {
@@ -53,7 +41,7 @@ MediaCall<MediaActionResult> ScriptedMediaProvider::perform(MediaAction action) 
         workspace_.openApplication(bundleIdentifier());
         co_return MediaActionResult::success;
     }
-    if (!maySendScript()) {
+    if (!isRunning()) {
         co_return MediaActionResult::notRunning;
     }
     std::optional<PlayerScripts::PlayerScript> command = PlayerScripts::commandRequest(id_, action);
@@ -62,13 +50,11 @@ MediaCall<MediaActionResult> ScriptedMediaProvider::perform(MediaAction action) 
     }
     auto run = runner_->runString(std::move(command->text), std::move(command->cacheKey));
     const AppleScriptTextResult reply = co_await run;
-    const MediaActionResult result = MediaRunResults::actionResult(reply);
-    noteRunning(result != MediaActionResult::notRunning);
-    co_return result;
+    co_return MediaRunResults::actionResult(reply);
 }
 
 MediaCall<std::optional<std::string>> ScriptedMediaProvider::fetchArtworkData() {
-    if (id_ != MediaProviderID::appleMusic || !maySendScript()) {
+    if (id_ != MediaProviderID::appleMusic || !isRunning()) {
         co_return std::nullopt;
     }
     PlayerScripts::PlayerScript query = PlayerScripts::artworkQuery();

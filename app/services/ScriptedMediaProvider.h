@@ -6,23 +6,19 @@
 
 #include "app/services/AppleScriptRunner.h"
 #include "app/services/MediaProvider.h"
-#include "platform/AppleScriptEngineBackend.h"
 #include "platform/WorkspaceClient.h"
 
 namespace nimbrel {
 
-// A music player reached through scripts: Music or the streaming player, by its id. Its launch goes
-// through the workspace by the player's bundle identifier; queries and commands run the player's
-// scripts (PlayerScripts) on the provider's own runner, guarded so that a player that is not running is
-// never sent one, and their outcomes are read by MediaRunResults. Only Music gives its cover art as
-// bytes. With PlayerPresence::workspace, whether the player is installed or running is the workspace's
-// answer, asked before each script; with PlayerPresence::engine the engine's guard decides inside each
-// script, and the player counts as running (and so installed) while the last answer said so. Main
-// thread only; the runner and the workspace outlive the calls.
+// A music player reached through scripts: Music or the streaming player, by its id. Whether it is
+// installed or running is the workspace's answer by the player's bundle identifier, and its launch goes
+// through the workspace; queries and commands run the player's scripts (PlayerScripts) on the provider's
+// own runner, never sent to a player that is not running (the scripts' guard answers for one that quits
+// meanwhile), and their outcomes are read by MediaRunResults. Only Music gives its cover art as bytes.
+// Main thread only; the runner and the workspace outlive the calls.
 class ScriptedMediaProvider final : public MediaProvider {
 public:
-    ScriptedMediaProvider(MediaProviderID id, std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace,
-                          PlayerPresence presence = PlayerPresence::workspace);
+    ScriptedMediaProvider(MediaProviderID id, std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace);
 
     MediaProviderID id() const override { return id_; }
     bool isRunning() const override;
@@ -35,15 +31,10 @@ public:
 
 private:
     std::string bundleIdentifier() const;
-    // Whether a script may be sent: a player the workspace knows to be stopped is never sent one.
-    bool maySendScript() const;
-    void noteRunning(bool running);
 
     MediaProviderID id_;
     std::shared_ptr<AppleScriptExecuting> runner_;
     WorkspaceClient& workspace_;
-    PlayerPresence presence_;
-    bool seenRunning_ = false;
 };
 
 }  // namespace nimbrel

@@ -137,7 +137,7 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
         {"power", std::string(platform_.power->backendName())},
         {"wake", std::string(platform_.sleepWake->backendName())},
         {"network", std::string(platform_.networkPath->backendName())},
-        {"media players", platform_.scriptEngineBackend},
+        {"media players", platform_.mediaPlayers.name},
     };
     return input;
 }

@@ -9,7 +9,6 @@
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
 #include "platform/AccessibilityAnnouncer.h"
-#include "platform/AppleScriptEngineBackend.h"
 #include "platform/AudioOutputClient.h"
 #include "platform/ClipboardWriter.h"
 #include "platform/DisplayNotchClient.h"
@@ -26,6 +25,7 @@
 #include "platform/SystemAppearanceClient.h"
 #include "platform/WorkspaceClient.h"
 #include "platform/WorkspaceEventsClient.h"
+#include "platform/mpris/MediaPlayerBackend.h"
 
 namespace nimbrel {
 
@@ -65,11 +65,9 @@ struct AppEnvironmentPlatform {
     // report.
     std::shared_ptr<AudioOutputClient> audioOutput;
     std::string audioOutputBackend;
-    // Makes the script engine of each music player's runner; `scriptEngineBackend` names it for the
-    // diagnostics report, and `playerPresence` says who knows whether a player runs.
-    AppleScriptEngineFactory scriptEngines;
-    std::string scriptEngineBackend;
-    PlayerPresence playerPresence = PlayerPresence::workspace;
+    // The music players: the session bus's, or the engine of each simulated player's runner; its name is
+    // the diagnostics report's.
+    MediaPlayerBackend mediaPlayers;
     // Plays the alert cues.
     std::shared_ptr<SoundCueClient> soundCues;
     // The island's panels, the pointer everywhere on screen, the workspace's events (the application in

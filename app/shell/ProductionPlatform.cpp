@@ -26,6 +26,7 @@
 #include "platform/QtWakeScheduler.h"
 #include "platform/X11PointerClient.h"
 #include "platform/X11ScrollDeviceClient.h"
+#include "platform/mpris/MediaPlayerBackend.h"
 #include "platform/simulated/SimulatedDisplayNotches.h"
 #include "platform/simulated/SimulatedFocusStatus.h"
 #include "platform/simulated/SimulatedFocusStore.h"
@@ -133,7 +134,6 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
                                                                  : StoragePaths::applicationSupportDirectory();
     AudioOutputBackend audio = chooseAudioOutputBackend(system, mainExecutor, simulatedOnly);
     const std::shared_ptr<TimeSource> timeSource = continuousClock();
-    AppleScriptEngineBackend scripts = chooseAppleScriptEngineBackend(system, *timeSource, mainExecutor, simulatedOnly);
     const std::shared_ptr<SleepWakeClient> sleepWake = sleepWakeClient(system, mainExecutor, simulatedOnly);
     return AppEnvironmentPlatform{
         .timeSource = timeSource,
@@ -154,9 +154,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .networkPath = networkPathClient(system, mainExecutor, simulatedOnly),
         .audioOutput = std::move(audio.client),
         .audioOutputBackend = std::move(audio.name),
-        .scriptEngines = std::move(scripts.makeEngine),
-        .scriptEngineBackend = std::move(scripts.name),
-        .playerPresence = scripts.presence,
+        .mediaPlayers = chooseMediaPlayerBackend(system, *timeSource, mainExecutor, simulatedOnly),
         .soundCues = soundCueClient(system, simulatedOnly),
         .overlayPanels = std::make_shared<DesktopOverlayPanelClient>(),
         .pointer = pointerClient(system, mainExecutor, simulatedOnly),

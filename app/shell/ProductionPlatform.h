@@ -17,7 +17,7 @@ namespace nimbrel {
 // login manager on an X11 desktop) and the scrolling devices (the X server's input extension). The
 // island's panels are the desktop's (offscreen on Qt's offscreen platform), the camera housings always
 // the simulated system's, and announcements go through a live status element. The music players are
-// reached through the engine chosen by chooseAppleScriptEngineBackend. Needs a QApplication.
+// those chooseMediaPlayerBackend gives. Needs a QApplication.
 AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly);
 
 }  // namespace nimbrel

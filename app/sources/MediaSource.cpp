@@ -18,6 +18,9 @@ constexpr Duration mediaStaleAfter = Duration::seconds(15);
 constexpr Duration idlePause = Duration::seconds(10);
 constexpr Duration playingPause = Duration::seconds(5);
 constexpr Duration interactivePlayingPause = Duration::seconds(1);
+// How long the changes a player tells are gathered before the one poll they bring forward: a track change
+// comes as a few signals in a row.
+constexpr Duration playerChangeGathering = Duration::milliseconds(200);
 // Polls in a row in which the current player failed and nothing else was selected before the card clears.
 constexpr int toleratedTransientFailures = 2;
 
@@ -69,6 +72,8 @@ void MediaSource::stop() noexcept {
     hub_.setSuppressedBySourceApp(false);
     lastRawContent_.reset();
     pollTask_ = TaskHandle();
+    playerChangeTask_ = TaskHandle();
+    playerChangePollAt_.reset();
     actionRefreshTask_ = TaskHandle();
     actionFeedbackTask_ = TaskHandle();
     cancelActionTasks();
@@ -153,6 +158,18 @@ void MediaSource::noteWake() {
     ++pollingGeneration_;
     startPolling();
     AppLogger::sources().info(QStringLiteral("media source scheduled an immediate refresh after wake"));
+}
+
+void MediaSource::notePlayerChanged() {
+    affinity_.check();
+    const MonotonicInstant now = timeSource_.now();
+    if (!status_.enabled().value() || (playerChangePollAt_ && now < *playerChangePollAt_)) {
+        return;
+    }
+    playerChangePollAt_ = now + playerChangeGathering;
+    // An earlier one has slept its while out: its poll may still await the players, and runs to its end.
+    playerChangeTask_.detach();
+    playerChangeTask_ = spawn(pollAfter(weak_from_this(), timeSource_, playerChangeGathering));
 }
 
 // --- Polling -----------------------------------------------------------------------------------------------

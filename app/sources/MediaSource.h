@@ -27,9 +27,9 @@ namespace nimbrel {
 
 // What the music players play, as a content source. It asks the enabled players at an adaptive pace
 // (10 s with nothing shown or a paused track, 5 s while one plays, 1 s while one plays and the island is
-// open), shows the playing player (else a paused one) in the MediaHub, announces a newly playing track
-// with a "media.nowplaying" peek, requests each new track's cover art with retries, keeps the players'
-// status, hides the card while the player itself is in front when the settings ask, and carries out
+// open), and sooner when a player tells of a change, shows the playing player (else a paused one) in the MediaHub,
+// announces a newly playing track with a "media.nowplaying" peek, requests each new track's cover art with retries,
+// keeps the players' status, hides the card while the player itself is in front when the settings ask, and carries out
 // the player commands with their feedback on the hub.
 //
 // Late answers are recognised by counters, never by locks: a poll or command that began before a stop,
@@ -76,6 +76,9 @@ public:
     void noteApplicationActivated();
     // The machine woke: answers under way are void and the players are asked again at once.
     void noteWake();
+    // A player told of a change: the players are asked once, soon, without waiting for the next regular
+    // poll. The changes told within a short while are one poll.
+    void notePlayerChanged();
     // The player's line on the sources settings page, localized.
     QString providerStatus(MediaProviderID provider) const;
 
@@ -141,6 +144,9 @@ private:
     SourceEventStream stream_;
     std::optional<MediaProviderID> currentProviderID_;
     TaskHandle pollTask_;
+    // The poll a player's change brought forward, and when it comes.
+    TaskHandle playerChangeTask_;
+    std::optional<MonotonicInstant> playerChangePollAt_;
     TaskHandle artworkTask_;
     TaskHandle actionRefreshTask_;
     TaskHandle actionFeedbackTask_;

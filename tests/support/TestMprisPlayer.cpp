@@ -22,7 +22,32 @@ void TestMprisPlayer::leave() {
     connection_.unregisterService(busName_);
 }
 
+void TestMprisPlayer::announce(const QVariantMap& changed) {
+    for (auto entry = changed.begin(); entry != changed.end(); ++entry) {
+        properties[entry.key()] = entry.value();
+    }
+    connection_.send(playerPropertiesChanged(changed));
+}
+
+void TestMprisPlayer::seek(qlonglong positionMicroseconds) {
+    properties["Position"] = positionMicroseconds;
+    QDBusMessage signal =
+        QDBusMessage::createSignal("/org/mpris/MediaPlayer2", "org.mpris.MediaPlayer2.Player", "Seeked");
+    signal << positionMicroseconds;
+    connection_.send(signal);
+}
+
+QDBusMessage playerPropertiesChanged(const QVariantMap& changed) {
+    QDBusMessage signal =
+        QDBusMessage::createSignal("/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties", "PropertiesChanged");
+    signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
+    return signal;
+}
+
 bool TestMprisPlayer::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    if (message.member() == "GetAll") {
+        ++reads;
+    }
     if (hangs) {
         return true;
     }

@@ -12,7 +12,8 @@ namespace nimbrel::testing_support {
 
 // A media player on a test's bus: org.mpris.MediaPlayer2.Player at /org/mpris/MediaPlayer2 under its
 // own bus name, on a connection of its own, answered on the test's main thread. Tests set its
-// properties and read the calls it received.
+// properties, announce their changes and read the calls it received. Destroying it closes its
+// connection, as a player that ends.
 class TestMprisPlayer final : public QDBusVirtualObject {
 public:
     // Connects to the bus at `address` and takes `busName`; `isPresent()` says whether that worked.
@@ -22,12 +23,18 @@ public:
     bool isPresent() const { return present_; }
     // Gives the bus name up, as a player that quits.
     void leave();
+    // Stores the changed properties and sends their PropertiesChanged.
+    void announce(const QVariantMap& changed);
+    // Moves the position and sends Seeked.
+    void seek(qlonglong positionMicroseconds);
 
     // The player's properties as GetAll answers them ("PlaybackStatus", "Metadata", "Position",
     // "Shuffle"); a property missing from the map is one the player does not have.
     QVariantMap properties;
-    // The calls received: "PlayPause", "Seek 5000000", "SetPosition /t/1 84000000", "Set Shuffle true".
+    // The calls received: "PlayPause", "Seek 5000000", "SetPosition /t/1 84000000", "Set Shuffle true",
+    // "Raise"; and how many times all properties were asked for (answered or not).
     QStringList calls;
+    int reads = 0;
     // What the next calls get instead of an answer: none, or the error of that name.
     QString errorName;
     // Whether calls get no answer at all (a player that hangs).
@@ -44,5 +51,8 @@ private:
     QDBusConnection connection_;
     bool present_ = false;
 };
+
+// The PropertiesChanged of org.mpris.MediaPlayer2.Player at the players' path, as anyone may send it.
+QDBusMessage playerPropertiesChanged(const QVariantMap& changed);
 
 }  // namespace nimbrel::testing_support

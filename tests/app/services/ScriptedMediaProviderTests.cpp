@@ -1,5 +1,4 @@
-// The scripted players over a runner that records the scripts and answers the text it is given (the
-// command-performed token unless a test changes it).
+// The scripted players over a runner that records the scripts and answers the command-performed token.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -10,7 +9,6 @@
 
 #include "app/services/ScriptedMediaProvider.h"
 #include "core/concurrency/ManualExecutor.h"
-#include "core/media/MediaReplyTokens.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
@@ -20,12 +18,11 @@ class RecordingRunner final : public AppleScriptExecuting {
 public:
     explicit RecordingRunner(Executor& executor) : executor_(executor) {}
     std::vector<std::string> scripts;
-    std::string answer{MediaReplyTokens::commandPerformed};
 
     AppleScriptRun<std::optional<std::string>> runString(std::string script, std::optional<std::string>) override {
         scripts.push_back(script);
-        return {executor_, executor_, [text = answer](const std::stop_token&) -> AppleScriptTextResult {
-                    return std::optional<std::string>(text);
+        return {executor_, executor_, [](const std::stop_token&) -> AppleScriptTextResult {
+                    return std::optional<std::string>("nimbrel.player.command-performed");
                 }};
     }
     AppleScriptRun<std::string> runData(std::string script, std::optional<std::string>) override {
@@ -44,11 +41,6 @@ private:
 
 Task performInto(ScriptedMediaProvider& provider, MediaAction action, std::optional<MediaActionResult>* into) {
     auto call = provider.perform(action);
-    *into = co_await call;
-}
-
-Task fetchInto(ScriptedMediaProvider& provider, std::optional<MediaFetchResult>* into) {
-    auto call = provider.fetchSnapshot();
     *into = co_await call;
 }
 
@@ -100,42 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
                            MediaAction::seek(std::numeric_limits<double>::infinity()), MediaActionResult::failed,
                            std::nullopt}),
     [](const auto& row) { return row.param.name; });
-
-// The players of the session bus are unknown to the workspace: each script is sent and the engine's guard
-// answers whether the player runs; the player counts as running, and so installed, while the last
-// answer says so.
-TEST(ScriptedMediaProviderPresenceTest, TheEnginesGuardTellsWhetherAPlayerTheWorkspaceDoesNotKnowRuns) {
-    ManualExecutor main;
-    auto runner = std::make_shared<RecordingRunner>(main);
-    testing_support::RecordingWorkspaceClient workspace;
-    ScriptedMediaProvider provider(MediaProviderID::spotify, runner, workspace, PlayerPresence::engine);
-    const auto perform = [&](MediaAction action) {
-        std::optional<MediaActionResult> result;
-        spawn(performInto(provider, action, &result)).detach();
-        main.runUntilIdle();
-        return result;
-    };
-
-    runner->answer = MediaReplyTokens::notRunning;
-    std::optional<MediaFetchResult> fetched;
-    spawn(fetchInto(provider, &fetched)).detach();
-    main.runUntilIdle();
-    ASSERT_TRUE(fetched);
-    EXPECT_EQ(fetched->kind(), MediaFetchResult::Case::notRunning);
-    EXPECT_EQ(runner->scripts.size(), 1U) << "the query is sent for the guard to answer";
-    EXPECT_FALSE(provider.isRunning());
-
-    runner->answer = MediaReplyTokens::commandPerformed;
-    EXPECT_EQ(perform(MediaAction::playPause()), MediaActionResult::success);
-    EXPECT_TRUE(provider.isRunning());
-    EXPECT_TRUE(provider.isInstalled());
-
-    runner->answer = MediaReplyTokens::notRunning;
-    EXPECT_EQ(perform(MediaAction::nextTrack()), MediaActionResult::notRunning);
-    EXPECT_FALSE(provider.isRunning());
-    EXPECT_FALSE(provider.isInstalled());
-    EXPECT_EQ(runner->scripts.size(), 3U);
-}
 
 }  // namespace
 }  // namespace nimbrel

@@ -94,10 +94,11 @@ struct AppEnvironmentHarness {
                 .networkPath = network,
                 .audioOutput = audio,
                 .audioOutputBackend = "recording",
-                .scriptEngines = [this](MediaProviderID) -> std::shared_ptr<AppleScriptEngine> {
-                    return std::make_shared<SimulatedAppleScriptEngine>(players, *clock, executor);
-                },
-                .scriptEngineBackend = "simulated",
+                .mediaPlayers = {.players = AppleScriptEngineFactory(
+                                     [this](MediaProviderID) -> std::shared_ptr<AppleScriptEngine> {
+                                         return std::make_shared<SimulatedAppleScriptEngine>(players, *clock, executor);
+                                     }),
+                                 .name = "simulated"},
                 .soundCues = soundCues,
                 .overlayPanels = panels,
                 .pointer = pointer,

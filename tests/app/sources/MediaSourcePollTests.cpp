@@ -121,6 +121,30 @@ TEST_F(MediaSourcePollTest, ATrackIsAnnouncedWhenItStartsPlayingAndAgainAfterItW
     EXPECT_EQ(event.sensitivity(), DataSensitivity::personalMetadata);
 }
 
+TEST_F(MediaSourcePollTest, ThePlayersChangesWithinAWhileBringOnePollForward) {
+    source->notePlayerChanged();
+    advance(Duration::seconds(1));
+    EXPECT_EQ(musicPlayer->fetches, 0) << "nothing is asked before the source starts";
+
+    startSource(true, false);
+    source->notePlayerChanged();
+    advanceMilliseconds(150);
+    source->notePlayerChanged();
+    EXPECT_EQ(musicPlayer->fetches, 1);
+    advanceMilliseconds(50);
+    EXPECT_EQ(musicPlayer->fetches, 2) << "the changes of 0.2 s are one poll";
+    advanceMilliseconds(200);
+    EXPECT_EQ(musicPlayer->fetches, 2);
+
+    source->notePlayerChanged();
+    advanceMilliseconds(200);
+    EXPECT_EQ(musicPlayer->fetches, 3) << "a later change polls again";
+    source->notePlayerChanged();
+    source->stop();
+    advance(Duration::seconds(1));
+    EXPECT_EQ(musicPlayer->fetches, 3) << "the stop drops the poll a change was to bring";
+}
+
 TEST_F(MediaSourcePollTest, AChangeOfPlayersDuringAPollDropsItsAnswersAndPollsOnceMore) {
     musicPlayer->answer = snapshot(track(music, "m", State::playing));
     musicPlayer->latency = Duration::seconds(1);

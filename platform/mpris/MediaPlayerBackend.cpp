@@ -1,0 +1,25 @@
+#include "platform/mpris/MediaPlayerBackend.h"
+
+#include <utility>
+
+#include "platform/simulated/SimulatedAppleScriptEngine.h"
+
+namespace nimbrel {
+
+MediaPlayerBackend chooseMediaPlayerBackend(SimulatedSystem& system, TimeSource& time,
+                                            std::shared_ptr<Executor> timeExecutor, bool simulatedRun,
+                                            std::optional<QDBusConnection> bus) {
+    if (!simulatedRun) {
+        QDBusConnection connection = bus ? *bus : QDBusConnection::sessionBus();
+        if (connection.isConnected()) {
+            return {std::make_shared<MprisBus>(std::move(connection)), MediaPlayerBackend::sessionBusName};
+        }
+    }
+    AppleScriptEngineFactory engines = [&system, &time, timeExecutor = std::move(timeExecutor)](
+                                           MediaProviderID) -> std::shared_ptr<AppleScriptEngine> {
+        return std::make_shared<SimulatedAppleScriptEngine>(system, time, timeExecutor);
+    };
+    return {std::move(engines), MediaPlayerBackend::simulatedName};
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include <QDBusConnection>
+
+#include "core/concurrency/Executor.h"
+#include "core/events/MediaProviderID.h"
+#include "core/time/TimeSource.h"
+#include "platform/AppleScriptEngine.h"
+#include "platform/mpris/MprisBus.h"
+#include "platform/simulated/SimulatedSystem.h"
+
+namespace nimbrel {
+
+// Makes the engine of one scripted player's runner; each runner gets its own, since an engine is used
+// from one runner's executor at a time.
+using AppleScriptEngineFactory = std::function<std::shared_ptr<AppleScriptEngine>(MediaProviderID player)>;
+
+// The players the media source asks, and the name of their backend for the diagnostics report: the MPRIS
+// players of the session bus ("MPRIS"), or the players of the simulated system, reached through their
+// scripts ("simulated").
+struct MediaPlayerBackend {
+    static constexpr const char* sessionBusName = "MPRIS";
+    static constexpr const char* simulatedName = "simulated";
+
+    std::variant<std::shared_ptr<MprisBus>, AppleScriptEngineFactory> players;
+    std::string name;
+};
+
+// The one place the players are chosen: the MPRIS players when the session bus (or `bus`) is connected,
+// else the simulated system's, whose engine answers the program's player scripts. A run on the simulated
+// system (`simulatedRun`, "--scenario" or "--demo") takes the simulated players without asking. A hanging
+// simulated player waits out its time-out on `time`, whose sleeps it starts and cancels on `timeExecutor`
+// (the main executor). The system and the time source must outlive every engine made. Main thread only.
+MediaPlayerBackend chooseMediaPlayerBackend(SimulatedSystem& system, TimeSource& time,
+                                            std::shared_ptr<Executor> timeExecutor, bool simulatedRun,
+                                            std::optional<QDBusConnection> bus = std::nullopt);
+
+}  // namespace nimbrel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+
+#include "core/concurrency/Subscription.h"
+#include "core/events/MediaAction.h"
+#include "core/events/MediaProviderID.h"
+#include "core/media/MediaActionResult.h"
+#include "core/media/MediaFetchResult.h"
+#include "platform/FileSystemClient.h"
+#include "platform/mpris/MprisBus.h"
+
+namespace nimbrel {
+
+// One of the two players on an MPRIS bus. The streaming player is the name "org.mpris.MediaPlayer2.spotify";
+// Music stands for every other player, and each request goes to the first of them by name that plays,
+// else to the first by name that answers. A request first reads the player's properties (its answer is
+// the player's state), then calls what the request needs: PlayPause, Next, Previous, the Shuffle
+// property, SetPosition on the current track (Seek by the distance when the track has no object path),
+// Raise for openApp (a player that does not run but that the bus can start is started instead).
+// MPRIS knows no favourite: setFavorite fails. Cover art is read from a local mpris:artUrl file through
+// the file system's bounded read; an https one is in the snapshot for the artwork pipeline to download.
+//
+// In the players' own terms: a player whose name has no owner, or that left while it was asked, is
+// notRunning; a call the bus refused (AccessDenied) is automationDenied; no answer within the bus's call
+// time-out, an error of the player, or properties that tell no track are failed. A stop request on a
+// request's token ends it at once as failed (none for cover art). Every request is answered exactly once,
+// on the main thread. Main thread only.
+class MprisPlayerClient {
+public:
+    static constexpr const char* streamingPlayerName = "org.mpris.MediaPlayer2.spotify";
+
+    template <typename Value>
+    using Completion = std::function<void(Value)>;
+
+    MprisPlayerClient(std::shared_ptr<MprisBus> bus, MediaProviderID player, std::shared_ptr<FileSystemClient> files);
+
+    MediaProviderID id() const { return player_.id; }
+    // A name of the player has an owner (as far as the bus is followed).
+    bool isRunning() const;
+    // The player runs, or the bus can start it.
+    bool isInstalled() const;
+
+    void fetchSnapshot(const std::stop_token& token, Completion<MediaFetchResult> done) const;
+    void perform(const MediaAction& action, const std::stop_token& token, Completion<MediaActionResult> done) const;
+    void fetchArtworkData(const std::stop_token& token, Completion<std::optional<std::string>> done) const;
+
+    // Hears the player change while the bus is followed: its properties, its position, or its coming and going.
+    [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) const;
+
+    // What a request works on; copied into the answers it waits for, so the client may go before them.
+    struct Player {
+        std::shared_ptr<MprisBus> bus;
+        std::shared_ptr<FileSystemClient> files;
+        MediaProviderID id;
+    };
+
+private:
+    Player player_;
+};
+
+}  // namespace nimbrel

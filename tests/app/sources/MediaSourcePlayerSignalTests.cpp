@@ -1,0 +1,118 @@
+// The media source over a real player of a private bus, on the manual clock: what the player tells brings
+// the next poll forward, long before the poll rhythm would. The player answers on this thread, so every
+// wait turns the event loop; the clock moves only by hand.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QDBusObjectPath>
+
+#include "app/services/MprisMediaProvider.h"
+#include "platform/LocalFileSystemClient.h"
+#include "platform/QtMainExecutor.h"
+#include "tests/app/sources/MediaSourceFixture.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/TestMprisPlayer.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::processEventsUntil;
+
+// How long the source gathers a player's changes before it polls.
+constexpr Duration gathering = Duration::milliseconds(200);
+
+QVariantMap track(const QString& title) {
+    return {{"xesam:title", title},
+            {"xesam:artist", QStringList{"Band"}},
+            {"mpris:trackid", QVariant::fromValue(QDBusObjectPath("/t/" + title))},
+            {"mpris:artUrl", "https://i.example/" + title}};
+}
+
+class MediaSourcePlayerSignalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        player = std::make_unique<testing_support::TestMprisPlayer>(bus.address(), "org.mpris.MediaPlayer2.vlc");
+        ASSERT_TRUE(player->isPresent());
+        player->properties = {{"PlaybackStatus", "Playing"}, {"Metadata", track("One")}, {"Position", qlonglong{0}}};
+        mpris = std::make_shared<MprisBus>(bus.connect("program"));
+        provider = std::make_shared<MprisMediaProvider>(
+            std::make_shared<MprisPlayerClient>(mpris, MediaProviderID::appleMusic,
+                                                std::make_shared<LocalFileSystemClient>()),
+            main);
+        source = MediaSource::create(clock, main, workspace, {{MediaProviderID::appleMusic, provider}}, artwork);
+        // As the media component wires it: the bus followed while the source runs, a change polls soon.
+        following = source->providerStatusState().enabled().addObserver(
+            [this](bool enabled) { mpris->setFollowing(enabled); });
+        changes = provider->addChangeObserver([this] { source->notePlayerChanged(); });
+        heard = provider->addChangeObserver([this] { ++changesHeard; });
+        artwork->goodURLs = {"https://i.example/One", "https://i.example/Two"};
+        source->updateEnabledProviders(true, false);
+        source->start();
+        ASSERT_TRUE(processEventsUntil([&] { return shownTitle() == "One"; }));
+    }
+
+    // The stop ends the calls under way; their tasks resume on the event loop before it goes.
+    void TearDown() override {
+        source->stop();
+        EXPECT_TRUE(processEventsUntil([] { return QtMainExecutor::queuedWork() == 0; }));
+    }
+
+    std::optional<std::string> shownTitle() const {
+        const auto& shown = source->hub().content().value();
+        return shown ? std::optional(shown->title) : std::nullopt;
+    }
+
+    QApplication& application = testing_support::qtApplication();
+    QtMainExecutor main;
+    ManualTimeSource clock;
+    testing_support::RecordingWorkspaceClient workspace;
+    testing_support::PrivateBus bus;
+    std::unique_ptr<testing_support::TestMprisPlayer> player;
+    std::shared_ptr<MprisBus> mpris;
+    std::shared_ptr<MprisMediaProvider> provider;
+    std::shared_ptr<testing_support::FakeArtworkLoader> artwork =
+        std::make_shared<testing_support::FakeArtworkLoader>();
+    std::shared_ptr<MediaSource> source;
+    Subscription following;
+    Subscription changes;
+    Subscription heard;
+    int changesHeard = 0;
+};
+
+// The source's next regular poll is 5 s away while a track plays; the clock moves only the gathering while.
+TEST_F(MediaSourcePlayerSignalTest, APlayersTrackChangeShowsWithoutWaitingForThePoll) {
+    player->announce({{"Metadata", track("Two")}});
+    ASSERT_TRUE(processEventsUntil([&] { return changesHeard == 1; }));
+    EXPECT_EQ(shownTitle(), "One");
+    clock.advance(gathering);
+    EXPECT_TRUE(processEventsUntil([&] { return shownTitle() == "Two"; }));
+}
+
+TEST_F(MediaSourcePlayerSignalTest, ABurstOfChangesIsOnePoll) {
+    const int readsBefore = player->reads;
+    for (int change = 0; change < 10; ++change) {
+        player->announce({{"PlaybackStatus", change % 2 == 0 ? "Paused" : "Playing"}});
+    }
+    player->announce({{"PlaybackStatus", "Paused"}});
+    ASSERT_TRUE(processEventsUntil([&] { return changesHeard == 11; }));
+    clock.advance(gathering);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto& shown = source->hub().content().value();
+        return shown && shown->state == MediaContent::PlayerState::paused;
+    }));
+    // A poll still to come would have asked the player before this call of the program's reaches it.
+    bool answered = false;
+    QDBusMessage status = QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.vlc", "/org/mpris/MediaPlayer2",
+                                                         "org.freedesktop.DBus.Properties", "Get");
+    status << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("PlaybackStatus");
+    mpris->call(status, {}, [&answered](const std::optional<QDBusMessage>&) { answered = true; });
+    ASSERT_TRUE(processEventsUntil([&] { return answered; }));
+    EXPECT_EQ(player->reads, readsBefore + 1);
+}
+
+}  // namespace
+}  // namespace nimbrel
