@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/calendar/CalendarHub.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/FrameClock.h"
 #include "app/design/FrameDriver.h"
@@ -13,7 +14,6 @@
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/HUDStore.h"
 #include "app/shell/IslandPanelsController.h"
-#include "app/sources/CalendarHub.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerSource.h"
 

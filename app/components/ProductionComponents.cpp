@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "app/calendar/CalendarHub.h"
 #include "app/components/AppearanceComponent.h"
 #include "app/components/ConnectivitySourceComponent.h"
 #include "app/components/FocusSourceComponent.h"
@@ -26,7 +27,6 @@
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/NoOpAnalyticsClient.h"
 #include "app/shell/TimerPersistence.h"
-#include "app/sources/CalendarHub.h"
 #include "app/sources/SystemStatusHub.h"
 
 namespace nimbrel {

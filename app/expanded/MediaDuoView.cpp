@@ -7,21 +7,21 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/calendar/CalendarDate.h"
+#include "app/calendar/CalendarGlanceView.h"
+#include "app/calendar/CalendarHub.h"
+#include "app/calendar/CurrentCalendar.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/HUDPreferencesModel.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
-#include "app/expanded/CalendarDate.h"
-#include "app/expanded/CalendarGlanceView.h"
-#include "app/expanded/CurrentCalendar.h"
 #include "app/expanded/MediaDuoEmptyStateView.h"
 #include "app/expanded/MediaDuoEventRowView.h"
 #include "app/expanded/MediaView.h"
 #include "app/expanded/PeriodicTickSource.h"
 #include "app/shell/ActionDispatcher.h"
-#include "app/sources/CalendarHub.h"
 
 namespace nimbrel {
 namespace {

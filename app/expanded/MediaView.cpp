@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/ContentScale.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/MarqueeText.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
-#include "app/expanded/ContentScale.h"
 #include "app/expanded/MediaArtworkView.h"
 #include "app/expanded/MediaCardAccessibility.h"
 #include "app/expanded/MediaElidedLabel.h"
