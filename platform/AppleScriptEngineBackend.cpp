@@ -1,5 +1,9 @@
 #include "platform/AppleScriptEngineBackend.h"
 
+#include <memory>
+#include <utility>
+
+#include "platform/ClientSet.h"
 #include "platform/MprisAppleScriptEngine.h"
 #include "platform/simulated/SimulatedAppleScriptEngine.h"
 
@@ -24,6 +28,14 @@ AppleScriptEngineBackend chooseAppleScriptEngineBackend(SimulatedSystem& system,
         },
         .name = AppleScriptEngineBackend::simulatedName,
     };
+}
+
+ClientChoice<AppleScriptEngineBackend> ClientChooser<AppleScriptEngineBackend>::choose(ClientSet& clients) {
+    const ClientContext& context = clients.context();
+    auto backend = std::make_shared<AppleScriptEngineBackend>(chooseAppleScriptEngineBackend(
+        context.system, *context.timeSource, context.mainExecutor, context.simulatedRun));
+    std::string name = backend->name;
+    return {std::move(backend), std::move(name)};
 }
 
 }  // namespace nimbrel

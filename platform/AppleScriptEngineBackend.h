@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/concurrency/Executor.h"
 #include "core/events/MediaProviderID.h"
 #include "core/time/TimeSource.h"
 #include "platform/AppleScriptEngine.h"
+#include "platform/ClientChooser.h"
 #include "platform/simulated/SimulatedSystem.h"
 
 namespace nimbrel {
@@ -42,5 +44,12 @@ struct AppleScriptEngineBackend {
 AppleScriptEngineBackend chooseAppleScriptEngineBackend(SimulatedSystem& system, TimeSource& time,
                                                         std::shared_ptr<Executor> timeExecutor, bool simulatedRun,
                                                         std::optional<std::string> busAddress = std::nullopt);
+
+// The media source's players' engine: chooseAppleScriptEngineBackend on the program's continuous clock.
+template <>
+struct ClientChooser<AppleScriptEngineBackend> {
+    static constexpr std::string_view facility = "media players";
+    static ClientChoice<AppleScriptEngineBackend> choose(ClientSet& clients);
+};
 
 }  // namespace nimbrel

@@ -12,7 +12,10 @@
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaSource.h"
 #include "app/sources/SourceCoordinator.h"
+#include "platform/AppleScriptEngineBackend.h"
 #include "platform/SerialThreadExecutor.h"
+#include "platform/WorkspaceClientChooser.h"
+#include "platform/WorkspaceEventsClientChooser.h"
 
 namespace nimbrel {
 
@@ -35,14 +38,13 @@ public:
         modeObservation_ = root_.store().addModeObserver([source](const HUDMode& mode, bool) {
             if (const auto media = source.lock()) media->noteHUDInteractive(mode.isOpen());
         });
-        if (const auto& events = root_.platform().workspaceEvents) {
-            workspaceObservation_ = events->observe([source](WorkspaceEvent event) {
+        workspaceObservation_ =
+            root_.clients().obtain<WorkspaceEventsClient>()->observe([source](WorkspaceEvent event) {
                 const auto media = source.lock();
                 if (!media) return;
                 if (event == WorkspaceEvent::applicationActivated) media->noteApplicationActivated();
                 if (event == WorkspaceEvent::didWake) media->noteWake();
             });
-        }
     }
 
     // The players' script threads fall quiet while the main loop still turns, so that every reply they
@@ -80,8 +82,9 @@ private:
 };
 
 // A player's runner of its own: its scripts run on a new serial thread and answer on the main executor.
-std::shared_ptr<AppleScriptRunner> playerRunner(MediaProviderID player, const AppEnvironmentPlatform& platform) {
-    return std::make_shared<AppleScriptRunner>(platform.scriptEngines(player), std::make_shared<SerialThreadExecutor>(),
+std::shared_ptr<AppleScriptRunner> playerRunner(MediaProviderID player, const AppleScriptEngineBackend& engines,
+                                                const AppEnvironmentPlatform& platform) {
+    return std::make_shared<AppleScriptRunner>(engines.makeEngine(player), std::make_shared<SerialThreadExecutor>(),
                                                *platform.mainExecutor);
 }
 
@@ -90,18 +93,20 @@ std::shared_ptr<AppleScriptRunner> playerRunner(MediaProviderID player, const Ap
 ComponentFactory mediaSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
+        const std::shared_ptr<AppleScriptEngineBackend> engines = root.clients().obtain<AppleScriptEngineBackend>();
+        const std::shared_ptr<WorkspaceClient> workspace = root.clients().obtain<WorkspaceClient>();
         MediaSource::Providers providers;
         std::vector<std::shared_ptr<AppleScriptRunner>> runners;
         for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
-            runners.push_back(playerRunner(player, platform));
-            providers.emplace(player, std::make_shared<ScriptedMediaProvider>(
-                                          player, runners.back(), *platform.workspace, platform.playerPresence));
+            runners.push_back(playerRunner(player, *engines, platform));
+            providers.emplace(
+                player, std::make_shared<ScriptedMediaProvider>(player, runners.back(), *workspace, engines->presence));
         }
         // Covers are downloaded on the main thread with the product's hosts, cap and time-outs, and
         // decoded on a thread of their own.
         auto artworkStore = std::make_shared<ArtworkStore>(
             *platform.mainExecutor, std::make_shared<SerialThreadExecutor>(), std::make_shared<ArtworkNetworkLoader>());
-        auto source = MediaSource::create(*platform.timeSource, *platform.mainExecutor, *platform.workspace,
+        auto source = MediaSource::create(*platform.timeSource, *platform.mainExecutor, *workspace,
                                           std::move(providers), artworkStore);
         root.registry().provide<MediaSource>(source);
         root.registry().provide<const MediaHub>(std::shared_ptr<const MediaHub>(source, &source->hub()));

@@ -5,7 +5,7 @@
 namespace nimbrel {
 
 // The music players' source: one script runner per player, each on its own serial thread with an engine
-// from the platform (AppEnvironmentPlatform::scriptEngines), the two players' providers over them, and
+// of the players' backend it obtains (AppleScriptEngineBackend), the two players' providers over them, and
 // the MediaSource on the program's continuous clock, with an ArtworkStore over the network loader and a
 // decoding thread of its own as its artwork loader. It provides the MediaSource, its MediaHub and
 // MediaProviderStatusState, and is the dispatcher's MediaActionTarget. While wiring it registers the
