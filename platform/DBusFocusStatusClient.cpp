@@ -33,7 +33,8 @@ std::optional<bool> inhibitedValue(const QVariant& value) {
 
 QDBusMessage getInhibitedCall() {
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(DBusFocusStatusClient::serviceName),
-                                                       objectPath, QString::fromLatin1(dbusPropertiesInterface), QStringLiteral("Get"));
+                                                       objectPath, QString::fromLatin1(dbusPropertiesInterface),
+                                                       QStringLiteral("Get"));
     call << QString::fromLatin1(DBusFocusStatusClient::serviceName) << inhibitedProperty;
     return call;
 }

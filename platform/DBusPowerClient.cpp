@@ -58,7 +58,8 @@ bool isCharging(const QVariantMap& properties) {
 
 QDBusMessage getAllCall(const Watched& object) {
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(object.service), QLatin1String(object.path),
-                                                       QLatin1String(dbusPropertiesInterface), QStringLiteral("GetAll"));
+                                                       QLatin1String(dbusPropertiesInterface),
+                                                       QStringLiteral("GetAll"));
     call << QLatin1String(object.interface);
     return call;
 }

@@ -42,7 +42,6 @@ public:
     PowerReading read() const override;
     bool installChangeNotifications() override;
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) override;
-    std::string_view backendName() const override { return "UPower"; }
 
 private Q_SLOTS:
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);

@@ -1,17 +1,27 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QDBusConnection>
+
 #include "platform/WorkspaceClient.h"
-#include "platform/simulated/SimulatedSystem.h"
+#include "platform/WorkspaceEventsClient.h"
 
 namespace nimbrel {
 
-// The workspace of this desktop: links open for real through the desktop's URL handlers, and the
-// default application of a content type is the desktop's (its MIME associations, through GIO); the
-// applications named by bundle identifier are those of the simulated system, since the applications the
-// program talks to exist only there.
+// The workspace of this desktop. Links open through the desktop's URL handlers. An application is the
+// desktop's entry "<identifier>.desktop" in the XDG data folders, found and launched through GIO; it
+// runs while it owns its identifier on the session bus, as the desktop's D-Bus activatable applications
+// do, and launching a running one brings it forward. The default application of a content type is the
+// desktop's (its MIME associations). The application in front is the one the workspace's events name.
+// Main thread only.
 class DesktopWorkspaceClient final : public WorkspaceClient {
 public:
-    explicit DesktopWorkspaceClient(SimulatedSystem& system) : system_(system) {}
+    // `sessionBus` is where running applications are asked after; `events` names the application in
+    // front.
+    DesktopWorkspaceClient(QDBusConnection sessionBus, std::shared_ptr<WorkspaceEventsClient> events);
 
     bool openURL(const std::string& url) override;
     bool isApplicationInstalled(const std::string& bundleIdentifier) const override;
@@ -22,7 +32,8 @@ public:
     std::optional<std::string> frontmostApplication() const override;
 
 private:
-    SimulatedSystem& system_;
+    QDBusConnection sessionBus_;
+    std::shared_ptr<WorkspaceEventsClient> events_;
 };
 
 }  // namespace nimbrel

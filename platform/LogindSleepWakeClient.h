@@ -25,7 +25,6 @@ public:
     explicit LogindSleepWakeClient(QDBusConnection bus);
 
     [[nodiscard]] Subscription observeWakes(std::function<void()> observer) override;
-    std::string_view backendName() const override { return "logind"; }
 
 private Q_SLOTS:
     void prepareForSleep(bool sleeping);

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <optional>
-#include <string_view>
 
 #include "core/concurrency/Subscription.h"
 #include "core/events/ConnectivityContent.h"
@@ -20,8 +19,6 @@ public:
     virtual std::optional<ConnectivityContent> currentPath() const = 0;
     // Called with each new path.
     [[nodiscard]] virtual Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) = 0;
-    // Which backend answers, for the diagnostics report.
-    virtual std::string_view backendName() const = 0;
 };
 
 }  // namespace nimbrel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
 
 #include "core/concurrency/Subscription.h"
 #include "platform/PowerReading.h"
@@ -22,8 +21,6 @@ public:
     virtual bool installChangeNotifications() = 0;
     // Called after the power state may have changed.
     [[nodiscard]] virtual Subscription addChangeObserver(std::function<void()> observer) = 0;
-    // Which backend answers, for the diagnostics report ("UPower", "simulated").
-    virtual std::string_view backendName() const = 0;
 };
 
 }  // namespace nimbrel

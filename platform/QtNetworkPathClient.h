@@ -31,7 +31,8 @@ public:
 
     std::optional<ConnectivityContent> currentPath() const override;
     [[nodiscard]] Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) override;
-    std::string_view backendName() const override { return backendName_; }
+    // The name of Qt's backend, for the diagnostics report.
+    std::string_view backendName() const { return backendName_; }
 
 private:
     explicit QtNetworkPathClient(QNetworkInformation& information);

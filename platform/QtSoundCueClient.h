@@ -24,7 +24,8 @@ public:
 
     bool play(std::string_view cue, double volume) override;
     void stop() override;
-    std::string backendName() const override;
+    // The backend's name for the diagnostics report, with a note while the cues are silent.
+    std::string backendName() const;
 
 private:
     // The cue that plays or played last; replaced by each play, so it follows the default output.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
 
 #include "core/concurrency/Subscription.h"
 
@@ -16,8 +15,6 @@ public:
 
     // Calls `observer` after each wake while the subscription lives.
     [[nodiscard]] virtual Subscription observeWakes(std::function<void()> observer) = 0;
-    // Which backend answers, for the diagnostics report ("logind", "simulated").
-    virtual std::string_view backendName() const = 0;
 
 protected:
     SleepWakeClient() = default;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <string_view>
 
 namespace nimbrel {
@@ -24,9 +23,6 @@ public:
     virtual bool play(std::string_view name, double volume) = 0;
     // Stops the cue that is playing, if any.
     virtual void stop() = 0;
-    // Which backend plays, for the diagnostics report ("QtMultimedia", "simulated"; with a note when
-    // the cues are silent for want of an output device).
-    virtual std::string backendName() const = 0;
 };
 
 }  // namespace nimbrel

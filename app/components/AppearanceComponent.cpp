@@ -5,6 +5,7 @@
 
 #include "app/components/ProvidedComponent.h"
 #include "app/design/AppearanceModel.h"
+#include "platform/SystemAppearanceClientChooser.h"
 
 namespace nimbrel {
 
@@ -26,8 +27,9 @@ private:
 }  // namespace
 
 ComponentFactory appearanceComponent() {
-    return providing<AppearanceModel, AppearanceComponent>(
-        [](AppEnvironment& root) { return std::make_shared<AppearanceModel>(*root.platform().systemAppearance); });
+    return providing<AppearanceModel, AppearanceComponent>([](AppEnvironment& root) {
+        return std::make_shared<AppearanceModel>(*root.clients().obtain<SystemAppearanceClient>());
+    });
 }
 
 }  // namespace nimbrel

@@ -7,6 +7,7 @@
 #include "app/sources/ConnectivitySource.h"
 #include "app/sources/SourceCoordinator.h"
 #include "app/sources/SystemStatusHub.h"
+#include "platform/NetworkPathClientChooser.h"
 
 namespace nimbrel {
 
@@ -34,7 +35,7 @@ ComponentFactory connectivitySourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
         auto source = ConnectivitySource::create(*platform.timeSource, *root.registry().require<SystemStatusHub>(),
-                                                 *platform.networkPath, *platform.mainExecutor);
+                                                 *root.clients().obtain<NetworkPathClient>(), *platform.mainExecutor);
         root.registry().provide<ConnectivitySource>(source);
         return std::make_shared<ConnectivitySourceComponent>(std::move(source), root);
     };

@@ -8,6 +8,8 @@
 #include "app/services/SystemSoundService.h"
 #include "app/sources/FocusSource.h"
 #include "app/sources/SourceCoordinator.h"
+#include "platform/FocusStatusClientChooser.h"
+#include "platform/FocusStoreClientChooser.h"
 
 namespace nimbrel {
 
@@ -46,7 +48,8 @@ ComponentFactory focusSourceComponent() {
     return providing<FocusSource, FocusSourceComponent>([](AppEnvironment& root) {
         const AppEnvironmentPlatform& platform = root.platform();
         return FocusSource::create(*platform.timeSource, root.registry().require<SystemStatusHub>(), platform.files,
-                                   platform.focusStatus, platform.focusStore->homeDirectory(), *platform.mainExecutor);
+                                   root.clients().obtain<FocusStatusClient>(),
+                                   root.clients().obtain<FocusStoreClient>()->homeDirectory(), *platform.mainExecutor);
     });
 }
 

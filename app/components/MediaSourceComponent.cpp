@@ -15,6 +15,9 @@
 #include "app/sources/MediaSource.h"
 #include "app/sources/SourceCoordinator.h"
 #include "platform/SerialThreadExecutor.h"
+#include "platform/WorkspaceClientChooser.h"
+#include "platform/WorkspaceEventsClientChooser.h"
+#include "platform/mpris/MediaPlayerBackend.h"
 
 namespace nimbrel {
 
@@ -47,14 +50,13 @@ public:
         modeObservation_ = root_.store().addModeObserver([source](const HUDMode& mode, bool) {
             if (const auto media = source.lock()) media->noteHUDInteractive(mode.isOpen());
         });
-        if (const auto& events = root_.platform().workspaceEvents) {
-            workspaceObservation_ = events->observe([source](WorkspaceEvent event) {
+        workspaceObservation_ =
+            root_.clients().obtain<WorkspaceEventsClient>()->observe([source](WorkspaceEvent event) {
                 const auto media = source.lock();
                 if (!media) return;
                 if (event == WorkspaceEvent::applicationActivated) media->noteApplicationActivated();
                 if (event == WorkspaceEvent::didWake) media->noteWake();
             });
-        }
         followBusPlayers();
     }
 
@@ -112,12 +114,13 @@ private:
 
 // The simulated system's players, each reached through its scripts on a runner of its own: its scripts
 // run on a new serial thread and answer on the main executor.
-MediaPlayers scriptedPlayers(const AppleScriptEngineFactory& engines, const AppEnvironmentPlatform& platform) {
+MediaPlayers scriptedPlayers(const AppleScriptEngineFactory& engines, WorkspaceClient& workspace,
+                             const AppEnvironmentPlatform& platform) {
     MediaPlayers players;
     for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
         auto runner = std::make_shared<AppleScriptRunner>(engines(player), std::make_shared<SerialThreadExecutor>(),
                                                           *platform.mainExecutor);
-        players.providers.emplace(player, std::make_shared<ScriptedMediaProvider>(player, runner, *platform.workspace));
+        players.providers.emplace(player, std::make_shared<ScriptedMediaProvider>(player, runner, workspace));
         players.runners.push_back(std::move(runner));
     }
     return players;
@@ -141,16 +144,18 @@ MediaPlayers busPlayers(std::shared_ptr<MprisBus> bus, const AppEnvironmentPlatf
 ComponentFactory mediaSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
-        const auto& backend = platform.mediaPlayers.players;
-        MediaPlayers players = std::holds_alternative<std::shared_ptr<MprisBus>>(backend)
-                                   ? busPlayers(std::get<std::shared_ptr<MprisBus>>(backend), platform)
-                                   : scriptedPlayers(std::get<AppleScriptEngineFactory>(backend), platform);
+        const std::shared_ptr<MediaPlayerBackend> backend = root.clients().obtain<MediaPlayerBackend>();
+        const std::shared_ptr<WorkspaceClient> workspace = root.clients().obtain<WorkspaceClient>();
+        MediaPlayers players =
+            std::holds_alternative<std::shared_ptr<MprisBus>>(backend->players)
+                ? busPlayers(std::get<std::shared_ptr<MprisBus>>(backend->players), platform)
+                : scriptedPlayers(std::get<AppleScriptEngineFactory>(backend->players), *workspace, platform);
         // Covers are downloaded on the main thread with the product's hosts, cap and time-outs, and
         // decoded on a thread of their own.
         auto artworkStore = std::make_shared<ArtworkStore>(
             *platform.mainExecutor, std::make_shared<SerialThreadExecutor>(), std::make_shared<ArtworkNetworkLoader>());
-        auto source = MediaSource::create(*platform.timeSource, *platform.mainExecutor, *platform.workspace,
-                                          players.providers, artworkStore);
+        auto source = MediaSource::create(*platform.timeSource, *platform.mainExecutor, *workspace, players.providers,
+                                          artworkStore);
         root.registry().provide<MediaSource>(source);
         root.registry().provide<const MediaHub>(std::shared_ptr<const MediaHub>(source, &source->hub()));
         root.registry().provide<const MediaProviderStatusState>(

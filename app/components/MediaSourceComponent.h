@@ -4,10 +4,10 @@
 
 namespace nimbrel {
 
-// The music players' source: the two players' providers over the platform's players
-// (AppEnvironmentPlatform::mediaPlayers): the MPRIS players of the session bus, asked directly, or the
-// simulated system's, each reached through its scripts on a runner of its own serial thread; and the
-// MediaSource on the program's continuous clock, with an ArtworkStore over the network loader and a
+// The music players' source: the two players' providers over the players it obtains (MediaPlayerBackend):
+// the MPRIS players of the session bus, asked directly, or the simulated system's, each reached through
+// its scripts on a runner of its own serial thread; and the MediaSource on the program's continuous
+// clock, with an ArtworkStore over the network loader and a
 // decoding thread of its own as its artwork loader. It provides the MediaSource, its MediaHub and
 // MediaProviderStatusState, and is the dispatcher's MediaActionTarget. While wiring it registers the
 // source with the coordinator as an ordinary source (it runs while either player is enabled), tells it

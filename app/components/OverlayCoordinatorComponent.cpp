@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/calendar/CalendarHub.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/FrameClock.h"
 #include "app/design/FrameDriver.h"
@@ -13,9 +14,14 @@
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/HUDStore.h"
 #include "app/shell/IslandPanelsController.h"
-#include "app/sources/CalendarHub.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerSource.h"
+#include "platform/AccessibilityAnnouncerChooser.h"
+#include "platform/DisplayNotchClientChooser.h"
+#include "platform/OverlayPanelClientChooser.h"
+#include "platform/PointerClientChooser.h"
+#include "platform/ScrollDeviceClientChooser.h"
+#include "platform/WorkspaceEventsClientChooser.h"
 
 namespace nimbrel {
 
@@ -25,6 +31,12 @@ class OverlayCoordinatorComponent final : public AppComponent, public IslandPane
 public:
     explicit OverlayCoordinatorComponent(AppEnvironment& root)
         : platform_(root.platform()),
+          panels_(root.clients().obtain<OverlayPanelClient>()),
+          pointer_(root.clients().obtain<PointerClient>()),
+          workspaceEvents_(root.clients().obtain<WorkspaceEventsClient>()),
+          announcer_(root.clients().obtain<AccessibilityAnnouncer>()),
+          notches_(root.clients().obtain<DisplayNotchClient>()),
+          scrollDevices_(root.clients().obtain<ScrollDeviceClient>()),
           store_(root.registry().require<HUDStore>()),
           appearance_(root.registry().require<AppearanceModel>()),
           navigation_(root.registry().require<HUDNavigationModel>()),
@@ -48,12 +60,12 @@ public:
             .mainExecutor = *platform.mainExecutor,
             .calendarHub = calendar_.get(),
         };
-        coordinator_ = OverlayCoordinator::create(surfaces, {.panels = *platform.overlayPanels,
-                                                             .pointer = *platform.pointer,
-                                                             .workspace = *platform.workspaceEvents,
-                                                             .announcer = *platform.announcer,
-                                                             .notches = *platform.displayNotches,
-                                                             .scrollDevices = platform.scrollDevices.get()});
+        coordinator_ = OverlayCoordinator::create(surfaces, {.panels = *panels_,
+                                                             .pointer = *pointer_,
+                                                             .workspace = *workspaceEvents_,
+                                                             .announcer = *announcer_,
+                                                             .notches = *notches_,
+                                                             .scrollDevices = scrollDevices_.get()});
     }
 
     std::shared_ptr<OverlayCoordinator> coordinator() const { return coordinator_; }
@@ -73,13 +85,23 @@ public:
     void start() override { coordinator_->start(); }
     void shutdown() override { coordinator_->stop(); }
 
+    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+        input.displayCount = coordinator_->controllers().size();
+        input.notchDetected = coordinator_->carriesNotchedDisplay();
+    }
+
     void rebuild() override { coordinator_->rebuild(); }
-    std::size_t displayCount() const override { return coordinator_->controllers().size(); }
-    bool notchDetected() const override { return coordinator_->carriesNotchedDisplay(); }
 
 private:
     // What the coordinator and its views read, held for as long as they live.
     AppEnvironmentPlatform platform_;
+    std::shared_ptr<OverlayPanelClient> panels_;
+    std::shared_ptr<PointerClient> pointer_;
+    std::shared_ptr<WorkspaceEventsClient> workspaceEvents_;
+    std::shared_ptr<AccessibilityAnnouncer> announcer_;
+    std::shared_ptr<DisplayNotchClient> notches_;
+    // Absent where the devices cannot be described.
+    std::shared_ptr<ScrollDeviceClient> scrollDevices_;
     std::shared_ptr<HUDStore> store_;
     std::shared_ptr<AppearanceModel> appearance_;
     std::shared_ptr<HUDNavigationModel> navigation_;

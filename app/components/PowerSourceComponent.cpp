@@ -9,6 +9,8 @@
 #include "app/sources/PowerSource.h"
 #include "app/sources/SourceCoordinator.h"
 #include "app/sources/SystemStatusHub.h"
+#include "platform/PowerClientChooser.h"
+#include "platform/SleepWakeClientChooser.h"
 
 namespace nimbrel {
 
@@ -47,7 +49,8 @@ ComponentFactory powerSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
         auto source = std::make_shared<PowerSource>(*platform.timeSource, *root.registry().require<SystemStatusHub>(),
-                                                    *platform.power, *platform.sleepWake, *platform.mainExecutor);
+                                                    *root.clients().obtain<PowerClient>(),
+                                                    *root.clients().obtain<SleepWakeClient>(), *platform.mainExecutor);
         root.registry().provide<PowerSource>(source);
         return std::make_shared<PowerSourceComponent>(std::move(source), root);
     };

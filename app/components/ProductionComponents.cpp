@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "app/calendar/CalendarHub.h"
 #include "app/components/AppearanceComponent.h"
 #include "app/components/ConnectivitySourceComponent.h"
 #include "app/components/FocusSourceComponent.h"
@@ -26,15 +27,16 @@
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/NoOpAnalyticsClient.h"
 #include "app/shell/TimerPersistence.h"
-#include "app/sources/CalendarHub.h"
 #include "app/sources/SystemStatusHub.h"
+#include "platform/SoundCueClientChooser.h"
+#include "platform/WorkspaceClientChooser.h"
 
 namespace nimbrel {
 
 ComponentList productionComponents() {
     ComponentList components{
         {ComponentID::dispatcher, providing<ActionDispatcher>([](AppEnvironment& root) {
-             return std::make_shared<ActionDispatcher>(*root.platform().workspace, root.registry());
+             return std::make_shared<ActionDispatcher>(*root.clients().obtain<WorkspaceClient>(), root.registry());
          })},
         // system-control service — comes with system controls and the System page
         // hot-key service — comes with the application services
@@ -42,8 +44,9 @@ ComponentList productionComponents() {
         // release checker — comes with application updates
         // update installer — comes with application updates
         {ComponentID::systemSounds,  // the alert cues of the power and Focus sources
-         providing<SystemSoundService>(
-             [](AppEnvironment& root) { return std::make_shared<SystemSoundService>(*root.platform().soundCues); })},
+         providing<SystemSoundService>([](AppEnvironment& root) {
+             return std::make_shared<SystemSoundService>(*root.clients().obtain<SoundCueClient>());
+         })},
         {ComponentID::analytics,  // nothing records usage events
          providing<AnalyticsClient>([](AppEnvironment&) { return std::make_shared<NoOpAnalyticsClient>(); })},
         // haptics service — comes with the application services

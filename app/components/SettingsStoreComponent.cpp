@@ -26,6 +26,9 @@ public:
         settings_->setOnChange({});
         settings_->flush();
     }
+    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+        input.settingsRecoveredFromCorruption = settings_->recoveredFromCorruption().value();
+    }
 
 private:
     std::shared_ptr<SettingsStore> settings_;

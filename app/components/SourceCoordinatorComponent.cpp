@@ -35,6 +35,9 @@ public:
         coordinator_->reconciliation();
     }
     void shutdown() override { coordinator_->requestStopAll(); }
+    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+        input.capabilities = coordinator_->capabilitiesSnapshot();
+    }
 
 private:
     std::shared_ptr<SourceCoordinator> coordinator_;

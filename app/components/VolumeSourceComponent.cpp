@@ -8,6 +8,9 @@
 #include "app/sources/SourceCoordinator.h"
 #include "app/sources/SystemStatusHub.h"
 #include "app/sources/VolumeSource.h"
+#include "platform/AudioOutputClientChooser.h"
+#include "platform/SleepWakeClientChooser.h"
+#include "platform/SystemAppearanceClientChooser.h"
 
 namespace nimbrel {
 
@@ -18,7 +21,8 @@ public:
     VolumeSourceComponent(std::shared_ptr<VolumeSource> source, AppEnvironment& root)
         : source_(std::move(source)),
           root_(root),
-          wakes_(root.platform().sleepWake->observeWakes([source = source_] { source->rebindAfterWake(); })) {}
+          wakes_(root.clients().obtain<SleepWakeClient>()->observeWakes(
+              [source = source_] { source->rebindAfterWake(); })) {}
 
     void wire() override {
         if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
@@ -47,8 +51,11 @@ ComponentFactory volumeSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
         auto source = VolumeSource::create(
-            *platform.timeSource, root.registry().require<SystemStatusHub>(), platform.audioOutput,
-            [appearance = platform.systemAppearance] { return appearance->operatingSystemVersion().major; },
+            *platform.timeSource, root.registry().require<SystemStatusHub>(),
+            root.clients().obtain<AudioOutputClient>(),
+            [appearance = root.clients().obtain<SystemAppearanceClient>()] {
+                return appearance->operatingSystemVersion().major;
+            },
             *platform.mainExecutor);
         root.registry().provide<VolumeSource>(source);
         auto component = std::make_shared<VolumeSourceComponent>(std::move(source), root);

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/expanded/ContentScale.h"
+#include "app/design/ContentScale.h"
 #include "core/appearance/RGBAColor.h"
 #include "core/events/ConnectivityContent.h"
 

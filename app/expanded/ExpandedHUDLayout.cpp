@@ -1,6 +1,6 @@
 #include "app/expanded/ExpandedHUDLayout.h"
 
-#include "app/expanded/ContentScale.h"
+#include "app/design/ContentScale.h"
 #include "app/expanded/UtilityPageLayout.h"
 #include "core/display/WindowFrameCalculator.h"
 

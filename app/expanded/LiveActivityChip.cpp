@@ -9,12 +9,12 @@
 #include <QPainterPath>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/ContentScale.h"
 #include "app/design/ContinuousRoundedRect.h"
 #include "app/design/MotionTokens.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
-#include "app/expanded/ContentScale.h"
 #include "app/expanded/LiveActivityChipAccessibility.h"
 #include "app/expanded/LiveActivityChipLook.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/expanded/ContentScale.h"
+#include "app/design/ContentScale.h"
 #include "core/appearance/RGBAColor.h"
 
 // What a live-activity chip draws, decided apart from the widget that draws it. `selection` runs from 0 (not selected)

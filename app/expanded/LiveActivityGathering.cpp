@@ -1,6 +1,6 @@
 #include "app/expanded/LiveActivityGathering.h"
 
-#include "app/expanded/CalendarDate.h"
+#include "app/calendar/CalendarDate.h"
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaHub.h"
 #include "core/time/WallClock.h"

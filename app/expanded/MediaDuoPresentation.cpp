@@ -1,14 +1,14 @@
 #include "app/expanded/MediaDuoPresentation.h"
 
+#include "app/calendar/CalendarDate.h"
+#include "app/calendar/CalendarEventColor.h"
+#include "app/calendar/CalendarGlanceFormatter.h"
+#include "app/calendar/CalendarGlancePolicy.h"
+#include "app/calendar/CalendarHub.h"
+#include "app/design/ContentScale.h"
 #include "app/design/HUDPreferencesModel.h"
 #include "app/design/NimbrelLocalization.h"
-#include "app/expanded/CalendarDate.h"
-#include "app/expanded/CalendarEventColor.h"
-#include "app/expanded/CalendarGlanceFormatter.h"
-#include "app/expanded/CalendarGlancePolicy.h"
-#include "app/expanded/ContentScale.h"
 #include "app/expanded/LocalizedFormat.h"
-#include "app/sources/CalendarHub.h"
 #include "core/time/WallClock.h"
 
 namespace nimbrel {

@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/calendar/CalendarDate.h"
+#include "app/calendar/CalendarGlanceView.h"
+#include "app/calendar/CalendarHub.h"
+#include "app/calendar/CurrentCalendar.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/HUDPreferencesModel.h"
@@ -13,15 +17,11 @@
 #include "app/design/ScaledFont.h"
 #include "app/design/WholePoints.h"
 #include "app/expanded/BareLayout.h"
-#include "app/expanded/CalendarDate.h"
-#include "app/expanded/CalendarGlanceView.h"
-#include "app/expanded/CurrentCalendar.h"
 #include "app/expanded/MediaDuoEmptyStateView.h"
 #include "app/expanded/MediaDuoEventRowView.h"
 #include "app/expanded/MediaView.h"
 #include "app/expanded/PeriodicTickSource.h"
 #include "app/shell/ActionDispatcher.h"
-#include "app/sources/CalendarHub.h"
 #include "core/time/WallClock.h"
 
 namespace nimbrel {

@@ -6,12 +6,12 @@
 #include <QPainter>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/ContentScale.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
-#include "app/expanded/ContentScale.h"
 #include "app/expanded/MediaSlowActionDelay.h"
 
 namespace nimbrel {

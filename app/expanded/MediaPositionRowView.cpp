@@ -5,11 +5,11 @@
 #include <QHBoxLayout>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/ContentScale.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
-#include "app/expanded/ContentScale.h"
 #include "app/expanded/MediaCardPresentation.h"
 #include "app/expanded/ScrubBar.h"
 

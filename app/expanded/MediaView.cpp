@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/ContentScale.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/MarqueeText.h"
 #include "app/design/NimbrelLocalization.h"
@@ -19,7 +20,6 @@
 #include "app/design/SymbolImage.h"
 #include "app/design/WholePoints.h"
 #include "app/expanded/BareLayout.h"
-#include "app/expanded/ContentScale.h"
 #include "app/expanded/MediaArtworkView.h"
 #include "app/expanded/MediaCardAccessibility.h"
 #include "app/expanded/MediaElidedLabel.h"

@@ -7,8 +7,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include "app/calendar/CalendarDate.h"
 #include "app/design/NimbrelLocalization.h"
-#include "app/expanded/CalendarDate.h"
 #include "app/expanded/ConnectivityPresentation.h"
 #include "app/expanded/DurationFormatting.h"
 #include "app/expanded/LocalizedFormat.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/expanded/ContentScale.h"
+#include "app/design/ContentScale.h"
 #include "core/events/HUDContent.h"
 
 namespace nimbrel::ModuleRowLayout {

@@ -8,10 +8,10 @@
 #include <QTextLayout>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/ContentScale.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
-#include "app/expanded/ContentScale.h"
 
 namespace nimbrel {
 namespace {

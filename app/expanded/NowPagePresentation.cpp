@@ -2,10 +2,10 @@
 
 #include <variant>
 
+#include "app/calendar/CalendarHub.h"
 #include "app/expanded/LiveActivityGathering.h"
 #include "app/expanded/LiveActivityPresentation.h"
 #include "app/shell/HUDStore.h"
-#include "app/sources/CalendarHub.h"
 
 namespace nimbrel {
 

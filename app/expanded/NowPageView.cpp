@@ -4,6 +4,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/calendar/CalendarHub.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/HUDNavigationModel.h"
 #include "app/expanded/ExpandedPageFactory.h"
@@ -11,7 +12,6 @@
 #include "app/expanded/ModuleViewFactory.h"
 #include "app/expanded/TransientStatusRowView.h"
 #include "app/shell/HUDStore.h"
-#include "app/sources/CalendarHub.h"
 
 namespace nimbrel {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/design/ContentScale.h"
 #include "app/design/MotionTokens.h"
-#include "app/expanded/ContentScale.h"
 #include "app/expanded/HUDBarLook.h"
 
 namespace nimbrel::ScrubBarLook {

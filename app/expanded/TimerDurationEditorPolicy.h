@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/expanded/ContentScale.h"
+#include "app/design/ContentScale.h"
 #include "core/time/Duration.h"
 
 namespace nimbrel::TimerDurationEditorPolicy {

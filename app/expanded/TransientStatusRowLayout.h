@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/expanded/ContentScale.h"
+#include "app/design/ContentScale.h"
 
 namespace nimbrel {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/expanded/ContentScale.h"
+#include "app/design/ContentScale.h"
 
 namespace nimbrel::UtilityPageLayout {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "app/expanded/ContentScale.h"
+#include "app/design/ContentScale.h"
 #include "app/expanded/ModuleElementView.h"
 #include "core/appearance/RGBAColor.h"
 #include "core/events/HUDActionKind.h"

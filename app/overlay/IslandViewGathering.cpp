@@ -1,7 +1,7 @@
 #include "app/overlay/IslandViewGathering.h"
 
+#include "app/calendar/CalendarDate.h"
 #include "app/design/HUDPreferencesModel.h"
-#include "app/expanded/CalendarDate.h"
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerHub.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/expanded/CalendarDate.h"
+#include "app/calendar/CalendarDate.h"
 
 namespace nimbrel {
 

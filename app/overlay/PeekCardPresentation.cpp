@@ -1,6 +1,6 @@
 #include "app/overlay/PeekCardPresentation.h"
 
-#include "app/expanded/ContentScale.h"
+#include "app/design/ContentScale.h"
 #include "core/display/WindowFrameCalculator.h"
 
 namespace nimbrel::PeekCardPresentation {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/shell/DiagnosticsReportInput.h"
 #include "core/settings/SettingsSchema.h"
 
 namespace nimbrel {
@@ -33,6 +34,9 @@ public:
     virtual void start() {}
     // Once, when the program quits; the root is already marked as shutting down.
     virtual void shutdown() {}
+    // Writes into the diagnostics report's snapshot the fields this component knows; called on every
+    // component, in the order of ComponentID, each time a report is made.
+    virtual void fillDiagnostics(DiagnosticsReportInput&) const {}
 };
 
 }  // namespace nimbrel

@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/ClipboardWriterChooser.h"
+#include "platform/SystemAppearanceClientChooser.h"
+
 namespace nimbrel {
 
 std::shared_ptr<AppEnvironment> AppEnvironment::create(AppEnvironmentPlatform platform,
@@ -16,7 +19,9 @@ std::shared_ptr<AppEnvironment> AppEnvironment::create(AppEnvironmentPlatform pl
 }
 
 AppEnvironment::AppEnvironment(Passkey, AppEnvironmentPlatform platform)
-    : platform_(std::move(platform)), macOSMajorVersion_(platform_.systemAppearance->operatingSystemVersion().major) {}
+    : platform_(std::move(platform)),
+      macOSMajorVersion_(clients().obtain<SystemAppearanceClient>()->operatingSystemVersion().major),
+      clipboard_(clients().obtain<ClipboardWriter>()) {}
 
 AppEnvironment::~AppEnvironment() = default;
 

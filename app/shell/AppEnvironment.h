@@ -25,6 +25,7 @@
 #include "core/events/PresentationPolicy.h"
 #include "core/events/SerialEventRouter.h"
 #include "core/settings/SettingsSchema.h"
+#include "platform/ClipboardWriter.h"
 
 namespace nimbrel {
 
@@ -117,6 +118,8 @@ public:
     // --- Components --------------------------------------------------------------------------------------
 
     const AppEnvironmentPlatform& platform() const { return platform_; }
+    // The clients of the system's facilities; a component obtains those it uses while it is built.
+    ClientSet& clients() { return *platform_.clients; }
     // What the components provide to each other.
     ComponentRegistry& registry() { return registry_; }
     TimeSource& timeSource() { return *platform_.timeSource; }
@@ -170,6 +173,8 @@ private:
 
     AppEnvironmentPlatform platform_;
     int macOSMajorVersion_;
+    // Where the diagnostics report is copied to.
+    std::shared_ptr<ClipboardWriter> clipboard_;
     // Declared before the components, which keep references to it.
     ComponentRegistry registry_;
     // By ComponentID; released in the reverse order of building.

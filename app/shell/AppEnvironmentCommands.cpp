@@ -9,7 +9,6 @@
 #include "app/shell/BrandConfig.h"
 #include "app/shell/DiagnosticsReport.h"
 #include "app/shell/IslandPanelsController.h"
-#include "app/shell/SourceCapabilitiesReader.h"
 #include "core/events/MessageContent.h"
 
 namespace nimbrel {
@@ -104,41 +103,31 @@ void AppEnvironment::copyDiagnosticsReport() {
         if (!environment || environment->isShuttingDown_) {
             return;
         }
-        environment->diagnosticsCopySucceeded_.set(environment->platform_.clipboard->copyPlainText(report));
+        environment->diagnosticsCopySucceeded_.set(environment->clipboard_->copyPlainText(report));
     });
 }
 
 DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const {
     const SettingsSchema& settings = document();
-    // Fields whose component does not exist keep the input's defaults.
+    // The root's own fields and the settings; fields no component fills keep the input's defaults.
     DiagnosticsReportInput input;
-    if (const auto sources = registry_.lookup<SourceCapabilitiesReader>()) {
-        input.capabilities = sources->capabilitiesSnapshot();
-    }
     input.routerDiagnostics = routerDiagnostics;
     input.launchAtLoginDesired = settings.general.launchAtLoginDesired;
     input.hudEnabled = hudRuntimeEnabled_.value();
     input.safeMode = safeMode_.value();
     input.displayPolicy = settings.displays.policy;
-    if (const auto panels = registry_.lookup<IslandPanelsController>()) {
-        input.displayCount = panels->displayCount();
-        input.notchDetected = panels->notchDetected();
-    }
     input.lockWidgetEnabled = settings.general.lockScreenWidgetEnabled;
-    input.settingsRecoveredFromCorruption = settings_->recoveredFromCorruption().value();
     input.installationKind = classifyInstallation(platform_.programLocation);
     input.lockCompatibilityRequested = settings.appearance.lockScreenUsesPrivateSpace;
     input.islandNotificationsPaused = islandNotificationsPaused();
     input.systemIntegration = settings.notifications.systemIntegration;
     input.macOSMajorVersion = macOSMajorVersion_;
-    input.facilityBackends = {
-        {"audio output", platform_.audioOutputBackend},
-        {"sounds", platform_.soundCues->backendName()},
-        {"power", std::string(platform_.power->backendName())},
-        {"wake", std::string(platform_.sleepWake->backendName())},
-        {"network", std::string(platform_.networkPath->backendName())},
-        {"media players", platform_.mediaPlayers.name},
-    };
+    for (const auto& component : components_) {
+        if (component) {
+            component->fillDiagnostics(input);
+        }
+    }
+    input.facilityBackends = platform_.clients->backends();
     return input;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
 namespace nimbrel {
 
 // The island's panels on the displays, as the root's commands reach them: turning the island on again
@@ -13,11 +11,6 @@ public:
     // Builds the island's panels on the chosen displays and activates the store, or deactivates it when
     // no display shows the island.
     virtual void rebuild() = 0;
-
-    // For the diagnostics report: how many displays carry the island, and whether one of them has a
-    // camera housing.
-    virtual std::size_t displayCount() const = 0;
-    virtual bool notchDetected() const = 0;
 };
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/ClientSet.h"
 #include "platform/simulated/SimulatedAppleScriptEngine.h"
 
 namespace nimbrel {
@@ -20,6 +21,14 @@ MediaPlayerBackend chooseMediaPlayerBackend(SimulatedSystem& system, TimeSource&
         return std::make_shared<SimulatedAppleScriptEngine>(system, time, timeExecutor);
     };
     return {std::move(engines), MediaPlayerBackend::simulatedName};
+}
+
+ClientChoice<MediaPlayerBackend> ClientChooser<MediaPlayerBackend>::choose(ClientSet& clients) {
+    const ClientContext& context = clients.context();
+    auto backend = std::make_shared<MediaPlayerBackend>(
+        chooseMediaPlayerBackend(context.system, *context.timeSource, context.mainExecutor, context.simulatedRun));
+    std::string name = backend->name;
+    return {std::move(backend), std::move(name)};
 }
 
 }  // namespace nimbrel

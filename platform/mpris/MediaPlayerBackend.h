@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include <QDBusConnection>
@@ -12,10 +13,12 @@
 #include "core/events/MediaProviderID.h"
 #include "core/time/TimeSource.h"
 #include "platform/AppleScriptEngine.h"
+#include "platform/ClientChooser.h"
 #include "platform/mpris/MprisBus.h"
-#include "platform/simulated/SimulatedSystem.h"
 
 namespace nimbrel {
+
+class SimulatedSystem;
 
 // Makes the engine of one scripted player's runner; each runner gets its own, since an engine is used
 // from one runner's executor at a time.
@@ -40,5 +43,12 @@ struct MediaPlayerBackend {
 MediaPlayerBackend chooseMediaPlayerBackend(SimulatedSystem& system, TimeSource& time,
                                             std::shared_ptr<Executor> timeExecutor, bool simulatedRun,
                                             std::optional<QDBusConnection> bus = std::nullopt);
+
+// The media source's players: chooseMediaPlayerBackend on the program's continuous clock.
+template <>
+struct ClientChooser<MediaPlayerBackend> {
+    static constexpr std::string_view facility = "media players";
+    static ClientChoice<MediaPlayerBackend> choose(ClientSet& clients);
+};
 
 }  // namespace nimbrel

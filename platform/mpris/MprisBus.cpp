@@ -9,13 +9,14 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "platform/DBusProperties.h"
+
 namespace nimbrel {
 
 namespace {
 
 const QString busService = QStringLiteral("org.freedesktop.DBus");
 const QString busPath = QStringLiteral("/org/freedesktop/DBus");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 // More player names than any desktop has; those past it are not followed.
 constexpr std::size_t maximumPlayerNames = 64;
 
@@ -69,9 +70,7 @@ private:
 }  // namespace
 
 MprisBus::MprisBus(QDBusConnection bus, std::chrono::milliseconds callTimeout)
-    : bus_(std::move(bus)),
-      callTimeout_(callTimeout),
-      watcher_(new QDBusServiceWatcher(this)) {
+    : bus_(std::move(bus)), callTimeout_(callTimeout), watcher_(new QDBusServiceWatcher(this)) {
     watcher_->setConnection(bus_);
     watcher_->setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, &MprisBus::ownerChanged);
@@ -107,10 +106,12 @@ void MprisBus::connectSignals(bool connect) {
     const QString player = QLatin1String(playerInterface);
     const char* const slot = SLOT(heardPlayer(QDBusMessage));
     if (connect) {
-        bus_.connect(QString(), path, propertiesInterface, QStringLiteral("PropertiesChanged"), this, slot);
+        bus_.connect(QString(), path, QString::fromLatin1(dbusPropertiesInterface), QStringLiteral("PropertiesChanged"),
+                     this, slot);
         bus_.connect(QString(), path, player, QStringLiteral("Seeked"), this, slot);
     } else {
-        bus_.disconnect(QString(), path, propertiesInterface, QStringLiteral("PropertiesChanged"), this, slot);
+        bus_.disconnect(QString(), path, QString::fromLatin1(dbusPropertiesInterface),
+                        QStringLiteral("PropertiesChanged"), this, slot);
         bus_.disconnect(QString(), path, player, QStringLiteral("Seeked"), this, slot);
     }
 }

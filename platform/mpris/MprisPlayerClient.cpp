@@ -9,6 +9,7 @@
 #include <QDBusVariant>
 
 #include "platform/ArtworkByteLimit.h"
+#include "platform/DBusProperties.h"
 #include "platform/mpris/MprisPlayerProperties.h"
 
 namespace nimbrel {
@@ -52,7 +53,7 @@ QDBusMessage playerCall(const QString& name, const QString& interface, const QSt
 }
 
 QDBusMessage propertiesCall(const QString& name, const QString& method) {
-    QDBusMessage call = playerCall(name, QStringLiteral("org.freedesktop.DBus.Properties"), method);
+    QDBusMessage call = playerCall(name, QString::fromLatin1(dbusPropertiesInterface), method);
     call << QLatin1String(MprisBus::playerInterface);
     return call;
 }
@@ -206,8 +207,8 @@ std::optional<QDBusMessage> command(const MediaAction& action, const Reading& re
     return std::nullopt;
 }
 
-void runCommand(const Player& player, const MediaAction& action, const Reading& reading,
-                const std::stop_token& token, MprisPlayerClient::Completion<MediaActionResult> done) {
+void runCommand(const Player& player, const MediaAction& action, const Reading& reading, const std::stop_token& token,
+                MprisPlayerClient::Completion<MediaActionResult> done) {
     const std::optional<QDBusMessage> call = command(action, reading);
     if (!call) {
         done(MediaActionResult::failed);
@@ -252,8 +253,8 @@ bool MprisPlayerClient::isInstalled() const {
 }
 
 void MprisPlayerClient::fetchSnapshot(const std::stop_token& token, Completion<MediaFetchResult> done) const {
-    const MediaContent::Provider provider =
-        player_.id == MediaProviderID::spotify ? MediaContent::Provider::spotify : MediaContent::Provider::appleMusic;
+    const MediaContent::Provider provider = player_.id == MediaProviderID::spotify ? MediaContent::Provider::spotify
+                                                                                   : MediaContent::Provider::appleMusic;
     choose(player_, token, [provider, done = std::move(done)](const Choice& choice) {
         if (const auto* reading = std::get_if<Reading>(&choice)) {
             done(MprisPlayerProperties::fetchResult(reading->properties, provider));
@@ -302,8 +303,8 @@ void MprisPlayerClient::fetchArtworkData(const std::stop_token& token,
                                          Completion<std::optional<std::string>> done) const {
     choose(player_, token, [files = player_.files, done = std::move(done)](const Choice& choice) {
         const auto* reading = std::get_if<Reading>(&choice);
-        const std::optional<std::string> file =
-            reading ? MprisPlayerProperties::artworkFile(reading->properties) : std::nullopt;
+        const std::optional<std::string> file = reading ? MprisPlayerProperties::artworkFile(reading->properties)
+                                                        : std::nullopt;
         if (!file) {
             done(std::nullopt);
             return;

@@ -21,7 +21,6 @@ public:
 
     std::optional<ConnectivityContent> currentPath() const override;
     [[nodiscard]] Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) override;
-    std::string_view backendName() const override { return "simulated"; }
 
 private:
     SimulatedSystem& system_;

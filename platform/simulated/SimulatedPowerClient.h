@@ -23,7 +23,6 @@ public:
     PowerReading read() const override;
     bool installChangeNotifications() override { return true; }
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) override;
-    std::string_view backendName() const override { return "simulated"; }
 
 private:
     SimulatedSystem& system_;

@@ -20,7 +20,6 @@ public:
     SimulatedSleepWakeClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor);
 
     [[nodiscard]] Subscription observeWakes(std::function<void()> observer) override;
-    std::string_view backendName() const override { return "simulated"; }
 
 private:
     ObserverList<void()> observers_;

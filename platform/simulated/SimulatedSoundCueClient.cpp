@@ -1,5 +1,7 @@
 #include "platform/simulated/SimulatedSoundCueClient.h"
 
+#include <string>
+
 namespace nimbrel {
 
 bool SimulatedSoundCueClient::play(std::string_view name, double) {

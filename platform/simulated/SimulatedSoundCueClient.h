@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "platform/SoundCueClient.h"
@@ -17,7 +16,6 @@ public:
     bool play(std::string_view name, double volume) override;
     // A simulated cue ends at once; nothing is left to stop.
     void stop() override {}
-    std::string backendName() const override { return "simulated"; }
 
 private:
     SimulatedSystem& system_;

@@ -23,7 +23,6 @@ public:
     Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) override {
         return observers_.add(std::move(observer));
     }
-    std::string_view backendName() const override { return "fake"; }
 
 private:
     ObserverList<void(const ConnectivityContent&)> observers_;

@@ -30,7 +30,6 @@ public:
     Subscription addChangeObserver(std::function<void()> observer) override {
         return changeObservers_.add(std::move(observer));
     }
-    std::string_view backendName() const override { return "fake"; }
 
 private:
     ObserverList<void()> changeObservers_;

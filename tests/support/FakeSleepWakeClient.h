@@ -16,7 +16,6 @@ public:
     [[nodiscard]] Subscription observeWakes(std::function<void()> observer) override {
         return observers_.add(std::move(observer));
     }
-    std::string_view backendName() const override { return "fake"; }
 
 private:
     ObserverList<void()> observers_;

@@ -21,7 +21,6 @@ public:
         return isKnownCue(name) && !missing.contains(name);
     }
     void stop() override { calls.emplace_back("stop"); }
-    std::string backendName() const override { return "recording"; }
 };
 
 }  // namespace nimbrel::testing_support

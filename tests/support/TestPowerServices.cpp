@@ -6,7 +6,7 @@ namespace nimbrel::testing_support {
 
 namespace {
 
-const QString devicePath = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
+const QString displayDevicePath = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
 const QString upowerPath = QStringLiteral("/org/freedesktop/UPower");
 const QString profilesPath = QStringLiteral("/net/hadess/PowerProfiles");
 
@@ -15,7 +15,7 @@ const QString profilesPath = QStringLiteral("/net/hadess/PowerProfiles");
 TestPowerServices::TestPowerServices(QDBusConnection bus)
     : connection(std::move(bus)),
       device{connection,
-             devicePath,
+             displayDevicePath,
              QStringLiteral("org.freedesktop.UPower.Device"),
              {{QStringLiteral("IsPresent"), true},
               {QStringLiteral("Percentage"), 64.0},
@@ -29,7 +29,7 @@ TestPowerServices::TestPowerServices(QDBusConnection bus)
         object->moveToThread(&thread_);
     }
     thread_.start();
-    serving_ = connection.registerVirtualObject(devicePath, &device) &&
+    serving_ = connection.registerVirtualObject(displayDevicePath, &device) &&
                connection.registerVirtualObject(upowerPath, &upower) &&
                connection.registerVirtualObject(profilesPath, &profiles) &&
                connection.registerService(QLatin1String(upowerService)) &&

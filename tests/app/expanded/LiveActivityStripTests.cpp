@@ -7,12 +7,12 @@
 
 #include <QAccessible>
 
+#include "app/calendar/CalendarHub.h"
 #include "app/design/HUDNavigationModel.h"
 #include "app/expanded/LiveActivityChip.h"
 #include "app/expanded/LiveActivityGathering.h"
 #include "app/expanded/NowPagePresentation.h"
 #include "app/shell/HUDStore.h"
-#include "app/sources/CalendarHub.h"
 #include "app/sources/MediaHub.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/EventRouter.h"

@@ -9,9 +9,9 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
+#include "app/calendar/CalendarDate.h"
+#include "app/calendar/CalendarEventColor.h"
 #include "app/design/DesignTokens.h"
-#include "app/expanded/CalendarDate.h"
-#include "app/expanded/CalendarEventColor.h"
 #include "app/expanded/MediaDuoPresentation.h"
 #include "tests/support/CaseName.h"
 

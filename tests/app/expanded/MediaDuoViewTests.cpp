@@ -11,16 +11,17 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "app/calendar/CalendarDate.h"
+#include "app/calendar/CalendarGlanceView.h"
+#include "app/calendar/CalendarHub.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/HUDPreferencesModel.h"
-#include "app/expanded/CalendarGlanceView.h"
 #include "app/expanded/MediaDuoEmptyStateView.h"
 #include "app/expanded/MediaDuoEventRowView.h"
 #include "app/expanded/MediaDuoView.h"
 #include "app/expanded/MediaView.h"
 #include "app/expanded/NowPageView.h"
 #include "app/shell/ActionDispatcher.h"
-#include "app/sources/CalendarHub.h"
 #include "app/sources/MediaHub.h"
 #include "core/settings/SettingsSchema.h"
 #include "tests/app/expanded/ExpandedEnvironmentFixture.h"

@@ -8,8 +8,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include "app/calendar/CalendarDate.h"
 #include "app/design/SymbolCatalogue.h"
-#include "app/expanded/CalendarDate.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/EventBuilder.h"
 #include "tests/support/QtApplication.h"

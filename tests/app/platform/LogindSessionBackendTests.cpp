@@ -103,7 +103,6 @@ TEST_F(LogindSessionBackendTest, OnlyTheEndOfASleepIsAWake) {
     manager.sendPrepareForSleep(true);
     manager.sendPrepareForSleep(false);
     ASSERT_TRUE(processEventsUntil([&] { return wakes == 2; }));
-    EXPECT_EQ(sleepWake.backendName(), "logind");
     EXPECT_FALSE(LogindSleepWakeClient::isAvailable(QDBusConnection(QStringLiteral("never connected"))));
 }
 

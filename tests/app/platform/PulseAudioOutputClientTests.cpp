@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioOutputBackend.h"
+#include "platform/AudioOutputClientChooser.h"
+#include "platform/ClientSet.h"
 #include "platform/QtMainExecutor.h"
+#include "platform/simulated/SimulatedSystem.h"
 #include "tests/app/platform/TestSoundServer.h"
 #include "tests/support/QtApplication.h"
 
@@ -157,13 +159,15 @@ TEST_F(PulseAudioOutputClientTest, StartingWithoutAServerReportsNoOutputFirst) {
 }
 
 TEST_F(PulseAudioOutputClientTest, TheBackendIsTheServerOnlyWhenItAcceptsTheConnection) {
+    using Chooser = ClientChooser<AudioOutputClient>;
     SimulatedSystem system;
-    EXPECT_EQ(chooseAudioOutputBackend(system, mainExecutor, false, server.address()).name, "PulseAudio");
-    EXPECT_EQ(chooseAudioOutputBackend(system, mainExecutor, true, server.address()).name, "simulated")
-        << "a simulated run";
+    ClientSet desktopRun(ClientContext{.system = system, .mainExecutor = mainExecutor});
+    ClientSet simulatedRun(ClientContext{.system = system, .simulatedRun = true, .mainExecutor = mainExecutor});
+    EXPECT_EQ(Chooser::choose(desktopRun, server.address()).backendName(), "PulseAudio");
+    EXPECT_EQ(Chooser::choose(simulatedRun, server.address()).backendName(), "simulated") << "a simulated run";
     server.kill();
-    const AudioOutputBackend absent = chooseAudioOutputBackend(system, mainExecutor, false, server.address());
-    EXPECT_EQ(absent.name, "simulated");
+    const ClientChoice<AudioOutputClient> absent = Chooser::choose(desktopRun, server.address());
+    EXPECT_EQ(absent.backendName(), "simulated");
     ASSERT_NE(absent.client, nullptr);
 }
 

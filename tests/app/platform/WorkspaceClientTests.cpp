@@ -3,11 +3,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include <QByteArray>
+#include <QDBusConnection>
 
 #include "platform/DesktopWorkspaceClient.h"
+#include "tests/support/FakeWorkspaceEventsClient.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 #include "tests/support/ScratchFolder.h"
@@ -33,23 +38,6 @@ TEST(WorkspaceClient, HandsOnOnlyWellFormedAbsoluteURLs) {
     for (const auto& [url, accepted] : cases) {
         EXPECT_EQ(WorkspaceClient::isAbsoluteURL(url), accepted) << url;
     }
-}
-
-TEST(DesktopWorkspaceClient, FindsOpensAndActivatesApplicationsInTheSimulatedSystem) {
-    SimulatedSystem system;
-    system.update([](SimulatedSystemState& state) { state.applications.installed = {"com.apple.iCal"}; });
-    DesktopWorkspaceClient workspace(system);
-
-    EXPECT_FALSE(workspace.isApplicationInstalled("com.apple.Music"));
-    workspace.openApplication("com.apple.Music");
-    EXPECT_EQ(workspace.frontmostApplication(), std::nullopt) << "an application that is not installed stays closed";
-    EXPECT_FALSE(workspace.activateApplication("com.apple.iCal"));
-
-    workspace.openApplication("com.apple.iCal");
-    EXPECT_EQ(workspace.frontmostApplication(), "com.apple.iCal");
-    system.update([](SimulatedSystemState& state) { state.applications.frontmost.reset(); });
-    EXPECT_TRUE(workspace.activateApplication("com.apple.iCal"));
-    EXPECT_EQ(system.state().applications.frontmost, "com.apple.iCal");
 }
 
 TEST(RecordingWorkspaceClient, RecordsEveryRequestInOrder) {
@@ -99,32 +87,97 @@ private:
     bool wasSet_;
 };
 
-// The desktop's calendar is the default application of "text/calendar" in its MIME associations: here a
-// desktop entry of our own, in folders that stand in for the user's and the system's.
-TEST(DesktopWorkspaceClient, LaunchesTheDesktopsDefaultApplicationOfAContentType) {
-    const testing_support::ScratchFolder folder;
-    const std::filesystem::path data = folder / "data";
-    const std::filesystem::path config = folder / "config";
-    const std::filesystem::path launched = folder / "launched";
-    std::filesystem::create_directories(data / "applications");
-    std::filesystem::create_directories(config);
-    std::ofstream(data / "applications" / "nimbrel-test-calendar.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Test calendar\nExec=/usr/bin/touch " << launched.string()
-        << "\nMimeType=text/calendar;\n";
-    std::ofstream(config / "mimeapps.list") << "[Default Applications]\ntext/calendar=nimbrel-test-calendar.desktop\n";
-    const EnvironmentOverride dataHome("XDG_DATA_HOME", data);
-    const EnvironmentOverride dataDirs("XDG_DATA_DIRS", data);
-    const EnvironmentOverride configHome("XDG_CONFIG_HOME", config);
-    const EnvironmentOverride configDirs("XDG_CONFIG_DIRS", config);
-    SimulatedSystem system;
-    DesktopWorkspaceClient workspace(system);
+// A desktop of the test's own: its application entries and MIME associations in folders that stand in
+// for the user's and the system's, written once per process before GIO first reads them (it keeps the
+// folders it read), and a session bus where running applications own their names. Each entry's launch
+// creates its file in `launches`.
+class DesktopWorkspaceClientTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        qtApplication();
+        desktop = std::make_unique<Desktop>();
+        std::filesystem::create_directories(desktop->data / "applications");
+        std::filesystem::create_directories(desktop->config);
+        std::filesystem::create_directories(launches());
+        install("nimbrel-test-calendar", "text/calendar;");
+        install("org.example.Editor", "");
+        std::ofstream(desktop->config / "mimeapps.list")
+            << "[Default Applications]\ntext/calendar=nimbrel-test-calendar.desktop\n";
+    }
+    static void TearDownTestSuite() { desktop.reset(); }
 
+    DesktopWorkspaceClientTest() {
+        std::filesystem::remove_all(launches());
+        std::filesystem::create_directories(launches());
+    }
+
+    static std::filesystem::path launches() { return desktop->folder / "launches"; }
+
+    static bool launched(const std::string& identifier) {
+        const std::filesystem::path file = launches() / identifier;
+        for (int wait = 0; wait < 200 && !std::filesystem::exists(file); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return std::filesystem::exists(file);
+    }
+
+    struct Desktop {
+        const testing_support::ScratchFolder folder;
+        const std::filesystem::path data = folder / "data";
+        const std::filesystem::path config = folder / "config";
+        const EnvironmentOverride dataHome{"XDG_DATA_HOME", data};
+        const EnvironmentOverride dataDirs{"XDG_DATA_DIRS", data};
+        const EnvironmentOverride configHome{"XDG_CONFIG_HOME", config};
+        const EnvironmentOverride configDirs{"XDG_CONFIG_DIRS", config};
+    };
+    static inline std::unique_ptr<Desktop> desktop;
+
+    testing_support::PrivateBus bus;
+    std::shared_ptr<testing_support::FakeWorkspaceEventsClient> events =
+        std::make_shared<testing_support::FakeWorkspaceEventsClient>();
+    DesktopWorkspaceClient workspace{bus.connect(QStringLiteral("workspace")), events};
+
+private:
+    static void install(const std::string& identifier, const std::string& mimeTypes) {
+        std::ofstream(desktop->data / "applications" / (identifier + ".desktop"))
+            << "[Desktop Entry]\nType=Application\nName=" << identifier << "\nExec=/usr/bin/touch "
+            << (launches() / identifier).string() << "\nMimeType=" << mimeTypes << "\n";
+    }
+};
+
+// The desktop's calendar is the default application of "text/calendar" in its MIME associations.
+TEST_F(DesktopWorkspaceClientTest, LaunchesTheDesktopsDefaultApplicationOfAContentType) {
     EXPECT_FALSE(workspace.openDefaultApplication("application/x-nimbrel-unknown"));
     ASSERT_TRUE(workspace.openDefaultApplication("text/calendar"));
-    for (int wait = 0; wait < 100 && !std::filesystem::exists(launched); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(launched("nimbrel-test-calendar"));
+}
+
+TEST_F(DesktopWorkspaceClientTest, FindsAndOpensTheDesktopsApplicationsByTheirEntries) {
+    EXPECT_TRUE(workspace.isApplicationInstalled("org.example.Editor"));
+    for (const std::string& absent :
+         {std::string("org.example.Missing"), std::string(), std::string("../applications/org.example.Editor"),
+          std::string("org.example.Editor\0x", 20)}) {
+        EXPECT_FALSE(workspace.isApplicationInstalled(absent)) << absent;
+        workspace.openApplication(absent);
     }
-    EXPECT_TRUE(std::filesystem::exists(launched));
+    workspace.openApplication("org.example.Editor");
+    EXPECT_TRUE(launched("org.example.Editor"));
+}
+
+// An application runs while it owns its identifier on the session bus; only a running one is activated.
+TEST_F(DesktopWorkspaceClientTest, AnApplicationRunsWhileItOwnsItsNameAndOnlyThenIsActivated) {
+    EXPECT_FALSE(workspace.isApplicationRunning("org.example.Editor"));
+    EXPECT_FALSE(workspace.activateApplication("org.example.Editor"));
+
+    QDBusConnection editor = bus.connect(QStringLiteral("editor"));
+    ASSERT_TRUE(editor.registerService(QStringLiteral("org.example.Editor")));
+    EXPECT_TRUE(workspace.isApplicationRunning("org.example.Editor"));
+    EXPECT_FALSE(workspace.isApplicationRunning("not a bus name"));
+    EXPECT_TRUE(workspace.activateApplication("org.example.Editor"));
+    EXPECT_TRUE(launched("org.example.Editor"));
+
+    events->frontmost = "org.example.Editor";
+    EXPECT_EQ(workspace.frontmostApplication(), "org.example.Editor") << "the one the workspace's events name";
 }
 
 }  // namespace

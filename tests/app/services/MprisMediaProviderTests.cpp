@@ -71,7 +71,8 @@ protected:
     // has been handled.
     void roundTrip() {
         bool answered = false;
-        mpris->call(MprisBus::busCall("GetId"), {}, [&answered](const std::optional<QDBusMessage>&) { answered = true; });
+        mpris->call(MprisBus::busCall("GetId"), {},
+                    [&answered](const std::optional<QDBusMessage>&) { answered = true; });
         EXPECT_TRUE(processEventsUntil([&] { return answered; }));
     }
 
@@ -289,18 +290,15 @@ TEST_F(MprisMediaProviderTest, ReadsCoverArtOnlyFromABoundedRegularLocalFile) {
     EXPECT_EQ(musicArtwork(), "PNG");
 
     vlc->properties = player("Playing", "Song", "/t/1");
-    EXPECT_EQ(musicArtwork(), std::nullopt)
-        << "remote art is the pipeline's to download";
+    EXPECT_EQ(musicArtwork(), std::nullopt) << "remote art is the pipeline's to download";
     std::filesystem::resize_file(folder / "cover.png", maximumArtworkByteCount + 1);
     vlc->properties = coverAt(folder / "cover.png");
-    EXPECT_EQ(musicArtwork(), std::nullopt)
-        << "over the byte cap";
+    EXPECT_EQ(musicArtwork(), std::nullopt) << "over the byte cap";
     for (const auto& standIn : testing_support::hostileStandIns()) {
         const auto file = folder / ("stand-in-" + std::to_string(&standIn - testing_support::hostileStandIns().data()));
         standIn.place(file);
         vlc->properties = coverAt(file);
-        EXPECT_EQ(musicArtwork(), std::nullopt)
-            << standIn.name;
+        EXPECT_EQ(musicArtwork(), std::nullopt) << standIn.name;
     }
 }
 

@@ -12,8 +12,9 @@
 #include "app/shell/BrandConfig.h"
 #include "app/shell/HeadlessReporter.h"
 #include "platform/QtClipboardWriter.h"
-#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
@@ -58,9 +59,13 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     EXPECT_TRUE(hasLine(report, "Displays with an island: 1")) << report;
     EXPECT_TRUE(hasLine(report, "Notch detected: no")) << report;
     EXPECT_TRUE(hasLine(report, "  timer: active")) << report;
+    // Every client the components obtained, handed in by the harness or chosen for a simulated run.
     EXPECT_TRUE(hasLine(report,
-                        "Backends: audio output recording, sounds recording, power fake, wake fake, network fake, "
-                        "media players simulated"))
+                        "Backends: announcements Qt accessibility, appearance fake, audio output recording, "
+                        "camera housings simulated, clipboard recording, focus status simulated, focus store "
+                        "simulated, media players simulated, network simulated, panels Qt offscreen, pointer "
+                        "simulated, power fake, scroll devices none, sounds recording, wake fake, workspace "
+                        "recording, workspace events fake"))
         << report;
     EXPECT_TRUE(hasLine(report, "  volume: active")) << report;
 }

@@ -10,7 +10,7 @@
 #include "core/events/MessageContent.h"
 #include "core/events/TimerContent.h"
 #include "core/settings/SettingsMigrator.h"
-#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/LogCapture.h"
 
 namespace nimbrel {

@@ -13,7 +13,7 @@
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/MediaProviderStatusState.h"
-#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/app/harness/AppEnvironmentHarness.h"
 
 namespace nimbrel {
 namespace {
@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         harness.workspace->installed = {music};
         harness.workspace->running = {music};
-        harness.players.update([](SimulatedSystemState& state) {
+        harness.simulatedSystem.update([](SimulatedSystemState& state) {
             state.applications.installed = {music};
             state.applications.running = {music};
             state.players.music = SimulatedPlayerState{
@@ -91,12 +91,12 @@ TEST_F(MediaInTheProgramTest, TheDispatchersMediaActionsReachThePlayer) {
 
     const auto done = MediaHub::ActionPhase::completed(MediaAction::nextTrack(), MediaActionResult::success);
     ASSERT_TRUE(runUntil([&] { return hub().actionPhase().value() == done; }));
-    EXPECT_EQ(harness.players.state().players.music.currentTrack, 1u);
+    EXPECT_EQ(harness.simulatedSystem.state().players.music.currentTrack, 1u);
 }
 
 TEST_F(MediaInTheProgramTest, AWakeAsksThePlayersAgainAtOnce) {
     startWithMusicPlaying();
-    harness.players.update([](SimulatedSystemState& state) { state.players.music.currentTrack = 1; });
+    harness.simulatedSystem.update([](SimulatedSystemState& state) { state.players.music.currentTrack = 1; });
     harness.run();
     EXPECT_EQ(shownTitle(), "First Light") << "the next poll is seconds away";
 

@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "app/components/ProductionComponents.h"
+#include "tests/app/harness/AppEnvironmentHarness.h"
 
 namespace nimbrel {
 namespace {

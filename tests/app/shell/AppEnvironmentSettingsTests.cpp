@@ -10,7 +10,7 @@
 #include "app/design/NotificationPauseModel.h"
 #include "app/design/NotificationPolicies.h"
 #include "core/events/TimerContent.h"
-#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/EventBuilder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/app/harness/AppEnvironmentHarness.h"
 
 namespace nimbrel {
 namespace {

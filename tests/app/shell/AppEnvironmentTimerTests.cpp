@@ -8,8 +8,9 @@
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/SourceCapabilitiesReader.h"
 #include "app/sources/TimerSource.h"
+#include "core/events/MessageContent.h"
 #include "core/events/TimerContent.h"
-#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/EventBuilder.h"
 
 namespace nimbrel {

@@ -7,7 +7,7 @@
 
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/SystemStatusHub.h"
-#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/app/harness/AppEnvironmentHarness.h"
 
 namespace nimbrel {
 namespace {

@@ -4,8 +4,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/components/ProductionComponents.h"
 #include "app/shell/ComponentRegistry.h"
-#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/app/harness/AppEnvironmentHarness.h"
 
 namespace nimbrel {
 namespace {

@@ -180,6 +180,9 @@ public:
         ::setrlimit(RLIMIT_NOFILE, &original_);
     }
 
+    // Gives back one descriptor, for the next one the process opens.
+    void leaveOneFree() { taken_.pop_back(); }
+
 private:
     rlimit original_{};
     std::vector<FileDescriptor> taken_;
@@ -188,18 +191,21 @@ private:
 TEST_F(InstanceChannelTest, KeepsListeningWhenTheProcessRunsOutOfDescriptors) {
     testing_support::LogCapture log;
     InstanceChannel channel(directory(), QStringLiteral("42"));
-    PeerClient early(channel.socketPath());
+    std::optional<PeerClient> late;
     {
         DescriptorExhaustion exhaustion;
-        ASSERT_TRUE(early.isConnected()) << "waits in the backlog until the channel takes it";
+        // The peer's socket takes the one free descriptor: the channel has none left to take it with.
+        exhaustion.leaveOneFree();
+        late.emplace(channel.socketPath());
+        ASSERT_TRUE(late->isConnected()) << "waits in the backlog until the channel takes it";
         // The channel tries again and again while no descriptor is free.
         processEventsUntil([] { return false; }, 500);
     }
     EXPECT_EQ(std::filesystem::status(channel.socketPath().toStdString()).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
         << "still there, for the user only";
-    ASSERT_TRUE(early.send(InstanceProtocol::buildRequest.toStdString()));
-    EXPECT_EQ(early.answer(), "42");
+    ASSERT_TRUE(late->send(InstanceProtocol::buildRequest.toStdString()));
+    EXPECT_EQ(late->answer(), "42");
     EXPECT_TRUE(answersABuildQuery(channel));
     const auto failures = std::ranges::count_if(log.lines, [](const auto& line) {
         return line.message.starts_with("instance socket cannot take a connection");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/shell/SimulatedUserCommands.h"
-#include "tests/app/shell/AppEnvironmentHarness.h"
+#include "tests/app/harness/AppEnvironmentHarness.h"
 
 namespace nimbrel {
 namespace {

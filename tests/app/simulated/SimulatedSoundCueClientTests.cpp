@@ -23,7 +23,6 @@ TEST(SimulatedSoundCueClient, RecordsTheLastKnownCueAndTheCount) {
 
     EXPECT_EQ(system.state().sounds, (SimulatedSoundsState{.lastCue = "glass-tick", .playCount = 2}));
     EXPECT_EQ(touched, (std::vector{SimulatedSection::sounds, SimulatedSection::sounds}));
-    EXPECT_EQ(client.backendName(), "simulated");
 }
 
 }  // namespace

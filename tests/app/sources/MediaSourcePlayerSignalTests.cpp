@@ -45,8 +45,8 @@ protected:
             main);
         source = MediaSource::create(clock, main, workspace, {{MediaProviderID::appleMusic, provider}}, artwork);
         // As the media component wires it: the bus followed while the source runs, a change polls soon.
-        following = source->providerStatusState().enabled().addObserver(
-            [this](bool enabled) { mpris->setFollowing(enabled); });
+        following =
+            source->providerStatusState().enabled().addObserver([this](bool enabled) { mpris->setFollowing(enabled); });
         changes = provider->addChangeObserver([this] { source->notePlayerChanged(); });
         heard = provider->addChangeObserver([this] { ++changesHeard; });
         artwork->goodURLs = {"https://i.example/One", "https://i.example/Two"};

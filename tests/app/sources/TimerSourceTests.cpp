@@ -308,24 +308,24 @@ TEST_P(TimerRestoreTest, CarriesTheFileIntoThisRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TimerRestoreTest,
-    ::testing::Values(
-        RestoreCase{"ranOutAnHourAgo",
-                    storedTimer({TimerPhase::running, Duration::seconds(600), std::nullopt,
-                                 wallNow - Duration::seconds(3600), std::nullopt}),
-                    TimerPhase::finished, std::nullopt, Duration::seconds(4), false},
-        RestoreCase{"twoMinutesLeft",
-                    storedTimer({TimerPhase::running, Duration::seconds(600), MonotonicInstant(),
-                                 wallNow + Duration::seconds(120), std::nullopt}),
-                    TimerPhase::running, Duration::seconds(120), std::nullopt, true},
-        RestoreCase{
-            "paused",
-            storedTimer({TimerPhase::paused, Duration::seconds(600), std::nullopt, std::nullopt, Duration::seconds(42)}),
-            TimerPhase::paused, Duration::seconds(42), std::nullopt, false},
-        RestoreCase{"finished",
-                    storedTimer({TimerPhase::finished, Duration::seconds(600), std::nullopt, std::nullopt, std::nullopt}),
-                    TimerPhase::finished, std::nullopt, std::nullopt, false},
-        RestoreCase{"garbage", "{\"phase\": \"running\", \"total\": \"soon\"}", TimerPhase::idle, std::nullopt, std::nullopt,
-                    false}),
+    ::testing::Values(RestoreCase{"ranOutAnHourAgo",
+                                  storedTimer({TimerPhase::running, Duration::seconds(600), std::nullopt,
+                                               wallNow - Duration::seconds(3600), std::nullopt}),
+                                  TimerPhase::finished, std::nullopt, Duration::seconds(4), false},
+                      RestoreCase{"twoMinutesLeft",
+                                  storedTimer({TimerPhase::running, Duration::seconds(600), MonotonicInstant(),
+                                               wallNow + Duration::seconds(120), std::nullopt}),
+                                  TimerPhase::running, Duration::seconds(120), std::nullopt, true},
+                      RestoreCase{"paused",
+                                  storedTimer({TimerPhase::paused, Duration::seconds(600), std::nullopt, std::nullopt,
+                                               Duration::seconds(42)}),
+                                  TimerPhase::paused, Duration::seconds(42), std::nullopt, false},
+                      RestoreCase{"finished",
+                                  storedTimer({TimerPhase::finished, Duration::seconds(600), std::nullopt, std::nullopt,
+                                               std::nullopt}),
+                                  TimerPhase::finished, std::nullopt, std::nullopt, false},
+                      RestoreCase{"garbage", "{\"phase\": \"running\", \"total\": \"soon\"}", TimerPhase::idle,
+                                  std::nullopt, std::nullopt, false}),
     testing_support::CaseName());
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TimeValues.h"
+
 namespace nimbrel {
 namespace {
 
@@ -20,11 +22,10 @@ TEST(WallInstantTests, InstantsMoveByDurationsAndDifferByThem) {
     EXPECT_EQ(moment - later, Duration::seconds(60));
     EXPECT_EQ(WallInstant::referenceDate() - WallInstant(), Duration::seconds(978'307'200));
 
-    const Duration largest = Duration::fromAttoseconds(std::numeric_limits<Int128>::max());
-    const WallInstant latest = WallInstant::fromEpoch(largest);
-    EXPECT_EQ(latest.checkedAdd(Duration::fromAttoseconds(1)), std::nullopt);
+    const WallInstant latestWall = WallInstant::fromEpoch(testing_support::largest);
+    EXPECT_EQ(latestWall.checkedAdd(Duration::fromAttoseconds(1)), std::nullopt);
     EXPECT_EQ(moment.checkedAdd(Duration::seconds(1)), moment + Duration::seconds(1));
-    EXPECT_EQ(WallInstant::fromEpoch(-largest).checkedSubtract(moment), std::nullopt);
+    EXPECT_EQ(WallInstant::fromEpoch(-testing_support::largest).checkedSubtract(moment), std::nullopt);
     EXPECT_EQ(moment.checkedSubtract(WallInstant()), Duration::seconds(1'700'000'000));
 }
 

@@ -6,6 +6,7 @@
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
 #include "platform/mpris/MediaPlayerBackend.h"
+#include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 

@@ -79,20 +79,16 @@ TEST_P(OutcomeTest, TellsTheOutcomeByStatusAndTrack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, OutcomeTest,
-    ::testing::Values(OutcomeCase{"Stopped", {{"PlaybackStatus", "Stopped"}}, MediaFetchResult::Case::stopped},
-                      OutcomeCase{"PausedWithATrack", with(playing(), "PlaybackStatus", "Paused"),
-                                  MediaFetchResult::Case::snapshot},
-                      OutcomeCase{"NoStatus", with(playing(), "PlaybackStatus", QVariant()),
-                                  MediaFetchResult::Case::failed},
-                      OutcomeCase{"AStatusTheInterfaceDoesNotKnow", with(playing(), "PlaybackStatus", "Buffering"),
-                                  MediaFetchResult::Case::failed},
-                      OutcomeCase{"AStatusThatIsNoText", with(playing(), "PlaybackStatus", 1),
-                                  MediaFetchResult::Case::failed},
-                      OutcomeCase{"NoCurrentTrack", with(playing(), "Metadata", QVariantMap()),
-                                  MediaFetchResult::Case::failed},
-                      OutcomeCase{"ATitleThatIsNoText", withTrack("xesam:title", 5), MediaFetchResult::Case::failed},
-                      OutcomeCase{"MetadataThatIsNoMap", with(playing(), "Metadata", "Song"),
-                                  MediaFetchResult::Case::failed}),
+    ::testing::Values(
+        OutcomeCase{"Stopped", {{"PlaybackStatus", "Stopped"}}, MediaFetchResult::Case::stopped},
+        OutcomeCase{"PausedWithATrack", with(playing(), "PlaybackStatus", "Paused"), MediaFetchResult::Case::snapshot},
+        OutcomeCase{"NoStatus", with(playing(), "PlaybackStatus", QVariant()), MediaFetchResult::Case::failed},
+        OutcomeCase{"AStatusTheInterfaceDoesNotKnow", with(playing(), "PlaybackStatus", "Buffering"),
+                    MediaFetchResult::Case::failed},
+        OutcomeCase{"AStatusThatIsNoText", with(playing(), "PlaybackStatus", 1), MediaFetchResult::Case::failed},
+        OutcomeCase{"NoCurrentTrack", with(playing(), "Metadata", QVariantMap()), MediaFetchResult::Case::failed},
+        OutcomeCase{"ATitleThatIsNoText", withTrack("xesam:title", 5), MediaFetchResult::Case::failed},
+        OutcomeCase{"MetadataThatIsNoMap", with(playing(), "Metadata", "Song"), MediaFetchResult::Case::failed}),
     testing_support::CaseName());
 
 struct ContentCase {
@@ -152,11 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                     changed([](MediaContent& c) { c.shuffleEnabled.reset(); }), "https://i.example/cover"},
         ContentCase{"ALocalCoverIsNoAddress", withTrack("mpris:artUrl", "file:///tmp/cover.png"), fullTrack(),
                     std::nullopt},
-        ContentCase{"AnOverlongTitleIsCut", withTrack("xesam:title", QString(5000, QLatin1Char('x'))),
-                    changed([](MediaContent& c) {
-                        c.title = std::string(MprisPlayerProperties::maximumTextLength, 'x');
-                    }),
-                    "https://i.example/cover"}),
+        ContentCase{
+            "AnOverlongTitleIsCut", withTrack("xesam:title", QString(5000, QLatin1Char('x'))),
+            changed([](MediaContent& c) { c.title = std::string(MprisPlayerProperties::maximumTextLength, 'x'); }),
+            "https://i.example/cover"}),
     testing_support::CaseName());
 
 TEST(MprisPlayerPropertiesTest, FindsOnlyAnAbsoluteLocalCoverFile) {

@@ -1,9 +1,9 @@
-#include "app/expanded/CalendarGlancePolicy.h"
+#include "app/calendar/CalendarGlancePolicy.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "app/expanded/CalendarDate.h"
+#include "app/calendar/CalendarDate.h"
 
 namespace nimbrel::CalendarGlancePolicy {
 namespace {

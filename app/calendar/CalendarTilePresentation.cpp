@@ -1,9 +1,9 @@
-#include "app/expanded/CalendarTilePresentation.h"
+#include "app/calendar/CalendarTilePresentation.h"
 
 #include <optional>
 
-#include "app/expanded/CalendarGlanceFormatter.h"
-#include "app/expanded/ContentScale.h"
+#include "app/calendar/CalendarGlanceFormatter.h"
+#include "app/design/ContentScale.h"
 
 namespace nimbrel::CalendarTilePresentation {
 

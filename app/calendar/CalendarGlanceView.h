@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/expanded/CalendarTilePresentation.h"
+#include "app/calendar/CalendarTilePresentation.h"
 #include "core/concurrency/Subscription.h"
 
 namespace nimbrel {

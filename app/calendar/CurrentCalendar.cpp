@@ -1,4 +1,4 @@
-#include "app/expanded/CurrentCalendar.h"
+#include "app/calendar/CurrentCalendar.h"
 
 #include <unicode/timezone.h>
 

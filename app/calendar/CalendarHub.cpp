@@ -1,4 +1,4 @@
-#include "app/sources/CalendarHub.h"
+#include "app/calendar/CalendarHub.h"
 
 #include <utility>
 

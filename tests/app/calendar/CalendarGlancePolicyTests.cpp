@@ -10,9 +10,9 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
-#include "app/expanded/CalendarDate.h"
-#include "app/expanded/CalendarGlanceFormatter.h"
-#include "app/expanded/CalendarGlancePolicy.h"
+#include "app/calendar/CalendarDate.h"
+#include "app/calendar/CalendarGlanceFormatter.h"
+#include "app/calendar/CalendarGlancePolicy.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {

@@ -1,4 +1,4 @@
-#include "platform/AudioOutputBackend.h"
+#include "platform/AudioOutputClientChooser.h"
 
 #include <memory>
 #include <utility>
@@ -6,6 +6,7 @@
 #include <pulse/context.h>
 #include <pulse/mainloop.h>
 
+#include "platform/ClientSet.h"
 #include "platform/PulseAudioOutputClient.h"
 #include "platform/simulated/SimulatedAudioOutputClient.h"
 
@@ -45,15 +46,14 @@ bool soundServerAcceptsConnection(const std::optional<std::string>& server, std:
 
 }  // namespace
 
-AudioOutputBackend chooseAudioOutputBackend(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor,
-                                            bool simulatedRun, std::optional<std::string> server,
-                                            std::chrono::milliseconds timeout) {
-    if (!simulatedRun && soundServerAcceptsConnection(server, timeout)) {
-        return {std::make_shared<PulseAudioOutputClient>(std::move(mainExecutor), std::move(server)),
-                AudioOutputBackend::soundServerName};
+ClientChoice<AudioOutputClient> ClientChooser<AudioOutputClient>::choose(ClientSet& clients,
+                                                                         std::optional<std::string> server,
+                                                                         std::chrono::milliseconds timeout) {
+    const ClientContext& context = clients.context();
+    if (!context.simulatedRun && soundServerAcceptsConnection(server, timeout)) {
+        return {std::make_shared<PulseAudioOutputClient>(context.mainExecutor, std::move(server)), soundServerName};
     }
-    return {std::make_shared<SimulatedAudioOutputClient>(system, std::move(mainExecutor)),
-            AudioOutputBackend::simulatedName};
+    return {std::make_shared<SimulatedAudioOutputClient>(context.system, context.mainExecutor), "simulated"};
 }
 
 }  // namespace nimbrel

@@ -3,7 +3,7 @@
 
 #include <QAccessible>
 
-#include "app/expanded/CalendarGlanceView.h"
+#include "app/calendar/CalendarGlanceView.h"
 #include "tests/app/expanded/ExpandedViewFixture.h"
 
 namespace nimbrel {

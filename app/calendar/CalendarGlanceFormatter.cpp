@@ -1,9 +1,9 @@
-#include "app/expanded/CalendarGlanceFormatter.h"
+#include "app/calendar/CalendarGlanceFormatter.h"
 
 #include <cmath>
 
+#include "app/calendar/CalendarDate.h"
 #include "app/design/NimbrelLocalization.h"
-#include "app/expanded/CalendarDate.h"
 
 namespace nimbrel::CalendarGlanceFormatter {
 namespace {

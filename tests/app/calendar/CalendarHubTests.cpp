@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sources/CalendarHub.h"
+#include "app/calendar/CalendarHub.h"
 
 namespace nimbrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/expanded/CalendarGlanceView.h"
+#include "app/calendar/CalendarGlanceView.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/expanded/CalendarEventColor.h"
+#include "app/calendar/CalendarEventColor.h"
 
 #include "app/design/DesignTokens.h"
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "core/concurrency/Executor.h"
+#include "core/time/TimeSource.h"
+#include "platform/FileSystemClient.h"
+
+namespace nimbrel {
+
+class SimulatedSystem;
+
+// What a facility's chooser may build its client from: the simulated system every simulated client
+// follows, whether the run is on the simulated system alone, and the program's shared main executor,
+// clock, files and folder. Everything here outlives the clients made from it.
+struct ClientContext {
+    SimulatedSystem& system;
+    // A run on the simulated system ("--scenario", "--demo", the composition root's tests): every chooser
+    // takes the simulated form without asking the desktop.
+    bool simulatedRun = false;
+    std::shared_ptr<Executor> mainExecutor{};
+    // The program's continuous clock (a hanging simulated player waits out its time-out on it).
+    std::shared_ptr<TimeSource> timeSource{};
+    std::shared_ptr<FileSystemClient> files{};
+    // The application's folder; the simulated Focus store lies in "SimulatedHome" there.
+    std::filesystem::path storageDirectory{};
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,17 @@
+#include "platform/FocusStoreClientChooser.h"
+
+#include <memory>
+
+#include "platform/ClientSet.h"
+#include "platform/simulated/SimulatedFocusStore.h"
+
+namespace nimbrel {
+
+ClientChoice<FocusStoreClient> ClientChooser<FocusStoreClient>::choose(ClientSet& clients) {
+    const ClientContext& context = clients.context();
+    return {std::make_shared<SimulatedFocusStore>(context.system, context.mainExecutor, context.files,
+                                                  context.storageDirectory / "SimulatedHome"),
+            "simulated"};
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/ClientChooser.h"
+#include "platform/NetworkPathClient.h"
+
+namespace nimbrel {
+
+// The desktop's network path when Qt has a network-information backend and the run is not simulated,
+// named after that backend; else the simulated system's.
+template <>
+struct ClientChooser<NetworkPathClient> {
+    static constexpr std::string_view facility = "network";
+    static ClientChoice<NetworkPathClient> choose(ClientSet& clients);
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/WorkspaceClient.h"
+#include "platform/simulated/SimulatedSystem.h"
+
+namespace nimbrel {
+
+// The workspace of a run on the simulated system: the applications named by bundle identifier are the
+// simulated system's (found, opened, activated and in front there). Links and the default application
+// of a content type, which the simulated system has no form of, go on to the desktop's workspace.
+// Main thread only; the system outlives the client.
+class SimulatedWorkspaceClient final : public WorkspaceClient {
+public:
+    SimulatedWorkspaceClient(SimulatedSystem& system, std::shared_ptr<WorkspaceClient> desktop)
+        : system_(system), desktop_(std::move(desktop)) {}
+
+    bool openURL(const std::string& url) override { return desktop_->openURL(url); }
+    bool isApplicationInstalled(const std::string& bundleIdentifier) const override;
+    bool isApplicationRunning(const std::string& bundleIdentifier) const override;
+    void openApplication(const std::string& bundleIdentifier) override;
+    bool activateApplication(const std::string& bundleIdentifier) override;
+    bool openDefaultApplication(const std::string& contentType) override {
+        return desktop_->openDefaultApplication(contentType);
+    }
+    std::optional<std::string> frontmostApplication() const override;
+
+private:
+    SimulatedSystem& system_;
+    std::shared_ptr<WorkspaceClient> desktop_;
+};
+
+}  // namespace nimbrel
