@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "app/calendar/CalendarDate.h"
 
@@ -56,6 +57,17 @@ std::vector<CalendarContent> remainingEvents(const std::vector<CalendarContent>&
         return a.endDate.secondsSinceReferenceDate < b.endDate.secondsSinceReferenceDate;
     });
     return remaining;
+}
+
+CalendarRanking rank(const std::vector<CalendarContent>& events) {
+    if (events.empty()) return {};
+    const auto timed =
+        std::find_if(events.begin(), events.end(), [](const CalendarContent& event) { return !event.isAllDay; });
+    CalendarRanking ranking{.hero = timed != events.end() ? *timed : events.front()};
+    const std::string heroID = ranking.hero->id();
+    std::copy_if(events.begin(), events.end(), std::back_inserter(ranking.rest),
+                 [&](const CalendarContent& event) { return event.id() != heroID; });
+    return ranking;
 }
 
 }  // namespace nimbrel::CalendarGlancePolicy

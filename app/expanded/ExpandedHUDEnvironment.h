@@ -44,7 +44,7 @@ struct ExpandedHUDEnvironment {
     const CalendarHub* calendarHub = nullptr;
 
     ModuleViewEnvironment moduleViews() const {
-        return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock};
+        return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock, &wallClock};
     }
 };
 

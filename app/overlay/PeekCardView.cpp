@@ -219,8 +219,12 @@ void PeekCardView::rebuildChildren() {
     mediaLip_ = nullptr;
     if (!event_) return;
     if (!showsWings()) {
-        row_ = new ModuleRowView({environment_.appearance, environment_.dispatcher, environment_.preferences}, *event_,
-                                 this);
+        row_ = new ModuleRowView({.appearance = environment_.appearance,
+                                  .dispatcher = environment_.dispatcher,
+                                  .preferences = environment_.preferences,
+                                  .frames = &environment_.frameClock,
+                                  .wallClock = &environment_.wallClock},
+                                 *event_, this);
     } else if (event_->kind() == HUDKind::media) {
         if (const std::optional<QString> text = lipText()) {
             mediaLip_ = new MarqueeText(environment_.appearance, environment_.continuousClock, *text,
