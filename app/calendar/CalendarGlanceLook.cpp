@@ -23,9 +23,7 @@ struct GlanceDecisions {
         return CalendarGlancePolicy::remainingEvents(inputs.events, now, inputs.date, calendar);
     }
 
-    RGBAColor colorOf(const CalendarContent& event) const {
-        return calendarEventColor(event, inputs.useCalendarColor);
-    }
+    RGBAColor colorOf(const CalendarContent& event) const { return calendarEventColor(event, inputs.useCalendarColor); }
 
     CalendarDateBlockContent dateBlock(bool showsIndicators, std::optional<Date> now) const {
         CalendarDateBlockContent block{.date = CalendarTilePresentation::content(inputs.date, locale, zone)};
@@ -66,12 +64,14 @@ struct GlanceDecisions {
             .relative = CalendarGlanceFormatter::relativeLabel(*hero, now, locale, zone),
             .color = colorOf(*hero),
             .joinURLString = hero->joinURLString,
-            .remainingSuffix = events.size() < 2 ? QString()
-                                                 : localizedFormat("+%d more today",
-                                                                   static_cast<std::int64_t>(events.size() - 1))};
+            .remainingSuffix = events.size() < 2
+                                   ? QString()
+                                   : localizedFormat("+%d more today", static_cast<std::int64_t>(events.size() - 1))};
     }
 
-    QString completeDate() const { return CalendarTilePresentation::content(inputs.date, locale, zone).accessibleValue; }
+    QString completeDate() const {
+        return CalendarTilePresentation::content(inputs.date, locale, zone).accessibleValue;
+    }
 
     CalendarGlanceContent operator()(const CalendarGlanceVariant::Tile& tile) const {
         return {.dateBlock = dateBlock(tile.showsIndicators, tile.now), .accessibleValue = completeDate()};

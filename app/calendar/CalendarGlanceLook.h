@@ -33,27 +33,27 @@ struct CalendarGlanceInputs {
 
 // One event's dot under the date.
 struct CalendarDot {
-    std::string id;
-    RGBAColor color;
+    std::string id{};
+    RGBAColor color{};
 
     bool operator==(const CalendarDot&) const = default;
 };
 
 // The weekday over the day of the month, and the dots of at most five of the day's remaining events.
 struct CalendarDateBlockContent {
-    CalendarTileContent date;
-    std::vector<CalendarDot> dots;
+    CalendarTileContent date{};
+    std::vector<CalendarDot> dots{};
 
     bool operator==(const CalendarDateBlockContent&) const = default;
 };
 
 // A later day's event: its weekday and day, and a chip of its title in its colour.
 struct CalendarNextDayContent {
-    QString dayLabel;
-    QString title;
-    RGBAColor color;
+    QString dayLabel{};
+    QString title{};
+    RGBAColor color{};
     // "Jun 11, 2026, Title".
-    QString accessibleValue;
+    QString accessibleValue{};
 
     bool operator==(const CalendarNextDayContent&) const = default;
 };
@@ -61,12 +61,12 @@ struct CalendarNextDayContent {
 // The leading event: its title with a Join button for a meeting link, its time range and relative
 // start, and "+N more today" when others remain.
 struct CalendarHeroContent {
-    QString title;
-    QString range;
-    QString relative;
-    RGBAColor color;
-    std::optional<std::string> joinURLString;
-    QString remainingSuffix;
+    QString title{};
+    QString range{};
+    QString relative{};
+    RGBAColor color{};
+    std::optional<std::string> joinURLString{};
+    QString remainingSuffix{};
 
     bool operator==(const CalendarHeroContent&) const = default;
 };
@@ -74,43 +74,43 @@ struct CalendarHeroContent {
 // What one glance shows; each part is present only in the layouts that have it.
 struct CalendarGlanceContent {
     // Tile and card.
-    std::optional<CalendarDateBlockContent> dateBlock;
+    std::optional<CalendarDateBlockContent> dateBlock{};
     // Next day; the card when its upcoming event lies on a later day.
-    std::optional<CalendarNextDayContent> nextDay;
+    std::optional<CalendarNextDayContent> nextDay{};
     // The card's body: its hero, or the empty day.
-    std::optional<CalendarHeroContent> hero;
+    std::optional<CalendarHeroContent> hero{};
     bool showsEmptyState = false;
     // The wing's date mark and caption.
-    std::optional<CalendarTileContent> wingDate;
-    std::optional<QString> wingCaption;
+    std::optional<CalendarTileContent> wingDate{};
+    std::optional<QString> wingCaption{};
     // The value assistive technologies read: the complete date for the tile and the wing, the next
     // day's date and title for its column; empty for the card, whose parts speak for themselves.
-    QString accessibleValue;
+    QString accessibleValue{};
 
     bool operator==(const CalendarGlanceContent&) const = default;
 };
 
 // The glance's lengths at s, the size scale kept in 0.8...1.6.
 struct CalendarGlanceLengths {
-    double dateBlockSpacing;       // 1 × s
-    double dotSpacing;             // 3 × s between dots and above them
-    double dotDiameter;            // 4 × s
-    double nextDaySpacing;         // 4 × s
-    double chipDotDiameter;        // 5 × s
-    double chipSpacing;            // 4 × s
-    double chipTitleMaximumWidth;  // 112 × s
-    double chipHorizontalPadding;  // 7 × s
-    double chipVerticalPadding;    // 3 × s
-    double cardSpacing;            // 13 × s between header and body
-    double headerSpacing;          // 12 × s
-    double headerGap;              // 8 × s at least between date block and next-day column
-    double heroSpacing;            // 2 × s between the hero's lines
-    double heroLeadingPadding;     // 13 × s
-    double heroTitleSpacing;       // 8 × s
-    double heroTitleGap;           // 6 × s at least before the Join button
-    double heroDetailSpacing;      // 5 × s
-    double accentBarWidth;         // 3 × s
-    double emptyStateSpacing;      // 2 × s
+    double dateBlockSpacing{};       // 1 × s
+    double dotSpacing{};             // 3 × s between dots and above them
+    double dotDiameter{};            // 4 × s
+    double nextDaySpacing{};         // 4 × s
+    double chipDotDiameter{};        // 5 × s
+    double chipSpacing{};            // 4 × s
+    double chipTitleMaximumWidth{};  // 112 × s
+    double chipHorizontalPadding{};  // 7 × s
+    double chipVerticalPadding{};    // 3 × s
+    double cardSpacing{};            // 13 × s between header and body
+    double headerSpacing{};          // 12 × s
+    double headerGap{};              // 8 × s at least between date block and next-day column
+    double heroSpacing{};            // 2 × s between the hero's lines
+    double heroLeadingPadding{};     // 13 × s
+    double heroTitleSpacing{};       // 8 × s
+    double heroTitleGap{};           // 6 × s at least before the Join button
+    double heroDetailSpacing{};      // 5 × s
+    double accentBarWidth{};         // 3 × s
+    double emptyStateSpacing{};      // 2 × s
 
     bool operator==(const CalendarGlanceLengths&) const = default;
 };

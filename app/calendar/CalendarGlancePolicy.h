@@ -23,8 +23,8 @@ Date dayEnd(Date reference, const icu::Calendar* calendar);
 
 // The event that leads a glance, and the others.
 struct CalendarRanking {
-    std::optional<CalendarContent> hero;
-    std::vector<CalendarContent> rest;
+    std::optional<CalendarContent> hero{};
+    std::vector<CalendarContent> rest{};
 
     bool operator==(const CalendarRanking&) const = default;
 };

@@ -103,18 +103,18 @@ struct CalendarGlanceView::Fonts {
 // Where each part of the content goes at one width, the widget's top-left corner as origin.
 struct CalendarGlanceView::Layout {
     CalendarGlanceLengths lengths;
-    QRectF dateBlock;
-    QRectF nextDay;
+    QRectF dateBlock{};
+    QRectF nextDay{};
     double chipTextWidth = 0;
-    QRectF hero;
-    QRectF heroTitle;
-    QRectF joinButton;
-    QRectF heroDetail;
-    QRectF heroSuffix;
-    QRectF emptyState;
-    QRectF wingMark;
-    QRectF wingCaption;
-    QSizeF natural;
+    QRectF hero{};
+    QRectF heroTitle{};
+    QRectF joinButton{};
+    QRectF heroDetail{};
+    QRectF heroSuffix{};
+    QRectF emptyState{};
+    QRectF wingMark{};
+    QRectF wingCaption{};
+    QSizeF natural{};
 };
 
 CalendarGlanceView::CalendarGlanceView(const CalendarGlanceEnvironment& environment, CalendarGlanceVariant variant,
