@@ -12,9 +12,9 @@ namespace {
 TEST(CalendarEventProjectionTest, ColourTextKeepsEachComponentInRange) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<std::pair<std::optional<RGBAColor>, std::optional<std::string>>> cases{
-        {RGBAColor{1, 0.5, 0}, "#FF8000"},     {RGBAColor{1, 1, 1}, "#FFFFFF"},
-        {RGBAColor{1.2, -0.1, 0}, "#FF0000"},  {RGBAColor{2e9, -2e9, 0.5}, "#FF0080"},
-        {RGBAColor{nan, 0, 0}, std::nullopt},  {std::nullopt, std::nullopt},
+        {RGBAColor{1, 0.5, 0}, "#FF8000"},    {RGBAColor{1, 1, 1}, "#FFFFFF"},
+        {RGBAColor{1.2, -0.1, 0}, "#FF0000"}, {RGBAColor{2e9, -2e9, 0.5}, "#FF0080"},
+        {RGBAColor{nan, 0, 0}, std::nullopt}, {std::nullopt, std::nullopt},
     };
     for (const auto& [color, expected] : cases) {
         EXPECT_EQ(CalendarEventProjection::hexString(color), expected) << expected.value_or("none");

@@ -48,12 +48,16 @@ TEST(CalendarGlanceLookTest, TheCardCountsTheDaysRemainingEvents) {
         {"an all-day event counts in the suffix", {allDay, lunch}, 2, "Lunch", "+1 more today"},
         {"only all-day events: the first leads", {allDay}, 1, "Holiday", ""},
         {"an event across midnight is today's", {acrossMidnight}, 1, "Night shift", ""},
-        {"nothing left: the empty day", {event("Ended", plus(wednesdayNoon, -600), wednesdayNoon)}, 0, std::nullopt, ""},
+        {"nothing left: the empty day",
+         {event("Ended", plus(wednesdayNoon, -600), wednesdayNoon)},
+         0,
+         std::nullopt,
+         ""},
     };
     for (const CardCase& row : cases) {
         SCOPED_TRACE(row.name);
-        const CalendarGlanceContent card =
-            decide({.variant = CalendarGlanceVariant::card(wednesdayNoon, true), .date = wednesdayNoon, .events = row.events});
+        const CalendarGlanceContent card = decide(
+            {.variant = CalendarGlanceVariant::card(wednesdayNoon, true), .date = wednesdayNoon, .events = row.events});
         ASSERT_TRUE(card.dateBlock);
         EXPECT_EQ(card.dateBlock->dots.size(), row.dots);
         EXPECT_EQ(card.hero ? std::optional(card.hero->title.toStdString()) : std::nullopt, row.hero);
@@ -135,8 +139,10 @@ TEST(CalendarGlanceLookTest, EventsTakeTheirCalendarsColourOnlyWhenAskedAndReada
 TEST(CalendarGlanceLookTest, DotsNeedTheCallerThePreferenceAndATime) {
     const std::vector<CalendarContent> events = hourly(2, plus(wednesdayNoon, 60));
     const auto dots = [&](CalendarGlanceVariant variant, bool preference) {
-        const CalendarGlanceContent content =
-            decide({.variant = std::move(variant), .date = wednesdayNoon, .events = events, .showEventIndicators = preference});
+        const CalendarGlanceContent content = decide({.variant = std::move(variant),
+                                                      .date = wednesdayNoon,
+                                                      .events = events,
+                                                      .showEventIndicators = preference});
         return content.dateBlock ? content.dateBlock->dots.size() : 99;
     };
     EXPECT_EQ(dots(CalendarGlanceVariant::tile(true, wednesdayNoon), true), 2u);
@@ -147,7 +153,8 @@ TEST(CalendarGlanceLookTest, DotsNeedTheCallerThePreferenceAndATime) {
 }
 
 TEST(CalendarGlanceLookTest, TheTileAndTheWingReadTheCompleteDate) {
-    const CalendarGlanceContent tile = decide({.variant = CalendarGlanceVariant::tile(false, std::nullopt), .date = wednesdayNoon});
+    const CalendarGlanceContent tile =
+        decide({.variant = CalendarGlanceVariant::tile(false, std::nullopt), .date = wednesdayNoon});
     EXPECT_EQ(tile.accessibleValue.toStdString(), "Wednesday, June 10, 2026");
     const CalendarGlanceContent wing =
         decide({.variant = CalendarGlanceVariant::wing(), .date = wednesdayNoon, .wingCaption = QStringLiteral("12°")});
