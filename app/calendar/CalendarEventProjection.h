@@ -7,35 +7,20 @@
 #include <unicode/calendar.h>
 
 #include "core/appearance/RGBAColor.h"
+#include "core/calendar/CalendarDescriptor.h"
+#include "core/calendar/CalendarScheduleItem.h"
+#include "core/calendar/CalendarStoreRecords.h"
 #include "core/events/CalendarContent.h"
 
 namespace nimbrel {
 
-// A calendar of the user's store as the store reports it: outside input, every text as given.
-struct CalendarStoreCalendar {
-    std::string identifier;
-    std::string title;
-    // The account (source) that holds it.
-    std::optional<std::string> sourceTitle{};
-    // Its colour in sRGB; the store's components may lie outside 0...1 or not be numbers.
-    std::optional<RGBAColor> color{};
-    bool allowsModifications = false;
-};
+// One occurrence of an event in the two forms the calendar uses: what its timing rules need and what
+// the island and the pages show.
+struct ScheduledCalendarProjection {
+    CalendarScheduleItem item;
+    CalendarContent content;
 
-// One occurrence of an event as the store reports it: outside input, every text as given.
-struct CalendarStoreEvent {
-    std::optional<std::string> eventIdentifier{};
-    // The identifier of the event's item in its calendar, shared by its occurrences.
-    std::optional<std::string> calendarItemIdentifier{};
-    // Absent when the store gives no title at all.
-    std::optional<std::string> title{};
-    Date startDate{};
-    Date endDate{};
-    bool isAllDay = false;
-    std::optional<std::string> url{};
-    std::optional<std::string> location{};
-    std::optional<std::string> notes{};
-    std::optional<CalendarStoreCalendar> calendar{};
+    bool operator==(const ScheduledCalendarProjection&) const = default;
 };
 
 // How the store's records become the values the calendar publishes.
@@ -46,7 +31,7 @@ namespace CalendarEventProjection {
 std::optional<std::string> hexString(std::optional<RGBAColor> color);
 
 // The text without surrounding white space and line breaks; absent when absent or empty.
-std::optional<std::string> nonEmpty(std::optional<std::string> text);
+std::optional<std::string> nonEmpty(const std::optional<std::string>& text);
 
 // What tells one occurrence from another: the event's identifier (else its item's identifier, else
 // "anonymous"), "|", and its start as seconds since the reference instant in the shortest decimal text,
@@ -55,9 +40,21 @@ std::string occurrenceKey(const CalendarStoreEvent& event);
 
 // The event as the island shows it: its identifier untrimmed, its title (the localized "Event" when the
 // store gives none; an empty title stays empty), its dates, the meeting link found in its link, raw
-// location or notes, its calendar's colour text, and its location and calendar title trimmed (absent
-// when empty).
-CalendarContent projection(const CalendarStoreEvent& event);
+// location or notes, and its location trimmed (absent when empty). Its calendar, found among the store's
+// `calendars` by the event's calendar identifier, gives the colour text and the trimmed calendar name.
+CalendarContent projection(const CalendarStoreEvent& event, const std::vector<CalendarStoreCalendar>& calendars);
+
+// The event's projection with its schedule item: its occurrence key, dates and all-day flag.
+ScheduledCalendarProjection scheduledProjection(const CalendarStoreEvent& event,
+                                                const std::vector<CalendarStoreCalendar>& calendars);
+
+// The store's calendars for pickers and settings, none without full access to events: the account's
+// title trimmed, the colour text, whether it takes new events and whether it is the store's default.
+// Ordered by title and then account title (a missing account as empty text), letter case ignored,
+// calendars that compare the same keeping the store's order.
+std::vector<CalendarDescriptor> loadCalendarDescriptors(bool hasFullAccess,
+                                                        const std::vector<CalendarStoreCalendar>& calendars,
+                                                        const std::optional<std::string>& defaultCalendarID);
 
 // The events of today (the day of `now` in `calendar`) that have not ended at `now`, by start and then
 // end; those begun on an earlier day stay while they run.

@@ -14,6 +14,7 @@
 #include "app/calendar/CalendarDate.h"
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
+#include "core/calendar/CalendarDayArithmetic.h"
 
 namespace nimbrel::CalendarGlanceFormatter {
 namespace {
@@ -37,10 +38,6 @@ std::unique_ptr<icu::TimeZone> icuZone(const QTimeZone& zone) {
         icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.id().toStdString())));
 }
 
-UDate icuDate(Date date) {
-    return CalendarDate::secondsSince1970(date) * 1000;
-}
-
 QString withCapital(QString label, const QLocale& locale) {
     if (!label.isEmpty()) label.replace(0, 1, locale.toUpper(label.left(1)));
     return label;
@@ -49,7 +46,7 @@ QString withCapital(QString label, const QLocale& locale) {
 QString formatted(icu::DateFormat& format, Date date, const QTimeZone& zone) {
     format.adoptTimeZone(icuZone(zone).release());
     icu::UnicodeString label;
-    format.format(icuDate(date), label);
+    format.format(CalendarDayArithmetic::calendarMilliseconds(date), label);
     return fromICU(label);
 }
 
@@ -59,7 +56,7 @@ QString relativePhrase(Date start, Date now, const QLocale& locale, const QTimeZ
     const icu::Locale where = icuLocale(locale);
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icuZone(zone).release(), where, status));
     if (U_FAILURE(status)) return {};
-    calendar->setTime(icuDate(now), status);
+    calendar->setTime(CalendarDayArithmetic::calendarMilliseconds(now), status);
     constexpr std::array<std::pair<UCalendarDateFields, URelativeDateTimeUnit>, 7> units{{
         {UCAL_YEAR, UDAT_REL_UNIT_YEAR},
         {UCAL_MONTH, UDAT_REL_UNIT_MONTH},
@@ -73,7 +70,7 @@ QString relativePhrase(Date start, Date now, const QLocale& locale, const QTimeZ
     URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
     for (const auto& [field, relativeUnit] : units) {
         // Each difference moves the calendar on by it, so the next unit counts what is left.
-        offset = calendar->fieldDifference(icuDate(start), field, status);
+        offset = calendar->fieldDifference(CalendarDayArithmetic::calendarMilliseconds(start), field, status);
         unit = relativeUnit;
         if (U_FAILURE(status)) return {};
         if (offset != 0) break;
