@@ -320,6 +320,7 @@ void HUDSurfaceView::openExpandedView() {
         .preferences = views.preferences,
         .mediaHub = views.mediaHub,
         .calendarHub = environment_.calendarHub,
+        .timerHub = views.timerHub,
     };
     OverlayLayoutModel* const layout = &layout_;
     expanded_ = new ExpandedHUDView(expanded,

@@ -219,8 +219,7 @@ void PeekCardView::rebuildChildren() {
     mediaLip_ = nullptr;
     if (!event_) return;
     if (!showsWings()) {
-        row_ = new ModuleRowView({environment_.appearance, environment_.dispatcher, environment_.preferences}, *event_,
-                                 this);
+        row_ = new ModuleRowView(environment_.moduleViews(), *event_, this);
     } else if (event_->kind() == HUDKind::media) {
         if (const std::optional<QString> text = lipText()) {
             mediaLip_ = new MarqueeText(environment_.appearance, environment_.continuousClock, *text,
