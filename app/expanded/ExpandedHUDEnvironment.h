@@ -50,7 +50,9 @@ struct ExpandedHUDEnvironment {
     ModuleViewEnvironment moduleViews() const {
         return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock};
     }
-    LiveActivityHubs liveActivityHubs() const { return {.media = mediaHub, .timer = timerHub, .calendar = calendarHub}; }
+    LiveActivityHubs liveActivityHubs() const {
+        return {.media = mediaHub, .timer = timerHub, .calendar = calendarHub};
+    }
 };
 
 // The expanded island's link to its panel's layout model: the panel's frames, the island as drawn now,

@@ -32,8 +32,7 @@ NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const Li
     return {.strip = LiveActivityGathering::gather(store, wallClock, hubs),
             .activeEvent = store.activeEvent().value(),
             .idleContent = store.idleContent().value(),
-            .calendarSourceIsUsable =
-                hubs.calendar && CalendarHub::showsEvents(hubs.calendar->sourceState().value())};
+            .calendarSourceIsUsable = hubs.calendar && CalendarHub::showsEvents(hubs.calendar->sourceState().value())};
 }
 
 }  // namespace NowPageGathering

@@ -275,7 +275,7 @@ void HUDSurfaceView::applyContentMotion() {
 }
 
 double HUDSurfaceView::applyContentMotion(QWidget& content, IslandContentEffect* effect, const AnimatedValue& fade,
-                                        IslandContent kind) {
+                                          IslandContent kind) {
     const bool current = content_ == kind;
     const double opacity = fade.value() * opacity_.value();
     // The island's content is shown while it is drawn or about to be; what is leaving takes no input.

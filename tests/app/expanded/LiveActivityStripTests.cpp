@@ -235,8 +235,7 @@ protected:
     CalendarHub calendar;
     testing_support::ScratchFolder folder;
     std::shared_ptr<TimerSource> timers = TimerSource::create(
-        time, wall, std::make_shared<TimerPersistence>(folder.path(), std::make_shared<LocalFileSystemClient>()),
-        main);
+        time, wall, std::make_shared<TimerPersistence>(folder.path(), std::make_shared<LocalFileSystemClient>()), main);
     ExpandedHUDEnvironment environment{.store = *store,
                                        .appearance = appearance,
                                        .dispatcher = dispatcher,

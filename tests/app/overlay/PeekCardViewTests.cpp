@@ -92,9 +92,9 @@ TEST_F(PeekCardViewTest, WithoutAHousingAMediaPeekIsTheMediaCardsRowOfTheHubsTra
                          .artist = "Live artist",
                          .trackKey = "live"});
     PeekCardView& peek = card(false, 0, &hub);
-    peek.setEvent(EventBuilder{.kind = HUDKind::media,
-                               .content = MediaContent{.title = "Event title", .trackKey = "event"}}
-                      .build());
+    peek.setEvent(
+        EventBuilder{.kind = HUDKind::media, .content = MediaContent{.title = "Event title", .trackKey = "event"}}
+            .build());
     ASSERT_NE(peek.moduleRow(), nullptr);
     const auto* media = qobject_cast<const MediaView*>(peek.moduleRow()->moduleBody());
     ASSERT_NE(media, nullptr) << "the row is the media card, with its cover, artist line and playing bars";
