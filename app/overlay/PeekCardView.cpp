@@ -234,6 +234,9 @@ void PeekCardView::rebuildChildren() {
     if (!event_) return;
     if (!showsWings()) {
         row_ = new ModuleRowView(environment_.moduleViews(), *event_, this);
+        // The card is a button, whose background role its children would take, and with it the button's
+        // text colour for their labels: the row is the island's content, drawn in its window colours.
+        row_->setBackgroundRole(QPalette::Window);
     } else if (event_->kind() == HUDKind::media) {
         if (const std::optional<QString> text = lipText()) {
             mediaLip_ = new MarqueeText(environment_.appearance, environment_.continuousClock, *text,

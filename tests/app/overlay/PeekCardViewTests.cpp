@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include <QLabel>
 #include <QPointer>
 
 #include "app/expanded/MediaArtworkView.h"
@@ -102,6 +103,11 @@ TEST_F(PeekCardViewTest, WithoutAHousingAMediaPeekIsTheMediaCardsRowOfTheHubsTra
     EXPECT_EQ(media->accessibleValue(), "Live title, Live artist");
     EXPECT_NE(media->artworkView(), nullptr);
     EXPECT_NE(media->playingIndicator(), nullptr);
+    const QList<QLabel*> labels = media->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2) << "title and artist";
+    for (const QLabel* label : labels) {
+        EXPECT_EQ(label->foregroundRole(), QPalette::WindowText) << "not the button's text colour";
+    }
 }
 
 TEST_F(PeekCardViewTest, EachNewEventSpringsInAtFullMotionOnly) {
