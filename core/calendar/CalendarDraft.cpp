@@ -40,8 +40,7 @@ std::optional<std::string> normalisedDraftText(const std::optional<std::string>&
 }
 
 bool isKnownTimeZone(const std::string& identifier) {
-    const std::unique_ptr<icu::TimeZone> zone(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier)));
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(identifier)));
     if (!zone) return false;
     icu::UnicodeString found;
     zone->getID(found);

@@ -42,7 +42,9 @@ struct CalendarMutationState {
     static CalendarMutationState idle() { return {}; }
     static CalendarMutationState saving() { return {.phase = Phase::saving}; }
     static CalendarMutationState succeeded() { return {.phase = Phase::succeeded}; }
-    static CalendarMutationState failed(CalendarMutationError error) { return {.phase = Phase::failed, .error = error}; }
+    static CalendarMutationState failed(CalendarMutationError error) {
+        return {.phase = Phase::failed, .error = error};
+    }
 
     bool operator==(const CalendarMutationState&) const = default;
 };

@@ -14,7 +14,8 @@ int compareIgnoringCase(std::string_view lhs, std::string_view rhs) {
     // The "C" locale reaches ICU as en_US_POSIX, whose collation orders by code point with capitals
     // apart; the root collation stands in for it.
     const icu::Locale& preferred = icu::Locale::getDefault();
-    const icu::Locale& locale = std::string_view(preferred.getVariant()) == "POSIX" ? icu::Locale::getRoot() : preferred;
+    const icu::Locale& locale = std::string_view(preferred.getVariant()) == "POSIX" ? icu::Locale::getRoot()
+                                                                                    : preferred;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
     if (U_FAILURE(status) || !collator) {

@@ -40,39 +40,52 @@ TEST_F(CalendarDraftTest, EachFaultHasItsError) {
         edit(draft);
         cases.push_back({name, draft, expected});
     };
-    add("a blank title", [](CalendarDraft& d) { d.title = " \n\t "; }, Error::emptyTitle);
-    add("201 characters", [](CalendarDraft& d) { d.title = std::string(201, 'x'); }, Error::titleTooLong);
-    add("201 emoji with modifiers",
+    add(
+        "a blank title", [](CalendarDraft& d) { d.title = " \n\t "; }, Error::emptyTitle);
+    add(
+        "201 characters", [](CalendarDraft& d) { d.title = std::string(201, 'x'); }, Error::titleTooLong);
+    add(
+        "201 emoji with modifiers",
         [&](CalendarDraft& d) {
             d.title.clear();
-            for (int i = 0; i < 201; ++i) d.title += emojiWithModifier;
+            for (int i = 0; i < 201; ++i)
+                d.title += emojiWithModifier;
         },
         Error::titleTooLong);
-    add("an empty title before a bad link",
+    add(
+        "an empty title before a bad link",
         [](CalendarDraft& d) {
             d.title = "";
             d.urlString = "http://example.com";
         },
         Error::emptyTitle);
-    add("a start that is not a number", [](CalendarDraft& d) { d.startDate = Date{testing_support::nan}; },
+    add(
+        "a start that is not a number", [](CalendarDraft& d) { d.startDate = Date{testing_support::nan}; },
         Error::invalidDateRange);
-    add("an infinite end", [](CalendarDraft& d) { d.endDate = Date{testing_support::infinity}; },
+    add(
+        "an infinite end", [](CalendarDraft& d) { d.endDate = Date{testing_support::infinity}; },
         Error::invalidDateRange);
-    add("a timed end equal to its start", [this](CalendarDraft& d) { d.endDate = nine; }, Error::invalidDateRange);
-    add("an all-day end day before its start day",
+    add(
+        "a timed end equal to its start", [this](CalendarDraft& d) { d.endDate = nine; }, Error::invalidDateRange);
+    add(
+        "an all-day end day before its start day",
         [this](CalendarDraft& d) {
             d.isAllDay = true;
             d.startDate = ten;
             d.endDate = localDate(*berlin, 2024, 6, 11, 23);
         },
         Error::invalidDateRange);
-    add("501 characters of location", [](CalendarDraft& d) { d.location = "  " + std::string(501, 'l') + " "; },
+    add(
+        "501 characters of location", [](CalendarDraft& d) { d.location = "  " + std::string(501, 'l') + " "; },
         Error::locationTooLong);
-    add("an http link", [](CalendarDraft& d) { d.urlString = "http://meet.example.com/x"; }, Error::invalidURL);
-    add("an https link without a host", [](CalendarDraft& d) { d.urlString = "https:/path/only"; },
-        Error::invalidURL);
-    add("text that is no link", [](CalendarDraft& d) { d.urlString = "meet me there"; }, Error::invalidURL);
-    add("an unknown zone", [](CalendarDraft& d) { d.timeZoneIdentifier = "Mars/Olympus_Mons"; },
+    add(
+        "an http link", [](CalendarDraft& d) { d.urlString = "http://meet.example.com/x"; }, Error::invalidURL);
+    add(
+        "an https link without a host", [](CalendarDraft& d) { d.urlString = "https:/path/only"; }, Error::invalidURL);
+    add(
+        "text that is no link", [](CalendarDraft& d) { d.urlString = "meet me there"; }, Error::invalidURL);
+    add(
+        "an unknown zone", [](CalendarDraft& d) { d.timeZoneIdentifier = "Mars/Olympus_Mons"; },
         Error::invalidTimeZone);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
