@@ -136,17 +136,16 @@ void CalendarSource::requestAccess(std::function<void(bool)> answer) {
         hub_->setSourceState(CalendarHub::SourceState::loading);
     }
     accessRequested_ = true;
-    clients_.store->requestAccess(
-        [weak = weak_from_this(), answer = std::move(answer)](bool granted) {
-            if (const auto source = weak.lock()) {
-                if (source->enabled_) {
-                    source->reload();
-                } else {
-                    source->publishDisabled();
-                }
+    clients_.store->requestAccess([weak = weak_from_this(), answer = std::move(answer)](bool granted) {
+        if (const auto source = weak.lock()) {
+            if (source->enabled_) {
+                source->reload();
+            } else {
+                source->publishDisabled();
             }
-            if (answer) answer(granted);
-        });
+        }
+        if (answer) answer(granted);
+    });
 }
 
 void CalendarSource::updateSettings(double lookaheadHours, int leadMinutes, std::set<std::string> excludedCalendarIDs) {
@@ -202,8 +201,8 @@ void CalendarSource::reload() {
         const auto owner = std::find_if(calendars.begin(), calendars.end(), [&](const CalendarStoreCalendar& c) {
             return event.calendarID.has_value() && c.id == *event.calendarID;
         });
-        projections.push_back(CalendarEventProjection::scheduled(
-            event, owner != calendars.end() ? &*owner : nullptr, untitledEventText()));
+        projections.push_back(CalendarEventProjection::scheduled(event, owner != calendars.end() ? &*owner : nullptr,
+                                                                 untitledEventText()));
     }
     std::stable_sort(projections.begin(), projections.end(),
                      [](const ScheduledCalendarProjection& a, const ScheduledCalendarProjection& b) {
@@ -248,7 +247,8 @@ void CalendarSource::reload() {
     scheduleNextPeek(active, now, lookaheadSeconds);
     std::vector<CalendarScheduleItem> items;
     items.reserve(active.size());
-    for (const ScheduledCalendarProjection& projection : active) items.push_back(projection.item);
+    for (const ScheduledCalendarProjection& projection : active)
+        items.push_back(projection.item);
     scheduleMaintenance(items, now, lookaheadSeconds, calendar.get());
 }
 
@@ -259,7 +259,8 @@ void CalendarSource::scheduleNextPeek(const std::vector<ScheduledCalendarProject
     peekTask_ = TaskHandle();
     std::vector<CalendarScheduleItem> items;
     items.reserve(active.size());
-    for (const ScheduledCalendarProjection& projection : active) items.push_back(projection.item);
+    for (const ScheduledCalendarProjection& projection : active)
+        items.push_back(projection.item);
     const double leadSeconds = std::max(leadMinutes_, 0) * 60.0;
     const std::optional<CalendarSchedulingPolicy::PeekPlan> plan =
         CalendarSchedulingPolicy::nextPeek(items, announcedOccurrenceKeys_, now, lookaheadSeconds, leadSeconds);
@@ -277,6 +278,9 @@ Task CalendarSource::peekAfter(std::weak_ptr<CalendarSource> owner, TimeSource& 
         const Duration wait = secondsDuration(delay);
         co_await timeSource.sleepFor(wait);
     }
+    // A task replaced after its clock came due but before it ran ends here.
+    const std::stop_token stop = co_await currentStopToken();
+    if (stop.stop_requested()) co_return;
     const auto source = owner.lock();
     if (!source || !source->enabled_) co_return;
     source->announce(content, occurrenceKey);
@@ -329,6 +333,8 @@ void CalendarSource::scheduleMaintenance(const std::vector<CalendarScheduleItem>
 Task CalendarSource::maintenanceAfter(std::weak_ptr<CalendarSource> owner, TimeSource& timeSource, double delay) {
     const Duration wait = secondsDuration(delay);
     co_await timeSource.sleepFor(wait);
+    const std::stop_token stop = co_await currentStopToken();
+    if (stop.stop_requested()) co_return;
     const auto source = owner.lock();
     if (!source || !source->enabled_) co_return;
     source->reload();
@@ -509,6 +515,8 @@ Task CalendarSource::chimeAfter(std::weak_ptr<CalendarSource> owner, TimeSource&
                                 Date boundary, std::uint64_t generation) {
     const Duration wait = secondsDuration(delay);
     co_await timeSource.sleepFor(wait);
+    const std::stop_token stop = co_await currentStopToken();
+    if (stop.stop_requested()) co_return;
     const auto source = owner.lock();
     if (!source) co_return;
     source->chime(boundary, generation);

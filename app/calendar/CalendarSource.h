@@ -72,8 +72,8 @@ public:
                                                   CalendarProvider calendarProvider,
                                                   std::function<void()> hourlyChimePlayer = {},
                                                   std::function<void()> eventSoundPlayer = {});
-    CalendarSource(Passkey, TimeSource& timeSource, const WallClock& wallClock, Executor& mainExecutor,
-                   Clients clients, CalendarProvider calendarProvider, std::function<void()> hourlyChimePlayer,
+    CalendarSource(Passkey, TimeSource& timeSource, const WallClock& wallClock, Executor& mainExecutor, Clients clients,
+                   CalendarProvider calendarProvider, std::function<void()> hourlyChimePlayer,
                    std::function<void()> eventSoundPlayer);
     ~CalendarSource() override;
 

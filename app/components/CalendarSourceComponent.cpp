@@ -54,7 +54,8 @@ public:
     }
     void applyExpensiveSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
         const SourceSettings& sources = document.sources;
-        const auto lead = static_cast<int>(std::clamp<std::int64_t>(sources.calendarLeadMinutes, -1'000'000, 1'000'000));
+        const auto lead =
+            static_cast<int>(std::clamp<std::int64_t>(sources.calendarLeadMinutes, -1'000'000, 1'000'000));
         source_->updateSettings(sources.calendarLookaheadHours, lead, sources.excludedCalendarIDs);
     }
     void shutdown() override {
