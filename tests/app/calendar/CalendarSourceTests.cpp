@@ -174,8 +174,7 @@ TEST_F(CalendarSourceTest, AnnouncesEachOccurrenceOnceAtItsLeadTime) {
     advance(3000);  // 10:05, five minutes before it
     peeks = received();
     ASSERT_EQ(peeks.size(), 1u);
-    EXPECT_EQ(std::get<CalendarContent>(peeks[0].content()).startDate,
-              localDate(*berlin, 2024, 6, 12, 10, 10));
+    EXPECT_EQ(std::get<CalendarContent>(peeks[0].content()).startDate, localDate(*berlin, 2024, 6, 12, 10, 10));
     EXPECT_TRUE(sounds->calls.empty());
 }
 
@@ -198,7 +197,9 @@ TEST_F(CalendarSourceTest, TheEventCueWaitsForEveryGate) {
 TEST_F(CalendarSourceTest, CreatesEventsOnlyInWritableCalendars) {
     source->start();
     const Date ten = localDate(*berlin, 2024, 6, 12, 10);
-    const CalendarDraft draft{.title = " Review ", .startDate = ten, .endDate = Date{ten.secondsSinceReferenceDate + 1800}};
+    const CalendarDraft draft{.title = " Review ",
+                              .startDate = ten,
+                              .endDate = Date{ten.secondsSinceReferenceDate + 1800}};
     const auto created = source->createEvent(draft);
     ASSERT_TRUE(std::holds_alternative<CalendarContent>(created));
     EXPECT_EQ(std::get<CalendarContent>(created).eventIdentifier, "saved-1");
