@@ -5,8 +5,8 @@
 #include <iterator>
 #include <memory>
 
-#include "app/calendar/CalendarHub.h"
 #include "app/components/AppearanceComponent.h"
+#include "app/components/CalendarSourceComponent.h"
 #include "app/components/ConnectivitySourceComponent.h"
 #include "app/components/FocusSourceComponent.h"
 #include "app/components/HUDStoreComponent.h"
@@ -67,8 +67,7 @@ ComponentList productionComponents() {
          })},
         {ComponentID::timerSource, timerSourceComponent()},
         {ComponentID::mediaSource, mediaSourceComponent()},
-        {ComponentID::calendarSource,  // the calendar hub, in its first state until the calendar source writes it
-         providing<CalendarHub>([](AppEnvironment&) { return std::make_shared<CalendarHub>(); })},
+        {ComponentID::calendarSource, calendarSourceComponent()},
         // to-do source — comes with calendar and tasks
         // file shelf — comes with the file shelf and clipboard history
         // clipboard history — comes with the file shelf and clipboard history

@@ -3,6 +3,7 @@
 #include "platform/simulated/SimulatedAppearanceState.h"
 #include "platform/simulated/SimulatedApplicationsState.h"
 #include "platform/simulated/SimulatedAudioState.h"
+#include "platform/simulated/SimulatedCalendarState.h"
 #include "platform/simulated/SimulatedDisplaysState.h"
 #include "platform/simulated/SimulatedFocusState.h"
 #include "platform/simulated/SimulatedNetworkState.h"
@@ -33,6 +34,7 @@ enum class SimulatedSection {
     power,
     network,
     sounds,
+    calendar,
 };
 
 // Everything the simulated system knows, one member per section.
@@ -50,6 +52,7 @@ struct SimulatedSystemState {
     SimulatedPowerState power;
     SimulatedNetworkState network;
     SimulatedSoundsState sounds;
+    SimulatedCalendarState calendar;
 
     bool operator==(const SimulatedSystemState&) const = default;
 };

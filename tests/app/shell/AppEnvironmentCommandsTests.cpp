@@ -62,7 +62,8 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     // Every client the components obtained, handed in by the harness or chosen for a simulated run.
     EXPECT_TRUE(hasLine(report,
                         "Backends: announcements Qt accessibility, appearance fake, audio output recording, "
-                        "camera housings simulated, clipboard recording, focus status simulated, focus store "
+                        "calendar store simulated, camera housings simulated, clipboard recording, clock changes "
+                        "simulated, focus status simulated, focus store "
                         "simulated, media players simulated, network simulated, panels Qt offscreen, pointer "
                         "simulated, power fake, scroll devices none, sounds recording, wake fake, workspace "
                         "recording, workspace events fake"))

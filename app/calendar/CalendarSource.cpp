@@ -1,0 +1,528 @@
+#include "app/calendar/CalendarSource.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/calendar/CalendarGlancePolicy.h"
+#include "core/calendar/CalendarDayArithmetic.h"
+#include "core/calendar/CalendarSchedulingPolicy.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr Duration calendarPeekDuration = Duration::seconds(6);
+constexpr Duration calendarStaleAfter = Duration::seconds(180);
+constexpr double secondsPerHour = 3600;
+
+Duration secondsDuration(double seconds) {
+    return Duration::fromSeconds(seconds).value_or(Duration::seconds(0));
+}
+
+}  // namespace
+
+std::shared_ptr<CalendarSource> CalendarSource::create(TimeSource& timeSource, const WallClock& wallClock,
+                                                       Executor& mainExecutor, Clients clients,
+                                                       CalendarProvider calendarProvider,
+                                                       std::function<void()> hourlyChimePlayer,
+                                                       std::function<void()> eventSoundPlayer) {
+    return std::make_shared<CalendarSource>(Passkey(), timeSource, wallClock, mainExecutor, std::move(clients),
+                                            std::move(calendarProvider), std::move(hourlyChimePlayer),
+                                            std::move(eventSoundPlayer));
+}
+
+CalendarSource::CalendarSource(Passkey, TimeSource& timeSource, const WallClock& wallClock, Executor& mainExecutor,
+                               Clients clients, CalendarProvider calendarProvider,
+                               std::function<void()> hourlyChimePlayer, std::function<void()> eventSoundPlayer)
+    : timeSource_(timeSource),
+      wallClock_(wallClock),
+      clients_(std::move(clients)),
+      calendarProvider_(std::move(calendarProvider)),
+      hourlyChimePlayer_(std::move(hourlyChimePlayer)),
+      eventSoundPlayer_(std::move(eventSoundPlayer)),
+      hub_(std::make_shared<CalendarHub>()),
+      stream_(mainExecutor, streamCapacity) {}
+
+CalendarSource::~CalendarSource() = default;
+
+Date CalendarSource::wallNow() const {
+    return Date{wallClock_.now().secondsSinceReferenceDate()};
+}
+
+// --- The source contract --------------------------------------------------------------------------------
+
+std::shared_ptr<SourceEventStream::Stream> CalendarSource::events() {
+    affinity_.check();
+    return stream_.open();
+}
+
+SourceCapabilities CalendarSource::capabilities() const {
+    affinity_.check();
+    SourceCapabilities capabilities{.sourceID = id(), .state = CapabilityState::disabled, .detail = std::nullopt};
+    if (!enabled_) return capabilities;
+    if (const std::optional<std::string> unavailable = clients_.store->unavailableDetail()) {
+        capabilities.state = CapabilityState::failed;
+        capabilities.detail = unavailable;
+        return capabilities;
+    }
+    switch (clients_.store->access()) {
+    case CalendarStoreClient::Access::authorized:
+        capabilities.state = CapabilityState::active;
+        break;
+    case CalendarStoreClient::Access::notDetermined:
+        capabilities.state = CapabilityState::needsPermission;
+        capabilities.detail = "not requested yet";
+        break;
+    case CalendarStoreClient::Access::denied:
+        capabilities.state = CapabilityState::needsPermission;
+        capabilities.detail = "access denied";
+        break;
+    }
+    return capabilities;
+}
+
+void CalendarSource::start() {
+    affinity_.check();
+    if (enabled_) return;
+    enabled_ = true;
+    hub_->setEnabled(true);
+    hub_->setSourceState(CalendarHub::SourceState::loading);
+    observeForReload();
+    reload();
+}
+
+void CalendarSource::stop() noexcept {
+    affinity_.check();
+    enabled_ = false;
+    hub_->setEnabled(false);
+    peekTask_ = TaskHandle();
+    maintenanceTask_ = TaskHandle();
+    observers_.clear();
+    stream_.close();
+    hub_->setNext(std::nullopt);
+    hub_->setUpcoming({});
+    hub_->setCalendarDescriptors({});
+    hub_->setMutationState(CalendarMutationState::idle());
+    hub_->setSourceState(CalendarHub::SourceState::disabled);
+    announcedOccurrenceKeys_.clear();
+}
+
+void CalendarSource::observeForReload() {
+    const std::weak_ptr<CalendarSource> weak = weak_from_this();
+    const auto reloadIfAlive = [weak] {
+        if (const auto source = weak.lock()) source->reload();
+    };
+    observers_.push_back(clients_.store->observeChanges(reloadIfAlive));
+    observers_.push_back(clients_.clock->observeTimeZoneChanges(reloadIfAlive));
+    observers_.push_back(clients_.wake->observeWakes(reloadIfAlive));
+}
+
+void CalendarSource::publishDisabled() {
+    hub_->setEnabled(false);
+    hub_->setNext(std::nullopt);
+    hub_->setUpcoming({});
+    hub_->setCalendarDescriptors({});
+    hub_->setSourceState(CalendarHub::SourceState::disabled);
+}
+
+void CalendarSource::requestAccess(std::function<void(bool)> answer) {
+    affinity_.check();
+    if (enabled_ && hub_->sourceState().value() != CalendarHub::SourceState::loading) {
+        hub_->setSourceState(CalendarHub::SourceState::loading);
+    }
+    accessRequested_ = true;
+    clients_.store->requestAccess([weak = weak_from_this(), answer = std::move(answer)](bool granted) {
+        if (const auto source = weak.lock()) {
+            if (source->enabled_) {
+                source->reload();
+            } else {
+                source->publishDisabled();
+            }
+        }
+        if (answer) answer(granted);
+    });
+}
+
+void CalendarSource::updateSettings(double lookaheadHours, int leadMinutes, std::set<std::string> excludedCalendarIDs) {
+    affinity_.check();
+    const bool unchanged = lookaheadHours == lookaheadHours_ && leadMinutes == leadMinutes_ &&
+                           excludedCalendarIDs == excludedCalendarIDs_;
+    lookaheadHours_ = lookaheadHours;
+    leadMinutes_ = leadMinutes;
+    excludedCalendarIDs_ = std::move(excludedCalendarIDs);
+    if (enabled_ && !unchanged) reload();
+}
+
+// --- Reading the store ----------------------------------------------------------------------------------
+
+void CalendarSource::clearProjections(bool clearCalendarDescriptors) {
+    hub_->setNext(std::nullopt);
+    hub_->setUpcoming({});
+    if (clearCalendarDescriptors) hub_->setCalendarDescriptors({});
+    peekTask_ = TaskHandle();
+    maintenanceTask_ = TaskHandle();
+}
+
+void CalendarSource::reload() {
+    affinity_.check();
+    if (!enabled_) return;
+    CalendarStoreClient& store = *clients_.store;
+    if (store.access() != CalendarStoreClient::Access::authorized) {
+        const bool undecided = store.access() == CalendarStoreClient::Access::notDetermined;
+        hub_->setSourceState(undecided ? CalendarHub::SourceState::needsPermission : CalendarHub::SourceState::denied);
+        clearProjections(true);
+        return;
+    }
+    const Date now = wallNow();
+    const std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
+
+    const std::vector<CalendarStoreCalendar> calendars = store.calendars();
+    hub_->setCalendarDescriptors(
+        CalendarEventProjection::loadCalendarDescriptors(true, calendars, store.defaultCalendarID()));
+    std::vector<std::string> included;
+    for (const CalendarStoreCalendar& candidate : calendars) {
+        if (!excludedCalendarIDs_.contains(candidate.id)) included.push_back(candidate.id);
+    }
+    if (included.empty()) {
+        hub_->setSourceState(CalendarHub::SourceState::empty);
+        clearProjections(false);
+        return;
+    }
+
+    const Date endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get());
+    const CalendarSchedulingPolicy::DateInterval planning =
+        CalendarSchedulingPolicy::planningInterval(now, calendar.get());
+    std::vector<ScheduledCalendarProjection> projections;
+    for (const CalendarStoreEvent& event : store.events(planning.start, planning.end, included)) {
+        projections.push_back(CalendarEventProjection::scheduledProjection(event, calendars));
+    }
+    std::stable_sort(projections.begin(), projections.end(),
+                     [](const ScheduledCalendarProjection& a, const ScheduledCalendarProjection& b) {
+                         if (a.item.startDate.secondsSinceReferenceDate != b.item.startDate.secondsSinceReferenceDate) {
+                             return a.item.startDate.secondsSinceReferenceDate <
+                                    b.item.startDate.secondsSinceReferenceDate;
+                         }
+                         return a.item.endDate.secondsSinceReferenceDate < b.item.endDate.secondsSinceReferenceDate;
+                     });
+
+    std::vector<CalendarContent> today;
+    for (const ScheduledCalendarProjection& projection : projections) {
+        if (projection.item.startDate.secondsSinceReferenceDate < endOfToday.secondsSinceReferenceDate) {
+            today.push_back(projection.content);
+        }
+    }
+    hub_->setUpcoming(CalendarGlancePolicy::remainingEvents(today, now, std::nullopt, calendar.get()));
+    hub_->setSourceState(hub_->upcoming().value().empty() ? CalendarHub::SourceState::empty
+                                                          : CalendarHub::SourceState::active);
+
+    std::vector<ScheduledCalendarProjection> active;
+    std::copy_if(projections.begin(), projections.end(), std::back_inserter(active),
+                 [now](const ScheduledCalendarProjection& projection) {
+                     return !projection.item.isAllDay &&
+                            projection.item.endDate.secondsSinceReferenceDate > now.secondsSinceReferenceDate;
+                 });
+    std::set<std::string> stillActive;
+    for (const ScheduledCalendarProjection& projection : active) {
+        if (announcedOccurrenceKeys_.contains(projection.item.occurrenceKey)) {
+            stillActive.insert(projection.item.occurrenceKey);
+        }
+    }
+    announcedOccurrenceKeys_ = std::move(stillActive);
+
+    const double lookaheadSeconds = std::max(lookaheadHours_, 0.0) * secondsPerHour;
+    const double horizon = now.secondsSinceReferenceDate + lookaheadSeconds;
+    const auto next = std::find_if(active.begin(), active.end(), [horizon](const ScheduledCalendarProjection& p) {
+        return p.item.startDate.secondsSinceReferenceDate <= horizon;
+    });
+    hub_->setNext(next != active.end() ? std::optional(next->content) : std::nullopt);
+
+    scheduleNextPeek(active, now, lookaheadSeconds);
+    std::vector<CalendarScheduleItem> items;
+    items.reserve(active.size());
+    for (const ScheduledCalendarProjection& projection : active)
+        items.push_back(projection.item);
+    scheduleMaintenance(items, now, lookaheadSeconds, calendar.get());
+}
+
+// --- Peeks and maintenance ------------------------------------------------------------------------------
+
+void CalendarSource::scheduleNextPeek(const std::vector<ScheduledCalendarProjection>& active, Date now,
+                                      double lookaheadSeconds) {
+    peekTask_ = TaskHandle();
+    std::vector<CalendarScheduleItem> items;
+    items.reserve(active.size());
+    for (const ScheduledCalendarProjection& projection : active)
+        items.push_back(projection.item);
+    const double leadSeconds = std::max(leadMinutes_, 0) * 60.0;
+    const std::optional<CalendarSchedulingPolicy::PeekPlan> plan =
+        CalendarSchedulingPolicy::nextPeek(items, announcedOccurrenceKeys_, now, lookaheadSeconds, leadSeconds);
+    if (!plan) return;
+    const auto chosen = std::find_if(active.begin(), active.end(), [&](const ScheduledCalendarProjection& p) {
+        return p.item.occurrenceKey == plan->occurrenceKey;
+    });
+    if (chosen == active.end()) return;
+    peekTask_ = spawn(peekAfter(weak_from_this(), timeSource_, plan->delay, chosen->content, plan->occurrenceKey));
+}
+
+Task CalendarSource::peekAfter(std::weak_ptr<CalendarSource> owner, TimeSource& timeSource, double delay,
+                               CalendarContent content, std::string occurrenceKey) {
+    if (delay > 0) {
+        const Duration wait = secondsDuration(delay);
+        co_await timeSource.sleepFor(wait);
+    }
+    // A task replaced after its clock came due but before it ran ends here.
+    const std::stop_token stop = co_await currentStopToken();
+    if (stop.stop_requested()) co_return;
+    const auto source = owner.lock();
+    if (!source || !source->enabled_) co_return;
+    source->announce(content, occurrenceKey);
+}
+
+void CalendarSource::announce(const CalendarContent& content, const std::string& occurrenceKey) {
+    // The reload below replaces this very task: keep the source alive and act before it does.
+    announcedOccurrenceKeys_.insert(occurrenceKey);
+    emitPeek(content);
+    if (!cuesHaveStopped_ && automaticCuesAllowed_ && notificationsEnabled_ && activitySettings_.playSoundOnEvent) {
+        if (eventSoundPlayer_) {
+            eventSoundPlayer_();
+        } else {
+            play(Cue::event);
+        }
+    }
+    reload();
+}
+
+void CalendarSource::emitPeek(const CalendarContent& content) {
+    std::vector<HUDActionDescriptor> actions;
+    if (content.joinURLString) {
+        actions.push_back({.id = std::string(joinActionID),
+                           .kind = HUDActionKind::joinMeeting(*content.joinURLString),
+                           .isPrimary = true});
+    }
+    stream_.yield(HUDEvent({
+        .id = Uuid::random(),
+        .sourceID = id(),
+        .kind = HUDKind::calendar,
+        .semanticKey = std::string(peekSemanticKey),
+        .priority = HUDPriority::high,
+        .content = content,
+        .actions = std::move(actions),
+        .createdAt = timeSource_.now(),
+        .peekDuration = calendarPeekDuration,
+        .staleAfter = calendarStaleAfter,
+        .sensitivity = DataSensitivity::personalMetadata,
+    }));
+}
+
+void CalendarSource::scheduleMaintenance(const std::vector<CalendarScheduleItem>& items, Date now,
+                                         double lookaheadSeconds, const icu::Calendar* calendar) {
+    maintenanceTask_ = TaskHandle();
+    const CalendarSchedulingPolicy::MaintenancePlan plan =
+        CalendarSchedulingPolicy::nextMaintenance(items, now, lookaheadSeconds, calendar);
+    maintenanceTask_ = spawn(maintenanceAfter(weak_from_this(), timeSource_, plan.delay));
+}
+
+Task CalendarSource::maintenanceAfter(std::weak_ptr<CalendarSource> owner, TimeSource& timeSource, double delay) {
+    const Duration wait = secondsDuration(delay);
+    co_await timeSource.sleepFor(wait);
+    const std::stop_token stop = co_await currentStopToken();
+    if (stop.stop_requested()) co_return;
+    const auto source = owner.lock();
+    if (!source || !source->enabled_) co_return;
+    source->reload();
+}
+
+// --- Creating events ------------------------------------------------------------------------------------
+
+std::variant<CalendarContent, CalendarMutationError> CalendarSource::finishMutation(CalendarMutationError error) {
+    hub_->setMutationState(CalendarMutationState::failed(error));
+    return error;
+}
+
+std::variant<CalendarStoreCalendar, CalendarMutationError> CalendarSource::writableCalendar(
+    const std::optional<std::string>& requestedID) const {
+    const std::vector<CalendarStoreCalendar> calendars = clients_.store->calendars();
+    if (requestedID) {
+        const auto found = std::find_if(calendars.begin(), calendars.end(),
+                                        [&](const CalendarStoreCalendar& c) { return c.id == *requestedID; });
+        if (found == calendars.end()) return CalendarMutationError::calendarUnavailable;
+        if (!found->allowsContentModifications) return CalendarMutationError::calendarReadOnly;
+        return *found;
+    }
+    if (const std::optional<std::string> defaultID = clients_.store->defaultCalendarID()) {
+        const auto found = std::find_if(calendars.begin(), calendars.end(), [&](const CalendarStoreCalendar& c) {
+            return c.id == *defaultID && c.allowsContentModifications;
+        });
+        if (found != calendars.end()) return *found;
+    }
+    const auto writable = std::find_if(calendars.begin(), calendars.end(),
+                                       [](const CalendarStoreCalendar& c) { return c.allowsContentModifications; });
+    if (writable == calendars.end()) return CalendarMutationError::noWritableCalendar;
+    return *writable;
+}
+
+std::variant<CalendarContent, CalendarMutationError> CalendarSource::createEvent(const CalendarDraft& draft) {
+    affinity_.check();
+    hub_->setMutationState(CalendarMutationState::saving());
+    if (clients_.store->access() != CalendarStoreClient::Access::authorized) {
+        return finishMutation(CalendarMutationError::permissionRequired);
+    }
+    const std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
+    const auto validated = draft.validated(calendar.get());
+    if (const auto* error = std::get_if<CalendarMutationError>(&validated)) return finishMutation(*error);
+    const auto& valid = std::get<ValidatedCalendarDraft>(validated);
+    const auto chosen = writableCalendar(valid.calendarID);
+    if (const auto* error = std::get_if<CalendarMutationError>(&chosen)) return finishMutation(*error);
+    const auto& target = std::get<CalendarStoreCalendar>(chosen);
+    const auto saved = clients_.store->save(valid, target.id);
+    const auto* record = std::get_if<CalendarStoreEvent>(&saved);
+    if (record == nullptr) return finishMutation(CalendarMutationError::saveFailed);
+    CalendarContent created = CalendarEventProjection::projection(*record, {target});
+    hub_->setMutationState(CalendarMutationState::succeeded());
+    if (enabled_) {
+        reload();
+    } else {
+        hub_->setCalendarDescriptors(CalendarEventProjection::loadCalendarDescriptors(
+            clients_.store->access() == CalendarStoreClient::Access::authorized, clients_.store->calendars(),
+            clients_.store->defaultCalendarID()));
+    }
+    return created;
+}
+
+void CalendarSource::clearMutationState() {
+    affinity_.check();
+    hub_->setMutationState(CalendarMutationState::idle());
+}
+
+// --- Cues and the hourly chime --------------------------------------------------------------------------
+
+void CalendarSource::play(Cue cue) {
+    SoundCueClient& sounds = *clients_.sounds;
+    if (cuePlaying_) sounds.stop();
+    const bool event = cue == Cue::event;
+    if (sounds.play(event ? eventCueName : hourlyChimeCueName, event ? eventCueVolume : hourlyChimeVolume)) {
+        cuePlaying_ = true;
+    }
+}
+
+void CalendarSource::previewEventCue() {
+    affinity_.check();
+    if (cuesHaveStopped_) return;
+    if (eventSoundPlayer_) {
+        eventSoundPlayer_();
+    } else {
+        play(Cue::event);
+    }
+}
+
+void CalendarSource::previewHourlyChime() {
+    affinity_.check();
+    if (cuesHaveStopped_) return;
+    if (hourlyChimePlayer_) {
+        hourlyChimePlayer_();
+    } else {
+        play(Cue::hourlyChime);
+    }
+}
+
+void CalendarSource::setNotificationsEnabled(bool enabled) {
+    affinity_.check();
+    notificationsEnabled_ = enabled;
+}
+
+void CalendarSource::setActivitySettings(const CalendarActivitySettings& settings) {
+    affinity_.check();
+    const bool chimeChanged = settings.playHourlyChime != activitySettings_.playHourlyChime;
+    activitySettings_ = settings;
+    if (chimeChanged) startHourlyChime();
+}
+
+void CalendarSource::setAutomaticCuesAllowed(bool allowed) {
+    affinity_.check();
+    if (allowed == automaticCuesAllowed_) return;
+    automaticCuesAllowed_ = allowed;
+    if (!allowed && cuePlaying_) {
+        clients_.sounds->stop();
+        cuePlaying_ = false;
+    }
+    startHourlyChime();
+}
+
+void CalendarSource::stopCues() {
+    affinity_.check();
+    cuesHaveStopped_ = true;
+    setAutomaticCuesAllowed(false);
+    stopHourlyChime();
+    if (cuePlaying_) {
+        clients_.sounds->stop();
+        cuePlaying_ = false;
+    }
+}
+
+bool CalendarSource::chimeMaySound() const {
+    return !cuesHaveStopped_ && automaticCuesAllowed_ && activitySettings_.playHourlyChime;
+}
+
+Date CalendarSource::nextHourBoundary(Date after, const icu::Calendar* calendar) {
+    return CalendarDayArithmetic::nextFullHour(after, calendar)
+        .value_or(Date{after.secondsSinceReferenceDate + secondsPerHour});
+}
+
+void CalendarSource::stopHourlyChime() {
+    ++hourlyChimeGeneration_;
+    hourlyChimeTask_ = TaskHandle();
+    hourlyChimeBoundary_.reset();
+    hourlyChimeObservers_.clear();
+}
+
+void CalendarSource::startHourlyChime() {
+    stopHourlyChime();
+    if (!chimeMaySound()) return;
+    const std::weak_ptr<CalendarSource> weak = weak_from_this();
+    const auto rearm = [weak] {
+        const auto source = weak.lock();
+        if (source && source->chimeMaySound()) source->armHourlyChime();
+    };
+    hourlyChimeObservers_.push_back(clients_.wake->observeWakes(rearm));
+    hourlyChimeObservers_.push_back(clients_.clock->observeTimeZoneChanges(rearm));
+    hourlyChimeObservers_.push_back(clients_.clock->observeClockChanges(rearm));
+    armHourlyChime();
+}
+
+void CalendarSource::armHourlyChime() {
+    ++hourlyChimeGeneration_;
+    hourlyChimeTask_ = TaskHandle();
+    hourlyChimeBoundary_.reset();
+    if (!chimeMaySound()) return;
+    const Date now = wallNow();
+    const std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
+    const Date boundary = nextHourBoundary(now, calendar.get());
+    const double delay = std::max(boundary.secondsSinceReferenceDate - now.secondsSinceReferenceDate, 1.0);
+    hourlyChimeBoundary_ = boundary;
+    hourlyChimeTask_ = spawn(chimeAfter(weak_from_this(), timeSource_, delay, boundary, hourlyChimeGeneration_));
+}
+
+Task CalendarSource::chimeAfter(std::weak_ptr<CalendarSource> owner, TimeSource& timeSource, double delay,
+                                Date boundary, std::uint64_t generation) {
+    const Duration wait = secondsDuration(delay);
+    co_await timeSource.sleepFor(wait);
+    const std::stop_token stop = co_await currentStopToken();
+    if (stop.stop_requested()) co_return;
+    const auto source = owner.lock();
+    if (!source) co_return;
+    source->chime(boundary, generation);
+}
+
+void CalendarSource::chime(Date boundary, std::uint64_t generation) {
+    if (!chimeMaySound() || generation != hourlyChimeGeneration_) return;
+    const double lateness = wallNow().secondsSinceReferenceDate - boundary.secondsSinceReferenceDate;
+    if (lateness >= 0 && lateness <= hourlyChimeLatenessWindow) {
+        if (hourlyChimePlayer_) {
+            hourlyChimePlayer_();
+        } else {
+            play(Cue::hourlyChime);
+        }
+    }
+    armHourlyChime();
+}
+
+}  // namespace nimbrel

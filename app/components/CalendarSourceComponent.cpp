@@ -1,0 +1,102 @@
+#include "app/components/CalendarSourceComponent.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/calendar/CalendarSource.h"
+#include "app/calendar/CurrentCalendar.h"
+#include "app/components/AutomaticCueGate.h"
+#include "app/components/ProvidedComponent.h"
+#include "app/shell/ActionTargets.h"
+#include "app/shell/DiagnosticsReportInput.h"
+#include "app/sources/SourceCoordinator.h"
+#include "platform/SleepWakeClientChooser.h"
+#include "platform/SoundCueClientChooser.h"
+#include "platform/SystemClockClientChooser.h"
+#include "platform/eds/CalendarStoreClientChooser.h"
+
+namespace nimbrel {
+
+namespace {
+
+class CalendarMutationTarget final : public CalendarActionTarget {
+public:
+    explicit CalendarMutationTarget(std::shared_ptr<CalendarSource> source) : source_(std::move(source)) {}
+    void clearMutationState() override { source_->clearMutationState(); }
+
+private:
+    std::shared_ptr<CalendarSource> source_;
+};
+
+class CalendarSourceComponent final : public AppComponent {
+public:
+    CalendarSourceComponent(std::shared_ptr<CalendarSource> source, AppEnvironment& root)
+        : source_(std::move(source)),
+          root_(root),
+          store_(root.clients().obtain<CalendarStoreClient>()),
+          target_(std::make_shared<CalendarMutationTarget>(source_)),
+          cueGate_(root, HUDKind::calendar, &SourceSettings::calendarEnabled,
+                   [source = source_.get()](bool open) { source->setNotificationsEnabled(open); }) {
+        root.registry().provide<const CalendarHub>(source_->sharedHub());
+        root.registry().provide<CalendarActionTarget>(target_);
+    }
+
+    void wire() override {
+        if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
+            coordinator->registerSource(source_, false);
+        }
+        cueGate_.followNotificationPause();
+    }
+    void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
+        source_->setAutomaticCuesAllowed(!root_.safeMode().value() && !root_.isShuttingDown());
+        cueGate_.apply(document);
+        source_->setActivitySettings(document.activities.calendar);
+    }
+    void applyExpensiveSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
+        const SourceSettings& sources = document.sources;
+        const auto lead =
+            static_cast<int>(std::clamp<std::int64_t>(sources.calendarLeadMinutes, -1'000'000, 1'000'000));
+        source_->updateSettings(sources.calendarLookaheadHours, lead, sources.excludedCalendarIDs);
+    }
+    void shutdown() override {
+        cueGate_.close();
+        source_->stopCues();
+    }
+    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+        switch (store_->access()) {
+        case CalendarStoreClient::Access::notDetermined:
+            input.calendarPermission = PermissionStatus::notDetermined;
+            break;
+        case CalendarStoreClient::Access::authorized:
+            input.calendarPermission = PermissionStatus::authorized;
+            break;
+        case CalendarStoreClient::Access::denied:
+            input.calendarPermission = PermissionStatus::denied;
+            break;
+        }
+    }
+
+private:
+    std::shared_ptr<CalendarSource> source_;
+    AppEnvironment& root_;
+    std::shared_ptr<CalendarStoreClient> store_;
+    std::shared_ptr<CalendarMutationTarget> target_;
+    AutomaticCueGate cueGate_;
+};
+
+}  // namespace
+
+ComponentFactory calendarSourceComponent() {
+    return providing<CalendarSource, CalendarSourceComponent>([](AppEnvironment& root) {
+        const AppEnvironmentPlatform& platform = root.platform();
+        ClientSet& clients = root.clients();
+        return CalendarSource::create(*platform.timeSource, *platform.wallClock, *platform.mainExecutor,
+                                      {.store = clients.obtain<CalendarStoreClient>(),
+                                       .wake = clients.obtain<SleepWakeClient>(),
+                                       .clock = clients.obtain<SystemClockClient>(),
+                                       .sounds = clients.obtain<SoundCueClient>()},
+                                      currentCalendar);
+    });
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/ClientChooser.h"
+#include "platform/SystemClockClient.h"
+
+namespace nimbrel {
+
+// The kernel's clock-set notice and the watch on the local zone file unless the run is simulated, else
+// the simulated session's counts.
+template <>
+struct ClientChooser<SystemClockClient> {
+    static constexpr std::string_view facility = "clock changes";
+    static ClientChoice<SystemClockClient> choose(ClientSet& clients);
+};
+
+}  // namespace nimbrel

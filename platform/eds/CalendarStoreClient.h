@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/calendar/CalendarDraft.h"
+#include "core/calendar/CalendarStoreRecords.h"
+#include "core/concurrency/Subscription.h"
+
+namespace nimbrel {
+
+// The user's calendar store: its calendars, the occurrences of its events in a window, and the writing
+// of new events. Answers come from what the client holds, without waiting on the store; the client
+// follows the window last asked for and tells its observers when what it holds changed (an event or
+// calendar added, changed or removed, or the window's events read). Create and use it on the main
+// thread; observers are called there.
+class CalendarStoreClient {
+public:
+    // Whether the program may read and write the user's events.
+    enum class Access { notDetermined, authorized, denied };
+
+    // Why a save failed; the store's own message is not kept.
+    struct SaveFailure {};
+
+    virtual ~CalendarStoreClient() = default;
+
+    virtual Access access() const = 0;
+    // Absent while the store answers; otherwise a plain sentence for the capability detail ("no calendar
+    // service on the session bus").
+    virtual std::optional<std::string> unavailableDetail() const = 0;
+    // Asks for access; `answer` is called once on the main thread with whether it was granted.
+    virtual void requestAccess(std::function<void(bool granted)> answer) = 0;
+
+    // The event calendars, in the store's order.
+    virtual std::vector<CalendarStoreCalendar> calendars() const = 0;
+    // The store's calendar for new events, when it names one.
+    virtual std::optional<std::string> defaultCalendarID() const = 0;
+    // The occurrences that overlap [start, end) in the calendars named, repeating events expanded.
+    virtual std::vector<CalendarStoreEvent> events(Date start, Date end,
+                                                   const std::vector<std::string>& calendarIDs) = 0;
+    // Writes one occurrence of a new event into the calendar `calendarID` and answers the saved record
+    // (with the identifier the store gave it).
+    virtual std::variant<CalendarStoreEvent, SaveFailure> save(const ValidatedCalendarDraft& draft,
+                                                               const std::string& calendarID) = 0;
+
+    // Called after each change of what the client holds, while the subscription lives.
+    [[nodiscard]] virtual Subscription observeChanges(std::function<void()> observer) = 0;
+
+protected:
+    CalendarStoreClient() = default;
+    CalendarStoreClient(const CalendarStoreClient&) = default;
+    CalendarStoreClient& operator=(const CalendarStoreClient&) = default;
+};
+
+}  // namespace nimbrel

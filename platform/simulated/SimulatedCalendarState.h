@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/calendar/CalendarStoreRecords.h"
+
+namespace nimbrel {
+
+// One event of the simulated calendar store; a repeating one occurs every `repeatIntervalSeconds`
+// (absent: once), `repeatCount` times in all.
+struct SimulatedCalendarEvent {
+    CalendarStoreEvent event{};
+    std::optional<double> repeatIntervalSeconds{};
+    int repeatCount = 1;
+
+    bool operator==(const SimulatedCalendarEvent&) const = default;
+};
+
+// The calendar store of the simulated system: whether its service answers, the person's answer about
+// access (asked while undecided, the simulated person allows it), its calendars in order, its default
+// calendar, its events, and whether saving fails. The program's saved events join `events`.
+struct SimulatedCalendarState {
+    enum class Access { notDetermined, authorized, denied };
+
+    bool serviceAvailable = true;
+    Access access = Access::authorized;
+    std::vector<CalendarStoreCalendar> calendars{};
+    std::optional<std::string> defaultCalendarID{};
+    std::vector<SimulatedCalendarEvent> events{};
+    bool saveFails = false;
+    // Counts the events the program saved, for their identifiers.
+    int savedCount = 0;
+
+    bool operator==(const SimulatedCalendarState&) const = default;
+};
+
+}  // namespace nimbrel

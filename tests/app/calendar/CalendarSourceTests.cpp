@@ -1,0 +1,269 @@
+// The calendar source on a hand-driven clock over the simulated calendar store: what it publishes, when
+// it announces, what it creates, and when the hourly chime sounds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/calendar/CalendarSource.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/time/ManualTimeSource.h"
+#include "core/time/ManualWallClock.h"
+#include "platform/simulated/SimulatedCalendarStoreClient.h"
+#include "platform/simulated/SimulatedSystemClockClient.h"
+#include "tests/support/CalendarTestDates.h"
+#include "tests/support/FakeSleepWakeClient.h"
+#include "tests/support/RecordingSoundCueClient.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::localDate;
+using testing_support::zonedCalendar;
+using State = CalendarHub::SourceState;
+
+const std::string calendarZone = "Europe/Berlin";
+
+CalendarStoreEvent storeEvent(std::string id, Date start, double length, std::string calendar = "work") {
+    return {.eventIdentifier = std::move(id),
+            .title = "Meeting",
+            .startDate = start,
+            .endDate = Date{start.secondsSinceReferenceDate + length},
+            .calendarID = std::move(calendar)};
+}
+
+// Gathers what the source yields.
+Task collectCalendarPeeks(std::shared_ptr<SourceEventStream::Stream> stream, std::vector<HUDEvent>* into) {
+    while (auto event = co_await stream->next()) {
+        into->push_back(std::move(*event));
+    }
+}
+
+class CalendarSourceTest : public ::testing::Test {
+protected:
+    CalendarSourceTest() {
+        system.update([](SimulatedSystemState& state) {
+            state.calendar.calendars = {
+                {.id = "work", .title = "Work", .color = RGBAColor{1, 0.5, 0, 1}, .allowsContentModifications = true},
+                {.id = "holidays", .title = "Holidays", .allowsContentModifications = false},
+            };
+        });
+        setWallClock(localDate(*berlin, 2024, 6, 12, 9));
+    }
+
+    void setWallClock(Date date) {
+        wallClock.set(*WallInstant::fromSecondsSinceReferenceDate(date.secondsSinceReferenceDate));
+    }
+    Date wallNow() const { return Date{wallClock.now().secondsSinceReferenceDate()}; }
+    // Moves both clocks on together, a quarter second at a time, and runs what comes due.
+    void advance(double seconds) {
+        for (double left = seconds; left > 0; left -= 0.25) {
+            const double step = std::min(left, 0.25);
+            setWallClock(Date{wallNow().secondsSinceReferenceDate + step});
+            time.advance(*Duration::fromSeconds(step));
+            executor->runUntilIdle();
+        }
+    }
+    void addEvents(std::vector<SimulatedCalendarEvent> events) {
+        system.update([&](SimulatedSystemState& state) {
+            state.calendar.events.insert(state.calendar.events.end(), events.begin(), events.end());
+        });
+        executor->runUntilIdle();
+    }
+    std::vector<HUDEvent> received() {
+        executor->runUntilIdle();
+        return std::exchange(yielded, {});
+    }
+
+    std::unique_ptr<icu::Calendar> berlin = zonedCalendar(calendarZone);
+    SimulatedSystem system;
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    ManualTimeSource time;
+    ManualWallClock wallClock;
+    std::shared_ptr<testing_support::FakeSleepWakeClient> wake =
+        std::make_shared<testing_support::FakeSleepWakeClient>();
+    std::shared_ptr<testing_support::RecordingSoundCueClient> sounds =
+        std::make_shared<testing_support::RecordingSoundCueClient>();
+    int chimes = 0;
+    std::shared_ptr<CalendarSource> source = CalendarSource::create(
+        time, wallClock, *executor,
+        {.store = std::make_shared<SimulatedCalendarStoreClient>(system, executor),
+         .wake = wake,
+         .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
+         .sounds = sounds},
+        [] { return zonedCalendar(calendarZone); }, [this] { ++chimes; });
+    std::vector<HUDEvent> yielded;
+    TaskHandle collector = spawn(collectCalendarPeeks(source->events(), &yielded));
+};
+
+TEST_F(CalendarSourceTest, PublishesTheDayAndFollowsStoreChanges) {
+    CalendarStoreEvent allDay = storeEvent("holiday", localDate(*berlin, 2024, 6, 12), 86'400, "holidays");
+    allDay.isAllDay = true;
+    addEvents({{.event = storeEvent("standup", localDate(*berlin, 2024, 6, 12, 10), 900)},
+               {.event = allDay},
+               {.event = storeEvent("tomorrow", localDate(*berlin, 2024, 6, 13, 2), 900)},
+               {.event = storeEvent("later", localDate(*berlin, 2024, 6, 14, 10), 900)}});
+    source->start();
+    EXPECT_EQ(source->hub().sourceState().value(), State::active);
+    ASSERT_EQ(source->hub().upcoming().value().size(), 2u);
+    EXPECT_EQ(source->hub().upcoming().value()[0].eventIdentifier, "holiday");
+    ASSERT_TRUE(source->hub().next().value());
+    EXPECT_EQ(source->hub().next().value()->eventIdentifier, "standup");
+    EXPECT_EQ(source->hub().next().value()->calendarColorHex, "#FF8000");
+    EXPECT_EQ(source->hub().next().value()->calendarName, "Work");
+    ASSERT_EQ(source->hub().calendarDescriptors().value().size(), 2u);
+    EXPECT_EQ(source->hub().calendarDescriptors().value()[0].title, "Holidays");
+
+    // A change in the store reaches the hub through its change notice.
+    system.update([&](SimulatedSystemState& state) {
+        state.calendar.events[0].event.title = "Stand-up (moved)";
+        state.calendar.events[0].event.startDate = localDate(*berlin, 2024, 6, 12, 11);
+    });
+    executor->runUntilIdle();
+    EXPECT_EQ(source->hub().next().value()->title, "Stand-up (moved)");
+
+    source->updateSettings(8, 5, {"work"});
+    EXPECT_EQ(source->hub().next().value(), std::nullopt);
+
+    source->stop();
+    EXPECT_EQ(source->hub().sourceState().value(), State::disabled);
+    EXPECT_TRUE(source->hub().upcoming().value().empty());
+    EXPECT_TRUE(source->hub().calendarDescriptors().value().empty());
+}
+
+TEST_F(CalendarSourceTest, AnEventAcrossMidnightStaysUntilItEnds) {
+    setWallClock(localDate(*berlin, 2024, 6, 12, 23, 50));
+    addEvents({{.event = storeEvent("party", localDate(*berlin, 2024, 6, 12, 23), 5400)}});
+    source->start();
+    EXPECT_EQ(source->hub().next().value()->eventIdentifier, "party");
+    advance(20 * 60);  // 00:10, the next day: the midnight reload has run
+    EXPECT_EQ(source->hub().upcoming().value().size(), 1u);
+    EXPECT_EQ(source->hub().sourceState().value(), State::active);
+    advance(21 * 60);  // 00:31: the event-end reload has run
+    EXPECT_TRUE(source->hub().upcoming().value().empty());
+    EXPECT_EQ(source->hub().next().value(), std::nullopt);
+    EXPECT_EQ(source->hub().sourceState().value(), State::empty);
+}
+
+TEST_F(CalendarSourceTest, AnnouncesEachOccurrenceOnceAtItsLeadTime) {
+    CalendarStoreEvent call = storeEvent("sync", localDate(*berlin, 2024, 6, 12, 9, 10), 1800);
+    call.notes = "Join at https://meet.google.com/abc-defg-hij please";
+    addEvents({{.event = call, .repeatIntervalSeconds = 3600, .repeatCount = 2}});
+    source->start();
+    EXPECT_TRUE(received().empty());
+    advance(299);
+    EXPECT_TRUE(received().empty());
+    advance(1);
+    std::vector<HUDEvent> peeks = received();
+    ASSERT_EQ(peeks.size(), 1u);
+    EXPECT_EQ(peeks[0].semanticKey(), "calendar.next");
+    EXPECT_EQ(peeks[0].priority(), HUDPriority::high);
+    ASSERT_EQ(peeks[0].actions().size(), 1u);
+    EXPECT_EQ(peeks[0].actions()[0].id, "calendar.join");
+    EXPECT_EQ(peeks[0].actions()[0].kind, HUDActionKind::joinMeeting("https://meet.google.com/abc-defg-hij"));
+    // A store change in the meantime plans again and does not announce the same occurrence twice.
+    wake->wake();
+    advance(600);
+    EXPECT_TRUE(received().empty());
+    // The second occurrence, an hour later, is announced in its turn.
+    advance(3000);  // 10:05, five minutes before it
+    peeks = received();
+    ASSERT_EQ(peeks.size(), 1u);
+    EXPECT_EQ(std::get<CalendarContent>(peeks[0].content()).startDate, localDate(*berlin, 2024, 6, 12, 10, 10));
+    EXPECT_TRUE(sounds->calls.empty());
+}
+
+TEST_F(CalendarSourceTest, TheEventCueWaitsForEveryGate) {
+    addEvents({{.event = storeEvent("a", localDate(*berlin, 2024, 6, 12, 9, 2), 600)}});
+    source->setActivitySettings({.playSoundOnEvent = true});
+    source->setNotificationsEnabled(false);
+    source->start();
+    EXPECT_EQ(received().size(), 1u);
+    EXPECT_TRUE(sounds->calls.empty());
+    source->setNotificationsEnabled(true);
+    addEvents({{.event = storeEvent("b", localDate(*berlin, 2024, 6, 12, 9, 3), 600)}});
+    EXPECT_EQ(received().size(), 1u);
+    EXPECT_EQ(sounds->calls, (std::vector<std::string>{"play bright-bell 0.4"}));
+    source->stopCues();
+    source->previewEventCue();
+    EXPECT_EQ(sounds->calls, (std::vector<std::string>{"play bright-bell 0.4", "stop"}));
+}
+
+TEST_F(CalendarSourceTest, CreatesEventsOnlyInWritableCalendars) {
+    source->start();
+    const Date ten = localDate(*berlin, 2024, 6, 12, 10);
+    const CalendarDraft draft{.title = " Review ",
+                              .startDate = ten,
+                              .endDate = Date{ten.secondsSinceReferenceDate + 1800}};
+    const auto created = source->createEvent(draft);
+    ASSERT_TRUE(std::holds_alternative<CalendarContent>(created));
+    EXPECT_EQ(std::get<CalendarContent>(created).eventIdentifier, "saved-1");
+    EXPECT_EQ(source->hub().mutationState().value(), CalendarMutationState::succeeded());
+    ASSERT_EQ(source->hub().upcoming().value().size(), 1u);
+    EXPECT_EQ(source->hub().upcoming().value()[0].title, "Review");
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> calendarID;
+        CalendarMutationError expected;
+    };
+    const std::vector<Case> cases{
+        {"a read-only calendar", "holidays", CalendarMutationError::calendarReadOnly},
+        {"a calendar that is gone", "deleted", CalendarMutationError::calendarUnavailable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalendarDraft refused = draft;
+        refused.calendarID = c.calendarID;
+        const auto result = source->createEvent(refused);
+        ASSERT_TRUE(std::holds_alternative<CalendarMutationError>(result));
+        EXPECT_EQ(std::get<CalendarMutationError>(result), c.expected);
+        EXPECT_EQ(source->hub().mutationState().value(), CalendarMutationState::failed(c.expected));
+    }
+    system.update([](SimulatedSystemState& state) { state.calendar.saveFails = true; });
+    EXPECT_EQ(std::get<CalendarMutationError>(source->createEvent(draft)), CalendarMutationError::saveFailed);
+    system.update([](SimulatedSystemState& state) { state.calendar.calendars[0].allowsContentModifications = false; });
+    EXPECT_EQ(std::get<CalendarMutationError>(source->createEvent(draft)), CalendarMutationError::noWritableCalendar);
+}
+
+TEST_F(CalendarSourceTest, TheHourlyChimeSoundsOnTimeAndFollowsClockChanges) {
+    EXPECT_EQ(CalendarSource::nextHourBoundary(localDate(*berlin, 2024, 6, 12, 10), berlin.get()),
+              localDate(*berlin, 2024, 6, 12, 11));
+    setWallClock(localDate(*berlin, 2024, 6, 12, 9, 59, 59.6));
+    source->setActivitySettings({.playHourlyChime = true});
+    ASSERT_EQ(source->hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 10));
+    advance(1);  // at least 1 s: wakes 0.6 s after the hour
+    EXPECT_EQ(chimes, 1);
+    EXPECT_EQ(source->hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 11));
+
+    // The clock is set an hour ahead: the chime is armed for the hour after the new time at once.
+    setWallClock(localDate(*berlin, 2024, 6, 12, 11, 30));
+    system.update([](SimulatedSystemState& state) { ++state.session.clockChangeCount; });
+    executor->runUntilIdle();
+    EXPECT_EQ(source->hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 12));
+
+    // A clock set back while the chime waits: it wakes at the old delay, finds itself early, and stays
+    // silent and re-arms.
+    setWallClock(localDate(*berlin, 2024, 6, 12, 11, 0));
+    time.advance(Duration::seconds(1800));
+    executor->runUntilIdle();
+    EXPECT_EQ(chimes, 1);
+    EXPECT_EQ(source->hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 12));
+
+    // A wake 6 s after the hour is late: silent.
+    setWallClock(localDate(*berlin, 2024, 6, 12, 12, 0, 6));
+    time.advance(Duration::seconds(3600));
+    executor->runUntilIdle();
+    EXPECT_EQ(chimes, 1);
+
+    source->setActivitySettings({.playHourlyChime = false});
+    EXPECT_EQ(source->hourlyChimeBoundary(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace nimbrel
