@@ -63,8 +63,14 @@ function(nimbrel_folder_library name folder)
   endif()
 endfunction()
 
+# Each test in a process of its own (the default: a failure names its test, and no test leans on
+# another's leftovers), or each test executable run whole, once: a process start costs far more than
+# most tests, above all under the sanitizers, so the sanitized CI stage runs them whole.
+option(NIMBREL_TESTS_BY_EXECUTABLE "CTest runs each test executable whole instead of each test alone" OFF)
+
 # nimbrel_folder_tests(<name> <folder> [DEPS <targets>...] [ENVIRONMENT <VAR=value>...])
-# One GoogleTest executable from every *Tests.cpp in <folder>, registered with CTest test by test. The
+# One GoogleTest executable from every *Tests.cpp in <folder>, registered with CTest test by test (or
+# whole, with NIMBREL_TESTS_BY_EXECUTABLE, and then given 30 minutes). The
 # folder's other .cpp files (fixtures, test servers) are compiled once into the object library
 # <name>_support, which the executable links and the tests of other folders may name in their DEPS.
 # Every test executable links the Qt-free test support (tests/support); the tests of the Qt layers add
@@ -95,6 +101,11 @@ function(nimbrel_folder_tests name folder)
     nimbrel_test_debug_info(${target})
     nimbrel_unity(${target})
   endforeach()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if(NIMBREL_TESTS_BY_EXECUTABLE)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 1800 ENVIRONMENT "${ARG_ENVIRONMENT}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
 endfunction()
