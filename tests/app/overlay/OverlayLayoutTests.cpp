@@ -116,25 +116,44 @@ struct PlanCase {
 
 class OverlayInteraction : public ::testing::TestWithParam<PlanCase> {};
 
+using K = HUDMode::Kind;
+
 TEST_P(OverlayInteraction, FollowsTheModeAndThePointer) {
     const PlanCase& c = GetParam();
     OverlayLayoutModel layout(notched());
     layout.setPeekLipHeight(26);
     layout.setRenderedExpandedHeight(100);
-    EXPECT_EQ(OverlayInteractionPolicy::plan({
-                  .mode = c.mode,
-                  .keyboardMode = c.keyboardMode,
-                  .pointerInside = c.pointerInside,
-                  .compactShowsContent = c.compactShowsContent,
-                  .pointer = c.pointer,
-                  .frames = notched(),
-                  .peekGlobalRect = layout.peekGlobalRect(),
-                  .renderedExpandedGlobal = layout.renderedExpandedGlobal(),
-              }),
-              c.expected);
+    OverlayPanelPlan plan = OverlayInteractionPolicy::plan({
+        .mode = c.mode,
+        .keyboardMode = c.keyboardMode,
+        .pointerInside = c.pointerInside,
+        .compactShowsContent = c.compactShowsContent,
+        .pointer = c.pointer,
+        .frames = notched(),
+        .peekGlobalRect = layout.peekGlobalRect(),
+        .renderedExpandedGlobal = layout.renderedExpandedGlobal(),
+    });
+    // Where a passive panel still takes presses is the island of the mode (below), wherever the pointer.
+    const Rect passiveInputArea = plan.passiveInputArea;
+    plan.passiveInputArea = {};
+    EXPECT_EQ(plan, c.expected);
+    const Rect island = [&]() -> Rect {
+        switch (c.mode) {
+        case K::hidden:
+            return {};
+        case K::compact:
+            return OverlayInteractionPolicy::compactHitArea(notched(), c.compactShowsContent);
+        case K::peek:
+            return layout.peekGlobalRect().insetBy(-4, -4);
+        case K::expanded:
+        case K::pinned:
+            return layout.renderedExpandedGlobal().insetBy(-4, -4);
+        }
+        return {};
+    }();
+    EXPECT_EQ(passiveInputArea, island);
 }
 
-using K = HUDMode::Kind;
 constexpr OverlayPanelPlan outOfSight{Mode::passive, false, Focus::keep};
 
 INSTANTIATE_TEST_SUITE_P(

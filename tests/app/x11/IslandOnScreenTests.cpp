@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "platform/QtX11Connection.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/support/ProgramUnderTest.h"
 
@@ -82,6 +83,20 @@ protected:
             program.kill();
             program.waitForFinished();
         }
+        if (connection != nullptr) {
+            xcb_delete_property(connection, root, internX11Atom(connection, "_NET_WORKAREA"));
+            xcb_flush(connection);
+        }
+    }
+
+    // The window manager's work area: the screen less the desktop's panels.
+    void setWorkArea(const QRect& area) const {
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(area.x()), static_cast<std::uint32_t>(area.y()),
+                                        static_cast<std::uint32_t>(area.width()),
+                                        static_cast<std::uint32_t>(area.height())};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, internX11Atom(connection, "_NET_WORKAREA"),
+                            XCB_ATOM_CARDINAL, 32, 4, values);
+        xcb_flush(connection);
     }
 
     // Runs the program on the test's X server; without a scenario it plays its built-in demo on the
@@ -222,6 +237,31 @@ TEST_F(IslandOnScreenTest, EveryClickOnTheRestingPointerOpensTheIslandAgainAfter
         ASSERT_TRUE(waitForIsland(isCompact)) << "a click elsewhere left the island open";
         QThread::msleep(500);
     }
+}
+
+TEST_F(IslandOnScreenTest, AClickRightAfterThePointerIsPutOnTheIslandOpensIt) {
+    launch({});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    // The pointer rests far away, then another program (or a touch) puts it on the island and the
+    // click follows at once, with no motion of the hand between.
+    moveTo(700, 500);
+    QThread::msleep(300);
+    warpTo(960, 12);
+    clickInPlace();
+    EXPECT_TRUE(waitForIsland([&](const QRect& island) { return isOpen(shot, island); }))
+        << "the click went to the window below the island";
+}
+
+TEST_F(IslandOnScreenTest, TheIslandFollowsTheWorkAreaWhenADesktopPanelComesAndGoes) {
+    launch({});
+    ASSERT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 0; }));
+    // A desktop panel 30 pixels tall docks at the top edge: the screen stays, the work area shrinks.
+    setWorkArea(QRect(0, 30, 1920, 1050));
+    EXPECT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 30; }))
+        << "the island stayed under the desktop panel";
+    setWorkArea(QRect(0, 0, 1920, 1080));
+    EXPECT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 0; }))
+        << "the island stayed below the desktop panel that went";
 }
 
 }  // namespace
