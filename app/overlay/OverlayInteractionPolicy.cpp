@@ -25,7 +25,7 @@ Rect compactHitArea(const HUDFrames& frames, bool compactShowsContent) {
 OverlayPanelPlan plan(const OverlayInteractionInputs& in) {
     switch (in.mode) {
     case HUDMode::Kind::hidden:
-        return {.interactionMode = Mode::passive, .orderedIn = false, .focus = Focus::keep};
+        return {.interactionMode = Mode::passive, .orderedIn = false, .focus = Focus::keep, .passiveInputArea = {}};
     case HUDMode::Kind::peek: {
         const Rect island = IslandGeometry::grown(in.peekGlobalRect, 4, 4);
         return {.interactionMode = pointerWhen(in.pointerInside && island.contains(in.pointer)),

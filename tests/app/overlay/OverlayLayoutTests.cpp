@@ -104,6 +104,15 @@ TEST(OverlayLayoutModel, TellsItsViewsOnlyOfRealChanges) {
     EXPECT_EQ(layout.peekLipHeight().value(), 0);
 }
 
+// A plan less its passive input area, which the test checks on its own.
+struct PanelBehaviour {
+    Mode interactionMode;
+    bool orderedIn;
+    Focus focus;
+
+    bool operator==(const PanelBehaviour&) const = default;
+};
+
 struct PlanCase {
     const char* name;
     HUDMode::Kind mode;
@@ -111,7 +120,7 @@ struct PlanCase {
     bool pointerInside;
     bool compactShowsContent;
     Point pointer;
-    OverlayPanelPlan expected;
+    PanelBehaviour expected;
 };
 
 class OverlayInteraction : public ::testing::TestWithParam<PlanCase> {};
@@ -123,7 +132,7 @@ TEST_P(OverlayInteraction, FollowsTheModeAndThePointer) {
     OverlayLayoutModel layout(notched());
     layout.setPeekLipHeight(26);
     layout.setRenderedExpandedHeight(100);
-    OverlayPanelPlan plan = OverlayInteractionPolicy::plan({
+    const OverlayPanelPlan plan = OverlayInteractionPolicy::plan({
         .mode = c.mode,
         .keyboardMode = c.keyboardMode,
         .pointerInside = c.pointerInside,
@@ -133,10 +142,8 @@ TEST_P(OverlayInteraction, FollowsTheModeAndThePointer) {
         .peekGlobalRect = layout.peekGlobalRect(),
         .renderedExpandedGlobal = layout.renderedExpandedGlobal(),
     });
-    // Where a passive panel still takes presses is the island of the mode (below), wherever the pointer.
-    const Rect passiveInputArea = plan.passiveInputArea;
-    plan.passiveInputArea = {};
-    EXPECT_EQ(plan, c.expected);
+    EXPECT_EQ((PanelBehaviour{plan.interactionMode, plan.orderedIn, plan.focus}), c.expected);
+    // Where a passive panel still takes presses is the island of the mode, wherever the pointer is.
     const Rect island = [&]() -> Rect {
         switch (c.mode) {
         case K::hidden:
@@ -151,10 +158,10 @@ TEST_P(OverlayInteraction, FollowsTheModeAndThePointer) {
         }
         return {};
     }();
-    EXPECT_EQ(passiveInputArea, island);
+    EXPECT_EQ(plan.passiveInputArea, island);
 }
 
-constexpr OverlayPanelPlan outOfSight{Mode::passive, false, Focus::keep};
+constexpr PanelBehaviour outOfSight{Mode::passive, false, Focus::keep};
 
 INSTANTIATE_TEST_SUITE_P(
     OverlayInteractionPolicy, OverlayInteraction,

@@ -102,7 +102,7 @@ protected:
         std::vector<QRect> rectangles;
         if (reply != nullptr) {
             const xcb_rectangle_t* const first = xcb_shape_get_rectangles_rectangles(reply);
-            for (int index = 0; index < reply->rectangles_len; ++index) {
+            for (std::uint32_t index = 0; index < reply->rectangles_len; ++index) {
                 rectangles.emplace_back(first[index].x, first[index].y, first[index].width, first[index].height);
             }
         }
