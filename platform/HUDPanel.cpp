@@ -113,9 +113,10 @@ void HUDPanel::applyInputRegion() {
     }
     QRegion input = window_->rect();
     if (mode_ == InteractionMode::passive) {
-        const QRect area = passiveInputArea_.isEmpty()
-                               ? QRect()
-                               : ScreenSpace::current().toQtPixels(passiveInputArea_).translated(-window_->geometry().topLeft());
+        const QRect area =
+            passiveInputArea_.isEmpty()
+                ? QRect()
+                : ScreenSpace::current().toQtPixels(passiveInputArea_).translated(-window_->geometry().topLeft());
         input = area;
     }
     if (!outline_.isEmpty()) input &= outline_;

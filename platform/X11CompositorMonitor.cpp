@@ -44,11 +44,11 @@ X11CompositorMonitor::X11CompositorMonitor(std::function<void()> onChange) : onC
     firstXFixesEvent_ = xfixes->first_event;
     // The same selection on the same window for this connection: Qt follows the compositor this way as
     // well, so the selection stays as it is when this monitor goes.
-    x11::settle(connection, xcb_xfixes_select_selection_input_checked(
-                                connection, x11->root, selection_,
-                                XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                    XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                    XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE));
+    x11::settle(connection,
+                xcb_xfixes_select_selection_input_checked(connection, x11->root, selection_,
+                                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE));
     const auto owner =
         x11::replyTo(xcb_get_selection_owner_reply, connection, xcb_get_selection_owner(connection, selection_));
     compositing_ = owner && owner->owner != XCB_WINDOW_NONE;

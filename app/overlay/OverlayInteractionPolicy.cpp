@@ -44,7 +44,10 @@ OverlayPanelPlan plan(const OverlayInteractionInputs& in) {
     case HUDMode::Kind::pinned: {
         const Rect island = IslandGeometry::grown(in.renderedExpandedGlobal, 4, 4);
         if (in.keyboardMode) {
-            return {.interactionMode = Mode::keyboard, .orderedIn = true, .focus = Focus::take, .passiveInputArea = island};
+            return {.interactionMode = Mode::keyboard,
+                    .orderedIn = true,
+                    .focus = Focus::take,
+                    .passiveInputArea = island};
         }
         return {.interactionMode = pointerWhen(island.contains(in.pointer)),
                 .orderedIn = true,
