@@ -2,12 +2,15 @@
 // back from the server, and what a click there does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 #include <QProcess>
@@ -61,6 +64,24 @@ bool isOpen(const QImage& screen, const QRect& island) {
 
 bool isCompact(const QRect& island) {
     return centred(island) && island.height() < 40;
+}
+
+// The page dots: light marks side by side in the open island's bottom band, as (left, width) in the
+// first row that shows at least three; the current page's dot is the widest.
+std::vector<std::pair<int, int>> pageDots(const QImage& screen, const QRect& island) {
+    for (int y = island.bottom() - 24; y <= island.bottom(); ++y) {
+        std::vector<std::pair<int, int>> dots;
+        for (int x = island.left() + 40; x < island.right() - 40; ++x) {
+            if (qGray(screen.pixel(x, y)) <= 15) continue;
+            if (dots.empty() || dots.back().first + dots.back().second != x) {
+                dots.emplace_back(x, 1);
+            } else {
+                ++dots.back().second;
+            }
+        }
+        if (dots.size() >= 3) return dots;
+    }
+    return {};
 }
 
 class IslandOnScreenTest : public X11Test {
@@ -192,24 +213,45 @@ TEST_F(IslandOnScreenTest, AClickOnTheIslandOpensTheExpandedPanelWithItsPageDots
     shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
     ASSERT_TRUE(expanded) << "the island did not open";
     // The page dots come in with the content.
-    QThread::msleep(400);
-    shot = screenshot();
+    const auto withDots =
+        waitForIsland([&](const QRect& island) { return isOpen(shot, island) && pageDots(shot, island).size() >= 3; });
     shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
+    EXPECT_TRUE(withDots) << "no row of page dots at the bottom of the open island";
+}
 
-    // The page dots: light marks side by side in the island's bottom band.
-    int dots = 0;
-    for (int y = expanded->bottom() - 24; y <= expanded->bottom() && dots == 0; ++y) {
-        bool inDot = false;
-        int found = 0;
-        for (int x = expanded->left() + 40; x < expanded->right() - 40; ++x) {
-            const QRgb pixel = shot.pixel(x, y);
-            const bool light = qGray(pixel) > 15;
-            if (light && !inDot) ++found;
-            inDot = light;
-        }
-        if (found >= 3) dots = found;
-    }
-    EXPECT_GE(dots, 3) << "no row of page dots at the bottom of the open island";
+TEST_F(IslandOnScreenTest, AClickOnAPageDotTurnsThePageAndTheIslandStaysOpen) {
+    launch({});
+    ASSERT_TRUE(waitForIsland(centred));
+    moveTo(960, 12);
+    QThread::msleep(300);
+    clickInPlace();
+    std::vector<std::pair<int, int>> dots;
+    const auto open = waitForIsland([&](const QRect& island) {
+        dots = pageDots(shot, island);
+        return isOpen(shot, island) && dots.size() >= 3;
+    });
+    ASSERT_TRUE(open) << "the island did not open with its page dots";
+    const auto widest = [](const std::vector<std::pair<int, int>>& row) {
+        return std::ranges::max_element(row, {}, [](const auto& dot) { return dot.second; }) - row.begin();
+    };
+    ASSERT_EQ(widest(dots), 0) << "the first page is not the current one";
+
+    // The last dot is clicked: its page becomes the current one, and the island, resized to that page
+    // (the shelf, empty, is shorter), stays open through several frames in a row.
+    const int lastDot = dots.back().first + dots.back().second / 2;
+    int dotRow = open->bottom() - 24;
+    while (dotRow < open->bottom() && qGray(shot.pixel(lastDot, dotRow)) <= 15)
+        ++dotRow;
+    click(lastDot, dotRow);
+    int openFrames = 0;
+    const auto turned = waitForIsland([&](const QRect& island) {
+        const bool openOnAnotherPage = centred(island) && std::abs(bodyWidth(shot, island) - 326) <= 3 &&
+                                       std::abs(island.height() - open->height()) > 10;
+        openFrames = openOnAnotherPage ? openFrames + 1 : 0;
+        return openFrames >= 10;
+    });
+    shot.save(QStringLiteral("/tmp/nimbrel-island-last-page.png"));
+    EXPECT_TRUE(turned) << "the click on the page dot closed the island or did not turn the page";
 }
 
 TEST_F(IslandOnScreenTest, EveryClickOnTheRestingPointerOpensTheIslandAgainAfterAClickElsewhereClosedIt) {
