@@ -171,6 +171,16 @@ protected:
         return std::nullopt;
     }
 
+    // The pointer comes to rest on the island, then clicks it: the island opens, and its page dots come
+    // in with the content.
+    std::optional<QRect> clickOpen() {
+        moveTo(960, 12);
+        QThread::msleep(300);
+        clickInPlace();
+        return waitForIsland(
+            [&](const QRect& island) { return isOpen(shot, island) && pageDots(shot, island).size() >= 3; });
+    }
+
     // Another program puts the pointer there: the server moves it without any motion of the hand.
     void warpTo(int x, int y) const {
         xcb_warp_pointer(connection, XCB_WINDOW_NONE, root, 0, 0, 0, 0, static_cast<std::int16_t>(x),
@@ -205,32 +215,17 @@ TEST_F(IslandOnScreenTest, TheCompactIslandHangsAtTheTopCentreAndGrowsIntoAPeek)
 TEST_F(IslandOnScreenTest, AClickOnTheIslandOpensTheExpandedPanelWithItsPageDots) {
     launch({});
     ASSERT_TRUE(waitForIsland(centred));
-    // The pointer comes to rest on the island, then clicks it.
-    moveTo(960, 12);
-    QThread::msleep(300);
-    click(960, 12);
-    const auto expanded = waitForIsland([&](const QRect& island) { return isOpen(shot, island); });
+    const auto expanded = clickOpen();
     shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
-    ASSERT_TRUE(expanded) << "the island did not open";
-    // The page dots come in with the content.
-    const auto withDots =
-        waitForIsland([&](const QRect& island) { return isOpen(shot, island) && pageDots(shot, island).size() >= 3; });
-    shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
-    EXPECT_TRUE(withDots) << "no row of page dots at the bottom of the open island";
+    EXPECT_TRUE(expanded) << "the island did not open with a row of page dots at its bottom";
 }
 
 TEST_F(IslandOnScreenTest, AClickOnAPageDotTurnsThePageAndTheIslandStaysOpen) {
     launch({});
     ASSERT_TRUE(waitForIsland(centred));
-    moveTo(960, 12);
-    QThread::msleep(300);
-    clickInPlace();
-    std::vector<std::pair<int, int>> dots;
-    const auto open = waitForIsland([&](const QRect& island) {
-        dots = pageDots(shot, island);
-        return isOpen(shot, island) && dots.size() >= 3;
-    });
+    const auto open = clickOpen();
     ASSERT_TRUE(open) << "the island did not open with its page dots";
+    const std::vector<std::pair<int, int>> dots = pageDots(shot, *open);
     const auto widest = [](const std::vector<std::pair<int, int>>& row) {
         return std::ranges::max_element(row, {}, [](const auto& dot) { return dot.second; }) - row.begin();
     };
