@@ -212,12 +212,20 @@ TEST_F(IslandOnScreenTest, TheCompactIslandHangsAtTheTopCentreAndGrowsIntoAPeek)
     ASSERT_TRUE(peek) << "no peek wider and taller than the compact island";
 }
 
-TEST_F(IslandOnScreenTest, AClickOnTheIslandOpensTheExpandedPanelWithItsPageDots) {
-    launch({});
-    ASSERT_TRUE(waitForIsland(centred));
-    const auto expanded = clickOpen();
-    shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
-    EXPECT_TRUE(expanded) << "the island did not open with a row of page dots at its bottom";
+TEST_F(IslandOnScreenTest, AClickOnTheIslandOpensTheExpandedPanelWithItsPageDotsAndAClickElsewhereClosesIt) {
+    // On the desktop, and in the demo on the simulated system: the person's hand drives both.
+    for (const QStringList& arguments : {QStringList(), QStringList{QStringLiteral("--demo")}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        launch(arguments);
+        ASSERT_TRUE(waitForIsland(centred));
+        const auto expanded = clickOpen();
+        shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
+        EXPECT_TRUE(expanded) << "the island did not open with a row of page dots at its bottom";
+        click(700, 500);
+        EXPECT_TRUE(waitForIsland(isCompact)) << "a click elsewhere left the island open";
+        program.kill();
+        program.waitForFinished();
+    }
 }
 
 TEST_F(IslandOnScreenTest, AClickOnAPageDotTurnsThePageAndTheIslandStaysOpen) {
