@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/expanded/ModuleViewEnvironment.h"
+
 namespace nimbrel {
 
 class ActionDispatcher;
@@ -29,6 +31,11 @@ struct IslandViewEnvironment {
     const HUDPreferencesModel* preferences = nullptr;
     const TimerHub* timerHub = nullptr;
     const MediaHub* mediaHub = nullptr;
+
+    // What the module rows the island hosts read: the media card among them with its hub and clocks.
+    ModuleViewEnvironment moduleViews() const {
+        return {appearance, dispatcher, preferences, mediaHub, &frameClock, &continuousClock};
+    }
 };
 
 }  // namespace nimbrel
