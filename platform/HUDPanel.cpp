@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include <QTransform>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -35,7 +36,8 @@ HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullpt
     // The native window exists from here on, so its input region is set before it is first shown.
     x11_ = X11PanelBackend::forWindow(static_cast<X11PanelBackend::WindowID>(window_->winId()));
     if (x11_) {
-        x11_->setInputTransparent(true);
+        compositor_ = std::make_unique<X11CompositorMonitor>([this] { applyShape(); });
+        applyInputRegion();
     } else {
         window_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     }
@@ -47,6 +49,8 @@ HUDPanel::~HUDPanel() {
 
 void HUDPanel::setFrame(const Rect& frame) {
     window_->setGeometry(ScreenSpace::current().toQtPixels(frame));
+    // The passive input area is held in global points, the region in the window's own.
+    if (mode_ == InteractionMode::passive) applyInputRegion();
 }
 
 Rect HUDPanel::frame() const {
@@ -72,12 +76,52 @@ void HUDPanel::setInteractionMode(InteractionMode mode) {
         return;
     }
     mode_ = mode;
-    const bool transparent = mode == InteractionMode::passive;
     if (x11_) {
-        x11_->setInputTransparent(transparent);
+        applyInputRegion();
     } else {
-        window_->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+        window_->setAttribute(Qt::WA_TransparentForMouseEvents, mode == InteractionMode::passive);
     }
+}
+
+void HUDPanel::setPassiveInputArea(const Rect& area) {
+    if (area == passiveInputArea_) return;
+    passiveInputArea_ = area;
+    if (mode_ == InteractionMode::passive) applyInputRegion();
+}
+
+void HUDPanel::setOutline(const QRegion& outline) {
+    if (outline == outline_) return;
+    outline_ = outline;
+    applyShape();
+}
+
+void HUDPanel::applyShape() {
+    if (!x11_) return;
+    if (compositor_->compositing() || outline_.isEmpty()) {
+        window_->clearMask();
+    } else {
+        window_->setMask(outline_);
+    }
+    applyInputRegion();
+}
+
+void HUDPanel::applyInputRegion() {
+    if (!x11_) return;
+    if (mode_ != InteractionMode::passive && outline_.isEmpty()) {
+        x11_->setInputRegion(std::nullopt);
+        return;
+    }
+    QRegion input = window_->rect();
+    if (mode_ == InteractionMode::passive) {
+        const QRect area =
+            passiveInputArea_.isEmpty()
+                ? QRect()
+                : ScreenSpace::current().toQtPixels(passiveInputArea_).translated(-window_->geometry().topLeft());
+        input = area;
+    }
+    if (!outline_.isEmpty()) input &= outline_;
+    const double ratio = window_->devicePixelRatioF();
+    x11_->setInputRegion(QTransform::fromScale(ratio, ratio).map(input));
 }
 
 void HUDPanel::applyFullscreenBehavior(bool showInFullscreen) {

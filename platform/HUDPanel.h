@@ -3,8 +3,11 @@
 #include <memory>
 #include <optional>
 
+#include <QRegion>
+
 #include "platform/OverlayPanel.h"
 #include "platform/X11ActiveWindowMonitor.h"
+#include "platform/X11CompositorMonitor.h"
 #include "platform/X11PanelBackend.h"
 
 class QWidget;
@@ -13,10 +16,13 @@ namespace nimbrel {
 
 // The island's overlay panel on the desktop: a frameless, always-on-top tool window that bypasses the
 // window manager (override-redirect on X11), so it stands exactly where it is put and never activates
-// the program; shown without activation, with a translucent background. Input transparency is an empty
-// X11 input region, changed on the shown window without re-creating it; keyboard focus is set on the
-// window directly and given back to the window that had it. Off X11 (Qt's offscreen platform) the panel
-// is a plain top-level widget whose content ignores the pointer while passive.
+// the program; shown without activation, with a translucent background. What takes the pointer is the
+// X11 input region, changed on the shown window without re-creating it: the island's outline, cut to
+// the passive input area while passive. Without a compositing manager the window is also shaped to the
+// outline (its clear pixels would show black); with one it stays whole, so the island's shadow shows,
+// and a compositor that starts or ends is followed. Keyboard focus is set on the window directly and
+// given back to the window that had it. Off X11 (Qt's offscreen platform) the panel is a plain
+// top-level widget whose content ignores the pointer while passive.
 class HUDPanel final : public OverlayPanel {
 public:
     explicit HUDPanel(const Rect& frame);
@@ -31,6 +37,8 @@ public:
     bool isOrderedIn() const override;
     void setInteractionMode(InteractionMode mode) override;
     InteractionMode interactionMode() const override { return mode_; }
+    void setPassiveInputArea(const Rect& area) override;
+    void setOutline(const QRegion& outline) override;
     void applyFullscreenBehavior(bool showInFullscreen) override;
     bool showsInFullscreen() const override { return showInFullscreen_; }
     void setExcludedFromScreenCapture(bool excluded) override;
@@ -45,6 +53,10 @@ public:
     QWidget& window() const { return *window_; }
 
 private:
+    // The window's shape (outline, or whole under a compositor) and its input region.
+    void applyShape();
+    void applyInputRegion();
+
     // Above every other window, or beneath the active full-screen window when the panel does not show
     // in full screen and one covers it.
     void restack();
@@ -53,6 +65,10 @@ private:
     QWidget* content_ = nullptr;
     std::optional<X11PanelBackend> x11_;
     InteractionMode mode_ = InteractionMode::passive;
+    Rect passiveInputArea_;
+    // In the window's own coordinates; empty until the island gives one.
+    QRegion outline_;
+    std::unique_ptr<X11CompositorMonitor> compositor_;
     bool showInFullscreen_ = true;
     // The window to give the keyboard focus back to while the panel has it.
     std::optional<X11PanelBackend::WindowID> returnFocusTo_;

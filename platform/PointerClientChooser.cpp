@@ -10,12 +10,12 @@
 namespace nimbrel {
 
 ClientChoice<PointerClient> ClientChooser<PointerClient>::choose(ClientSet& clients) {
-    const ClientContext& context = clients.context();
-    if (!context.simulatedRun) {
-        if (std::shared_ptr<PointerClient> client = X11PointerClient::create()) {
-            return {std::move(client), "X11"};
-        }
+    // On a display the person's hand drives the island, in a simulated run too: the island there is
+    // hovered and clicked with the real pointer.
+    if (std::shared_ptr<PointerClient> client = X11PointerClient::create()) {
+        return {std::move(client), "X11"};
     }
+    const ClientContext& context = clients.context();
     return {std::make_shared<SimulatedPointerClient>(context.system, context.mainExecutor), "simulated"};
 }
 

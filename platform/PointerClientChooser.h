@@ -7,8 +7,8 @@
 
 namespace nimbrel {
 
-// The X server's pointer when the program runs on X11 and the run is not simulated, else the simulated
-// system's.
+// The X server's pointer whenever the program runs on X11, even in a run on the simulated system (a
+// scenario, the demo); the simulated system's only without a display (Qt's offscreen platform).
 template <>
 struct ClientChooser<PointerClient> {
     static constexpr std::string_view facility = "pointer";

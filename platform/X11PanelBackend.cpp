@@ -1,7 +1,10 @@
 #include "platform/X11PanelBackend.h"
 
+#include <vector>
+
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
+#include <QRegion>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -96,15 +99,23 @@ std::optional<X11PanelBackend> X11PanelBackend::forWindow(WindowID window) {
     return X11PanelBackend(x11, window);
 }
 
-void X11PanelBackend::setInputTransparent(bool transparent) const {
-    if (transparent) {
-        settle(connection_, xcb_shape_rectangles_checked(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
-                                                         XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0, nullptr));
-    } else {
+void X11PanelBackend::setInputRegion(const std::optional<QRegion>& region) const {
+    if (!region) {
         // No mask: the input region is the whole window again.
         settle(connection_, xcb_shape_mask_checked(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0,
                                                    XCB_PIXMAP_NONE));
+        return;
     }
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(static_cast<std::size_t>(region->rectCount()));
+    for (const QRect& rectangle : *region) {
+        rectangles.push_back({static_cast<std::int16_t>(rectangle.x()), static_cast<std::int16_t>(rectangle.y()),
+                              static_cast<std::uint16_t>(rectangle.width()),
+                              static_cast<std::uint16_t>(rectangle.height())});
+    }
+    settle(connection_, xcb_shape_rectangles_checked(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                                                     XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0,
+                                                     static_cast<std::uint32_t>(rectangles.size()), rectangles.data()));
 }
 
 X11PanelBackend::WindowID X11PanelBackend::focusedWindow() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+class QRegion;
 struct xcb_connection_t;
 
 namespace nimbrel {
@@ -19,9 +20,9 @@ public:
     // Qt's X connection; null when the program does not run on X11.
     static xcb_connection_t* connection();
 
-    // An empty input region lets every pointer event through the window; the default region (the
-    // whole window) takes them again. The window stays the same window.
-    void setInputTransparent(bool transparent) const;
+    // The window's input region in its own device pixels: an empty region lets every pointer event
+    // through the window; nothing gives the whole window back. The window stays the same window.
+    void setInputRegion(const std::optional<QRegion>& region) const;
     // The window that has the keyboard focus: a window, or 0 (none) or 1 (the pointer's window).
     WindowID focusedWindow() const;
     // Gives the keyboard focus to `target` (0 or 1 as above); the focus falls to the pointer's window

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -391,10 +390,9 @@ void HUDSurfaceView::scheduleMask() {
 
 void HUDSurfaceView::updateMask() {
     QWidget* const panel = window();
-    // Only a window of an X server has a shape; the offscreen platform has nothing to shape.
-    if (panel == this || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    if (panel == this) return;
     if (opacity_.value() <= 0 && ring_.value() <= 0) {
-        panel->setMask(QRegion(0, 0, 1, 1));
+        layout_.setOutline(QRegion(0, 0, 1, 1));
         return;
     }
     const QRectF island = drawnIsland();
@@ -412,7 +410,7 @@ void HUDSurfaceView::updateMask() {
     for (const QPolygonF& polygon : transform.map(shape.path(island.adjusted(-1, 0, 1, 1))).toFillPolygons()) {
         region += QRegion(polygon.toPolygon(), Qt::WindingFill);
     }
-    panel->setMask(region.translated(mapTo(panel, QPoint(0, 0))));
+    layout_.setOutline(region.translated(mapTo(panel, QPoint(0, 0))));
 }
 
 void HUDSurfaceView::paintEvent(QPaintEvent*) {

@@ -31,9 +31,10 @@ class PeekCardView;
 // drop target for files, the report that an expansion settled, and the peek's lip height and narrowed
 // width, which it writes into the panel's layout model for the pointer zones. The outline's size,
 // radii, opacity, scale and ring move on the shared frame clock with the motion level and nothing
-// repaints while nothing moves. The panel's window is shaped to the drawn island, since without a
-// compositing manager the clear rest of a panel would show as black: an invisible island leaves one
-// pixel of the panel's corner. Main thread only.
+// repaints while nothing moves. The drawn island's outline goes into the layout model for the panel,
+// which takes the pointer only there and, without a compositing manager (the clear rest of a panel
+// would show as black), shows only that: an invisible island leaves one pixel of the panel's corner.
+// Main thread only.
 class HUDSurfaceView final : public QWidget {
     Q_OBJECT
 public:

@@ -80,8 +80,11 @@ void OverlayCoordinator::watchScreens() {
     screenWatch_ = std::make_unique<QObject>();
     QObject* const context = screenWatch_.get();
     const auto changed = [this] { later([](OverlayCoordinator& self) { self.rebuild(); }); };
+    // The available geometry changes alone when a desktop panel comes or goes (the X11 work area,
+    // _NET_WORKAREA, which Qt follows), and the island stands below it.
     const auto watch = [context, changed](QScreen* screen) {
         QObject::connect(screen, &QScreen::geometryChanged, context, changed);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, context, changed);
     };
     for (QScreen* screen : QGuiApplication::screens())
         watch(screen);
@@ -135,7 +138,10 @@ void OverlayCoordinator::start() {
     observers_.push_back(clients_.pointer.observe([this](const PointerActivity& activity) {
         if (activity.kind != PointerActivity::Kind::buttonPressed) return;
         if (activity.button != PointerButton::left && activity.button != PointerButton::right) return;
-        later([](OverlayCoordinator& self) { self.pointerPressed(); });
+        // Judged against the island as it stands when the press comes, before the island's own widgets
+        // act on it: a press on a page dot changes the page, and the island's height with it.
+        if (isOnAnOpenIsland(activity.location)) return;
+        later([](OverlayCoordinator& self) { self.pressedOutside(); });
     }));
     inputMonitor_ = std::make_unique<OverlayInputMonitor>(
         store, surfaces_.views.continuousClock, clients_.scrollDevices, [this](const ScrollEvent& event) {
@@ -364,19 +370,16 @@ PointerZones OverlayCoordinator::currentZones() const {
     return zones;
 }
 
-bool OverlayCoordinator::pointerIsOnOpenIsland() const {
-    const Point pointer = clients_.pointer.location();
+bool OverlayCoordinator::isOnAnOpenIsland(Point point) const {
     for (const auto& [key, controller] : controllers_) {
-        if (isOnOpenIsland(pointer, controller->frames(), controller->layout().renderedExpandedGlobal())) return true;
+        if (isOnOpenIsland(point, controller->frames(), controller->layout().renderedExpandedGlobal())) return true;
     }
     return false;
 }
 
-void OverlayCoordinator::pointerPressed() {
+void OverlayCoordinator::pressedOutside() {
     HUDStore& store = surfaces_.views.store;
-    if (store.mode().value().kind() == Kind::expanded && !pointerIsOnOpenIsland()) {
-        store.apply(HUDInput::collapseRequested());
-    }
+    if (store.mode().value().kind() == Kind::expanded) store.apply(HUDInput::collapseRequested());
 }
 
 void OverlayCoordinator::announceIfAppropriate(const HUDEvent& event) {
@@ -393,7 +396,7 @@ void OverlayCoordinator::endShelfOutboundDrag() {
     HUDStore& store = surfaces_.views.store;
     if (!store.outboundDragIsActive().value()) return;
     store.endOutboundDrag();
-    if (pointerIsOnOpenIsland()) {
+    if (isOnAnOpenIsland(clients_.pointer.location())) {
         pointerMonitor_.adoptHoverState(true);
         pointerInside_ = true;
     } else {

@@ -104,17 +104,18 @@ public:
 
 private:
     void workspaceEvent(WorkspaceEvent event);
-    void pointerPressed();
+    // A left or right press that came off every open island: collapses an expanded (not a pinned) one.
+    void pressedOutside();
     void hideForExcludedApplication();
     void park(const std::string& key, std::unique_ptr<OverlayWindowController> controller);
     std::unique_ptr<OverlayWindowController> makeController(const OverlayWindowController::Placement& placement);
-    bool pointerIsOnOpenIsland() const;
+    bool isOnAnOpenIsland(Point point) const;
     void applyToAll(const HUDMode& mode, bool keyboardMode, bool compactShowsContent);
     // Runs `work` on the main executor with the coordinator, if it still exists then.
     void later(std::function<void(OverlayCoordinator&)> work);
     std::vector<DisplaySnapshot> displays() const;
-    // Rebuilds after every screen added or removed, every change of a screen's geometry or of the
-    // primary screen.
+    // Rebuilds after every screen added or removed, every change of a screen's geometry or available
+    // geometry (the work area), or of the primary screen.
     void watchScreens();
 
     HUDSurfaceEnvironment surfaces_;

@@ -25,26 +25,35 @@ Rect compactHitArea(const HUDFrames& frames, bool compactShowsContent) {
 OverlayPanelPlan plan(const OverlayInteractionInputs& in) {
     switch (in.mode) {
     case HUDMode::Kind::hidden:
-        return {.interactionMode = Mode::passive, .orderedIn = false, .focus = Focus::keep};
-    case HUDMode::Kind::peek:
-        return {.interactionMode = pointerWhen(in.pointerInside &&
-                                               IslandGeometry::grown(in.peekGlobalRect, 4, 4).contains(in.pointer)),
+        return {.interactionMode = Mode::passive, .orderedIn = false, .focus = Focus::keep, .passiveInputArea = {}};
+    case HUDMode::Kind::peek: {
+        const Rect island = IslandGeometry::grown(in.peekGlobalRect, 4, 4);
+        return {.interactionMode = pointerWhen(in.pointerInside && island.contains(in.pointer)),
                 .orderedIn = true,
-                .focus = Focus::keep};
-    case HUDMode::Kind::compact:
-        return {.interactionMode = pointerWhen(in.pointerInside &&
-                                               compactHitArea(in.frames, in.compactShowsContent).contains(in.pointer)),
+                .focus = Focus::keep,
+                .passiveInputArea = island};
+    }
+    case HUDMode::Kind::compact: {
+        const Rect island = compactHitArea(in.frames, in.compactShowsContent);
+        return {.interactionMode = pointerWhen(in.pointerInside && island.contains(in.pointer)),
                 .orderedIn = true,
-                .focus = Focus::resign};
+                .focus = Focus::resign,
+                .passiveInputArea = island};
+    }
     case HUDMode::Kind::expanded:
-    case HUDMode::Kind::pinned:
+    case HUDMode::Kind::pinned: {
+        const Rect island = IslandGeometry::grown(in.renderedExpandedGlobal, 4, 4);
         if (in.keyboardMode) {
-            return {.interactionMode = Mode::keyboard, .orderedIn = true, .focus = Focus::take};
+            return {.interactionMode = Mode::keyboard,
+                    .orderedIn = true,
+                    .focus = Focus::take,
+                    .passiveInputArea = island};
         }
-        return {
-            .interactionMode = pointerWhen(IslandGeometry::grown(in.renderedExpandedGlobal, 4, 4).contains(in.pointer)),
-            .orderedIn = true,
-            .focus = Focus::resign};
+        return {.interactionMode = pointerWhen(island.contains(in.pointer)),
+                .orderedIn = true,
+                .focus = Focus::resign,
+                .passiveInputArea = island};
+    }
     }
     return {};
 }

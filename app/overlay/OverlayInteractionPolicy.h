@@ -22,6 +22,10 @@ struct OverlayPanelPlan {
     OverlayPanel::InteractionMode interactionMode = OverlayPanel::InteractionMode::passive;
     bool orderedIn = false;
     Focus focus = Focus::keep;
+    // Where the panel takes a press even while passive: the island where the pointer would make it take
+    // the pointer. A pointer put there without motion is seen only at its press, too late for the panel
+    // to take that press otherwise. Empty for a hidden island.
+    Rect passiveInputArea;
 
     bool operator==(const OverlayPanelPlan&) const = default;
 };

@@ -17,6 +17,8 @@ OverlayWindowController::OverlayWindowController(OverlayPanelClient& panels, con
       panel_(panels.createPanel(placement.frames.panel)) {
     applyWindowBehaviour();
     panel_->setContentView(std::make_unique<IslandHostingView>(rootView(*layout_)));
+    outlineObservation_ =
+        layout_->outline().addObserver([panel = panel_.get()](const QRegion& outline) { panel->setOutline(outline); });
 }
 
 void OverlayWindowController::update(const Placement& placement) {
@@ -44,6 +46,7 @@ void OverlayWindowController::apply(const HUDMode& mode, bool keyboardMode, bool
         .peekGlobalRect = layout_->peekGlobalRect(),
         .renderedExpandedGlobal = layout_->renderedExpandedGlobal(),
     });
+    panel_->setPassiveInputArea(plan.passiveInputArea);
     if (panel_->interactionMode() != plan.interactionMode) {
         panel_->setInteractionMode(plan.interactionMode);
     }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/overlay/OverlayLayoutModel.h"
+#include "core/concurrency/Subscription.h"
 #include "core/display/DisplaySnapshot.h"
 #include "core/display/HUDFrames.h"
 #include "core/events/HUDMode.h"
@@ -61,6 +62,8 @@ private:
     // Declared before the panel: the views the panel holds read it until they go.
     std::unique_ptr<OverlayLayoutModel> layout_;
     std::unique_ptr<OverlayPanel> panel_;
+    // Hands the drawn outline to the panel; ends before the panel goes.
+    Subscription outlineObservation_;
 };
 
 }  // namespace nimbrel

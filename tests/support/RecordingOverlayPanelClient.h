@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <QRegion>
 #include <QWidget>
 
 #include "platform/OverlayPanelClient.h"
@@ -40,6 +41,9 @@ struct OverlayPanelRecord {
     bool showInFullscreen = true;
     bool excludedFromScreenCaptureRequested = false;
     bool isKey = false;
+    // The last passive input area and outline given (not listed among the requests).
+    Rect passiveInputArea;
+    QRegion outline;
     bool destroyed = false;
     std::unique_ptr<QWidget> content;
     std::vector<OverlayPanelRequest> requests;
@@ -66,6 +70,8 @@ public:
     bool isOrderedIn() const override { return record_->orderedIn; }
     void setInteractionMode(InteractionMode mode) override;
     InteractionMode interactionMode() const override { return record_->mode; }
+    void setPassiveInputArea(const Rect& area) override { record_->passiveInputArea = area; }
+    void setOutline(const QRegion& outline) override { record_->outline = outline; }
     void applyFullscreenBehavior(bool showInFullscreen) override;
     bool showsInFullscreen() const override { return record_->showInFullscreen; }
     void setExcludedFromScreenCapture(bool excluded) override;

@@ -198,6 +198,14 @@ TEST_F(OverlayCoordinatorTest, APressElsewhereCollapsesTheExpandedIslandButNotAP
     main.runUntilIdle();
     EXPECT_EQ(store->mode().value().kind(), HUDMode::Kind::expanded);
 
+    // A press on the island's bottom band (its page dots) changes the page, and the island shrinks
+    // above the pointer before the main loop turns: the press still came on the island.
+    pointer.placeSilently({island.midX(), island.y + 2});
+    pointer.press(PointerButton::left);
+    active("built-in").layout().setRenderedExpandedHeight(island.height / 2);
+    main.runUntilIdle();
+    EXPECT_EQ(store->mode().value().kind(), HUDMode::Kind::expanded);
+
     pointer.placeSilently({100, 100});
     store->apply(HUDInput::pinToggled());
     pointer.press(PointerButton::right);

@@ -104,6 +104,15 @@ TEST(OverlayLayoutModel, TellsItsViewsOnlyOfRealChanges) {
     EXPECT_EQ(layout.peekLipHeight().value(), 0);
 }
 
+// A plan less its passive input area, which the test checks on its own.
+struct PanelBehaviour {
+    Mode interactionMode;
+    bool orderedIn;
+    Focus focus;
+
+    bool operator==(const PanelBehaviour&) const = default;
+};
+
 struct PlanCase {
     const char* name;
     HUDMode::Kind mode;
@@ -111,31 +120,48 @@ struct PlanCase {
     bool pointerInside;
     bool compactShowsContent;
     Point pointer;
-    OverlayPanelPlan expected;
+    PanelBehaviour expected;
 };
 
 class OverlayInteraction : public ::testing::TestWithParam<PlanCase> {};
+
+using K = HUDMode::Kind;
 
 TEST_P(OverlayInteraction, FollowsTheModeAndThePointer) {
     const PlanCase& c = GetParam();
     OverlayLayoutModel layout(notched());
     layout.setPeekLipHeight(26);
     layout.setRenderedExpandedHeight(100);
-    EXPECT_EQ(OverlayInteractionPolicy::plan({
-                  .mode = c.mode,
-                  .keyboardMode = c.keyboardMode,
-                  .pointerInside = c.pointerInside,
-                  .compactShowsContent = c.compactShowsContent,
-                  .pointer = c.pointer,
-                  .frames = notched(),
-                  .peekGlobalRect = layout.peekGlobalRect(),
-                  .renderedExpandedGlobal = layout.renderedExpandedGlobal(),
-              }),
-              c.expected);
+    const OverlayPanelPlan plan = OverlayInteractionPolicy::plan({
+        .mode = c.mode,
+        .keyboardMode = c.keyboardMode,
+        .pointerInside = c.pointerInside,
+        .compactShowsContent = c.compactShowsContent,
+        .pointer = c.pointer,
+        .frames = notched(),
+        .peekGlobalRect = layout.peekGlobalRect(),
+        .renderedExpandedGlobal = layout.renderedExpandedGlobal(),
+    });
+    EXPECT_EQ((PanelBehaviour{plan.interactionMode, plan.orderedIn, plan.focus}), c.expected);
+    // Where a passive panel still takes presses is the island of the mode, wherever the pointer is.
+    const Rect island = [&]() -> Rect {
+        switch (c.mode) {
+        case K::hidden:
+            return {};
+        case K::compact:
+            return OverlayInteractionPolicy::compactHitArea(notched(), c.compactShowsContent);
+        case K::peek:
+            return layout.peekGlobalRect().insetBy(-4, -4);
+        case K::expanded:
+        case K::pinned:
+            return layout.renderedExpandedGlobal().insetBy(-4, -4);
+        }
+        return {};
+    }();
+    EXPECT_EQ(plan.passiveInputArea, island);
 }
 
-using K = HUDMode::Kind;
-constexpr OverlayPanelPlan outOfSight{Mode::passive, false, Focus::keep};
+constexpr PanelBehaviour outOfSight{Mode::passive, false, Focus::keep};
 
 INSTANTIATE_TEST_SUITE_P(
     OverlayInteractionPolicy, OverlayInteraction,

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "platform/QtX11Connection.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -68,6 +69,51 @@ TEST_F(HUDPanelTest, TogglesInputTransparencyOnTheSameWindow) {
     EXPECT_EQ(inputRectangles(window), 0);
     EXPECT_FALSE(clickReachesTheIsland());
     EXPECT_EQ(panel->window().winId(), window) << "never re-created";
+}
+
+TEST_F(HUDPanelTest, APassivePanelStillTakesPressesInItsPassiveInputArea) {
+    // Around the point the clicks go to (960, 980 in global points), then beside it, then nowhere.
+    panel->setPassiveInputArea({910, 950, 100, 60});
+    EXPECT_TRUE(clickReachesTheIsland()) << "a press on the island needs no motion before it";
+    panel->setPassiveInputArea({760, 1030, 50, 50});
+    EXPECT_FALSE(clickReachesTheIsland());
+    panel->setPassiveInputArea({});
+    EXPECT_FALSE(clickReachesTheIsland());
+    // The area is where it is on screen: the panel moving under it keeps the island's press there.
+    panel->setPassiveInputArea({910, 950, 100, 60});
+    panel->setFrame({760, 820, 400, 200});
+    EXPECT_TRUE(clickReachesTheIsland());
+}
+
+TEST_F(HUDPanelTest, IsShapedToTheOutlineOnlyWhileNoCompositingManagerRuns) {
+    // The outline: 200 × 50 at the top middle of the 400 × 200 panel, above the point the clicks go to.
+    const QRegion outline(100, 0, 200, 50);
+    panel->setOutline(outline);
+    panel->setInteractionMode(Mode::pointer);
+    const auto shapedToOutline = [&] {
+        return shapeRectangles(window, XCB_SHAPE_SK_BOUNDING) == std::vector<QRect>{outline.boundingRect()};
+    };
+    EXPECT_TRUE(shapedToOutline());
+    EXPECT_EQ(shapeRectangles(window, XCB_SHAPE_SK_INPUT), std::vector<QRect>{outline.boundingRect()});
+    EXPECT_FALSE(clickReachesTheIsland()) << "below the outline the panel lets presses through";
+
+    // A compositing manager starts: it owns the screen's selection while it runs.
+    const xcb_window_t compositor = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, compositor, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(connection, compositor, internX11Atom(connection, "_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !boundingShaped(window); }))
+        << "the whole panel shows, the island's shadow too";
+    EXPECT_EQ(shapeRectangles(window, XCB_SHAPE_SK_INPUT), std::vector<QRect>{outline.boundingRect()});
+    EXPECT_FALSE(clickReachesTheIsland()) << "only the outline takes the pointer";
+    panel->setInteractionMode(Mode::passive);
+    EXPECT_EQ(inputRectangles(window), 0);
+
+    // It ends: the panel is shaped to the outline again.
+    xcb_destroy_window(connection, compositor);
+    xcb_flush(connection);
+    EXPECT_TRUE(testing_support::processEventsUntil(shapedToOutline));
 }
 
 TEST_F(HUDPanelTest, TakesKeyboardFocusOnlyInKeyboardModeAndGivesItBack) {

@@ -2,18 +2,22 @@
 // back from the server, and what a click there does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "platform/QtX11Connection.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/support/ProgramUnderTest.h"
 
@@ -62,6 +66,24 @@ bool isCompact(const QRect& island) {
     return centred(island) && island.height() < 40;
 }
 
+// The page dots: light marks side by side in the open island's bottom band, as (left, width) in the
+// first row that shows at least three; the current page's dot is the widest.
+std::vector<std::pair<int, int>> pageDots(const QImage& screen, const QRect& island) {
+    for (int y = island.bottom() - 24; y <= island.bottom(); ++y) {
+        std::vector<std::pair<int, int>> dots;
+        for (int x = island.left() + 40; x < island.right() - 40; ++x) {
+            if (qGray(screen.pixel(x, y)) <= 15) continue;
+            if (dots.empty() || dots.back().first + dots.back().second != x) {
+                dots.emplace_back(x, 1);
+            } else {
+                ++dots.back().second;
+            }
+        }
+        if (dots.size() >= 3) return dots;
+    }
+    return {};
+}
+
 class IslandOnScreenTest : public X11Test {
 protected:
     void SetUp() override {
@@ -82,6 +104,20 @@ protected:
             program.kill();
             program.waitForFinished();
         }
+        if (connection != nullptr) {
+            xcb_delete_property(connection, root, internX11Atom(connection, "_NET_WORKAREA"));
+            xcb_flush(connection);
+        }
+    }
+
+    // The window manager's work area: the screen less the desktop's panels.
+    void setWorkArea(const QRect& area) const {
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(area.x()), static_cast<std::uint32_t>(area.y()),
+                                        static_cast<std::uint32_t>(area.width()),
+                                        static_cast<std::uint32_t>(area.height())};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, internX11Atom(connection, "_NET_WORKAREA"),
+                            XCB_ATOM_CARDINAL, 32, 4, values);
+        xcb_flush(connection);
     }
 
     // Runs the program on the test's X server; without a scenario it plays its built-in demo on the
@@ -135,6 +171,16 @@ protected:
         return std::nullopt;
     }
 
+    // The pointer comes to rest on the island, then clicks it: the island opens, and its page dots come
+    // in with the content.
+    std::optional<QRect> clickOpen() {
+        moveTo(960, 12);
+        QThread::msleep(300);
+        clickInPlace();
+        return waitForIsland(
+            [&](const QRect& island) { return isOpen(shot, island) && pageDots(shot, island).size() >= 3; });
+    }
+
     // Another program puts the pointer there: the server moves it without any motion of the hand.
     void warpTo(int x, int y) const {
         xcb_warp_pointer(connection, XCB_WINDOW_NONE, root, 0, 0, 0, 0, static_cast<std::int16_t>(x),
@@ -166,35 +212,49 @@ TEST_F(IslandOnScreenTest, TheCompactIslandHangsAtTheTopCentreAndGrowsIntoAPeek)
     ASSERT_TRUE(peek) << "no peek wider and taller than the compact island";
 }
 
-TEST_F(IslandOnScreenTest, AClickOnTheIslandOpensTheExpandedPanelWithItsPageDots) {
+TEST_F(IslandOnScreenTest, AClickOnTheIslandOpensTheExpandedPanelWithItsPageDotsAndAClickElsewhereClosesIt) {
+    // On the desktop, and in the demo on the simulated system: the person's hand drives both.
+    for (const QStringList& arguments : {QStringList(), QStringList{QStringLiteral("--demo")}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        launch(arguments);
+        ASSERT_TRUE(waitForIsland(centred));
+        const auto expanded = clickOpen();
+        shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
+        EXPECT_TRUE(expanded) << "the island did not open with a row of page dots at its bottom";
+        click(700, 500);
+        EXPECT_TRUE(waitForIsland(isCompact)) << "a click elsewhere left the island open";
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
+TEST_F(IslandOnScreenTest, AClickOnAPageDotTurnsThePageAndTheIslandStaysOpen) {
     launch({});
     ASSERT_TRUE(waitForIsland(centred));
-    // The pointer comes to rest on the island, then clicks it.
-    moveTo(960, 12);
-    QThread::msleep(300);
-    click(960, 12);
-    const auto expanded = waitForIsland([&](const QRect& island) { return isOpen(shot, island); });
-    shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
-    ASSERT_TRUE(expanded) << "the island did not open";
-    // The page dots come in with the content.
-    QThread::msleep(400);
-    shot = screenshot();
-    shot.save(QStringLiteral("/tmp/nimbrel-island-expanded.png"));
+    const auto open = clickOpen();
+    ASSERT_TRUE(open) << "the island did not open with its page dots";
+    const std::vector<std::pair<int, int>> dots = pageDots(shot, *open);
+    const auto widest = [](const std::vector<std::pair<int, int>>& row) {
+        return std::ranges::max_element(row, {}, [](const auto& dot) { return dot.second; }) - row.begin();
+    };
+    ASSERT_EQ(widest(dots), 0) << "the first page is not the current one";
 
-    // The page dots: light marks side by side in the island's bottom band.
-    int dots = 0;
-    for (int y = expanded->bottom() - 24; y <= expanded->bottom() && dots == 0; ++y) {
-        bool inDot = false;
-        int found = 0;
-        for (int x = expanded->left() + 40; x < expanded->right() - 40; ++x) {
-            const QRgb pixel = shot.pixel(x, y);
-            const bool light = qGray(pixel) > 15;
-            if (light && !inDot) ++found;
-            inDot = light;
-        }
-        if (found >= 3) dots = found;
-    }
-    EXPECT_GE(dots, 3) << "no row of page dots at the bottom of the open island";
+    // The last dot is clicked: its page becomes the current one, and the island, resized to that page
+    // (the shelf, empty, is shorter), stays open through several frames in a row.
+    const int lastDot = dots.back().first + dots.back().second / 2;
+    int dotRow = open->bottom() - 24;
+    while (dotRow < open->bottom() && qGray(shot.pixel(lastDot, dotRow)) <= 15)
+        ++dotRow;
+    click(lastDot, dotRow);
+    int openFrames = 0;
+    const auto turned = waitForIsland([&](const QRect& island) {
+        const bool openOnAnotherPage = centred(island) && std::abs(bodyWidth(shot, island) - 326) <= 3 &&
+                                       std::abs(island.height() - open->height()) > 10;
+        openFrames = openOnAnotherPage ? openFrames + 1 : 0;
+        return openFrames >= 10;
+    });
+    shot.save(QStringLiteral("/tmp/nimbrel-island-last-page.png"));
+    EXPECT_TRUE(turned) << "the click on the page dot closed the island or did not turn the page";
 }
 
 TEST_F(IslandOnScreenTest, EveryClickOnTheRestingPointerOpensTheIslandAgainAfterAClickElsewhereClosedIt) {
@@ -222,6 +282,31 @@ TEST_F(IslandOnScreenTest, EveryClickOnTheRestingPointerOpensTheIslandAgainAfter
         ASSERT_TRUE(waitForIsland(isCompact)) << "a click elsewhere left the island open";
         QThread::msleep(500);
     }
+}
+
+TEST_F(IslandOnScreenTest, AClickRightAfterThePointerIsPutOnTheIslandOpensIt) {
+    launch({});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    // The pointer rests far away, then another program (or a touch) puts it on the island and the
+    // click follows at once, with no motion of the hand between.
+    moveTo(700, 500);
+    QThread::msleep(300);
+    warpTo(960, 12);
+    clickInPlace();
+    EXPECT_TRUE(waitForIsland([&](const QRect& island) { return isOpen(shot, island); }))
+        << "the click went to the window below the island";
+}
+
+TEST_F(IslandOnScreenTest, TheIslandFollowsTheWorkAreaWhenADesktopPanelComesAndGoes) {
+    launch({});
+    ASSERT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 0; }));
+    // A desktop panel 30 pixels tall docks at the top edge: the screen stays, the work area shrinks.
+    setWorkArea(QRect(0, 30, 1920, 1050));
+    EXPECT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 30; }))
+        << "the island stayed under the desktop panel";
+    setWorkArea(QRect(0, 0, 1920, 1080));
+    EXPECT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 0; }))
+        << "the island stayed below the desktop panel that went";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRect>
 #include <QWidget>
 
 #include <xcb/shape.h>
@@ -92,6 +93,30 @@ protected:
         const int count = reply != nullptr ? reply->rectangles_len : -1;
         std::free(reply);
         return count;
+    }
+
+    // The rectangles of one of the window's shapes (bounding or input), in its own pixels.
+    std::vector<QRect> shapeRectangles(xcb_window_t window, xcb_shape_kind_t kind) const {
+        xcb_shape_get_rectangles_reply_t* const reply =
+            xcb_shape_get_rectangles_reply(connection, xcb_shape_get_rectangles(connection, window, kind), nullptr);
+        std::vector<QRect> rectangles;
+        if (reply != nullptr) {
+            const xcb_rectangle_t* const first = xcb_shape_get_rectangles_rectangles(reply);
+            for (std::uint32_t index = 0; index < reply->rectangles_len; ++index) {
+                rectangles.emplace_back(first[index].x, first[index].y, first[index].width, first[index].height);
+            }
+        }
+        std::free(reply);
+        return rectangles;
+    }
+
+    // Whether the window has a bounding shape of its own (else it shows whole).
+    bool boundingShaped(xcb_window_t window) const {
+        xcb_shape_query_extents_reply_t* const reply =
+            xcb_shape_query_extents_reply(connection, xcb_shape_query_extents(connection, window), nullptr);
+        const bool shaped = reply != nullptr && reply->bounding_shaped != 0;
+        std::free(reply);
+        return shaped;
     }
 
     xcb_window_t focusedWindow() const {

@@ -6,7 +6,11 @@
 
 #include <xcb/xinput.h>
 
+#include "core/concurrency/ManualExecutor.h"
+#include "platform/ClientSet.h"
+#include "platform/PointerClientChooser.h"
 #include "platform/QtX11Connection.h"
+#include "platform/simulated/SimulatedSystem.h"
 #include "tests/app/x11/X11TestDesktop.h"
 #include "tests/support/QtApplication.h"
 
@@ -81,6 +85,19 @@ TEST(X11PointerClient, ASubscriptionMayOutliveTheClient) {
     }
     EXPECT_EQ(selectedRawEvents(desktop), 0u) << "the client deselects as it goes";
     outliving.reset();
+}
+
+TEST(X11PointerClient, IsThePointerChosenOnADisplayInEveryRun) {
+    X11TestDesktop desktop;
+    SimulatedSystem system;
+    // A scenario or the demo on a display is hovered and clicked with the person's own hand.
+    for (const bool simulatedRun : {false, true}) {
+        ClientSet clients(
+            {.system = system, .simulatedRun = simulatedRun, .mainExecutor = std::make_shared<ManualExecutor>()});
+        EXPECT_NE(clients.obtain<PointerClient>(), nullptr);
+        EXPECT_EQ(clients.backends(), (std::vector<std::pair<std::string, std::string>>{{"pointer", "X11"}}))
+            << (simulatedRun ? "a run on the simulated system" : "a run on the desktop");
+    }
 }
 
 }  // namespace
