@@ -48,7 +48,7 @@ struct ExpandedHUDEnvironment {
     const TimerHub* timerHub = nullptr;
 
     ModuleViewEnvironment moduleViews() const {
-        return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock};
+        return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock, &wallClock};
     }
     LiveActivityHubs liveActivityHubs() const {
         return {.media = mediaHub, .timer = timerHub, .calendar = calendarHub};

@@ -32,9 +32,10 @@ struct IslandViewEnvironment {
     const TimerHub* timerHub = nullptr;
     const MediaHub* mediaHub = nullptr;
 
-    // What the module rows the island hosts read: the media card among them with its hub and clocks.
+    // What the module rows the island hosts read: the media card among them with its hub and clocks, the
+    // calendar's rows with the wall clock.
     ModuleViewEnvironment moduleViews() const {
-        return {appearance, dispatcher, preferences, mediaHub, &frameClock, &continuousClock};
+        return {appearance, dispatcher, preferences, mediaHub, &frameClock, &continuousClock, &wallClock};
     }
 };
 
