@@ -1,6 +1,8 @@
 #include "app/expanded/MediaElidedLabel.h"
 
-#include <QFontMetrics>
+#include <cmath>
+
+#include <QFontMetricsF>
 
 namespace nimbrel {
 
@@ -23,8 +25,9 @@ void MediaElidedLabel::setFullText(const QString& text) {
 
 QSize MediaElidedLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
-    return {QFontMetrics(font()).horizontalAdvance(fullText_) + margins.left() + margins.right(),
-            QLabel::sizeHint().height()};
+    // The text's advance is fractional: its width rounded down would be cut by the last pixel.
+    const int textWidth = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(fullText_)));
+    return {textWidth + margins.left() + margins.right(), QLabel::sizeHint().height()};
 }
 
 QSize MediaElidedLabel::minimumSizeHint() const {
@@ -37,7 +40,7 @@ void MediaElidedLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void MediaElidedLabel::elide() {
-    const QString shown = QFontMetrics(font()).elidedText(fullText_, Qt::ElideRight, contentsRect().width());
+    const QString shown = QFontMetricsF(font()).elidedText(fullText_, Qt::ElideRight, contentsRect().width());
     if (shown != text()) setText(shown);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -221,6 +222,41 @@ TEST_F(MediaViewTest, FullTitleBesideTheHeartIsElidedToFitAndTheHeartFollowsIt) 
         } else {
             EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
             EXPECT_GT(label->text().size(), 1);
+        }
+    }
+}
+
+TEST_F(MediaViewTest, RowTitlesTakeTheirWholeWidthAndAreCutOnlyWhenTheRowHasNoRoom) {
+    struct Case {
+        const char* name;
+        std::string title;
+        int rowWidth;
+        bool titleWhole;
+        bool artistWhole;
+    };
+    const Case cases[] = {
+        {"a short title with room", "Harbour Lights", 292, true, true},
+        {"a short title in a narrow row", "Harbour Lights", 120, false, false},
+        {"a long title", std::string(60, 'W'), 292, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaContent content = track(MediaContent::PlayerState::playing);
+        content.artist = "The Quiet Coast";
+        MediaView row(environment(), content, ModuleVariant::row, MediaCardStyle::standard);
+        row.resize(c.rowWidth, 36);
+        row.show();
+        // The title changes in place, without a new build of the row.
+        content.title = c.title;
+        hub.set(content);
+        QApplication::processEvents();
+        const auto labels = row.findChildren<MediaElidedLabel*>();
+        ASSERT_EQ(labels.size(), 2);
+        for (const MediaElidedLabel* label : labels) {
+            const bool whole = label->fullText() == "The Quiet Coast" ? c.artistWhole : c.titleWhole;
+            EXPECT_EQ(label->text() == label->fullText(), whole) << label->fullText().toStdString();
+            EXPECT_EQ(label->text().endsWith(QChar(0x2026)), !whole) << label->fullText().toStdString();
+            EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()), label->width());
         }
     }
 }
