@@ -333,9 +333,9 @@ Task CalendarSource::maintenanceAfter(std::weak_ptr<CalendarSource> owner, TimeS
 
 // --- Creating events ------------------------------------------------------------------------------------
 
-std::variant<CalendarContent, CalendarMutationError> CalendarSource::finishMutation(CalendarMutationError error) {
+void CalendarSource::finishMutation(CalendarMutationError error, const std::function<void(CreationResult)>& answer) {
     hub_->setMutationState(CalendarMutationState::failed(error));
-    return error;
+    if (answer) answer(error);
 }
 
 std::variant<CalendarStoreCalendar, CalendarMutationError> CalendarSource::writableCalendar(
@@ -360,22 +360,31 @@ std::variant<CalendarStoreCalendar, CalendarMutationError> CalendarSource::writa
     return *writable;
 }
 
-std::variant<CalendarContent, CalendarMutationError> CalendarSource::createEvent(const CalendarDraft& draft) {
+void CalendarSource::createEvent(const CalendarDraft& draft, std::function<void(CreationResult)> answer) {
     affinity_.check();
     hub_->setMutationState(CalendarMutationState::saving());
     if (clients_.store->access() != CalendarStoreClient::Access::authorized) {
-        return finishMutation(CalendarMutationError::permissionRequired);
+        return finishMutation(CalendarMutationError::permissionRequired, answer);
     }
     const std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
     const auto validated = draft.validated(calendar.get());
-    if (const auto* error = std::get_if<CalendarMutationError>(&validated)) return finishMutation(*error);
+    if (const auto* error = std::get_if<CalendarMutationError>(&validated)) return finishMutation(*error, answer);
     const auto& valid = std::get<ValidatedCalendarDraft>(validated);
     const auto chosen = writableCalendar(valid.calendarID);
-    if (const auto* error = std::get_if<CalendarMutationError>(&chosen)) return finishMutation(*error);
+    if (const auto* error = std::get_if<CalendarMutationError>(&chosen)) return finishMutation(*error, answer);
     const auto& target = std::get<CalendarStoreCalendar>(chosen);
-    const auto saved = clients_.store->save(valid, target.id);
+    clients_.store->save(
+        valid, target.id,
+        [weak = weak_from_this(), target, answer = std::move(answer)](const CalendarStoreClient::SaveResult& saved) {
+            if (const auto source = weak.lock()) source->finishSave(saved, target, answer);
+        });
+}
+
+void CalendarSource::finishSave(const CalendarStoreClient::SaveResult& saved, const CalendarStoreCalendar& target,
+                                const std::function<void(CreationResult)>& answer) {
+    affinity_.check();
     const auto* record = std::get_if<CalendarStoreEvent>(&saved);
-    if (record == nullptr) return finishMutation(CalendarMutationError::saveFailed);
+    if (record == nullptr) return finishMutation(CalendarMutationError::saveFailed, answer);
     CalendarContent created = CalendarEventProjection::projection(*record, {target});
     hub_->setMutationState(CalendarMutationState::succeeded());
     if (enabled_) {
@@ -385,7 +394,7 @@ std::variant<CalendarContent, CalendarMutationError> CalendarSource::createEvent
             clients_.store->access() == CalendarStoreClient::Access::authorized, clients_.store->calendars(),
             clients_.store->defaultCalendarID()));
     }
-    return created;
+    if (answer) answer(std::move(created));
 }
 
 void CalendarSource::clearMutationState() {

@@ -95,9 +95,11 @@ public:
     void updateSettings(double lookaheadHours, int leadMinutes, std::set<std::string> excludedCalendarIDs);
     // Reads the store again and publishes; nothing while stopped. Safe at any time.
     void reload();
+    using CreationResult = std::variant<CalendarContent, CalendarMutationError>;
     // Validates the draft and writes it into the chosen (or the store's default, or the first) writable
-    // calendar; the hub's mutation state follows the attempt.
-    std::variant<CalendarContent, CalendarMutationError> createEvent(const CalendarDraft& draft);
+    // calendar; the hub's mutation state follows the attempt. `answer`, when given, hears the outcome
+    // once: at once when the draft or the calendar is refused, after the store's answer otherwise.
+    void createEvent(const CalendarDraft& draft, std::function<void(CreationResult)> answer = {});
     // Clears a finished creation state.
     void clearMutationState();
 
@@ -138,7 +140,9 @@ private:
     void chime(Date boundary, std::uint64_t generation);
     std::variant<CalendarStoreCalendar, CalendarMutationError> writableCalendar(
         const std::optional<std::string>& requestedID) const;
-    std::variant<CalendarContent, CalendarMutationError> finishMutation(CalendarMutationError error);
+    void finishMutation(CalendarMutationError error, const std::function<void(CreationResult)>& answer);
+    void finishSave(const CalendarStoreClient::SaveResult& saved, const CalendarStoreCalendar& target,
+                    const std::function<void(CreationResult)>& answer);
 
     static Task peekAfter(std::weak_ptr<CalendarSource> owner, TimeSource& timeSource, double delay,
                           CalendarContent content, std::string occurrenceKey);

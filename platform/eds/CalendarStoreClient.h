@@ -41,10 +41,11 @@ public:
     // The occurrences that overlap [start, end) in the calendars named, repeating events expanded.
     virtual std::vector<CalendarStoreEvent> events(Date start, Date end,
                                                    const std::vector<std::string>& calendarIDs) = 0;
-    // Writes one occurrence of a new event into the calendar `calendarID` and answers the saved record
-    // (with the identifier the store gave it).
-    virtual std::variant<CalendarStoreEvent, SaveFailure> save(const ValidatedCalendarDraft& draft,
-                                                               const std::string& calendarID) = 0;
+    using SaveResult = std::variant<CalendarStoreEvent, SaveFailure>;
+    // Writes one occurrence of a new event into the calendar `calendarID`; `answer` is called once, in a
+    // later turn of the main thread, with the saved record (with the identifier the store gave it).
+    virtual void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
+                      std::function<void(SaveResult)> answer) = 0;
 
     // Called after each change of what the client holds, while the subscription lives.
     [[nodiscard]] virtual Subscription observeChanges(std::function<void()> observer) = 0;

@@ -83,8 +83,8 @@ std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::events(Date start,
     return found;
 }
 
-std::variant<CalendarStoreEvent, CalendarStoreClient::SaveFailure> SimulatedCalendarStoreClient::save(
-    const ValidatedCalendarDraft& draft, const std::string& calendarID) {
+void SimulatedCalendarStoreClient::save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
+                                        std::function<void(SaveResult)> answer) {
     std::optional<CalendarStoreEvent> saved;
     system_.update([&](SimulatedSystemState& state) {
         if (state.calendar.saveFails || !state.calendar.serviceAvailable) return;
@@ -102,8 +102,9 @@ std::variant<CalendarStoreEvent, CalendarStoreClient::SaveFailure> SimulatedCale
         state.calendar.events.push_back({.event = event});
         saved = std::move(event);
     });
-    if (!saved) return SaveFailure{};
-    return *saved;
+    SaveResult result = SaveFailure{};
+    if (saved) result = std::move(*saved);
+    mainExecutor_->post([answer = std::move(answer), result = std::move(result)] { answer(result); });
 }
 
 Subscription SimulatedCalendarStoreClient::observeChanges(std::function<void()> observer) {

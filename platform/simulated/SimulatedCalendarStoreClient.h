@@ -22,8 +22,8 @@ public:
     std::vector<CalendarStoreCalendar> calendars() const override;
     std::optional<std::string> defaultCalendarID() const override;
     std::vector<CalendarStoreEvent> events(Date start, Date end, const std::vector<std::string>& calendarIDs) override;
-    std::variant<CalendarStoreEvent, SaveFailure> save(const ValidatedCalendarDraft& draft,
-                                                       const std::string& calendarID) override;
+    void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
+              std::function<void(SaveResult)> answer) override;
     [[nodiscard]] Subscription observeChanges(std::function<void()> observer) override;
 
 private:

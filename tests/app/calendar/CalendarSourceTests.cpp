@@ -75,6 +75,14 @@ protected:
         });
         executor->runUntilIdle();
     }
+    // Creates an event and runs the turns until the source answers.
+    CalendarSource::CreationResult create(const CalendarDraft& draft) {
+        std::optional<CalendarSource::CreationResult> result;
+        source->createEvent(draft, [&](CalendarSource::CreationResult answered) { result = std::move(answered); });
+        executor->runUntilIdle();
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(CalendarMutationError::saveFailed);
+    }
     std::vector<HUDEvent> received() {
         executor->runUntilIdle();
         return std::exchange(yielded, {});
@@ -200,12 +208,16 @@ TEST_F(CalendarSourceTest, CreatesEventsOnlyInWritableCalendars) {
     const CalendarDraft draft{.title = " Review ",
                               .startDate = ten,
                               .endDate = Date{ten.secondsSinceReferenceDate + 1800}};
-    const auto created = source->createEvent(draft);
-    ASSERT_TRUE(std::holds_alternative<CalendarContent>(created));
-    EXPECT_EQ(std::get<CalendarContent>(created).eventIdentifier, "saved-1");
+    // The hub shows the saving until the store has answered.
+    source->createEvent(draft);
+    EXPECT_EQ(source->hub().mutationState().value(), CalendarMutationState::saving());
+    executor->runUntilIdle();
     EXPECT_EQ(source->hub().mutationState().value(), CalendarMutationState::succeeded());
-    ASSERT_EQ(source->hub().upcoming().value().size(), 1u);
-    EXPECT_EQ(source->hub().upcoming().value()[0].title, "Review");
+    const auto created = create(draft);
+    ASSERT_TRUE(std::holds_alternative<CalendarContent>(created));
+    EXPECT_EQ(std::get<CalendarContent>(created).eventIdentifier, "saved-2");
+    ASSERT_EQ(source->hub().upcoming().value().size(), 2u);
+    EXPECT_EQ(source->hub().upcoming().value()[1].title, "Review");
 
     struct Case {
         const char* name;
@@ -220,15 +232,15 @@ TEST_F(CalendarSourceTest, CreatesEventsOnlyInWritableCalendars) {
         SCOPED_TRACE(c.name);
         CalendarDraft refused = draft;
         refused.calendarID = c.calendarID;
-        const auto result = source->createEvent(refused);
+        const auto result = create(refused);
         ASSERT_TRUE(std::holds_alternative<CalendarMutationError>(result));
         EXPECT_EQ(std::get<CalendarMutationError>(result), c.expected);
         EXPECT_EQ(source->hub().mutationState().value(), CalendarMutationState::failed(c.expected));
     }
     system.update([](SimulatedSystemState& state) { state.calendar.saveFails = true; });
-    EXPECT_EQ(std::get<CalendarMutationError>(source->createEvent(draft)), CalendarMutationError::saveFailed);
+    EXPECT_EQ(std::get<CalendarMutationError>(create(draft)), CalendarMutationError::saveFailed);
     system.update([](SimulatedSystemState& state) { state.calendar.calendars[0].allowsContentModifications = false; });
-    EXPECT_EQ(std::get<CalendarMutationError>(source->createEvent(draft)), CalendarMutationError::noWritableCalendar);
+    EXPECT_EQ(std::get<CalendarMutationError>(create(draft)), CalendarMutationError::noWritableCalendar);
 }
 
 TEST_F(CalendarSourceTest, TheHourlyChimeSoundsOnTimeAndFollowsClockChanges) {

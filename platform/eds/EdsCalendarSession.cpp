@@ -1,0 +1,318 @@
+#include "platform/eds/EdsCalendarSession.h"
+
+#include <algorithm>
+
+#include "platform/eds/EdsEventOccurrences.h"
+
+namespace nimbrel {
+
+namespace {
+
+// How long a calendar's backend may take to come up before its client gives up.
+constexpr guint32 edsConnectSeconds = 30;
+
+struct EdsSaveRequest {
+    std::weak_ptr<EdsCalendarSession> session;
+    CalendarStoreEvent event;
+    std::function<void(CalendarStoreClient::SaveResult)> answer;
+};
+
+void edsSaved(GObject* client, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<EdsSaveRequest> request(static_cast<EdsSaveRequest*>(data));
+    gchar* uid = nullptr;
+    GError* error = nullptr;
+    const bool saved = e_cal_client_create_object_finish(E_CAL_CLIENT(client), result, &uid, &error);
+    g_clear_error(&error);
+    if (saved && uid) request->event.eventIdentifier = request->event.calendarItemIdentifier = std::string(uid);
+    g_free(uid);
+    if (request->session.expired()) return;
+    if (saved) {
+        request->answer(std::move(request->event));
+    } else {
+        request->answer(CalendarStoreClient::SaveFailure{});
+    }
+}
+
+std::string edsRecurrenceKey(ICalComponent* component) {
+    gchar* recurrence = e_cal_util_component_get_recurid_as_string(component);
+    std::string key = recurrence ? recurrence : "";
+    g_free(recurrence);
+    return key;
+}
+
+std::string edsTimeText(std::time_t time) {
+    gchar* text = isodate_from_time_t(time);
+    std::string copy = text ? text : "";
+    g_free(text);
+    return copy;
+}
+
+ICalTime* edsTimeOf(Date date, bool isAllDay) {
+    ICalTimezone* zone = isAllDay ? e_cal_util_get_system_timezone() : i_cal_timezone_get_utc_timezone();
+    return i_cal_time_new_from_timet_with_zone(timeOfDate(date), isAllDay ? 1 : 0, zone);
+}
+
+}  // namespace
+
+struct EdsCalendarSession::Pending {
+    std::weak_ptr<EdsCalendarSession> session;
+    std::string calendarID;
+    std::uint64_t viewRequest = 0;
+};
+
+EdsCalendarSession::EdsCalendarSession(Publish publish)
+    : publish_(std::move(publish)), cancellable_(g_cancellable_new()) {}
+
+EdsCalendarSession::~EdsCalendarSession() {
+    g_cancellable_cancel(cancellable_.get());
+    for (auto& [id, calendar] : calendars_) {
+        closeView(calendar);
+        if (calendar.client) g_signal_handlers_disconnect_by_data(calendar.client.get(), this);
+    }
+    if (registry_) g_signal_handlers_disconnect_by_data(registry_.get(), this);
+}
+
+void EdsCalendarSession::start() {
+    e_source_registry_new(cancellable_.get(), registryReady, new Pending{weak_from_this(), {}, 0});
+}
+
+void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    GError* error = nullptr;
+    GObjectPointer<ESourceRegistry> registry{e_source_registry_new_finish(result, &error)};
+    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    g_clear_error(&error);
+    const auto session = pending->session.lock();
+    if (!session || cancelled) return;
+    session->registryAnswered_ = true;
+    if (!registry) {
+        session->unavailableDetail_ = "no calendar service on the session bus";
+        session->publish();
+        return;
+    }
+    session->registry_ = std::move(registry);
+    for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled",
+                               "notify::default-calendar"}) {
+        g_signal_connect_swapped(session->registry_.get(), signal, G_CALLBACK(registryChanged), session.get());
+    }
+    session->followSources();
+    session->publish();
+}
+
+void EdsCalendarSession::registryChanged(gpointer data) {
+    auto* session = static_cast<EdsCalendarSession*>(data);
+    session->followSources();
+    session->publish();
+}
+
+// Keeps a calendar, and connects a client, for each enabled event calendar of the registry.
+void EdsCalendarSession::followSources() {
+    GList* sources = e_source_registry_list_enabled(registry_.get(), E_SOURCE_EXTENSION_CALENDAR);
+    std::map<std::string, Calendar> kept;
+    for (GList* item = sources; item != nullptr; item = item->next) {
+        auto* source = static_cast<ESource*>(item->data);
+        const std::string id = e_source_get_uid(source);
+        if (const auto found = calendars_.find(id); found != calendars_.end()) {
+            kept.insert(calendars_.extract(found));
+            continue;
+        }
+        kept[id].source = retained(source);
+        e_cal_client_connect(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, edsConnectSeconds, cancellable_.get(),
+                             clientReady, new Pending{weak_from_this(), id, 0});
+    }
+    g_list_free_full(sources, g_object_unref);
+    for (auto& [id, gone] : calendars_) {
+        closeView(gone);
+        if (gone.client) g_signal_handlers_disconnect_by_data(gone.client.get(), this);
+    }
+    calendars_ = std::move(kept);
+}
+
+void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    GError* error = nullptr;
+    GObjectPointer<EClient> client{e_cal_client_connect_finish(result, &error)};
+    g_clear_error(&error);
+    const auto session = pending->session.lock();
+    if (!session || !client) return;
+    const auto found = session->calendars_.find(pending->calendarID);
+    if (found == session->calendars_.end()) return;
+    found->second.client.reset(E_CAL_CLIENT(client.release()));
+    g_signal_connect_swapped(found->second.client.get(), "notify::readonly", G_CALLBACK(registryChanged),
+                             session.get());
+    session->openView(pending->calendarID);
+    session->publish();
+}
+
+void EdsCalendarSession::follow(std::time_t start, std::time_t end) {
+    window_ = {start, end};
+    for (auto& [id, calendar] : calendars_) {
+        openView(id);
+    }
+    publish();
+}
+
+void EdsCalendarSession::openView(const std::string& calendarID) {
+    Calendar& calendar = calendars_.at(calendarID);
+    closeView(calendar);
+    if (!window_ || !calendar.client) return;
+    const std::string query = "(occur-in-time-range? (make-time \"" + edsTimeText(window_->first) +
+                              "\") (make-time \"" + edsTimeText(window_->second) + "\"))";
+    e_cal_client_get_view(calendar.client.get(), query.c_str(), cancellable_.get(), viewReady,
+                          new Pending{weak_from_this(), calendarID, calendar.viewRequest});
+}
+
+void EdsCalendarSession::closeView(Calendar& calendar) {
+    ++calendar.viewRequest;
+    if (calendar.view) {
+        g_signal_handlers_disconnect_by_data(calendar.view.get(), this);
+        e_cal_client_view_stop(calendar.view.get(), nullptr);
+        calendar.view.reset();
+    }
+    calendar.components.clear();
+    calendar.occurrences.clear();
+}
+
+void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    ECalClientView* made = nullptr;
+    GError* error = nullptr;
+    e_cal_client_get_view_finish(E_CAL_CLIENT(client), result, &made, &error);
+    g_clear_error(&error);
+    GObjectPointer<ECalClientView> view{made};
+    const auto session = pending->session.lock();
+    if (!session || !view) return;
+    const auto found = session->calendars_.find(pending->calendarID);
+    if (found == session->calendars_.end() || found->second.viewRequest != pending->viewRequest) return;
+    EdsCalendarSession* self = session.get();
+    g_signal_connect(view.get(), "objects-added", G_CALLBACK(objectsChanged), self);
+    g_signal_connect(view.get(), "objects-modified", G_CALLBACK(objectsChanged), self);
+    g_signal_connect(view.get(), "objects-removed", G_CALLBACK(objectsRemoved), self);
+    g_signal_connect(view.get(), "complete", G_CALLBACK(viewComplete), self);
+    found->second.view = std::move(view);
+    e_cal_client_view_start(found->second.view.get(), nullptr);
+}
+
+EdsCalendarSession::Calendar* EdsCalendarSession::calendarOfView(ECalClientView* view) {
+    const auto found = std::find_if(calendars_.begin(), calendars_.end(),
+                                    [&](const auto& entry) { return entry.second.view.get() == view; });
+    return found == calendars_.end() ? nullptr : &found->second;
+}
+
+void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data,
+                                           const std::function<void(Calendar&)>& change) {
+    auto* session = static_cast<EdsCalendarSession*>(data);
+    Calendar* calendar = session->calendarOfView(view);
+    if (calendar == nullptr) return;
+    change(*calendar);
+    session->expand(*calendar);
+    session->publish();
+}
+
+void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* objects, gpointer data) {
+    changeThroughView(view, data, [objects](Calendar& calendar) {
+        for (const GSList* item = objects; item != nullptr; item = item->next) {
+            auto* component = static_cast<ICalComponent*>(item->data);
+            const char* uid = i_cal_component_get_uid(component);
+            if (uid == nullptr) continue;
+            calendar.components[{uid, edsRecurrenceKey(component)}].reset(i_cal_component_clone(component));
+        }
+    });
+}
+
+void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data) {
+    changeThroughView(view, data, [ids](Calendar& calendar) { removeObjects(calendar, ids); });
+}
+
+void EdsCalendarSession::removeObjects(Calendar& calendar, const GSList* ids) {
+    for (const GSList* item = ids; item != nullptr; item = item->next) {
+        auto* id = static_cast<ECalComponentId*>(item->data);
+        const std::string uid = e_cal_component_id_get_uid(id) ? e_cal_component_id_get_uid(id) : "";
+        const char* recurrence = e_cal_component_id_get_rid(id);
+        // Without a changed occurrence named the whole event goes.
+        std::erase_if(calendar.components, [&](const auto& entry) {
+            return entry.first.first == uid &&
+                   (recurrence == nullptr || *recurrence == '\0' || entry.first.second == recurrence);
+        });
+    }
+}
+
+void EdsCalendarSession::viewComplete(ECalClientView*, const GError*, gpointer data) {
+    static_cast<EdsCalendarSession*>(data)->publish();
+}
+
+void EdsCalendarSession::expand(Calendar& calendar) {
+    std::vector<ICalComponent*> components;
+    for (const auto& [key, component] : calendar.components) {
+        components.push_back(component.get());
+    }
+    calendar.occurrences = eventOccurrences(components, window_->first, window_->second, calendar.client.get(),
+                                            e_cal_util_get_system_timezone(), e_source_get_uid(calendar.source.get()));
+}
+
+void EdsCalendarSession::publish() {
+    EdsCalendarSnapshot snapshot{.registryAnswered = registryAnswered_, .unavailableDetail = unavailableDetail_};
+    for (const auto& [id, calendar] : calendars_) {
+        if (!calendar.client) continue;
+        ESource* source = calendar.source.get();
+        CalendarStoreCalendar described{
+            .id = id,
+            .title = e_source_get_display_name(source) ? e_source_get_display_name(source) : "",
+            .allowsContentModifications = !e_client_is_readonly(E_CLIENT(calendar.client.get())),
+        };
+        if (const char* parent = e_source_get_parent(source)) {
+            if (GObjectPointer<ESource> account{e_source_registry_ref_source(registry_.get(), parent)}) {
+                if (const char* name = e_source_get_display_name(account.get())) described.sourceTitle = name;
+            }
+        }
+        auto* selectable = static_cast<ESourceSelectable*>(e_source_get_extension(source, E_SOURCE_EXTENSION_CALENDAR));
+        if (gchar* color = e_source_selectable_dup_color(selectable)) {
+            described.color = RGBAColor::fromHexString(std::string_view(color));
+            g_free(color);
+        }
+        snapshot.calendars.push_back(std::move(described));
+        snapshot.events.insert(snapshot.events.end(), calendar.occurrences.begin(), calendar.occurrences.end());
+    }
+    std::stable_sort(snapshot.calendars.begin(), snapshot.calendars.end(),
+                     [](const CalendarStoreCalendar& a, const CalendarStoreCalendar& b) { return a.title < b.title; });
+    if (registry_) {
+        if (GObjectPointer<ESource> chosen{e_source_registry_ref_default_calendar(registry_.get())}) {
+            snapshot.defaultCalendarID = e_source_get_uid(chosen.get());
+        }
+    }
+    publish_(std::move(snapshot));
+}
+
+void EdsCalendarSession::save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
+                              std::function<void(CalendarStoreClient::SaveResult)> answer) {
+    const auto found = calendars_.find(calendarID);
+    if (found == calendars_.end() || !found->second.client) return answer(CalendarStoreClient::SaveFailure{});
+    GObjectPointer<ICalComponent> component{i_cal_component_new_vevent()};
+    gchar* uid = e_util_generate_uid();
+    i_cal_component_set_uid(component.get(), uid);
+    g_free(uid);
+    i_cal_component_set_summary(component.get(), draft.title.c_str());
+    const GObjectPointer<ICalTime> start{edsTimeOf(draft.startDate, draft.isAllDay)};
+    const GObjectPointer<ICalTime> end{edsTimeOf(draft.endDate, draft.isAllDay)};
+    i_cal_component_set_dtstart(component.get(), start.get());
+    i_cal_component_set_dtend(component.get(), end.get());
+    const GObjectPointer<ICalTime> stamp{i_cal_time_new_current_with_zone(i_cal_timezone_get_utc_timezone())};
+    i_cal_component_set_dtstamp(component.get(), stamp.get());
+    if (draft.location) i_cal_component_set_location(component.get(), draft.location->c_str());
+    if (draft.url) i_cal_component_take_property(component.get(), i_cal_property_new_url(draft.url->c_str()));
+    auto* request = new EdsSaveRequest{
+        .session = weak_from_this(),
+        .event = {.title = draft.title,
+                  .startDate = draft.startDate,
+                  .endDate = draft.endDate,
+                  .isAllDay = draft.isAllDay,
+                  .url = draft.url,
+                  .location = draft.location,
+                  .calendarID = calendarID},
+        .answer = std::move(answer),
+    };
+    e_cal_client_create_object(found->second.client.get(), component.get(), E_CAL_OPERATION_FLAG_NONE,
+                               cancellable_.get(), edsSaved, request);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,98 @@
+#include "platform/eds/EdsEventOccurrences.h"
+
+#include <map>
+#include <set>
+
+#include "platform/eds/GObjectPointer.h"
+
+namespace nimbrel {
+
+namespace {
+
+// Seconds from 1970 to the calendar's reference date, 2001-01-01 00:00:00 UTC.
+constexpr double edsReferenceDateOffset = 978'307'200;
+
+std::optional<std::string> edsText(const char* text) {
+    if (text == nullptr) return std::nullopt;
+    return std::string(text);
+}
+
+std::string edsOwnedText(gchar* text) {
+    std::string copy = text ? text : "";
+    g_free(text);
+    return copy;
+}
+
+struct EdsExpansion {
+    const std::set<std::string>* changedOccurrences;
+    ICalTimezone* localZone;
+    const std::string* calendarID;
+    std::vector<CalendarStoreEvent>* found;
+};
+
+Date edsInstantOf(ICalTime* time, ICalTimezone* localZone) {
+    ICalTimezone* zone = i_cal_time_is_date(time) ? nullptr : i_cal_time_get_timezone(time);
+    if (i_cal_time_is_utc(time)) zone = i_cal_timezone_get_utc_timezone();
+    return dateOfTime(i_cal_time_as_timet_with_zone(time, zone ? zone : localZone));
+}
+
+gboolean edsAddOccurrence(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
+                          GError**) {
+    const auto& expansion = *static_cast<EdsExpansion*>(data);
+    const bool changedElsewhere = !e_cal_util_component_is_instance(component) &&
+                                  expansion.changedOccurrences->count(edsOwnedText(i_cal_time_as_ical_string(start)));
+    if (changedElsewhere) return TRUE;
+    CalendarStoreEvent event{
+        .eventIdentifier = edsText(i_cal_component_get_uid(component)),
+        .title = edsText(i_cal_component_get_summary(component)),
+        .startDate = edsInstantOf(start, expansion.localZone),
+        .endDate = edsInstantOf(end, expansion.localZone),
+        .isAllDay = i_cal_time_is_date(start) != 0,
+        .location = edsText(i_cal_component_get_location(component)),
+        .notes = edsText(i_cal_component_get_description(component)),
+        .calendarID = *expansion.calendarID,
+    };
+    event.calendarItemIdentifier = event.eventIdentifier;
+    if (GObjectPointer<ICalProperty> url{i_cal_component_get_first_property(component, I_CAL_URL_PROPERTY)}) {
+        event.url = edsText(i_cal_property_get_url(url.get()));
+    }
+    expansion.found->push_back(std::move(event));
+    return TRUE;
+}
+
+}  // namespace
+
+Date dateOfTime(std::time_t time) {
+    return Date{static_cast<double>(time) - edsReferenceDateOffset};
+}
+
+std::time_t timeOfDate(Date date) {
+    return static_cast<std::time_t>(date.secondsSinceReferenceDate + edsReferenceDateOffset);
+}
+
+std::vector<CalendarStoreEvent> eventOccurrences(const std::vector<ICalComponent*>& components, std::time_t start,
+                                                 std::time_t end, ECalClient* client, ICalTimezone* localZone,
+                                                 const std::string& calendarID) {
+    // The changed occurrences of each event, by the start their main object gives them.
+    std::map<std::string, std::set<std::string>> changed;
+    for (ICalComponent* component : components) {
+        if (e_cal_util_component_is_instance(component)) {
+            changed[edsText(i_cal_component_get_uid(component)).value_or("")].insert(
+                edsOwnedText(e_cal_util_component_get_recurid_as_string(component)));
+        }
+    }
+    std::vector<CalendarStoreEvent> found;
+    const GObjectPointer<ICalTime> from{
+        i_cal_time_new_from_timet_with_zone(start, 0, i_cal_timezone_get_utc_timezone())};
+    const GObjectPointer<ICalTime> to{i_cal_time_new_from_timet_with_zone(end, 0, i_cal_timezone_get_utc_timezone())};
+    for (ICalComponent* component : components) {
+        const std::set<std::string>& changedOccurrences =
+            changed[edsText(i_cal_component_get_uid(component)).value_or("")];
+        EdsExpansion expansion{&changedOccurrences, localZone, &calendarID, &found};
+        e_cal_recur_generate_instances_sync(component, from.get(), to.get(), edsAddOccurrence, &expansion,
+                                            e_cal_client_tzlookup_cb, client, localZone, nullptr, nullptr);
+    }
+    return found;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,98 @@
+#include "tests/app/platform/eds/EdsTestStore.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace nimbrel::testing_support {
+
+namespace {
+
+// Throws with the store's message when `error` is set.
+void edsTestCheck(GError* error, const char* what) {
+    if (error == nullptr) return;
+    const std::string message = std::string(what) + ": " + error->message;
+    g_error_free(error);
+    throw std::runtime_error(message);
+}
+
+GObjectPointer<ICalComponent> edsTestComponent(const std::string& event) {
+    GObjectPointer<ICalComponent> component{i_cal_component_new_from_string(event.c_str())};
+    if (!component) throw std::runtime_error("not an iCalendar event: " + event);
+    return component;
+}
+
+}  // namespace
+
+EdsTestStore::EdsTestStore() {
+    for (const char* folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"}) {
+        setenv(folder, (home_ / folder).c_str(), 1);
+    }
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    bus_ = std::make_unique<PrivateBus>();
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
+    GError* error = nullptr;
+    registry_.reset(e_source_registry_new_sync(nullptr, &error));
+    edsTestCheck(error, "the source registry");
+}
+
+EdsTestStore::~EdsTestStore() {
+    clients_.clear();
+    registry_.reset();
+    bus_.reset();
+}
+
+std::string EdsTestStore::addCalendar(const std::string& title, const std::string& color) {
+    GError* error = nullptr;
+    GObjectPointer<ESource> source{e_source_new(nullptr, nullptr, &error)};
+    edsTestCheck(error, "a new source");
+    e_source_set_parent(source.get(), "local-stub");
+    e_source_set_display_name(source.get(), title.c_str());
+    auto* calendar = static_cast<ESourceSelectable*>(e_source_get_extension(source.get(), E_SOURCE_EXTENSION_CALENDAR));
+    e_source_backend_set_backend_name(E_SOURCE_BACKEND(calendar), "local");
+    e_source_selectable_set_color(calendar, color.c_str());
+    e_source_registry_commit_source_sync(registry_.get(), source.get(), nullptr, &error);
+    edsTestCheck(error, "committing the calendar");
+    return e_source_get_uid(source.get());
+}
+
+ECalClient* EdsTestStore::client(const std::string& calendarID) {
+    GObjectPointer<ECalClient>& client = clients_[calendarID];
+    if (!client) {
+        GObjectPointer<ESource> source{e_source_registry_ref_source(registry_.get(), calendarID.c_str())};
+        if (!source) throw std::runtime_error("no calendar " + calendarID);
+        GError* error = nullptr;
+        client.reset(E_CAL_CLIENT(
+            e_cal_client_connect_sync(source.get(), E_CAL_CLIENT_SOURCE_TYPE_EVENTS, 60, nullptr, &error)));
+        edsTestCheck(error, "connecting to the calendar");
+    }
+    return client.get();
+}
+
+std::string EdsTestStore::addEvent(const std::string& calendarID, const std::string& event) {
+    const GObjectPointer<ICalComponent> component = edsTestComponent(event);
+    gchar* uid = nullptr;
+    GError* error = nullptr;
+    e_cal_client_create_object_sync(client(calendarID), component.get(), E_CAL_OPERATION_FLAG_NONE, &uid, nullptr,
+                                    &error);
+    edsTestCheck(error, "adding the event");
+    std::string id = uid ? uid : "";
+    g_free(uid);
+    return id;
+}
+
+void EdsTestStore::changeEvent(const std::string& calendarID, const std::string& event) {
+    const GObjectPointer<ICalComponent> component = edsTestComponent(event);
+    GError* error = nullptr;
+    e_cal_client_modify_object_sync(client(calendarID), component.get(), E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
+                                    nullptr, &error);
+    edsTestCheck(error, "changing the event");
+}
+
+void EdsTestStore::removeEvent(const std::string& calendarID, const std::string& eventID) {
+    GError* error = nullptr;
+    e_cal_client_remove_object_sync(client(calendarID), eventID.c_str(), nullptr, E_CAL_OBJ_MOD_ALL,
+                                    E_CAL_OPERATION_FLAG_NONE, nullptr, &error);
+    edsTestCheck(error, "removing the event");
+}
+
+}  // namespace nimbrel::testing_support

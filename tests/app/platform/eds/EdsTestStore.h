@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <libecal/libecal.h>
+
+#include "platform/eds/GObjectPointer.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace nimbrel::testing_support {
+
+// A real calendar store for the tests: a private session bus that starts the installed store's services
+// on demand, with the user's data, configuration and cache folders in a scratch folder (the machine's
+// user is never touched), and a writer of calendars and events that goes through the store's own
+// client library. Made once per test program, before any client reaches for the session bus.
+class EdsTestStore {
+public:
+    // The store's own read-only calendar (birthdays from the address book).
+    static constexpr const char* readOnlyCalendarID = "birthdays";
+
+    // Throws std::runtime_error when the bus or the store does not come up.
+    EdsTestStore();
+    ~EdsTestStore();
+
+    // Adds an enabled event calendar kept on this computer; answers its identifier.
+    std::string addCalendar(const std::string& title, const std::string& color);
+    // Writes the event (a VEVENT in iCalendar text) into the calendar; answers its identifier.
+    std::string addEvent(const std::string& calendarID, const std::string& event);
+    // Replaces the event with the same identifier, every occurrence.
+    void changeEvent(const std::string& calendarID, const std::string& event);
+    void removeEvent(const std::string& calendarID, const std::string& eventID);
+
+private:
+    ECalClient* client(const std::string& calendarID);
+
+    ScratchFolder home_;
+    std::unique_ptr<PrivateBus> bus_;
+    GObjectPointer<ESourceRegistry> registry_;
+    std::map<std::string, GObjectPointer<ECalClient>> clients_;
+};
+
+}  // namespace nimbrel::testing_support
