@@ -10,7 +10,8 @@ namespace nimbrel {
 // The desktop's store has no client of ours yet: every run reads the simulated system's.
 ClientChoice<CalendarStoreClient> ClientChooser<CalendarStoreClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
-    return {std::make_shared<SimulatedCalendarStoreClient>(context.system, context.mainExecutor), "simulated"};
+    return {std::make_shared<SimulatedCalendarStoreClient>(context.system, context.mainExecutor, *context.timeSource),
+            "simulated"};
 }
 
 }  // namespace nimbrel

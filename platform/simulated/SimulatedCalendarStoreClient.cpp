@@ -7,22 +7,52 @@
 namespace nimbrel {
 
 SimulatedCalendarStoreClient::SimulatedCalendarStoreClient(SimulatedSystem& system,
-                                                           std::shared_ptr<Executor> mainExecutor)
+                                                           std::shared_ptr<Executor> mainExecutor,
+                                                           TimeSource& timeSource)
     : system_(system),
       mainExecutor_(mainExecutor),
+      timeSource_(timeSource),
+      held_(system.state().calendar),
       changes_(
           system, std::move(mainExecutor), SimulatedSection::calendar,
           [](const SimulatedSystemState& state) { return state.calendar; },
-          [this](const SimulatedCalendarState&) { observers_.notify(); }) {}
+          [this](const SimulatedCalendarState&) { deliverAfterLatency(); }) {}
 
-SimulatedCalendarState SimulatedCalendarStoreClient::current() const {
-    return system_.state().calendar;
+// A delivery already waiting brings this change too.
+void SimulatedCalendarStoreClient::deliverAfterLatency() {
+    if (deliveryWaiting_) return;
+    const double latency = system_.state().calendar.latencySeconds;
+    if (latency > 0) {
+        deliveryWaiting_ = true;
+        delivery_ = spawn(deliverAfter(*this, timeSource_, latency));
+    } else {
+        deliver();
+    }
+}
+
+Task SimulatedCalendarStoreClient::deliverAfter(SimulatedCalendarStoreClient& client, TimeSource& timeSource,
+                                                double seconds) {
+    const Duration wait = Duration::fromSeconds(seconds).value_or(Duration::zero());
+    co_await timeSource.sleepFor(wait);
+    const std::stop_token stop = co_await currentStopToken();
+    if (stop.stop_requested()) co_return;
+    client.deliveryWaiting_ = false;
+    client.deliver();
+}
+
+void SimulatedCalendarStoreClient::deliver() {
+    const bool changed = held_ != system_.state().calendar;
+    held_ = system_.state().calendar;
+    std::vector<std::function<void(bool)>> answers = std::exchange(pendingAnswers_, {});
+    for (const auto& answer : answers) {
+        answer(access() == Access::authorized);
+    }
+    if (changed) observers_.notify();
 }
 
 CalendarStoreClient::Access SimulatedCalendarStoreClient::access() const {
-    const SimulatedCalendarState state = current();
-    if (!state.serviceAvailable) return Access::denied;
-    switch (state.access) {
+    if (!held_.serviceAvailable) return Access::denied;
+    switch (held_.access) {
     case SimulatedCalendarState::Access::notDetermined:
         return Access::notDetermined;
     case SimulatedCalendarState::Access::authorized:
@@ -34,32 +64,33 @@ CalendarStoreClient::Access SimulatedCalendarStoreClient::access() const {
 }
 
 std::optional<std::string> SimulatedCalendarStoreClient::unavailableDetail() const {
-    if (current().serviceAvailable) return std::nullopt;
+    if (held_.serviceAvailable) return std::nullopt;
     return "the simulated calendar service does not answer";
 }
 
-// Asked while undecided, the simulated person allows it; the answer comes in a later turn.
+// Asked while undecided, the simulated person allows it; the answer comes in a later turn, after the
+// latency, with the section as it is then.
 void SimulatedCalendarStoreClient::requestAccess(std::function<void(bool granted)> answer) {
+    pendingAnswers_.push_back(std::move(answer));
     system_.update([](SimulatedSystemState& state) {
         if (state.calendar.access == SimulatedCalendarState::Access::notDetermined) {
             state.calendar.access = SimulatedCalendarState::Access::authorized;
         }
     });
-    mainExecutor_->post([this, answer = std::move(answer)] { answer(access() == Access::authorized); });
+    mainExecutor_->post([this] { deliverAfterLatency(); });
 }
 
 std::vector<CalendarStoreCalendar> SimulatedCalendarStoreClient::calendars() const {
-    const SimulatedCalendarState state = current();
-    return state.serviceAvailable ? state.calendars : std::vector<CalendarStoreCalendar>{};
+    return held_.serviceAvailable ? held_.calendars : std::vector<CalendarStoreCalendar>{};
 }
 
 std::optional<std::string> SimulatedCalendarStoreClient::defaultCalendarID() const {
-    return current().defaultCalendarID;
+    return held_.defaultCalendarID;
 }
 
 std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::events(Date start, Date end,
                                                                      const std::vector<std::string>& calendarIDs) {
-    const SimulatedCalendarState state = current();
+    const SimulatedCalendarState& state = held_;
     std::vector<CalendarStoreEvent> found;
     if (!state.serviceAvailable) return found;
     for (const SimulatedCalendarEvent& simulated : state.events) {
@@ -103,6 +134,7 @@ std::variant<CalendarStoreEvent, CalendarStoreClient::SaveFailure> SimulatedCale
         saved = std::move(event);
     });
     if (!saved) return SaveFailure{};
+    held_.events.push_back({.event = *saved});
     return *saved;
 }
 
