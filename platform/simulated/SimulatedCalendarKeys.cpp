@@ -120,8 +120,8 @@ CalendarStoreCalendar calendar(const nlohmann::json& value, const std::string& k
 
 SimulatedCalendarEvent event(const nlohmann::json& value, const std::string& key) {
     const SimulatedMemberReader reader(value, key);
-    reader.requireOnly({"id", "title", "start", "end", "allDay", "calendar", "url", "location", "notes",
-                        "repeatEvery", "repeatCount"});
+    reader.requireOnly({"id", "title", "start", "end", "allDay", "calendar", "url", "location", "notes", "repeatEvery",
+                        "repeatCount"});
     SimulatedCalendarEvent result;
     CalendarStoreEvent& event = result.event;
     reader.read("id", event.eventIdentifier);

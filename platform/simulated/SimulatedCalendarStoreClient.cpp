@@ -12,11 +12,17 @@ SimulatedCalendarStoreClient::SimulatedCalendarStoreClient(SimulatedSystem& syst
     : system_(system),
       mainExecutor_(mainExecutor),
       timeSource_(timeSource),
-      held_(system.state().calendar),
+      heard_(system.state().calendar),
       changes_(
           system, std::move(mainExecutor), SimulatedSection::calendar,
           [](const SimulatedSystemState& state) { return state.calendar; },
           [this](const SimulatedCalendarState&) { deliverAfterLatency(); }) {}
+
+// While a change waits out the latency the program reads the section as it last heard of it, else as it
+// is.
+SimulatedCalendarState SimulatedCalendarStoreClient::current() const {
+    return deliveryWaiting_ ? heard_ : system_.state().calendar;
+}
 
 // A delivery already waiting brings this change too.
 void SimulatedCalendarStoreClient::deliverAfterLatency() {
@@ -41,8 +47,8 @@ Task SimulatedCalendarStoreClient::deliverAfter(SimulatedCalendarStoreClient& cl
 }
 
 void SimulatedCalendarStoreClient::deliver() {
-    const bool changed = held_ != system_.state().calendar;
-    held_ = system_.state().calendar;
+    const bool changed = heard_ != system_.state().calendar;
+    heard_ = system_.state().calendar;
     std::vector<std::function<void(bool)>> answers = std::exchange(pendingAnswers_, {});
     for (const auto& answer : answers) {
         answer(access() == Access::authorized);
@@ -51,8 +57,9 @@ void SimulatedCalendarStoreClient::deliver() {
 }
 
 CalendarStoreClient::Access SimulatedCalendarStoreClient::access() const {
-    if (!held_.serviceAvailable) return Access::denied;
-    switch (held_.access) {
+    const SimulatedCalendarState state = current();
+    if (!state.serviceAvailable) return Access::denied;
+    switch (state.access) {
     case SimulatedCalendarState::Access::notDetermined:
         return Access::notDetermined;
     case SimulatedCalendarState::Access::authorized:
@@ -64,7 +71,7 @@ CalendarStoreClient::Access SimulatedCalendarStoreClient::access() const {
 }
 
 std::optional<std::string> SimulatedCalendarStoreClient::unavailableDetail() const {
-    if (held_.serviceAvailable) return std::nullopt;
+    if (current().serviceAvailable) return std::nullopt;
     return "the simulated calendar service does not answer";
 }
 
@@ -81,16 +88,17 @@ void SimulatedCalendarStoreClient::requestAccess(std::function<void(bool granted
 }
 
 std::vector<CalendarStoreCalendar> SimulatedCalendarStoreClient::calendars() const {
-    return held_.serviceAvailable ? held_.calendars : std::vector<CalendarStoreCalendar>{};
+    const SimulatedCalendarState state = current();
+    return state.serviceAvailable ? state.calendars : std::vector<CalendarStoreCalendar>{};
 }
 
 std::optional<std::string> SimulatedCalendarStoreClient::defaultCalendarID() const {
-    return held_.defaultCalendarID;
+    return current().defaultCalendarID;
 }
 
 std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::events(Date start, Date end,
                                                                      const std::vector<std::string>& calendarIDs) {
-    const SimulatedCalendarState& state = held_;
+    const SimulatedCalendarState state = current();
     std::vector<CalendarStoreEvent> found;
     if (!state.serviceAvailable) return found;
     for (const SimulatedCalendarEvent& simulated : state.events) {
@@ -134,7 +142,7 @@ std::variant<CalendarStoreEvent, CalendarStoreClient::SaveFailure> SimulatedCale
         saved = std::move(event);
     });
     if (!saved) return SaveFailure{};
-    held_.events.push_back({.event = *saved});
+    if (deliveryWaiting_) heard_.events.push_back({.event = *saved});
     return *saved;
 }
 

@@ -35,6 +35,7 @@ public:
     [[nodiscard]] Subscription observeChanges(std::function<void()> observer) override;
 
 private:
+    SimulatedCalendarState current() const;
     void deliverAfterLatency();
     void deliver();
     // Stops when its handle (the client's) goes.
@@ -44,7 +45,7 @@ private:
     std::shared_ptr<Executor> mainExecutor_;
     TimeSource& timeSource_;
     // The section as the program last heard of it.
-    SimulatedCalendarState held_;
+    SimulatedCalendarState heard_;
     ObserverList<void()> observers_;
     TaskHandle delivery_;
     bool deliveryWaiting_ = false;

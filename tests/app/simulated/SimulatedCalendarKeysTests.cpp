@@ -48,13 +48,12 @@ TEST(SimulatedCalendarKeys, SetTheWholeStoreAsOneCalendarChange) {
 
     EXPECT_EQ(changed, std::vector{SimulatedSection::calendar});
     const SimulatedCalendarState& calendar = system.state().calendar;
-    EXPECT_EQ(calendar.calendars,
-              (std::vector<CalendarStoreCalendar>{{.id = "work",
-                                                   .title = "Work",
-                                                   .sourceTitle = " Office ",
-                                                   .color = RGBAColor::bytes(255, 128, 0),
-                                                   .allowsContentModifications = true},
-                                                  {.id = "holidays", .title = "Holidays"}}));
+    EXPECT_EQ(calendar.calendars, (std::vector<CalendarStoreCalendar>{{.id = "work",
+                                                                       .title = "Work",
+                                                                       .sourceTitle = " Office ",
+                                                                       .color = RGBAColor::bytes(255, 128, 0),
+                                                                       .allowsContentModifications = true},
+                                                                      {.id = "holidays", .title = "Holidays"}}));
     EXPECT_EQ(calendar.defaultCalendarID, "holidays");
     ASSERT_EQ(calendar.events.size(), 2u);
     EXPECT_EQ(calendar.events[0], (SimulatedCalendarEvent{.event = {.eventIdentifier = "standup",
@@ -182,8 +181,9 @@ TEST_F(SimulatedCalendarLatencyTest, ChangesAndTheAccessAnswerArriveAfterTheLate
     EXPECT_EQ(notices, 1);
 
     // The program's own save is held at once; the store's notice of it follows later.
-    const ValidatedCalendarDraft draft{
-        .title = "Retro", .startDate = {juneTwelfthEightUTC}, .endDate = {juneTwelfthEightUTC + 60}};
+    const ValidatedCalendarDraft draft{.title = "Retro",
+                                       .startDate = {juneTwelfthEightUTC},
+                                       .endDate = {juneTwelfthEightUTC + 60}};
     const auto saved = client->save(draft, "work");
     ASSERT_TRUE(std::holds_alternative<CalendarStoreEvent>(saved));
     EXPECT_EQ(held().size(), 3u);
