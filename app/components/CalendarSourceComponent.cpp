@@ -21,11 +21,23 @@ namespace {
 
 class CalendarMutationTarget final : public CalendarActionTarget {
 public:
-    explicit CalendarMutationTarget(std::shared_ptr<CalendarSource> source) : source_(std::move(source)) {}
+    CalendarMutationTarget(std::shared_ptr<CalendarSource> source, AppEnvironment& root)
+        : source_(std::move(source)), root_(root) {}
+
+    bool acceptsEvents() const override {
+        return sourceSwitchedOn && !root_.safeMode().value() && !root_.isShuttingDown();
+    }
+    std::variant<CalendarContent, CalendarMutationError> createEvent(const CalendarDraft& draft) override {
+        return source_->createEvent(draft);
+    }
     void clearMutationState() override { source_->clearMutationState(); }
+
+    // The calendar source's switch in the settings last applied.
+    bool sourceSwitchedOn = false;
 
 private:
     std::shared_ptr<CalendarSource> source_;
+    AppEnvironment& root_;
 };
 
 class CalendarSourceComponent final : public AppComponent {
@@ -34,7 +46,7 @@ public:
         : source_(std::move(source)),
           root_(root),
           store_(root.clients().obtain<CalendarStoreClient>()),
-          target_(std::make_shared<CalendarMutationTarget>(source_)),
+          target_(std::make_shared<CalendarMutationTarget>(source_, root)),
           cueGate_(root, HUDKind::calendar, &SourceSettings::calendarEnabled,
                    [source = source_.get()](bool open) { source->setNotificationsEnabled(open); }) {
         root.registry().provide<const CalendarHub>(source_->sharedHub());
@@ -49,6 +61,7 @@ public:
     }
     void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
         source_->setAutomaticCuesAllowed(!root_.safeMode().value() && !root_.isShuttingDown());
+        target_->sourceSwitchedOn = document.sources.calendarEnabled;
         cueGate_.apply(document);
         source_->setActivitySettings(document.activities.calendar);
     }

@@ -147,6 +147,15 @@ void ActionDispatcher::requestCalendarAccess() {
     performOn<PermissionCenterTarget>([](PermissionCenterTarget& permissions) { permissions.requestCalendarAccess(); });
 }
 
+std::variant<CalendarContent, CalendarMutationError> ActionDispatcher::createCalendarEvent(const CalendarDraft& draft) {
+    affinity_.check();
+    const auto calendar = owners_.lookup<CalendarActionTarget>();
+    if (!calendar || !calendar->acceptsEvents()) {
+        return CalendarMutationError::calendarUnavailable;
+    }
+    return calendar->createEvent(draft);
+}
+
 void ActionDispatcher::clearCalendarMutationState() {
     affinity_.check();
     performOn<CalendarActionTarget>([](CalendarActionTarget& calendar) { calendar.clearMutationState(); });

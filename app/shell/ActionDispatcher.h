@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "app/shell/ActionTargets.h"
 #include "core/concurrency/ThreadAffinity.h"
@@ -47,6 +48,9 @@ public:
 
     // For the calendar, to-do and permission views, which call them directly.
     void requestCalendarAccess();
+    // The event form's new event; `calendarUnavailable`, without touching the calendar, unless it
+    // accepts events now.
+    std::variant<CalendarContent, CalendarMutationError> createCalendarEvent(const CalendarDraft& draft);
     void clearCalendarMutationState();
     void refreshTasks();
     void openSystemSettings();

@@ -4,7 +4,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 
+#include "core/calendar/CalendarDraft.h"
+#include "core/calendar/CalendarMutationError.h"
+#include "core/events/CalendarContent.h"
 #include "core/events/MediaAction.h"
 #include "core/settings/SettingsTab.h"
 #include "core/time/Duration.h"
@@ -92,6 +96,11 @@ public:
 class CalendarActionTarget {
 public:
     virtual ~CalendarActionTarget() = default;
+    // Whether events may be created now: the calendar source is switched on in the settings, the run is
+    // not in safe mode and the program is not shutting down.
+    virtual bool acceptsEvents() const = 0;
+    // Writes a new event into the calendar store (see CalendarSource::createEvent).
+    virtual std::variant<CalendarContent, CalendarMutationError> createEvent(const CalendarDraft& draft) = 0;
     // Resets the state of the last calendar event creation.
     virtual void clearMutationState() = 0;
 };

@@ -10,6 +10,7 @@
 #include "platform/LocalFileSystemClient.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/QtWakeScheduler.h"
+#include "platform/simulated/SimulatedWallClock.h"
 
 namespace nimbrel {
 
@@ -27,10 +28,15 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
     const std::filesystem::path storageDirectory = simulatedOnly ? StoragePaths::simulatedRunDirectory()
                                                                  : StoragePaths::applicationSupportDirectory();
     const std::shared_ptr<TimeSource> timeSource = continuousClock();
+    const auto machineClock = std::make_shared<SystemWallClock>();
+    // A simulated run's clock is the simulated session's, which scenarios set.
+    const std::shared_ptr<WallClock> wallClock =
+        simulatedOnly ? std::make_shared<SimulatedWallClock>(system, mainExecutor, machineClock)
+                      : std::shared_ptr<WallClock>(machineClock);
     return AppEnvironmentPlatform{
         .timeSource = timeSource,
         .settingsSaveClock = continuousClock(),
-        .wallClock = std::make_shared<SystemWallClock>(),
+        .wallClock = wallClock,
         .mainExecutor = mainExecutor,
         .storageDirectory = storageDirectory,
         .files = files,

@@ -32,7 +32,8 @@ ClientChoice<CalendarStoreClient> ClientChooser<CalendarStoreClient>::choose(Cli
     if (!context.simulatedRun && sessionOffersCalendarRegistry()) {
         return {std::make_shared<EdsCalendarStoreClient>(context.mainExecutor), "Evolution Data Server"};
     }
-    return {std::make_shared<SimulatedCalendarStoreClient>(context.system, context.mainExecutor), "simulated"};
+    return {std::make_shared<SimulatedCalendarStoreClient>(context.system, context.mainExecutor, *context.timeSource),
+            "simulated"};
 }
 
 }  // namespace nimbrel

@@ -19,7 +19,11 @@ namespace {
 // moves to a wired connection. Once every other peek has gone, the Music player is switched on in the
 // settings while Music plays a track, so its now-playing peek shows (the player is switched off again,
 // and stopped, as the next round starts, so each round announces the track anew). The album's cover is
-// drawn by coverArt() below and given to both tracks.
+// drawn by coverArt() below and given to both tracks. Then the clock is set to ten seconds before ten
+// o'clock on a Monday and a meeting at five past ten with a link to join it arrives in the work calendar:
+// at ten the island announces it with its join button and the hourly chime sounds (the calendar source
+// and the chime are switched on at the start; the meeting leaves the calendar as the round ends, so each
+// round announces it anew).
 constexpr const char* timelineBeforeCover = R"([
   {"at": 0, "set": {
     "installedApplications": ["com.apple.finder", "com.apple.Music", "com.spotify.client",
@@ -29,7 +33,12 @@ constexpr const char* timelineBeforeCover = R"([
     "onACPower": false, "charging": false, "batteryPercent": 22, "lowPowerMode": false,
     "networkOnline": true, "networkInterface": "wifi",
     "audioOutputDevice": "Speakers", "audioVolume": 0.5, "audioMuted": false,
-    "editSettings": {"sources": {"focusEnabled": true, "appleMusicEnabled": false}},
+    "editSettings": {"sources": {"focusEnabled": true, "appleMusicEnabled": false, "calendarEnabled": true},
+                     "activities": {"calendar": {"playHourlyChime": true}}},
+    "calendars": [{"id": "demo-work", "title": "Work", "account": "Office", "color": "#3478F6"},
+                  {"id": "demo-holidays", "title": "Holidays", "color": "#34C759", "writable": false}],
+    "defaultCalendar": "demo-work",
+    "calendarEvents": [],
     "musicPlayer": {"state": "stopped"}}},
   {"at": 2, "set": {"sendTestEvent": true}},
   {"at": 5, "set": {"startTimer": 3}},
@@ -58,7 +67,13 @@ constexpr const char* timelineBetweenCovers = R"(},
       {"name": "Northbound", "artist": "The Quiet Coast", "album": "Evening Tide",
        "duration": 187, "id": "demo-track-2", "artworkData": )";
 constexpr const char* timelineAfterCovers = R"(}]}}},
-  {"at": 38, "set": {"runningApplications": ["com.apple.finder"]}}
+  {"at": 38, "set": {"runningApplications": ["com.apple.finder"], "clock": "2026-03-02T09:59:50"}},
+  {"at": 39, "set": {"calendarEvents": [
+    {"id": "demo-design-review", "title": "Design review", "start": "2026-03-02T10:05", "end": "2026-03-02T10:35",
+     "calendar": "demo-work", "location": "Room 4", "url": "https://meet.example.com/design-review"},
+    {"id": "demo-planning", "title": "Sprint planning", "start": "2026-03-02T14:00", "end": "2026-03-02T15:00",
+     "calendar": "demo-work"}]}},
+  {"at": 56, "set": {"calendarEvents": []}}
 ])";
 
 // The album's cover, "Evening Tide": a sun going down over the sea, 64 pixels square, as a plain-text

@@ -7,16 +7,53 @@
 namespace nimbrel {
 
 SimulatedCalendarStoreClient::SimulatedCalendarStoreClient(SimulatedSystem& system,
-                                                           std::shared_ptr<Executor> mainExecutor)
+                                                           std::shared_ptr<Executor> mainExecutor,
+                                                           TimeSource& timeSource)
     : system_(system),
       mainExecutor_(mainExecutor),
+      timeSource_(timeSource),
+      heard_(system.state().calendar),
       changes_(
           system, std::move(mainExecutor), SimulatedSection::calendar,
           [](const SimulatedSystemState& state) { return state.calendar; },
-          [this](const SimulatedCalendarState&) { observers_.notify(); }) {}
+          [this](const SimulatedCalendarState&) { deliverAfterLatency(); }) {}
 
+// While a change waits out the latency the program reads the section as it last heard of it, else as it
+// is.
 SimulatedCalendarState SimulatedCalendarStoreClient::current() const {
-    return system_.state().calendar;
+    return deliveryWaiting_ ? heard_ : system_.state().calendar;
+}
+
+// A delivery already waiting brings this change too.
+void SimulatedCalendarStoreClient::deliverAfterLatency() {
+    if (deliveryWaiting_) return;
+    const double latency = system_.state().calendar.latencySeconds;
+    if (latency > 0) {
+        deliveryWaiting_ = true;
+        delivery_ = spawn(deliverAfter(*this, timeSource_, latency));
+    } else {
+        deliver();
+    }
+}
+
+Task SimulatedCalendarStoreClient::deliverAfter(SimulatedCalendarStoreClient& client, TimeSource& timeSource,
+                                                double seconds) {
+    const Duration wait = Duration::fromSeconds(seconds).value_or(Duration::zero());
+    co_await timeSource.sleepFor(wait);
+    const std::stop_token stop = co_await currentStopToken();
+    if (stop.stop_requested()) co_return;
+    client.deliveryWaiting_ = false;
+    client.deliver();
+}
+
+void SimulatedCalendarStoreClient::deliver() {
+    const bool changed = heard_ != system_.state().calendar;
+    heard_ = system_.state().calendar;
+    std::vector<std::function<void(bool)>> answers = std::exchange(pendingAnswers_, {});
+    for (const auto& answer : answers) {
+        answer(access() == Access::authorized);
+    }
+    if (changed) observers_.notify();
 }
 
 CalendarStoreClient::Access SimulatedCalendarStoreClient::access() const {
@@ -38,14 +75,16 @@ std::optional<std::string> SimulatedCalendarStoreClient::unavailableDetail() con
     return "the simulated calendar service does not answer";
 }
 
-// Asked while undecided, the simulated person allows it; the answer comes in a later turn.
+// Asked while undecided, the simulated person allows it; the answer comes in a later turn, after the
+// latency, with the section as it is then.
 void SimulatedCalendarStoreClient::requestAccess(std::function<void(bool granted)> answer) {
+    pendingAnswers_.push_back(std::move(answer));
     system_.update([](SimulatedSystemState& state) {
         if (state.calendar.access == SimulatedCalendarState::Access::notDetermined) {
             state.calendar.access = SimulatedCalendarState::Access::authorized;
         }
     });
-    mainExecutor_->post([this, answer = std::move(answer)] { answer(access() == Access::authorized); });
+    mainExecutor_->post([this] { deliverAfterLatency(); });
 }
 
 std::vector<CalendarStoreCalendar> SimulatedCalendarStoreClient::calendars() const {
@@ -103,7 +142,10 @@ void SimulatedCalendarStoreClient::save(const ValidatedCalendarDraft& draft, con
         saved = std::move(event);
     });
     SaveResult result = SaveFailure{};
-    if (saved) result = std::move(*saved);
+    if (saved) {
+        if (deliveryWaiting_) heard_.events.push_back({.event = *saved});
+        result = std::move(*saved);
+    }
     mainExecutor_->post([answer = std::move(answer), result = std::move(result)] { answer(result); });
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/ObserverList.h"
+#include "core/concurrency/Task.h"
+#include "core/time/TimeSource.h"
 #include "platform/eds/CalendarStoreClient.h"
 #include "platform/simulated/SimulatedStateObserver.h"
 #include "platform/simulated/SimulatedSystem.h"
@@ -11,10 +15,14 @@
 namespace nimbrel {
 
 // The calendar store over the simulated system's `calendar` section: its calendars and events as the
-// section holds them (repeating events expanded), and saved events written back into it.
+// section holds them (repeating events expanded), and saved events written back into it. A change of the
+// section, and the answer about access, reach the program after the section's latency (changes made
+// meanwhile arrive with it); the program's own saves are in what it holds at once.
 class SimulatedCalendarStoreClient final : public CalendarStoreClient {
 public:
-    SimulatedCalendarStoreClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor);
+    // `timeSource` outlives the client; the latency is waited for on it.
+    SimulatedCalendarStoreClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor,
+                                 TimeSource& timeSource);
 
     Access access() const override;
     std::optional<std::string> unavailableDetail() const override;
@@ -28,10 +36,20 @@ public:
 
 private:
     SimulatedCalendarState current() const;
+    void deliverAfterLatency();
+    void deliver();
+    // Stops when its handle (the client's) goes.
+    static Task deliverAfter(SimulatedCalendarStoreClient& client, TimeSource& timeSource, double seconds);
 
     SimulatedSystem& system_;
     std::shared_ptr<Executor> mainExecutor_;
+    TimeSource& timeSource_;
+    // The section as the program last heard of it.
+    SimulatedCalendarState heard_;
     ObserverList<void()> observers_;
+    TaskHandle delivery_;
+    bool deliveryWaiting_ = false;
+    std::vector<std::function<void(bool)>> pendingAnswers_;
     // Last, so that it stops before the observers it calls go.
     SimulatedStateObserver<SimulatedCalendarState> changes_;
 };

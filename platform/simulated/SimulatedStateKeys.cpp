@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/json/UntrustedJSON.h"
+#include "platform/simulated/SimulatedCalendarKeys.h"
 #include "platform/simulated/SimulatedPlayerKeys.h"
 #include "platform/simulated/SimulatedScenarioError.h"
 
@@ -237,6 +238,54 @@ void wake(const nlohmann::json& value, SimulatedSystemState& state) {
     ++state.session.wakeCount;
 }
 
+// The clock is set to that time, from where it runs on: a change of the system clock.
+void setClock(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.session.clockSetTo = SimulatedCalendarKeys::dateTime(value, "clock");
+    ++state.session.clockChangeCount;
+}
+
+void changeTimeZone(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (value != true) {
+        fail("timeZoneChange", "true");
+    }
+    ++state.session.timeZoneChangeCount;
+}
+
+void setCalendarService(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.calendar.serviceAvailable = flag(value, "calendarService");
+}
+
+// In the order of SimulatedCalendarState::Access.
+void setCalendarAccess(const nlohmann::json& value, SimulatedSystemState& state) {
+    constexpr std::array<std::string_view, 3> names{"notDetermined", "authorized", "denied"};
+    state.calendar.access = oneOf<SimulatedCalendarState::Access>(value, "calendarAccess", names);
+}
+
+void setCalendars(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.calendar.calendars = SimulatedCalendarKeys::calendars(value, "calendars");
+}
+
+void setDefaultCalendar(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.calendar.defaultCalendarID = optionalText(value, "defaultCalendar");
+}
+
+void setCalendarEvents(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.calendar.events = SimulatedCalendarKeys::events(value, "calendarEvents");
+}
+
+void setCalendarSaveFails(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.calendar.saveFails = flag(value, "calendarSaveFails");
+}
+
+void setCalendarLatency(const nlohmann::json& value, SimulatedSystemState& state) {
+    if (!value.is_number() || !(value.get<double>() >= 0) ||
+        value.get<double>() > SimulatedCalendarState::longestLatencySeconds) {
+        fail("calendarLatency", "a number of seconds from 0 to " +
+                                    std::to_string(static_cast<int>(SimulatedCalendarState::longestLatencySeconds)));
+    }
+    state.calendar.latencySeconds = value.get<double>();
+}
+
 void requestTestEvent(const nlohmann::json& value, SimulatedSystemState& state) {
     if (value != true) {
         fail("sendTestEvent", "true");
@@ -347,6 +396,15 @@ constexpr std::array keys{
     Key{"networkOnline", setNetworkOnline},
     Key{"networkInterface", setNetworkInterface},
     Key{"networkExpensive", setNetworkExpensive},
+    Key{"clock", setClock},
+    Key{"timeZoneChange", changeTimeZone},
+    Key{"calendarService", setCalendarService},
+    Key{"calendarAccess", setCalendarAccess},
+    Key{"calendars", setCalendars},
+    Key{"defaultCalendar", setDefaultCalendar},
+    Key{"calendarEvents", setCalendarEvents},
+    Key{"calendarSaveFails", setCalendarSaveFails},
+    Key{"calendarLatency", setCalendarLatency},
     Key{"sendTestEvent", requestTestEvent},
     Key{"startTimer", requestTimer},
     Key{"editSettings", editSettings},

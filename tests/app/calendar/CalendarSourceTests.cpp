@@ -100,7 +100,7 @@ protected:
     int chimes = 0;
     std::shared_ptr<CalendarSource> source = CalendarSource::create(
         time, wallClock, *executor,
-        {.store = std::make_shared<SimulatedCalendarStoreClient>(system, executor),
+        {.store = std::make_shared<SimulatedCalendarStoreClient>(system, executor, time),
          .wake = wake,
          .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
          .sounds = sounds},

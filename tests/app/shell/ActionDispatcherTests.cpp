@@ -141,7 +141,14 @@ private:
 class RecordingCalendar final : public CalendarActionTarget {
 public:
     explicit RecordingCalendar(Calls& calls) : calls_(calls) {}
+    bool acceptsEvents() const override { return accepts; }
+    std::variant<CalendarContent, CalendarMutationError> createEvent(const CalendarDraft& draft) override {
+        calls_.push_back("calendar create " + draft.title);
+        return CalendarContent{.title = draft.title};
+    }
     void clearMutationState() override { calls_.push_back("calendar clear"); }
+
+    bool accepts = true;
 
 private:
     Calls& calls_;
@@ -411,6 +418,25 @@ TEST_F(ActionDispatcherTest, SystemControlsRefreshAudioThenWiFiOnlyWhileStarted)
     EXPECT_EQ(calls, Calls{"refresh audio 7 loading"}) << "Wi-Fi waits for the audio refresh";
     systemControls->pending.at(0)();
     EXPECT_EQ(calls, (Calls{"refresh audio 7 loading", "refresh wifi 7 loading"}));
+}
+
+// The event form's new event reaches the calendar only while it accepts events; otherwise, and without a
+// calendar, the form hears that the calendar is unavailable and the calendar hears nothing.
+TEST_F(ActionDispatcherTest, CreatesCalendarEventsOnlyWhileTheCalendarAcceptsThem) {
+    const CalendarDraft draft{.title = "Review"};
+    const auto created = dispatcher.createCalendarEvent(draft);
+    ASSERT_TRUE(std::holds_alternative<CalendarContent>(created));
+    EXPECT_EQ(std::get<CalendarContent>(created).title, "Review");
+    EXPECT_EQ(calls, Calls{"calendar create Review"});
+
+    calls.clear();
+    calendar->accepts = false;
+    EXPECT_EQ(std::get<CalendarMutationError>(dispatcher.createCalendarEvent(draft)),
+              CalendarMutationError::calendarUnavailable);
+    removeOwners();
+    EXPECT_EQ(std::get<CalendarMutationError>(dispatcher.createCalendarEvent(draft)),
+              CalendarMutationError::calendarUnavailable);
+    EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ using testing_support::programPath;
 
 using testing_support::processEventsUntil;
 
-// How long a test waits for a moment of the demo's round: the round's own 15 to 33 s and, on a loaded
+// How long a test waits for a moment of the demo's round: the round's own 15 to 48 s and, on a loaded
 // machine, a start that alone may take as long.
 constexpr int demoWaitMs = 90000;
 
@@ -279,6 +279,16 @@ TEST_F(HeadlessProgramTest, TheDemoShowsTheTrackMusicPlays) {
     launch({});
 
     ASSERT_TRUE(waitForText(" media media.nowplaying\n", demoWaitMs)) << output;
+
+    terminate();
+}
+
+// Late in its round the demo sets the clock to ten seconds before ten and puts a meeting at five past ten
+// into the calendar store: at ten, five minutes before it, the calendar source announces it.
+TEST_F(HeadlessProgramTest, TheDemoAnnouncesTheMeetingAtItsLeadTime) {
+    launch({});
+
+    ASSERT_TRUE(waitForText(" calendar calendar.next\n", demoWaitMs)) << output;
 
     terminate();
 }
