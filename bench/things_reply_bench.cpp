@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/todos/ThingsReplyParser.h"
+#include "core/tasks/ThingsReplyParser.h"
 
 namespace nimbrel {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/todos/ThingsReplyParser.h"
+#include "core/tasks/ThingsReplyParser.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {
@@ -26,7 +26,10 @@ std::string todoRecord(std::initializer_list<std::string> fields) {
 
 TaskItem todo(std::string id, std::string title, std::optional<double> due = std::nullopt,
               std::optional<std::string> list = std::nullopt, std::optional<std::string> tag = std::nullopt) {
-    return TaskItem{.id = std::move(id), .title = std::move(title), .dueInSeconds = due, .listName = std::move(list),
+    return TaskItem{.id = std::move(id),
+                    .title = std::move(title),
+                    .dueInSeconds = due,
+                    .listName = std::move(list),
                     .tag = std::move(tag)};
 }
 
@@ -51,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                         todoRecord({"Pay rent", "a-1", "-3600", "Home", "Errand, Home"}),
                         {todo("a-1", "Pay rent", -3600, "Home", "Errand")}},
         ThingsReplyCase{"titleAndIDTrimmed", todoRecord({"  Walk\n", " w.2 "}), {todo("w.2", "Walk")}},
-        ThingsReplyCase{"blankTitleOrIDDropsOnlyThatRecord",
-                        todoRecord({"A", "a"}) + todoRecord({"   ", "b"}) + todoRecord({"C", " \u00a0"}) +
-                            todoRecord({"D", "d"}),
-                        {todo("a", "A"), todo("d", "D")}},
+        ThingsReplyCase{
+            "blankTitleOrIDDropsOnlyThatRecord",
+            todoRecord({"A", "a"}) + todoRecord({"   ", "b"}) + todoRecord({"C", " \u00a0"}) + todoRecord({"D", "d"}),
+            {todo("a", "A"), todo("d", "D")}},
         ThingsReplyCase{"oneFieldIsNoRecord", "lonely" + rs + todoRecord({"B", "b"}), {todo("b", "B")}},
         ThingsReplyCase{"trailingAndDoubledSeparatorsAddNothing",
                         todoRecord({"A", "a"}) + rs + todoRecord({"B", "b"}) + rs + rs,
@@ -76,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ThingsReplyCase{"overflowingDue", todoRecord({"A", "a", "1e400"}), {todo("a", "A")}},
         ThingsReplyCase{"twoPointsDue", todoRecord({"A", "a", "1,5.5"}), {todo("a", "A")}},
         ThingsReplyCase{"blankListName", todoRecord({"A", "a", "none", "  "}), {todo("a", "A")}},
-        ThingsReplyCase{"tagAfterLeadingComma", todoRecord({"A", "a", "none", "", ",Home"}),
+        ThingsReplyCase{"tagAfterLeadingComma",
+                        todoRecord({"A", "a", "none", "", ",Home"}),
                         {todo("a", "A", std::nullopt, std::nullopt, "Home")}},
         ThingsReplyCase{"commaBetweenBlanksIsNoTag", todoRecord({"A", "a", "none", "", " , "}), {todo("a", "A")}},
         ThingsReplyCase{"emptyTagField", todoRecord({"A", "a", "none", "", ""}), {todo("a", "A")}}),

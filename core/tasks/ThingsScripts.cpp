@@ -1,8 +1,8 @@
-#include "core/todos/ThingsScripts.h"
+#include "core/tasks/ThingsScripts.h"
 
 #include <algorithm>
 
-#include "core/todos/ThingsReplyParser.h"
+#include "core/tasks/ThingsReplyParser.h"
 
 namespace nimbrel::ThingsScripts {
 

@@ -1,4 +1,4 @@
-#include "core/todos/ThingsReplyParser.h"
+#include "core/tasks/ThingsReplyParser.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/todos/ThingsScripts.h"
+#include "core/tasks/ThingsScripts.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {
@@ -28,8 +28,7 @@ INSTANTIATE_TEST_SUITE_P(IDs, ThingsIDTests,
                                            ThingsIDCase{"longest", std::string(128, 'a'), true},
                                            ThingsIDCase{"tooLong", std::string(129, 'a'), false},
                                            ThingsIDCase{"everyKind", "AbZz09-_.", true},
-                                           ThingsIDCase{"blank", "a b", false},
-                                           ThingsIDCase{"quote", "a\"b", false},
+                                           ThingsIDCase{"blank", "a b", false}, ThingsIDCase{"quote", "a\"b", false},
                                            ThingsIDCase{"backslash", "a\\b", false},
                                            ThingsIDCase{"nonASCIILetter", "caf\u00e9", false}),
                          testing_support::CaseName());

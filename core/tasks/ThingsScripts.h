@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/media/AppleScriptRunError.h"
-#include "core/todos/ThingsFetchResult.h"
+#include "core/tasks/ThingsFetchResult.h"
 
 // The to-do application's scripts: the Today list's fetch, the completion of one to-do and the check
 // that keeps an id safe inside the completion's string literal, and how their runs are read.
