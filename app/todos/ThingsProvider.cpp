@@ -43,7 +43,7 @@ MediaCall<bool> ThingsProvider::complete(std::string id) {
 }
 
 void ThingsProvider::openToday() {
-    workspace_.openURL(std::string(ThingsScripts::todayLink));
+    workspace_.openApplication(std::string(ThingsScripts::bundleIdentifier));
 }
 
 }  // namespace nimbrel

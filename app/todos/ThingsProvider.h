@@ -22,7 +22,7 @@ public:
     bool isInstalled() const override;
     MediaCall<ThingsFetchResult> fetchToday() override;
     MediaCall<bool> complete(std::string id) override;
-    // Opens the application's own link to its Today list.
+    // Opens the application (the simulated system, its only home here, has no handler for its links).
     void openToday() override;
     std::optional<std::string> applicationID() const override;
 

@@ -189,9 +189,8 @@ void ThingsSource::emitPeekIfNeeded(const std::vector<TaskItem>& tasks) {
             .kind = HUDKind::tasks,
             .semanticKey = std::string(tasksSemanticKey),
             .priority = overdue > 0 ? HUDPriority::high : HUDPriority::normal,
-            .content = TaskContent{.todayCount = count,
-                                   .overdueCount = overdue,
-                                   .highlight = ThingsHub::highlight(tasks)},
+            .content =
+                TaskContent{.todayCount = count, .overdueCount = overdue, .highlight = ThingsHub::highlight(tasks)},
             .actions = {HUDActionDescriptor{.id = "tasks.open", .kind = HUDActionKind::openTasks(), .isPrimary = true}},
             .createdAt = timeSource_.now(),
             .peekDuration = peekDuration,

@@ -11,8 +11,6 @@
 namespace nimbrel::ThingsScripts {
 
 inline constexpr std::string_view bundleIdentifier = "com.culturedcode.ThingsMac";
-// The application's own link that shows its Today list.
-inline constexpr std::string_view todayLink = "things:///show?id=today";
 // The key under which the Today script is compiled once per runner.
 inline constexpr std::string_view todayCacheKey = "things.today";
 inline constexpr std::size_t longestID = 128;

@@ -47,6 +47,9 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.sounds != after.sounds) {
         changed.push_back(SimulatedSection::sounds);
     }
+    if (before.things != after.things) {
+        changed.push_back(SimulatedSection::things);
+    }
     return changed;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/simulated/SimulatedPowerState.h"
 #include "platform/simulated/SimulatedSessionState.h"
 #include "platform/simulated/SimulatedSoundsState.h"
+#include "platform/simulated/SimulatedThingsState.h"
 #include "platform/simulated/SimulatedUserState.h"
 
 namespace nimbrel {
@@ -33,6 +34,7 @@ enum class SimulatedSection {
     power,
     network,
     sounds,
+    things,
 };
 
 // Everything the simulated system knows, one member per section.
@@ -50,6 +52,7 @@ struct SimulatedSystemState {
     SimulatedPowerState power;
     SimulatedNetworkState network;
     SimulatedSoundsState sounds;
+    SimulatedThingsState things;
 
     bool operator==(const SimulatedSystemState&) const = default;
 };
