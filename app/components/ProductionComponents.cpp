@@ -20,6 +20,7 @@
 #include "app/components/RouterComponent.h"
 #include "app/components/SettingsStoreComponent.h"
 #include "app/components/SourceCoordinatorComponent.h"
+#include "app/components/ThingsSourceComponent.h"
 #include "app/components/TimerCompletionComponent.h"
 #include "app/components/TimerSourceComponent.h"
 #include "app/components/VolumeSourceComponent.h"
@@ -69,7 +70,7 @@ ComponentList productionComponents() {
         {ComponentID::mediaSource, mediaSourceComponent()},
         {ComponentID::calendarSource,  // the calendar hub, in its first state until the calendar source writes it
          providing<CalendarHub>([](AppEnvironment&) { return std::make_shared<CalendarHub>(); })},
-        // to-do source — comes with calendar and tasks
+        {ComponentID::thingsSource, thingsSourceComponent()},
         // file shelf — comes with the file shelf and clipboard history
         // clipboard history — comes with the file shelf and clipboard history
         {ComponentID::volumeSource, volumeSourceComponent()},

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/events/WhitespaceTrimming.h"
+#include "core/tasks/TaskText.h"
 
 namespace nimbrel::ThingsReplyParser {
 
@@ -23,11 +24,6 @@ std::vector<std::string_view> pieces(std::string_view text, char separator) {
         }
         text.remove_prefix(end + 1);
     }
-}
-
-std::optional<std::string> nonEmpty(std::string_view text) {
-    const std::string_view trimmed = trimmingWhitespace(text);
-    return trimmed.empty() ? std::nullopt : std::optional(std::string(trimmed));
 }
 
 // A decimal number read in full ("," taken as the point), finite; "none", an empty field and anything
@@ -48,27 +44,13 @@ std::optional<double> dueOffset(std::string_view field) {
     return value;
 }
 
-// The first of the comma-separated tag names.
-std::optional<std::string> firstTag(std::string_view field) {
-    const auto names = nonEmpty(field);
-    if (!names) {
-        return std::nullopt;
-    }
-    for (const std::string_view name : pieces(*names, ',')) {
-        if (!name.empty()) {
-            return nonEmpty(trimmingSpaces(name));
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<TaskItem> item(std::string_view record) {
     const std::vector<std::string_view> fields = pieces(record, fieldSeparator);
     if (fields.size() < 2 || fields.size() > fieldCount) {
         return std::nullopt;
     }
-    auto title = nonEmpty(fields[0]);
-    auto id = nonEmpty(fields[1]);
+    auto title = TaskText::nonEmpty(fields[0]);
+    auto id = TaskText::nonEmpty(fields[1]);
     if (!title || !id) {
         return std::nullopt;
     }
@@ -77,10 +59,10 @@ std::optional<TaskItem> item(std::string_view record) {
         task.dueInSeconds = dueOffset(fields[2]);
     }
     if (fields.size() > 3) {
-        task.listName = nonEmpty(fields[3]);
+        task.listName = TaskText::nonEmpty(fields[3]);
     }
     if (fields.size() > 4) {
-        task.tag = firstTag(fields[4]);
+        task.tag = TaskText::firstTag(fields[4]);
     }
     return task;
 }

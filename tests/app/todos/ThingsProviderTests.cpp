@@ -82,11 +82,12 @@ protected:
 
 TEST_F(ThingsProviderTest, readsTheOpenToDosOfTheTodayList) {
     EXPECT_TRUE(provider.isInstalled());
-    EXPECT_EQ(fetch(), ThingsFetchResult::list({
-                           TaskItem{.id = "r-1", .title = "Pay rent", .dueInSeconds = -3600, .listName = "Home",
-                                    .tag = "Errand"},
-                           TaskItem{.id = "c.3", .title = "Call back"},
-                       }));
+    EXPECT_EQ(
+        fetch(),
+        ThingsFetchResult::list({
+            TaskItem{.id = "r-1", .title = "Pay rent", .dueInSeconds = -3600, .listName = "Home", .tag = "Errand"},
+            TaskItem{.id = "c.3", .title = "Call back"},
+        }));
 }
 
 TEST_F(ThingsProviderTest, completesAToDoAndRefusesAnUnsafeID) {
