@@ -15,6 +15,7 @@ packages=(
   xvfb xauth
   libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev
   dbus openssl
+  libecal2.0-dev libedataserver1.2-dev evolution-data-server
 )
 
 missing=()

@@ -45,7 +45,8 @@ public:
             const auto things = source.lock();
             const auto client = events.lock();
             if (!things || !client) return;
-            if (event == WorkspaceEvent::applicationActivated) things->noteFrontmostApplication(client->frontmostApplication());
+            if (event == WorkspaceEvent::applicationActivated)
+                things->noteFrontmostApplication(client->frontmostApplication());
             if (event == WorkspaceEvent::didWake) things->noteWake();
         });
         // A quiet refresh whenever the person opens the island.
@@ -91,7 +92,8 @@ ThingsBackendParts thingsBackendParts(const TaskListBackend& backend, WorkspaceC
     }
     // The simulated application's scripts run on a serial thread of their own and answer on the main executor.
     parts.runner = std::make_shared<AppleScriptRunner>(std::get<std::shared_ptr<AppleScriptEngine>>(backend.store),
-                                                       std::make_shared<SerialThreadExecutor>(), *platform.mainExecutor);
+                                                       std::make_shared<SerialThreadExecutor>(),
+                                                       *platform.mainExecutor);
     parts.provider = std::make_shared<ThingsProvider>(parts.runner, workspace);
     return parts;
 }

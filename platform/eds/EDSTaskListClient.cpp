@@ -298,8 +298,17 @@ void onTaskToComplete(GObject* object, GAsyncResult* result, gpointer data) {
     e_cal_component_set_completed(completion->component, now);
     g_object_unref(now);
     ICalComponent* modified = e_cal_component_get_icalcomponent(completion->component);
-    e_cal_client_modify_object(completion->client, modified, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
-                               store->cancellable, onTaskModified, completion.release());
+    ECalClient* client = completion->client;
+    e_cal_client_modify_object(client, modified, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE, store->cancellable,
+                               onTaskModified, completion.release());
+}
+
+// GLib's shared session connection ends the process when the bus goes away; the program outlives it.
+void onTaskListSessionBus(GObject*, GAsyncResult* result, gpointer) {
+    if (GDBusConnection* session = g_bus_get_finish(result, nullptr)) {
+        g_dbus_connection_set_exit_on_close(session, FALSE);
+        g_object_unref(session);
+    }
 }
 
 void onTaskRegistry(GObject*, GAsyncResult* result, gpointer data) {
@@ -334,6 +343,7 @@ void EDSTaskListClient::start() {
             client->noteChanged();
         }
     };
+    g_bus_get(G_BUS_TYPE_SESSION, nullptr, onTaskListSessionBus, nullptr);
     e_source_registry_new(store_->cancellable, onTaskRegistry, new StoreReference(store_));
 }
 

@@ -59,7 +59,6 @@ public:
     struct Store;
 
 private:
-
     void start();
     void noteChanged();
 

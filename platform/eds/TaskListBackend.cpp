@@ -22,7 +22,8 @@ bool taskListRegistryOffered(const QDBusConnection& bus) {
         return false;
     }
     const QDBusReply<QStringList> activatable = interface->activatableServiceNames();
-    return activatable.isValid() && activatable.value().contains(QString::fromLatin1(EDSTaskListClient::registryService));
+    return activatable.isValid() &&
+           activatable.value().contains(QString::fromLatin1(EDSTaskListClient::registryService));
 }
 
 }  // namespace
