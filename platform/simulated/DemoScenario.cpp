@@ -19,9 +19,9 @@ namespace {
 // moves to a wired connection. Once every other peek has gone, the Music player is switched on in the
 // settings while Music plays a track, so its now-playing peek shows (the player is switched off again,
 // and stopped, as the next round starts, so each round announces the track anew). The album's cover is
-// drawn by coverArt() below and given to both tracks. Early in the round the to-do application is running
-// and its source is switched on, so the first reading of its Today list (one to-do overdue) peeks; it is
-// switched off again as the next round starts, so each round announces the list anew.
+// drawn by coverArt() below and given to both tracks. Last in the round the to-do application runs and its
+// source is switched on, so the first reading of its Today list peeks; it is switched off again as the next
+// round starts, so each round announces the list anew.
 constexpr const char* timelineBeforeCover = R"([
   {"at": 0, "set": {
     "installedApplications": ["com.apple.finder", "com.apple.Music", "com.spotify.client",
@@ -34,14 +34,11 @@ constexpr const char* timelineBeforeCover = R"([
     "editSettings": {"sources": {"focusEnabled": true, "appleMusicEnabled": false, "thingsEnabled": false}},
     "musicPlayer": {"state": "stopped"},
     "thingsApplication": {"toDos": [
-      {"title": "Send the quarterly figures", "id": "demo-todo-1", "due": -5400, "list": "Work", "tags": "Office"},
+      {"title": "Send the quarterly figures", "id": "demo-todo-1", "due": 5400, "list": "Work", "tags": "Office"},
       {"title": "Water the plants", "id": "demo-todo-2", "list": "Home"},
       {"title": "Book the dentist", "id": "demo-todo-3", "due": 7200, "tags": "Errand, Phone"}]}}},
   {"at": 2, "set": {"sendTestEvent": true}},
   {"at": 5, "set": {"startTimer": 3}},
-  {"at": 6, "set": {
-    "runningApplications": ["com.apple.finder", "com.culturedcode.ThingsMac"],
-    "editSettings": {"sources": {"thingsEnabled": true}}}},
   {"at": 8, "set": {"frontmostApplication": "com.apple.Music"}},
   {"at": 10, "set": {"increaseContrast": true}},
   {"at": 12, "set": {"batteryPercent": 20}},
@@ -67,7 +64,11 @@ constexpr const char* timelineBetweenCovers = R"(},
       {"name": "Northbound", "artist": "The Quiet Coast", "album": "Evening Tide",
        "duration": 187, "id": "demo-track-2", "artworkData": )";
 constexpr const char* timelineAfterCovers = R"(}]}}},
-  {"at": 38, "set": {"runningApplications": ["com.apple.finder"]}}
+  {"at": 38, "set": {"runningApplications": ["com.apple.finder"]}},
+  {"at": 39, "set": {
+    "runningApplications": ["com.apple.finder", "com.culturedcode.ThingsMac"],
+    "editSettings": {"sources": {"thingsEnabled": true}}}},
+  {"at": 45, "set": {"frontmostApplication": "com.apple.finder"}}
 ])";
 
 // The album's cover, "Evening Tide": a sun going down over the sea, 64 pixels square, as a plain-text

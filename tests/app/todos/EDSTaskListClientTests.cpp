@@ -28,27 +28,28 @@
 namespace nimbrel {
 namespace {
 
-constexpr const char* seededTasks = "BEGIN:VCALENDAR\r\n"
-                                    "VERSION:2.0\r\n"
-                                    "PRODID:-//Nimbrel tests//EN\r\n"
-                                    "BEGIN:VTODO\r\n"
-                                    "UID:overdue-1\r\n"
-                                    "SUMMARY:Send the figures\r\n"
-                                    "DUE:20200101T090000Z\r\n"
-                                    "CATEGORIES:Work,Office\r\n"
-                                    "END:VTODO\r\n"
-                                    "BEGIN:VTODO\r\n"
-                                    "UID:done-2\r\n"
-                                    "SUMMARY:Already done\r\n"
-                                    "DUE;VALUE=DATE:20200102\r\n"
-                                    "STATUS:COMPLETED\r\n"
-                                    "COMPLETED:20200102T100000Z\r\n"
-                                    "END:VTODO\r\n"
-                                    "BEGIN:VTODO\r\n"
-                                    "UID:undated-3\r\n"
-                                    "SUMMARY:Someday\r\n"
-                                    "END:VTODO\r\n"
-                                    "END:VCALENDAR\r\n";
+constexpr const char* seededTasks =
+    "BEGIN:VCALENDAR\r\n"
+    "VERSION:2.0\r\n"
+    "PRODID:-//Nimbrel tests//EN\r\n"
+    "BEGIN:VTODO\r\n"
+    "UID:overdue-1\r\n"
+    "SUMMARY:Send the figures\r\n"
+    "DUE:20200101T090000Z\r\n"
+    "CATEGORIES:Work,Office\r\n"
+    "END:VTODO\r\n"
+    "BEGIN:VTODO\r\n"
+    "UID:done-2\r\n"
+    "SUMMARY:Already done\r\n"
+    "DUE;VALUE=DATE:20200102\r\n"
+    "STATUS:COMPLETED\r\n"
+    "COMPLETED:20200102T100000Z\r\n"
+    "END:VTODO\r\n"
+    "BEGIN:VTODO\r\n"
+    "UID:undated-3\r\n"
+    "SUMMARY:Someday\r\n"
+    "END:VTODO\r\n"
+    "END:VCALENDAR\r\n";
 
 // The store finds its folders, and the client its bus, through the environment; set before GLib or the
 // daemon read it.
@@ -126,8 +127,8 @@ bool addTask(const std::string& uid) {
         ICalComponent* task = i_cal_component_new_vtodo();
         i_cal_component_set_uid(task, uid.c_str());
         i_cal_component_set_summary(task, "Added by another program");
-        added = e_cal_client_create_object_sync(E_CAL_CLIENT(client), task, E_CAL_OPERATION_FLAG_NONE, nullptr,
-                                                nullptr, &error) != FALSE;
+        added = e_cal_client_create_object_sync(E_CAL_CLIENT(client), task, E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr,
+                                                &error) != FALSE;
         g_object_unref(task);
         g_object_unref(client);
     }

@@ -36,7 +36,8 @@ TEST(TaskListSelectionTests, keepsOpenTasksDueTodayOrOverdueEarliestFirst) {
         entry("same-as-later", 3600),
     };
     const std::vector<TaskItem> tasks = TaskListSelection::today(entries, now, nextMidnight);
-    EXPECT_EQ(uids(tasks), (std::vector<std::string>{"overdue", "later-today", "same-as-later", "just-before-midnight"}));
+    EXPECT_EQ(uids(tasks),
+              (std::vector<std::string>{"overdue", "later-today", "same-as-later", "just-before-midnight"}));
     EXPECT_EQ(tasks[0].dueInSeconds, -86'400.0);
     EXPECT_TRUE(tasks[0].isOverdue());
 }
