@@ -1,14 +1,85 @@
 #include "app/calendar/CalendarGlanceFormatter.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
+
+#include <unicode/calendar.h>
+#include <unicode/dtptngen.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 #include "app/calendar/CalendarDate.h"
+#include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
+#include "core/calendar/CalendarDayArithmetic.h"
 
 namespace nimbrel::CalendarGlanceFormatter {
 namespace {
 
+using NimbrelLocalization::text;
+
 constexpr double furthestSecondsSince1970 = 1e13;
+constexpr double secondsPerMinute = 60;
+constexpr double lastMinuteCount = 59;
+
+QString fromICU(const icu::UnicodeString& text) {
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+icu::Locale icuLocale(const QLocale& locale) {
+    return icu::Locale(locale.name().toStdString().c_str());
+}
+
+std::unique_ptr<icu::TimeZone> icuZone(const QTimeZone& zone) {
+    return std::unique_ptr<icu::TimeZone>(
+        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.id().toStdString())));
+}
+
+QString withCapital(QString label, const QLocale& locale) {
+    if (!label.isEmpty()) label.replace(0, 1, locale.toUpper(label.left(1)));
+    return label;
+}
+
+QString formatted(icu::DateFormat& format, Date date, const QTimeZone& zone) {
+    format.adoptTimeZone(icuZone(zone).release());
+    icu::UnicodeString label;
+    format.format(CalendarDayArithmetic::calendarMilliseconds(date), label);
+    return fromICU(label);
+}
+
+// The start relative to now in the largest calendar unit the two differ by, in the locale's words.
+QString relativePhrase(Date start, Date now, const QLocale& locale, const QTimeZone& zone) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale where = icuLocale(locale);
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icuZone(zone).release(), where, status));
+    if (U_FAILURE(status)) return {};
+    calendar->setTime(CalendarDayArithmetic::calendarMilliseconds(now), status);
+    constexpr std::array<std::pair<UCalendarDateFields, URelativeDateTimeUnit>, 7> units{{
+        {UCAL_YEAR, UDAT_REL_UNIT_YEAR},
+        {UCAL_MONTH, UDAT_REL_UNIT_MONTH},
+        {UCAL_WEEK_OF_YEAR, UDAT_REL_UNIT_WEEK},
+        {UCAL_DATE, UDAT_REL_UNIT_DAY},
+        {UCAL_HOUR_OF_DAY, UDAT_REL_UNIT_HOUR},
+        {UCAL_MINUTE, UDAT_REL_UNIT_MINUTE},
+        {UCAL_SECOND, UDAT_REL_UNIT_SECOND},
+    }};
+    int32_t offset = 0;
+    URelativeDateTimeUnit unit = UDAT_REL_UNIT_SECOND;
+    for (const auto& [field, relativeUnit] : units) {
+        // Each difference moves the calendar on by it, so the next unit counts what is left.
+        offset = calendar->fieldDifference(CalendarDayArithmetic::calendarMilliseconds(start), field, status);
+        unit = relativeUnit;
+        if (U_FAILURE(status)) return {};
+        if (offset != 0) break;
+    }
+    icu::RelativeDateTimeFormatter formatter(where, status);
+    icu::UnicodeString phrase;
+    formatter.format(offset, unit, phrase, status);
+    return U_FAILURE(status) ? QString() : fromICU(phrase);
+}
 
 }  // namespace
 
@@ -19,17 +90,58 @@ std::optional<QDateTime> zonedDateTime(Date date, const QTimeZone& zone) {
 }
 
 QString timeLabel(const CalendarContent& event, const QLocale& locale, const QTimeZone& zone) {
-    if (event.isAllDay) return NimbrelLocalization::text("All-day");
+    if (event.isAllDay) return text("All-day");
     const std::optional<QDateTime> start = zonedDateTime(event.startDate, zone);
     return start ? locale.toString(start->time(), QLocale::ShortFormat) : QString();
+}
+
+QString rangeLabel(const CalendarContent& event, const QLocale& locale, const QTimeZone& zone) {
+    if (event.isAllDay) return text("All-day");
+    const std::optional<QDateTime> start = zonedDateTime(event.startDate, zone);
+    const std::optional<QDateTime> end = zonedDateTime(event.endDate, zone);
+    const auto time = [&](const std::optional<QDateTime>& at) {
+        return at ? locale.toString(at->time(), QLocale::ShortFormat) : QString();
+    };
+    return time(start) + QChar(0x2013) + time(end);
+}
+
+QString relativeLabel(const CalendarContent& event, Date now, const QLocale& locale, const QTimeZone& zone) {
+    if (event.endDate.secondsSinceReferenceDate <= now.secondsSinceReferenceDate) return text("Ended");
+    if (event.isAllDay && event.startDate.secondsSinceReferenceDate <= now.secondsSinceReferenceDate) {
+        return text("Today");
+    }
+    const double ahead = event.startDate.secondsSinceReferenceDate - now.secondsSinceReferenceDate;
+    if (ahead <= 0) return text("now");
+    const double minutes = std::ceil(ahead / secondsPerMinute);
+    if (minutes <= lastMinuteCount) return localizedFormat("in %d min", static_cast<std::int64_t>(minutes));
+    if (!zonedDateTime(event.startDate, zone) || !zonedDateTime(now, zone)) return {};
+    return relativePhrase(event.startDate, now, locale, zone);
 }
 
 QString weekdayLabel(Date date, const QLocale& locale, const QTimeZone& zone) {
     const std::optional<QDateTime> day = zonedDateTime(date, zone);
     if (!day) return {};
-    QString label = locale.dayName(day->date().dayOfWeek(), QLocale::ShortFormat);
-    if (!label.isEmpty()) label.replace(0, 1, locale.toUpper(label.left(1)));
-    return label;
+    return withCapital(locale.dayName(day->date().dayOfWeek(), QLocale::ShortFormat), locale);
+}
+
+QString weekdayDayLabel(Date date, const QLocale& locale, const QTimeZone& zone) {
+    if (!zonedDateTime(date, zone)) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale where = icuLocale(locale);
+    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
+        icu::DateTimePatternGenerator::createInstance(where, status));
+    if (U_FAILURE(status)) return {};
+    const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString(u"EEEd"), status);
+    icu::SimpleDateFormat format(pattern, where, status);
+    if (U_FAILURE(status)) return {};
+    return withCapital(formatted(format, date, zone), locale);
+}
+
+QString abbreviatedDateLabel(Date date, const QLocale& locale, const QTimeZone& zone) {
+    if (!zonedDateTime(date, zone)) return {};
+    const std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, icuLocale(locale)));
+    return format ? formatted(*format, date, zone) : QString();
 }
 
 }  // namespace nimbrel::CalendarGlanceFormatter

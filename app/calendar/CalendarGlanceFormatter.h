@@ -20,8 +20,31 @@ std::optional<QDateTime> zonedDateTime(Date date, const QTimeZone& zone);
 QString timeLabel(const CalendarContent& event, const QLocale& locale = QLocale(),
                   const QTimeZone& zone = QTimeZone::systemTimeZone());
 
+// "All-day" (localized) for an all-day event, else its start and end times in the locale's short time
+// style joined by an en dash without blanks.
+QString rangeLabel(const CalendarContent& event, const QLocale& locale = QLocale(),
+                   const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// When the event starts, seen from `now`; the first that applies: "Ended" once it has ended; "Today"
+// for an all-day event that has begun; "now" for a start at or before `now`; "in %d min" with the
+// minutes rounded up while they are 59 or fewer; else the start as a phrase relative to `now` in the
+// locale ("tomorrow", "in 3 hours"), counted in the largest calendar unit of `zone` that the two dates
+// differ by. All but the last are localized texts.
+QString relativeLabel(const CalendarContent& event, Date now, const QLocale& locale = QLocale(),
+                      const QTimeZone& zone = QTimeZone::systemTimeZone());
+
 // The abbreviated weekday of `date` in `zone`, its first letter upper-cased; empty for a date no clock
 // can show.
 QString weekdayLabel(Date date, const QLocale& locale = QLocale(), const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// The abbreviated weekday and the day of the month of `date` in `zone`, in the order and punctuation of
+// the locale, its first letter upper-cased; empty for a date no clock can show.
+QString weekdayDayLabel(Date date, const QLocale& locale = QLocale(),
+                        const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// `date` in the locale's abbreviated date style without the time ("Jun 11, 2026"); empty for a date no
+// clock can show.
+QString abbreviatedDateLabel(Date date, const QLocale& locale = QLocale(),
+                             const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 }  // namespace nimbrel::CalendarGlanceFormatter

@@ -21,4 +21,16 @@ std::vector<CalendarContent> remainingEvents(const std::vector<CalendarContent>&
 // calendar, or for a reference the calendar cannot place, the day ends 86,400 s after the reference.
 Date dayEnd(Date reference, const icu::Calendar* calendar);
 
+// The event that leads a glance, and the others.
+struct CalendarRanking {
+    std::optional<CalendarContent> hero{};
+    std::vector<CalendarContent> rest{};
+
+    bool operator==(const CalendarRanking&) const = default;
+};
+
+// The hero is the first event that is not all-day, or the first event when all are; the rest is the
+// list without every event whose id is the hero's (a duplicate of the hero goes with it).
+CalendarRanking rank(const std::vector<CalendarContent>& events);
+
 }  // namespace nimbrel::CalendarGlancePolicy

@@ -38,4 +38,14 @@ void CalendarHub::setUpcoming(std::vector<CalendarContent> upcoming) {
     upcoming_.set(std::move(upcoming));
 }
 
+void CalendarHub::setCalendarDescriptors(std::vector<CalendarDescriptor> descriptors) {
+    affinity_.check();
+    calendarDescriptors_.set(std::move(descriptors));
+}
+
+void CalendarHub::setMutationState(CalendarMutationState state) {
+    affinity_.check();
+    mutationState_.set(state);
+}
+
 }  // namespace nimbrel

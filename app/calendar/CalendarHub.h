@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/calendar/CalendarDescriptor.h"
+#include "core/calendar/CalendarMutationError.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/ThreadAffinity.h"
@@ -11,9 +13,9 @@
 namespace nimbrel {
 
 // The calendar as every calendar view reads it: whether its source runs, what the calendar part can
-// show, the next timed event and the rest of today's events. The calendar source is its only writer;
-// until that source exists the program holds the hub in its initial state. Every write of an equal
-// value notifies nobody. Main thread only.
+// show, the next timed event, the rest of today's events, the store's calendars and the state of the
+// last event creation. The calendar source writes it (and the program clears the creation state when
+// the event form asks). Every write of an equal value notifies nobody. Main thread only.
 class CalendarHub {
 public:
     // What the calendar part can show.
@@ -42,6 +44,11 @@ public:
     ObservableReader<std::optional<CalendarContent>> next() const { return ObservableReader(next_); }
     // Today's events that have not ended, all-day ones included, by start and then end.
     ObservableReader<std::vector<CalendarContent>> upcoming() const { return ObservableReader(upcoming_); }
+    // Every event calendar of the store, the excluded ones included, by title and then account title.
+    ObservableReader<std::vector<CalendarDescriptor>> calendarDescriptors() const {
+        return ObservableReader(calendarDescriptors_);
+    }
+    ObservableReader<CalendarMutationState> mutationState() const { return ObservableReader(mutationState_); }
 
     // Whether a view may show the day's events in this state: the source loads, or has loaded with
     // full access.
@@ -52,12 +59,16 @@ public:
     void setSourceState(SourceState state);
     void setNext(std::optional<CalendarContent> next);
     void setUpcoming(std::vector<CalendarContent> upcoming);
+    void setCalendarDescriptors(std::vector<CalendarDescriptor> descriptors);
+    void setMutationState(CalendarMutationState state);
 
 private:
     ObservableValue<bool> isEnabled_{false};
     ObservableValue<SourceState> sourceState_{SourceState::disabled};
     ObservableValue<std::optional<CalendarContent>> next_;
     ObservableValue<std::vector<CalendarContent>> upcoming_;
+    ObservableValue<std::vector<CalendarDescriptor>> calendarDescriptors_;
+    ObservableValue<CalendarMutationState> mutationState_;
     ThreadAffinity affinity_{"CalendarHub"};
 };
 

@@ -3,13 +3,8 @@
 #include <optional>
 
 #include "app/calendar/CalendarGlanceFormatter.h"
-#include "app/design/ContentScale.h"
 
 namespace nimbrel::CalendarTilePresentation {
-
-double lineSpacing(double sizeScale) {
-    return contentScale(sizeScale);
-}
 
 CalendarTileContent content(Date date, const QLocale& locale, const QTimeZone& zone) {
     const std::optional<QDateTime> day = CalendarGlanceFormatter::zonedDateTime(date, zone);

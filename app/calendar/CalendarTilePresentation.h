@@ -20,10 +20,6 @@ struct CalendarTileContent {
 
 namespace CalendarTilePresentation {
 
-// The scale s of the calendar's lengths (the size scale kept in 0.8...1.6): the tile's two lines stand
-// 1 × s apart.
-double lineSpacing(double sizeScale);
-
 CalendarTileContent content(Date date, const QLocale& locale = QLocale(),
                             const QTimeZone& zone = QTimeZone::systemTimeZone());
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
-#include "app/expanded/LocalizedFormat.h"
 #include "core/events/HUDActionKind.h"
 
 namespace nimbrel::ActionPresentation {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/expanded/LiveActivityGathering.h"
 #include "app/expanded/ModuleViewEnvironment.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/display/HUDFrames.h"
@@ -19,6 +20,7 @@ class HUDPreferencesModel;
 class HUDStore;
 class MediaHub;
 class TimeSource;
+class TimerHub;
 class WallClock;
 
 // The shared models the expanded island reads and writes, which the island surface hands it. Each
@@ -42,9 +44,14 @@ struct ExpandedHUDEnvironment {
     const MediaHub* mediaHub = nullptr;
     // Absent, the calendar shows nothing.
     const CalendarHub* calendarHub = nullptr;
+    // Absent, the countdown timer reads as idle.
+    const TimerHub* timerHub = nullptr;
 
     ModuleViewEnvironment moduleViews() const {
-        return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock};
+        return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock, &wallClock};
+    }
+    LiveActivityHubs liveActivityHubs() const {
+        return {.media = mediaHub, .timer = timerHub, .calendar = calendarHub};
     }
 };
 

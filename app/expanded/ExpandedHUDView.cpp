@@ -130,9 +130,9 @@ void ExpandedHUDView::leaveEvent(QEvent* event) {
 }
 
 void ExpandedHUDView::dotsHovered(bool hovered) {
-    const bool nowShowsMedia = NowPageGathering::gather(environment_.store, environment_.wallClock,
-                                                        environment_.mediaHub, environment_.calendarHub)
-                                   .strip.nowShowsMedia;
+    const bool nowShowsMedia =
+        NowPageGathering::gather(environment_.store, environment_.wallClock, environment_.liveActivityHubs())
+            .strip.nowShowsMedia;
     if (!ExpandedHUDPresentation::tracksPageDotsHover(environment_.navigation.selectedPage().value(), nowShowsMedia))
         return;
     pageDotsHovered_ = hovered;

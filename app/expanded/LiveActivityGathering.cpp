@@ -1,16 +1,25 @@
 #include "app/expanded/LiveActivityGathering.h"
 
 #include "app/calendar/CalendarDate.h"
+#include "app/calendar/CalendarHub.h"
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaHub.h"
+#include "app/sources/TimerHub.h"
 #include "core/time/WallClock.h"
 
 namespace nimbrel::LiveActivityGathering {
 
-LiveActivityStripInputs gather(const HUDStore& store, const WallClock& wallClock, const MediaHub* mediaHub) {
+LiveActivityStripInputs gather(const HUDStore& store, const WallClock& wallClock, const LiveActivityHubs& hubs) {
     LiveActivityStripInputs inputs;
-    if (mediaHub) {
-        inputs.media = mediaHub->content().value();
+    if (hubs.media) {
+        inputs.media = hubs.media->content().value();
+    }
+    if (hubs.timer) {
+        inputs.timerPhase = hubs.timer->snapshot().value().phase;
+        inputs.timerRemaining = hubs.timer->remaining().value();
+    }
+    if (hubs.calendar) {
+        inputs.nextCalendarEvent = hubs.calendar->next().value();
     }
     const std::optional<HUDEvent>& presented = store.activeEvent().value();
     inputs.nowShowsMedia = inputs.media.has_value() || (presented && presented->kind() == HUDKind::media);

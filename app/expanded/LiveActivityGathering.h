@@ -4,17 +4,26 @@
 
 namespace nimbrel {
 
+class CalendarHub;
 class HUDStore;
 class MediaHub;
+class TimerHub;
 class WallClock;
+
+// The hubs the live activities are read from; an absent one reads as idle (nothing plays, the timer
+// idle, no calendar event). The file shelf and the clipboard history join here when they exist; until
+// then the shelf reads as empty.
+struct LiveActivityHubs {
+    const MediaHub* media = nullptr;
+    const TimerHub* timer = nullptr;
+    const CalendarHub* calendar = nullptr;
+};
 
 namespace LiveActivityGathering {
 
-// The strip's inputs from what the program has: the HUD store's presented event, the media hub's
-// content (none without a hub) and the wall clock. The timer, calendar, file-shelf and
-// clipboard-history hubs fill in their fields here when they exist; until then they read as idle and
-// empty (timer idle, no calendar event, empty shelf).
-LiveActivityStripInputs gather(const HUDStore& store, const WallClock& wallClock, const MediaHub* mediaHub);
+// The strip's inputs from what the program has: the HUD store's presented event, the hubs' media
+// content, countdown and next calendar event, and the wall clock.
+LiveActivityStripInputs gather(const HUDStore& store, const WallClock& wallClock, const LiveActivityHubs& hubs);
 
 }  // namespace LiveActivityGathering
 }  // namespace nimbrel

@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "app/design/DesignTokens.h"
+#include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/expanded/DurationFormatting.h"
 #include "app/expanded/ImminentMeetingPolicy.h"
-#include "app/expanded/LocalizedFormat.h"
 
 namespace nimbrel::LiveActivityPresentation {
 namespace {

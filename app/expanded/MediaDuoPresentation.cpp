@@ -7,8 +7,8 @@
 #include "app/calendar/CalendarHub.h"
 #include "app/design/ContentScale.h"
 #include "app/design/HUDPreferencesModel.h"
+#include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
-#include "app/expanded/LocalizedFormat.h"
 #include "core/time/WallClock.h"
 
 namespace nimbrel {

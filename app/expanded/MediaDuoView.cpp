@@ -63,8 +63,10 @@ void MediaDuoView::build() {
     columnLayout_ = bareLayout(new QVBoxLayout(column), metrics_.columnSpacing);
     auto* header = bareLayout(new QHBoxLayout, 0);
     header->addStretch(1);
-    dateTile_ = new CalendarGlanceView(environment_.appearance,
-                                       CalendarDate::fromWallInstant(environment_.wallClock.now()), column);
+    dateTile_ = new CalendarGlanceView(
+        {environment_.appearance, environment_.preferences, &environment_.dispatcher, &environment_.frames},
+        CalendarGlanceVariant::tile(false, std::nullopt), CalendarDate::fromWallInstant(environment_.wallClock.now()),
+        {}, {}, {}, column);
     header->addWidget(dateTile_, 0, Qt::AlignVCenter);
     columnLayout_->addLayout(header);
     columnLayout_->addSpacing(wholePoints(metrics_.headerGap));

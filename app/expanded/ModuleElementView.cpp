@@ -18,9 +18,13 @@ public:
     }
 
     // The children are drawn parts of the one element.
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    int childCount() const override { return view()->exposesChildren() ? QAccessibleWidget::childCount() : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return view()->exposesChildren() ? QAccessibleWidget::child(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return view()->exposesChildren() ? QAccessibleWidget::indexOfChild(child) : -1;
+    }
 
     QStringList actionNames() const override {
         if (!view()->isAdjustable()) return QAccessibleWidget::actionNames();

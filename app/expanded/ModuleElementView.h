@@ -16,6 +16,8 @@ public:
     const QString& accessibleLabel() const { return label_; }
     const QString& accessibleValue() const { return value_; }
     virtual bool isAdjustable() const { return false; }
+    // Whether its children are elements of their own inside it; hidden unless a view says so.
+    virtual bool exposesChildren() const { return false; }
     // Moves the value one step; does nothing unless adjustable.
     virtual void adjust(AdjustDirection) {}
 

@@ -8,10 +8,10 @@
 #include <QStringList>
 
 #include "app/calendar/CalendarDate.h"
+#include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/expanded/ConnectivityPresentation.h"
 #include "app/expanded/DurationFormatting.h"
-#include "app/expanded/LocalizedFormat.h"
 #include "app/expanded/RoundedNumber.h"
 #include "core/events/HUDEvent.h"
 

@@ -8,6 +8,7 @@ class FrameClock;
 class HUDPreferencesModel;
 class MediaHub;
 class TimeSource;
+class WallClock;
 
 // What a module view reads besides its content: the appearance, the dispatcher its controls act
 // through and the preferences that shape it. The dispatcher and the preferences may be absent (a view
@@ -21,9 +22,13 @@ struct ModuleViewEnvironment {
     const MediaHub* mediaHub = nullptr;
     FrameClock* frames = nullptr;
     TimeSource* continuousClock = nullptr;
+    // The calendar's clock: the date its views count the time to an event from.
+    const WallClock* wallClock = nullptr;
 
     // The clocks of the media card are both there.
     bool carriesMediaCard() const { return frames != nullptr && continuousClock != nullptr; }
+    // The calendar's clock and the frame clock of its Join button are there.
+    bool carriesCalendar() const { return frames != nullptr && wallClock != nullptr; }
 };
 
 }  // namespace nimbrel

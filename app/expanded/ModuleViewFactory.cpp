@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "app/expanded/CalendarView.h"
 #include "app/expanded/ConnectivityView.h"
 #include "app/expanded/FocusView.h"
 #include "app/expanded/MediaView.h"
@@ -40,8 +41,11 @@ struct ModuleViewOf {
         if (!environment.carriesMediaCard()) return presentationOnly();
         return new MediaView(environment, media, variant, MediaCardStyle::standard, parent);
     }
-    // CalendarView.
-    QWidget* operator()(const CalendarContent&) const { return presentationOnly(); }
+    // Where the environment carries the calendar's clocks.
+    QWidget* operator()(const CalendarContent& calendar) const {
+        if (!environment.carriesCalendar()) return presentationOnly();
+        return new CalendarView(environment, calendar, variant, parent);
+    }
     // BluetoothDeviceView.
     QWidget* operator()(const BluetoothAudioContent&) const { return presentationOnly(); }
 

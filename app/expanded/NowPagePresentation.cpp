@@ -3,7 +3,6 @@
 #include <variant>
 
 #include "app/calendar/CalendarHub.h"
-#include "app/expanded/LiveActivityGathering.h"
 #include "app/expanded/LiveActivityPresentation.h"
 #include "app/shell/HUDStore.h"
 
@@ -29,12 +28,11 @@ NowPageContent content(const NowPageInputs& inputs) {
 
 namespace NowPageGathering {
 
-NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const MediaHub* mediaHub,
-                     const CalendarHub* calendarHub) {
-    return {.strip = LiveActivityGathering::gather(store, wallClock, mediaHub),
+NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const LiveActivityHubs& hubs) {
+    return {.strip = LiveActivityGathering::gather(store, wallClock, hubs),
             .activeEvent = store.activeEvent().value(),
             .idleContent = store.idleContent().value(),
-            .calendarSourceIsUsable = calendarHub && CalendarHub::showsEvents(calendarHub->sourceState().value())};
+            .calendarSourceIsUsable = hubs.calendar && CalendarHub::showsEvents(hubs.calendar->sourceState().value())};
 }
 
 }  // namespace NowPageGathering

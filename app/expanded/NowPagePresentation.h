@@ -2,20 +2,18 @@
 
 #include <optional>
 
-#include "app/expanded/LiveActivityStripInputs.h"
+#include "app/expanded/LiveActivityGathering.h"
 #include "core/events/HUDEvent.h"
 #include "core/settings/SettingsEnumerations.h"
 
 namespace nimbrel {
 
-class CalendarHub;
 class HUDStore;
-class MediaHub;
 class WallClock;
 
 // What the Now page reads, gathered in one place (NowPageGathering).
 struct NowPageInputs {
-    // The live-activity strip's inputs: the media hub's content and whether the page shows media.
+    // The live-activity strip's inputs: what is live now and whether the page shows media.
     LiveActivityStripInputs strip{};
     std::optional<HUDEvent> activeEvent{};
     IdleContent idleContent = IdleContent::nothing;
@@ -57,10 +55,9 @@ NowPageContent content(const NowPageInputs& inputs);
 
 namespace NowPageGathering {
 
-// The Now page's inputs from the HUD store, the wall clock, the media hub (nothing plays without one)
-// and the calendar hub (without one the calendar's source is not usable).
-NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const MediaHub* mediaHub,
-                     const CalendarHub* calendarHub);
+// The Now page's inputs from the HUD store, the wall clock and the hubs (nothing plays without a media
+// hub; without a calendar hub the calendar's source is not usable).
+NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const LiveActivityHubs& hubs);
 
 }  // namespace NowPageGathering
 }  // namespace nimbrel

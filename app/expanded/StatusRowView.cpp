@@ -1,6 +1,8 @@
 #include "app/expanded/StatusRowView.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include <QHBoxLayout>
 
@@ -9,9 +11,28 @@
 #include "app/expanded/ModuleTextView.h"
 
 namespace nimbrel {
+namespace {
+
+// A row that lets its view fit the parts to the width it is given before it lays them out.
+class FittingRowLayout final : public QHBoxLayout {
+public:
+    FittingRowLayout(QWidget* parent, std::function<void(int)> fit) : QHBoxLayout(parent), fit_(std::move(fit)) {}
+
+    void setGeometry(const QRect& rect) override {
+        fit_(rect.width());
+        QHBoxLayout::setGeometry(rect);
+    }
+
+private:
+    std::function<void(int)> fit_;
+};
+
+}  // namespace
 
 StatusRowView::StatusRowView(const AppearanceModel& appearance, QWidget* parent)
-    : ModuleElementView(parent), appearance_(appearance), layout_(new QHBoxLayout(this)) {
+    : ModuleElementView(parent),
+      appearance_(appearance),
+      layout_(new FittingRowLayout(this, [this](int width) { fitRow(width); })) {
     layout_->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     rebuildOnChange(appearance_.sizeScale());
@@ -56,6 +77,16 @@ void StatusRowView::addSpacer(double minimum) {
 
 void StatusRowView::endRow() {
     layout_->addStretch(1);
+}
+
+void StatusRowView::fitRow(int) {}
+
+int StatusRowView::spacing() const {
+    return layout_->spacing();
+}
+
+int StatusRowView::partCount() const {
+    return layout_->count();
 }
 
 }  // namespace nimbrel

@@ -43,6 +43,12 @@ protected:
     void addSpacer(double minimum);
     // Keeps the parts at the leading edge when no part takes the spare width.
     void endRow();
+    // Called with the row's width each time before its parts are laid out, so that a view can bound a
+    // part by the width the row has; does nothing unless overridden.
+    virtual void fitRow(int width);
+    // The space between the parts and their number.
+    int spacing() const;
+    int partCount() const;
 
 private:
     const AppearanceModel& appearance_;

@@ -1,7 +1,7 @@
 #include "app/expanded/TaskSummaryView.h"
 
 #include "app/design/DesignTokens.h"
-#include "app/expanded/LocalizedFormat.h"
+#include "app/design/LocalizedFormat.h"
 
 namespace nimbrel {
 

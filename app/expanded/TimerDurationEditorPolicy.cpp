@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/expanded/LocalizedFormat.h"
+#include "app/design/LocalizedFormat.h"
 
 namespace nimbrel::TimerDurationEditorPolicy {
 namespace {

@@ -41,6 +41,12 @@ VolumeRowPresentation VolumePresentation::row(const VolumeContent& content,
     return row;
 }
 
+double VolumePresentation::deviceNameWidthLimit(double sharedWidth, double barMinimumWidth) {
+    const double shared = sharedWidth > 0 ? sharedWidth : 0;
+    const double bar = barMinimumWidth > 0 ? barMinimumWidth : 0;
+    return std::max(0.0, std::min(shared / 2, shared - bar));
+}
+
 std::optional<double> VolumePresentation::adjustedLevel(const VolumeContent& content, AdjustDirection direction) {
     const std::optional<double> shown = level(content);
     if (!shown) return std::nullopt;

@@ -46,6 +46,10 @@ std::optional<double> level(const VolumeContent& content);
 // `sound` is absent without a preferences model: the bar is then white, no percentage, the device shown.
 VolumeRowPresentation row(const VolumeContent& content, const std::optional<SoundNotificationSettings>& sound,
                           const RGBAColor& accent);
+// The widest the device name may be beside the bar, given the width the two share (the row less the
+// percentage and the spacing): the name yields first, taking at most half of it and never the bar's
+// least width, so a long name is cut before the bar is squeezed. Negative or NaN widths count as 0.
+double deviceNameWidthLimit(double sharedWidth, double barMinimumWidth);
 // The level one adjust gesture asks for; nothing without a level.
 std::optional<double> adjustedLevel(const VolumeContent& content, AdjustDirection direction);
 

@@ -1,9 +1,13 @@
 #include "app/expanded/VolumeView.h"
 
+#include <cmath>
+
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/HUDPreferencesModel.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/expanded/HUDBar.h"
+#include "app/expanded/ModuleTextView.h"
 #include "app/shell/ActionDispatcher.h"
 
 namespace nimbrel {
@@ -21,20 +25,31 @@ void VolumeView::rebuild() {
     presentation_ = VolumePresentation::row(content_, sound, appearance().accentColor());
     const double scale = appearance().sizeScale().value();
     clearRow(VolumePresentation::spacing.at(scale));
+    deviceName_ = nullptr;
+    bar_ = nullptr;
+    percentage_ = nullptr;
     if (presentation_.deviceName) {
-        addTexts({{*presentation_.deviceName, 12, QFont::Medium, DesignTokens::textSecondary, 1}});
+        deviceName_ = addTexts({{*presentation_.deviceName, 12, QFont::Medium, DesignTokens::textSecondary, 1}});
     }
     if (presentation_.primaryLabel) {
         addTexts({{*presentation_.primaryLabel, 12, QFont::DemiBold, DesignTokens::textPrimary, 1}});
         endRow();
     } else {
-        addBar(*presentation_.barLevel, presentation_.barTint, VolumePresentation::barHeight,
-               VolumePresentation::barMinimumWidth.at(scale), QWIDGETSIZE_MAX);
+        bar_ = addBar(*presentation_.barLevel, presentation_.barTint, VolumePresentation::barHeight,
+                      VolumePresentation::barMinimumWidth.at(scale), QWIDGETSIZE_MAX);
         if (presentation_.percentage) {
-            addTexts({{*presentation_.percentage, 11, QFont::DemiBold, DesignTokens::textSecondary, 1}});
+            percentage_ = addTexts({{*presentation_.percentage, 11, QFont::DemiBold, DesignTokens::textSecondary, 1}});
         }
     }
     setAccessibleElement(NimbrelLocalization::text("Volume"), presentation_.accessibilityValue);
+}
+
+void VolumeView::fitRow(int width) {
+    if (!deviceName_ || !bar_) return;
+    double shared = width - spacing() * (partCount() - 1);
+    if (percentage_) shared -= percentage_->sizeHint().width();
+    const double limit = VolumePresentation::deviceNameWidthLimit(shared, bar_->minimumWidth());
+    deviceName_->setMaximumWidth(static_cast<int>(std::floor(limit)));
 }
 
 void VolumeView::adjust(AdjustDirection direction) {

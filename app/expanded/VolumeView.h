@@ -9,10 +9,13 @@
 
 namespace nimbrel {
 
+class HUDBar;
+class ModuleTextView;
+
 // The module view of a volume event: the output device, then the level bar (with the percentage when
 // the user wants it) or the word for a muted device or a missing level. Assistive technologies can
 // adjust the level in sixteenths; the change goes to the volume source through the dispatcher, after
-// one unmute request per muted period.
+// one unmute request per muted period. A long device name is cut before the bar gives up its share.
 class VolumeView : public StatusRowView {
     Q_OBJECT
 public:
@@ -26,11 +29,16 @@ public:
 
 private:
     void rebuild() override;
+    void fitRow(int width) override;
 
     ModuleViewEnvironment environment_;
     VolumeContent content_;
     VolumeLevelInteraction interaction_;
     VolumeRowPresentation presentation_;
+    // The parts the row's width is shared between; null when not shown.
+    ModuleTextView* deviceName_ = nullptr;
+    HUDBar* bar_ = nullptr;
+    ModuleTextView* percentage_ = nullptr;
 };
 
 }  // namespace nimbrel

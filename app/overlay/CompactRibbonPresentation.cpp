@@ -64,12 +64,6 @@ QString meetingStatusText(const CompactRibbonInputs& inputs) {
     return text("now");
 }
 
-QString calendarDateText(Date date, const QLocale& locale) {
-    const std::optional<QDateTime> day = localDateTime(date);
-    if (!day) return {};
-    return locale.dayName(day->date().dayOfWeek(), QLocale::ShortFormat) + u' ' + QString::number(day->date().day());
-}
-
 std::optional<QString> summary(const IdleWingContent& wing, const CompactRibbonInputs& inputs, const QLocale& locale) {
     switch (wing.kind) {
     case IdleWingContent::Case::timerText:

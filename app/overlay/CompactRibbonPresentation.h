@@ -38,8 +38,6 @@ std::optional<CalendarContent> imminentMeeting(const CompactRibbonInputs& inputs
 QString timerText(const CompactRibbonInputs& inputs);
 // Minutes until the imminent meeting starts, rounded up, as "12′"; "now" below one minute.
 QString meetingStatusText(const CompactRibbonInputs& inputs);
-// The day as the date wing shows it: the weekday's short name and the day of the month.
-QString calendarDateText(Date date, const QLocale& locale = QLocale());
 
 // What one wing says to assistive technologies; none for a wing without words.
 std::optional<QString> summary(const IdleWingContent& wing, const CompactRibbonInputs& inputs,

@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
+#include "app/calendar/CalendarWingDateMark.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/MotionTokens.h"
@@ -168,7 +169,7 @@ double CompactRibbonView::naturalWidth(const IdleWingContent& wing) const {
     case IdleWingContent::Case::playingBars:
         return WingPainter::playingBarsWidth();
     case IdleWingContent::Case::calendarDate:
-        return WingPainter::textWidth(RibbonLook::calendarDateText(inputs_.now), wingFont());
+        return CalendarWingDateMark::naturalSize(CalendarTilePresentation::content(inputs_.now)).width();
     case IdleWingContent::Case::calendarGlyph:
         return SymbolImage::side(calendarGlyphFontSize);
     case IdleWingContent::Case::timerGlyph:
@@ -241,8 +242,7 @@ void CompactRibbonView::paintWing(QPainter& painter, const IdleWingContent& wing
         WingPainter::paintPlayingBars(painter, rect, bars_);
         return;
     case IdleWingContent::Case::calendarDate:
-        WingPainter::paintFittedText(painter, rect, RibbonLook::calendarDateText(inputs_.now), wingFont(),
-                                     DesignTokens::textSecondary, textMinimumScale);
+        CalendarWingDateMark::paint(painter, rect, CalendarTilePresentation::content(inputs_.now));
         return;
     case IdleWingContent::Case::calendarGlyph:
         WingPainter::paintSymbol(painter, rect, QStringLiteral("calendar"), DesignTokens::textSecondary,

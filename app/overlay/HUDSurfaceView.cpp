@@ -90,8 +90,8 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
     ribbonEffect_ = new IslandContentEffect(ribbon_);
     ribbon_->setGraphicsEffect(ribbonEffect_);
     // The peek card fades its own row in as it reveals an event (an effect of its own on the row), and
-    // Qt widgets do not nest effects: the card takes no content effect, so it swaps without the fade
-    // and the pointer pulse that the ribbon and the open island take.
+    // Qt widgets do not nest effects: the card takes no content effect but draws at the opacity it is
+    // given, so it fades like the ribbon and the open island, without their scale and pointer pulse.
     if (environment_.fileShelf != nullptr) {
         drops_ = std::make_unique<IslandDropHandler>(environment_.views.store, environment_.views.navigation,
                                                      *environment_.fileShelf, [this](bool targeted) {
@@ -268,21 +268,21 @@ void HUDSurfaceView::placeContent(const HUDSurfaceShape& shape) {
 
 void HUDSurfaceView::applyContentMotion() {
     applyContentMotion(*ribbon_, ribbonEffect_, ribbonFade_, IslandContent::ribbon);
-    applyContentMotion(*peek_, nullptr, peekFade_, IslandContent::peekCard);
+    peek_->setContentOpacity(applyContentMotion(*peek_, nullptr, peekFade_, IslandContent::peekCard));
     if (expanded_ != nullptr) {
         applyContentMotion(*expanded_, expandedEffect_, expandedFade_, IslandContent::expandedView);
     }
 }
 
-void HUDSurfaceView::applyContentMotion(QWidget& content, IslandContentEffect* effect, const AnimatedValue& fade,
-                                        IslandContent kind) {
+double HUDSurfaceView::applyContentMotion(QWidget& content, IslandContentEffect* effect, const AnimatedValue& fade,
+                                          IslandContent kind) {
     const bool current = content_ == kind;
     const double opacity = fade.value() * opacity_.value();
     // The island's content is shown while it is drawn or about to be; what is leaving takes no input.
     const bool shown = opacity > 0 || (current && fade.target() > 0 && opacity_.target() > 0);
     if (!shown && !current && &content == expanded_) {
         closeExpandedView();
-        return;
+        return 0;
     }
     if (effect != nullptr) {
         effect->setOpacity(opacity);
@@ -291,6 +291,7 @@ void HUDSurfaceView::applyContentMotion(QWidget& content, IslandContentEffect* e
     }
     content.setAttribute(Qt::WA_TransparentForMouseEvents, !current);
     content.setVisible(shown);
+    return opacity;
 }
 
 void HUDSurfaceView::publishPeekGeometry(const HUDSurfaceInputs& inputs) {
@@ -320,6 +321,7 @@ void HUDSurfaceView::openExpandedView() {
         .preferences = views.preferences,
         .mediaHub = views.mediaHub,
         .calendarHub = environment_.calendarHub,
+        .timerHub = views.timerHub,
     };
     OverlayLayoutModel* const layout = &layout_;
     expanded_ = new ExpandedHUDView(expanded,

@@ -79,8 +79,9 @@ private:
     // Fades and scales each piece of content with its own fade and the island's opacity and scale, and
     // lets go of content that has faded out.
     void applyContentMotion();
-    void applyContentMotion(QWidget& content, IslandContentEffect* effect, const AnimatedValue& fade,
-                            IslandContent kind);
+    // Returns the opacity the content is drawn at.
+    double applyContentMotion(QWidget& content, IslandContentEffect* effect, const AnimatedValue& fade,
+                              IslandContent kind);
     void publishPeekGeometry(const HUDSurfaceInputs& inputs);
     void openExpandedView();
     void closeExpandedView();

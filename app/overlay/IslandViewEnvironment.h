@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/expanded/ModuleViewEnvironment.h"
+
 namespace nimbrel {
 
 class ActionDispatcher;
@@ -29,6 +31,12 @@ struct IslandViewEnvironment {
     const HUDPreferencesModel* preferences = nullptr;
     const TimerHub* timerHub = nullptr;
     const MediaHub* mediaHub = nullptr;
+
+    // What the module rows the island hosts read: the media card among them with its hub and clocks, the
+    // calendar's rows with the wall clock.
+    ModuleViewEnvironment moduleViews() const {
+        return {appearance, dispatcher, preferences, mediaHub, &frameClock, &continuousClock, &wallClock};
+    }
 };
 
 }  // namespace nimbrel

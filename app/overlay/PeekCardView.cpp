@@ -1,6 +1,7 @@
 #include "app/overlay/PeekCardView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -157,6 +158,19 @@ void PeekCardView::setSkipNudge(double direction) {
     nudge_.animateTo(full ? direction : 0, full ? MotionTokens::press() : MotionAnimation::none());
 }
 
+void PeekCardView::setContentOpacity(double opacity) {
+    if (std::isnan(opacity)) return;
+    const double clamped = std::clamp(opacity, 0.0, 1.0);
+    if (clamped == contentOpacity_) return;
+    contentOpacity_ = clamped;
+    applyRevealOpacity();
+    update();
+}
+
+double PeekCardView::drawnOpacity() const {
+    return std::clamp(reveal_.value(), 0.0, 1.0) * contentOpacity_;
+}
+
 double PeekCardView::sizeScale() const {
     return environment_.appearance.sizeScale().value();
 }
@@ -219,8 +233,10 @@ void PeekCardView::rebuildChildren() {
     mediaLip_ = nullptr;
     if (!event_) return;
     if (!showsWings()) {
-        row_ = new ModuleRowView({environment_.appearance, environment_.dispatcher, environment_.preferences}, *event_,
-                                 this);
+        row_ = new ModuleRowView(environment_.moduleViews(), *event_, this);
+        // The card is a button, whose background role its children would take, and with it the button's
+        // text colour for their labels: the row is the island's content, drawn in its window colours.
+        row_->setBackgroundRole(QPalette::Window);
     } else if (event_->kind() == HUDKind::media) {
         if (const std::optional<QString> text = lipText()) {
             mediaLip_ = new MarqueeText(environment_.appearance, environment_.continuousClock, *text,
@@ -273,9 +289,9 @@ void PeekCardView::updateBars() {
 void PeekCardView::applyRevealOpacity() {
     QWidget* child = row_ ? static_cast<QWidget*>(row_) : mediaLip_;
     if (!child) return;
-    const double opacity = std::clamp(reveal_.value(), 0.0, 1.0);
+    const double opacity = drawnOpacity();
     if (opacity >= 1) {
-        // A finished reveal leaves the child drawn directly.
+        // A finished reveal at full opacity leaves the child drawn directly.
         if (childOpacity_) child->setGraphicsEffect(nullptr);
         childOpacity_ = nullptr;
         return;
@@ -327,7 +343,7 @@ void PeekCardView::paintEvent(QPaintEvent*) {
     if (!notch) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setOpacity(std::clamp(reveal_.value(), 0.0, 1.0));
+    painter.setOpacity(drawnOpacity());
     paintWings(painter, *notch);
     paintLip(painter);
 }

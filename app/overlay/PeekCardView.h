@@ -42,6 +42,9 @@ public:
     void setGeometryInputs(const HUDFrames& frames, double lipHeight, const std::optional<Rect>& surfaceLocal);
     // The track-skip nudge of the island gestures: -1, 0 or +1.
     void setSkipNudge(double direction);
+    // The opacity the island surface fades the whole card with (0...1), over the reveal's own.
+    void setContentOpacity(double opacity);
+    double contentOpacity() const { return contentOpacity_; }
 
     const std::optional<HUDEvent>& event() const { return event_; }
     // The lip text as drawn; none when no lip row shows.
@@ -84,6 +87,8 @@ private:
     void rebuildChildren();
     void layoutChildren();
     void applyRevealOpacity();
+    // The reveal's opacity times the surface's.
+    double drawnOpacity() const;
     void paintWings(QPainter& painter, const Rect& notch);
     void paintLeadingWing(QPainter& painter, const QRectF& rect);
     void paintTrailingWing(QPainter& painter, const QRectF& rect);
@@ -94,6 +99,7 @@ private:
     HUDFrames frames_;
     double lipHeight_ = 0;
     std::optional<Rect> surfaceLocal_;
+    double contentOpacity_ = 1;
     PeekWingInputs inputs_;
     PeekLeadingWing leading_;
     PeekTrailingWing trailing_;

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "app/design/DesignTokens.h"
+#include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/expanded/DurationFormatting.h"
-#include "app/expanded/LocalizedFormat.h"
 #include "app/expanded/ModulePresentation.h"
 #include "app/expanded/RoundedNumber.h"
 #include "app/overlay/LocalDateTime.h"

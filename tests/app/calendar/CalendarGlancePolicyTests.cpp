@@ -1,48 +1,21 @@
 // Which of a day's events remain, in which order, and how their times read.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <unicode/gregocal.h>
-#include <unicode/timezone.h>
-
-#include "app/calendar/CalendarDate.h"
 #include "app/calendar/CalendarGlanceFormatter.h"
 #include "app/calendar/CalendarGlancePolicy.h"
+#include "tests/app/calendar/CalendarTestValues.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::PrintTo;
-
-// An instant given in UTC.
-Date utc(int year, unsigned month, unsigned day, int hour, int minute = 0, int second = 0) {
-    using namespace std::chrono;
-    const sys_seconds instant = sys_days(std::chrono::year(year) / month / day) + hours(hour) + minutes(minute) +
-                                seconds(second);
-    return Date{static_cast<double>(instant.time_since_epoch().count()) - CalendarDate::referenceDateSince1970};
-}
-
-Date plus(Date date, double seconds) {
-    return Date{date.secondsSinceReferenceDate + seconds};
-}
-
-CalendarContent event(const char* title, Date start, Date end, bool isAllDay = false) {
-    return {.title = title, .startDate = start, .endDate = end, .isAllDay = isAllDay};
-}
-
-std::unique_ptr<icu::Calendar> berlin() {
-    UErrorCode status = U_ZERO_ERROR;
-    auto calendar = std::make_unique<icu::GregorianCalendar>(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8("Europe/Berlin")), status);
-    EXPECT_TRUE(U_SUCCESS(status));
-    return calendar;
-}
+using namespace calendar_test_values;
 
 // 10 June 2026, 12:00 in Berlin (UTC+2); the day runs from 22:00 UTC the evening before to 22:00 UTC.
 const Date noon = utc(2026, 6, 10, 10);
@@ -126,6 +99,95 @@ INSTANTIATE_TEST_SUITE_P(
                                     false,
                                     {"just inside"}}),
     testing_support::CaseName());
+
+std::vector<std::string> titles(const std::vector<CalendarContent>& events) {
+    std::vector<std::string> shown;
+    for (const CalendarContent& kept : events)
+        shown.push_back(kept.title);
+    return shown;
+}
+
+TEST(CalendarGlancePolicyTest, RankLeadsWithTheFirstTimedEvent) {
+    const CalendarContent allDayA = event("A", utc(2026, 6, 9, 22), midnight, true);
+    const CalendarContent allDayB = event("B", utc(2026, 6, 9, 22), midnight, true);
+    const CalendarContent timedB = event("B", utc(2026, 6, 10, 12), utc(2026, 6, 10, 13));
+    const CalendarContent timedC = event("C", utc(2026, 6, 10, 14), utc(2026, 6, 10, 15));
+    struct RankCase {
+        const char* name;
+        std::vector<CalendarContent> events;
+        std::optional<std::string> hero;
+        std::vector<std::string> rest;
+    };
+    const std::vector<RankCase> cases{
+        {"timed events lead all-day ones", {allDayA, timedB, timedC}, "B", {"A", "C"}},
+        {"the first all-day event leads when all are", {allDayA, allDayB}, "A", {"B"}},
+        {"a duplicate of the hero goes with it", {timedB, allDayA, timedB, timedC}, "B", {"A", "C"}},
+        {"nothing", {}, std::nullopt, {}},
+    };
+    for (const RankCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        const CalendarGlancePolicy::CalendarRanking ranking = CalendarGlancePolicy::rank(row.events);
+        EXPECT_EQ(ranking.hero ? std::optional(ranking.hero->title) : std::nullopt, row.hero);
+        EXPECT_EQ(titles(ranking.rest), row.rest);
+    }
+}
+
+struct RelativeCase {
+    std::string name;
+    CalendarContent event;
+    Date now;
+    std::string expected;
+};
+
+class RelativeLabelTest : public ::testing::TestWithParam<RelativeCase> {};
+
+TEST_P(RelativeLabelTest, SaysHowFarOffTheStartIs) {
+    const RelativeCase& row = GetParam();
+    EXPECT_EQ(CalendarGlanceFormatter::relativeLabel(row.event, row.now, QLocale("en_US"), berlinZone()).toStdString(),
+              row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, RelativeLabelTest,
+    ::testing::Values(
+        RelativeCase{"ThirtySecondsIsOneMinute", event("e", plus(noon, 30), plus(noon, 600)), noon, "in 1 min"},
+        RelativeCase{"FiftyNineMinutes", event("e", plus(noon, 59 * 60), plus(noon, 7200)), noon, "in 59 min"},
+        RelativeCase{"FiftyNineAndAHalfMinutesIsAPhrase", event("e", plus(noon, 59 * 60 + 30), plus(noon, 7200)), noon,
+                     "in 59 minutes"},
+        RelativeCase{"TwoHoursAhead", event("e", plus(noon, 7200), plus(noon, 9000)), noon, "in 2 hours"},
+        RelativeCase{"RunningTimedEventIsNow", event("e", plus(noon, -60), plus(noon, 600)), noon, "now"},
+        RelativeCase{"RunningAllDayEventIsToday", event("e", utc(2026, 6, 9, 22), midnight, true), noon, "Today"},
+        RelativeCase{"EndedAllDayEventHasEnded", event("e", utc(2026, 6, 8, 22), utc(2026, 6, 9, 22), true), noon,
+                     "Ended"},
+        RelativeCase{"EndingNowHasEnded", event("e", plus(noon, -600), noon), noon, "Ended"},
+        RelativeCase{"TomorrowsAllDayEventCountsItsHours", event("e", midnight, utc(2026, 6, 11, 22), true),
+                     utc(2026, 6, 10, 8), "in 14 hours"},
+        // From noon on 28 March to noon on the 29th, whose day has 23 hours, is one calendar day.
+        RelativeCase{"NoonToNoonAcrossTheShortDayIsTomorrow", event("e", utc(2026, 3, 29, 10), utc(2026, 3, 29, 11)),
+                     utc(2026, 3, 28, 11), "tomorrow"},
+        RelativeCase{"TwentyThreeRealHoursLaterOnTheShortDay", event("e", utc(2026, 3, 30, 10), utc(2026, 3, 30, 11)),
+                     utc(2026, 3, 29, 11), "in 23 hours"},
+        // From noon on 24 October to noon on the 25th, whose day has 25 hours, is one calendar day too.
+        RelativeCase{"NoonToNoonAcrossTheLongDayIsTomorrow", event("e", utc(2026, 10, 25, 11), utc(2026, 10, 25, 12)),
+                     utc(2026, 10, 24, 10), "tomorrow"}),
+    testing_support::CaseName());
+
+TEST(CalendarGlanceFormatterTest, RangeLabelJoinsTheTimesWithABareDash) {
+    const CalendarContent timed = event("Standup", utc(2026, 6, 10, 7, 30), utc(2026, 6, 10, 8));
+    EXPECT_EQ(CalendarGlanceFormatter::rangeLabel(timed, QLocale("de_DE"), berlinZone()).toStdString(),
+              "09:30\u201310:00");
+    const CalendarContent allDay = event("Holiday", utc(2026, 6, 9, 22), utc(2026, 6, 12, 22), true);
+    EXPECT_EQ(CalendarGlanceFormatter::rangeLabel(allDay, QLocale("en_US"), berlinZone()).toStdString(), "All-day");
+}
+
+TEST(CalendarGlanceFormatterTest, WeekdayDayLabelFollowsTheLocaleWithACapital) {
+    const Date thursday = utc(2026, 6, 10, 22, 30);
+    EXPECT_EQ(CalendarGlanceFormatter::weekdayDayLabel(thursday, QLocale("en_US"), berlinZone()).toStdString(),
+              "11 Thu");
+    EXPECT_EQ(CalendarGlanceFormatter::weekdayDayLabel(thursday, QLocale("fr_FR"), berlinZone()).toStdString(),
+              "Jeu. 11");
+    EXPECT_EQ(CalendarGlanceFormatter::weekdayDayLabel(Date{1e14}, QLocale("en_US"), berlinZone()).toStdString(), "");
+}
 
 TEST(CalendarGlanceFormatterTest, TimeLabelIsAllDayOrTheShortStartTime) {
     const QTimeZone zone("Europe/Berlin");

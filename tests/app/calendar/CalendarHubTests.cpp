@@ -83,6 +83,30 @@ TEST(CalendarHubTest, ScalarPropertiesNotifyOnlyOnChange) {
     EXPECT_EQ(nexts, 2);
 }
 
+TEST(CalendarHubTest, CalendarsAndCreationStateNotifyOnlyOnChange) {
+    CalendarHub hub;
+    EXPECT_TRUE(hub.calendarDescriptors().value().empty());
+    EXPECT_EQ(hub.mutationState().value(), CalendarMutationState::idle());
+    int calendars = 0;
+    int creations = 0;
+    const Subscription calendarObservation = hub.calendarDescriptors().addObserver([&](const auto&) { ++calendars; });
+    const Subscription creationObservation = hub.mutationState().addObserver([&](const auto&) { ++creations; });
+    const CalendarDescriptor work{.id = "w", .title = "Work", .isWritable = true};
+    CalendarDescriptor readOnlyWork = work;
+    readOnlyWork.isWritable = false;
+
+    hub.setCalendarDescriptors({work});
+    hub.setCalendarDescriptors({work});
+    hub.setCalendarDescriptors({readOnlyWork});
+    EXPECT_EQ(calendars, 2);
+
+    hub.setMutationState(CalendarMutationState::idle());
+    hub.setMutationState(CalendarMutationState::failed(CalendarMutationError::emptyTitle));
+    hub.setMutationState(CalendarMutationState::failed(CalendarMutationError::emptyTitle));
+    hub.setMutationState(CalendarMutationState::failed(CalendarMutationError::saveFailed));
+    EXPECT_EQ(creations, 2);
+}
+
 TEST(CalendarHubTest, EventsShowWhileTheSourceLoadsOrHasFullAccess) {
     const std::vector<std::pair<State, bool>> cases{
         {State::disabled, false}, {State::loading, true}, {State::needsPermission, false},

@@ -7,20 +7,26 @@
 
 #include <QAccessible>
 
+#include "app/calendar/CalendarDate.h"
 #include "app/calendar/CalendarHub.h"
 #include "app/design/HUDNavigationModel.h"
 #include "app/expanded/LiveActivityChip.h"
 #include "app/expanded/LiveActivityGathering.h"
 #include "app/expanded/NowPagePresentation.h"
+#include "app/expanded/NowPageView.h"
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaHub.h"
+#include "app/sources/TimerSource.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/EventRouter.h"
 #include "core/events/PresentationPolicy.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
+#include "platform/LocalFileSystemClient.h"
+#include "tests/app/expanded/ExpandedEnvironmentFixture.h"
 #include "tests/app/expanded/ExpandedViewFixture.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
@@ -141,7 +147,7 @@ TEST_F(LiveActivityStripTest, ChipsStayWhileTheirKindsStay) {
     EXPECT_EQ(kinds(), (std::vector<K>{K::meeting, K::media, K::shelf}));
 }
 
-TEST_F(LiveActivityStripTest, GatheringReadsThePresentedEventAndTheWallClockWithEmptyHubs) {
+TEST_F(LiveActivityStripTest, GatheringReadsThePresentedEventAndTheWallClockWithoutHubs) {
     ManualTimeSource time;
     ManualExecutor main;
     auto router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
@@ -151,7 +157,7 @@ TEST_F(LiveActivityStripTest, GatheringReadsThePresentedEventAndTheWallClockWith
     main.runUntilIdle();
     const ManualWallClock wall(WallInstant::referenceDate() + Duration::milliseconds(1'000'500));
 
-    const LiveActivityStripInputs idle = LiveActivityGathering::gather(*store, wall, nullptr);
+    const LiveActivityStripInputs idle = LiveActivityGathering::gather(*store, wall, {});
     EXPECT_FALSE(idle.nowShowsMedia);
     EXPECT_EQ(idle.now, Date{1000.5});
     EXPECT_FALSE(idle.media);
@@ -163,7 +169,7 @@ TEST_F(LiveActivityStripTest, GatheringReadsThePresentedEventAndTheWallClockWith
         testing_support::EventBuilder{.kind = HUDKind::media, .content = MediaContent{.title = "Song"}}.build());
     main.runUntilIdle();
     ASSERT_TRUE(store->activeEvent().value());
-    EXPECT_TRUE(LiveActivityGathering::gather(*store, wall, nullptr).nowShowsMedia);
+    EXPECT_TRUE(LiveActivityGathering::gather(*store, wall, {}).nowShowsMedia);
     store->stop();
     main.runUntilIdle();
 }
@@ -177,11 +183,11 @@ TEST_F(LiveActivityStripTest, TheNowPageGathersTheMediaHubsTrackAndWhetherTheCal
     const auto store = HUDStore::create(SerialEventRouter(router, main), time, main);
     const ManualWallClock wall(WallInstant::referenceDate());
     MediaHub hub(time);
-    EXPECT_EQ(NowPagePresentation::content(NowPageGathering::gather(*store, wall, &hub, nullptr)).lead,
+    EXPECT_EQ(NowPagePresentation::content(NowPageGathering::gather(*store, wall, {.media = &hub})).lead,
               NowPageLead::overview);
 
     hub.set(MediaContent{.state = MediaContent::PlayerState::paused, .title = "Song", .trackKey = "k"});
-    const NowPageInputs inputs = NowPageGathering::gather(*store, wall, &hub, nullptr);
+    const NowPageInputs inputs = NowPageGathering::gather(*store, wall, {.media = &hub});
 
     ASSERT_TRUE(inputs.strip.media);
     EXPECT_EQ(inputs.strip.media->title, "Song");
@@ -189,11 +195,90 @@ TEST_F(LiveActivityStripTest, TheNowPageGathersTheMediaHubsTrackAndWhetherTheCal
     EXPECT_EQ(NowPagePresentation::content(inputs).lead, NowPageLead::mediaCard);
 
     CalendarHub calendar;
-    EXPECT_FALSE(NowPageGathering::gather(*store, wall, &hub, &calendar).calendarSourceIsUsable);
+    EXPECT_FALSE(NowPageGathering::gather(*store, wall, {.media = &hub, .calendar = &calendar}).calendarSourceIsUsable);
     calendar.setSourceState(CalendarHub::SourceState::empty);
-    EXPECT_TRUE(NowPageGathering::gather(*store, wall, &hub, &calendar).calendarSourceIsUsable);
+    EXPECT_TRUE(NowPageGathering::gather(*store, wall, {.media = &hub, .calendar = &calendar}).calendarSourceIsUsable);
     calendar.setSourceState(CalendarHub::SourceState::denied);
-    EXPECT_FALSE(NowPageGathering::gather(*store, wall, &hub, &calendar).calendarSourceIsUsable);
+    EXPECT_FALSE(NowPageGathering::gather(*store, wall, {.media = &hub, .calendar = &calendar}).calendarSourceIsUsable);
+}
+
+// The Now page over live hubs: a playing track, the countdown timer's source and the calendar.
+class NowPageStripTest : public ExpandedEnvironmentFixture {
+protected:
+    NowPageStripTest() {
+        media.set(MediaContent{.state = MediaContent::PlayerState::playing, .title = "Song", .trackKey = "k"});
+        timers->start();
+        main.runUntilIdle();
+    }
+    ~NowPageStripTest() override {
+        timers->stop();
+        main.runUntilIdle();
+    }
+
+    std::vector<K> kinds(const NowPageView& page) const {
+        std::vector<K> shown;
+        if (page.strip() == nullptr) return shown;
+        for (const LiveActivityChip* chip : page.strip()->chips())
+            shown.push_back(chip->kind());
+        return shown;
+    }
+    // A meeting with a join link, `minutes` from the wall clock's now.
+    CalendarContent meetingIn(std::int64_t minutes) const {
+        const Date now = CalendarDate::fromWallInstant(wall.now());
+        return {.title = "Review",
+                .startDate = Date{now.secondsSinceReferenceDate + 60.0 * static_cast<double>(minutes)},
+                .endDate = Date{now.secondsSinceReferenceDate + 3600},
+                .joinURLString = "https://meet.example/r"};
+    }
+
+    MediaHub media{continuous};
+    CalendarHub calendar;
+    testing_support::ScratchFolder folder;
+    std::shared_ptr<TimerSource> timers = TimerSource::create(
+        time, wall, std::make_shared<TimerPersistence>(folder.path(), std::make_shared<LocalFileSystemClient>()), main);
+    ExpandedHUDEnvironment environment{.store = *store,
+                                       .appearance = appearance,
+                                       .dispatcher = dispatcher,
+                                       .navigation = navigation,
+                                       .frames = clock,
+                                       .continuousClock = continuous,
+                                       .wallClock = wall,
+                                       .mainExecutor = main,
+                                       .mediaHub = &media,
+                                       .calendarHub = &calendar,
+                                       .timerHub = &timers->hub()};
+    ObservableValue<HUDFrames> frames;
+};
+
+// A countdown started while the island is open joins the strip beside the track and counts down in its
+// chip; the calendar's next meeting joins in front, and its minutes follow the wall clock. The shelf has
+// no hub yet: it reads as empty and makes no chip.
+TEST_F(NowPageStripTest, TheStripFollowsTheCountdownAndTheNextMeeting) {
+    NowPageView page(environment, ObservableReader(frames));
+    EXPECT_EQ(page.strip(), nullptr) << "the track alone makes no strip";
+
+    timers->startTimer(Duration::seconds(65));
+    main.runUntilIdle();
+    ASSERT_EQ(kinds(page), (std::vector<K>{K::timer, K::media}));
+    LiveActivityChip* timer = page.strip()->chips()[0];
+    EXPECT_EQ(timer->label(), "1:05");
+    time.advance(Duration::seconds(1));
+    main.runUntilIdle();
+    ASSERT_EQ(page.strip()->chips()[0], timer) << "the chip counts down in place";
+    EXPECT_EQ(timer->label(), "1:04");
+
+    calendar.setNext(meetingIn(10));
+    ASSERT_EQ(kinds(page), (std::vector<K>{K::meeting, K::timer, K::media}));
+    EXPECT_EQ(page.strip()->chips()[0]->label(), "Meeting in 10 min");
+    wall.advance(Duration::seconds(5 * 60));
+    continuous.advance(Duration::seconds(30));
+    main.runUntilIdle();
+    EXPECT_EQ(page.strip()->chips()[0]->label(), "Meeting in 5 min");
+
+    timers->cancelTimer();
+    calendar.setNext(std::nullopt);
+    main.runUntilIdle();
+    EXPECT_EQ(page.strip(), nullptr);
 }
 
 }  // namespace

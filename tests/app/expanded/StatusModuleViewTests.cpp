@@ -150,6 +150,41 @@ TEST_F(StatusModuleViewTest, VolumeRowFollowsTheSoundPreferences) {
     EXPECT_EQ(view.layout()->spacing(), 8);
 }
 
+// A long output-device name is cut before the bar gives up its share of the row; a short one keeps its
+// width and the bar takes the rest.
+TEST_F(StatusModuleViewTest, TheDeviceNameYieldsBeforeTheVolumeBar) {
+    const std::string longName = "USB Audio Interface Line Out (Rear Panel, Analogue Stereo Duplex)";
+    struct Case {
+        const char* name;
+        std::string deviceName;
+        bool showPercentage;
+    };
+    for (const Case& c : {Case{"long name", longName, false}, Case{"long name and percentage", longName, true},
+                          Case{"short name", "Desk", true}}) {
+        SCOPED_TRACE(c.name);
+        applyPreferences([&](SettingsSchema& s) { s.notifications.sound.showPercentage = c.showPercentage; });
+        VolumeView view(environment(), {.level = 0.5, .deviceName = c.deviceName});
+        view.resize(300, 40);
+        view.show();
+        QCoreApplication::processEvents();
+        const std::vector<QWidget*> row = parts(view);
+        ASSERT_EQ(row.size(), c.showPercentage ? 3u : 2u);
+        QWidget* name = row[0];
+        auto* bar = qobject_cast<HUDBar*>(row[1]);
+        ASSERT_NE(bar, nullptr);
+        const int percentage = c.showPercentage ? row[2]->width() + view.layout()->spacing() : 0;
+        const int shared = 300 - view.layout()->spacing() - percentage;
+        if (c.deviceName == longName) {
+            EXPECT_LT(name->width(), name->sizeHint().width()) << "the name is cut";
+            EXPECT_NEAR(name->width(), shared / 2, 1);
+            EXPECT_NEAR(bar->width(), shared / 2, 1);
+        } else {
+            EXPECT_EQ(name->width(), name->sizeHint().width());
+            EXPECT_EQ(name->width() + bar->width(), shared);
+        }
+    }
+}
+
 TEST_F(StatusModuleViewTest, PowerBarTakesTheWholeRowWhenBothTextsAreHidden) {
     PowerView view(environment(), {.changeKind = PowerContent::ChangeKind::chargingStateChanged, .batteryPercent = 42});
     view.resize(300, 40);

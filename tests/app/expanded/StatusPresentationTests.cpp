@@ -131,6 +131,18 @@ TEST(VolumePresentationTest, AdjustingMovesBySixteenthsWithinTheRange) {
     EXPECT_EQ(VolumePresentation::adjustedLevel({.level = nan}, decrement), std::nullopt);
 }
 
+TEST(VolumePresentationTest, TheDeviceNameYieldsHalfTheSharedWidthAndNeverTheBarsLeast) {
+    struct Case {
+        double shared;
+        double limit;
+    };
+    for (const Case c :
+         {Case{300, 150}, Case{100, 50}, Case{80, 36}, Case{44, 0}, Case{30, 0}, Case{-5, 0}, Case{nan, 0}}) {
+        EXPECT_DOUBLE_EQ(VolumePresentation::deviceNameWidthLimit(c.shared, 44), c.limit) << c.shared;
+    }
+    EXPECT_DOUBLE_EQ(VolumePresentation::deviceNameWidthLimit(100, nan), 50) << "no least width of the bar";
+}
+
 TEST(VolumeLevelInteractionTest, UnmutesOncePerMutedPeriod) {
     VolumeLevelInteraction interaction;
     using Kinds = std::vector<HUDActionKind>;

@@ -124,6 +124,25 @@ TEST_F(HUDSurfaceViewTest, APeekBesideTheHousingPublishesItsWidthAndLipUntilItEn
     EXPECT_EQ(layout->peekLipHeight().value(), 0);
 }
 
+// The peek that ends fades out as the ribbon fades in, rather than standing at full opacity until its
+// fade is over.
+TEST_F(HUDSurfaceViewTest, APeekReturningToCompactFadesOutWhileTheRibbonFadesIn) {
+    build(true);
+    present(EventBuilder{.id = Uuid::random(), .createdAt = time.now()}.build());
+    const PeekCardView& peek = surface->peekCard();
+    EXPECT_EQ(peek.contentOpacity(), 1);
+
+    store->dismissActiveEvent();
+    main.runUntilIdle();
+    ASSERT_EQ(store->mode().value().kind(), Kind::compact);
+    clock.advance(0.06);
+    ASSERT_TRUE(peek.isVisibleTo(surface.get())) << "the peek is still leaving";
+    EXPECT_GT(peek.contentOpacity(), 0);
+    EXPECT_LT(peek.contentOpacity(), 0.9);
+    settle();
+    EXPECT_FALSE(peek.isVisibleTo(surface.get()));
+}
+
 TEST_F(HUDSurfaceViewTest, ThePointersArrivalPulsesTheIslandBrieflyAndLeavingCompactEndsThePulse) {
     build(false);
     store->hoverChanged(true);

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 
+#include <QLabel>
 #include <QPointer>
 
+#include "app/expanded/MediaArtworkView.h"
+#include "app/expanded/MediaView.h"
 #include "app/expanded/ModulePresentation.h"
 #include "app/expanded/ModuleRowView.h"
 #include "app/overlay/PeekCardPresentation.h"
+#include "app/sources/MediaHub.h"
 #include "tests/app/overlay/OverlayViewFixture.h"
 #include "tests/support/EventBuilder.h"
 
@@ -19,8 +23,11 @@ using testing_support::EventBuilder;
 
 class PeekCardViewTest : public OverlayViewFixture {
 protected:
-    PeekCardView& card(bool withHousing, double lipHeight = PeekCardPresentation::lipHeight) {
-        view = std::make_unique<PeekCardView>(environment());
+    PeekCardView& card(bool withHousing, double lipHeight = PeekCardPresentation::lipHeight,
+                       const MediaHub* mediaHub = nullptr) {
+        IslandViewEnvironment views = environment();
+        views.mediaHub = mediaHub;
+        view = std::make_unique<PeekCardView>(views);
         view->setGeometryInputs(frames(withHousing), lipHeight, std::nullopt);
         view->resize(view->sizeHint());
         return *view;
@@ -77,6 +84,30 @@ TEST_F(PeekCardViewTest, WithoutAHousingItShowsTheModuleRowAndNoLip) {
     peek.setEvent(EventBuilder::message(2).build());
     EXPECT_TRUE(first.isNull());
     EXPECT_NE(peek.moduleRow(), nullptr);
+}
+
+TEST_F(PeekCardViewTest, WithoutAHousingAMediaPeekIsTheMediaCardsRowOfTheHubsTrack) {
+    MediaHub hub(time);
+    hub.set(MediaContent{.state = MediaContent::PlayerState::playing,
+                         .title = "Live title",
+                         .artist = "Live artist",
+                         .trackKey = "live"});
+    PeekCardView& peek = card(false, 0, &hub);
+    peek.setEvent(
+        EventBuilder{.kind = HUDKind::media, .content = MediaContent{.title = "Event title", .trackKey = "event"}}
+            .build());
+    ASSERT_NE(peek.moduleRow(), nullptr);
+    const auto* media = qobject_cast<const MediaView*>(peek.moduleRow()->moduleBody());
+    ASSERT_NE(media, nullptr) << "the row is the media card, with its cover, artist line and playing bars";
+    EXPECT_EQ(media->layout(), MediaCardLayout::row);
+    EXPECT_EQ(media->accessibleValue(), "Live title, Live artist");
+    EXPECT_NE(media->artworkView(), nullptr);
+    EXPECT_NE(media->playingIndicator(), nullptr);
+    const QList<QLabel*> labels = media->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2) << "title and artist";
+    for (const QLabel* label : labels) {
+        EXPECT_EQ(label->foregroundRole(), QPalette::WindowText) << "not the button's text colour";
+    }
 }
 
 TEST_F(PeekCardViewTest, EachNewEventSpringsInAtFullMotionOnly) {

@@ -1,4 +1,4 @@
-#include "app/expanded/LocalizedFormat.h"
+#include "app/design/LocalizedFormat.h"
 
 #include "app/design/NimbrelLocalization.h"
 
