@@ -27,8 +27,8 @@ public:
     bool acceptsEvents() const override {
         return sourceSwitchedOn && !root_.safeMode().value() && !root_.isShuttingDown();
     }
-    std::variant<CalendarContent, CalendarMutationError> createEvent(const CalendarDraft& draft) override {
-        return source_->createEvent(draft);
+    void createEvent(const CalendarDraft& draft, std::function<void(CalendarSource::CreationResult)> answer) override {
+        source_->createEvent(draft, std::move(answer));
     }
     void clearMutationState() override { source_->clearMutationState(); }
 

@@ -20,6 +20,7 @@
 #include "app/components/RouterComponent.h"
 #include "app/components/SettingsStoreComponent.h"
 #include "app/components/SourceCoordinatorComponent.h"
+#include "app/components/ThingsSourceComponent.h"
 #include "app/components/TimerCompletionComponent.h"
 #include "app/components/TimerSourceComponent.h"
 #include "app/components/VolumeSourceComponent.h"
@@ -68,7 +69,7 @@ ComponentList productionComponents() {
         {ComponentID::timerSource, timerSourceComponent()},
         {ComponentID::mediaSource, mediaSourceComponent()},
         {ComponentID::calendarSource, calendarSourceComponent()},
-        // to-do source — comes with calendar and tasks
+        {ComponentID::thingsSource, thingsSourceComponent()},
         // file shelf — comes with the file shelf and clipboard history
         // clipboard history — comes with the file shelf and clipboard history
         {ComponentID::volumeSource, volumeSourceComponent()},

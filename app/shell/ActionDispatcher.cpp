@@ -147,13 +147,15 @@ void ActionDispatcher::requestCalendarAccess() {
     performOn<PermissionCenterTarget>([](PermissionCenterTarget& permissions) { permissions.requestCalendarAccess(); });
 }
 
-std::variant<CalendarContent, CalendarMutationError> ActionDispatcher::createCalendarEvent(const CalendarDraft& draft) {
+void ActionDispatcher::createCalendarEvent(
+    const CalendarDraft& draft, std::function<void(std::variant<CalendarContent, CalendarMutationError>)> answer) {
     affinity_.check();
     const auto calendar = owners_.lookup<CalendarActionTarget>();
     if (!calendar || !calendar->acceptsEvents()) {
-        return CalendarMutationError::calendarUnavailable;
+        answer(CalendarMutationError::calendarUnavailable);
+        return;
     }
-    return calendar->createEvent(draft);
+    calendar->createEvent(draft, std::move(answer));
 }
 
 void ActionDispatcher::clearCalendarMutationState() {

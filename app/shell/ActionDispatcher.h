@@ -48,9 +48,10 @@ public:
 
     // For the calendar, to-do and permission views, which call them directly.
     void requestCalendarAccess();
-    // The event form's new event; `calendarUnavailable`, without touching the calendar, unless it
-    // accepts events now.
-    std::variant<CalendarContent, CalendarMutationError> createCalendarEvent(const CalendarDraft& draft);
+    // The event form's new event: `answer` gets the event made or the error once the store has answered;
+    // `calendarUnavailable` at once, without touching the calendar, unless it accepts events now.
+    void createCalendarEvent(const CalendarDraft& draft,
+                             std::function<void(std::variant<CalendarContent, CalendarMutationError>)> answer);
     void clearCalendarMutationState();
     void refreshTasks();
     void openSystemSettings();

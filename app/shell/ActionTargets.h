@@ -99,8 +99,10 @@ public:
     // Whether events may be created now: the calendar source is switched on in the settings, the run is
     // not in safe mode and the program is not shutting down.
     virtual bool acceptsEvents() const = 0;
-    // Writes a new event into the calendar store (see CalendarSource::createEvent).
-    virtual std::variant<CalendarContent, CalendarMutationError> createEvent(const CalendarDraft& draft) = 0;
+    // Writes a new event into the calendar store and hands `answer` the event made or the error (see
+    // CalendarSource::createEvent), once the store has answered.
+    virtual void createEvent(const CalendarDraft& draft,
+                             std::function<void(std::variant<CalendarContent, CalendarMutationError>)> answer) = 0;
     // Resets the state of the last calendar event creation.
     virtual void clearMutationState() = 0;
 };

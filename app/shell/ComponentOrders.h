@@ -80,6 +80,7 @@ inline constexpr std::array shutdownOrder{
     ComponentID::store,
     ComponentID::statusItem,         // its menu-bar item removed
     ComponentID::mediaSource,        // the players' script threads quiet, the cover-art decoding joined
+    ComponentID::thingsSource,       // the to-do application's script thread quiet
     ComponentID::sourceCoordinator,  // every source asked to stop
 };
 

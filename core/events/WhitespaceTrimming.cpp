@@ -8,7 +8,14 @@
 
 namespace nimbrel {
 
-std::string_view trimmingWhitespace(std::string_view text) {
+namespace {
+
+bool isSpaceOrTab(UChar32 c) {
+    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+template <typename Trimmed>
+std::string_view trimming(std::string_view text, Trimmed trimmed) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::size_t length = text.size();
     std::size_t begin = 0;
@@ -16,7 +23,7 @@ std::string_view trimmingWhitespace(std::string_view text) {
         std::size_t next = begin;
         UChar32 c = 0;
         U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) {
+        if (c < 0 || !trimmed(c)) {
             break;
         }
         begin = next;
@@ -31,12 +38,22 @@ std::string_view trimmingWhitespace(std::string_view text) {
         std::size_t next = start;
         UChar32 c = 0;
         U8_NEXT(bytes, next, length, c);
-        if (next != end || c < 0 || !u_isUWhiteSpace(c)) {
+        if (next != end || c < 0 || !trimmed(c)) {
             break;
         }
         end = start;
     }
     return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::string_view trimmingWhitespace(std::string_view text) {
+    return trimming(text, [](UChar32 c) { return u_isUWhiteSpace(c) != 0; });
+}
+
+std::string_view trimmingSpaces(std::string_view text) {
+    return trimming(text, isSpaceOrTab);
 }
 
 }  // namespace nimbrel

@@ -23,7 +23,9 @@ namespace {
 // o'clock on a Monday and a meeting at five past ten with a link to join it arrives in the work calendar:
 // at ten the island announces it with its join button and the hourly chime sounds (the calendar source
 // and the chime are switched on at the start; the meeting leaves the calendar as the round ends, so each
-// round announces it anew).
+// round announces it anew). Last in the round the to-do application runs and its source is switched on,
+// so the first reading of its Today list peeks; it is switched off again as the next round starts, so
+// each round announces the list anew.
 constexpr const char* timelineBeforeCover = R"([
   {"at": 0, "set": {
     "installedApplications": ["com.apple.finder", "com.apple.Music", "com.spotify.client",
@@ -33,13 +35,18 @@ constexpr const char* timelineBeforeCover = R"([
     "onACPower": false, "charging": false, "batteryPercent": 22, "lowPowerMode": false,
     "networkOnline": true, "networkInterface": "wifi",
     "audioOutputDevice": "Speakers", "audioVolume": 0.5, "audioMuted": false,
-    "editSettings": {"sources": {"focusEnabled": true, "appleMusicEnabled": false, "calendarEnabled": true},
+    "editSettings": {"sources": {"focusEnabled": true, "appleMusicEnabled": false, "calendarEnabled": true,
+                                 "thingsEnabled": false},
                      "activities": {"calendar": {"playHourlyChime": true}}},
     "calendars": [{"id": "demo-work", "title": "Work", "account": "Office", "color": "#3478F6"},
                   {"id": "demo-holidays", "title": "Holidays", "color": "#34C759", "writable": false}],
     "defaultCalendar": "demo-work",
     "calendarEvents": [],
-    "musicPlayer": {"state": "stopped"}}},
+    "musicPlayer": {"state": "stopped"},
+    "thingsApplication": {"toDos": [
+      {"title": "Send the quarterly figures", "id": "demo-todo-1", "due": 5400, "list": "Work", "tags": "Office"},
+      {"title": "Water the plants", "id": "demo-todo-2", "list": "Home"},
+      {"title": "Book the dentist", "id": "demo-todo-3", "due": 7200, "tags": "Errand, Phone"}]}}},
   {"at": 2, "set": {"sendTestEvent": true}},
   {"at": 5, "set": {"startTimer": 3}},
   {"at": 8, "set": {"frontmostApplication": "com.apple.Music"}},
@@ -73,7 +80,10 @@ constexpr const char* timelineAfterCovers = R"(}]}}},
      "calendar": "demo-work", "location": "Room 4", "url": "https://meet.example.com/design-review"},
     {"id": "demo-planning", "title": "Sprint planning", "start": "2026-03-02T14:00", "end": "2026-03-02T15:00",
      "calendar": "demo-work"}]}},
-  {"at": 56, "set": {"calendarEvents": []}}
+  {"at": 52, "set": {
+    "runningApplications": ["com.apple.finder", "com.culturedcode.ThingsMac"],
+    "editSettings": {"sources": {"thingsEnabled": true}}}},
+  {"at": 58, "set": {"frontmostApplication": "com.apple.finder", "calendarEvents": []}}
 ])";
 
 // The album's cover, "Evening Tide": a sun going down over the sea, 64 pixels square, as a plain-text

@@ -22,7 +22,55 @@ using Player = SimulatedScriptProgram::Player;
 using Playback = SimulatedPlayerState::Playback;
 
 std::string_view bundleIdentifier(Player player) {
-    return player == Player::spotify ? "com.spotify.client" : "com.apple.Music";
+    switch (player) {
+    case Player::spotify:
+        return "com.spotify.client";
+    case Player::things:
+        return "com.culturedcode.ThingsMac";
+    case Player::music:
+        break;
+    }
+    return "com.apple.Music";
+}
+
+// The open to-dos of the Today list in the reply format of the Today script.
+std::string todayReply(const SimulatedThingsState& things) {
+    std::string reply;
+    for (const SimulatedToDo& toDo : things.toDos) {
+        if (toDo.completed) {
+            continue;
+        }
+        const std::string due = toDo.dueInSeconds ? std::to_string(*toDo.dueInSeconds) : "none";
+        reply += toDo.title + '\x1f' + toDo.id + '\x1f' + due + '\x1f' + toDo.listName + '\x1f' + toDo.tags + '\x1e';
+    }
+    return reply;
+}
+
+// Answers a script sent to the to-do application.
+AppleScriptExecution thingsAnswer(SimulatedSystem& system, const SimulatedScriptProgram& program) {
+    const SimulatedThingsState things = system.state().things;
+    if (things.automationDenied) {
+        return AppleScriptFailure{.errorNumber = AppleScriptRunError::automationDeniedNumber};
+    }
+    if (things.fails) {
+        return AppleScriptFailure{.errorNumber = -1};
+    }
+    if (program.operation == Operation::todayToDos) {
+        const std::string reply = todayReply(things);
+        return AppleScriptReply{.text = reply, .data = reply};
+    }
+    bool found = false;
+    system.update([&](SimulatedSystemState& state) {
+        for (SimulatedToDo& toDo : state.things.toDos) {
+            if (toDo.id == program.answer) {
+                toDo.completed = true;
+                found = true;
+            }
+        }
+    });
+    return found ? AppleScriptExecution(AppleScriptReply{})
+                 : AppleScriptExecution(
+                       AppleScriptFailure{.errorNumber = SimulatedAppleScriptEngine::noSuchObjectNumber});
 }
 
 SimulatedPlayerState& playerIn(SimulatedSystemState& state, Player player) {
@@ -146,6 +194,8 @@ std::variant<std::string, std::int64_t> command(SimulatedPlayerState& player, co
     case Operation::answer:
     case Operation::metadata:
     case Operation::artwork:
+    case Operation::todayToDos:
+    case Operation::completeToDo:
         break;
     }
     return performed;
@@ -161,13 +211,18 @@ public:
         if (program_.operation == Operation::answer) {
             return textReply(program_.answer);
         }
-        quitIfAsked();
+        if (program_.player != Player::things) {
+            quitIfAsked();
+        }
         const SimulatedSystemState state = system_.state();
         if (program_.guard && !state.applications.isRunning(program_.guard->bundleIdentifier)) {
             return textReply(program_.guard->missingReply);
         }
         if (!state.applications.isRunning(std::string(bundleIdentifier(program_.player)))) {
             return failure(SimulatedAppleScriptEngine::notRunningNumber);
+        }
+        if (program_.player == Player::things) {
+            return thingsAnswer(system_, program_);
         }
         const SimulatedPlayerState& player = program_.player == Player::spotify ? state.players.spotify
                                                                                 : state.players.music;

@@ -12,7 +12,9 @@ namespace nimbrel {
 
 // The script engine of the simulated system. It compiles exactly the program's own scripts (any other
 // text fails to compile) and answers them from the players section, in the reply format the players'
-// scripts produce: the running-application guard reads the applications section; a command changes
+// scripts produce, and the to-do application's from the things section (its Today list's open to-dos; a
+// completion marks the to-do done, error -1728 for an id it does not know; refused automation and
+// failing scripts as injected there): the running-application guard reads the applications section; a command changes
 // the player. Failure injection comes from the player's state: refused automation (error -1743), a
 // player that hangs (the script waits its time-out on `time`, then fails with error -1712), and a
 // player that quits just before the script runs. Playing without a current track fails the way a

@@ -1,6 +1,8 @@
 #include "platform/simulated/SimulatedScriptProgram.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 
@@ -29,6 +31,7 @@ constexpr std::array knownTexts{
     KnownText{1323, 0x4c74e12666b098aa, Player::spotify, Operation::metadata, false},
     KnownText{131, 0xc1ef951405079484, Player::spotify, Operation::shuffle, true},
     KnownText{132, 0x7e6bbab9f4c29881, Player::spotify, Operation::shuffle, false},
+    KnownText{904, 0x94f251ca50ca49d5, Player::things, Operation::todayToDos, false},
 };
 
 std::uint64_t fnv1a(std::string_view text) {
@@ -93,10 +96,30 @@ std::optional<SimulatedScriptProgram> tellCommand(std::string_view text) {
     return program;
 }
 
+// "tell application "Things3" to set status of to do id "<id>" to completed", an id of letters, digits,
+// "-", "_" and ".".
+std::optional<SimulatedScriptProgram> completeToDo(std::string_view text) {
+    constexpr std::string_view ending = "\" to completed";
+    if (!consume(text, "tell application \"Things3\" to set status of to do id \"") || !text.ends_with(ending)) {
+        return std::nullopt;
+    }
+    text.remove_suffix(ending.size());
+    const bool plainID = !text.empty() && std::ranges::all_of(text, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' || c == '.';
+    });
+    if (!plainID) {
+        return std::nullopt;
+    }
+    return SimulatedScriptProgram{.operation = Operation::completeToDo,
+                                  .player = Player::things,
+                                  .answer = std::string(text)};
+}
+
 std::optional<SimulatedScriptProgram> body(std::string_view text) {
     for (const KnownText& known : knownTexts) {
         if (text.size() == known.length && fnv1a(text) == known.hash) {
-            if (known.operation == Operation::metadata || known.operation == Operation::artwork) {
+            if (known.operation == Operation::metadata || known.operation == Operation::artwork ||
+                known.operation == Operation::todayToDos) {
                 return SimulatedScriptProgram{.operation = known.operation, .player = known.player};
             }
             return std::nullopt;
@@ -114,7 +137,7 @@ std::optional<SimulatedScriptProgram> command(std::string_view text) {
     text.remove_suffix(resultLine.size());
     for (const KnownText& known : knownTexts) {
         if (text.size() == known.length && fnv1a(text) == known.hash && known.operation != Operation::metadata &&
-            known.operation != Operation::artwork) {
+            known.operation != Operation::artwork && known.operation != Operation::todayToDos) {
             return SimulatedScriptProgram{.operation = known.operation, .player = known.player, .flag = known.flag};
         }
     }
@@ -167,6 +190,9 @@ std::optional<SimulatedScriptProgram> SimulatedScriptProgram::recognise(std::str
     auto program = body(text);
     if (!program) {
         program = command(text);
+    }
+    if (!program && !guard) {
+        program = completeToDo(text);
     }
     if (program) {
         program->timeoutSeconds = *timeout;

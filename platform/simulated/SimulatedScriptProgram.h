@@ -9,7 +9,8 @@ namespace nimbrel {
 // A script of the program as the simulated players understand it: the text recognised, byte for byte,
 // and reduced to what it asks. Any text the program does not send is not a program.
 struct SimulatedScriptProgram {
-    enum class Player { music, spotify };
+    // The application the script is sent to: a music player or the to-do application.
+    enum class Player { music, spotify, things };
     enum class Operation {
         // Answers `answer` and touches no player (the guard's answer for an identifier it refuses).
         answer,
@@ -23,6 +24,10 @@ struct SimulatedScriptProgram {
         favorite,
         // Moves to `position` seconds.
         seek,
+        // The to-do application's Today list.
+        todayToDos,
+        // Marks the to-do whose id is `answer` done.
+        completeToDo,
     };
 
     // The running-application check in front of the script.

@@ -15,6 +15,7 @@
 #include "platform/simulated/SimulatedCalendarKeys.h"
 #include "platform/simulated/SimulatedPlayerKeys.h"
 #include "platform/simulated/SimulatedScenarioError.h"
+#include "platform/simulated/SimulatedThingsKeys.h"
 
 namespace nimbrel::SimulatedStateKeys {
 
@@ -416,6 +417,8 @@ constexpr std::array keys{
         [](const nlohmann::json& value, SimulatedSystemState& state) {
             SimulatedPlayerKeys::apply(value, "spotifyPlayer", state.players.spotify);
         }},
+    Key{"thingsApplication", [](const nlohmann::json& value,
+                                SimulatedSystemState& state) { SimulatedThingsKeys::apply(value, state.things); }},
 };
 
 }  // namespace

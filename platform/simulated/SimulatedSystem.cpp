@@ -50,6 +50,9 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.calendar != after.calendar) {
         changed.push_back(SimulatedSection::calendar);
     }
+    if (before.things != after.things) {
+        changed.push_back(SimulatedSection::things);
+    }
     return changed;
 }
 

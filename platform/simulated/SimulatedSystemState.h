@@ -13,6 +13,7 @@
 #include "platform/simulated/SimulatedPowerState.h"
 #include "platform/simulated/SimulatedSessionState.h"
 #include "platform/simulated/SimulatedSoundsState.h"
+#include "platform/simulated/SimulatedThingsState.h"
 #include "platform/simulated/SimulatedUserState.h"
 
 namespace nimbrel {
@@ -35,6 +36,7 @@ enum class SimulatedSection {
     network,
     sounds,
     calendar,
+    things,
 };
 
 // Everything the simulated system knows, one member per section.
@@ -53,6 +55,7 @@ struct SimulatedSystemState {
     SimulatedNetworkState network;
     SimulatedSoundsState sounds;
     SimulatedCalendarState calendar;
+    SimulatedThingsState things;
 
     bool operator==(const SimulatedSystemState&) const = default;
 };

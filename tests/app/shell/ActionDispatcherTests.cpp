@@ -142,9 +142,10 @@ class RecordingCalendar final : public CalendarActionTarget {
 public:
     explicit RecordingCalendar(Calls& calls) : calls_(calls) {}
     bool acceptsEvents() const override { return accepts; }
-    std::variant<CalendarContent, CalendarMutationError> createEvent(const CalendarDraft& draft) override {
+    void createEvent(const CalendarDraft& draft,
+                     std::function<void(std::variant<CalendarContent, CalendarMutationError>)> answer) override {
         calls_.push_back("calendar create " + draft.title);
-        return CalendarContent{.title = draft.title};
+        answer(CalendarContent{.title = draft.title});
     }
     void clearMutationState() override { calls_.push_back("calendar clear"); }
 
@@ -424,18 +425,24 @@ TEST_F(ActionDispatcherTest, SystemControlsRefreshAudioThenWiFiOnlyWhileStarted)
 // calendar, the form hears that the calendar is unavailable and the calendar hears nothing.
 TEST_F(ActionDispatcherTest, CreatesCalendarEventsOnlyWhileTheCalendarAcceptsThem) {
     const CalendarDraft draft{.title = "Review"};
-    const auto created = dispatcher.createCalendarEvent(draft);
-    ASSERT_TRUE(std::holds_alternative<CalendarContent>(created));
-    EXPECT_EQ(std::get<CalendarContent>(created).title, "Review");
+    std::vector<std::variant<CalendarContent, CalendarMutationError>> answers;
+    const auto record = [&](std::variant<CalendarContent, CalendarMutationError> answer) {
+        answers.push_back(std::move(answer));
+    };
+    dispatcher.createCalendarEvent(draft, record);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<CalendarContent>(answers[0]));
+    EXPECT_EQ(std::get<CalendarContent>(answers[0]).title, "Review");
     EXPECT_EQ(calls, Calls{"calendar create Review"});
 
     calls.clear();
+    answers.clear();
     calendar->accepts = false;
-    EXPECT_EQ(std::get<CalendarMutationError>(dispatcher.createCalendarEvent(draft)),
-              CalendarMutationError::calendarUnavailable);
+    dispatcher.createCalendarEvent(draft, record);
     removeOwners();
-    EXPECT_EQ(std::get<CalendarMutationError>(dispatcher.createCalendarEvent(draft)),
-              CalendarMutationError::calendarUnavailable);
+    dispatcher.createCalendarEvent(draft, record);
+    const std::variant<CalendarContent, CalendarMutationError> unavailable = CalendarMutationError::calendarUnavailable;
+    EXPECT_EQ(answers, (std::vector{unavailable, unavailable}));
     EXPECT_TRUE(calls.empty());
 }
 

@@ -242,7 +242,7 @@ TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrde
                       calls("shutdown", {"hotKeyService", "overlayCoordinator", "lockScreenWidget", "permissionCenter",
                                          "clipboardHistoryHub", "appearance"}),
                       {"appearance stopped"},
-                      calls("shutdown", {"store", "statusItem", "mediaSource", "sourceCoordinator"})}));
+                      calls("shutdown", {"store", "statusItem", "mediaSource", "thingsSource", "sourceCoordinator"})}));
     EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1) << "the router was left with the island off";
 }
 

@@ -293,6 +293,16 @@ TEST_F(HeadlessProgramTest, TheDemoAnnouncesTheMeetingAtItsLeadTime) {
     terminate();
 }
 
+// 52 s into its round the demo starts the to-do application and switches the to-do source on: its first
+// reading of the Today list, through the script runner's own thread, peeks.
+TEST_F(HeadlessProgramTest, TheDemoShowsTheToDosOfToday) {
+    launch({});
+
+    ASSERT_TRUE(waitForText(" tasks tasks.today\n", demoWaitMs)) << output;
+
+    terminate();
+}
+
 // A desktop run on an X server of the test's own, whose session bus is a private one where a player
 // plays: with that player's switch on in the person's settings, the real players' engine reads the
 // track and the media source shows it, which its artwork log line for the player reports.

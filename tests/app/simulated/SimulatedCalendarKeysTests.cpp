@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -184,9 +185,11 @@ TEST_F(SimulatedCalendarLatencyTest, ChangesAndTheAccessAnswerArriveAfterTheLate
     const ValidatedCalendarDraft draft{.title = "Retro",
                                        .startDate = {juneTwelfthEightUTC},
                                        .endDate = {juneTwelfthEightUTC + 60}};
-    const auto saved = client->save(draft, "work");
-    ASSERT_TRUE(std::holds_alternative<CalendarStoreEvent>(saved));
+    std::optional<CalendarStoreClient::SaveResult> saved;
+    client->save(draft, "work", [&](CalendarStoreClient::SaveResult result) { saved = std::move(result); });
     EXPECT_EQ(held().size(), 3u);
+    executor->runUntilIdle();
+    ASSERT_TRUE(saved && std::holds_alternative<CalendarStoreEvent>(*saved));
 }
 
 TEST(SimulatedWallClockTest, RunsOnFromTheTimeTheClockWasSetTo) {

@@ -1,0 +1,118 @@
+#include "app/components/ThingsSourceComponent.h"
+
+#include <memory>
+#include <utility>
+#include <variant>
+
+#include "app/services/AppleScriptRunner.h"
+#include "app/shell/ActionTargets.h"
+#include "app/shell/AppEnvironment.h"
+#include "app/shell/HUDStore.h"
+#include "app/sources/SourceCoordinator.h"
+#include "app/todos/TaskListThingsProvider.h"
+#include "app/todos/ThingsProvider.h"
+#include "app/todos/ThingsSource.h"
+#include "platform/SerialThreadExecutor.h"
+#include "platform/WorkspaceClientChooser.h"
+#include "platform/WorkspaceEventsClientChooser.h"
+#include "platform/eds/TaskListBackend.h"
+
+namespace nimbrel {
+
+namespace {
+
+// The provider the source reads through, and what the component keeps of its backend: the simulated
+// application's script runner, stopped at shutdown; or the store, whose changes refresh the list.
+struct ThingsBackendParts {
+    std::shared_ptr<ThingsProviding> provider;
+    std::shared_ptr<AppleScriptRunner> runner;
+    std::shared_ptr<EDSTaskListClient> store;
+};
+
+class ThingsSourceComponent final : public AppComponent, public ToDoActionTarget {
+public:
+    ThingsSourceComponent(std::shared_ptr<ThingsSource> source, ThingsBackendParts parts, AppEnvironment& root)
+        : source_(std::move(source)), parts_(std::move(parts)), root_(root) {}
+
+    void wire() override {
+        if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
+            coordinator->registerSource(source_, false);
+        }
+        const std::weak_ptr<ThingsSource> source = source_;
+        const std::shared_ptr<WorkspaceEventsClient> workspace = root_.clients().obtain<WorkspaceEventsClient>();
+        source_->noteFrontmostApplication(workspace->frontmostApplication());
+        workspaceObservation_ = workspace->observe([source, events = std::weak_ptr(workspace)](WorkspaceEvent event) {
+            const auto things = source.lock();
+            const auto client = events.lock();
+            if (!things || !client) return;
+            if (event == WorkspaceEvent::applicationActivated)
+                things->noteFrontmostApplication(client->frontmostApplication());
+            if (event == WorkspaceEvent::didWake) things->noteWake();
+        });
+        // A quiet refresh whenever the person opens the island.
+        expansionObservation_ = root_.store().addUserExpansionObserver([source] {
+            if (const auto things = source.lock()) things->refresh(false);
+        });
+        if (parts_.store) {
+            storeObservation_ = parts_.store->observeChanges([source] {
+                if (const auto things = source.lock()) things->noteStoreChanged();
+            });
+        }
+    }
+
+    // The script thread falls quiet while the main loop still turns, so every reply it owes is delivered.
+    void shutdown() override {
+        if (parts_.runner) {
+            parts_.runner->stop();
+        }
+    }
+
+    // --- ToDoActionTarget ----------------------------------------------------------------------------------
+    void completeTask(const std::string& taskID) override { source_->completeTask(taskID); }
+    void openTasksApp() override { source_->provider().openToday(); }
+    void refreshTasks() override { source_->refresh(true); }
+
+private:
+    std::shared_ptr<ThingsSource> source_;
+    ThingsBackendParts parts_;
+    AppEnvironment& root_;
+    Subscription workspaceObservation_;
+    Subscription expansionObservation_;
+    Subscription storeObservation_;
+};
+
+ThingsBackendParts thingsBackendParts(const TaskListBackend& backend, WorkspaceClient& workspace,
+                                      const AppEnvironmentPlatform& platform) {
+    ThingsBackendParts parts;
+    if (const auto* store = std::get_if<std::shared_ptr<EDSTaskListClient>>(&backend.store)) {
+        parts.store = *store;
+        parts.provider = std::make_shared<TaskListThingsProvider>(
+            *store, *platform.wallClock, TaskListThingsProvider::localNextMidnight, *platform.mainExecutor, workspace);
+        return parts;
+    }
+    // The simulated application's scripts run on a serial thread of their own and answer on the main executor.
+    parts.runner = std::make_shared<AppleScriptRunner>(std::get<std::shared_ptr<AppleScriptEngine>>(backend.store),
+                                                       std::make_shared<SerialThreadExecutor>(),
+                                                       *platform.mainExecutor);
+    parts.provider = std::make_shared<ThingsProvider>(parts.runner, workspace);
+    return parts;
+}
+
+}  // namespace
+
+ComponentFactory thingsSourceComponent() {
+    return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
+        const AppEnvironmentPlatform& platform = root.platform();
+        const std::shared_ptr<TaskListBackend> backend = root.clients().obtain<TaskListBackend>();
+        const std::shared_ptr<WorkspaceClient> workspace = root.clients().obtain<WorkspaceClient>();
+        ThingsBackendParts parts = thingsBackendParts(*backend, *workspace, platform);
+        auto source = ThingsSource::create(*platform.timeSource, *platform.mainExecutor, parts.provider);
+        root.registry().provide<ThingsSource>(source);
+        root.registry().provide<const ThingsHub>(std::shared_ptr<const ThingsHub>(source, &source->hub()));
+        auto component = std::make_shared<ThingsSourceComponent>(std::move(source), std::move(parts), root);
+        root.registry().provide<ToDoActionTarget>(component);
+        return component;
+    };
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,107 @@
+#include "app/todos/ThingsHub.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace nimbrel {
+
+int ThingsHub::overdueCount(const std::vector<TaskItem>& tasks) {
+    return static_cast<int>(std::ranges::count_if(tasks, &TaskItem::isOverdue));
+}
+
+std::optional<TaskItem> ThingsHub::highlight(const std::vector<TaskItem>& tasks) {
+    const TaskItem* chosen = nullptr;
+    for (const TaskItem& task : tasks) {
+        if (task.dueInSeconds && (!chosen || *task.dueInSeconds < *chosen->dueInSeconds)) {
+            chosen = &task;
+        }
+    }
+    if (!chosen && !tasks.empty()) {
+        chosen = &tasks.front();
+    }
+    return chosen ? std::optional(*chosen) : std::nullopt;
+}
+
+int ThingsHub::overdueCount() const {
+    return overdueCount(tasks_.value());
+}
+
+std::optional<TaskItem> ThingsHub::highlight() const {
+    return highlight(tasks_.value());
+}
+
+std::vector<TaskItem> ThingsHub::ordered() const {
+    std::vector<TaskItem> result = tasks_.value();
+    // A stable sort keeps the list order among equal offsets and among the undated.
+    std::ranges::stable_sort(result, [](const TaskItem& a, const TaskItem& b) {
+        return a.dueInSeconds && (!b.dueInSeconds || *a.dueInSeconds < *b.dueInSeconds);
+    });
+    return result;
+}
+
+void ThingsHub::setSourceState(SourceState state) {
+    affinity_.check();
+    sourceState_.set(state);
+}
+
+void ThingsHub::setEnabled(bool enabled) {
+    affinity_.check();
+    isEnabled_.set(enabled);
+}
+
+void ThingsHub::setTasks(std::vector<TaskItem> tasks) {
+    affinity_.check();
+    tasks_.set(std::move(tasks));
+}
+
+void ThingsHub::setAuthorized(bool authorized) {
+    affinity_.check();
+    authorized_.set(authorized);
+}
+
+void ThingsHub::setAvailable(bool available) {
+    affinity_.check();
+    available_.set(available);
+}
+
+void ThingsHub::markCompleting(const std::string& id) {
+    affinity_.check();
+    failedCompletionID_.set(std::nullopt);
+    completing_.insert(id);
+    announceCompleting();
+}
+
+void ThingsHub::recordCompletionResult(const std::string& id, bool succeeded) {
+    affinity_.check();
+    completing_.erase(id);
+    announceCompleting();
+    const bool listed = std::ranges::any_of(tasks_.value(), [&](const TaskItem& task) { return task.id == id; });
+    failedCompletionID_.set(!succeeded && listed ? std::optional(id) : std::nullopt);
+}
+
+void ThingsHub::reconcileAfterRefresh() {
+    affinity_.check();
+    std::set<std::string> listed;
+    for (const TaskItem& task : tasks_.value()) {
+        listed.insert(task.id);
+    }
+    std::erase_if(completing_, [&](const std::string& id) { return !listed.contains(id); });
+    announceCompleting();
+    if (const auto& failed = failedCompletionID_.value(); failed && !listed.contains(*failed)) {
+        failedCompletionID_.set(std::nullopt);
+    }
+}
+
+void ThingsHub::clearCompleting() {
+    affinity_.check();
+    completing_.clear();
+    announceCompleting();
+    failedCompletionID_.set(std::nullopt);
+}
+
+void ThingsHub::announceCompleting() {
+    const std::set<std::string> announced = completing_;
+    completingObservers_.notify(announced);
+}
+
+}  // namespace nimbrel

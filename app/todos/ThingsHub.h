@@ -1,0 +1,103 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/concurrency/ObservableReader.h"
+#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/ObserverList.h"
+#include "core/concurrency/ThreadAffinity.h"
+#include "core/events/TaskItem.h"
+
+namespace nimbrel {
+
+// The to-dos as the views read them: what the to-do source last learned of the Today list, and which
+// completions are under way or failed. The source is its only writer. A write of an equal value notifies
+// nobody, but the completion bookkeeping announces `completing` every time it runs. Main thread only.
+class ThingsHub {
+public:
+    // The state of the to-do source as the person sees it.
+    enum class SourceState {
+        // The source is stopped.
+        disabled,
+        // The source started, or a refresh that shows progress runs, and the application is installed.
+        loading,
+        // The to-do application is not installed.
+        appUnavailable,
+        // It is installed but does not run.
+        notRunning,
+        // The system refused the program's request to the application.
+        needsPermission,
+        // The last read returned the list (or one failure was absorbed while a list was shown).
+        active,
+        // Reading failed and no list is shown.
+        failed,
+    };
+
+    ThingsHub() = default;
+    ThingsHub(const ThingsHub&) = delete;
+    ThingsHub& operator=(const ThingsHub&) = delete;
+
+    ObservableReader<SourceState> sourceState() const { return ObservableReader(sourceState_); }
+    ObservableReader<bool> isEnabled() const { return ObservableReader(isEnabled_); }
+    // The open to-dos of the Today list in the list's order.
+    ObservableReader<std::vector<TaskItem>> tasks() const { return ObservableReader(tasks_); }
+    // The last read reached the application's data.
+    ObservableReader<bool> authorized() const { return ObservableReader(authorized_); }
+    // The application is installed.
+    ObservableReader<bool> available() const { return ObservableReader(available_); }
+    // The to-dos whose completion is under way.
+    const std::set<std::string>& completing() const { return completing_; }
+    [[nodiscard]] Subscription addCompletingObserver(std::function<void(const std::set<std::string>&)> observer) const {
+        return completingObservers_.add(std::move(observer));
+    }
+    // The to-do whose last completion failed, while it is still listed.
+    ObservableReader<std::optional<std::string>> failedCompletionID() const {
+        return ObservableReader(failedCompletionID_);
+    }
+
+    // --- Derived, computed at every read ------------------------------------------------------------------
+    // The to-dos whose due date has passed (a due offset below zero).
+    int overdueCount() const;
+    // The to-do a peek features: the dated one of least offset (the earliest listed among equals), else the
+    // first; none without to-dos.
+    std::optional<TaskItem> highlight() const;
+    // Dated to-dos first, most overdue first (equal offsets in list order), then the undated in list order.
+    std::vector<TaskItem> ordered() const;
+
+    static int overdueCount(const std::vector<TaskItem>& tasks);
+    static std::optional<TaskItem> highlight(const std::vector<TaskItem>& tasks);
+
+    // --- Written by the to-do source ----------------------------------------------------------------------
+    void setSourceState(SourceState state);
+    void setEnabled(bool enabled);
+    void setTasks(std::vector<TaskItem> tasks);
+    void setAuthorized(bool authorized);
+    void setAvailable(bool available);
+
+    // A completion was sent: any earlier failure mark goes, and the id is under way.
+    void markCompleting(const std::string& id);
+    // The completion ended: the id is no longer under way; a failure marks it while it is listed.
+    void recordCompletionResult(const std::string& id, bool succeeded);
+    // After the list was read again: only listed to-dos stay under way or marked as failed.
+    void reconcileAfterRefresh();
+    // The source stopped: nothing is under way or failed.
+    void clearCompleting();
+
+private:
+    void announceCompleting();
+
+    ObservableValue<SourceState> sourceState_{SourceState::disabled};
+    ObservableValue<bool> isEnabled_{false};
+    ObservableValue<std::vector<TaskItem>> tasks_;
+    ObservableValue<bool> authorized_{false};
+    ObservableValue<bool> available_{false};
+    std::set<std::string> completing_;
+    mutable ObserverList<void(const std::set<std::string>&)> completingObservers_;
+    ObservableValue<std::optional<std::string>> failedCompletionID_;
+    ThreadAffinity affinity_{"ThingsHub"};
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/services/AppleScriptRunner.h"
+#include "app/todos/ThingsProviding.h"
+#include "platform/WorkspaceClient.h"
+
+namespace nimbrel {
+
+// The to-do application reached through its scripts on a runner of the provider's own. Whether it is
+// installed or running is the workspace's answer by its bundle identifier; nothing is sent to an
+// application that does not run. The Today script is compiled once under its cache key; a completion is
+// compiled at every call, and only for an id that ThingsScripts::isValidID accepts. Main thread only; the
+// runner and the workspace outlive the calls.
+class ThingsProvider final : public ThingsProviding {
+public:
+    ThingsProvider(std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace);
+
+    bool isInstalled() const override;
+    MediaCall<ThingsFetchResult> fetchToday() override;
+    MediaCall<bool> complete(std::string id) override;
+    // Opens the application (the simulated system, its only home here, has no handler for its links).
+    void openToday() override;
+    std::optional<std::string> applicationID() const override;
+
+private:
+    bool isRunning() const;
+
+    std::shared_ptr<AppleScriptExecuting> runner_;
+    WorkspaceClient& workspace_;
+};
+
+}  // namespace nimbrel

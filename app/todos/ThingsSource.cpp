@@ -1,0 +1,254 @@
+#include "app/todos/ThingsSource.h"
+
+#include <utility>
+
+#include "core/concurrency/CancellationError.h"
+#include "core/events/HUDEvent.h"
+
+namespace nimbrel {
+
+namespace {
+
+using State = ThingsHub::SourceState;
+using Kind = ThingsFetchResult::Kind;
+
+constexpr std::string_view tasksSemanticKey = "tasks.today";
+
+}  // namespace
+
+std::shared_ptr<ThingsSource> ThingsSource::create(TimeSource& timeSource, Executor& mainExecutor,
+                                                   std::shared_ptr<ThingsProviding> provider) {
+    return std::make_shared<ThingsSource>(Passkey(), timeSource, mainExecutor, std::move(provider));
+}
+
+ThingsSource::ThingsSource(Passkey, TimeSource& timeSource, Executor& mainExecutor,
+                           std::shared_ptr<ThingsProviding> provider)
+    : timeSource_(timeSource), provider_(std::move(provider)), stream_(mainExecutor, streamCapacity) {}
+
+std::shared_ptr<SourceEventStream::Stream> ThingsSource::events() {
+    affinity_.check();
+    return stream_.open();
+}
+
+SourceCapabilities ThingsSource::capabilities() const {
+    affinity_.check();
+    if (!enabled_) {
+        return {.sourceID = id(), .state = CapabilityState::disabled};
+    }
+    if (!provider_->isInstalled()) {
+        return {.sourceID = id(), .state = CapabilityState::unsupported, .detail = "Things 3 not installed"};
+    }
+    if (consentDenied_) {
+        return {.sourceID = id(), .state = CapabilityState::needsPermission, .detail = "automation denied"};
+    }
+    return {.sourceID = id(), .state = CapabilityState::active};
+}
+
+void ThingsSource::start() {
+    affinity_.check();
+    ++lifecycleGeneration_;
+    enabled_ = true;
+    hub_.setEnabled(true);
+    hub_.setAvailable(provider_->isInstalled());
+    hub_.setSourceState(provider_->isInstalled() ? State::loading : State::appUnavailable);
+    pollTask_ = spawn(pollLoop(weak_from_this(), timeSource_));
+    refresh(false);
+}
+
+void ThingsSource::stop() noexcept {
+    affinity_.check();
+    ++lifecycleGeneration_;
+    enabled_ = false;
+    consentDenied_ = false;
+    consecutiveFailures_ = 0;
+    pollTask_ = TaskHandle();
+    std::map<std::uint64_t, TaskHandle> cancelled = std::exchange(requests_, {});
+    cancelled.clear();
+    stream_.close();
+    hub_.setTasks({});
+    hub_.setAuthorized(false);
+    hub_.setAvailable(false);
+    hub_.setEnabled(false);
+    hub_.setSourceState(State::disabled);
+    hub_.clearCompleting();
+    didInitialPeek_ = false;
+    lastCount_ = 0;
+    lastOverdue_ = 0;
+}
+
+template <typename Start>
+void ThingsSource::launch(Start start) {
+    const std::uint64_t request = ++nextRequest_;
+    requests_.emplace(request, TaskHandle());
+    TaskHandle task = spawn(start(request));
+    // A request that ended without waiting has erased its entry already.
+    if (const auto entry = requests_.find(request); entry != requests_.end()) {
+        entry->second = std::move(task);
+    }
+}
+
+void ThingsSource::refresh(bool showLoading) {
+    affinity_.check();
+    if (!enabled_) {
+        return;
+    }
+    launch([this, showLoading](std::uint64_t request) { return refreshTask(weak_from_this(), showLoading, request); });
+}
+
+void ThingsSource::completeTask(const std::string& id) {
+    affinity_.check();
+    if (!enabled_ || hub_.completing().contains(id)) {
+        return;
+    }
+    launch([this, &id](std::uint64_t request) { return completion(weak_from_this(), id, request); });
+}
+
+void ThingsSource::noteFrontmostApplication(const std::optional<std::string>& application) {
+    affinity_.check();
+    const std::optional<std::string> toDoApplication = provider_->applicationID();
+    const bool left = toDoApplication && lastFrontmost_ == toDoApplication && application != toDoApplication;
+    lastFrontmost_ = application;
+    if (left) {
+        refresh(false);
+    }
+}
+
+MediaCall<bool> ThingsSource::refreshing(std::weak_ptr<ThingsSource> owner, bool showLoading) {
+    std::uint64_t generation = 0;
+    std::shared_ptr<ThingsProviding> provider;
+    {
+        const auto source = owner.lock();
+        if (!source || !source->enabled_) {
+            co_return false;
+        }
+        generation = source->lifecycleGeneration_;
+        const bool installed = source->provider_->isInstalled();
+        source->hub_.setAvailable(installed);
+        if (showLoading && installed) {
+            source->hub_.setSourceState(State::loading);
+        }
+        provider = source->provider_;
+    }
+    auto fetch = provider->fetchToday();
+    const ThingsFetchResult result = co_await fetch;
+    const std::stop_token stop = co_await currentStopToken();
+    const auto source = owner.lock();
+    if (!source || !source->enabled_ || source->lifecycleGeneration_ != generation || stop.stop_requested()) {
+        co_return false;
+    }
+    source->apply(result);
+    co_return true;
+}
+
+void ThingsSource::apply(const ThingsFetchResult& result) {
+    switch (result.kind) {
+    case Kind::tasks:
+        consentDenied_ = false;
+        consecutiveFailures_ = 0;
+        hub_.setAuthorized(true);
+        hub_.setSourceState(State::active);
+        hub_.setTasks(result.tasks);
+        emitPeekIfNeeded(result.tasks);
+        break;
+    case Kind::notRunning:
+        consecutiveFailures_ = 0;
+        hub_.setAuthorized(false);
+        hub_.setSourceState(hub_.available().value() ? State::notRunning : State::appUnavailable);
+        hub_.setTasks({});
+        break;
+    case Kind::automationDenied:
+        consentDenied_ = true;
+        consecutiveFailures_ = 0;
+        hub_.setAuthorized(false);
+        hub_.setSourceState(State::needsPermission);
+        hub_.setTasks({});
+        break;
+    case Kind::failed:
+        // One failure while a list is shown keeps it; the next in a row clears it.
+        ++consecutiveFailures_;
+        if (!hub_.tasks().value().empty() && consecutiveFailures_ == 1) {
+            hub_.setSourceState(State::active);
+        } else {
+            hub_.setAuthorized(false);
+            hub_.setSourceState(State::failed);
+            hub_.setTasks({});
+        }
+        break;
+    }
+    hub_.reconcileAfterRefresh();
+}
+
+void ThingsSource::emitPeekIfNeeded(const std::vector<TaskItem>& tasks) {
+    const int count = static_cast<int>(tasks.size());
+    const int overdue = ThingsHub::overdueCount(tasks);
+    const bool grew = (count > 0 && !didInitialPeek_) || count > lastCount_ || overdue > lastOverdue_;
+    if (grew) {
+        stream_.yield(HUDEvent({
+            .id = Uuid::random(),
+            .sourceID = id(),
+            .kind = HUDKind::tasks,
+            .semanticKey = std::string(tasksSemanticKey),
+            .priority = overdue > 0 ? HUDPriority::high : HUDPriority::normal,
+            .content =
+                TaskContent{.todayCount = count, .overdueCount = overdue, .highlight = ThingsHub::highlight(tasks)},
+            .actions = {HUDActionDescriptor{.id = "tasks.open", .kind = HUDActionKind::openTasks(), .isPrimary = true}},
+            .createdAt = timeSource_.now(),
+            .peekDuration = peekDuration,
+            .staleAfter = staleAfter,
+            .sensitivity = DataSensitivity::personalMetadata,
+        }));
+    }
+    lastCount_ = count;
+    lastOverdue_ = overdue;
+    didInitialPeek_ = true;
+}
+
+Task ThingsSource::refreshTask(std::weak_ptr<ThingsSource> owner, bool showLoading, std::uint64_t request) {
+    auto refreshed = refreshing(owner, showLoading);
+    co_await refreshed;
+    if (const auto source = owner.lock()) {
+        source->requests_.erase(request);
+    }
+}
+
+Task ThingsSource::completion(std::weak_ptr<ThingsSource> owner, std::string id, std::uint64_t request) {
+    std::uint64_t generation = 0;
+    std::shared_ptr<ThingsProviding> provider;
+    {
+        const auto source = owner.lock();
+        if (!source) {
+            co_return;
+        }
+        generation = source->lifecycleGeneration_;
+        source->hub_.markCompleting(id);
+        provider = source->provider_;
+    }
+    const auto current = [&owner, generation] {
+        const auto source = owner.lock();
+        return source && source->enabled_ && source->lifecycleGeneration_ == generation ? source : nullptr;
+    };
+    auto command = provider->complete(id);
+    const bool succeeded = co_await command;
+    if (!current()) {
+        co_return;
+    }
+    auto refreshed = refreshing(owner, false);
+    co_await refreshed;
+    if (const auto source = current()) {
+        source->hub_.recordCompletionResult(id, succeeded);
+        source->requests_.erase(request);
+    }
+}
+
+Task ThingsSource::pollLoop(std::weak_ptr<ThingsSource> owner, TimeSource& timeSource) {
+    for (;;) {
+        co_await timeSource.sleepFor(pollPeriod);
+        if (const auto source = owner.lock(); !source || !source->enabled_) {
+            co_return;
+        }
+        auto refreshed = refreshing(owner, false);
+        co_await refreshed;
+    }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/services/MediaCall.h"
+#include "app/todos/ThingsHub.h"
+#include "app/todos/ThingsProviding.h"
+#include "core/concurrency/Executor.h"
+#include "core/concurrency/Task.h"
+#include "core/concurrency/ThreadAffinity.h"
+#include "core/events/HUDSource.h"
+#include "core/time/TimeSource.h"
+
+namespace nimbrel {
+
+// The content source of the to-dos. While it runs it keeps the ThingsHub in step with the Today list it
+// reads through its provider: at start, every 240 s, when the to-do application leaves the front, when
+// the computer wakes, when the provider's store tells of a change, and on request. It completes to-dos on
+// request, and announces a "tasks.today" peek when the list grows or more to-dos are overdue.
+//
+// Late answers are recognised by the enabled flag and a generation raised by every start and stop, never
+// by locks: a read or completion that began under another generation writes nothing. Refreshes are not
+// queued: the one that ends last decides. Main thread only: every task holds the source weakly and
+// sleeps on the injected clock.
+class ThingsSource final : public HUDSource, public std::enable_shared_from_this<ThingsSource> {
+    class Passkey {
+        friend class ThingsSource;
+        explicit Passkey() = default;
+    };
+
+public:
+    static constexpr std::size_t streamCapacity = 4;
+    static constexpr Duration pollPeriod = Duration::seconds(240);
+    static constexpr Duration peekDuration = Duration::seconds(5);
+    static constexpr Duration staleAfter = Duration::seconds(240);
+
+    // The clock and the main executor outlive the source.
+    static std::shared_ptr<ThingsSource> create(TimeSource& timeSource, Executor& mainExecutor,
+                                                std::shared_ptr<ThingsProviding> provider);
+    ThingsSource(Passkey, TimeSource& timeSource, Executor& mainExecutor, std::shared_ptr<ThingsProviding> provider);
+
+    const ThingsHub& hub() const { return hub_; }
+    ThingsProviding& provider() const { return *provider_; }
+
+    // --- HUDSource ---------------------------------------------------------------------------------------
+    const SourceID& id() const override { return SourceID::tasks(); }
+    std::shared_ptr<SourceEventStream::Stream> events() override;
+    // Disabled while stopped; unsupported without the application; needing permission while the last read
+    // was refused; active otherwise.
+    SourceCapabilities capabilities() const override;
+    void start() override;
+    void stop() noexcept override;
+
+    // --- Requests ----------------------------------------------------------------------------------------
+    // Reads the list once; with `showLoading` the hub shows progress meanwhile (when the application is
+    // installed). Nothing while stopped.
+    void refresh(bool showLoading);
+    // Completes the to-do and reads the list again; nothing while stopped or while that to-do is already
+    // being completed.
+    void completeTask(const std::string& id);
+    // The application in front now; the list is read again when the to-do application left the front.
+    void noteFrontmostApplication(const std::optional<std::string>& application);
+    void noteWake() { refresh(false); }
+    void noteStoreChanged() { refresh(false); }
+
+private:
+    void apply(const ThingsFetchResult& result);
+    void emitPeekIfNeeded(const std::vector<TaskItem>& tasks);
+    // Starts the task `start` makes of a request number, kept until it ends or the source stops.
+    template <typename Start>
+    void launch(Start start);
+
+    static MediaCall<bool> refreshing(std::weak_ptr<ThingsSource> owner, bool showLoading);
+    static Task refreshTask(std::weak_ptr<ThingsSource> owner, bool showLoading, std::uint64_t request);
+    static Task completion(std::weak_ptr<ThingsSource> owner, std::string id, std::uint64_t request);
+    static Task pollLoop(std::weak_ptr<ThingsSource> owner, TimeSource& timeSource);
+
+    TimeSource& timeSource_;
+    std::shared_ptr<ThingsProviding> provider_;
+    ThingsHub hub_;
+    SourceEventStream stream_;
+    TaskHandle pollTask_;
+    // The refreshes and completions under way, each erased by itself when it ends.
+    std::map<std::uint64_t, TaskHandle> requests_;
+    std::uint64_t nextRequest_ = 0;
+    std::optional<std::string> lastFrontmost_;
+    bool enabled_ = false;
+    std::uint64_t lifecycleGeneration_ = 0;
+    bool consentDenied_ = false;
+    int consecutiveFailures_ = 0;
+    bool didInitialPeek_ = false;
+    int lastCount_ = 0;
+    int lastOverdue_ = 0;
+    ThreadAffinity affinity_{"ThingsSource"};
+};
+
+}  // namespace nimbrel

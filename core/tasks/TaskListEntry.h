@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace nimbrel {
+
+// One task of a task list in the desktop's calendar store, in plain values.
+struct TaskListEntry {
+    // The task's unique identifier in its list.
+    std::string uid;
+    std::string summary{};
+    // When it is due, in whole seconds since 1970 (a date without a time counts from its local midnight).
+    std::optional<std::int64_t> dueEpochSeconds{};
+    // The display name of its task list.
+    std::string listName{};
+    // Its categories, comma-separated.
+    std::string categories{};
+    // Completed or cancelled.
+    bool isDone = false;
+
+    bool operator==(const TaskListEntry&) const = default;
+};
+
+}  // namespace nimbrel

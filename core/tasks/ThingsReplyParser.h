@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "core/events/TaskItem.h"
+
+// Reads the reply of the to-do application's Today script: records ended by character 30, each of five
+// fields joined by character 31 (title, id, due offset in seconds or "none", list name, tags).
+namespace nimbrel::ThingsReplyParser {
+
+inline constexpr char recordSeparator = '\x1e';
+inline constexpr char fieldSeparator = '\x1f';
+// A record with more fields than this is dropped: a name holding the separator would shift the id.
+inline constexpr std::size_t fieldCount = 5;
+
+// The to-dos of the reply in its order; a record that yields none (fewer than two fields, more than five,
+// a blank title or id) is left out.
+std::vector<TaskItem> tasks(std::string_view reply);
+
+}  // namespace nimbrel::ThingsReplyParser

@@ -1,0 +1,54 @@
+#include "platform/simulated/SimulatedThingsKeys.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/simulated/SimulatedMemberReader.h"
+
+namespace nimbrel::SimulatedThingsKeys {
+
+namespace {
+
+constexpr const char* thingsKey = "thingsApplication";
+// A century either way: far beyond any list, and exact in a double.
+constexpr std::int64_t farthestDueSeconds = 3'155'760'000;
+
+SimulatedToDo simulatedToDo(const nlohmann::json& value) {
+    const SimulatedMemberReader reader(value, std::string(thingsKey) + ".toDos[]");
+    reader.requireOnly({"title", "id", "due", "list", "tags", "completed"});
+    SimulatedToDo toDo;
+    reader.read("title", toDo.title);
+    reader.read("id", toDo.id);
+    if (const auto* due = reader.find("due")) {
+        if (!due->is_number_integer() || due->get<std::int64_t>() < -farthestDueSeconds ||
+            due->get<std::int64_t>() > farthestDueSeconds) {
+            reader.fail("due", "a whole number of seconds within a century");
+        }
+        toDo.dueInSeconds = due->get<std::int64_t>();
+    }
+    reader.read("list", toDo.listName);
+    reader.read("tags", toDo.tags);
+    reader.read("completed", toDo.completed);
+    return toDo;
+}
+
+}  // namespace
+
+void apply(const nlohmann::json& value, SimulatedThingsState& things) {
+    const SimulatedMemberReader reader(value, thingsKey);
+    reader.requireOnly({"toDos", "automationDenied", "fails"});
+    if (const auto* toDos = reader.find("toDos")) {
+        if (!toDos->is_array()) {
+            reader.fail("toDos", "an array of to-dos");
+        }
+        things.toDos.clear();
+        for (const auto& item : *toDos) {
+            things.toDos.push_back(simulatedToDo(item));
+        }
+    }
+    reader.read("automationDenied", things.automationDenied);
+    reader.read("fails", things.fails);
+}
+
+}  // namespace nimbrel::SimulatedThingsKeys

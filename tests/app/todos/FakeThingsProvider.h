@@ -1,0 +1,41 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/todos/ThingsProviding.h"
+#include "core/concurrency/Executor.h"
+
+namespace nimbrel::testing_support {
+
+// A to-do application whose answers the test queues: each read and completion answers through the
+// executor (the test's main executor), so it stays in flight until the test runs that executor. A read
+// with nothing queued answers the last list answered before.
+class FakeThingsProvider final : public ThingsProviding {
+public:
+    explicit FakeThingsProvider(Executor& executor) : executor_(executor) {}
+
+    bool installed = true;
+    std::deque<ThingsFetchResult> fetches;
+    // Completions that fail, by id; a successful one removes the to-do from the next list answered.
+    std::vector<std::string> refusedCompletions;
+    std::vector<std::string> completed;
+    int fetchCount = 0;
+    int openCount = 0;
+
+    bool isInstalled() const override { return installed; }
+    MediaCall<ThingsFetchResult> fetchToday() override;
+    MediaCall<bool> complete(std::string id) override;
+    void openToday() override { ++openCount; }
+    std::optional<std::string> applicationID() const override { return std::string(applicationName); }
+
+    static constexpr const char* applicationName = "org.example.Tasks";
+
+private:
+    Executor& executor_;
+    ThingsFetchResult last_ = ThingsFetchResult::list({});
+};
+
+}  // namespace nimbrel::testing_support

@@ -1,0 +1,125 @@
+// The scripted to-do provider over a script runner and the simulated system's to-do application: what it
+// reads, completes and refuses, and that nothing is sent to an application that does not run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/services/AppleScriptRunner.h"
+#include "app/todos/ThingsProvider.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/time/ManualTimeSource.h"
+#include "platform/simulated/SimulatedAppleScriptEngine.h"
+#include "platform/simulated/SimulatedWorkspaceClient.h"
+#include "tests/support/RecordingWorkspaceClient.h"
+
+namespace nimbrel {
+namespace {
+
+using Kind = ThingsFetchResult::Kind;
+constexpr const char* toDoApplication = "com.culturedcode.ThingsMac";
+
+Task fetchInto(ThingsProvider& provider, std::optional<ThingsFetchResult>* into) {
+    auto call = provider.fetchToday();
+    *into = co_await call;
+}
+
+Task completeInto(ThingsProvider& provider, std::string id, std::optional<bool>* into) {
+    auto call = provider.complete(std::move(id));
+    *into = co_await call;
+}
+
+class ThingsProviderTest : public ::testing::Test {
+protected:
+    ThingsProviderTest() {
+        system.update([](SimulatedSystemState& state) {
+            state.applications.installed = {toDoApplication};
+            state.applications.running = {toDoApplication};
+            state.things.toDos = {
+                {.title = "Pay rent", .id = "r-1", .dueInSeconds = -3600, .listName = "Home", .tags = "Errand, Home"},
+                {.title = "Done already", .id = "d-2", .completed = true},
+                {.title = "Call back", .id = "c.3"},
+            };
+        });
+    }
+
+    ThingsFetchResult fetch() {
+        std::optional<ThingsFetchResult> result;
+        spawn(fetchInto(provider, &result)).detach();
+        drain();
+        return result.value_or(ThingsFetchResult::of(Kind::failed));
+    }
+    std::optional<bool> complete(std::string id) {
+        std::optional<bool> result;
+        spawn(completeInto(provider, std::move(id), &result)).detach();
+        drain();
+        return result;
+    }
+    void drain() {
+        while (scripts->runUntilIdle() + main->runUntilIdle() > 0) {
+        }
+    }
+    bool completed(const std::string& id) const {
+        for (const SimulatedToDo& toDo : system.state().things.toDos) {
+            if (toDo.id == id) return toDo.completed;
+        }
+        return false;
+    }
+
+    SimulatedSystem system;
+    ManualTimeSource clock;
+    std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
+    std::shared_ptr<ManualExecutor> scripts = std::make_shared<ManualExecutor>();
+    std::shared_ptr<AppleScriptRunner> runner = std::make_shared<AppleScriptRunner>(
+        std::make_shared<SimulatedAppleScriptEngine>(system, clock, main), scripts, *main);
+    std::shared_ptr<testing_support::RecordingWorkspaceClient> desktop =
+        std::make_shared<testing_support::RecordingWorkspaceClient>();
+    SimulatedWorkspaceClient workspace{system, desktop};
+    ThingsProvider provider{runner, workspace};
+};
+
+TEST_F(ThingsProviderTest, readsTheOpenToDosOfTheTodayList) {
+    EXPECT_TRUE(provider.isInstalled());
+    EXPECT_EQ(
+        fetch(),
+        ThingsFetchResult::list({
+            TaskItem{.id = "r-1", .title = "Pay rent", .dueInSeconds = -3600, .listName = "Home", .tag = "Errand"},
+            TaskItem{.id = "c.3", .title = "Call back"},
+        }));
+}
+
+TEST_F(ThingsProviderTest, completesAToDoAndRefusesAnUnsafeID) {
+    EXPECT_EQ(complete("c.3"), true);
+    EXPECT_TRUE(completed("c.3"));
+    EXPECT_EQ(complete("unknown"), false);
+    EXPECT_EQ(complete("r-1\" to completed\ntell application \"Finder"), false);
+    EXPECT_EQ(complete(""), false);
+    EXPECT_FALSE(completed("r-1"));
+}
+
+TEST_F(ThingsProviderTest, sendsNothingToAnApplicationThatDoesNotRun) {
+    system.update([](SimulatedSystemState& state) { state.applications.running.clear(); });
+    // The engine would answer a script with error -600 (a failure): notRunning means none was sent.
+    EXPECT_EQ(fetch().kind, Kind::notRunning);
+    EXPECT_EQ(complete("c.3"), false);
+    EXPECT_FALSE(completed("c.3"));
+    provider.openToday();
+    EXPECT_TRUE(system.state().applications.isRunning(toDoApplication));
+}
+
+TEST_F(ThingsProviderTest, refusedAndFailingScriptsAreTheirOutcomes) {
+    system.update([](SimulatedSystemState& state) { state.things.automationDenied = true; });
+    EXPECT_EQ(fetch().kind, Kind::automationDenied);
+    EXPECT_EQ(complete("c.3"), false);
+    system.update([](SimulatedSystemState& state) {
+        state.things.automationDenied = false;
+        state.things.fails = true;
+    });
+    EXPECT_EQ(fetch().kind, Kind::failed);
+    EXPECT_FALSE(completed("c.3"));
+}
+
+}  // namespace
+}  // namespace nimbrel

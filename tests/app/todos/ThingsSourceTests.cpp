@@ -1,0 +1,232 @@
+// The to-do source on a manual clock and a hand-run main executor, over a to-do application whose
+// answers the test queues: the hub's states, the peeks, failures, completions and late answers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/todos/ThingsSource.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/time/ManualTimeSource.h"
+#include "tests/app/sources/CollectedStream.h"
+#include "tests/app/todos/FakeThingsProvider.h"
+#include "tests/support/CaseName.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::FakeThingsProvider;
+using testing_support::PrintTo;
+using State = ThingsHub::SourceState;
+using Kind = ThingsFetchResult::Kind;
+
+TaskItem toDo(std::string id, std::optional<double> due = std::nullopt) {
+    return TaskItem{.id = id, .title = "To-do " + id, .dueInSeconds = due};
+}
+
+ThingsFetchResult listOf(std::vector<TaskItem> tasks) {
+    return ThingsFetchResult::list(std::move(tasks));
+}
+
+class ThingsSourceTest : public ::testing::Test {
+protected:
+    ~ThingsSourceTest() override {
+        source->stop();
+        main.runUntilIdle();
+    }
+
+    void start() {
+        received = testing_support::listen(*source);
+        source->start();
+        main.runUntilIdle();
+    }
+    void answer(ThingsFetchResult result) {
+        provider->fetches.push_back(std::move(result));
+        source->refresh(false);
+        main.runUntilIdle();
+    }
+    // The peeks announced since the last call.
+    std::vector<TaskContent> peeks() {
+        std::vector<TaskContent> contents;
+        for (const HUDEvent& event : std::exchange(received->events, {})) {
+            contents.push_back(std::get<TaskContent>(event.content()));
+        }
+        return contents;
+    }
+
+    ManualExecutor main;
+    ManualTimeSource clock;
+    std::shared_ptr<FakeThingsProvider> provider = std::make_shared<FakeThingsProvider>(main);
+    std::shared_ptr<ThingsSource> source = ThingsSource::create(clock, main, provider);
+    const ThingsHub& hub = source->hub();
+    std::shared_ptr<testing_support::Stream> received;
+};
+
+TEST_F(ThingsSourceTest, aMissingApplicationIsUnavailableAndUnsupported) {
+    provider->installed = false;
+    provider->fetches.push_back(ThingsFetchResult::of(Kind::notRunning));
+    received = testing_support::listen(*source);
+    source->start();
+    EXPECT_EQ(hub.sourceState().value(), State::appUnavailable);
+    EXPECT_TRUE(hub.isEnabled().value());
+    main.runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::appUnavailable);
+    EXPECT_FALSE(hub.available().value());
+    EXPECT_EQ(source->capabilities(),
+              (SourceCapabilities{SourceID::tasks(), CapabilityState::unsupported, "Things 3 not installed"}));
+    // A refresh that shows progress leaves the state alone without the application.
+    provider->fetches.push_back(ThingsFetchResult::of(Kind::notRunning));
+    source->refresh(true);
+    EXPECT_EQ(hub.sourceState().value(), State::appUnavailable);
+}
+
+TEST_F(ThingsSourceTest, eachOutcomeOfAReadSetsTheHub) {
+    start();
+    answer(ThingsFetchResult::of(Kind::notRunning));
+    EXPECT_EQ(hub.sourceState().value(), State::notRunning);
+    EXPECT_TRUE(peeks().empty());
+
+    answer(ThingsFetchResult::of(Kind::automationDenied));
+    EXPECT_EQ(hub.sourceState().value(), State::needsPermission);
+    EXPECT_EQ(source->capabilities().state, CapabilityState::needsPermission);
+    EXPECT_EQ(source->capabilities().detail, "automation denied");
+
+    answer(listOf({toDo("a")}));
+    EXPECT_EQ(hub.sourceState().value(), State::active);
+    EXPECT_TRUE(hub.authorized().value());
+    EXPECT_EQ(source->capabilities().state, CapabilityState::active);
+
+    // One failure while a list shows keeps it; the second in a row clears it.
+    answer(ThingsFetchResult::of(Kind::failed));
+    EXPECT_EQ(hub.sourceState().value(), State::active);
+    EXPECT_EQ(hub.tasks().value().size(), 1U);
+    answer(ThingsFetchResult::of(Kind::failed));
+    EXPECT_EQ(hub.sourceState().value(), State::failed);
+    EXPECT_TRUE(hub.tasks().value().empty());
+    EXPECT_FALSE(hub.authorized().value());
+
+    // A success resets the count, so the next single failure is absorbed again.
+    answer(listOf({toDo("a")}));
+    answer(ThingsFetchResult::of(Kind::failed));
+    EXPECT_EQ(hub.sourceState().value(), State::active);
+
+    // A failure with an empty list fails at once.
+    answer(listOf({}));
+    answer(ThingsFetchResult::of(Kind::failed));
+    EXPECT_EQ(hub.sourceState().value(), State::failed);
+}
+
+TEST_F(ThingsSourceTest, peeksWhenTheListOrItsOverdueCountGrows) {
+    provider->fetches.push_back(listOf({}));
+    start();
+    EXPECT_TRUE(peeks().empty()) << "an empty first list";
+
+    answer(listOf({toDo("a"), toDo("b", 30), toDo("c", 10)}));
+    const std::vector<TaskContent> first = peeks();
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0].todayCount, 3);
+    EXPECT_EQ(first[0].overdueCount, 0);
+    EXPECT_EQ(first[0].highlight->id, "c");
+
+    answer(listOf({toDo("a"), toDo("b", 30), toDo("c", 10)}));
+    answer(listOf({toDo("a"), toDo("b", 30)}));
+    EXPECT_TRUE(peeks().empty()) << "the same list, then a shorter one";
+    answer(listOf({toDo("a"), toDo("b", 30), toDo("d")}));
+    EXPECT_EQ(peeks().size(), 1U) << "back to three";
+
+    answer(listOf({toDo("a"), toDo("b", -1), toDo("d")}));
+    const auto events = std::exchange(received->events, {});
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(events[0].priority(), HUDPriority::high);
+    EXPECT_EQ(events[0].semanticKey(), "tasks.today");
+    EXPECT_EQ(events[0].peekDuration(), ThingsSource::peekDuration);
+    EXPECT_EQ(events[0].staleAfter(), ThingsSource::staleAfter);
+    EXPECT_EQ(events[0].actions().at(0).kind, HUDActionKind::openTasks());
+}
+
+TEST_F(ThingsSourceTest, pollsEvery240SecondsAndWhenTheApplicationLeavesTheFront) {
+    start();
+    EXPECT_EQ(provider->fetchCount, 1);
+    clock.advance(ThingsSource::pollPeriod - Duration::seconds(1));
+    main.runUntilIdle();
+    EXPECT_EQ(provider->fetchCount, 1);
+    clock.advance(Duration::seconds(1));
+    main.runUntilIdle();
+    EXPECT_EQ(provider->fetchCount, 2);
+
+    source->noteFrontmostApplication("org.example.Editor");
+    source->noteFrontmostApplication(FakeThingsProvider::applicationName);
+    EXPECT_EQ(provider->fetchCount, 2) << "another application, then the to-do application, came to the front";
+    source->noteFrontmostApplication("org.example.Editor");
+    main.runUntilIdle();
+    EXPECT_EQ(provider->fetchCount, 3);
+
+    source->stop();
+    clock.advance(ThingsSource::pollPeriod * 2);
+    main.runUntilIdle();
+    EXPECT_EQ(provider->fetchCount, 3) << "stopped";
+    EXPECT_EQ(clock.pendingSleeperCount(), 0U);
+}
+
+TEST_F(ThingsSourceTest, anAnswerAfterStopOrRestartIsDropped) {
+    provider->fetches.push_back(listOf({toDo("a")}));
+    received = testing_support::listen(*source);
+    source->start();
+    source->stop();
+    main.runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::disabled);
+    EXPECT_TRUE(hub.tasks().value().empty());
+    EXPECT_TRUE(received->finished);
+
+    provider->fetches = {listOf({toDo("old")}), listOf({toDo("new")})};
+    start();
+    source->refresh(false);
+    source->stop();
+    received = testing_support::listen(*source);
+    source->start();
+    main.runUntilIdle();
+    ASSERT_EQ(hub.tasks().value().size(), 1U);
+    EXPECT_EQ(hub.tasks().value()[0].id, "new") << "only the answer to the latest start counts";
+}
+
+TEST_F(ThingsSourceTest, completingAToDoReadsTheListAgainAndRecordsTheOutcome) {
+    provider->fetches.push_back(listOf({toDo("a"), toDo("b")}));
+    start();
+    provider->refusedCompletions = {"b"};
+
+    source->completeTask("a");
+    source->completeTask("a");
+    EXPECT_EQ(hub.completing(), (std::set<std::string>{"a"}));
+    main.runUntilIdle();
+    EXPECT_EQ(provider->completed, (std::vector<std::string>{"a"})) << "the second request was ignored";
+    EXPECT_TRUE(hub.completing().empty());
+    EXPECT_EQ(hub.failedCompletionID().value(), std::nullopt);
+    EXPECT_EQ(hub.tasks().value(), (std::vector<TaskItem>{toDo("b")}));
+
+    source->completeTask("b");
+    main.runUntilIdle();
+    EXPECT_EQ(hub.failedCompletionID().value(), "b");
+
+    source->stop();
+    source->completeTask("b");
+    EXPECT_TRUE(hub.completing().empty());
+    main.runUntilIdle();
+    EXPECT_EQ(provider->completed.size(), 1U);
+}
+
+TEST_F(ThingsSourceTest, aSecondStreamTakesTheEventsAndTheFirstEnds) {
+    const auto first = testing_support::listen(*source);
+    received = testing_support::listen(*source);
+    provider->fetches.push_back(listOf({toDo("a")}));
+    source->start();
+    main.runUntilIdle();
+    EXPECT_TRUE(first->finished);
+    EXPECT_TRUE(first->events.empty());
+    EXPECT_EQ(peeks().size(), 1U);
+}
+
+}  // namespace
+}  // namespace nimbrel

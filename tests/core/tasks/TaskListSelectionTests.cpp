@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/tasks/TaskListSelection.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr std::int64_t nowSeconds = 1'800'000'000;
+const WallInstant now = WallInstant::fromEpoch(Duration::seconds(nowSeconds));
+// Today ends in two hours.
+const WallInstant nextMidnight = now + Duration::seconds(7200);
+
+TaskListEntry entry(std::string uid, std::optional<std::int64_t> dueFromNow, bool done = false) {
+    return TaskListEntry{.uid = uid,
+                         .summary = "Task " + uid,
+                         .dueEpochSeconds = dueFromNow ? std::optional(nowSeconds + *dueFromNow) : std::nullopt,
+                         .isDone = done};
+}
+
+std::vector<std::string> uids(const std::vector<TaskItem>& tasks) {
+    std::vector<std::string> result;
+    for (const TaskItem& task : tasks) {
+        result.push_back(task.id);
+    }
+    return result;
+}
+
+TEST(TaskListSelectionTests, keepsOpenTasksDueTodayOrOverdueEarliestFirst) {
+    const std::vector<TaskListEntry> entries{
+        entry("later-today", 3600),   entry("undated", std::nullopt), entry("tomorrow", 7200),
+        entry("overdue", -86'400),    entry("done", -60, true),       entry("just-before-midnight", 7199),
+        entry("same-as-later", 3600),
+    };
+    const std::vector<TaskItem> tasks = TaskListSelection::today(entries, now, nextMidnight);
+    EXPECT_EQ(uids(tasks),
+              (std::vector<std::string>{"overdue", "later-today", "same-as-later", "just-before-midnight"}));
+    EXPECT_EQ(tasks[0].dueInSeconds, -86'400.0);
+    EXPECT_TRUE(tasks[0].isOverdue());
+}
+
+TEST(TaskListSelectionTests, takesTheTextsAsTheIslandShowsThem) {
+    TaskListEntry task = entry("  u1 ", 0);
+    task.summary = "  Pay rent\n";
+    task.listName = " ";
+    task.categories = " , Errand ,Home";
+    TaskListEntry blank = entry("u2", 0);
+    blank.summary = " \t";
+    const std::vector<TaskItem> tasks = TaskListSelection::today({task, blank}, now, nextMidnight);
+    ASSERT_EQ(tasks.size(), 1U);
+    EXPECT_EQ(tasks[0], (TaskItem{.id = "u1", .title = "Pay rent", .dueInSeconds = 0.0, .tag = "Errand"}));
+}
+
+}  // namespace
+}  // namespace nimbrel
