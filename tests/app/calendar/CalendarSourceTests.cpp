@@ -55,6 +55,11 @@ protected:
         });
         setWallClock(localDate(*berlin, 2024, 6, 12, 9));
     }
+    // Stopping closes the stream, so the collector finishes and lets its frame go.
+    ~CalendarSourceTest() override {
+        source->stop();
+        executor->runUntilIdle();
+    }
 
     void setWallClock(Date date) {
         wallClock.set(*WallInstant::fromSecondsSinceReferenceDate(date.secondsSinceReferenceDate));
