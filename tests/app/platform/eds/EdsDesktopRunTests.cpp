@@ -53,8 +53,8 @@ TEST(EdsDesktopRunTest, AnnouncesTheMeetingFromTheStoreAtItsLeadTime) {
     const std::string work = store->addCalendar("Work", "#3366cc");
     const std::time_t start = std::time(nullptr) + leadSeconds + beyondLeadSeconds;
     store->addEvent(work, "BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:" + utcStamp(start) +
-                              "\r\nSUMMARY:Standup\r\nDTSTART:" + utcStamp(start) + "\r\nDTEND:" +
-                              utcStamp(start + 900) + "\r\nEND:VEVENT\r\n");
+                              "\r\nSUMMARY:Standup\r\nDTSTART:" + utcStamp(start) +
+                              "\r\nDTEND:" + utcStamp(start + 900) + "\r\nEND:VEVENT\r\n");
 
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
