@@ -4,7 +4,9 @@
 # runs:
 #   desktop    on a private X server, every source switched on, on real backends: private system and
 #              session buses with test-side UPower, power profiles, login manager, network manager and
-#              notification server (the build's idle_services), and a pulseaudio on a null sink;
+#              notification server (the build's idle_services), the installed calendar store started by
+#              the session bus over scratch folders (its own calendars and task list), and a pulseaudio
+#              on a null sink;
 #   simulated  headless on the simulated system, on a scenario of one step (the demo stopped).
 # Usage: scripts/measure-idle.sh [build folder]   (the build must have nimbrel and idle_services)
 set -euo pipefail
@@ -34,12 +36,12 @@ switches() {
 measure() {
   local label=$1 pid=$2
   sleep "$settle"
-  switches "$pid" > "$scratch/before"
+  switches "$pid" | sort > "$scratch/before"
   sleep "$window"
-  switches "$pid" > "$scratch/after"
+  switches "$pid" | sort > "$scratch/after"
   echo "== $label: voluntary context switches over ${window} s (per second)"
   join "$scratch/before" "$scratch/after" |
-    awk -v w="$window" '{d = $3 - $2; if (d > 0 || $1 == "process") printf "  %-28s %6d  %6.2f/s\n", $1, d, d / w}'
+    awk -v w="$window" '{d = $3 - $2; printf "  %-28s %6d  %6.2f/s\n", $1, d, d / w}'
 }
 
 # Folders of the run's own, so that nothing of the person's is read or written.
@@ -47,12 +49,17 @@ environment_for() {
   local name=$1
   mkdir -p "$scratch/$name/data/Nimbrel" "$scratch/$name/config" "$scratch/$name/runtime"
   chmod 700 "$scratch/$name/runtime"
-  echo "XDG_DATA_HOME=$scratch/$name/data XDG_CONFIG_HOME=$scratch/$name/config XDG_RUNTIME_DIR=$scratch/$name/runtime"
+  echo "XDG_DATA_HOME=$scratch/$name/data XDG_CONFIG_HOME=$scratch/$name/config XDG_CACHE_HOME=$scratch/$name/cache XDG_RUNTIME_DIR=$scratch/$name/runtime"
 }
 
-# Starts a message bus in the background (not in a subshell, so that its process is ours to end).
+# Starts a message bus in the background (not in a subshell, so that its process is ours to end). The
+# services it starts (the calendar store on the session bus) inherit its folders: scratch ones, so that
+# the person's calendars are never read or written.
 start_bus() {
-  dbus-daemon --session --nofork --print-address=1 > "$scratch/$1.address" 2>/dev/null &
+  mkdir -p "$scratch/$1.home"
+  HOME="$scratch/$1.home" XDG_DATA_HOME="$scratch/$1.home/data" XDG_CONFIG_HOME="$scratch/$1.home/config" \
+    XDG_CACHE_HOME="$scratch/$1.home/cache" GSETTINGS_BACKEND=memory \
+    dbus-daemon --session --nofork --print-address=1 > "$scratch/$1.address" 2>/dev/null &
   pids+=($!)
   until [ -s "$scratch/$1.address" ]; do sleep 0.1; done
 }
@@ -91,6 +98,9 @@ env $desktop_env DISPLAY="$display" QT_QPA_PLATFORM=xcb DBUS_SYSTEM_BUS_ADDRESS=
 desktop=$!
 pids+=($desktop)
 measure "desktop, real backends" "$desktop"
+# The calendar store's services that the run brought up on the session bus.
+echo "  calendar store on the session bus:" $(dbus-send --bus="$session_bus" --print-reply --dest=org.freedesktop.DBus \
+  / org.freedesktop.DBus.ListNames | grep -o 'org\.gnome\.evolution\.dataserver\.[A-Za-z0-9]*' | sort -u)
 kill "$desktop"
 
 # --- headless on the simulated system, the demo stopped

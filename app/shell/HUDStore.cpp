@@ -99,6 +99,7 @@ void HUDStore::handlePresent(const HUDEvent& event) {
         deferRouterPresentation(event.id());
         return;
     }
+    logHUDPresented(rawValue(event.kind()), event.semanticKey());
     activeEvent_.set(event);
     lastEvent_.set(event);
     presentEventObservers_.notify(event);

@@ -3,10 +3,14 @@
 #include <memory>
 #include <utility>
 
+#include <pthread.h>
+
 namespace nimbrel {
 
 GLibWorkerThread::GLibWorkerThread()
     : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE)), thread_([this] {
+          // Named for the process's thread list (what an idle program's wake-ups are counted by).
+          pthread_setname_np(pthread_self(), "calendar-store");
           g_main_context_push_thread_default(context_);
           g_main_loop_run(loop_);
           g_main_context_pop_thread_default(context_);

@@ -7,6 +7,10 @@ namespace nimbrel::testing_support {
 
 namespace {
 
+// A calendar kept on this computer opens at once; a wait for its backend to report itself connected
+// would only run out, as nothing on the private bus tells the store that it is online.
+constexpr guint32 noConnectedWait = static_cast<guint32>(-1);
+
 // Throws with the store's message when `error` is set.
 void edsTestCheck(GError* error, const char* what) {
     if (error == nullptr) return;
@@ -61,8 +65,8 @@ ECalClient* EdsTestStore::client(const std::string& calendarID) {
         GObjectPointer<ESource> source{e_source_registry_ref_source(registry_.get(), calendarID.c_str())};
         if (!source) throw std::runtime_error("no calendar " + calendarID);
         GError* error = nullptr;
-        client.reset(E_CAL_CLIENT(
-            e_cal_client_connect_sync(source.get(), E_CAL_CLIENT_SOURCE_TYPE_EVENTS, 60, nullptr, &error)));
+        client.reset(E_CAL_CLIENT(e_cal_client_connect_sync(source.get(), E_CAL_CLIENT_SOURCE_TYPE_EVENTS,
+                                                            noConnectedWait, nullptr, &error)));
         edsTestCheck(error, "connecting to the calendar");
     }
     return client.get();
