@@ -7,7 +7,9 @@ extern "C" const char* __asan_default_options() {
 }
 
 // The store's source registry builds its D-Bus object manager on a thread of the library's own, which
-// keeps a few dozen small blocks for the rest of the process whatever the registry's owner releases.
+// keeps a few dozen small blocks for the rest of the process whatever the registry's owner releases;
+// the bus proxies GIO makes on that thread for it (its frames carry no names) keep a few more.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:e_dbus_object_manager_client_new_for_bus_sync\n";
+    return "leak:e_dbus_object_manager_client_new_for_bus_sync\n"
+           "leak:g_initable_new\n";
 }
