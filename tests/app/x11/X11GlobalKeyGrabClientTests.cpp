@@ -63,7 +63,6 @@ TEST_F(X11GlobalKeyGrabTest, APressOfTheGrabbedCombinationReachesTheListenerWhat
     desktop.pressKeys({key(altSymbol), key(' ')});
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return presses >= 3; }));
     desktop.waitForQt();
-    testing_support::processEventsUntil([] { return true; });
     EXPECT_EQ(presses, 3);
 }
 
