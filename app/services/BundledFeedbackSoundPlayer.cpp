@@ -49,8 +49,11 @@ void BundledFeedbackSoundPlayer::play(FeedbackSoundCue cue) {
 
 void BundledFeedbackSoundPlayer::stop() {
     affinity_.check();
-    cues_.stop();
-    currentSound_.reset();
+    // The cue client is shared with the alert cues: only a sound of ours is stopped.
+    if (currentSound_) {
+        cues_.stop();
+        currentSound_.reset();
+    }
 }
 
 }  // namespace nimbrel

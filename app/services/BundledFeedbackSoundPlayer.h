@@ -26,7 +26,7 @@ public:
     // Stops the current sound and plays the cue's; when neither it nor its fallback can be had nothing
     // plays and the current sound keeps its (stopped) name.
     void play(FeedbackSoundCue cue) override;
-    // Stops the current sound and forgets it.
+    // Stops the current sound, if any, and forgets it.
     void stop() override;
 
     // The sound that plays or played last.

@@ -13,7 +13,8 @@ namespace nimbrel {
 class HapticsService {
 public:
     // Absent feedbacks count their ticks.
-    explicit HapticsService(std::function<void()> performFeedback = {}, std::function<void()> performHoverFeedback = {});
+    explicit HapticsService(std::function<void()> performFeedback = {},
+                            std::function<void()> performHoverFeedback = {});
     HapticsService(const HapticsService&) = delete;
     HapticsService& operator=(const HapticsService&) = delete;
 

@@ -107,8 +107,9 @@ void StatusItemController::buildMenu() {
                                        root.showHUD(HUDPage::now);
                                    }
                                }));
-    toggleItem_ = menu.addAction(label("Turn Island Off"),
-                                 withEnvironment(environment, [](AppEnvironment& root) { root.toggleHUDVisibility(); }));
+    toggleItem_ = menu.addAction(label("Turn Island Off"), withEnvironment(environment, [](AppEnvironment& root) {
+                                     root.toggleHUDVisibility();
+                                 }));
 
     QMenu* pauseMenu = menu.addMenu(label("Pause island notifications"));
     notificationPauseItem_ = pauseMenu->menuAction();

@@ -11,8 +11,8 @@ namespace {
 // The key names of HotKeyFormatting that are no single character, as Qt calls those keys.
 const std::map<std::string, std::string, std::less<>>& menuKeyNames() {
     static const std::map<std::string, std::string, std::less<>> names{
-        {"Space", "Space"}, {"↩", "Return"}, {"⇥", "Tab"},    {"⎋", "Esc"},
-        {"↑", "Up"},        {"↓", "Down"},   {"←", "Left"},   {"→", "Right"},
+        {"Space", "Space"}, {"↩", "Return"}, {"⇥", "Tab"},  {"⎋", "Esc"},
+        {"↑", "Up"},        {"↓", "Down"},   {"←", "Left"}, {"→", "Right"},
     };
     return names;
 }

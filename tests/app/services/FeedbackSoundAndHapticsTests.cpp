@@ -24,7 +24,7 @@ TEST_F(FeedbackSoundTest, LockAndUnlockFollowTheSettingWhileTheWelcomeAlwaysPlay
     sounds.play(FeedbackSoundCue::lock);
     EXPECT_TRUE(cues.calls.empty());
     sounds.playWelcome();
-    EXPECT_EQ(cues.calls, (std::vector<std::string>{"stop", "play welcome 0.3"}));
+    EXPECT_EQ(cues.calls, (std::vector<std::string>{"play welcome 0.3"}));
 
     sounds.setEnabled(true);
     cues.calls.clear();

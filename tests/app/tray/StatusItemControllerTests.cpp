@@ -23,8 +23,8 @@ QStringList statusMenuTitles(const QMenu& menu) {
         if (action->isSeparator()) {
             titles << QStringLiteral("-");
         } else if (action->menu() != nullptr) {
-            titles << action->text() + QStringLiteral(" [") + statusMenuTitles(*action->menu()).join(QStringLiteral(", ")) +
-                          QStringLiteral("]");
+            titles << action->text() + QStringLiteral(" [") +
+                          statusMenuTitles(*action->menu()).join(QStringLiteral(", ")) + QStringLiteral("]");
         } else {
             titles << action->text();
         }
@@ -78,8 +78,9 @@ TEST_F(StatusItemControllerTest, TheMenuReadsTheProgramEachTimeItOpens) {
     EXPECT_EQ(statusMenuItem(menu(), "Show Island")->shortcut().toString(), "Alt+Space");
 
     choose("For 15 minutes");
-    EXPECT_EQ(openedMenu()[2], "Notifications paused · 15 min [For 15 minutes, For 30 minutes, For 60 minutes, -, "
-                               "Resume notifications]");
+    EXPECT_EQ(openedMenu()[2],
+              "Notifications paused · 15 min [For 15 minutes, For 30 minutes, For 60 minutes, -, "
+              "Resume notifications]");
     choose("Resume notifications");
     EXPECT_FALSE(harness.provided<NotificationPauseModel>().isPaused());
 
