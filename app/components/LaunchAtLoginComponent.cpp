@@ -7,6 +7,7 @@
 #include "app/components/ProvidedComponent.h"
 #include "app/login/LaunchAtLoginService.h"
 #include "app/shell/AppLogger.h"
+#include "platform/login/DesktopEntryExec.h"
 #include "platform/login/LoginItemClientChooser.h"
 
 namespace nimbrel {
@@ -37,12 +38,14 @@ private:
 ComponentFactory launchAtLoginComponent() {
     return providing<LaunchAtLoginService, LaunchAtLoginComponent>([](AppEnvironment& root) {
         const ProgramLocation& location = root.platform().programLocation;
-        // An installed program lies in "<prefix>/bin"; a run from elsewhere cannot start at login.
-        std::optional<std::filesystem::path> executable;
-        if (location.isBundle) {
-            executable = location.path / "bin" / "nimbrel";
+        // An installed program starts from "<prefix>/bin"; a run from elsewhere (the build tree) starts
+        // the executable that runs now. A path no desktop entry can carry leaves the item unsupported.
+        std::filesystem::path executable = location.isBundle ? location.path / "bin" / "nimbrel" : location.path;
+        std::optional<std::filesystem::path> startable;
+        if (desktopEntryExecValue(executable)) {
+            startable = std::move(executable);
         }
-        return std::make_shared<LaunchAtLoginService>(root.clients().obtain<LoginItemClient>(), std::move(executable));
+        return std::make_shared<LaunchAtLoginService>(root.clients().obtain<LoginItemClient>(), std::move(startable));
     });
 }
 

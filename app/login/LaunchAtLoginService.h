@@ -19,8 +19,8 @@ class LaunchAtLoginService {
 public:
     using State = LoginItemState;
 
-    // `executable` is what starts at login: absent for a program that is no installed bundle (a run from
-    // the build tree), whose login item is unsupported.
+    // `executable` is what starts at login: absent where no desktop entry can name the program, whose
+    // login item is then unsupported.
     LaunchAtLoginService(std::shared_ptr<LoginItemClient> client, std::optional<std::filesystem::path> executable);
 
     // What the desktop says now; read anew at every call. This desktop never asks the user to approve a

@@ -68,7 +68,7 @@ TEST_F(LaunchAtLoginServiceTest, AnEntryAlreadyThereNeedsNoCallButCountsAsReconc
     EXPECT_EQ(service.lastReconciledDesired(), true);
 }
 
-TEST(LaunchAtLoginServiceOfABareExecutable, IsUnsupportedAndRecordsTheWishWithoutTheDesktop) {
+TEST(LaunchAtLoginServiceOfAnUnnameableExecutable, IsUnsupportedAndRecordsTheWishWithoutTheDesktop) {
     auto client = std::make_shared<CountingLoginItemClient>();
     LaunchAtLoginService service(client, std::nullopt);
     EXPECT_EQ(service.state(), LoginItemState::unsupported);
