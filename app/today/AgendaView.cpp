@@ -1,7 +1,6 @@
 #include "app/today/AgendaView.h"
 
 #include <QEnterEvent>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,9 +63,7 @@ AgendaView::AgendaView(TodayPageEnvironment environment, QWidget* parent)
       lastState_(sourceState()) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover, true);
-    controlsOpacity_.setChangeHandler([this](double opacity) {
-        if (controlsFade_ != nullptr) controlsFade_->setOpacity(opacity);
-    });
+    controlsOpacity_.setChangeHandler([this](double opacity) { fadeControls(opacity); });
     refresh();
     followTasksSource();
     if (const CalendarHub* calendar = environment_.calendarHub) {
@@ -81,6 +78,8 @@ AgendaView::AgendaView(TodayPageEnvironment environment, QWidget* parent)
         observations_.push_back(preferences->calendar().addObserver([this](const auto&) { refresh(); }));
     }
     observations_.push_back(environment_.store.keyboardMode().addObserver([this](bool) { refreshControls(); }));
+    // The island's pointer monitor sees the pointer over the page where the panel hears no crossing.
+    observations_.push_back(environment_.store.pointerHovering().addObserver([this](bool) { refreshControls(); }));
     if (environment_.startTicks) ticks_ = environment_.startTicks([this] { refresh(); });
 }
 
@@ -185,7 +184,6 @@ void AgendaView::buildCalendar() {
     chips_.clear();
     tiles_.clear();
     controls_ = nullptr;
-    controlsFade_ = nullptr;
     quickAddButton_ = nullptr;
     openCalendarButton_ = nullptr;
     built_ = true;
@@ -232,15 +230,10 @@ QWidget* AgendaView::buildControls(QWidget* parent) {
     openCalendarButton_ = new IslandIconButton(environment_.appearance, environment_.frames,
                                                QStringLiteral("arrow.up.forward"), text("Open Calendar"), false,
                                                controls_);
-    auto* dim = new QGraphicsOpacityEffect(openCalendarButton_);
-    dim->setOpacity(openCalendarOpacity);
-    openCalendarButton_->setGraphicsEffect(dim);
     connect(openCalendarButton_, &QAbstractButton::clicked, this, [this] { environment_.dispatcher.openCalendar(); });
     row->addWidget(quickAddButton_);
     row->addWidget(openCalendarButton_);
-    controlsFade_ = new QGraphicsOpacityEffect(controls_);
-    controlsFade_->setOpacity(controlsOpacity_.value());
-    controls_->setGraphicsEffect(controlsFade_);
+    fadeControls(controlsOpacity_.value());
     return controls_;
 }
 
@@ -257,8 +250,8 @@ QWidget* AgendaView::buildMasonry(QWidget* parent) {
     grid->setColumnMinimumWidth(1, 10);
     for (std::size_t index = 0; index < grid_.cells.size(); ++index) {
         const int column = static_cast<int>(index % 2);
-        grid->addWidget(buildCell(grid_.cells[index], masonry), static_cast<int>(index / 2), column,
-                        Qt::AlignTop | (column == 0 ? Qt::AlignLeft : Qt::AlignRight));
+        // Every cell takes its column's whole width, at the top of its row.
+        grid->addWidget(buildCell(grid_.cells[index], masonry), static_cast<int>(index / 2), column, Qt::AlignTop);
     }
     return masonry;
 }
@@ -371,9 +364,15 @@ void AgendaView::followTasksSource() {
     layout_->addWidget(tasks_);
 }
 
+void AgendaView::fadeControls(double opacity) {
+    if (quickAddButton_ != nullptr) quickAddButton_->setOpacity(opacity);
+    // The open-calendar button is fainter than the other.
+    if (openCalendarButton_ != nullptr) openCalendarButton_->setOpacity(opacity * openCalendarOpacity);
+}
+
 bool AgendaView::controlsShown() const {
-    return TodayAgendaPresentation::controlsShown(hovering_, environment_.store.keyboardMode().value(),
-                                                  quickAdd_.formIsOpen());
+    return TodayAgendaPresentation::controlsShown(hovering_ || environment_.store.pointerHovering().value(),
+                                                  environment_.store.keyboardMode().value(), quickAdd_.formIsOpen());
 }
 
 void AgendaView::refreshControls() {

@@ -11,7 +11,6 @@
 #include "core/concurrency/Subscription.h"
 #include "core/time/Duration.h"
 
-class QGraphicsOpacityEffect;
 class QGridLayout;
 class QVBoxLayout;
 
@@ -96,6 +95,7 @@ private:
     QWidget* buildCell(const AgendaCell& cell, QWidget* parent);
     void followTasksSource();
     void refreshControls();
+    void fadeControls(double opacity);
     void performStatusAction(AgendaStatusAction action);
     void formClosed();
 
@@ -112,7 +112,6 @@ private:
     std::vector<AgendaEventChip*> chips_;
     std::vector<CalendarGlanceView*> tiles_;
     QWidget* controls_ = nullptr;
-    QGraphicsOpacityEffect* controlsFade_ = nullptr;
     IslandIconButton* quickAddButton_ = nullptr;
     IslandIconButton* openCalendarButton_ = nullptr;
     QWidget* divider_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -116,9 +115,7 @@ QWidget* TasksListView::buildHeader() {
     row->addStretch(1);
     openButton_ = new IslandIconButton(appearance, environment_.frames, QStringLiteral("arrow.up.forward"),
                                        NimbrelLocalization::text("Open Things"), false, header);
-    auto* fade = new QGraphicsOpacityEffect(openButton_);
-    fade->setOpacity(openButtonOpacity);
-    openButton_->setGraphicsEffect(fade);
+    openButton_->setOpacity(openButtonOpacity);
     connect(openButton_, &QAbstractButton::clicked, this,
             [this] { environment_.dispatcher.perform(TasksListPresentation::openTasksAction()); });
     row->addWidget(openButton_);
