@@ -48,11 +48,17 @@ bool IslandIconButton::hitButton(const QPoint& position) const {
     return shape.contains(QPointF(position));
 }
 
+void IslandIconButton::setOpacity(double opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    update();
+}
+
 void IslandIconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     // A button that cannot be pressed now is drawn faint.
-    painter.setOpacity(isEnabled() ? 1 : 0.35);
+    painter.setOpacity(opacity_ * (isEnabled() ? 1 : 0.35));
     const QRectF bounds(0, 0, diameter_, diameter_);
     const QPointF centre = bounds.center();
     painter.translate(centre);

@@ -25,6 +25,9 @@ public:
     // A larger button, or a symbol that follows the size scale: the side of the square and the symbol's
     // font size, in points.
     void setMetrics(double side, double symbolPointSize);
+    // The whole button drawn fainter (1: opaque), as where a view fades its controls in and out.
+    void setOpacity(double opacity);
+    double opacity() const { return opacity_; }
 
     QSize sizeHint() const override;
 
@@ -40,6 +43,7 @@ private:
     bool isProminent_;
     double diameter_ = standardDiameter;
     double symbolPointSize_ = standardSymbolPointSize;
+    double opacity_ = 1;
 };
 
 }  // namespace nimbrel

@@ -19,6 +19,7 @@ class HUDNavigationModel;
 class HUDPreferencesModel;
 class HUDStore;
 class MediaHub;
+class ThingsHub;
 class TimeSource;
 class TimerHub;
 class WallClock;
@@ -44,6 +45,8 @@ struct ExpandedHUDEnvironment {
     const MediaHub* mediaHub = nullptr;
     // Absent, the calendar shows nothing.
     const CalendarHub* calendarHub = nullptr;
+    // Absent, the to-dos show nothing.
+    const ThingsHub* thingsHub = nullptr;
     // Absent, the countdown timer reads as idle.
     const TimerHub* timerHub = nullptr;
 

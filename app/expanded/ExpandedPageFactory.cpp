@@ -3,8 +3,10 @@
 #include "app/expanded/MediaDuoView.h"
 #include "app/expanded/MediaView.h"
 #include "app/expanded/NowPageView.h"
+#include "app/expanded/PeriodicTickSource.h"
 #include "app/expanded/PlainPageView.h"
 #include "app/expanded/UtilityPageView.h"
+#include "app/today/AgendaView.h"
 
 namespace nimbrel::ExpandedPageFactory {
 
@@ -14,7 +16,7 @@ HUDPager::PageFactory pages(const ExpandedHUDEnvironment& environment, Observabl
         case HUDPage::now:
             return std::make_unique<NowPageView>(environment, frames);
         case HUDPage::today:
-            return std::make_unique<UtilityPageView>(environment.appearance, frames, agendaView());
+            return std::make_unique<UtilityPageView>(environment.appearance, frames, agendaView(environment));
         case HUDPage::system:
             return std::make_unique<UtilityPageView>(environment.appearance, frames, systemStatusView());
         case HUDPage::shelf:
@@ -34,8 +36,21 @@ QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaCont
     return new MediaView(environment.moduleViews(), content, ModuleVariant::full, MediaCardStyle::standard, parent);
 }
 
-QWidget* agendaView() {
-    return new PlainPageView(HUDPage::today, 0);
+QWidget* agendaView(const ExpandedHUDEnvironment& environment) {
+    TodayPageEnvironment today{
+        .store = environment.store,
+        .appearance = environment.appearance,
+        .dispatcher = environment.dispatcher,
+        .frames = environment.frames,
+        .wallClock = environment.wallClock,
+        .preferences = environment.preferences,
+        .calendarHub = environment.calendarHub,
+        .thingsHub = environment.thingsHub,
+        .startTicks = [&clock = environment.continuousClock,
+                       &main = environment.mainExecutor](std::function<void()> onTick) -> std::shared_ptr<void> {
+            return PeriodicTickSource::start(clock, main, AgendaView::refreshPeriod, std::move(onTick));
+        }};
+    return new AgendaView(std::move(today));
 }
 
 QWidget* systemStatusView() {

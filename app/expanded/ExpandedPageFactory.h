@@ -21,8 +21,9 @@ QWidget* nowOverviewView(QWidget* parent);
 // media card in its duo style beside the rest of today's calendar.
 QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaContent& content, NowPageLead lead,
                       QWidget* parent);
-// The Today page's agenda, quick-add and to-dos (the Now and Today pages' AgendaView).
-QWidget* agendaView();
+// The Today page: the day's agenda, the event quick-add form and the to-dos, read again every 30 s on
+// the continuous clock.
+QWidget* agendaView(const ExpandedHUDEnvironment& environment);
 // The System page's audio output, Wi-Fi, volume and quick timers (the system controls' SystemStatusView,
 // shown with the headphone artwork's playback marked active).
 QWidget* systemStatusView();

@@ -320,6 +320,7 @@ void HUDSurfaceView::openExpandedView() {
         .preferences = views.preferences,
         .mediaHub = views.mediaHub,
         .calendarHub = environment_.calendarHub,
+        .thingsHub = environment_.thingsHub,
         .timerHub = views.timerHub,
     };
     OverlayLayoutModel* const layout = &layout_;

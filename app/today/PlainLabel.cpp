@@ -1,0 +1,21 @@
+#include "app/today/PlainLabel.h"
+
+#include "app/design/DesignTokens.h"
+#include "app/design/QtColor.h"
+
+namespace nimbrel {
+
+QLabel* plainLabel(const QString& text, const QFont& font, RGBAColor color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, toQColor(color));
+    palette.setColor(QPalette::Text, toQColor(color));
+    palette.setColor(QPalette::PlaceholderText, toQColor(DesignTokens::textTertiary));
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,119 @@
+#include "app/today/StatusLabelView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include "app/design/QtColor.h"
+#include "app/design/SymbolImage.h"
+
+namespace nimbrel {
+
+namespace {
+
+// The small progress indicator: twelve spokes fading around the circle.
+void paintProgressIndicator(QPainter& painter, const QRectF& square, const QColor& color) {
+    constexpr int spokes = 12;
+    const QPointF centre = square.center();
+    const double outer = square.width() / 2;
+    const double inner = outer * 0.5;
+    QPen pen(color, std::max(1.0, outer * 0.22), Qt::SolidLine, Qt::RoundCap);
+    for (int index = 0; index < spokes; ++index) {
+        const double angle = 2 * std::numbers::pi * index / spokes;
+        QColor spoke = color;
+        spoke.setAlphaF(color.alphaF() * (0.25 + 0.75 * index / (spokes - 1)));
+        pen.setColor(spoke);
+        painter.setPen(pen);
+        const QPointF direction(std::sin(angle), -std::cos(angle));
+        painter.drawLine(centre + direction * inner, centre + direction * outer);
+    }
+}
+
+}  // namespace
+
+StatusLabelView::StatusLabelView(const QString& symbol, const QString& text, RGBAColor tint, bool isLoading,
+                                 Style style, QWidget* parent)
+    : QWidget(parent), symbol_(symbol), text_(text), tint_(tint), isLoading_(isLoading), style_(std::move(style)) {
+    setAccessibleName(text_);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+double StatusLabelView::textLeft() const {
+    return style_.glyphFrameWidth + style_.spacing;
+}
+
+QStringList StatusLabelView::linesFor(double textWidth) const {
+    QTextLayout layout(text_, style_.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, textWidth));
+        if (style_.maximumLines > 0 && lines.size() == style_.maximumLines - 1) {
+            // The last line allowed takes the rest, cut with an ellipsis.
+            const QString rest = text_.mid(line.textStart());
+            lines.append(QFontMetricsF(style_.font).elidedText(rest, Qt::ElideRight, textWidth));
+            break;
+        }
+        lines.append(text_.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QStringList StatusLabelView::shownLines() const {
+    return linesFor(width() - textLeft());
+}
+
+int StatusLabelView::heightForWidth(int width) const {
+    const QFontMetricsF metrics(style_.font);
+    const auto lineCount = static_cast<double>(std::max<qsizetype>(1, linesFor(width - textLeft()).size()));
+    const double textHeight = lineCount * metrics.lineSpacing() - metrics.leading();
+    return static_cast<int>(std::ceil(std::max(textHeight, SymbolImage::side(style_.glyphPointSize))));
+}
+
+QSize StatusLabelView::sizeHint() const {
+    const double width = textLeft() + QFontMetricsF(style_.font).horizontalAdvance(text_);
+    const int whole = static_cast<int>(std::ceil(width));
+    return {whole, heightForWidth(whole)};
+}
+
+QSize StatusLabelView::minimumSizeHint() const {
+    const int width = static_cast<int>(std::ceil(textLeft() + QFontMetricsF(style_.font).averageCharWidth() * 4));
+    return {width, heightForWidth(width)};
+}
+
+void StatusLabelView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const QFontMetricsF metrics(style_.font);
+    const QStringList lines = shownLines();
+    const double textHeight = static_cast<double>(std::max<qsizetype>(1, lines.size())) * metrics.lineSpacing();
+    const double top = (height() - textHeight) / 2;
+    const double side = SymbolImage::side(style_.glyphPointSize);
+    const QRectF glyph((style_.glyphFrameWidth - side) / 2, (height() - side) / 2, side, side);
+    if (isLoading_) {
+        paintProgressIndicator(painter, glyph.adjusted(side * 0.1, side * 0.1, -side * 0.1, -side * 0.1),
+                               toQColor(tint_));
+    } else {
+        SymbolImage::paint(painter, glyph, symbol_, toQColor(tint_));
+    }
+    painter.setFont(style_.font);
+    painter.setPen(toQColor(style_.textColor));
+    double y = top;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(textLeft(), y, width() - textLeft(), metrics.lineSpacing()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
+        y += metrics.lineSpacing();
+    }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,144 @@
+#include "app/today/TasksListPresentation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/design/DesignTokens.h"
+#include "app/design/LocalizedFormat.h"
+#include "app/design/NimbrelLocalization.h"
+#include "app/today/AgendaRowsPresentation.h"
+#include "core/calendar/CalendarDayArithmetic.h"
+
+namespace nimbrel::TasksListPresentation {
+
+namespace {
+
+using NimbrelLocalization::text;
+using State = ThingsHub::SourceState;
+
+// A deadline this little past still reads as due today.
+constexpr double overdueGrace = 60;
+
+Date plus(Date date, double seconds) {
+    return Date{date.secondsSinceReferenceDate + seconds};
+}
+
+// Whole calendar days from the day of `from` to the day of `to`, negative for an earlier day.
+int calendarDaysBetween(Date from, Date to, const icu::Calendar* calendar) {
+    using CalendarDayArithmetic::secondsPerDay;
+    const std::optional<Date> start = CalendarDayArithmetic::startOfDay(from, calendar);
+    const std::optional<Date> end = CalendarDayArithmetic::startOfDay(to, calendar);
+    const double fromStart = start ? start->secondsSinceReferenceDate
+                                   : std::floor(from.secondsSinceReferenceDate / secondsPerDay) * secondsPerDay;
+    const double toStart = end ? end->secondsSinceReferenceDate
+                               : std::floor(to.secondsSinceReferenceDate / secondsPerDay) * secondsPerDay;
+    // Two starts of day lie a whole number of days apart, give or take a changed clock's hour.
+    const double days = std::round((toStart - fromStart) / secondsPerDay);
+    return static_cast<int>(std::clamp(days, -1e6, 1e6));
+}
+
+TaskRowLook row(const TaskItem& task, const TasksListInputs& inputs, const icu::Calendar* calendar) {
+    TaskRowLook look{.id = task.id, .title = AgendaRowsPresentation::oneLine(task.title)};
+    if (task.dueInSeconds) {
+        look.deadline = deadlineLabel(*task.dueInSeconds, inputs.now, calendar);
+    } else if (task.tag) {
+        look.tag = AgendaRowsPresentation::oneLine(*task.tag);
+    }
+    look.isCompleting = inputs.completing.contains(task.id);
+    look.didFail = inputs.failedCompletionID == task.id;
+    if (look.isCompleting) {
+        look.iconSymbol = QStringLiteral("checkmark.circle.fill");
+        look.iconColor = DesignTokens::tintCharge;
+    } else if (look.didFail) {
+        look.iconSymbol = QStringLiteral("exclamationmark.circle.fill");
+        look.iconColor = DesignTokens::tintError;
+    } else {
+        look.iconSymbol = QStringLiteral("circle");
+        look.iconColor = DesignTokens::textSecondary;
+    }
+    if (look.didFail) look.accessibleValue = text("Completion failed. Try again.");
+    return look;
+}
+
+}  // namespace
+
+TasksListInputs gather(const ThingsHub& hub, Date now) {
+    return {.tasks = hub.tasks().value(),
+            .ordered = hub.ordered(),
+            .completing = hub.completing(),
+            .failedCompletionID = hub.failedCompletionID().value(),
+            .sourceState = hub.sourceState().value(),
+            .now = now};
+}
+
+TasksEmptyPresentation emptyPresentation(State state) {
+    const TasksRecoveryButton sources{text("Sources"), QStringLiteral("gearshape"),
+                                      TasksRecoveryAction::openSourcesSettings};
+    switch (state) {
+    case State::disabled:
+        return {QStringLiteral("checklist"), text("Off"), DesignTokens::textSecondary, false, sources};
+    case State::loading:
+        return {QStringLiteral("clock"), text("Collecting…"), DesignTokens::textSecondary, true, std::nullopt};
+    case State::appUnavailable:
+        return {QStringLiteral("xmark.app"), text("Not installed"), DesignTokens::textSecondary, false, sources};
+    case State::notRunning:
+        return {QStringLiteral("app.dashed"), text("Open Things to see today's tasks"), DesignTokens::textSecondary,
+                false,
+                TasksRecoveryButton{text("Open Things"), QStringLiteral("arrow.up.forward"),
+                                    TasksRecoveryAction::openTasks}};
+    case State::needsPermission:
+        return {QStringLiteral("hand.raised.fill"), text("Needs permission"), DesignTokens::tintWarning, false,
+                TasksRecoveryButton{text("Open System Settings"), QStringLiteral("gearshape"),
+                                    TasksRecoveryAction::openSystemSettings}};
+    case State::active:
+        return {QStringLiteral("checkmark.circle"), text("All done for today"), DesignTokens::tintCharge, false,
+                std::nullopt};
+    case State::failed:
+        return {QStringLiteral("exclamationmark.triangle.fill"), text("Failed to start"), DesignTokens::tintWarning,
+                false,
+                TasksRecoveryButton{text("Retry"), QStringLiteral("arrow.clockwise"), TasksRecoveryAction::retry}};
+    }
+    return {};
+}
+
+TaskDeadline deadlineLabel(double dueInSeconds, Date now, const icu::Calendar* calendar) {
+    if (dueInSeconds < -overdueGrace) return {text("Overdue"), true};
+    const double offset = std::isfinite(dueInSeconds) ? dueInSeconds : 0;
+    const int days = calendarDaysBetween(now, plus(now, offset), calendar);
+    if (days == 0) return {text("Today"), false};
+    if (days == 1) return {text("Tomorrow"), false};
+    // A deadline within the grace but on the day before counts no day back.
+    return {localizedFormat("%dd", std::max(0, days)), false};
+}
+
+TasksListContent content(const TasksListInputs& inputs, int maxRows, const icu::Calendar* calendar) {
+    TasksListContent content{.overdueCount = ThingsHub::overdueCount(inputs.tasks)};
+    if (inputs.tasks.empty()) {
+        content.empty = emptyPresentation(inputs.sourceState);
+        return content;
+    }
+    const std::size_t limit = static_cast<std::size_t>(std::max(0, maxRows));
+    for (std::size_t index = 0; index < inputs.ordered.size() && index < limit; ++index) {
+        content.rows.push_back(row(inputs.ordered[index], inputs, calendar));
+    }
+    content.overflow = std::max(0, static_cast<int>(inputs.tasks.size()) - std::max(0, maxRows));
+    return content;
+}
+
+QString overflowText(int count) {
+    return localizedFormat("+%d more", count);
+}
+
+QString overdueText(int count) {
+    return localizedFormat("%d overdue", count);
+}
+
+HUDActionDescriptor completeAction(const std::string& taskID) {
+    return {"tasks.complete." + taskID, HUDActionKind::completeTask(taskID), false};
+}
+
+HUDActionDescriptor openTasksAction() {
+    return {"tasks.open", HUDActionKind::openTasks(), false};
+}
+
+}  // namespace nimbrel::TasksListPresentation

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unicode/calendar.h>
+#include <QString>
+
+#include "app/todos/ThingsHub.h"
+#include "core/appearance/RGBAColor.h"
+#include "core/events/Date.h"
+#include "core/events/HUDActionDescriptor.h"
+#include "core/events/TaskItem.h"
+
+namespace nimbrel {
+
+// What a recovery button of the empty to-do list does.
+enum class TasksRecoveryAction { openSourcesSettings, openTasks, openSystemSettings, retry };
+
+struct TasksRecoveryButton {
+    QString title{};
+    QString symbol{};
+    TasksRecoveryAction action{};
+
+    bool operator==(const TasksRecoveryButton&) const = default;
+};
+
+// The one line an empty list shows: why it is empty, and what helps.
+struct TasksEmptyPresentation {
+    QString symbol{};
+    QString text{};
+    RGBAColor tint{};
+    // A small progress indicator stands in for the symbol.
+    bool isLoading = false;
+    std::optional<TasksRecoveryButton> recovery{};
+
+    bool operator==(const TasksEmptyPresentation&) const = default;
+};
+
+// A deadline chip's text, and whether it is drawn as overdue.
+struct TaskDeadline {
+    QString text{};
+    bool overdue = false;
+
+    bool operator==(const TaskDeadline&) const = default;
+};
+
+// One to-do row.
+struct TaskRowLook {
+    std::string id{};
+    // The to-do's title, outside text drawn as plain text.
+    QString title{};
+    // The chip when the to-do has a deadline; otherwise its tag, when it has one.
+    std::optional<TaskDeadline> deadline{};
+    std::optional<QString> tag{};
+    bool isCompleting = false;
+    bool didFail = false;
+    // The complete button's symbol and colour: completing wins over failed.
+    QString iconSymbol{};
+    RGBAColor iconColor{};
+    // "Completion failed. Try again." after a failed completion, else empty.
+    QString accessibleValue{};
+
+    bool operator==(const TaskRowLook&) const = default;
+};
+
+// The list under its header.
+struct TasksListContent {
+    int overdueCount = 0;
+    std::vector<TaskRowLook> rows{};
+    // The to-dos beyond the rows shown; 0 shows no "+N more" line.
+    int overflow = 0;
+    // Present only while the hub lists no to-do.
+    std::optional<TasksEmptyPresentation> empty{};
+
+    bool operator==(const TasksListContent&) const = default;
+};
+
+// What the list reads of the to-do hub.
+struct TasksListInputs {
+    std::vector<TaskItem> tasks{};
+    // The same to-dos in display order.
+    std::vector<TaskItem> ordered{};
+    std::set<std::string> completing{};
+    std::optional<std::string> failedCompletionID{};
+    ThingsHub::SourceState sourceState = ThingsHub::SourceState::disabled;
+    Date now{};
+};
+
+namespace TasksListPresentation {
+
+TasksListInputs gather(const ThingsHub& hub, Date now);
+
+TasksEmptyPresentation emptyPresentation(ThingsHub::SourceState state);
+
+// "Overdue" once the deadline is more than 60 s past; else "Today", "Tomorrow" or "%dd" with the calendar
+// days from today to the due day (`now` plus the offset) in `calendar`.
+TaskDeadline deadlineLabel(double dueInSeconds, Date now, const icu::Calendar* calendar);
+
+// The first `maxRows` to-dos of the display order, and how many more there are.
+TasksListContent content(const TasksListInputs& inputs, int maxRows, const icu::Calendar* calendar);
+
+// "+N more" (localized) and "%d overdue" (localized).
+QString overflowText(int count);
+QString overdueText(int count);
+
+// The action a row's complete button performs through the dispatcher.
+HUDActionDescriptor completeAction(const std::string& taskID);
+// The header's and the recovery button's "Open Things".
+HUDActionDescriptor openTasksAction();
+
+}  // namespace TasksListPresentation
+}  // namespace nimbrel

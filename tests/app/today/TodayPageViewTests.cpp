@@ -1,0 +1,220 @@
+// The Today page over the simulated calendar store and a hand-driven HUD store: the form's text entry,
+// what a save creates and the sentences of a store that refuses, the to-do list's complete button, and
+// the agenda at both ends of the size scale.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/design/IslandIconButton.h"
+#include "app/design/IslandPillButton.h"
+#include "app/today/AgendaEventChip.h"
+#include "app/today/AgendaStatusRow.h"
+#include "app/today/CalendarQuickAddView.h"
+#include "app/today/StatusLabelView.h"
+#include "app/today/TaskRow.h"
+#include "app/today/TasksListView.h"
+#include "tests/app/today/TodayPageFixture.h"
+#include "tests/support/CalendarTestDates.h"
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::localDate;
+
+CalendarStoreEvent meeting(std::string id, std::string title, Date start, double length = 1800) {
+    return {.eventIdentifier = std::move(id),
+            .title = std::move(title),
+            .startDate = start,
+            .endDate = Date{start.secondsSinceReferenceDate + length},
+            .calendarID = "work"};
+}
+
+class TodayPageTest : public testing_support::TodayPageFixture {
+protected:
+    CalendarQuickAddView& openForm() {
+        page().toggleQuickAdd();
+        settleAll();
+        EXPECT_NE(page().quickAddForm(), nullptr);
+        return *page().quickAddForm();
+    }
+    std::size_t storedEvents() const { return system.state().calendar.events.size(); }
+};
+
+TEST_F(TodayPageTest, TheFormTakesTheKeysAndGivesThemBackWhenCancelled) {
+    expandIsland();
+    CalendarQuickAddView& form = openForm();
+    EXPECT_TRUE(store->textEntryIsActive().value());
+    EXPECT_TRUE(store->keyboardMode().value());
+    EXPECT_TRUE(page().controlsShown());
+    EXPECT_EQ(page().quickAddButton()->accessibleName(), "Cancel new event");
+    // Proposed from 9:00: the quarter hour is now, for an hour.
+    EXPECT_EQ(form.inputs().startDate, localDate(*berlin, 2024, 6, 12, 9));
+    EXPECT_EQ(form.inputs().selectedCalendarID, "work");
+    EXPECT_FALSE(form.saveButton()->isEnabled());
+
+    // Escape while a field is edited closes the form and leaves the island open on its page.
+    store->escapePressed();
+    settleAll();
+    EXPECT_EQ(page().quickAddForm(), nullptr);
+    EXPECT_FALSE(store->textEntryIsActive().value());
+    EXPECT_TRUE(mode().isOpen());
+
+    openForm();
+    page().toggleQuickAdd();  // "Cancel new event"
+    settleAll();
+    EXPECT_EQ(page().quickAddForm(), nullptr);
+    EXPECT_FALSE(store->textEntryIsActive().value());
+    EXPECT_FALSE(page().quickAdd().formIsOpen());
+}
+
+TEST_F(TodayPageTest, SavingShowsTheSentenceOfEachRefusalAndKeepsTheInput) {
+    expandIsland();
+    CalendarQuickAddView& form = openForm();
+    form.titleField()->setText(QStringLiteral("Review"));
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString sentence;
+    };
+    const std::vector<Case> cases = {
+        {"store refuses", [&] { system.update([](SimulatedSystemState& state) { state.calendar.saveFails = true; }); },
+         "The event could not be saved."},
+        {"calendar switched off", [&] { calendarTarget->accepts = false; },
+         "The selected calendar is no longer available."},
+        {"title too long", [&] { form.titleField()->setText(QString(201, QLatin1Char('x'))); },
+         "The event title is too long."},
+        {"location too long", [&] { form.locationField()->setText(QString(501, QLatin1Char('y'))); },
+         "The location is too long."},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        form.save();
+        settleAll();
+        ASSERT_EQ(page().quickAddForm(), &form) << c.name;
+        EXPECT_EQ(form.errorLine()->text(), c.sentence) << c.name;
+        EXPECT_TRUE(form.errorLine()->isVisible()) << c.name;
+        EXPECT_EQ(storedEvents(), 0u) << c.name;
+        // Undo this case's cause for the next.
+        system.update([](SimulatedSystemState& state) { state.calendar.saveFails = false; });
+        calendarTarget->accepts = true;
+        form.titleField()->setText(QStringLiteral("Review"));
+        form.locationField()->clear();
+    }
+    // Moving the start clears the sentence; a blank title is refused before the store is asked.
+    form.startField()->setDateTime(form.startField()->dateTime().addSecs(3600));
+    EXPECT_FALSE(form.saveError());
+    form.titleField()->setText(QStringLiteral("   "));
+    form.save();
+    EXPECT_EQ(form.errorLine()->text(), "Enter an event title.");
+}
+
+TEST_F(TodayPageTest, SavingCreatesTheEventInTheStoreAndClosesTheForm) {
+    expandIsland();
+    CalendarQuickAddView& form = openForm();
+    form.titleField()->setText(QStringLiteral("  Review  "));
+    ASSERT_TRUE(form.saveButton()->isEnabled());
+    // Return presses the default button, which saves once its click has shown.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form.titleField(), &press);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] {
+        settleAll();
+        return storedEvents() == 1;
+    }));
+    settleAll();
+    ASSERT_EQ(storedEvents(), 1u);
+    const CalendarStoreEvent saved = system.state().calendar.events.front().event;
+    EXPECT_EQ(saved.title, "Review");
+    EXPECT_EQ(saved.calendarID, "work");
+    EXPECT_EQ(saved.startDate, localDate(*berlin, 2024, 6, 12, 9));
+    EXPECT_FALSE(saved.location);
+    EXPECT_EQ(page().quickAddForm(), nullptr);
+    EXPECT_FALSE(store->textEntryIsActive().value());
+    // The agenda lists it once the hub has it.
+    ASSERT_EQ(page().eventChips().size(), 1u);
+    EXPECT_EQ(page().eventChips().front()->look().title, "Review");
+}
+
+TEST_F(TodayPageTest, CompletingATodoFromTheListGoesThroughTheDispatcher) {
+    things.setEnabled(true);
+    things.setSourceState(ThingsHub::SourceState::active);
+    things.setTasks({{.id = "t1", .title = "Call", .dueInSeconds = -3600},
+                     {.id = "t2", .title = "Write"},
+                     {.id = "t3", .title = "Read"},
+                     {.id = "t4", .title = "Plan"}});
+    TasksListView* list = page().tasksList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rows().size(), 3u);
+    ASSERT_NE(list->overflowLine(), nullptr);
+    EXPECT_EQ(list->overflowLine()->text(), "+1 more");
+    TaskRow* first = list->rows().front();
+    EXPECT_EQ(first->look().deadline->text, "Overdue");
+    first->completeButton()->click();
+    EXPECT_EQ(tasksTarget->calls, (std::vector<std::string>{"complete t1"}));
+    things.markCompleting("t1");
+    settleAll();
+    // The same row changes its look in place.
+    EXPECT_EQ(list->rows().front(), first);
+    EXPECT_EQ(first->completeButton()->symbol(), "checkmark.circle.fill");
+    things.recordCompletionResult("t1", false);
+    settleAll();
+    EXPECT_EQ(first->completeButton()->symbol(), "exclamationmark.circle.fill");
+    EXPECT_EQ(first->accessibleDescription(), "Completion failed. Try again.");
+
+    // With the form open two rows fit; without the to-do source the block goes.
+    expandIsland();
+    openForm();
+    EXPECT_EQ(page().tasksList()->rows().size(), 2u);
+    things.setEnabled(false);
+    settleAll();
+    EXPECT_EQ(page().tasksList(), nullptr);
+}
+
+TEST_F(TodayPageTest, AgendaKeepsLongTitlesOnOneLineAtBothEndsOfTheScale) {
+    addEvents({meeting("long", std::string(10'000, 'W'), localDate(*berlin, 2024, 6, 12, 9, 30)),
+               meeting("soon", "Standup", localDate(*berlin, 2024, 6, 12, 10, 0))});
+    for (const double scale : {1.0, 1.6}) {
+        setSizeScale(scale);
+        agenda.reset();
+        AgendaView& view = page();
+        ASSERT_EQ(view.eventChips().size(), 2u) << scale;
+        AgendaEventChip* chip = view.eventChips().front();
+        EXPECT_LT(chip->shownTitle().size(), 100) << scale;
+        EXPECT_TRUE(chip->shownTitle().endsWith(QChar(0x2026))) << scale;
+        EXPECT_GE(chip->height(), static_cast<int>(36 * scale)) << scale;
+        EXPECT_EQ(chip->look().timeLabel, "in 30 min");
+    }
+    // The 30-second tick moves the times on and drops what has ended, without a word from the hub.
+    setWallClock(localDate(*berlin, 2024, 6, 12, 10, 0, 30));
+    tick();
+    ASSERT_EQ(page().eventChips().size(), 1u);
+    EXPECT_EQ(page().eventChips().front()->look().title, "Standup");
+}
+
+TEST_F(TodayPageTest, StatusRowExplainsAnEmptyDayAndTheControlsWaitForThePointer) {
+    calendar->stop();
+    settleAll();
+    ASSERT_NE(page().statusRow(), nullptr);
+    EXPECT_EQ(page().statusRow()->label()->text(), "Off");
+    ASSERT_NE(page().statusRow()->actionButton(), nullptr);
+    EXPECT_EQ(page().statusRow()->actionButton()->title(), "Sources");
+    // Invisible and out of reach until the pointer comes or the island takes keys.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&page(), &leave);
+    EXPECT_FALSE(page().controlsShown());
+    EXPECT_TRUE(page().quickAddButton()->parentWidget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&page(), &enter);
+    EXPECT_TRUE(page().controlsShown());
+    EXPECT_FALSE(page().quickAddButton()->parentWidget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // "New event" with the source off opens the Sources settings instead of the form.
+    page().toggleQuickAdd();
+    EXPECT_FALSE(page().quickAdd().formIsOpen());
+}
+
+}  // namespace
+}  // namespace nimbrel
