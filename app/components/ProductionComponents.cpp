@@ -19,6 +19,7 @@
 #include "app/components/ProvidedComponent.h"
 #include "app/components/RouterComponent.h"
 #include "app/components/SettingsStoreComponent.h"
+#include "app/components/SettingsWindowComponent.h"
 #include "app/components/SourceCoordinatorComponent.h"
 #include "app/components/ThingsSourceComponent.h"
 #include "app/components/TimerCompletionComponent.h"
@@ -85,7 +86,7 @@ ComponentList productionComponents() {
         // release announcement — comes with application updates
         {ComponentID::timerCompletion, timerCompletionComponent()},
         // menu-bar item — comes with the application services
-        // settings window — comes with the settings window, general panes and welcome window
+        {ComponentID::settingsWindow, settingsWindowComponent()},
         // welcome window and the first-run setup — come with the settings window, general panes and welcome window
     };
     const ComponentList ownSteps = AppEnvironment::ownSteps();

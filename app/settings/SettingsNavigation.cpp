@@ -42,7 +42,9 @@ void SettingsNavigation::setSearchText(std::string text) {
     reconcileSearchSelection(previous);
 }
 
-bool SettingsNavigation::isSearching() const { return !SettingsSearchPolicy::isBlank(searchText_.value()); }
+bool SettingsNavigation::isSearching() const {
+    return !SettingsSearchPolicy::isBlank(searchText_.value());
+}
 
 bool SettingsNavigation::hasResults() const {
     const auto tabs = allCases<SettingsTab>();

@@ -18,8 +18,8 @@ namespace {
 icu::UnicodeString folded(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* const decomposition = icu::Normalizer2::getNFDInstance(status);
-    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(),
-                                                                                    static_cast<int32_t>(text.size())));
+    const icu::UnicodeString source =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     icu::UnicodeString decomposed = U_SUCCESS(status) ? decomposition->normalize(source, status) : source;
     if (U_FAILURE(status)) {
         decomposed = source;
@@ -111,7 +111,9 @@ bool matches(std::string_view query, const std::vector<std::string>& searchableS
     });
 }
 
-bool isBlank(std::string_view query) { return words(query).empty(); }
+bool isBlank(std::string_view query) {
+    return words(query).empty();
+}
 
 bool tabMatches(SettingsTab tab, std::string_view query, const std::vector<LocalizationBundle>& bundles) {
     if (isBlank(query)) {

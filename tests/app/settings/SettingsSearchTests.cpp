@@ -39,19 +39,18 @@ TEST_P(SettingsSearchTableTest, findsTheTabsWhoseTextsHoldEveryWord) {
 using enum SettingsTab;
 INSTANTIATE_TEST_SUITE_P(
     EnglishTexts, SettingsSearchTableTest,
-    ::testing::Values(
-        SearchCase{"twoWordsInDifferentTexts", "lock glass", {lockScreen}},
-        SearchCase{"aHyphenIsNotSkipped", "lock wifi", {}},
-        SearchCase{"lowerCaseHyphenated", "wi-fi", {network}},
-        SearchCase{"capitals", "WI-FI", {network}},
-        SearchCase{"diacriticsIgnored", "blúétooth", {sources, bluetooth}},
-        SearchCase{"precomposedAndDecomposedAlike", "e\u0301vents", {calendar}},
-        SearchCase{"byID", "nowplaying", {nowPlaying}},
-        SearchCase{"byGroupTitle", "live activities", {nowPlaying, calendar, shelf, lockScreen}},
-        SearchCase{"permissionsIsTitledPrivacy", "privacy automation", {permissions}},
-        SearchCase{"threeLetters", "bat", {battery, bluetooth}},
-        SearchCase{"wordsAroundTabsAndNewlines", " \t dur\n", {battery, bluetooth, sound, focus, network}},
-        SearchCase{"nothing", "zzz", {}}),
+    ::testing::Values(SearchCase{"twoWordsInDifferentTexts", "lock glass", {lockScreen}},
+                      SearchCase{"aHyphenIsNotSkipped", "lock wifi", {}},
+                      SearchCase{"lowerCaseHyphenated", "wi-fi", {network}}, SearchCase{"capitals", "WI-FI", {network}},
+                      SearchCase{"diacriticsIgnored", "blúétooth", {sources, bluetooth}},
+                      SearchCase{"precomposedAndDecomposedAlike", "e\u0301vents", {calendar}},
+                      SearchCase{"byID", "nowplaying", {nowPlaying}},
+                      SearchCase{"byGroupTitle", "live activities", {nowPlaying, calendar, shelf, lockScreen}},
+                      SearchCase{"permissionsIsTitledPrivacy", "privacy automation", {permissions}},
+                      SearchCase{"threeLetters", "bat", {battery, bluetooth}},
+                      SearchCase{
+                          "wordsAroundTabsAndNewlines", " \t dur\n", {battery, bluetooth, sound, focus, network}},
+                      SearchCase{"nothing", "zzz", {}}),
     testing_support::CaseName());
 
 TEST(SettingsSearchTests, aBlankQueryMatchesEveryTab) {
