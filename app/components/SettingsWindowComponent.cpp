@@ -17,9 +17,9 @@ namespace {
 class SettingsWindowComponent final : public AppComponent {
 public:
     explicit SettingsWindowComponent(AppEnvironment& root)
-        : window_(std::make_shared<SettingsWindowController>(defaults_, *panes_, root.registry().require<SettingsStore>(),
-                                                             *root.registry().require<AppearanceModel>(),
-                                                             std::nullopt)) {
+        : window_(
+              std::make_shared<SettingsWindowController>(defaults_, *panes_, root.registry().require<SettingsStore>(),
+                                                         *root.registry().require<AppearanceModel>(), std::nullopt)) {
         root.registry().provide<SettingsPaneCatalogue>(panes_);
         root.registry().provide<SettingsWindowTarget>(window_);
     }

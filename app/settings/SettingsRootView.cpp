@@ -70,7 +70,9 @@ SettingsRootView::SettingsRootView(SettingsNavigation& navigation, const Setting
     refreshDetail();
 }
 
-QString SettingsRootView::navigationTitle() const { return title_->text(); }
+QString SettingsRootView::navigationTitle() const {
+    return title_->text();
+}
 
 // Later, as the pane may be the one asking for another tab.
 void SettingsRootView::dropPane() {

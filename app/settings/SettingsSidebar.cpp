@@ -26,7 +26,8 @@ QLabel* makeUpdateBadge(QWidget* parent) {
     auto* const badge = new QLabel(parent);
     const double side = 7;
     const qreal ratio = parent->devicePixelRatioF();
-    badge->setPixmap(QPixmap::fromImage(SymbolImage::image("circle.fill", side, ratio, settingsTintColor(SettingsTint::blue))));
+    badge->setPixmap(
+        QPixmap::fromImage(SymbolImage::image("circle.fill", side, ratio, settingsTintColor(SettingsTint::blue))));
     badge->setAccessibleName(NimbrelLocalization::text("Update available"));
     return badge;
 }
@@ -65,11 +66,9 @@ SettingsSidebar::SettingsSidebar(SettingsNavigation& navigation, std::optional<O
     listLayout->addWidget(noResults_, 0, Qt::AlignCenter);
 
     // Each keystroke reaches the navigation at once; a text set by the navigation is not an edit.
-    connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        navigation_.setSearchText(text.toStdString());
-    });
-    connect(tabList_, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* current) { pickRow(current); });
+    connect(searchField_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { navigation_.setSearchText(text.toStdString()); });
+    connect(tabList_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) { pickRow(current); });
     searchObserver_ = navigation_.searchText().addObserver([this](const std::string& text) {
         const QString shown = QString::fromStdString(text);
         if (searchField_->text() != shown) {

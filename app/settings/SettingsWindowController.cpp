@@ -77,6 +77,8 @@ void SettingsWindowController::createWindow() {
     }
 }
 
-void SettingsWindowController::saveFrame() { defaults_.setValue(frameKey, window_->saveGeometry()); }
+void SettingsWindowController::saveFrame() {
+    defaults_.setValue(frameKey, window_->saveGeometry());
+}
 
 }  // namespace nimbrel

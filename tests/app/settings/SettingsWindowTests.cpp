@@ -26,7 +26,8 @@ protected:
         QListWidget* const list = window().window()->root().sidebar().tabList();
         for (int row = 0; row < list->count(); ++row) {
             QListWidgetItem* const item = list->item(row);
-            rows << (item->flags() == Qt::NoItemFlags ? "# " + item->text() : item->data(Qt::AccessibleTextRole).toString());
+            rows << (item->flags() == Qt::NoItemFlags ? "# " + item->text()
+                                                      : item->data(Qt::AccessibleTextRole).toString());
         }
         return rows;
     }
@@ -132,8 +133,8 @@ TEST_F(SettingsWindowTest, closingWritesAPendingSettingsChangeAtOnceAndKeepsTheF
     EXPECT_EQ(fixture.files->writes, writes + 1);
     EXPECT_TRUE(defaults.value(SettingsWindowController::frameKey).isValid());
 
-    controller = std::make_unique<SettingsWindowController>(defaults, panes, fixture.settings, fixture.appearance,
-                                                            std::nullopt);
+    controller =
+        std::make_unique<SettingsWindowController>(defaults, panes, fixture.settings, fixture.appearance, std::nullopt);
     controller->showSettings(std::nullopt);
     EXPECT_EQ(controller->window()->pos(), QPoint(40, 30));
 }
