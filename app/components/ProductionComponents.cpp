@@ -25,6 +25,7 @@
 #include "app/components/TimerCompletionComponent.h"
 #include "app/components/TimerSourceComponent.h"
 #include "app/components/VolumeSourceComponent.h"
+#include "app/components/WelcomeWindowComponent.h"
 #include "app/services/SystemSoundService.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/NoOpAnalyticsClient.h"
@@ -87,7 +88,7 @@ ComponentList productionComponents() {
         {ComponentID::timerCompletion, timerCompletionComponent()},
         // menu-bar item — comes with the application services
         {ComponentID::settingsWindow, settingsWindowComponent()},
-        // welcome window and the first-run setup — come with the settings window, general panes and welcome window
+        {ComponentID::welcomeWindow, welcomeWindowComponent()},
     };
     const ComponentList ownSteps = AppEnvironment::ownSteps();
     components.insert(components.end(), ownSteps.begin(), ownSteps.end());

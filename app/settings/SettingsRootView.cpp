@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/design/NimbrelLocalization.h"
+#include "app/settings/CentredRow.h"
 #include "app/settings/SettingsNoResultsView.h"
 #include "app/settings/SettingsSidebar.h"
 
@@ -53,13 +54,7 @@ SettingsRootView::SettingsRootView(SettingsNavigation& navigation, const Setting
     detailLayout->addWidget(title_);
     paneArea_->setWidgetResizable(true);
     paneArea_->setFrameShape(QFrame::NoFrame);
-    paneArea_->setMaximumWidth(paneMaximumWidth);
-    // Centred, and as wide as the column up to its limit.
-    auto* const paneRow = new QHBoxLayout;
-    paneRow->addStretch(0);
-    paneRow->addWidget(paneArea_, 1);
-    paneRow->addStretch(0);
-    detailLayout->addLayout(paneRow, 1);
+    addCentredRow(*detailLayout, paneArea_, paneMaximumWidth, 1);
     detailLayout->addWidget(noResults_, 1, Qt::AlignCenter);
     columns->addWidget(detail);
     columns->setStretchFactor(1, 1);

@@ -115,7 +115,7 @@ void SettingsSidebar::rebuildRows() {
                     font.setPointSizeF(font.pointSizeF() * 0.85);
                     font.setWeight(QFont::DemiBold);
                     header->setFont(font);
-                    header->setSizeHint(QSize(0, 28));
+                    header->setSizeHint(QSize(0, 24));
                     header->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
                 }
             }
@@ -137,7 +137,7 @@ void SettingsSidebar::rebuildRows() {
                 updateBadge_->setVisible(updateAvailable_->value());
                 rowLayout->addWidget(updateBadge_);
             }
-            item->setSizeHint(QSize(0, 30));
+            item->setSizeHint(QSize(0, 28));
             tabList_->setItemWidget(item, row);
             anyRow = true;
         }

@@ -19,6 +19,7 @@
 #include "app/design/QtColor.h"
 #include "app/design/SymbolImage.h"
 #include "app/design/VisualEffectView.h"
+#include "app/settings/CentredRow.h"
 #include "app/settings/WelcomeArrivalEffect.h"
 #include "app/settings/WelcomeOverture.h"
 #include "app/settings/WelcomePrimaryButton.h"
@@ -144,7 +145,13 @@ WelcomeView::WelcomeView(const AppearanceModel& appearance, std::function<void()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet("QScrollArea { background: transparent; }");
+    scroll->setStyleSheet(
+        "QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget "
+        "{ background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 28px 2px 0 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 64); border-radius: 3px; "
+        "min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }");
     QWidget* const introduction = makeIntroduction();
     introduction->setAutoFillBackground(false);
     scroll->setWidget(introduction);
@@ -205,8 +212,7 @@ QWidget* WelcomeView::makeIntroduction() {
     QLabel* const tagline = welcomeLabel(
         NimbrelLocalization::text("Music, timers, your day and dropped files — right at the top of your screen."), 13,
         QFont::Normal, DesignTokens::textSecondary);
-    tagline->setMaximumWidth(370);
-    column->addWidget(arriving(tagline, Part::tagline), 0, Qt::AlignHCenter);
+    addCentredRow(*column, arriving(tagline, Part::tagline), 370);
 
     column->addSpacing(32);
     auto* const hints = new WelcomeHints;
@@ -227,7 +233,9 @@ QWidget* WelcomeView::makeIntroduction() {
     privacyRow->addStretch(1);
     privacyRow->addWidget(symbolLabel("lock.fill", 12, DesignTokens::textTertiary, this));
     const QString privacyText = NimbrelLocalization::text("Your activity stays on this Mac.");
-    privacyRow->addWidget(welcomeLabel(privacyText, 11.5, QFont::Normal, DesignTokens::textTertiary));
+    QLabel* const privacyLabel = welcomeLabel(privacyText, 11.5, QFont::Normal, DesignTokens::textTertiary);
+    privacyLabel->setWordWrap(false);
+    privacyRow->addWidget(privacyLabel);
     privacyRow->addStretch(1);
     privacy->setAccessibleName(privacyText);
     column->addWidget(arriving(privacy, Part::privacy));

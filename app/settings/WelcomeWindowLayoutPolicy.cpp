@@ -12,7 +12,9 @@ constexpr double idealHeight = 620;
 constexpr double screenMargin = 32;
 constexpr double leastSide = 380;
 
-bool usable(double side) { return std::isfinite(side) && side > 0; }
+bool usable(double side) {
+    return std::isfinite(side) && side > 0;
+}
 
 }  // namespace
 

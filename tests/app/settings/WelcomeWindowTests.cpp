@@ -38,16 +38,16 @@ TEST_P(WelcomeContentSizeTest, fitsTheScreenWithAMargin) {
 }
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
-INSTANTIATE_TEST_SUITE_P(
-    Screens, WelcomeContentSizeTest,
-    ::testing::Values(ContentSizeCase{"noScreen", std::nullopt, {560, 620}, {380, 380}},
-                      ContentSizeCase{"large", QSizeF(1440, 900), {560, 620}, {380, 380}},
-                      ContentSizeCase{"small", QSizeF(500, 400), {468, 368}, {380, 368}},
-                      ContentSizeCase{"tiny", QSizeF(20, 20), {1, 1}, {1, 1}},
-                      ContentSizeCase{"zeroSide", QSizeF(0, 900), {560, 620}, {380, 380}},
-                      ContentSizeCase{"negativeSide", QSizeF(1440, -5), {560, 620}, {380, 380}},
-                      ContentSizeCase{"infiniteSide", QSizeF(infinity, 900), {560, 620}, {380, 380}}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Screens, WelcomeContentSizeTest,
+                         ::testing::Values(ContentSizeCase{"noScreen", std::nullopt, {560, 620}, {380, 380}},
+                                           ContentSizeCase{"large", QSizeF(1440, 900), {560, 620}, {380, 380}},
+                                           ContentSizeCase{"small", QSizeF(500, 400), {468, 368}, {380, 368}},
+                                           ContentSizeCase{"tiny", QSizeF(20, 20), {1, 1}, {1, 1}},
+                                           ContentSizeCase{"zeroSide", QSizeF(0, 900), {560, 620}, {380, 380}},
+                                           ContentSizeCase{"negativeSide", QSizeF(1440, -5), {560, 620}, {380, 380}},
+                                           ContentSizeCase{
+                                               "infiniteSide", QSizeF(infinity, 900), {560, 620}, {380, 380}}),
+                         testing_support::CaseName());
 
 TEST(WelcomeArrivalTests, partsArriveAfterTheirDelaysAtFullMotionAndStandInPlaceOtherwise) {
     using enum WelcomeArrival::Part;
