@@ -33,7 +33,9 @@ SettingsBinding<bool> systemPageMember(const SettingsBinding<SystemPageSettings>
             }};
 }
 
-QColor secondaryColor(const QWidget& widget) { return widget.palette().color(QPalette::PlaceholderText); }
+QColor secondaryColor(const QWidget& widget) {
+    return widget.palette().color(QPalette::PlaceholderText);
+}
 
 }  // namespace
 
@@ -48,12 +50,12 @@ AppearanceSettingsView::AppearanceSettingsView(const SettingsPaneEnvironment& en
     pickers->addRow(text("Accent"), accent);
     pickers->addRow(text("Animation"), animation);
     addSection().addLayout(pickers);
-    refresh_.add(SettingsControlBinding::choice(*accent, settings.binding(&SettingsSchema::appearance,
-                                                                          &AppearanceSettings::accent),
-                                                {{AccentChoice::system, text("System")},
-                                                 {AccentChoice::teal, text("Teal")},
-                                                 {AccentChoice::amber, text("Amber")},
-                                                 {AccentChoice::graphite, text("Graphite")}}));
+    refresh_.add(SettingsControlBinding::choice(
+        *accent, settings.binding(&SettingsSchema::appearance, &AppearanceSettings::accent),
+        {{AccentChoice::system, text("System")},
+         {AccentChoice::teal, text("Teal")},
+         {AccentChoice::amber, text("Amber")},
+         {AccentChoice::graphite, text("Graphite")}}));
     refresh_.add(SettingsControlBinding::choice(
         *animation, settings.binding(&SettingsSchema::appearance, &AppearanceSettings::animationIntensity),
         {{AnimationIntensity::standard, text("Standard")},
@@ -111,8 +113,8 @@ void AppearanceSettingsView::addMaterialBlock(QVBoxLayout& section, const Settin
                                               bool systemDrawsNativeMaterial) {
     if (systemDrawsNativeMaterial) {
         auto* title = new QHBoxLayout;
-        title->addWidget(new SettingsSymbol(QStringLiteral("circle.lefthalf.filled"), 13,
-                                            palette().color(QPalette::WindowText)));
+        title->addWidget(
+            new SettingsSymbol(QStringLiteral("circle.lefthalf.filled"), 13, palette().color(QPalette::WindowText)));
         title->addWidget(new QLabel(text("Lock Screen material")), 1);
         section.addLayout(title);
         section.addWidget(SettingsTextStyle::makeCaption(
@@ -126,7 +128,8 @@ void AppearanceSettingsView::addMaterialBlock(QVBoxLayout& section, const Settin
         section.addWidget(open, 0, Qt::AlignLeft);
         return;
     }
-    const auto opacity = environment.settings.binding(&SettingsSchema::appearance, &AppearanceSettings::materialOpacity);
+    const auto opacity =
+        environment.settings.binding(&SettingsSchema::appearance, &AppearanceSettings::materialOpacity);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(text("Lock Screen glass tint")));
     auto* slider = new QSlider(Qt::Horizontal);
@@ -135,8 +138,8 @@ void AppearanceSettingsView::addMaterialBlock(QVBoxLayout& section, const Settin
     section.addLayout(row);
     auto* caption = SettingsTextStyle::makeCaption({}, this);
     section.addWidget(caption);
-    section.addWidget(
-        SettingsTextStyle::makeCaption(text("Adjusts only the Lock Screen material. The island remains solid black."), this));
+    section.addWidget(SettingsTextStyle::makeCaption(
+        text("Adjusts only the Lock Screen material. The island remains solid black."), this));
     refresh_.add(SettingsControlBinding::slider(*slider, opacity, {0.4, 1.0, 0.05}));
     refresh_.add([caption, opacity] { caption->setText(localizedPercentFormat("Glass tint: %.0f%%", opacity.get())); });
 }

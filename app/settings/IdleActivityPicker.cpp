@@ -11,14 +11,14 @@
 namespace nimbrel {
 
 IdleActivityPicker::IdleActivityPicker(SettingsBinding<IdleContent> selection, Date today, QWidget* parent)
-    : QWidget(parent), selection_(selection),
-      tiles_(new SettingsStylePicker(
-          selection, std::vector<IdleContent>(options.begin(), options.end()),
-          std::function<QString(IdleContent)>(&IdleActivityPicker::title), Qt::black,
-          std::function<QWidget*(IdleContent)>([today](IdleContent choice) {
-              return IdleActivityPreviews::make(choice, today);
-          }),
-          this)),
+    : QWidget(parent),
+      selection_(selection),
+      tiles_(new SettingsStylePicker(selection, std::vector<IdleContent>(options.begin(), options.end()),
+                                     std::function<QString(IdleContent)>(&IdleActivityPicker::title), Qt::black,
+                                     std::function<QWidget*(IdleContent)>([today](IdleContent choice) {
+                                         return IdleActivityPreviews::make(choice, today);
+                                     }),
+                                     this)),
       note_(SettingsTextStyle::makeCaption(
           NimbrelLocalization::text("Keeps the artwork: playback bars while playing, a red weekday and date when "
                                     "paused. With no track, shows date and calendar."),
@@ -36,7 +36,9 @@ void IdleActivityPicker::refresh() {
     note_->setVisible(selection_.get() == IdleContent::adaptivePlayback);
 }
 
-bool IdleActivityPicker::showsNote() const { return !note_->isHidden(); }
+bool IdleActivityPicker::showsNote() const {
+    return !note_->isHidden();
+}
 
 QString IdleActivityPicker::title(IdleContent choice) {
     switch (choice) {

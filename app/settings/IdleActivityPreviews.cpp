@@ -17,7 +17,9 @@ namespace {
 
 constexpr double previewSymbolSize = 11;
 
-QColor white(double opacity) { return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity)); }
+QColor white(double opacity) {
+    return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity));
+}
 
 // A rounded square with a pink-to-purple gradient in place of album artwork.
 class PreviewArtwork : public QWidget {
@@ -116,7 +118,8 @@ QWidget* make(IdleContent choice, Date today) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
     layout->addStretch(1);
-    for (QWidget* element : elements(choice, today)) layout->addWidget(element, 0, Qt::AlignVCenter);
+    for (QWidget* element : elements(choice, today))
+        layout->addWidget(element, 0, Qt::AlignVCenter);
     layout->addStretch(1);
     return preview;
 }

@@ -11,7 +11,8 @@ SettingsChoiceGrid::SettingsChoiceGrid(SettingsChoiceGridGeometry geometry, QWid
 }
 
 SettingsChoiceGrid::~SettingsChoiceGrid() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
 }
 
 void SettingsChoiceGrid::addItem(QLayoutItem* item) {
@@ -20,7 +21,9 @@ void SettingsChoiceGrid::addItem(QLayoutItem* item) {
     items_.append(item);
 }
 
-int SettingsChoiceGrid::count() const { return static_cast<int>(items_.size()); }
+int SettingsChoiceGrid::count() const {
+    return static_cast<int>(items_.size());
+}
 
 QLayoutItem* SettingsChoiceGrid::itemAt(int index) const {
     return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
@@ -74,10 +77,9 @@ void SettingsChoiceGrid::setGeometry(const QRect& rect) {
     const auto placements = geometry_.place(width, tileHeights(columns.tileWidth));
     for (qsizetype i = 0; i < items_.size(); ++i) {
         const auto& frame = placements[static_cast<std::size_t>(i)];
-        items_[i]->setGeometry(QRect(inner.x() + static_cast<int>(std::lround(frame.x)),
-                                     inner.y() + static_cast<int>(std::lround(frame.y)),
-                                     static_cast<int>(std::floor(frame.width)),
-                                     static_cast<int>(std::lround(frame.height))));
+        items_[i]->setGeometry(QRect(
+            inner.x() + static_cast<int>(std::lround(frame.x)), inner.y() + static_cast<int>(std::lround(frame.y)),
+            static_cast<int>(std::floor(frame.width)), static_cast<int>(std::lround(frame.height))));
     }
 }
 

@@ -24,7 +24,8 @@ SettingsChoiceGridGeometry::Columns SettingsChoiceGridGeometry::columns(std::opt
     } else if (fit > 0) {
         columnCount = std::min(n, static_cast<long long>(fit));
     }
-    const double tileWidth = std::max(0.0, (width - s * static_cast<double>(columnCount - 1)) / static_cast<double>(columnCount));
+    const double tileWidth =
+        std::max(0.0, (width - s * static_cast<double>(columnCount - 1)) / static_cast<double>(columnCount));
     return {static_cast<int>(columnCount), width, tileWidth};
 }
 
@@ -42,7 +43,8 @@ double SettingsChoiceGridGeometry::height(const std::vector<double>& tileHeights
     const auto rows = rowHeights(tileHeights, columns);
     if (rows.empty()) return 0;
     double total = spacing * static_cast<double>(rows.size() - 1);
-    for (const double row : rows) total += row;
+    for (const double row : rows)
+        total += row;
     return total;
 }
 
@@ -57,8 +59,7 @@ std::vector<SettingsChoiceGridGeometry::Placement> SettingsChoiceGridGeometry::p
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const std::size_t first = row * perRow;
         const std::size_t inRow = std::min(perRow, tileHeights.size() - first);
-        const double rowWidth =
-            static_cast<double>(inRow) * grid.tileWidth + static_cast<double>(inRow - 1) * spacing;
+        const double rowWidth = static_cast<double>(inRow) * grid.tileWidth + static_cast<double>(inRow - 1) * spacing;
         const double start = (width - rowWidth) / 2;
         for (std::size_t j = 0; j < inRow; ++j) {
             placements.push_back(

@@ -30,7 +30,8 @@ Refresh slider(QSlider& slider, SettingsBinding<double> binding, SettingsSliderS
 template <typename Choice>
 Refresh choice(QComboBox& box, SettingsBinding<Choice> binding, std::vector<std::pair<Choice, QString>> options) {
     box.clear();
-    for (const auto& option : options) box.addItem(option.second);
+    for (const auto& option : options)
+        box.addItem(option.second);
     QObject::connect(&box, &QComboBox::activated, &box, [binding, options](int index) {
         if (index >= 0 && static_cast<std::size_t>(index) < options.size()) {
             binding.set(options[static_cast<std::size_t>(index)].first);
@@ -38,8 +39,8 @@ Refresh choice(QComboBox& box, SettingsBinding<Choice> binding, std::vector<std:
     });
     return [&box, binding, options] {
         const Choice value = binding.get();
-        const auto found = std::find_if(options.begin(), options.end(),
-                                        [&](const auto& option) { return option.first == value; });
+        const auto found =
+            std::find_if(options.begin(), options.end(), [&](const auto& option) { return option.first == value; });
         const QSignalBlocker blocker(&box);
         box.setCurrentIndex(found == options.end() ? -1 : static_cast<int>(found - options.begin()));
     };

@@ -11,7 +11,8 @@ void SettingsPaneRefresh::add(std::function<void()> refresh) {
 }
 
 void SettingsPaneRefresh::refreshAll() const {
-    for (const auto& refresh : refreshes_) refresh();
+    for (const auto& refresh : refreshes_)
+        refresh();
 }
 
 }  // namespace nimbrel

@@ -7,11 +7,15 @@ namespace nimbrel {
 
 namespace {
 
-double usableStep(double step) { return step > 0 && std::isfinite(step) ? step : 1; }
+double usableStep(double step) {
+    return step > 0 && std::isfinite(step) ? step : 1;
+}
 
 }  // namespace
 
-int SettingsSliderScale::lastPosition() const { return positionOf(upper); }
+int SettingsSliderScale::lastPosition() const {
+    return positionOf(upper);
+}
 
 int SettingsSliderScale::positionOf(double value) const {
     const double clamped = std::isfinite(value) ? std::clamp(value, lower, std::max(lower, upper)) : lower;

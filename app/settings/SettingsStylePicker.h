@@ -29,8 +29,9 @@ public:
         auto* grid = new SettingsChoiceGrid(gridGeometry, this);
         grid->setContentsMargins(0, 4, 0, 4);
         for (const Choice choice : choices) {
-            auto* tile = new SettingsStyleTile(title(choice), previewBackground, preview(choice),
-                                               [selection, choice] { selection.set(choice); }, this);
+            auto* tile = new SettingsStyleTile(
+                title(choice), previewBackground, preview(choice), [selection, choice] { selection.set(choice); },
+                this);
             grid->addWidget(tile);
             tiles_.push_back(tile);
         }

@@ -13,7 +13,9 @@ namespace nimbrel {
 
 SettingsStyleTile::SettingsStyleTile(const QString& title, QColor previewBackground, QWidget* preview,
                                      std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), previewBackground_(previewBackground), previewFrame_(new QWidget(this)),
+    : QAbstractButton(parent),
+      previewBackground_(previewBackground),
+      previewFrame_(new QWidget(this)),
       title_(new QLabel(title, this)) {
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);

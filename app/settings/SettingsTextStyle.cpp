@@ -18,9 +18,13 @@ QFont resized(const QFont& body, double factor) {
 
 }  // namespace
 
-QFont caption(const QFont& body) { return resized(body, 0.85); }
+QFont caption(const QFont& body) {
+    return resized(body, 0.85);
+}
 
-QFont callout(const QFont& body) { return resized(body, 0.93); }
+QFont callout(const QFont& body) {
+    return resized(body, 0.93);
+}
 
 QFont monospacedBody(const QFont& body) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -40,8 +44,8 @@ QLabel* makeCaption(const QString& text, QWidget* parent) {
 void setSecondary(QLabel& label, bool secondary) {
     QPalette palette = label.palette();
     const QPalette standard = label.parentWidget() ? label.parentWidget()->palette() : QPalette();
-    palette.setColor(QPalette::WindowText, secondary ? standard.color(QPalette::PlaceholderText)
-                                                     : standard.color(QPalette::WindowText));
+    palette.setColor(QPalette::WindowText,
+                     secondary ? standard.color(QPalette::PlaceholderText) : standard.color(QPalette::WindowText));
     label.setPalette(palette);
 }
 

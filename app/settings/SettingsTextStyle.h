@@ -3,8 +3,7 @@
 #include <QFont>
 #include <QString>
 
-class QLabel;
-class QWidget;
+#include <QLabel>
 
 namespace nimbrel {
 

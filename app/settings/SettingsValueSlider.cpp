@@ -10,10 +10,13 @@
 
 namespace nimbrel {
 
-SettingsValueSlider::SettingsValueSlider(const QString& title, SettingsBinding<double> value,
-                                         SettingsSliderScale scale, std::function<QString(double)> format, QWidget* parent)
-    : QWidget(parent), value_(std::move(value)), format_(std::move(format)),
-      valueLabel_(new QLabel(this)), slider_(new QSlider(Qt::Horizontal, this)) {
+SettingsValueSlider::SettingsValueSlider(const QString& title, SettingsBinding<double> value, SettingsSliderScale scale,
+                                         std::function<QString(double)> format, QWidget* parent)
+    : QWidget(parent),
+      value_(std::move(value)),
+      format_(std::move(format)),
+      valueLabel_(new QLabel(this)),
+      slider_(new QSlider(Qt::Horizontal, this)) {
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setTextFormat(Qt::PlainText);
     valueLabel_->setTextFormat(Qt::PlainText);
@@ -40,7 +43,9 @@ SettingsValueSlider::SettingsValueSlider(const QString& title, SettingsBinding<d
     refresh();
 }
 
-QString SettingsValueSlider::valueText() const { return valueLabel_->text(); }
+QString SettingsValueSlider::valueText() const {
+    return valueLabel_->text();
+}
 
 void SettingsValueSlider::refresh() {
     refreshKnob_();

@@ -29,7 +29,9 @@ struct RecordedField {
     }
 };
 
-QString percent(double value) { return QString::number(value * 100, 'f', 0) + QStringLiteral("%"); }
+QString percent(double value) {
+    return QString::number(value * 100, 'f', 0) + QStringLiteral("%");
+}
 
 TEST(SettingsControlsTest, OpeningShowsTheStoredValueWithoutWriting) {
     testing_support::qtApplication();
@@ -54,9 +56,9 @@ TEST(SettingsControlsTest, OpeningShowsTheStoredValueWithoutWriting) {
         SCOPED_TRACE("picker with an unlisted choice");
         RecordedField<AccentChoice> field{AccentChoice::graphite, {}};
         QComboBox box;
-        SettingsControlBinding::choice(box, field.binding(),
-                                       {{AccentChoice::system, QStringLiteral("System")},
-                                        {AccentChoice::teal, QStringLiteral("Teal")}})();
+        SettingsControlBinding::choice(
+            box, field.binding(),
+            {{AccentChoice::system, QStringLiteral("System")}, {AccentChoice::teal, QStringLiteral("Teal")}})();
         EXPECT_EQ(box.currentIndex(), -1);
         EXPECT_TRUE(field.writes.empty());
     }
@@ -67,7 +69,8 @@ TEST(SettingsControlsTest, OpeningShowsTheStoredValueWithoutWriting) {
             field.binding(), std::vector{AccentChoice::system, AccentChoice::teal},
             std::function<QString(AccentChoice)>([](AccentChoice) { return QStringLiteral("tile"); }), Qt::black,
             std::function<QWidget*(AccentChoice)>([](AccentChoice) { return new QWidget; }));
-        for (const auto* tile : picker.tiles()) EXPECT_FALSE(tile->isSelected());
+        for (const auto* tile : picker.tiles())
+            EXPECT_FALSE(tile->isSelected());
         EXPECT_TRUE(field.writes.empty());
     }
 }

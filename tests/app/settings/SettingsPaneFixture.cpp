@@ -10,9 +10,9 @@ SettingsPaneFixture::SettingsPaneFixture() {
 }
 
 SettingsPaneEnvironment SettingsPaneFixture::environment() {
-    return {.settings = *settings,
-            .appearance = appearance,
-            .showSettings = [this](std::optional<SettingsTab> tab) { shownTabs.push_back(tab); }};
+    return {.settings = *settings, .appearance = appearance, .showSettings = [this](std::optional<SettingsTab> tab) {
+                shownTabs.push_back(tab);
+            }};
 }
 
 }  // namespace nimbrel
