@@ -18,6 +18,7 @@
 #include "app/components/PreferencesComponent.h"
 #include "app/components/ProvidedComponent.h"
 #include "app/components/RouterComponent.h"
+#include "app/components/SettingsPanesComponent.h"
 #include "app/components/SettingsStoreComponent.h"
 #include "app/components/SourceCoordinatorComponent.h"
 #include "app/components/ThingsSourceComponent.h"
@@ -86,6 +87,7 @@ ComponentList productionComponents() {
         {ComponentID::timerCompletion, timerCompletionComponent()},
         // menu-bar item — comes with the application services
         // settings window — comes with the settings window, general panes and welcome window
+        {ComponentID::settingsPanes, settingsPanesComponent()},
         // welcome window and the first-run setup — come with the settings window, general panes and welcome window
     };
     const ComponentList ownSteps = AppEnvironment::ownSteps();

@@ -27,9 +27,13 @@ void setTextColor(QLabel& label, const QColor& color) {
 
 HotkeyRecorderView::HotkeyRecorderView(SettingsBinding<std::optional<HotKeySpec>> hotkey, HotKeyControl control,
                                        KeyDownMonitorInstaller installMonitor, QWidget* parent)
-    : QWidget(parent), hotkey_(std::move(hotkey)), control_(std::move(control)),
-      model_(std::make_shared<HotkeyRecorderModel>(std::move(installMonitor))), display_(new QLabel(this)),
-      change_(new QPushButton(this)), clear_(new QPushButton(text("Clear"), this)),
+    : QWidget(parent),
+      hotkey_(std::move(hotkey)),
+      control_(std::move(control)),
+      model_(std::make_shared<HotkeyRecorderModel>(std::move(installMonitor))),
+      display_(new QLabel(this)),
+      change_(new QPushButton(this)),
+      clear_(new QPushButton(text("Clear"), this)),
       message_(SettingsTextStyle::makeCaption({}, this)) {
     display_->setTextFormat(Qt::PlainText);
     display_->setFont(SettingsTextStyle::monospacedBody(font()));

@@ -39,8 +39,13 @@ QColor badgeColor(LaunchAtLoginRowPresentation::BadgeColor color, const QPalette
 }  // namespace
 
 LaunchAtLoginRow::LaunchAtLoginRow(LaunchAtLoginService& service, SettingsBinding<bool> desired, QWidget* parent)
-    : QWidget(parent), service_(service), desired_(desired), toggle_(new QCheckBox(text("Launch at login"), this)),
-      badge_(new QLabel(this)), note_(SettingsTextStyle::makeCaption({}, this)), failure_(new QWidget(this)) {
+    : QWidget(parent),
+      service_(service),
+      desired_(desired),
+      toggle_(new QCheckBox(text("Launch at login"), this)),
+      badge_(new QLabel(this)),
+      note_(SettingsTextStyle::makeCaption({}, this)),
+      failure_(new QWidget(this)) {
     badge_->setTextFormat(Qt::PlainText);
     badge_->setFont(SettingsTextStyle::caption(font()));
     badge_->setContentsMargins(8, 2, 8, 2);
@@ -59,8 +64,8 @@ LaunchAtLoginRow::LaunchAtLoginRow(LaunchAtLoginService& service, SettingsBindin
     auto* failureRow = new QHBoxLayout(failure_);
     failureRow->setContentsMargins(0, 0, 0, 0);
     failureRow->setSpacing(6);
-    failureRow->addWidget(new SettingsSymbol(QStringLiteral("exclamationmark.triangle.fill"),
-                                             warning->font().pointSizeF(), orange));
+    failureRow->addWidget(
+        new SettingsSymbol(QStringLiteral("exclamationmark.triangle.fill"), warning->font().pointSizeF(), orange));
     failureRow->addWidget(warning);
     failureRow->addWidget(retry);
     failureRow->addStretch(1);
@@ -98,9 +103,13 @@ void LaunchAtLoginRow::refresh() {
     failure_->setVisible(service_.lastReconciliationFailed().value());
 }
 
-bool LaunchAtLoginRow::showsNote() const { return !note_->isHidden(); }
+bool LaunchAtLoginRow::showsNote() const {
+    return !note_->isHidden();
+}
 
-bool LaunchAtLoginRow::showsFailure() const { return !failure_->isHidden(); }
+bool LaunchAtLoginRow::showsFailure() const {
+    return !failure_->isHidden();
+}
 
 void LaunchAtLoginRow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

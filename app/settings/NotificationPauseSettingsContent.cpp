@@ -15,7 +15,10 @@
 namespace nimbrel {
 
 NotificationPauseSettingsContent::NotificationPauseSettingsContent(NotificationPauseModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), paused_(new QWidget(this)), pausedText_(new QLabel(paused_)),
+    : QWidget(parent),
+      model_(model),
+      paused_(new QWidget(this)),
+      pausedText_(new QLabel(paused_)),
       controls_(new QBoxLayout(QBoxLayout::LeftToRight)),
       resume_(new QPushButton(NimbrelLocalization::text("Resume notifications"), this)),
       minuteTimer_(new QTimer(this)) {
@@ -55,7 +58,9 @@ NotificationPauseSettingsContent::NotificationPauseSettingsContent(NotificationP
     refresh();
 }
 
-bool NotificationPauseSettingsContent::showsPausedLabel() const { return !paused_->isHidden(); }
+bool NotificationPauseSettingsContent::showsPausedLabel() const {
+    return !paused_->isHidden();
+}
 
 void NotificationPauseSettingsContent::refresh() {
     const bool hasDeadline = model_.deadline().value().has_value();

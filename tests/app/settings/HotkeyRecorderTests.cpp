@@ -113,8 +113,8 @@ TEST(HotKeyPressTranslationTest, KeysAndModifiersBecomeTheStoredCodes) {
     const Case cases[] = {
         {"Super-Shift-K", Qt::Key_K, Qt::MetaModifier | Qt::ShiftModifier, 40, 0x300},
         {"Alt-Space", Qt::Key_Space, Qt::AltModifier, 49, 0x800},
-        {"Control-Alt-Shift-Super-A", Qt::Key_A, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier,
-         0, 0x1b00},
+        {"Control-Alt-Shift-Super-A", Qt::Key_A,
+         Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier, 0, 0x1b00},
         {"keypad and lock states ignored", Qt::Key_Enter, Qt::KeypadModifier, 36, 0},
         {"shifted digit is its digit", Qt::Key_Exclam, Qt::ShiftModifier | Qt::ControlModifier, 18, 0x1200},
         {"digit 0", Qt::Key_0, Qt::ControlModifier, 29, 0x1000},

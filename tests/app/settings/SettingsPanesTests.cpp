@@ -126,7 +126,8 @@ TEST(SettingsPanesTest, SizeSliderStoresItsEndsAndTheCaptionFollows) {
 TEST(SettingsPanesTest, NativeMaterialPointsToTheLockScreenTab) {
     GeneralPaneFixture f;
     AppearanceSettingsView pane(f.environment(), true);
-    for (QSlider* slider : pane.findChildren<QSlider*>()) EXPECT_NE(slider->accessibleName(), "Lock Screen glass tint");
+    for (QSlider* slider : pane.findChildren<QSlider*>())
+        EXPECT_NE(slider->accessibleName(), "Lock Screen glass tint");
     paneChild<QPushButton>(pane, "Lock Screen")->click();
     EXPECT_EQ(f.shownTabs, std::vector<std::optional<SettingsTab>>{SettingsTab::lockScreen});
 }
@@ -137,9 +138,10 @@ TEST(SettingsPanesTest, IdlePickerListsItsTilesInDisplayOrderAndExplainsPlayback
     const auto* picker = pane.findChild<IdleActivityPicker*>();
     ASSERT_NE(picker, nullptr);
     QStringList titles;
-    for (const auto* tile : picker->tiles().tiles()) titles << tile->accessibleName();
-    EXPECT_EQ(titles, (QStringList{"None", "Smart", "Playing", "Calendar", "Music + Calendar", "Playback / Date",
-                                   "Timer"}));
+    for (const auto* tile : picker->tiles().tiles())
+        titles << tile->accessibleName();
+    EXPECT_EQ(titles,
+              (QStringList{"None", "Smart", "Playing", "Calendar", "Music + Calendar", "Playback / Date", "Timer"}));
     EXPECT_TRUE(picker->tiles().tiles()[4]->isSelected());
     EXPECT_FALSE(picker->showsNote());
 
@@ -164,7 +166,8 @@ TEST(SettingsPanesTest, PauseControlsFollowThePause) {
     NotificationPauseSettingsContent content(f.pause);
     content.resize(700, 200);
     QStringList titles;
-    for (const auto* button : content.durationButtons()) titles << button->text();
+    for (const auto* button : content.durationButtons())
+        titles << button->text();
     EXPECT_EQ(titles, (QStringList{"For 15 minutes", "For 30 minutes", "For 60 minutes"}));
     EXPECT_FALSE(content.showsPausedLabel());
     EXPECT_TRUE(content.resumeButton().isHidden());
@@ -180,6 +183,15 @@ TEST(SettingsPanesTest, PauseControlsFollowThePause) {
     const_cast<QPushButton&>(content.resumeButton()).click();
     EXPECT_FALSE(content.showsPausedLabel());
     EXPECT_TRUE(content.resumeButton().isHidden());
+
+    content.show();
+    const auto buttonsInARow = [&] {
+        content.layout()->activate();
+        return content.durationButtons()[0]->y() == content.durationButtons()[2]->y();
+    };
+    EXPECT_TRUE(buttonsInARow());
+    content.resize(150, 300);  // too narrow for the row: the buttons stand one under another
+    EXPECT_FALSE(buttonsInARow());
 }
 
 // A login item the desktop refuses to change.
