@@ -61,7 +61,8 @@ TEST_F(X11GlobalKeyGrabTest, APressOfTheGrabbedCombinationReachesTheListenerWhat
     // Space alone is not the combination.
     desktop.pressKeys({key(' ')});
     desktop.pressKeys({key(altSymbol), key(' ')});
-    EXPECT_TRUE(testing_support::processEventsUntil([&] { return presses == 3; }));
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return presses >= 3; }));
+    desktop.waitForQt();
     EXPECT_EQ(presses, 3);
 }
 
