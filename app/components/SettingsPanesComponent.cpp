@@ -23,24 +23,25 @@ namespace {
 
 // Registers the combination with the desktop and, only when it is granted, stores it.
 HotKeyControl hotKeyControl(std::weak_ptr<HotKeyService> weakService, std::weak_ptr<SettingsStore> weakSettings) {
-    return {.setHotkey = [weakService, weakSettings](const std::optional<HotKeySpec>& spec) -> std::optional<HotKeyError> {
-                const auto service = weakService.lock();
-                const auto settings = weakSettings.lock();
-                if (!service || !settings) return HotKeyError::registrationFailed(0);
-                if (const auto error = service->apply(spec)) return error;
-                settings->update([&](SettingsSchema& document) { document.general.hotkey = spec; });
+    return {
+        .setHotkey = [weakService, weakSettings](const std::optional<HotKeySpec>& spec) -> std::optional<HotKeyError> {
+            const auto service = weakService.lock();
+            const auto settings = weakSettings.lock();
+            if (!service || !settings) return HotKeyError::registrationFailed(0);
+            if (const auto error = service->apply(spec)) return error;
+            settings->update([&](SettingsSchema& document) { document.general.hotkey = spec; });
+            return std::nullopt;
+        },
+        // When the stored combination is not the registered one, registering it failed and the
+        // previous one was kept.
+        .failure = [weakService, weakSettings]() -> std::optional<HotKeyError> {
+            const auto service = weakService.lock();
+            const auto settings = weakSettings.lock();
+            if (!service || !settings || service->current() == settings->document().general.hotkey) {
                 return std::nullopt;
-            },
-            // When the stored combination is not the registered one, registering it failed and the
-            // previous one was kept.
-            .failure = [weakService, weakSettings]() -> std::optional<HotKeyError> {
-                const auto service = weakService.lock();
-                const auto settings = weakSettings.lock();
-                if (!service || !settings || service->current() == settings->document().general.hotkey) {
-                    return std::nullopt;
-                }
-                return HotKeyError::registrationFailed(0);
-            }};
+            }
+            return HotKeyError::registrationFailed(0);
+        }};
 }
 
 class SettingsPanesComponent final : public AppComponent {
