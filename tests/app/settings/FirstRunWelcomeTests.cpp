@@ -4,8 +4,8 @@
 
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
-#include "app/settings/WelcomeView.h"
 #include "app/settings/WelcomePrimaryButton.h"
+#include "app/settings/WelcomeView.h"
 #include "app/settings/WelcomeWindow.h"
 #include "app/settings/WelcomeWindowController.h"
 #include "app/settings/WelcomeWindowPresenter.h"
@@ -28,8 +28,7 @@ protected:
 
     WelcomeWindow* shownWelcome() {
         const WelcomeWindowController* const controller = harness.provided<WelcomeWindowPresenter>().controller();
-        return controller && controller->window() && controller->window()->isVisible() ? controller->window()
-                                                                                       : nullptr;
+        return controller && controller->window() && controller->window()->isVisible() ? controller->window() : nullptr;
     }
 
     AppEnvironmentHarness harness{{.programLocation = {"/usr/local", true}}};
