@@ -21,6 +21,7 @@
 #include "app/components/PreferencesComponent.h"
 #include "app/components/ProvidedComponent.h"
 #include "app/components/RouterComponent.h"
+#include "app/components/SettingsPanesComponent.h"
 #include "app/components/SettingsStoreComponent.h"
 #include "app/components/SettingsWindowComponent.h"
 #include "app/components/SourceCoordinatorComponent.h"
@@ -92,6 +93,7 @@ ComponentList productionComponents() {
         {ComponentID::timerCompletion, timerCompletionComponent()},
         {ComponentID::statusItem, statusItemComponent()},
         {ComponentID::settingsWindow, settingsWindowComponent()},
+        {ComponentID::settingsPanes, settingsPanesComponent()},
         {ComponentID::welcomeWindow, welcomeWindowComponent()},
     };
     const ComponentList ownSteps = AppEnvironment::ownSteps();

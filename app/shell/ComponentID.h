@@ -50,6 +50,7 @@ enum class ComponentID {
     timerCompletion,
     statusItem,
     settingsWindow,
+    settingsPanes,
     welcomeWindow,
     // The root's own steps, standing in the phase orders between the components (AppEnvironmentOwnSteps.cpp).
     routerPolicy,

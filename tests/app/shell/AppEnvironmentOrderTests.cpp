@@ -63,6 +63,7 @@ const std::pair<ComponentID, const char*> constructionOrder[] = {
     {ComponentID::timerCompletion, "timerCompletion"},
     {ComponentID::statusItem, "statusItem"},
     {ComponentID::settingsWindow, "settingsWindow"},
+    {ComponentID::settingsPanes, "settingsPanes"},
     {ComponentID::welcomeWindow, "welcomeWindow"},
     {ComponentID::routerPolicy, "routerPolicy"},
     {ComponentID::expensiveSettingsSchedule, "expensiveSettingsSchedule"},

@@ -1,0 +1,89 @@
+#include "app/components/SettingsPanesComponent.h"
+
+#include <memory>
+
+#include "app/calendar/CalendarDate.h"
+#include "app/design/IslandGlass.h"
+#include "app/design/NotificationPauseModel.h"
+#include "app/hotkey/HotKeyService.h"
+#include "app/login/LaunchAtLoginService.h"
+#include "app/settings/AccessibilitySettingsView.h"
+#include "app/settings/AppearanceSettingsView.h"
+#include "app/settings/GeneralSettingsView.h"
+#include "app/settings/QtKeyDownMonitor.h"
+#include "app/settings/SettingsPaneCatalogue.h"
+#include "app/settings/SettingsTitlePane.h"
+#include "app/shell/AppEnvironment.h"
+#include "app/shell/SettingsStore.h"
+#include "platform/SystemAppearanceClientChooser.h"
+
+namespace nimbrel {
+
+namespace {
+
+// Registers the combination with the desktop and, only when it is granted, stores it.
+HotKeyControl hotKeyControl(std::weak_ptr<HotKeyService> weakService, std::weak_ptr<SettingsStore> weakSettings) {
+    return {
+        .setHotkey = [weakService, weakSettings](const std::optional<HotKeySpec>& spec) -> std::optional<HotKeyError> {
+            const auto service = weakService.lock();
+            const auto settings = weakSettings.lock();
+            if (!service || !settings) return HotKeyError::registrationFailed(0);
+            if (const auto error = service->apply(spec)) return error;
+            settings->update([&](SettingsSchema& document) { document.general.hotkey = spec; });
+            return std::nullopt;
+        },
+        // When the stored combination is not the registered one, registering it failed and the
+        // previous one was kept.
+        .failure = [weakService, weakSettings]() -> std::optional<HotKeyError> {
+            const auto service = weakService.lock();
+            const auto settings = weakSettings.lock();
+            if (!service || !settings || service->current() == settings->document().general.hotkey) {
+                return std::nullopt;
+            }
+            return HotKeyError::registrationFailed(0);
+        }};
+}
+
+class SettingsPanesComponent final : public AppComponent {
+public:
+    explicit SettingsPanesComponent(AppEnvironment& root) {
+        const auto panes = root.registry().lookup<SettingsPaneCatalogue>();
+        if (!panes) return;
+        const bool nativeMaterial = root.clients().obtain<SystemAppearanceClient>()->operatingSystemVersion() >=
+                                    IslandGlass::nativeGlassVersion;
+        panes->add(SettingsTab::appearance, [nativeMaterial](const SettingsPaneEnvironment& environment) {
+            return std::make_unique<AppearanceSettingsView>(environment, nativeMaterial);
+        });
+        panes->add(SettingsTab::accessibility, [](const SettingsPaneEnvironment& environment) {
+            return std::make_unique<AccessibilitySettingsView>(environment);
+        });
+        panes->add(SettingsTab::general,
+                   [weakLogin = std::weak_ptr(root.registry().lookup<LaunchAtLoginService>()),
+                    weakPause = std::weak_ptr(root.registry().lookup<NotificationPauseModel>()),
+                    weakHotKey = std::weak_ptr(root.registry().lookup<HotKeyService>()),
+                    weakSettings = std::weak_ptr(root.registry().lookup<SettingsStore>()),
+                    wallClock = root.platform().wallClock](
+                       const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
+                       const auto login = weakLogin.lock();
+                       const auto pause = weakPause.lock();
+                       if (!login || !pause) return std::make_unique<SettingsTitlePane>(SettingsTab::general);
+                       return std::make_unique<GeneralSettingsView>(
+                           environment, GeneralPaneServices{.launchAtLogin = *login,
+                                                            .notificationPause = *pause,
+                                                            .hotKey = hotKeyControl(weakHotKey, weakSettings),
+                                                            .keyMonitor = QtKeyDownMonitor::installer(),
+                                                            .today = CalendarDate::fromWallInstant(wallClock->now()),
+                                                            .systemIntegrationSections = {}});
+                   });
+    }
+};
+
+}  // namespace
+
+ComponentFactory settingsPanesComponent() {
+    return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
+        return std::make_shared<SettingsPanesComponent>(root);
+    };
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,86 @@
+#include "app/settings/GeneralSettingsView.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+
+#include "app/design/NimbrelLocalization.h"
+#include "app/settings/IdleActivityPicker.h"
+#include "app/settings/LaunchAtLoginRow.h"
+#include "app/settings/NotificationPauseSettingsContent.h"
+#include "app/settings/SettingsControlBinding.h"
+#include "app/settings/SettingsTextStyle.h"
+#include "app/shell/SettingsStore.h"
+
+namespace nimbrel {
+
+namespace {
+
+using NimbrelLocalization::text;
+
+}  // namespace
+
+GeneralSettingsView::GeneralSettingsView(const SettingsPaneEnvironment& environment,
+                                         const GeneralPaneServices& services, QWidget* parent)
+    : SettingsForm(parent), refresh_(environment.settings.schema()) {
+    SettingsStore& settings = environment.settings;
+    const auto toggle = [this](QVBoxLayout& section, const char* title, SettingsBinding<bool> binding) {
+        auto* box = new QCheckBox(text(title));
+        section.addWidget(box);
+        refresh_.add(SettingsControlBinding::toggle(*box, std::move(binding)));
+    };
+    const auto caption = [this](QVBoxLayout& section, const char* note) {
+        section.addWidget(SettingsTextStyle::makeCaption(text(note), this));
+    };
+
+    QVBoxLayout& autostart = addSection(text("Autostart"));
+    auto* loginRow = new LaunchAtLoginRow(
+        services.launchAtLogin, settings.binding(&SettingsSchema::general, &GeneralSettings::launchAtLoginDesired));
+    autostart.addWidget(loginRow);
+    refresh_.add([loginRow] { loginRow->refresh(); });
+    caption(autostart,
+            "Adds Nimbrel to your Login Items so the island is back at the notch after a restart. While "
+            "this is off, the island is gone after every reboot until you open the app yourself.");
+
+    toggle(addSection(), "Haptic feedback",
+           settings.binding(&SettingsSchema::general, &GeneralSettings::hapticsEnabled));
+
+    QVBoxLayout& idle = addSection(text("Idle Activity"));
+    auto* picker = new IdleActivityPicker(settings.binding(&SettingsSchema::general, &GeneralSettings::idleContent),
+                                          services.today);
+    idle.addWidget(picker);
+    refresh_.add([picker] { picker->refresh(); });
+    caption(idle,
+            "Smart follows music, a running timer, or an imminent meeting. Now Playing and Calendar keeps album "
+            "artwork and today's red weekday and date together while music plays.");
+
+    QVBoxLayout& behaviour = addSection(text("Behaviour"));
+    toggle(behaviour, "Expand on hover", settings.binding(&SettingsSchema::general, &GeneralSettings::expandOnHover));
+    caption(behaviour,
+            "Pointing at the island opens the full card immediately, in one continuous transition. Off "
+            "keeps hover as a gentle breath: click or swipe down to open.");
+
+    QVBoxLayout& gestures = addSection(text("Gestures"));
+    toggle(gestures, "Swipe to toggle open",
+           settings.binding(&SettingsSchema::gestures, &GestureSettings::swipeToToggleOpen));
+    toggle(gestures, "Swipe to dismiss activity",
+           settings.binding(&SettingsSchema::gestures, &GestureSettings::swipeToDismissActivity));
+    toggle(gestures, "Swipe to skip media",
+           settings.binding(&SettingsSchema::gestures, &GestureSettings::swipeToSkipMedia));
+    caption(gestures,
+            "Two-finger swipes on the island: down opens and up closes, up on a notification dismisses it, "
+            "left/right on the compact player skips tracks.");
+
+    addSection(text("Pause island notifications"))
+        .addWidget(new NotificationPauseSettingsContent(services.notificationPause));
+
+    if (services.systemIntegrationSections) addSection().addWidget(services.systemIntegrationSections());
+
+    QVBoxLayout& shortcut = addSection(text("Global shortcut"));
+    auto* recorder = new HotkeyRecorderView(settings.binding(&SettingsSchema::general, &GeneralSettings::hotkey),
+                                            services.hotKey, services.keyMonitor);
+    shortcut.addWidget(recorder);
+    refresh_.add([recorder] { recorder->refresh(); });
+    caption(shortcut, "Opens and closes the island from anywhere. No Accessibility permission is used.");
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include "app/settings/HotkeyRecorderView.h"
+#include "app/settings/SettingsForm.h"
+#include "app/settings/SettingsPaneEnvironment.h"
+#include "app/settings/SettingsPaneRefresh.h"
+#include "core/events/Date.h"
+
+namespace nimbrel {
+
+class LaunchAtLoginService;
+class NotificationPauseModel;
+
+// What the General pane works with besides the settings.
+struct GeneralPaneServices {
+    LaunchAtLoginService& launchAtLogin;
+    NotificationPauseModel& notificationPause;
+    HotKeyControl hotKey;
+    KeyDownMonitorInstaller keyMonitor;
+    // The day the idle activity previews show.
+    Date today;
+    // The system-integration sections, placed after the pause section when there are any.
+    std::function<QWidget*()> systemIntegrationSections;
+};
+
+// The General tab: the login item, haptics, the idle activity, hover, gestures, the notification pause,
+// the system-integration sections and the global shortcut.
+class GeneralSettingsView : public SettingsForm {
+public:
+    GeneralSettingsView(const SettingsPaneEnvironment& environment, const GeneralPaneServices& services,
+                        QWidget* parent = nullptr);
+
+private:
+    SettingsPaneRefresh refresh_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "app/hotkey/HotKeyError.h"
+#include "core/concurrency/ObservableReader.h"
+#include "core/concurrency/ObservableValue.h"
+#include "core/settings/HotKeySpec.h"
+
+namespace nimbrel {
+
+// One key pressed while recording: the key's code in a HotKeySpec's table (none for a key that has
+// no code there) and the modifier mask held with it.
+struct HotKeyPress {
+    std::optional<std::uint32_t> keyCode;
+    std::uint32_t carbonModifiers = 0;
+};
+
+// Sees the key presses meant for the program's own windows while it lives, and keeps them from those
+// windows. Removed when destroyed.
+class KeyDownMonitor {
+public:
+    virtual ~KeyDownMonitor() = default;
+};
+
+// Installs a key-down monitor that calls the handler on the main thread with each press; nothing when
+// none can be installed.
+using KeyDownMonitorInstaller =
+    std::function<std::unique_ptr<KeyDownMonitor>(std::function<void(const HotKeyPress&)> handler)>;
+
+// Records a new global hot key from one key press: begin() starts listening, the next press either
+// cancels (Escape) or is handed to `commit`, whose refusal is kept as `errorText`, and the recording
+// ends. The recorder decides nothing about which combinations are acceptable. Main thread only.
+class HotkeyRecorderModel : public std::enable_shared_from_this<HotkeyRecorderModel> {
+public:
+    static constexpr std::uint32_t escapeKeyCode = 53;
+
+    using Commit = std::function<std::optional<HotKeyError>(const HotKeySpec& spec)>;
+
+    explicit HotkeyRecorderModel(KeyDownMonitorInstaller installMonitor);
+
+    ObservableReader<bool> isRecording() const { return ObservableReader(isRecording_); }
+    // The English text of the last refusal, looked up when shown; cleared only by begin().
+    ObservableReader<std::optional<std::string_view>> errorText() const { return ObservableReader(errorText_); }
+
+    // Set before each recording; called with the recorded combination.
+    void setCommit(Commit commit) { commit_ = std::move(commit); }
+    // Starts a recording; does nothing while a monitor is installed.
+    void begin();
+    // Ends a recording; safe at any time.
+    void end();
+
+    static std::string_view message(const HotKeyError& error);
+
+private:
+    void handle(const HotKeyPress& press);
+
+    KeyDownMonitorInstaller installMonitor_;
+    ObservableValue<bool> isRecording_{false};
+    ObservableValue<std::optional<std::string_view>> errorText_{std::nullopt};
+    Commit commit_;
+    std::unique_ptr<KeyDownMonitor> monitor_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,20 @@
+#include "app/settings/LaunchAtLoginRowPresentation.h"
+
+namespace nimbrel {
+
+LaunchAtLoginRowPresentation LaunchAtLoginRowPresentation::of(LoginItemState state) {
+    using Color = BadgeColor;
+    switch (state) {
+    case LoginItemState::enabled:
+        return {"Active", Color::green, true, std::nullopt};
+    case LoginItemState::disabled:
+        return {"Off", Color::secondary, true, std::nullopt};
+    case LoginItemState::requiresApproval:
+        return {"Needs permission", Color::orange, true, "Waiting for approval in System Settings."};
+    case LoginItemState::unsupported:
+        break;
+    }
+    return {"Unavailable in dev run", Color::secondary, false, "Available when running from the installed app bundle."};
+}
+
+}  // namespace nimbrel

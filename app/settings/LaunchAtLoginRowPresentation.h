@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "app/shell/DiagnosticsReportInput.h"
+
+namespace nimbrel {
+
+// What the login-item row shows for the login item's state, decided apart from its widgets. Texts are
+// the English keys, looked up when shown.
+struct LaunchAtLoginRowPresentation {
+    enum class BadgeColor { green, secondary, orange };
+
+    std::string_view badge;
+    BadgeColor badgeColor = BadgeColor::secondary;
+    bool switchEnabled = true;
+    // The note under the row: why the switch is greyed out, or that the desktop waits for approval.
+    std::optional<std::string_view> note;
+
+    static LaunchAtLoginRowPresentation of(LoginItemState state);
+};
+
+}  // namespace nimbrel
