@@ -12,8 +12,8 @@ TEST(ReleaseVersion, ReadsOnlyOneToFourDigitPieces) {
     EXPECT_EQ(versionParts("10.4.0.1"), (std::vector<std::int64_t>{10, 4, 0, 1}));
     EXPECT_EQ(versionParts("007"), (std::vector<std::int64_t>{7}));
     EXPECT_EQ(versionParts("9223372036854775807"), (std::vector<std::int64_t>{INT64_MAX}));
-    for (const char* refused : {"", "1..2", "1.2.", ".1", "1.2.3.4.5", "1.2b", "-1", "+1", " 1", "1 ",
-                                "9223372036854775808", "١"}) {
+    for (const char* refused :
+         {"", "1..2", "1.2.", ".1", "1.2.3.4.5", "1.2b", "-1", "+1", " 1", "1 ", "9223372036854775808", "١"}) {
         EXPECT_FALSE(versionParts(refused)) << refused;
     }
     EXPECT_EQ(versionParts(std::string(63, '0') + "1"), (std::vector<std::int64_t>{1}));
