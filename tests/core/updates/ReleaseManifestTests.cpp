@@ -27,10 +27,12 @@ std::string nested(std::size_t depth) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReleaseManifestReading,
     ::testing::Values(
-        ManifestCase{"full",
-                     R"({"version":"2.4","url":"https://x/","build":"118","releaseNotes":" n ","minimumSystemVersion":"14","more":[1]})",
-                     ReleaseManifest{"2.4", "https://x/", "118", " n ", "14"}},
-        ManifestCase{"nullsAreAbsent", R"({"version":"2.4","url":null,"build":null,"releaseNotes":null,"minimumSystemVersion":null})",
+        ManifestCase{
+            "full",
+            R"({"version":"2.4","url":"https://x/","build":"118","releaseNotes":" n ","minimumSystemVersion":"14","more":[1]})",
+            ReleaseManifest{"2.4", "https://x/", "118", " n ", "14"}},
+        ManifestCase{"nullsAreAbsent",
+                     R"({"version":"2.4","url":null,"build":null,"releaseNotes":null,"minimumSystemVersion":null})",
                      ReleaseManifest{"2.4"}},
         ManifestCase{"integerBuild", R"({"version":"2.4","build":119})", ReleaseManifest{"2.4", {}, "119"}},
         ManifestCase{"emptyBuild", R"({"version":"2.4","build":""})", ReleaseManifest{"2.4"}},
@@ -82,7 +84,8 @@ TEST(ReleaseManifest, BoundsReleaseNotesAtCodePoints) {
     EXPECT_EQ(boundedReleaseNotes("\u3000a b\u2029"), "a b");
     const std::string snowmen = [] {
         std::string text;
-        for (int i = 0; i < 12'001; ++i) text += "\u2603";
+        for (int i = 0; i < 12'001; ++i)
+            text += "\u2603";
         return text;
     }();
     const auto cut = boundedReleaseNotes(snowmen);
