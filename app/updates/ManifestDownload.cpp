@@ -21,7 +21,8 @@ bool isRedirect(int status) {
 // A "Content-Length" the manifest may carry: trimmed, decimal digits only, 0 to the body limit.
 bool isAcceptableLength(const QByteArray& header) {
     const QByteArray value = header.trimmed();
-    if (value.isEmpty() || value.size() > 7 || !std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; })) {
+    if (value.isEmpty() || value.size() > 7 ||
+        !std::ranges::all_of(value, [](char c) { return c >= '0' && c <= '9'; })) {
         return false;
     }
     return value.toLongLong() <= maximumBodySize;

@@ -40,18 +40,18 @@ TEST_P(TrustedDownloadURL, KeepsOnlyHttpsOnADownloadHostElseGivesTheProductPage)
     EXPECT_EQ(trusted != UpdateService::productPage(), GetParam().permitted) << trusted.toString().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TrustedDownloadURL,
-    ::testing::Values(AddressCase{"downloadHost", "https://downloads.nimbrel.app/nimbrel-2.4.tar.gz", true},
-                      AddressCase{"capitalHost", "https://DOWNLOADS.NIMBREL.APP/x", true},
-                      AddressCase{"port443", "https://releases.nimbrel.app:443/x", true},
-                      AddressCase{"plainHttp", "http://downloads.nimbrel.app/x", false},
-                      AddressCase{"capitalScheme", "HTTPS://downloads.nimbrel.app/x", false},
-                      AddressCase{"otherHost", "https://downloads.nimbrel.app.example/x", false},
-                      AddressCase{"userName", "https://me@downloads.nimbrel.app/x", false},
-                      AddressCase{"port80", "https://downloads.nimbrel.app:80/x", false},
-                      AddressCase{"notAURL", "https://downloads.nimbrel.app:port/x", false}),
-    testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, TrustedDownloadURL,
+                         ::testing::Values(AddressCase{"downloadHost",
+                                                       "https://downloads.nimbrel.app/nimbrel-2.4.tar.gz", true},
+                                           AddressCase{"capitalHost", "https://DOWNLOADS.NIMBREL.APP/x", true},
+                                           AddressCase{"port443", "https://releases.nimbrel.app:443/x", true},
+                                           AddressCase{"plainHttp", "http://downloads.nimbrel.app/x", false},
+                                           AddressCase{"capitalScheme", "HTTPS://downloads.nimbrel.app/x", false},
+                                           AddressCase{"otherHost", "https://downloads.nimbrel.app.example/x", false},
+                                           AddressCase{"userName", "https://me@downloads.nimbrel.app/x", false},
+                                           AddressCase{"port80", "https://downloads.nimbrel.app:80/x", false},
+                                           AddressCase{"notAURL", "https://downloads.nimbrel.app:port/x", false}),
+                         testing_support::CaseName());
 
 TEST(TrustedDownloadURL, GivesTheProductPageWithoutAText) {
     EXPECT_EQ(UpdateService::trustedDownloadURL(std::nullopt).toString(), "https://releases.nimbrel.app/nimbrel/");
@@ -70,7 +70,8 @@ QByteArray manifestResponse(const QByteArray& body, const QByteArray& head = "Co
 }
 
 QByteArray withLength(const QByteArray& body, const QByteArray& length) {
-    return manifestResponse(body, "Content-Type: application/json; charset=utf-8\r\nContent-Length: " + length + "\r\n");
+    return manifestResponse(body,
+                            "Content-Type: application/json; charset=utf-8\r\nContent-Length: " + length + "\r\n");
 }
 
 // Downloads from a local HTTPS server on 127.0.0.1 with a certificate made for the test; the server's port
@@ -141,11 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"noType", httpResponse(200, manifest), UpdateCheckFailure::invalidResponse},
         RefusalCase{"lengthOverTheLimit", withLength(QByteArray(262'145, ' '), "262145"),
                     UpdateCheckFailure::invalidResponse},
-        RefusalCase{"bodyOverTheLimit", manifestResponse(QByteArray(262'145, ' ')), UpdateCheckFailure::invalidResponse},
+        RefusalCase{"bodyOverTheLimit", manifestResponse(QByteArray(262'145, ' ')),
+                    UpdateCheckFailure::invalidResponse},
         RefusalCase{"lettersForLength", withLength(manifest, "seventeen"), UpdateCheckFailure::invalidResponse},
         RefusalCase{"negativeLength", withLength(manifest, "-17"), UpdateCheckFailure::invalidResponse},
-        RefusalCase{"redirectToHttp",
-                    "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: http://127.0.0.1/m\r\n\r\n",
+        RefusalCase{"redirectToHttp", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: http://127.0.0.1/m\r\n\r\n",
                     UpdateCheckFailure::invalidResponse},
         RefusalCase{"redirectToAnotherPort",
                     "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: https://127.0.0.1:1/m\r\n\r\n",
