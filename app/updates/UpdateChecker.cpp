@@ -29,8 +29,7 @@ UpdateChecker::ManifestFetcher UpdateChecker::download(QNetworkAccessManager& ne
     };
 }
 
-UpdateChecker::UpdateChecker(ManifestFetcher fetch, Installed installed, const WallClock& clock,
-                             UserDefaults& defaults)
+UpdateChecker::UpdateChecker(ManifestFetcher fetch, Installed installed, const WallClock& clock, UserDefaults& defaults)
     : fetch_(std::move(fetch)), installed_(std::move(installed)), clock_(clock), defaults_(defaults) {}
 
 UpdateChecker::~UpdateChecker() {
@@ -70,7 +69,8 @@ void UpdateChecker::finish(std::int64_t generation, const ManifestDownloadResult
 UpdateChecker::FetchResult UpdateChecker::decide(const ManifestDownloadResult& downloaded) const {
     if (const auto* failure = std::get_if<UpdateCheckFailure>(&downloaded)) return *failure;
     const QByteArray& body = std::get<QByteArray>(downloaded);
-    const auto manifest = readReleaseManifest(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    const auto manifest =
+        readReleaseManifest(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
     if (!manifest) return UpdateCheckFailure::invalidResponse;
     return newerRelease(*manifest, installed_.version, installed_.build, trustedDownloadText);
 }
@@ -109,8 +109,7 @@ Duration UpdateChecker::nextAutomaticCheckDelay(Duration minimum) const {
     return automaticRecord().nextDelay(clock_.now(), minimum);
 }
 
-void UpdateChecker::checkAutomaticallyIfDue(bool enabled,
-                                            std::function<void(std::optional<UpdateCheckOutcome>)> done) {
+void UpdateChecker::checkAutomaticallyIfDue(bool enabled, std::function<void(std::optional<UpdateCheckOutcome>)> done) {
     if (!enabled || !automaticRecord().isDue(clock_.now())) {
         done(std::nullopt);
         return;

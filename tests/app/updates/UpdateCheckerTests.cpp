@@ -39,7 +39,9 @@ protected:
                               tokens.push_back(token);
                               completions.push_back(std::move(completion));
                           },
-                          {"2.4", "118"}, clock, defaults};
+                          {"2.4", "118"},
+                          clock,
+                          defaults};
 };
 
 const QByteArray newer = R"({"version":"2.5","build":7,"url":"https://downloads.nimbrel.app/2.5"})";
@@ -146,7 +148,8 @@ TEST(UpdateCheckerDownload, MalformedAndDeepManifestsFailAsInvalid) {
     settings.sslConfiguration.setCaCertificates({server.certificate()});
     const QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/json\r\n\r\n";
     server.responses["/malformed"] = head + R"({"version":)";
-    server.responses["/deep"] = head + R"({"version":"9","x":)" + QByteArray(10'000, '[') + QByteArray(10'000, ']') + "}";
+    server.responses["/deep"] = head + R"({"version":"9","x":)" + QByteArray(10'000, '[') + QByteArray(10'000, ']') +
+                                "}";
     server.responses["/newer"] = head + R"({"version":"9","url":"https://elsewhere.example/"})";
 
     testing_support::ScratchFolder folder;
@@ -162,7 +165,8 @@ TEST(UpdateCheckerDownload, MalformedAndDeepManifestsFailAsInvalid) {
         if (std::string_view(path) == "/newer") {
             EXPECT_EQ(outcome->release->url, "https://releases.nimbrel.app/nimbrel/");
         } else {
-            EXPECT_EQ(checker.state().value(), UpdateCheckState::failedWith(UpdateCheckFailure::invalidResponse)) << path;
+            EXPECT_EQ(checker.state().value(), UpdateCheckState::failedWith(UpdateCheckFailure::invalidResponse))
+                << path;
         }
     }
 }
