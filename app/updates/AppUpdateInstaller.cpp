@@ -11,7 +11,9 @@ using EventKind = AppUpdateDriverEvent::Kind;
 
 AppUpdateInstaller::AppUpdateInstaller(std::optional<AppUpdateConfiguration> configuration,
                                        std::function<bool()> mayPresent, DriverFactory makeDriver)
-    : mayPresentUI(std::move(mayPresent)), configuration_(std::move(configuration)), makeDriver_(std::move(makeDriver)) {}
+    : mayPresentUI(std::move(mayPresent)),
+      configuration_(std::move(configuration)),
+      makeDriver_(std::move(makeDriver)) {}
 
 AppUpdateInstaller::~AppUpdateInstaller() {
     *self_ = nullptr;
@@ -60,23 +62,41 @@ bool AppUpdateInstaller::checkForUpdates() {
 void AppUpdateInstaller::receive(const AppUpdateDriverEvent& event) {
     if (stopped_) return;
     switch (event.kind) {
-        case EventKind::availability: canCheckForUpdates_.set(event.available); return;
-        case EventKind::found: state_.set(AppUpdateInstallerState::offeredVersion(event.version)); return;
-        case EventKind::failed: state_.set(AppUpdateInstallerState::failedWith(event.failure)); return;
-        case EventKind::downloading: state_.set(AppUpdateInstallerState::of(Kind::downloading)); return;
-        case EventKind::verifying: state_.set(AppUpdateInstallerState::of(Kind::verifying)); return;
-        case EventKind::readyToInstall: state_.set(AppUpdateInstallerState::of(Kind::readyToInstall)); return;
-        case EventKind::willInstall:
-        case EventKind::willRelaunch:
-            if (prepareForInstallation) prepareForInstallation();
-            state_.set(AppUpdateInstallerState::of(Kind::installing));
-            return;
-        case EventKind::noUpdate: state_.set(AppUpdateInstallerState::of(Kind::noUpdate)); return;
-        case EventKind::cancelled: state_.set(AppUpdateInstallerState::of(Kind::cancelled)); return;
-        case EventKind::dismissed: state_.set(AppUpdateInstallerState::of(Kind::dismissed)); return;
-        case EventKind::cycleFinished:
-            if (state_.value().kind == Kind::checking) state_.set(AppUpdateInstallerState::of(Kind::dismissed));
-            return;
+    case EventKind::availability:
+        canCheckForUpdates_.set(event.available);
+        return;
+    case EventKind::found:
+        state_.set(AppUpdateInstallerState::offeredVersion(event.version));
+        return;
+    case EventKind::failed:
+        state_.set(AppUpdateInstallerState::failedWith(event.failure));
+        return;
+    case EventKind::downloading:
+        state_.set(AppUpdateInstallerState::of(Kind::downloading));
+        return;
+    case EventKind::verifying:
+        state_.set(AppUpdateInstallerState::of(Kind::verifying));
+        return;
+    case EventKind::readyToInstall:
+        state_.set(AppUpdateInstallerState::of(Kind::readyToInstall));
+        return;
+    case EventKind::willInstall:
+    case EventKind::willRelaunch:
+        if (prepareForInstallation) prepareForInstallation();
+        state_.set(AppUpdateInstallerState::of(Kind::installing));
+        return;
+    case EventKind::noUpdate:
+        state_.set(AppUpdateInstallerState::of(Kind::noUpdate));
+        return;
+    case EventKind::cancelled:
+        state_.set(AppUpdateInstallerState::of(Kind::cancelled));
+        return;
+    case EventKind::dismissed:
+        state_.set(AppUpdateInstallerState::of(Kind::dismissed));
+        return;
+    case EventKind::cycleFinished:
+        if (state_.value().kind == Kind::checking) state_.set(AppUpdateInstallerState::of(Kind::dismissed));
+        return;
     }
 }
 

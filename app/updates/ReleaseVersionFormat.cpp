@@ -20,8 +20,9 @@ QString localizedVersionFormat(std::string_view key, std::string_view version) {
     QString format = NimbrelLocalization::text(key);
     const qsizetype placeholder = format.indexOf(QStringLiteral("%@"));
     if (placeholder < 0) return format;
-    const QString filled = isNumbered(version) ? QString::fromUtf8(version.data(), static_cast<qsizetype>(version.size()))
-                                               : QStringLiteral("?");
+    const QString filled = isNumbered(version)
+                               ? QString::fromUtf8(version.data(), static_cast<qsizetype>(version.size()))
+                               : QStringLiteral("?");
     return format.replace(placeholder, 2, filled);
 }
 

@@ -84,17 +84,27 @@ class InstallerTransitions : public AppUpdateInstallerTests, public ::testing::W
 void reach(AppUpdateInstaller& installer, SimulatedUpdateFramework& framework, const State& state) {
     ASSERT_TRUE(installer.checkForUpdates());
     switch (state.kind) {
-        case InstallerKind::checking: return;
-        case InstallerKind::offered: framework.report(Event::found(state.version)); break;
-        case InstallerKind::failed: framework.report(Event::failedWith(state.failure)); break;
-        case InstallerKind::installing: framework.report(Event::of(EventKind::willInstall)); break;
-        default: {
-            static const std::map<InstallerKind, EventKind> events{
-                {InstallerKind::downloading, EventKind::downloading}, {InstallerKind::verifying, EventKind::verifying},
-                {InstallerKind::readyToInstall, EventKind::readyToInstall}, {InstallerKind::noUpdate, EventKind::noUpdate},
-                {InstallerKind::cancelled, EventKind::cancelled}, {InstallerKind::dismissed, EventKind::dismissed}};
-            framework.report(Event::of(events.at(state.kind)));
-        }
+    case InstallerKind::checking:
+        return;
+    case InstallerKind::offered:
+        framework.report(Event::found(state.version));
+        break;
+    case InstallerKind::failed:
+        framework.report(Event::failedWith(state.failure));
+        break;
+    case InstallerKind::installing:
+        framework.report(Event::of(EventKind::willInstall));
+        break;
+    default: {
+        static const std::map<InstallerKind, EventKind> events{
+            {InstallerKind::downloading, EventKind::downloading},
+            {InstallerKind::verifying, EventKind::verifying},
+            {InstallerKind::readyToInstall, EventKind::readyToInstall},
+            {InstallerKind::noUpdate, EventKind::noUpdate},
+            {InstallerKind::cancelled, EventKind::cancelled},
+            {InstallerKind::dismissed, EventKind::dismissed}};
+        framework.report(Event::of(events.at(state.kind)));
+    }
     }
     ASSERT_EQ(installer.state().value(), state);
 }
@@ -112,15 +122,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, InstallerTransitions,
     ::testing::Values(
         TransitionCase{"checkingFinds", checkingState, Event::found("2.5 (7)"), offeredState},
-        TransitionCase{"checkingFindsNone", checkingState, Event::of(EventKind::noUpdate), State::of(InstallerKind::noUpdate)},
+        TransitionCase{"checkingFindsNone", checkingState, Event::of(EventKind::noUpdate),
+                       State::of(InstallerKind::noUpdate)},
         TransitionCase{"checkingFails", checkingState, Event::failedWith(AppUpdateFailure::connection),
                        State::failedWith(AppUpdateFailure::connection)},
-        TransitionCase{"cycleEndsWhileChecking", checkingState, Event::of(EventKind::cycleFinished), State::of(InstallerKind::dismissed)},
+        TransitionCase{"cycleEndsWhileChecking", checkingState, Event::of(EventKind::cycleFinished),
+                       State::of(InstallerKind::dismissed)},
         TransitionCase{"cycleEndsWhileOffered", offeredState, Event::of(EventKind::cycleFinished), offeredState},
         TransitionCase{"cycleEndsWithNoUpdate", State::of(InstallerKind::noUpdate), Event::of(EventKind::cycleFinished),
                        State::of(InstallerKind::noUpdate)},
-        TransitionCase{"offeredDownloads", offeredState, Event::of(EventKind::downloading), State::of(InstallerKind::downloading)},
-        TransitionCase{"offeredDismissed", offeredState, Event::of(EventKind::dismissed), State::of(InstallerKind::dismissed)},
+        TransitionCase{"offeredDownloads", offeredState, Event::of(EventKind::downloading),
+                       State::of(InstallerKind::downloading)},
+        TransitionCase{"offeredDismissed", offeredState, Event::of(EventKind::dismissed),
+                       State::of(InstallerKind::dismissed)},
         TransitionCase{"downloadVerifies", State::of(InstallerKind::downloading), Event::of(EventKind::verifying),
                        State::of(InstallerKind::verifying)},
         TransitionCase{"downloadCancelled", State::of(InstallerKind::downloading), Event::of(EventKind::cancelled),
@@ -177,8 +191,9 @@ TEST_F(AppUpdateInstallerTests, SavesTheSettingsBeforeEachInstallStepAndIgnoresE
 
 TEST_F(AppUpdateInstallerTests, PlaysTheFrameworksCycleOnTheMainExecutor) {
     SimulatedUpdateFramework demo(main);
-    AppUpdateInstaller shown(demo.configuration(), [] { return true; },
-                             [&](const AppUpdateConfiguration& accepted) { return demo.makeDriver(accepted); });
+    AppUpdateInstaller shown(
+        demo.configuration(), [] { return true; },
+        [&](const AppUpdateConfiguration& accepted) { return demo.makeDriver(accepted); });
     EXPECT_TRUE(shown.checkForUpdates());
     EXPECT_EQ(shown.state().value(), checkingState);
     main->runUntilIdle();
