@@ -13,9 +13,12 @@ using Phase = UpdateCheckState::Phase;
 
 std::optional<UpdateRelease> UpdateSettingsPresentation::displayedUpdate() const {
     switch (state.phase) {
-        case Phase::updateAvailable: return state.release;
-        case Phase::upToDate: return std::nullopt;
-        default: return retainedUpdate;
+    case Phase::updateAvailable:
+        return state.release;
+    case Phase::upToDate:
+        return std::nullopt;
+    default:
+        return retainedUpdate;
     }
 }
 

@@ -54,13 +54,13 @@ TEST(UpdateLinkHandoff, OpensTheTrustedLinkAndAnswersWhatTheOpenerSaid) {
 
 TEST(AppUpdateSettingsPresentation, TitlesTheMainButtonByTheInstallersState) {
     using StateKind = AppUpdateInstallerState::Kind;
-    for (const StateKind kind : {StateKind::offered, StateKind::checking, StateKind::downloading, StateKind::verifying, StateKind::readyToInstall,
-                            StateKind::installing}) {
+    for (const StateKind kind : {StateKind::offered, StateKind::checking, StateKind::downloading, StateKind::verifying,
+                                 StateKind::readyToInstall, StateKind::installing}) {
         const AppUpdateSettingsPresentation busy{.state = {kind}, .canCheckForUpdates = false};
         EXPECT_EQ(busy.actionTitle(), "Show update window");
     }
-    for (const StateKind kind : {StateKind::idle, StateKind::noUpdate, StateKind::cancelled, StateKind::dismissed, StateKind::desktopUnavailable,
-                            StateKind::failed}) {
+    for (const StateKind kind : {StateKind::idle, StateKind::noUpdate, StateKind::cancelled, StateKind::dismissed,
+                                 StateKind::desktopUnavailable, StateKind::failed}) {
         const AppUpdateSettingsPresentation resting{.state = {kind}};
         EXPECT_EQ(resting.actionTitle(), "Check for Updates…");
     }
