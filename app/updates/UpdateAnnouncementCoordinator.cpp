@@ -58,7 +58,8 @@ bool UpdateAnnouncementCoordinator::allows(const HUDEvent& event) const {
     if (!event.semanticKey().starts_with(updateKeyPrefix)) return true;
     if (stopped_ || !context_.isEnabled()) return false;
     const std::optional<UpdateRelease> current = context_.currentRelease();
-    return current && current->isCompatibleWith(context_.system) && event.semanticKey() == updateAnnouncementKey(*current);
+    return current && current->isCompatibleWith(context_.system) &&
+           event.semanticKey() == updateAnnouncementKey(*current);
 }
 
 void UpdateAnnouncementCoordinator::modeChanged(const HUDMode& mode) {
@@ -79,10 +80,13 @@ HUDEvent UpdateAnnouncementCoordinator::announcement(const UpdateRelease& releas
         .kind = HUDKind::appMessage,
         .semanticKey = updateAnnouncementKey(release),
         .priority = HUDPriority::normal,
-        .content = MessageContent{.title = localizedVersionFormat("Nimbrel %@ is available", release.version).toStdString(),
-                                  .detail = NimbrelLocalization::text("See what's new in Updates.").toStdString(),
-                                  .symbolName = "arrow.down.circle.fill"},
-        .actions = {HUDActionDescriptor{.id = "app.update.open", .kind = HUDActionKind::openUpdates(), .isPrimary = true}},
+        .content =
+            MessageContent{.title = localizedVersionFormat("Nimbrel %@ is available", release.version).toStdString(),
+                           .detail = NimbrelLocalization::text("See what's new in Updates.").toStdString(),
+                           .symbolName = "arrow.down.circle.fill"},
+        .actions = {HUDActionDescriptor{.id = "app.update.open",
+                                        .kind = HUDActionKind::openUpdates(),
+                                        .isPrimary = true}},
         .createdAt = context_.time.now(),
         .peekDuration = Duration::seconds(5),
         .staleAfter = std::nullopt,
