@@ -2,7 +2,7 @@
 
 #include <QNetworkRequest>
 
-#include "app/services/UntrustedGetRequest.h"
+#include "platform/UntrustedGetRequest.h"
 
 namespace nimbrel {
 

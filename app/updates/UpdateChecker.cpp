@@ -1,8 +1,8 @@
 #include "app/updates/UpdateChecker.h"
 
-#include "app/updates/UpdateServiceAddresses.h"
 #include "core/updates/ReleaseManifest.h"
 #include "platform/UserDefaults.h"
+#include "platform/updates/UpdateServiceAddresses.h"
 
 namespace nimbrel {
 
@@ -21,16 +21,9 @@ std::string trustedDownloadText(const std::optional<std::string>& url) {
 
 }  // namespace
 
-UpdateChecker::ManifestFetcher UpdateChecker::download(QNetworkAccessManager& network, QUrl endpoint,
-                                                       ManifestDownloadSettings settings) {
-    return [&network, endpoint = std::move(endpoint), settings = std::move(settings)](
-               const std::stop_token& token, std::function<void(ManifestDownloadResult)> completion) {
-        ManifestDownload::start(network, endpoint, settings, token, std::move(completion));
-    };
-}
-
-UpdateChecker::UpdateChecker(ManifestFetcher fetch, Installed installed, const WallClock& clock, UserDefaults& defaults)
-    : fetch_(std::move(fetch)), installed_(std::move(installed)), clock_(clock), defaults_(defaults) {}
+UpdateChecker::UpdateChecker(ReleaseManifestClient& service, Installed installed, const WallClock& clock,
+                             UserDefaults& defaults)
+    : service_(service), installed_(std::move(installed)), clock_(clock), defaults_(defaults) {}
 
 UpdateChecker::~UpdateChecker() {
     *alive_ = false;
@@ -45,7 +38,7 @@ void UpdateChecker::check(OutcomeHandler done) {
     stateBeforeCheck_ = state_.value();
     state_.set(UpdateCheckState::checking());
     inFlight_.emplace();
-    fetch_(inFlight_->get_token(), [this, alive = alive_, generation](ManifestDownloadResult downloaded) {
+    service_.fetch(inFlight_->get_token(), [this, alive = alive_, generation](ManifestDownloadResult downloaded) {
         if (*alive) finish(generation, downloaded);
     });
 }
@@ -68,9 +61,7 @@ void UpdateChecker::finish(std::int64_t generation, const ManifestDownloadResult
 
 UpdateChecker::FetchResult UpdateChecker::decide(const ManifestDownloadResult& downloaded) const {
     if (const auto* failure = std::get_if<UpdateCheckFailure>(&downloaded)) return *failure;
-    const QByteArray& body = std::get<QByteArray>(downloaded);
-    const auto manifest =
-        readReleaseManifest(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    const auto manifest = readReleaseManifest(std::get<std::string>(downloaded));
     if (!manifest) return UpdateCheckFailure::invalidResponse;
     return newerRelease(*manifest, installed_.version, installed_.build, trustedDownloadText);
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/updates/ManifestDownload.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/time/WallClock.h"
 #include "core/updates/AutomaticCheckSchedule.h"
 #include "core/updates/UpdateCheckState.h"
+#include "platform/updates/ManifestDownload.h"
 
 namespace nimbrel {
 
@@ -35,10 +35,6 @@ struct UpdateCheckOutcome {
 // user defaults across launches. Main thread only; it downloads no release.
 class UpdateChecker {
 public:
-    // Fetches the manifest's body; calls its completion once, on the main thread. A stop request on the
-    // token abandons the fetch.
-    using ManifestFetcher =
-        std::function<void(const std::stop_token& token, std::function<void(ManifestDownloadResult)> completion)>;
     using OutcomeHandler = std::function<void(UpdateCheckOutcome)>;
 
     struct Installed {
@@ -46,10 +42,8 @@ public:
         std::string build;
     };
 
-    // The product's fetcher: the bounded download of `endpoint` over `network`, which must outlive it.
-    static ManifestFetcher download(QNetworkAccessManager& network, QUrl endpoint, ManifestDownloadSettings settings);
-
-    UpdateChecker(ManifestFetcher fetch, Installed installed, const WallClock& clock, UserDefaults& defaults);
+    // `service` must outlive the checker.
+    UpdateChecker(ReleaseManifestClient& service, Installed installed, const WallClock& clock, UserDefaults& defaults);
     UpdateChecker(const UpdateChecker&) = delete;
     UpdateChecker& operator=(const UpdateChecker&) = delete;
     ~UpdateChecker();
@@ -89,7 +83,7 @@ private:
     UpdateCheckOutcome publish(const FetchResult& result);
     AutomaticCheckRecord automaticRecord() const;
 
-    ManifestFetcher fetch_;
+    ReleaseManifestClient& service_;
     Installed installed_;
     const WallClock& clock_;
     UserDefaults& defaults_;

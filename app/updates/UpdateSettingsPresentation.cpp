@@ -1,7 +1,7 @@
 #include "app/updates/UpdateSettingsPresentation.h"
 
 #include "app/design/NimbrelLocalization.h"
-#include "app/updates/UpdateServiceAddresses.h"
+#include "platform/updates/UpdateServiceAddresses.h"
 
 namespace nimbrel {
 

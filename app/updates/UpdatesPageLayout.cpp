@@ -23,7 +23,8 @@ QString dateLine(std::string_view key, const QString& date) {
 }
 
 UpdatesPageRow feedback(bool opened, const char* openedText) {
-    if (opened) return {.kind = RowKind::caption, .text = text(openedText), .symbol = QStringLiteral("checkmark.circle")};
+    if (opened)
+        return {.kind = RowKind::caption, .text = text(openedText), .symbol = QStringLiteral("checkmark.circle")};
     return {.kind = RowKind::caption,
             .text = text("The link could not be opened. Try again or open the Nimbrel website."),
             .symbol = QStringLiteral("exclamationmark.triangle"),
@@ -36,13 +37,10 @@ UpdatesPageSection statusCard(const UpdateSettingsPresentation& presentation,
     const InstallerKind kind = installer.state.kind;
     const bool busy = kind == InstallerKind::checking || kind == InstallerKind::downloading ||
                       kind == InstallerKind::verifying || kind == InstallerKind::installing;
-    UpdatesPageSection card{.rows = {{.kind = RowKind::status,
-                                      .text = installer.state.title(),
-                                      .value = installer.state.detail(),
-                                      .busy = busy},
-                                     {.kind = RowKind::check,
-                                      .text = installer.actionTitle(),
-                                      .enabled = installer.canCheckForUpdates}}};
+    UpdatesPageSection card{
+        .rows = {
+            {.kind = RowKind::status, .text = installer.state.title(), .value = installer.state.detail(), .busy = busy},
+            {.kind = RowKind::check, .text = installer.actionTitle(), .enabled = installer.canCheckForUpdates}}};
     const bool cannotInstall = kind == InstallerKind::failed || kind == InstallerKind::desktopUnavailable;
     if (cannotInstall && !presentation.displayedUpdate()) {
         card.rows.push_back({.kind = RowKind::openWebsite, .text = text("Open Nimbrel website")});
@@ -60,23 +58,25 @@ UpdatesPageSection releaseSection(const UpdateRelease& release, const UpdateSett
                                   const AppUpdateSettingsPresentation& installer, std::optional<bool> linkOpened,
                                   const std::function<QString(WallInstant)>& formatDate) {
     const UpdateCheckState::Phase phase = presentation.state.phase;
-    UpdatesPageSection section{
-        .header = text(phase == UpdateCheckState::Phase::updateAvailable ? "Available update"
-                                                                         : "Previously discovered release")};
+    UpdatesPageSection section{.header = text(phase == UpdateCheckState::Phase::updateAvailable
+                                                  ? "Available update"
+                                                  : "Previously discovered release")};
     if (phase == UpdateCheckState::Phase::failed) {
         section.rows.push_back({.kind = RowKind::caption,
                                 .text = text("The latest check could not verify this release. You can retry or "
                                              "open its last verified download link."),
                                 .symbol = QStringLiteral("clock.arrow.circlepath")});
     }
-    section.rows.push_back({.kind = RowKind::labelled, .text = text("Version"), .value = fromUtf8(release.displayVersion())});
+    section.rows.push_back(
+        {.kind = RowKind::labelled, .text = text("Version"), .value = fromUtf8(release.displayVersion())});
     if (release.minimumSystemVersion) {
-        section.rows.push_back(
-            {.kind = RowKind::labelled, .text = text("Requires macOS"), .value = fromUtf8(*release.minimumSystemVersion)});
+        section.rows.push_back({.kind = RowKind::labelled,
+                                .text = text("Requires macOS"),
+                                .value = fromUtf8(*release.minimumSystemVersion)});
     }
     if (presentation.lastVerification) {
-        section.rows.push_back(
-            {.kind = RowKind::caption, .text = dateLine("Last verified: %@", formatDate(*presentation.lastVerification))});
+        section.rows.push_back({.kind = RowKind::caption,
+                                .text = dateLine("Last verified: %@", formatDate(*presentation.lastVerification))});
     }
     const bool compatible = release.isCompatibleWith(presentation.system);
     if (!compatible) {
@@ -117,9 +117,11 @@ std::vector<UpdatesPageSection> updatesPageLayout(const UpdateSettingsPresentati
                                 .rows = {{.kind = RowKind::notes, .text = fromUtf8(*displayed->releaseNotes)}}});
         }
     }
-    sections.push_back({.header = text("Installed version"),
-                        .rows = {{.kind = RowKind::labelled, .text = text("Version"), .value = fromUtf8(presentation.installedVersion)},
-                                 {.kind = RowKind::labelled, .text = text("Build"), .value = fromUtf8(presentation.installedBuild)}}});
+    sections.push_back(
+        {.header = text("Installed version"),
+         .rows = {
+             {.kind = RowKind::labelled, .text = text("Version"), .value = fromUtf8(presentation.installedVersion)},
+             {.kind = RowKind::labelled, .text = text("Build"), .value = fromUtf8(presentation.installedBuild)}}});
     return sections;
 }
 

@@ -12,7 +12,7 @@
 #include "app/design/SymbolImage.h"
 #include "app/updates/AppUpdateInstaller.h"
 #include "app/updates/UpdateChecker.h"
-#include "app/updates/UpdateServiceAddresses.h"
+#include "platform/updates/UpdateServiceAddresses.h"
 
 namespace nimbrel {
 
@@ -33,7 +33,8 @@ QLabel* plainLabel(const QString& text) {
 }
 
 bool isButton(PageRowKind kind) {
-    return kind == PageRowKind::check || kind == PageRowKind::openWebsite || kind == PageRowKind::install || kind == PageRowKind::downloadManually;
+    return kind == PageRowKind::check || kind == PageRowKind::openWebsite || kind == PageRowKind::install ||
+           kind == PageRowKind::downloadManually;
 }
 
 }  // namespace
@@ -69,7 +70,8 @@ AppUpdateSettingsPresentation UpdatesSettingsView::installerPresentation() const
 void UpdatesSettingsView::changed() {
     const UpdateSettingsPresentation now = presentation();
     const AppUpdateInstallerState installerState = sources_.installer.state().value();
-    if (now.state != lastCheckState_ || now.displayedUpdate() != lastDisplayed_ || installerState != lastInstallerState_) {
+    if (now.state != lastCheckState_ || now.displayedUpdate() != lastDisplayed_ ||
+        installerState != lastInstallerState_) {
         downloadLinkOpened_.reset();
     }
     lastCheckState_ = now.state;
@@ -91,13 +93,18 @@ void UpdatesSettingsView::press(PageRowKind kind) {
 
 void UpdatesSettingsView::run(PageRowKind kind) {
     switch (kind) {
-        case PageRowKind::check:
-        case PageRowKind::install: sources_.check(); return;
-        case PageRowKind::downloadManually:
-            downloadLinkOpened_ = UpdateLinkHandoff::openDownload(presentation(), sources_.openLink);
-            break;
-        case PageRowKind::openWebsite: downloadLinkOpened_ = sources_.openLink(UpdateService::productPage()); break;
-        default: return;
+    case PageRowKind::check:
+    case PageRowKind::install:
+        sources_.check();
+        return;
+    case PageRowKind::downloadManually:
+        downloadLinkOpened_ = UpdateLinkHandoff::openDownload(presentation(), sources_.openLink);
+        break;
+    case PageRowKind::openWebsite:
+        downloadLinkOpened_ = sources_.openLink(UpdateService::productPage());
+        break;
+    default:
+        return;
     }
     render();
 }
@@ -107,7 +114,8 @@ QWidget* UpdatesSettingsView::rowWidget(const UpdatesPageRow& row) {
         auto* button = new QPushButton(row.text);
         button->setEnabled(row.enabled);
         if (!row.symbol.isEmpty()) {
-            button->setIcon(QPixmap::fromImage(SymbolImage::image(row.symbol, 16, devicePixelRatioF(), palette().buttonText().color())));
+            button->setIcon(QPixmap::fromImage(
+                SymbolImage::image(row.symbol, 16, devicePixelRatioF(), palette().buttonText().color())));
         }
         if (row.kind == PageRowKind::install) button->setDefault(true);
         connect(button, &QPushButton::clicked, this, [this, kind = row.kind] { run(kind); });
@@ -178,7 +186,8 @@ void UpdatesSettingsView::render() {
             header->setFont(font);
             column->addWidget(header);
         }
-        for (const UpdatesPageRow& row : section.rows) column->addWidget(rowWidget(row));
+        for (const UpdatesPageRow& row : section.rows)
+            column->addWidget(rowWidget(row));
     }
     column->addStretch(1);
     layout_->addWidget(content_);

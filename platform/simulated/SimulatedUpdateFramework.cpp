@@ -17,8 +17,7 @@ namespace {
 
 class SimulatedUpdateDriver final : public AppUpdateDriver {
 public:
-    explicit SimulatedUpdateDriver(std::shared_ptr<SimulatedUpdateFramework::State> state)
-        : state_(std::move(state)) {}
+    explicit SimulatedUpdateDriver(std::shared_ptr<SimulatedUpdateFramework::State> state) : state_(std::move(state)) {}
 
     void setOnEvent(EventHandler handler) override { *handler_ = std::move(handler); }
     bool canCheckForUpdates() const override { return running_ && state_->canCheck; }

@@ -18,7 +18,8 @@ public:
     // The demo's cycle: a release is found and offered in the update window.
     static std::vector<AppUpdateDriverEvent> demoCycle();
 
-    explicit SimulatedUpdateFramework(std::shared_ptr<Executor> main, std::vector<AppUpdateDriverEvent> cycle = demoCycle());
+    explicit SimulatedUpdateFramework(std::shared_ptr<Executor> main,
+                                      std::vector<AppUpdateDriverEvent> cycle = demoCycle());
 
     std::optional<AppUpdateConfiguration> configuration() const override;
     std::unique_ptr<AppUpdateDriver> makeDriver(const AppUpdateConfiguration& configuration) override;

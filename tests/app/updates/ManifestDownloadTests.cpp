@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/updates/ManifestDownload.h"
+#include "platform/updates/ManifestDownload.h"
 #include "tests/app/services/TestHttpsServer.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/QtApplication.h"
@@ -110,13 +110,13 @@ TEST_F(ManifestDownloadTests, ReturnsTheBodyAfterRedirectsOnTheSameHost) {
     server.responses["/v1/app/latest"] =
         "HTTP/1.1 302 Found\r\nConnection: close\r\nContent-Length: 0\r\nLocation: /moved\r\n\r\n";
     server.responses["/moved"] = manifestResponse(manifest);
-    EXPECT_EQ(download("/v1/app/latest"), ManifestDownloadResult(manifest));
+    EXPECT_EQ(download("/v1/app/latest"), ManifestDownloadResult(manifest.toStdString()));
 
     const QByteArray whole(262'144, ' ');
     server.responses["/whole"] = withLength(whole, "262144");
-    EXPECT_EQ(download("/whole"), ManifestDownloadResult(whole));
+    EXPECT_EQ(download("/whole"), ManifestDownloadResult(whole.toStdString()));
     server.responses["/unannounced"] = manifestResponse(whole);
-    EXPECT_EQ(download("/unannounced"), ManifestDownloadResult(whole));
+    EXPECT_EQ(download("/unannounced"), ManifestDownloadResult(whole.toStdString()));
 }
 
 struct RefusalCase {

@@ -3,7 +3,9 @@
 #include "app/updates/UpdateChecker.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/UserDefaults.h"
+#include "platform/updates/ManifestDownload.h"
 #include "tests/app/services/TestHttpsServer.h"
+#include "tests/app/updates/HandAnsweredReleaseService.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -19,12 +21,7 @@ protected:
         checker.onUpdateFound = [this](const UpdateRelease& release) { found.push_back(release); };
     }
 
-    void answer(const ManifestDownloadResult& result) {
-        ASSERT_FALSE(completions.empty());
-        auto completion = std::move(completions.front());
-        completions.erase(completions.begin());
-        completion(result);
-    }
+    void answer(const ManifestDownloadResult& result) { service.answer(result); }
 
     std::vector<UpdateCheckOutcome> outcomes;
     UpdateChecker::OutcomeHandler record = [this](UpdateCheckOutcome outcome) { outcomes.push_back(outcome); };
@@ -32,25 +29,18 @@ protected:
     testing_support::ScratchFolder folder;
     UserDefaults defaults{QString::fromStdString((folder / "defaults.conf").string())};
     ManualWallClock clock{WallInstant::referenceDate() + Duration::seconds(800'000'000)};
-    std::vector<std::function<void(ManifestDownloadResult)>> completions;
-    std::vector<std::stop_token> tokens;
+    HandAnsweredReleaseService service;
     std::vector<UpdateRelease> found;
-    UpdateChecker checker{[this](const std::stop_token& token, auto completion) {
-                              tokens.push_back(token);
-                              completions.push_back(std::move(completion));
-                          },
-                          {"2.4", "118"},
-                          clock,
-                          defaults};
+    UpdateChecker checker{service, {"2.4", "118"}, clock, defaults};
 };
 
-const QByteArray newer = R"({"version":"2.5","build":7,"url":"https://downloads.nimbrel.app/2.5"})";
+const std::string newer = R"({"version":"2.5","build":7,"url":"https://downloads.nimbrel.app/2.5"})";
 
 TEST_F(UpdateCheckerTests, ConcurrentCallersShareOneFetchAndTheReleaseIsAnnouncedOnce) {
     checker.check(record);
     checker.check(record);
     EXPECT_EQ(checker.state().value().phase, UpdateCheckState::Phase::checking);
-    ASSERT_EQ(completions.size(), 1u);
+    ASSERT_EQ(service.pending.size(), 1u);
     answer(newer);
 
     const UpdateRelease release{"2.5", "https://downloads.nimbrel.app/2.5", "7"};
@@ -84,7 +74,7 @@ TEST_F(UpdateCheckerTests, AFailureKeepsWhatWasKnownAndCancelRestoresTheStateBef
 
     clock.advance(Duration::seconds(60));
     checker.check(record);
-    answer(QByteArray(R"({"version":"2.5")"));
+    answer(std::string(R"({"version":"2.5")"));
     EXPECT_EQ(checker.state().value(), UpdateCheckState::failedWith(UpdateCheckFailure::invalidResponse));
     EXPECT_EQ(outcomes.back(), UpdateCheckOutcome{});
     EXPECT_TRUE(checker.lastKnownUpdate().value());
@@ -93,7 +83,7 @@ TEST_F(UpdateCheckerTests, AFailureKeepsWhatWasKnownAndCancelRestoresTheStateBef
 
     checker.check(record);
     checker.cancel();
-    EXPECT_TRUE(tokens.back().stop_requested());
+    EXPECT_TRUE(service.tokens.back().stop_requested());
     EXPECT_EQ(checker.state().value(), UpdateCheckState::failedWith(UpdateCheckFailure::invalidResponse));
     answer(R"({"version":"2.4"})");  // the late answer
     EXPECT_EQ(outcomes.back(), UpdateCheckOutcome{});
@@ -107,7 +97,7 @@ TEST_F(UpdateCheckerTests, TheAutomaticScheduleRecordsSuccessAndFailure) {
 
     checker.checkAutomaticallyIfDue(false, recordAutomatic);
     EXPECT_EQ(automatic, (std::vector<std::optional<UpdateCheckOutcome>>{std::nullopt}));
-    EXPECT_TRUE(completions.empty());
+    EXPECT_TRUE(service.pending.empty());
 
     defaults.setValue(UpdateChecker::lastAutomaticSuccessKey, "not a date");
     checker.checkAutomaticallyIfDue(true, recordAutomatic);
@@ -155,10 +145,9 @@ TEST(UpdateCheckerDownload, MalformedAndDeepManifestsFailAsInvalid) {
     testing_support::ScratchFolder folder;
     UserDefaults defaults(QString::fromStdString((folder / "defaults.conf").string()));
     ManualWallClock clock;
-    QNetworkAccessManager network;
     for (const char* path : {"/malformed", "/deep", "/newer"}) {
-        UpdateChecker checker(UpdateChecker::download(network, QUrl(server.url(path)), settings), {"2.4", "118"}, clock,
-                              defaults);
+        NetworkReleaseManifestClient service(QUrl(server.url(path)), settings);
+        UpdateChecker checker(service, {"2.4", "118"}, clock, defaults);
         std::optional<UpdateCheckOutcome> outcome;
         checker.check([&](UpdateCheckOutcome result) { outcome = result; });
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return outcome.has_value(); }, 60000)) << path;

@@ -7,6 +7,8 @@
 #include "core/time/ManualWallClock.h"
 #include "platform/UserDefaults.h"
 #include "platform/simulated/SimulatedUpdateFramework.h"
+#include "platform/updates/UpdateServiceAddresses.h"
+#include "tests/app/updates/HandAnsweredReleaseService.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -18,16 +20,15 @@ using RowKind = UpdatesPageRow::Kind;
 // The page over a checker answered by hand and an installer over the simulated framework.
 class UpdatesSettingsViewTests : public ::testing::Test {
 protected:
-    void answer(const QByteArray& body) {
+    void answer(const std::string& body) {
         checker.check([](UpdateCheckOutcome) {});
-        auto completion = std::move(completions.back());
-        completions.pop_back();
-        completion(body);
+        service.answer(body);
     }
 
     std::vector<QString> headers() const {
         std::vector<QString> found;
-        for (const UpdatesPageSection& section : view.sections()) found.push_back(section.header);
+        for (const UpdatesPageSection& section : view.sections())
+            found.push_back(section.header);
         return found;
     }
 
@@ -61,14 +62,14 @@ protected:
     testing_support::ScratchFolder folder;
     UserDefaults defaults{QString::fromStdString((folder / "defaults.conf").string())};
     ManualWallClock clock;
-    std::vector<std::function<void(ManifestDownloadResult)>> completions;
-    UpdateChecker checker{[this](const std::stop_token&, auto completion) { completions.push_back(std::move(completion)); },
-                          {"2.4", "dev"}, clock, defaults};
+    HandAnsweredReleaseService service;
+    UpdateChecker checker{service, {"2.4", "dev"}, clock, defaults};
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     SimulatedUpdateFramework framework{main, {}};
     bool desktopUsable = true;
-    AppUpdateInstaller installer{std::nullopt, [this] { return desktopUsable; },
-                                 [this](const AppUpdateConfiguration& accepted) { return framework.makeDriver(accepted); }};
+    AppUpdateInstaller installer{
+        std::nullopt, [this] { return desktopUsable; },
+        [this](const AppUpdateConfiguration& accepted) { return framework.makeDriver(accepted); }};
     int checks = 0;
     std::vector<bool> linkAnswers;
     std::vector<QUrl> opened;
@@ -143,8 +144,9 @@ TEST_F(UpdatesSettingsViewTests, KeepsAPreviouslyFoundReleaseAfterAFailedCheck) 
 
     answer("{");
     EXPECT_EQ(headers()[1], "Previously discovered release");
-    EXPECT_TRUE(shows("The latest check could not verify this release. You can retry or open its last verified "
-                      "download link."));
+    EXPECT_TRUE(
+        shows("The latest check could not verify this release. You can retry or open its last verified "
+              "download link."));
 
     answer(R"({"version":"2.4"})");
     EXPECT_EQ(headers(), (std::vector<QString>{"", "Installed version"}));

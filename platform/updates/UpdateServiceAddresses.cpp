@@ -1,4 +1,4 @@
-#include "app/updates/UpdateServiceAddresses.h"
+#include "platform/updates/UpdateServiceAddresses.h"
 
 namespace nimbrel {
 

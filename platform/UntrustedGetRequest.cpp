@@ -1,4 +1,4 @@
-#include "app/services/UntrustedGetRequest.h"
+#include "platform/UntrustedGetRequest.h"
 
 namespace nimbrel {
 

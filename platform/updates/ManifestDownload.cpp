@@ -1,11 +1,11 @@
-#include "app/updates/ManifestDownload.h"
+#include "platform/updates/ManifestDownload.h"
 
 #include <algorithm>
 
 #include <QNetworkRequest>
 
-#include "app/services/UntrustedGetRequest.h"
 #include "core/updates/ReleaseManifest.h"
+#include "platform/UntrustedGetRequest.h"
 
 namespace nimbrel {
 
@@ -34,6 +34,13 @@ bool isJSONType(const QByteArray& header) {
 }
 
 }  // namespace
+
+NetworkReleaseManifestClient::NetworkReleaseManifestClient(QUrl endpoint, ManifestDownloadSettings settings)
+    : endpoint_(std::move(endpoint)), settings_(std::move(settings)) {}
+
+void NetworkReleaseManifestClient::fetch(const std::stop_token& token, Completion completion) {
+    ManifestDownload::start(network_, endpoint_, settings_, token, std::move(completion));
+}
 
 std::chrono::milliseconds ManifestDownloadSettings::transferBound() const {
     return resourceTimeout > std::chrono::milliseconds::zero() ? std::min(resourceTimeout, longestTransfer)
@@ -122,7 +129,7 @@ void ManifestDownload::onFinished() {
     } else if (!headJudged_) {
         complete(UpdateCheckFailure::invalidResponse);  // an answer that never had an HTTP head
     } else {
-        complete(std::move(buffer_));
+        complete(buffer_.toStdString());
     }
 }
 

@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
-#include <variant>
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -12,13 +11,10 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
-#include "app/updates/UpdateServiceAddresses.h"
-#include "core/updates/UpdateCheckState.h"
+#include "platform/updates/ReleaseManifestClient.h"
+#include "platform/updates/UpdateServiceAddresses.h"
 
 namespace nimbrel {
-
-// The manifest's body, or why there is none.
-using ManifestDownloadResult = std::variant<QByteArray, UpdateCheckFailure>;
 
 // What the manifest download is held to. The product's values are the defaults; tests shorten the
 // time-outs, name their server's port and trust their own certificate.
@@ -41,9 +37,22 @@ struct ManifestDownloadSettings {
 // `invalidResponse`. Connection, TLS and time-out failures are `unreachable`, and so is a stop request on
 // `token` (made on the main thread). The object deletes itself after its completion has run; the network
 // access manager must outlive it.
+// The release service over the network: each fetch a bounded download of its manifest address.
+class NetworkReleaseManifestClient final : public ReleaseManifestClient {
+public:
+    explicit NetworkReleaseManifestClient(QUrl endpoint = UpdateService::manifestURL(),
+                                          ManifestDownloadSettings settings = {});
+    void fetch(const std::stop_token& token, Completion completion) override;
+
+private:
+    QNetworkAccessManager network_;
+    QUrl endpoint_;
+    ManifestDownloadSettings settings_;
+};
+
 class ManifestDownload final : public QObject {
 public:
-    using Completion = std::function<void(ManifestDownloadResult)>;
+    using Completion = ReleaseManifestClient::Completion;
 
     static void start(QNetworkAccessManager& network, const QUrl& endpoint, const ManifestDownloadSettings& settings,
                       const std::stop_token& token, Completion completion);
