@@ -23,6 +23,7 @@
 #include "app/components/ThingsSourceComponent.h"
 #include "app/components/TimerCompletionComponent.h"
 #include "app/components/TimerSourceComponent.h"
+#include "app/components/UpdatesComponents.h"
 #include "app/components/VolumeSourceComponent.h"
 #include "app/services/SystemSoundService.h"
 #include "app/shell/ActionDispatcher.h"
@@ -42,8 +43,8 @@ ComponentList productionComponents() {
         // system-control service — comes with system controls and the System page
         // hot-key service — comes with the application services
         // login-item service — comes with the application services
-        // release checker — comes with application updates
-        // update installer — comes with application updates
+        {ComponentID::updateChecker, updateCheckerComponent()},
+        {ComponentID::updateInstaller, updateInstallerComponent()},
         {ComponentID::systemSounds,  // the alert cues of the power and Focus sources
          providing<SystemSoundService>([](AppEnvironment& root) {
              return std::make_shared<SystemSoundService>(*root.clients().obtain<SoundCueClient>());
@@ -82,7 +83,7 @@ ComponentList productionComponents() {
         // installation advisor — comes with the application services
         {ComponentID::overlayCoordinator, overlayCoordinatorComponent()},
         // lock-screen widget controller — comes with the lock-screen widget
-        // release announcement — comes with application updates
+        {ComponentID::updateAnnouncement, updateAnnouncementComponent()},
         {ComponentID::timerCompletion, timerCompletionComponent()},
         // menu-bar item — comes with the application services
         // settings window — comes with the settings window, general panes and welcome window
