@@ -43,17 +43,20 @@ std::size_t sequenceLength(unsigned char lead) {
 char32_t codePointAt(std::string_view text, std::size_t offset, std::size_t length) {
     const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(text[offset + index]); };
     switch (length) {
-        case 1: return byte(0);
-        case 2: return (char32_t{byte(0)} & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
-        case 3: return (char32_t{byte(0)} & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
-        default:
-            return (char32_t{byte(0)} & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 |
-                   (byte(3) & 0x3Fu);
+    case 1:
+        return byte(0);
+    case 2:
+        return (char32_t{byte(0)} & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
+    case 3:
+        return (char32_t{byte(0)} & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+    default:
+        return (char32_t{byte(0)} & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 | (byte(3) & 0x3Fu);
     }
 }
 
 bool isSpaceOrLineBreak(char32_t c) {
-    constexpr std::array<char32_t, 10> others{0x85, 0xA0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000, 0xFEFF, 0x180E};
+    constexpr std::array<char32_t, 10> others{0x85,   0xA0,   0x1680, 0x2028, 0x2029,
+                                              0x202F, 0x205F, 0x3000, 0xFEFF, 0x180E};
     if ((c >= 0x09 && c <= 0x0D) || c == 0x20 || (c >= 0x2000 && c <= 0x200A)) return true;
     return std::ranges::find(others, c) != others.end();
 }
@@ -78,9 +81,9 @@ std::optional<ReleaseManifest> readReleaseManifest(std::string_view body) {
     return manifest;
 }
 
-std::optional<UpdateRelease> newerRelease(const ReleaseManifest& manifest, std::string_view installedVersion,
-                                          std::string_view installedBuild,
-                                          const std::function<std::string(const std::optional<std::string>&)>& trustedURL) {
+std::optional<UpdateRelease> newerRelease(
+    const ReleaseManifest& manifest, std::string_view installedVersion, std::string_view installedBuild,
+    const std::function<std::string(const std::optional<std::string>&)>& trustedURL) {
     const auto installed = versionParts(installedVersion);
     const auto offered = versionParts(manifest.version);
     if (!installed || !offered) return std::nullopt;
@@ -117,7 +120,8 @@ std::optional<std::string> boundedReleaseNotes(std::string_view text) {
     }
     if (!start) return std::nullopt;
     std::size_t cut = *start;
-    for (std::size_t kept = 0; cut < end && kept < maximumReleaseNotesLength; ++kept) cut += lengthAt(cut);
+    for (std::size_t kept = 0; cut < end && kept < maximumReleaseNotesLength; ++kept)
+        cut += lengthAt(cut);
     return std::string(text.substr(*start, cut - *start));
 }
 

@@ -37,9 +37,9 @@ std::optional<ReleaseManifest> readReleaseManifest(std::string_view body);
 // version is newer only by a greater build, and only when both builds are readable); nothing otherwise,
 // and nothing when the installed version is unreadable. `trustedURL` turns the manifest's "url" into the
 // address the user may be sent to.
-std::optional<UpdateRelease> newerRelease(const ReleaseManifest& manifest, std::string_view installedVersion,
-                                          std::string_view installedBuild,
-                                          const std::function<std::string(const std::optional<std::string>&)>& trustedURL);
+std::optional<UpdateRelease> newerRelease(
+    const ReleaseManifest& manifest, std::string_view installedVersion, std::string_view installedBuild,
+    const std::function<std::string(const std::optional<std::string>&)>& trustedURL);
 
 // `text` without white space and line breaks at either end; nothing when that leaves nothing. Longer
 // than `maximumReleaseNotesLength` code points it is cut there. `text` is valid UTF-8.
