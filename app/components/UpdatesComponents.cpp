@@ -26,7 +26,8 @@ constexpr Duration shortestAutomaticWait = Duration::seconds(60);
 
 // The user-defaults store of the program's own folder.
 std::unique_ptr<UserDefaults> programDefaults(const AppEnvironment& root) {
-    return std::make_unique<UserDefaults>(QString::fromStdString((root.platform().storageDirectory / "defaults.conf").string()));
+    return std::make_unique<UserDefaults>(
+        QString::fromStdString((root.platform().storageDirectory / "defaults.conf").string()));
 }
 
 class UpdateCheckerComponent final : public AppComponent, public std::enable_shared_from_this<UpdateCheckerComponent> {
@@ -35,8 +36,9 @@ public:
         : root_(root),
           service_(root.clients().obtain<ReleaseManifestClient>()),
           defaults_(programDefaults(root)),
-          checker_(std::make_shared<UpdateChecker>(*service_, UpdateChecker::Installed{BrandConfig::version(), BrandConfig::build()},
-                                                   *root.platform().wallClock, *defaults_)) {
+          checker_(std::make_shared<UpdateChecker>(
+              *service_, UpdateChecker::Installed{BrandConfig::version(), BrandConfig::build()},
+              *root.platform().wallClock, *defaults_)) {
         root.registry().provide<UpdateChecker>(checker_);
     }
 
@@ -44,10 +46,12 @@ public:
         checker_->onUpdateFound = [weakRoot = root_.weak_from_this()](const UpdateRelease& release) {
             const auto root = weakRoot.lock();
             if (!root) return;
-            if (const auto announcement = root->registry().lookup<UpdateAnnouncementCoordinator>()) announcement->offer(release);
+            if (const auto announcement = root->registry().lookup<UpdateAnnouncementCoordinator>())
+                announcement->offer(release);
         };
         wakes_ = root_.clients().obtain<SleepWakeClient>()->observeWakes([weak = weak_from_this()] {
-            if (const auto self = weak.lock(); self && !self->stopped_) self->checker_->checkAutomaticallyIfDue(true, [](auto) {});
+            if (const auto self = weak.lock(); self && !self->stopped_)
+                self->checker_->checkAutomaticallyIfDue(true, [](auto) {});
         });
         scheduleCheck(firstAutomaticCheck);
     }
@@ -131,22 +135,26 @@ public:
             .main = root_.platform().mainExecutor,
             .time = root_.timeSource(),
             .defaults = *defaults_,
-            .mode = [weakRoot] {
-                const auto root = weakRoot.lock();
-                return root ? root->store().mode().value() : HUDMode::hidden();
-            },
-            .submit = [weakRoot](HUDEvent event) {
-                if (const auto root = weakRoot.lock()) spawn(submitAnnouncement(root->router(), std::move(event))).detach();
-            },
+            .mode =
+                [weakRoot] {
+                    const auto root = weakRoot.lock();
+                    return root ? root->store().mode().value() : HUDMode::hidden();
+                },
+            .submit =
+                [weakRoot](HUDEvent event) {
+                    if (const auto root = weakRoot.lock())
+                        spawn(submitAnnouncement(root->router(), std::move(event))).detach();
+                },
             .currentRelease = [weakRoot]() -> std::optional<UpdateRelease> {
                 const auto root = weakRoot.lock();
                 const auto checker = root ? root->registry().lookup<UpdateChecker>() : nullptr;
                 return checker ? checker->lastKnownUpdate().value() : std::nullopt;
             },
-            .isEnabled = [weakRoot] {
-                const auto root = weakRoot.lock();
-                return root && root->hudRuntimeEnabled().value() && !root->islandNotificationsPaused();
-            },
+            .isEnabled =
+                [weakRoot] {
+                    const auto root = weakRoot.lock();
+                    return root && root->hudRuntimeEnabled().value() && !root->islandNotificationsPaused();
+                },
             .system = root_.clients().obtain<SystemAppearanceClient>()->operatingSystemVersion(),
         });
         root_.registry().provide<UpdateAnnouncementCoordinator>(coordinator_);
