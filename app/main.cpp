@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include "app/components/ProductionComponents.h"
+#include "app/shell/ActionTargets.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/AppLogger.h"
@@ -117,8 +119,13 @@ int main(int argc, char* argv[]) {
                                      player.stop();
                                      environment->shutdown();
                                  },
-                             // Shows the settings window (AppEnvironment::showSettings) once it exists.
-                             .reopen = {},
+                             // Another copy asked this one to come forward: the settings window shows.
+                             .reopen =
+                                 [&] {
+                                     if (const auto settings = environment->registry().lookup<SettingsWindowTarget>()) {
+                                         settings->showSettings(std::nullopt);
+                                     }
+                                 },
                          });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     // Launching has finished once the event loop runs.

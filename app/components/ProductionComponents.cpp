@@ -19,12 +19,14 @@
 #include "app/components/ProvidedComponent.h"
 #include "app/components/RouterComponent.h"
 #include "app/components/SettingsStoreComponent.h"
+#include "app/components/SettingsWindowComponent.h"
 #include "app/components/SourceCoordinatorComponent.h"
 #include "app/components/ThingsSourceComponent.h"
 #include "app/components/TimerCompletionComponent.h"
 #include "app/components/TimerSourceComponent.h"
 #include "app/components/UpdatesComponents.h"
 #include "app/components/VolumeSourceComponent.h"
+#include "app/components/WelcomeWindowComponent.h"
 #include "app/services/SystemSoundService.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/NoOpAnalyticsClient.h"
@@ -86,8 +88,8 @@ ComponentList productionComponents() {
         {ComponentID::updateAnnouncement, updateAnnouncementComponent()},
         {ComponentID::timerCompletion, timerCompletionComponent()},
         // menu-bar item — comes with the application services
-        // settings window — comes with the settings window, general panes and welcome window
-        // welcome window and the first-run setup — come with the settings window, general panes and welcome window
+        {ComponentID::settingsWindow, settingsWindowComponent()},
+        {ComponentID::welcomeWindow, welcomeWindowComponent()},
     };
     const ComponentList ownSteps = AppEnvironment::ownSteps();
     components.insert(components.end(), ownSteps.begin(), ownSteps.end());

@@ -4,11 +4,23 @@
 
 namespace nimbrel {
 
-QString localizedFormat(std::string_view key, std::int64_t number) {
+namespace {
+
+QString filled(std::string_view key, QStringView placeholder, const QString& value) {
     QString format = NimbrelLocalization::text(key);
-    const qsizetype placeholder = format.indexOf(QStringLiteral("%d"));
-    if (placeholder < 0) return format;
-    return format.replace(placeholder, 2, QString::number(number));
+    const qsizetype at = format.indexOf(placeholder);
+    if (at < 0) return format;
+    return format.replace(at, placeholder.size(), value);
+}
+
+}  // namespace
+
+QString localizedFormat(std::string_view key, std::int64_t number) {
+    return filled(key, u"%d", QString::number(number));
+}
+
+QString localizedFormat(std::string_view key, const QString& text) {
+    return filled(key, u"%@", text);
 }
 
 }  // namespace nimbrel

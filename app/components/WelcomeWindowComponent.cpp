@@ -1,0 +1,67 @@
+#include "app/components/WelcomeWindowComponent.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "app/components/ProvidedComponent.h"
+#include "app/design/AppearanceModel.h"
+#include "app/settings/WelcomeWindowPresenter.h"
+#include "app/shell/ActionTargets.h"
+#include "core/concurrency/Task.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr Duration firstRunDelay = Duration::milliseconds(700);
+
+// The root's clock wakes its sleepers on the main thread.
+Task showFirstRunWelcome(std::weak_ptr<AppEnvironment> owner, std::weak_ptr<WelcomeWindowPresenter> presenter,
+                         TimeSource& clock) {
+    co_await clock.sleepFor(firstRunDelay);
+    const auto root = owner.lock();
+    const auto welcome = presenter.lock();
+    if (!root || !welcome || root->isShuttingDown()) {
+        co_return;
+    }
+    welcome->showWelcome([owner] {
+        if (const auto environment = owner.lock()) {
+            environment->recordWelcomeShown();
+        }
+    });
+}
+
+class WelcomeWindowComponent final : public AppComponent {
+public:
+    WelcomeWindowComponent(std::shared_ptr<WelcomeWindowPresenter> welcome, AppEnvironment& root)
+        : welcome_(std::move(welcome)), root_(root) {}
+
+    void start() override {
+        if (root_.firstRunSetupIsDue()) {
+            firstRun_ = spawn(showFirstRunWelcome(root_.weak_from_this(), welcome_, root_.timeSource()));
+        }
+    }
+
+private:
+    std::shared_ptr<WelcomeWindowPresenter> welcome_;
+    AppEnvironment& root_;
+    // Cancelled with the component.
+    TaskHandle firstRun_;
+};
+
+}  // namespace
+
+ComponentFactory welcomeWindowComponent() {
+    return providing<WelcomeWindowPresenter, WelcomeWindowComponent>([](AppEnvironment& root) {
+        const ComponentRegistry& registry = root.registry();
+        return std::make_shared<WelcomeWindowPresenter>(
+            *registry.require<AppearanceModel>(), [&registry](std::optional<SettingsTab> tab) {
+                if (const auto settings = registry.lookup<SettingsWindowTarget>()) {
+                    settings->showSettings(tab);
+                }
+            });
+    });
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+namespace nimbrel {
+
+class SettingsRootView;
+
+// The settings window: an ordinary top-level window around the root view. Ctrl+F (exactly Ctrl) puts
+// the keyboard focus in the search field. It tells its owner when it closes (it is only hidden, and
+// shown again later) and when it is minimised or restored.
+class SettingsWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Takes the root view as its content.
+    explicit SettingsWindow(SettingsRootView* root);
+
+    SettingsRootView& root() const { return *root_; }
+
+    std::function<void()> onClose;
+    std::function<void(bool minimized)> onMinimizedChange;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    SettingsRootView* root_;
+};
+
+}  // namespace nimbrel

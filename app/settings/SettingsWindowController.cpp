@@ -1,0 +1,84 @@
+#include "app/settings/SettingsWindowController.h"
+
+#include <utility>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/settings/SettingsRootView.h"
+#include "app/settings/SettingsWindow.h"
+#include "app/shell/SettingsStore.h"
+
+namespace nimbrel {
+
+SettingsWindowController::SettingsWindowController(UserDefaults& defaults, const SettingsPaneCatalogue& panes,
+                                                   std::weak_ptr<SettingsStore> settings,
+                                                   const AppearanceModel& appearance,
+                                                   std::optional<ObservableReader<bool>> updateAvailable)
+    : defaults_(defaults),
+      panes_(panes),
+      settings_(std::move(settings)),
+      appearance_(appearance),
+      updateAvailable_(std::move(updateAvailable)),
+      navigation_(defaults) {}
+
+SettingsWindowController::~SettingsWindowController() {
+    if (window_ && window_->isVisible()) {
+        saveFrame();
+    }
+}
+
+void SettingsWindowController::showSettings(std::optional<SettingsTab> tab) {
+    if (tab) {
+        navigation_.setSearchText("");
+        navigation_.select(*tab);
+    }
+    if (!window_) {
+        createWindow();
+    }
+    if (window_) {
+        if (window_->isMinimized()) {
+            window_->showNormal();
+        }
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+    }
+    navigation_.setVisible(true);
+}
+
+void SettingsWindowController::createWindow() {
+    const auto settings = settings_.lock();
+    if (!settings) {
+        return;
+    }
+    SettingsPaneEnvironment environment{
+        .settings = *settings,
+        .appearance = appearance_,
+        .showSettings = [this](std::optional<SettingsTab> tab) { showSettings(tab); },
+    };
+    auto* const root = new SettingsRootView(navigation_, panes_, std::move(environment), updateAvailable_);
+    window_ = std::make_unique<SettingsWindow>(root);
+    window_->onClose = [this] {
+        saveFrame();
+        navigation_.setVisible(false);
+        if (const auto store = settings_.lock()) {
+            store->flush();
+        }
+    };
+    window_->onMinimizedChange = [this](bool minimized) { navigation_.setVisible(!minimized); };
+    const QVariant frame = defaults_.value(frameKey);
+    if (frame.typeId() != QMetaType::QByteArray || !window_->restoreGeometry(frame.toByteArray())) {
+        window_->resize(SettingsRootView::idealContentSize);
+        if (const QScreen* const screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            window_->move(available.center() - QPoint(window_->width() / 2, window_->height() / 2));
+        }
+    }
+}
+
+void SettingsWindowController::saveFrame() {
+    defaults_.setValue(frameKey, window_->saveGeometry());
+}
+
+}  // namespace nimbrel

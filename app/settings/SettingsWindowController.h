@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "app/settings/SettingsNavigation.h"
+#include "app/settings/SettingsPaneCatalogue.h"
+#include "app/shell/ActionTargets.h"
+#include "core/concurrency/ObservableReader.h"
+#include "platform/UserDefaults.h"
+
+namespace nimbrel {
+
+class AppearanceModel;
+class SettingsStore;
+class SettingsWindow;
+
+// The one settings window of a run: made on the first showSettings and kept (closing only hides it),
+// with its navigation, which lives as long. Its frame is kept under "SettingsWindow" in the user
+// defaults; the first opening shows a 900 × 640 content area centred on the screen. Closing it writes a
+// pending settings change at once. Main thread only.
+class SettingsWindowController final : public SettingsWindowTarget {
+public:
+    static constexpr const char* frameKey = "SettingsWindow";
+
+    // Everything given outlives the controller, but the settings store, which is held weakly.
+    SettingsWindowController(UserDefaults& defaults, const SettingsPaneCatalogue& panes,
+                             std::weak_ptr<SettingsStore> settings, const AppearanceModel& appearance,
+                             std::optional<ObservableReader<bool>> updateAvailable);
+    ~SettingsWindowController() override;
+    SettingsWindowController(const SettingsWindowController&) = delete;
+    SettingsWindowController& operator=(const SettingsWindowController&) = delete;
+
+    // Brings the window forward with the keyboard focus, on the tab when one is given (clearing any
+    // search first); with none it keeps its tab and search.
+    void showSettings(std::optional<SettingsTab> tab) override;
+
+    SettingsNavigation& navigation() { return navigation_; }
+    // None before the first showSettings, or when the settings store was already gone then.
+    SettingsWindow* window() const { return window_.get(); }
+
+private:
+    void createWindow();
+    void saveFrame();
+
+    UserDefaults& defaults_;
+    const SettingsPaneCatalogue& panes_;
+    std::weak_ptr<SettingsStore> settings_;
+    const AppearanceModel& appearance_;
+    std::optional<ObservableReader<bool>> updateAvailable_;
+    SettingsNavigation navigation_;
+    std::unique_ptr<SettingsWindow> window_;
+};
+
+}  // namespace nimbrel

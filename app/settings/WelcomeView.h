@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/settings/WelcomeArrival.h"
+
+namespace nimbrel {
+
+class AppearanceModel;
+class WelcomeArrivalEffect;
+class WelcomeOverture;
+class WelcomePrimaryButton;
+
+// The welcome window's content: the miniature island, the icon, the name, the tagline, three gesture
+// hints, the privacy line and "Get Started", on a dark rounded surface. Its parts arrive one after
+// another when it first comes on screen (WelcomeArrival), at full motion only.
+class WelcomeView final : public QWidget {
+    Q_OBJECT
+
+public:
+    WelcomeView(const AppearanceModel& appearance, std::function<void()> onGetStarted, QWidget* parent = nullptr);
+
+    WelcomePrimaryButton& getStartedButton() const { return *button_; }
+    // The pose of a part at this moment.
+    const WelcomeArrival::Pose& pose(WelcomeArrival::Part part) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeIntroduction();
+    QWidget* arriving(QWidget* part, WelcomeArrival::Part name);
+    void showArrival(double seconds);
+
+    const AppearanceModel& appearance_;
+    WelcomeOverture* overture_ = nullptr;
+    WelcomePrimaryButton* button_ = nullptr;
+    std::array<WelcomeArrivalEffect*, 8> effects_{};
+    bool hasArrived_ = false;
+    QTimer frames_;
+    QElapsedTimer sinceArrival_;
+};
+
+}  // namespace nimbrel

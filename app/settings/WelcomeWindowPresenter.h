@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/settings/SettingsTab.h"
+
+namespace nimbrel {
+
+class AppearanceModel;
+class WelcomeWindowController;
+
+// Shows the welcome window, each time in a new window (the one before goes with its callbacks): its
+// Get Started opens the settings window at Sources. Main thread only.
+class WelcomeWindowPresenter {
+public:
+    // `appearance` outlives the presenter.
+    WelcomeWindowPresenter(const AppearanceModel& appearance,
+                           std::function<void(std::optional<SettingsTab>)> showSettings);
+    ~WelcomeWindowPresenter();
+    WelcomeWindowPresenter(const WelcomeWindowPresenter&) = delete;
+    WelcomeWindowPresenter& operator=(const WelcomeWindowPresenter&) = delete;
+
+    // `onDismissed` (may be empty) runs once when the window closes.
+    void showWelcome(std::function<void()> onDismissed);
+
+    // The window's controller of the last showing; none before the first.
+    WelcomeWindowController* controller() const { return controller_.get(); }
+
+private:
+    const AppearanceModel& appearance_;
+    std::function<void(std::optional<SettingsTab>)> showSettings_;
+    std::unique_ptr<WelcomeWindowController> controller_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <QTest>
+
+#include "app/settings/WelcomeArrival.h"
+#include "app/settings/WelcomePrimaryButton.h"
+#include "app/settings/WelcomeView.h"
+#include "app/settings/WelcomeWindow.h"
+#include "app/settings/WelcomeWindowController.h"
+#include "app/settings/WelcomeWindowLayoutPolicy.h"
+#include "tests/app/settings/SettingsPaneFixture.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::PrintTo;
+using testing_support::processEventsUntil;
+
+struct ContentSizeCase {
+    const char* name;
+    std::optional<QSizeF> visible;
+    QSizeF content;
+    QSizeF minimum;
+};
+
+class WelcomeContentSizeTest : public ::testing::TestWithParam<ContentSizeCase> {};
+
+TEST_P(WelcomeContentSizeTest, fitsTheScreenWithAMargin) {
+    const QSizeF content = WelcomeWindowLayoutPolicy::contentSize(GetParam().visible);
+    EXPECT_EQ(content, GetParam().content);
+    EXPECT_EQ(WelcomeWindowLayoutPolicy::minimumContentSize(content), GetParam().minimum);
+}
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+INSTANTIATE_TEST_SUITE_P(Screens, WelcomeContentSizeTest,
+                         ::testing::Values(ContentSizeCase{"noScreen", std::nullopt, {560, 620}, {380, 380}},
+                                           ContentSizeCase{"large", QSizeF(1440, 900), {560, 620}, {380, 380}},
+                                           ContentSizeCase{"small", QSizeF(500, 400), {468, 368}, {380, 368}},
+                                           ContentSizeCase{"tiny", QSizeF(20, 20), {1, 1}, {1, 1}},
+                                           ContentSizeCase{"zeroSide", QSizeF(0, 900), {560, 620}, {380, 380}},
+                                           ContentSizeCase{"negativeSide", QSizeF(1440, -5), {560, 620}, {380, 380}},
+                                           ContentSizeCase{
+                                               "infiniteSide", QSizeF(infinity, 900), {560, 620}, {380, 380}}),
+                         testing_support::CaseName());
+
+TEST(WelcomeArrivalTests, partsArriveAfterTheirDelaysAtFullMotionAndStandInPlaceOtherwise) {
+    using enum WelcomeArrival::Part;
+    using enum ResolvedMotionBehavior;
+    const WelcomeArrival::Pose atRest;
+    EXPECT_EQ(WelcomeArrival::pose(icon, 0, full), (WelcomeArrival::Pose{0, 14, 0.82}));
+    EXPECT_EQ(WelcomeArrival::pose(button, 1.1, full), (WelcomeArrival::Pose{0, 8, 0.94}));
+    EXPECT_GT(WelcomeArrival::pose(title, 0.6, full).opacity, 0);
+    EXPECT_EQ(WelcomeArrival::pose(privacy, 0.6, full).opacity, 0) << "its delay is 1.06 s";
+    for (const auto part : {icon, title, tagline, firstHint, secondHint, thirdHint, privacy, button}) {
+        const auto settled = WelcomeArrival::pose(part, WelcomeArrival::settledAfter, full);
+        EXPECT_NEAR(settled.opacity, 1, 1e-3);
+        EXPECT_NEAR(settled.offsetY, 0, 1e-2);
+        EXPECT_NEAR(settled.scale, 1, 1e-3);
+        EXPECT_EQ(WelcomeArrival::pose(part, 0, reduced), atRest);
+        EXPECT_EQ(WelcomeArrival::pose(part, 0, off), atRest);
+    }
+    EXPECT_EQ(WelcomeArrival::overtureWidth(0, full), 74);
+    EXPECT_NEAR(WelcomeArrival::overtureWidth(WelcomeArrival::settledAfter, full), 178, 0.1);
+    EXPECT_EQ(WelcomeArrival::overtureWidth(0, reduced), 178);
+    EXPECT_EQ(WelcomeArrival::overtureRowOpacity(0.42, full), 0);
+    EXPECT_EQ(WelcomeArrival::overtureRowOpacity(0.82, full), 1);
+    EXPECT_EQ(WelcomeArrival::overtureRowOpacity(0, off), 1);
+}
+
+class WelcomeWindowTest : public ::testing::Test {
+protected:
+    std::function<void()> recording(const std::string& name) {
+        return [this, name] { calls.push_back(name); };
+    }
+    bool visible() const { return welcome.window() && welcome.window()->isVisible(); }
+
+    SettingsPaneFixture fixture;
+    WelcomeWindowController welcome{fixture.appearance};
+    std::vector<std::string> calls;
+};
+
+TEST_F(WelcomeWindowTest, getStartedClosesTheWindowThenReportsTheDismissalThenGetStartedOnce) {
+    welcome.show(recording("getStarted"), recording("dismissed"));
+    ASSERT_TRUE(visible());
+    EXPECT_EQ(welcome.window()->windowTitle(), "Welcome to Nimbrel");
+    EXPECT_EQ(welcome.window()->size(), QSize(560, 620)) << "the offscreen screen is larger";
+    EXPECT_EQ(welcome.window()->minimumSize(), QSize(380, 380));
+    welcome.window()->view().getStartedButton().click();
+    EXPECT_FALSE(visible());
+    EXPECT_EQ(calls, (std::vector<std::string>{"dismissed", "getStarted"}));
+    welcome.window()->close();
+    EXPECT_EQ(calls.size(), 2U) << "each callback runs at most once per show";
+}
+
+TEST_F(WelcomeWindowTest, closingByEscapeOrTheCloseButtonReportsOnlyTheDismissal) {
+    welcome.show(recording("getStarted"), recording("dismissed"));
+    ASSERT_TRUE(processEventsUntil([&] { return welcome.window()->isActiveWindow(); }));
+    QTest::keyClick(welcome.window(), Qt::Key_Escape);
+    EXPECT_FALSE(visible());
+    EXPECT_EQ(calls, std::vector<std::string>{"dismissed"});
+
+    WelcomeWindow* const first = welcome.window();
+    welcome.show(recording("second getStarted"), nullptr);
+    EXPECT_EQ(welcome.window(), first);
+    ASSERT_TRUE(processEventsUntil([&] { return welcome.window()->isActiveWindow(); }));
+    QTest::keyClick(welcome.window(), Qt::Key_Return);
+    EXPECT_EQ(calls, (std::vector<std::string>{"dismissed", "second getStarted"}));
+}
+
+TEST_F(WelcomeWindowTest, withoutFullMotionEveryPartIsInPlaceAsSoonAsTheViewShows) {
+    AccessibilityDisplayOptions options = fixture.system.options;
+    options.reduceMotion = true;
+    fixture.system.changeOptions(options);
+    ASSERT_NE(fixture.appearance.motionBehavior(), ResolvedMotionBehavior::full);
+    welcome.show(nullptr, nullptr);
+    EXPECT_EQ(welcome.window()->view().pose(WelcomeArrival::Part::button), WelcomeArrival::Pose{});
+}
+
+TEST_F(WelcomeWindowTest, atFullMotionThePartsStartHiddenAndArrive) {
+    ASSERT_EQ(fixture.appearance.motionBehavior(), ResolvedMotionBehavior::full);
+    welcome.show(nullptr, nullptr);
+    const WelcomeView& view = welcome.window()->view();
+    EXPECT_LT(view.pose(WelcomeArrival::Part::button).opacity, 1);
+    EXPECT_TRUE(processEventsUntil([&] { return view.pose(WelcomeArrival::Part::button).opacity >= 1; }));
+}
+
+}  // namespace
+}  // namespace nimbrel
