@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/design/NotificationPauseModel.h"
+#include "app/settings/SettingsPaneCatalogue.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/HUDStore.h"
@@ -11,9 +12,11 @@
 #include "app/updates/AppUpdateInstaller.h"
 #include "app/updates/UpdateAnnouncementCoordinator.h"
 #include "app/updates/UpdateChecker.h"
+#include "app/updates/UpdatesSettingsView.h"
 #include "platform/SleepWakeClientChooser.h"
 #include "platform/SystemAppearanceClientChooser.h"
 #include "platform/UserDefaults.h"
+#include "platform/WorkspaceClientChooser.h"
 #include "platform/updates/ReleaseManifestClientChooser.h"
 #include "platform/updates/UpdateFrameworkClientChooser.h"
 
@@ -111,11 +114,43 @@ public:
         installer_->prepareForInstallation = [weakRoot = root_.weak_from_this()] {
             if (const auto root = weakRoot.lock()) root->settings().flush();
         };
+        registerPane();
     }
 
     void shutdown() override { installer_->stop(); }
 
 private:
+    // The Updates tab's pane, over the live checker and installer; its check brings the window to the tab
+    // first, and its links go to the desktop's browser.
+    void registerPane() {
+        const auto panes = root_.registry().lookup<SettingsPaneCatalogue>();
+        const auto checker = root_.registry().lookup<UpdateChecker>();
+        if (!panes || !checker) return;
+        const std::shared_ptr<WorkspaceClient> workspace = root_.clients().obtain<WorkspaceClient>();
+        const OperatingSystemVersion system =
+            root_.clients().obtain<SystemAppearanceClient>()->operatingSystemVersion();
+        panes->add(SettingsTab::updates, [weakRoot = root_.weak_from_this(), checker, installer = installer_, workspace,
+                                          system](const SettingsPaneEnvironment& environment) {
+            return std::make_unique<UpdatesSettingsView>(
+                UpdatesPageSources{.checker = *checker,
+                                   .installer = *installer,
+                                   .installedVersion = BrandConfig::version(),
+                                   .installedBuild = BrandConfig::build(),
+                                   .system = system,
+                                   .check =
+                                       [weakRoot, installer, showSettings = environment.showSettings] {
+                                           const auto root = weakRoot.lock();
+                                           if (!root || root->isShuttingDown()) return;
+                                           if (installer->mayPresentUI()) showSettings(SettingsTab::updates);
+                                           installer->checkForUpdates();
+                                       },
+                                   .openLink =
+                                       [workspace](const QUrl& url) {
+                                           return workspace->openURL(url.toString(QUrl::FullyEncoded).toStdString());
+                                       }});
+        });
+    }
+
     AppEnvironment& root_;
     std::shared_ptr<AppUpdateInstaller> installer_;
 };
