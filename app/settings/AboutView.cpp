@@ -60,9 +60,9 @@ AboutView::AboutView(Actions actions, QWidget* parent)
     name->setFont(nameFont);
     column->addWidget(name, 0, Qt::AlignHCenter);
 
-    column->addWidget(aboutLabel(localizedFormat("Version %@", QString::fromStdString(BrandConfig::displayVersion())),
-                                 this),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        aboutLabel(localizedFormat("Version %@", QString::fromStdString(BrandConfig::displayVersion())), this), 0,
+        Qt::AlignHCenter);
     QLabel* const description =
         aboutLabel(NimbrelLocalization::text("A quiet, local-first island for the top edge of your screen."), this);
     addCentredRow(*column, description, textWidth);

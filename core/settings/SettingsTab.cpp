@@ -30,20 +30,30 @@ constexpr std::array<SettingsTabLook, 18> tabLooks{{
     {"About", "info.circle", gray, system},
 }};
 
-constexpr std::string_view generalKeywords[]{
-    "Launch at login",   "Haptic feedback",      "Idle Activity",   "Gestures",
-    "Global shortcut",   "Expand on hover",      "Pause island notifications",
-    "Resume notifications", "macOS integration", "Alert profile",   "Complement macOS",
-    "Custom island alerts", "Activity alerts",   "Timer completion", "Headphone connection alerts"};
-constexpr std::string_view appearanceKeywords[]{"Accent",          "Animation",       "Size",
-                                                "Contrast outline", "System page",     "Show headphones",
-                                                "Show Mac status", "Show timer presets"};
+constexpr std::string_view generalKeywords[]{"Launch at login",
+                                             "Haptic feedback",
+                                             "Idle Activity",
+                                             "Gestures",
+                                             "Global shortcut",
+                                             "Expand on hover",
+                                             "Pause island notifications",
+                                             "Resume notifications",
+                                             "macOS integration",
+                                             "Alert profile",
+                                             "Complement macOS",
+                                             "Custom island alerts",
+                                             "Activity alerts",
+                                             "Timer completion",
+                                             "Headphone connection alerts"};
+constexpr std::string_view appearanceKeywords[]{"Accent",           "Animation",         "Size",
+                                                "Contrast outline", "System page",       "Show headphones",
+                                                "Show Mac status",  "Show timer presets"};
 constexpr std::string_view displaysKeywords[]{"Built-in display", "Full screen", "Screen sharing and recording",
                                               "Hide in selected apps"};
 constexpr std::string_view sourcesKeywords[]{"Calendar",  "Tasks",       "Things", "Permissions",
                                              "Bluetooth", "Now Playing", "Focus"};
-constexpr std::string_view batteryKeywords[]{"Low battery threshold", "Low Power Mode", "Charge", "Power",
-                                             "Duration",              "Sound"};
+constexpr std::string_view batteryKeywords[]{
+    "Low battery threshold", "Low Power Mode", "Charge", "Power", "Duration", "Sound"};
 constexpr std::string_view bluetoothKeywords[]{"AirPods", "Headphones", "Artwork", "Battery", "Duration"};
 constexpr std::string_view soundKeywords[]{"Volume", "Output", "Speaker", "Show percentage", "Duration"};
 constexpr std::string_view focusKeywords[]{"Do Not Disturb", "Focus Status", "Full Disk Access", "Duration"};
@@ -52,7 +62,8 @@ constexpr std::string_view nowPlayingKeywords[]{"Music", "Spotify", "Player", "A
 constexpr std::string_view calendarKeywords[]{"Lead time", "Events", "Calendar colors", "Hourly chime"};
 constexpr std::string_view shelfKeywords[]{"Files", "Clipboard History", "Remember new text copies",
                                            "Clear items after dragging them out"};
-constexpr std::string_view lockScreenKeywords[]{"Liquid Glass", "Lock and unlock sounds", "Material", "Lock Screen",
+constexpr std::string_view lockScreenKeywords[]{"Liquid Glass", "Lock and unlock sounds",
+                                                "Material",     "Lock Screen",
                                                 "Widget size",  "Lock-screen compatibility mode"};
 constexpr std::string_view updatesKeywords[]{"Version", "Build", "Release notes", "Download", "Check for Updates…"};
 constexpr std::string_view permissionsKeywords[]{"Calendar", "Privacy", "Permissions", "Automation"};
@@ -62,14 +73,16 @@ constexpr std::string_view diagnosticsKeywords[]{"Support", "Copy Diagnostics", 
 constexpr std::string_view aboutKeywords[]{"Version", "Welcome", "Nimbrel"};
 
 constexpr std::array<std::span<const std::string_view>, 18> tabKeywords{
-    generalKeywords,  appearanceKeywords, displaysKeywords,   sourcesKeywords,       batteryKeywords,
-    bluetoothKeywords, soundKeywords,     focusKeywords,      networkKeywords,       nowPlayingKeywords,
-    calendarKeywords, shelfKeywords,      lockScreenKeywords, updatesKeywords,       permissionsKeywords,
+    generalKeywords,       appearanceKeywords,  displaysKeywords,   sourcesKeywords, batteryKeywords,
+    bluetoothKeywords,     soundKeywords,       focusKeywords,      networkKeywords, nowPlayingKeywords,
+    calendarKeywords,      shelfKeywords,       lockScreenKeywords, updatesKeywords, permissionsKeywords,
     accessibilityKeywords, diagnosticsKeywords, aboutKeywords};
 
 }  // namespace
 
-const SettingsTabLook& look(SettingsTab tab) { return tabLooks[static_cast<std::size_t>(tab)]; }
+const SettingsTabLook& look(SettingsTab tab) {
+    return tabLooks[static_cast<std::size_t>(tab)];
+}
 
 std::optional<std::string_view> groupTitle(SettingsGroup group) {
     switch (group) {
@@ -85,6 +98,8 @@ std::optional<std::string_view> groupTitle(SettingsGroup group) {
     return std::nullopt;
 }
 
-std::span<const std::string_view> keywords(SettingsTab tab) { return tabKeywords[static_cast<std::size_t>(tab)]; }
+std::span<const std::string_view> keywords(SettingsTab tab) {
+    return tabKeywords[static_cast<std::size_t>(tab)];
+}
 
 }  // namespace nimbrel::SettingsTabs
