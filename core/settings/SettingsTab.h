@@ -1,8 +1,80 @@
 #pragma once
 
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/settings/CaseNames.h"
+
 namespace nimbrel {
 
-// Tabs of the settings window that other parts of the program open by name.
-enum class SettingsTab { sources, updates, permissions, diagnostics };
+// The tabs of the settings window, in sidebar order (allCases<SettingsTab>()).
+enum class SettingsTab {
+    general,
+    appearance,
+    displays,
+    sources,
+    battery,
+    bluetooth,
+    sound,
+    focus,
+    network,
+    nowPlaying,
+    calendar,
+    shelf,
+    lockScreen,
+    updates,
+    permissions,
+    accessibility,
+    diagnostics,
+    about,
+};
+
+// The four groups of the sidebar, in order.
+enum class SettingsGroup { app, notifications, activities, system };
+
+// The colour of a tab's sidebar tile, one of the system's named colours.
+enum class SettingsTint { gray, orange, green, pink, indigo, blue, red, black };
+
+template <>
+struct CaseNames<SettingsTab> {
+    static constexpr std::array<std::string_view, 18> names{
+        "general",    "appearance", "displays",    "sources",       "battery",     "bluetooth",
+        "sound",      "focus",      "network",     "nowPlaying",    "calendar",    "shelf",
+        "lockScreen", "updates",    "permissions", "accessibility", "diagnostics", "about"};
+};
+
+template <>
+struct CaseNames<SettingsGroup> {
+    static constexpr std::array<std::string_view, 4> names{"app", "notifications", "activities", "system"};
+};
+
+// What the sidebar shows of a tab: its English title (looked up when shown), its symbol, tint and group.
+struct SettingsTabLook {
+    std::string_view title;
+    std::string_view symbol;
+    SettingsTint tint;
+    SettingsGroup group;
+};
+
+namespace SettingsTabs {
+
+// The text a tab is stored and searched by.
+inline std::string_view id(SettingsTab tab) {
+    return caseName(tab);
+}
+// The tab whose id is exactly `text`.
+inline std::optional<SettingsTab> fromID(std::string_view text) {
+    return caseNamed<SettingsTab>(text);
+}
+
+const SettingsTabLook& look(SettingsTab tab);
+// The group's English title; none for the first group.
+std::optional<std::string_view> groupTitle(SettingsGroup group);
+// The English keywords the search finds a tab by, besides its title, id and group title.
+std::span<const std::string_view> keywords(SettingsTab tab);
+
+}  // namespace SettingsTabs
 
 }  // namespace nimbrel
