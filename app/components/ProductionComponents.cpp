@@ -29,6 +29,7 @@
 #include "app/components/ThingsSourceComponent.h"
 #include "app/components/TimerCompletionComponent.h"
 #include "app/components/TimerSourceComponent.h"
+#include "app/components/UpdatesComponents.h"
 #include "app/components/VolumeSourceComponent.h"
 #include "app/components/WelcomeWindowComponent.h"
 #include "app/services/SystemSoundService.h"
@@ -49,8 +50,8 @@ ComponentList productionComponents() {
         // system-control service — comes with system controls and the System page
         {ComponentID::hotKeyService, hotKeyComponent()},
         {ComponentID::launchAtLogin, launchAtLoginComponent()},
-        // release checker — comes with application updates
-        // update installer — comes with application updates
+        {ComponentID::updateChecker, updateCheckerComponent()},
+        {ComponentID::updateInstaller, updateInstallerComponent()},
         {ComponentID::systemSounds,  // the alert cues of the power and Focus sources
          providing<SystemSoundService>([](AppEnvironment& root) {
              return std::make_shared<SystemSoundService>(*root.clients().obtain<SoundCueClient>());
@@ -89,7 +90,7 @@ ComponentList productionComponents() {
         // installation advisor — comes with the application services
         {ComponentID::overlayCoordinator, overlayCoordinatorComponent()},
         // lock-screen widget controller — comes with the lock-screen widget
-        // release announcement — comes with application updates
+        {ComponentID::updateAnnouncement, updateAnnouncementComponent()},
         {ComponentID::timerCompletion, timerCompletionComponent()},
         {ComponentID::statusItem, statusItemComponent()},
         {ComponentID::settingsWindow, settingsWindowComponent()},

@@ -2,6 +2,8 @@
 
 #include <QNetworkRequest>
 
+#include "platform/UntrustedGetRequest.h"
+
 namespace nimbrel {
 
 namespace {
@@ -34,15 +36,7 @@ BoundedArtworkDownload::BoundedArtworkDownload(const ArtworkDownloadSettings& se
 }
 
 void BoundedArtworkDownload::begin(QNetworkAccessManager& network, const QUrl& url, const std::stop_token& token) {
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", "image/*");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setSslConfiguration(settings_.sslConfiguration);
-    reply_ = network.get(request);
+    reply_ = network.get(untrustedGetRequest(url, "image/*", settings_.sslConfiguration));
     connect(reply_, &QNetworkReply::redirected, this, &BoundedArtworkDownload::onRedirected);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &BoundedArtworkDownload::onMetaData);
     connect(reply_, &QNetworkReply::readyRead, this, &BoundedArtworkDownload::onReadyRead);

@@ -65,8 +65,8 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
                         "calendar store simulated, camera housings simulated, clipboard recording, clock changes "
                         "simulated, focus status simulated, focus store simulated, hot key simulated, login item "
                         "simulated, media players simulated, network simulated, panels Qt offscreen, pointer "
-                        "simulated, power fake, scroll devices none, sounds recording, to-do application simulated, "
-                        "wake fake, workspace "
+                        "simulated, power fake, release service simulated, scroll devices none, sounds recording, "
+                        "to-do application simulated, update framework simulated, wake fake, workspace "
                         "recording, workspace events fake"))
         << report;
     EXPECT_TRUE(hasLine(report, "  volume: active")) << report;

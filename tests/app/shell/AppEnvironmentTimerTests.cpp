@@ -157,7 +157,7 @@ TEST(TimerSourceRunTest, RunsWhileSwitchedOnAndNeverInSafeMode) {
     EXPECT_FALSE(harness.environment->timerActionsAvailable());
     harness.advance(AppEnvironment::expensiveSettingsDelay);
     EXPECT_FALSE(timer(harness).hub().isSourceEnabled().value());
-    EXPECT_EQ(harness.clock->pendingSleeperCount(), 0u) << "nothing ticks";
+    EXPECT_EQ(harness.clock->pendingSleeperCount(), 1u) << "nothing ticks; only the release check waits";
 
     // Switched on again, the countdown resumes from its file.
     harness.edit([](SettingsSchema& s) { s.sources.timerEnabled = true; });

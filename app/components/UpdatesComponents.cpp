@@ -1,0 +1,245 @@
+#include "app/components/UpdatesComponents.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/design/NotificationPauseModel.h"
+#include "app/settings/SettingsPaneCatalogue.h"
+#include "app/shell/AppEnvironment.h"
+#include "app/shell/BrandConfig.h"
+#include "app/shell/HUDStore.h"
+#include "app/shell/SettingsStore.h"
+#include "app/updates/AppUpdateInstaller.h"
+#include "app/updates/UpdateAnnouncementCoordinator.h"
+#include "app/updates/UpdateChecker.h"
+#include "app/updates/UpdatesSettingsView.h"
+#include "platform/SleepWakeClientChooser.h"
+#include "platform/SystemAppearanceClientChooser.h"
+#include "platform/UserDefaults.h"
+#include "platform/WorkspaceClientChooser.h"
+#include "platform/updates/ReleaseManifestClientChooser.h"
+#include "platform/updates/UpdateFrameworkClientChooser.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr Duration firstAutomaticCheck = Duration::seconds(60);
+constexpr Duration shortestAutomaticWait = Duration::seconds(60);
+
+// The user-defaults store of the program's own folder.
+std::unique_ptr<UserDefaults> programDefaults(const AppEnvironment& root) {
+    return std::make_unique<UserDefaults>(
+        QString::fromStdString((root.platform().storageDirectory / "defaults.conf").string()));
+}
+
+class UpdateCheckerComponent final : public AppComponent, public std::enable_shared_from_this<UpdateCheckerComponent> {
+public:
+    explicit UpdateCheckerComponent(AppEnvironment& root)
+        : root_(root),
+          service_(root.clients().obtain<ReleaseManifestClient>()),
+          defaults_(programDefaults(root)),
+          checker_(std::make_shared<UpdateChecker>(
+              *service_, UpdateChecker::Installed{BrandConfig::version(), BrandConfig::build()},
+              *root.platform().wallClock, *defaults_)) {
+        root.registry().provide<UpdateChecker>(checker_);
+    }
+
+    void start() override {
+        checker_->onUpdateFound = [weakRoot = root_.weak_from_this()](const UpdateRelease& release) {
+            const auto root = weakRoot.lock();
+            if (!root) return;
+            if (const auto announcement = root->registry().lookup<UpdateAnnouncementCoordinator>())
+                announcement->offer(release);
+        };
+        wakes_ = root_.clients().obtain<SleepWakeClient>()->observeWakes([weak = weak_from_this()] {
+            if (const auto self = weak.lock(); self && !self->stopped_)
+                self->checker_->checkAutomaticallyIfDue(true, [](auto) {});
+        });
+        scheduleCheck(firstAutomaticCheck);
+    }
+
+    void shutdown() override {
+        stopped_ = true;
+        loop_ = {};
+        wakes_ = {};
+        checker_->onUpdateFound = nullptr;
+        checker_->cancel();
+    }
+
+private:
+    static Task checkAfter(std::weak_ptr<UpdateCheckerComponent> owner, TimeSource& time, Duration delay) {
+        co_await time.sleepFor(delay);
+        const auto self = owner.lock();
+        if (!self || self->stopped_) co_return;
+        self->checker_->checkAutomaticallyIfDue(true, [owner](auto) {
+            const auto component = owner.lock();
+            if (!component || component->stopped_) return;
+            // The next wait starts from the main executor, outside the task that is ending.
+            component->root_.platform().mainExecutor->post([owner] {
+                const auto next = owner.lock();
+                if (next && !next->stopped_) {
+                    next->scheduleCheck(next->checker_->nextAutomaticCheckDelay(shortestAutomaticWait));
+                }
+            });
+        });
+    }
+
+    void scheduleCheck(Duration delay) { loop_ = spawn(checkAfter(weak_from_this(), root_.timeSource(), delay)); }
+
+    AppEnvironment& root_;
+    std::shared_ptr<ReleaseManifestClient> service_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::shared_ptr<UpdateChecker> checker_;
+    TaskHandle loop_;
+    Subscription wakes_;
+    bool stopped_ = false;
+};
+
+class UpdateInstallerComponent final : public AppComponent {
+public:
+    explicit UpdateInstallerComponent(AppEnvironment& root) : root_(root) {
+        const std::shared_ptr<UpdateFrameworkClient> framework = root.clients().obtain<UpdateFrameworkClient>();
+        installer_ = std::make_shared<AppUpdateInstaller>(
+            framework ? framework->configuration() : std::nullopt, nullptr,
+            [framework](const AppUpdateConfiguration& configuration) { return framework->makeDriver(configuration); });
+        root.registry().provide<AppUpdateInstaller>(installer_);
+    }
+
+    void wire() override {
+        installer_->mayPresentUI = [weakRoot = root_.weak_from_this()] {
+            const auto root = weakRoot.lock();
+            return root && !root->isShuttingDown();
+        };
+        installer_->prepareForInstallation = [weakRoot = root_.weak_from_this()] {
+            if (const auto root = weakRoot.lock()) root->settings().flush();
+        };
+        registerPane();
+    }
+
+    void shutdown() override { installer_->stop(); }
+
+private:
+    // The Updates tab's pane, over the live checker and installer; its check brings the window to the tab
+    // first, and its links go to the desktop's browser.
+    void registerPane() {
+        const auto panes = root_.registry().lookup<SettingsPaneCatalogue>();
+        const auto checker = root_.registry().lookup<UpdateChecker>();
+        if (!panes || !checker) return;
+        const std::shared_ptr<WorkspaceClient> workspace = root_.clients().obtain<WorkspaceClient>();
+        const OperatingSystemVersion system =
+            root_.clients().obtain<SystemAppearanceClient>()->operatingSystemVersion();
+        panes->add(SettingsTab::updates, [weakRoot = root_.weak_from_this(), checker, installer = installer_, workspace,
+                                          system](const SettingsPaneEnvironment& environment) {
+            return std::make_unique<UpdatesSettingsView>(
+                UpdatesPageSources{.checker = *checker,
+                                   .installer = *installer,
+                                   .installedVersion = BrandConfig::version(),
+                                   .installedBuild = BrandConfig::build(),
+                                   .system = system,
+                                   .check =
+                                       [weakRoot, installer, showSettings = environment.showSettings] {
+                                           const auto root = weakRoot.lock();
+                                           if (!root || root->isShuttingDown()) return;
+                                           if (installer->mayPresentUI()) showSettings(SettingsTab::updates);
+                                           installer->checkForUpdates();
+                                       },
+                                   .openLink =
+                                       [workspace](const QUrl& url) {
+                                           return workspace->openURL(url.toString(QUrl::FullyEncoded).toStdString());
+                                       }});
+        });
+    }
+
+    AppEnvironment& root_;
+    std::shared_ptr<AppUpdateInstaller> installer_;
+};
+
+Task submitAnnouncement(SerialEventRouter router, HUDEvent event) {
+    auto submission = router.submit(std::move(event));
+    co_await submission;
+}
+
+class UpdateAnnouncementComponent final : public AppComponent {
+public:
+    explicit UpdateAnnouncementComponent(AppEnvironment& root) : root_(root), defaults_(programDefaults(root)) {}
+
+    void wire() override {
+        const std::weak_ptr<AppEnvironment> weakRoot = root_.weak_from_this();
+        coordinator_ = UpdateAnnouncementCoordinator::create({
+            .main = root_.platform().mainExecutor,
+            .time = root_.timeSource(),
+            .defaults = *defaults_,
+            .mode =
+                [weakRoot] {
+                    const auto root = weakRoot.lock();
+                    return root ? root->store().mode().value() : HUDMode::hidden();
+                },
+            .submit =
+                [weakRoot](HUDEvent event) {
+                    if (const auto root = weakRoot.lock())
+                        spawn(submitAnnouncement(root->router(), std::move(event))).detach();
+                },
+            .currentRelease = [weakRoot]() -> std::optional<UpdateRelease> {
+                const auto root = weakRoot.lock();
+                const auto checker = root ? root->registry().lookup<UpdateChecker>() : nullptr;
+                return checker ? checker->lastKnownUpdate().value() : std::nullopt;
+            },
+            .isEnabled =
+                [weakRoot] {
+                    const auto root = weakRoot.lock();
+                    return root && root->hudRuntimeEnabled().value() && !root->islandNotificationsPaused();
+                },
+            .system = root_.clients().obtain<SystemAppearanceClient>()->operatingSystemVersion(),
+        });
+        root_.registry().provide<UpdateAnnouncementCoordinator>(coordinator_);
+        const std::weak_ptr<UpdateAnnouncementCoordinator> weak = coordinator_;
+        HUDStore& store = root_.store();
+        hooks_.push_back(store.addPresentationValidator([weak](const HUDEvent& event) {
+            const auto coordinator = weak.lock();
+            return coordinator ? coordinator->allows(event) : !event.semanticKey().starts_with("app.update.available.");
+        }));
+        hooks_.push_back(store.addModeObserver([weak](const HUDMode& mode, bool) {
+            if (const auto coordinator = weak.lock()) coordinator->modeChanged(mode);
+        }));
+        hooks_.push_back(store.addPresentationObserver([weak](const HUDEvent& event) {
+            if (const auto coordinator = weak.lock()) coordinator->presented(event);
+        }));
+        if (const auto pause = root_.registry().lookup<NotificationPauseModel>()) {
+            hooks_.push_back(pause->addChangeObserver([weakRoot, weak] {
+                const auto root = weakRoot.lock();
+                const auto coordinator = weak.lock();
+                const auto checker = root ? root->registry().lookup<UpdateChecker>() : nullptr;
+                if (!coordinator || !checker || root->islandNotificationsPaused()) return;
+                if (const auto& known = checker->lastKnownUpdate().value()) coordinator->offer(*known);
+            }));
+        }
+    }
+
+    void shutdown() override {
+        if (coordinator_) coordinator_->stop();
+        coordinator_.reset();
+    }
+
+private:
+    AppEnvironment& root_;
+    std::unique_ptr<UserDefaults> defaults_;
+    std::shared_ptr<UpdateAnnouncementCoordinator> coordinator_;
+    std::vector<Subscription> hooks_;
+};
+
+}  // namespace
+
+ComponentFactory updateCheckerComponent() {
+    return [](AppEnvironment& root) { return std::make_shared<UpdateCheckerComponent>(root); };
+}
+
+ComponentFactory updateInstallerComponent() {
+    return [](AppEnvironment& root) { return std::make_shared<UpdateInstallerComponent>(root); };
+}
+
+ComponentFactory updateAnnouncementComponent() {
+    return [](AppEnvironment& root) { return std::make_shared<UpdateAnnouncementComponent>(root); };
+}
+
+}  // namespace nimbrel

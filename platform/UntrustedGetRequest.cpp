@@ -1,0 +1,17 @@
+#include "platform/UntrustedGetRequest.h"
+
+namespace nimbrel {
+
+QNetworkRequest untrustedGetRequest(const QUrl& url, const QByteArray& accept, const QSslConfiguration& ssl) {
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", accept);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setSslConfiguration(ssl);
+    return request;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "app/updates/AppUpdateInstaller.h"
+#include "app/updates/UpdateChecker.h"
+#include "app/updates/UpdatesSettingsView.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/time/ManualWallClock.h"
+#include "platform/UserDefaults.h"
+#include "platform/simulated/SimulatedUpdateFramework.h"
+#include "platform/updates/UpdateServiceAddresses.h"
+#include "tests/app/updates/HandAnsweredReleaseService.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace nimbrel {
+namespace {
+
+using RowKind = UpdatesPageRow::Kind;
+
+// The page over a checker answered by hand and an installer over the simulated framework.
+class UpdatesSettingsViewTests : public ::testing::Test {
+protected:
+    void answer(const std::string& body) {
+        checker.check([](UpdateCheckOutcome) {});
+        service.answer(body);
+    }
+
+    std::vector<QString> headers() const {
+        std::vector<QString> found;
+        for (const UpdatesPageSection& section : view.sections())
+            found.push_back(section.header);
+        return found;
+    }
+
+    std::optional<UpdatesPageRow> find(RowKind kind) const {
+        for (const UpdatesPageSection& section : view.sections()) {
+            for (const UpdatesPageRow& shown : section.rows) {
+                if (shown.kind == kind) return shown;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The first row of `kind`; a failure (and an empty row) when none is shown.
+    UpdatesPageRow row(RowKind kind) const {
+        const auto found = find(kind);
+        if (!found) ADD_FAILURE() << "no row of that kind";
+        return found.value_or(UpdatesPageRow{});
+    }
+
+    bool shows(const QString& text) const {
+        for (const UpdatesPageSection& section : view.sections()) {
+            for (const UpdatesPageRow& shown : section.rows) {
+                if (shown.text == text) return true;
+            }
+        }
+        return false;
+    }
+
+    // The application comes before any widget.
+    bool applicationMade = (testing_support::qtApplication(), true);
+    testing_support::ScratchFolder folder;
+    UserDefaults defaults{QString::fromStdString((folder / "defaults.conf").string())};
+    ManualWallClock clock;
+    HandAnsweredReleaseService service;
+    UpdateChecker checker{service, {"2.4", "dev"}, clock, defaults};
+    std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
+    SimulatedUpdateFramework framework{main, {}};
+    bool desktopUsable = true;
+    AppUpdateInstaller installer{
+        std::nullopt, [this] { return desktopUsable; },
+        [this](const AppUpdateConfiguration& accepted) { return framework.makeDriver(accepted); }};
+    int checks = 0;
+    std::vector<bool> linkAnswers;
+    std::vector<QUrl> opened;
+    UpdatesSettingsView view{{.checker = checker,
+                              .installer = installer,
+                              .installedVersion = "2.4",
+                              .installedBuild = "dev",
+                              .system = {14, 0, 0},
+                              .check =
+                                  [this] {
+                                      ++checks;
+                                      installer.checkForUpdates();
+                                  },
+                              .openLink =
+                                  [this](const QUrl& url) {
+                                      opened.push_back(url);
+                                      const bool accepted = linkAnswers.empty() || linkAnswers.front();
+                                      if (!linkAnswers.empty()) linkAnswers.erase(linkAnswers.begin());
+                                      return accepted;
+                                  }}};
+};
+
+TEST_F(UpdatesSettingsViewTests, AFreshPageShowsTheCardAndTheInstalledVersionOnly) {
+    EXPECT_EQ(headers(), (std::vector<QString>{"", "Installed version"}));
+    EXPECT_EQ(row(RowKind::status).text, "Install updates inside Nimbrel");
+    EXPECT_FALSE(row(RowKind::status).busy);
+    EXPECT_EQ(row(RowKind::check).text, "Check for Updates…");
+    EXPECT_FALSE(find(RowKind::openWebsite));
+    EXPECT_TRUE(shows("Build"));
+}
+
+TEST_F(UpdatesSettingsViewTests, AnUnconfiguredInstallerOffersTheWebsiteUntilAReleaseIsShown) {
+    view.press(RowKind::check);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(row(RowKind::status).text, "Couldn't update Nimbrel");
+    EXPECT_EQ(row(RowKind::status).value, "In-app updates are not configured in this copy of Nimbrel.");
+    linkAnswers = {false};
+    view.press(RowKind::openWebsite);
+    EXPECT_EQ(opened, (std::vector<QUrl>{UpdateService::productPage()}));
+    EXPECT_TRUE(shows("The link could not be opened. Try again or open the Nimbrel website."));
+
+    answer(R"({"version":"2.5","releaseNotes":"Fixes","url":"https://downloads.nimbrel.app/2.5"})");
+    EXPECT_EQ(headers(), (std::vector<QString>{"", "Available update", "Release notes", "Installed version"}));
+    EXPECT_FALSE(shows("The link could not be opened. Try again or open the Nimbrel website."));
+    EXPECT_FALSE(find(RowKind::openWebsite));
+    EXPECT_TRUE(row(RowKind::caption).text.startsWith("Website announcement checked: "));
+    EXPECT_EQ(row(RowKind::install).text, "Install 2.5…");
+    EXPECT_TRUE(row(RowKind::install).enabled);
+
+    // A refused download offers the website as a second way; its success reads as the download's.
+    linkAnswers = {false, true};
+    view.press(RowKind::downloadManually);
+    EXPECT_EQ(opened.back(), QUrl("https://downloads.nimbrel.app/2.5"));
+    ASSERT_TRUE(find(RowKind::openWebsite));
+    view.press(RowKind::openWebsite);
+    EXPECT_TRUE(shows("Download link opened in your browser."));
+    EXPECT_FALSE(find(RowKind::openWebsite));
+
+    // Installer progress clears the message.
+    desktopUsable = false;
+    view.press(RowKind::install);
+    EXPECT_EQ(row(RowKind::status).text, "Update window unavailable");
+    EXPECT_FALSE(shows("Download link opened in your browser."));
+}
+
+TEST_F(UpdatesSettingsViewTests, KeepsAPreviouslyFoundReleaseAfterAFailedCheck) {
+    answer(R"({"version":"2.5","minimumSystemVersion":"15"})");
+    EXPECT_TRUE(shows("Update macOS before installing this release."));
+    EXPECT_FALSE(row(RowKind::install).enabled);
+    EXPECT_FALSE(row(RowKind::downloadManually).enabled);
+    EXPECT_EQ(headers().size(), 3u);  // no notes
+
+    answer("{");
+    EXPECT_EQ(headers()[1], "Previously discovered release");
+    EXPECT_TRUE(
+        shows("The latest check could not verify this release. You can retry or open its last verified "
+              "download link."));
+
+    answer(R"({"version":"2.4"})");
+    EXPECT_EQ(headers(), (std::vector<QString>{"", "Installed version"}));
+}
+
+}  // namespace
+}  // namespace nimbrel
