@@ -6,8 +6,7 @@
 namespace nimbrel {
 
 InstallationAdvisor::InstallationAdvisor(TimeSource& timeSource, InstallationReminderPresenting& presenter,
-                                         Routes routes, Duration presentationDelay, Duration retryDelay,
-                                         int retryCount)
+                                         Routes routes, Duration presentationDelay, Duration retryDelay, int retryCount)
     : timeSource_(timeSource),
       presenter_(presenter),
       routes_(std::move(routes)),
@@ -41,7 +40,8 @@ void InstallationAdvisor::start() {
         return;
     }
     installObservers();
-    presentationTask_ = spawn(presentAfterDelay(weak_from_this(), timeSource_, presentationDelay_, lifecycleGeneration_));
+    presentationTask_ =
+        spawn(presentAfterDelay(weak_from_this(), timeSource_, presentationDelay_, lifecycleGeneration_));
 }
 
 void InstallationAdvisor::stop() {
@@ -103,12 +103,12 @@ bool InstallationAdvisor::presentIfSafe(std::uint64_t generation) {
         return true;
     }
     const std::uint64_t actionGeneration = ++actionGeneration_;
-    presenter_.present(kind, [weakSelf = weak_from_this(), kind, generation,
-                              actionGeneration](InstallationReminderAction action) {
-        if (const auto self = weakSelf.lock()) {
-            self->act(action, kind, generation, actionGeneration);
-        }
-    });
+    presenter_.present(
+        kind, [weakSelf = weak_from_this(), kind, generation, actionGeneration](InstallationReminderAction action) {
+            if (const auto self = weakSelf.lock()) {
+                self->act(action, kind, generation, actionGeneration);
+            }
+        });
     return true;
 }
 
@@ -155,7 +155,8 @@ void InstallationAdvisor::handleSessionBecameUnsafe() {
 }
 
 void InstallationAdvisor::scheduleUnlockRetries() {
-    retryTask_ = spawn(retryPresentation(weak_from_this(), timeSource_, retryDelay_, retryCount_, lifecycleGeneration_));
+    retryTask_ =
+        spawn(retryPresentation(weak_from_this(), timeSource_, retryDelay_, retryCount_, lifecycleGeneration_));
 }
 
 std::function<void()> InstallationAdvisor::whileCurrent(std::uint64_t generation,

@@ -47,8 +47,8 @@ public:
 
     // `timeSource` and `presenter` outlive the advisor.
     InstallationAdvisor(TimeSource& timeSource, InstallationReminderPresenting& presenter, Routes routes,
-                        Duration presentationDelay = defaultPresentationDelay,
-                        Duration retryDelay = defaultRetryDelay, int retryCount = defaultRetryCount);
+                        Duration presentationDelay = defaultPresentationDelay, Duration retryDelay = defaultRetryDelay,
+                        int retryCount = defaultRetryCount);
     InstallationAdvisor(const InstallationAdvisor&) = delete;
     InstallationAdvisor& operator=(const InstallationAdvisor&) = delete;
 

@@ -77,7 +77,8 @@ public:
         buttons->addWidget(secondary_);
         buttons->addWidget(primary_);
         column->addLayout(buttons);
-        QObject::connect(primary_, &QPushButton::clicked, this, [this] { answer(InstallationReminderAction::primary); });
+        QObject::connect(primary_, &QPushButton::clicked, this,
+                         [this] { answer(InstallationReminderAction::primary); });
         QObject::connect(secondary_, &QPushButton::clicked, this,
                          [this] { answer(InstallationReminderAction::secondary); });
     }

@@ -26,19 +26,19 @@ void LocalNotificationService::postTimerFinished(bool playsSound, Check whileAll
         return;
     }
     const std::uint64_t post = ++lastPost_;
-    server_.queryCapabilities([weakSelf = weak_from_this(), post, playsSound, whileAllowed = std::move(whileAllowed),
-                               done = std::move(done)](
-                                  const std::optional<NotificationServerClient::Capabilities>& capabilities) {
-        const auto self = weakSelf.lock();
-        if (!self) {
-            return;
-        }
-        if (!capabilities || !whileAllowed()) {
-            done(false);
-            return;
-        }
-        self->postWhenAnswered(post, playsSound, whileAllowed, done);
-    });
+    server_.queryCapabilities(
+        [weakSelf = weak_from_this(), post, playsSound, whileAllowed = std::move(whileAllowed),
+         done = std::move(done)](const std::optional<NotificationServerClient::Capabilities>& capabilities) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            if (!capabilities || !whileAllowed()) {
+                done(false);
+                return;
+            }
+            self->postWhenAnswered(post, playsSound, whileAllowed, done);
+        });
 }
 
 void LocalNotificationService::postWhenAnswered(std::uint64_t post, bool playsSound, const Check& whileAllowed,
@@ -53,11 +53,12 @@ void LocalNotificationService::postWhenAnswered(std::uint64_t post, bool playsSo
         .playsSound = playsSound,
         .clickable = true,
     };
-    server_.post(notification, [weakSelf = weak_from_this(), post, whileAllowed, done](std::optional<std::uint32_t> id) {
-        if (const auto self = weakSelf.lock()) {
-            self->shown(post, id, whileAllowed, done);
-        }
-    });
+    server_.post(notification,
+                 [weakSelf = weak_from_this(), post, whileAllowed, done](std::optional<std::uint32_t> id) {
+                     if (const auto self = weakSelf.lock()) {
+                         self->shown(post, id, whileAllowed, done);
+                     }
+                 });
 }
 
 void LocalNotificationService::shown(std::uint64_t post, std::optional<std::uint32_t> id, const Check& whileAllowed,

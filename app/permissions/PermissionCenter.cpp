@@ -12,13 +12,12 @@ void PermissionCenter::start() {
         return;
     }
     refresh();
-    activation_ = routes_.observeActivation(
-        [weakSelf = weak_from_this(), revision = lifecycleRevision_] {
-            const auto self = weakSelf.lock();
-            if (self && self->lifecycleRevision_ == revision) {
-                self->refresh();
-            }
-        });
+    activation_ = routes_.observeActivation([weakSelf = weak_from_this(), revision = lifecycleRevision_] {
+        const auto self = weakSelf.lock();
+        if (self && self->lifecycleRevision_ == revision) {
+            self->refresh();
+        }
+    });
 }
 
 void PermissionCenter::stop() {

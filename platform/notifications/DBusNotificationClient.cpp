@@ -83,14 +83,15 @@ void DBusNotificationClient::post(const DesktopNotification& notification,
     // Application name, no id to replace, no icon, the summary, no body, the actions, the hints, and
     // the server's own expiry.
     notify << QStringLiteral("Nimbrel") << uint{0} << QString() << summary << QString() << actions << hints << -1;
-    whenNotificationCallEnds<QDBusPendingReply<uint>>(this, bus_.asyncCall(notify, callTimeoutMs),
-                                                      [answered = std::move(answered)](const QDBusPendingReply<uint>& reply) {
-                                                          if (reply.isError()) {
-                                                              answered(std::nullopt);
-                                                              return;
-                                                          }
-                                                          answered(reply.value());
-                                                      });
+    whenNotificationCallEnds<QDBusPendingReply<uint>>(
+        this, bus_.asyncCall(notify, callTimeoutMs),
+        [answered = std::move(answered)](const QDBusPendingReply<uint>& reply) {
+            if (reply.isError()) {
+                answered(std::nullopt);
+                return;
+            }
+            answered(reply.value());
+        });
 }
 
 void DBusNotificationClient::close(std::uint32_t id) {
@@ -106,7 +107,8 @@ Subscription DBusNotificationClient::observe(std::function<void(const DesktopNot
 }
 
 void DBusNotificationClient::actionInvoked(uint id, const QString& actionKey) {
-    observers_.notify({DesktopNotificationEvent::Kind::actionInvoked, id, actionKey.left(longestServerText).toStdString()});
+    observers_.notify(
+        {DesktopNotificationEvent::Kind::actionInvoked, id, actionKey.left(longestServerText).toStdString()});
 }
 
 void DBusNotificationClient::notificationClosed(uint id, uint) {

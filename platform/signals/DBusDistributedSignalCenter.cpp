@@ -30,7 +30,9 @@ DBusDistributedSignalCenter::DBusDistributedSignalCenter(QDBusConnection systemB
     : sessionBus_(std::move(sessionBus)),
       session_(
           std::move(systemBus), [](WorkspaceEvent) {},
-          [this](bool locked) { tell(locked ? DistributedSignal::screenIsLocked : DistributedSignal::screenIsUnlocked); }) {
+          [this](bool locked) {
+              tell(locked ? DistributedSignal::screenIsLocked : DistributedSignal::screenIsUnlocked);
+          }) {
     for (const ScreenSaverService& screenSaver : screenSaverServices) {
         const QString name = QString::fromLatin1(screenSaver.name);
         const QString path = QString::fromLatin1(screenSaver.path);

@@ -13,9 +13,9 @@ namespace nimbrel {
 ClientChoice<DistributedSignalCenter> ClientChooser<DistributedSignalCenter>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
     if (!context.simulatedRun) {
-        return {std::make_shared<DBusDistributedSignalCenter>(QDBusConnection::systemBus(),
-                                                              QDBusConnection::sessionBus()),
-                "login manager and screen saver"};
+        return {
+            std::make_shared<DBusDistributedSignalCenter>(QDBusConnection::systemBus(), QDBusConnection::sessionBus()),
+            "login manager and screen saver"};
     }
     return {std::make_shared<SimulatedDistributedSignalCenter>(context.system, context.mainExecutor), "simulated"};
 }

@@ -7,8 +7,8 @@
 namespace nimbrel {
 
 // The simulated system's notification server: while its notifications section says it answers, each
-// post is shown there, and closing one tells the observers it closed; otherwise nothing is shown. Nothing appears on screen. Answers come
-// at once, on the caller's thread. The system must outlive this object.
+// post is shown there, and closing one tells the observers it closed; otherwise nothing is shown. Nothing appears on
+// screen. Answers come at once, on the caller's thread. The system must outlive this object.
 class SimulatedNotificationServerClient final : public NotificationServerClient {
 public:
     explicit SimulatedNotificationServerClient(SimulatedSystem& system) : system_(system) {}

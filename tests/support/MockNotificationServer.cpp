@@ -90,8 +90,8 @@ void MockNotificationServer::sendNotificationClosed(uint id, uint reason) {
 }
 
 void MockNotificationServer::emitSignal(const QString& name, const QString& signature, const QVariantList& arguments) {
-    QDBusMessage sending = QDBusMessage::createMethodCall(mockedServerName, mockedServerPath, mockInterface,
-                                                          QStringLiteral("EmitSignal"));
+    QDBusMessage sending =
+        QDBusMessage::createMethodCall(mockedServerName, mockedServerPath, mockInterface, QStringLiteral("EmitSignal"));
     sending << mockedServerName << name << signature << arguments;
     control_.call(sending);
 }

@@ -45,7 +45,8 @@ protected:
     }
 
     static void sendScreenSaverActive(QDBusConnection& from, bool active) {
-        QDBusMessage signal = QDBusMessage::createSignal(screenSaverPath, screenSaverName, QStringLiteral("ActiveChanged"));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(screenSaverPath, screenSaverName, QStringLiteral("ActiveChanged"));
         signal << active;
         from.send(signal);
     }

@@ -40,7 +40,7 @@ protected:
 
     void startServer() {
         server = std::make_unique<testing_support::MockNotificationServer>(bus.address(),
-                                                                            bus.connect(QStringLiteral("test")));
+                                                                           bus.connect(QStringLiteral("test")));
     }
 
     std::optional<std::uint32_t> postAndWait(const DesktopNotification& notification) {
@@ -64,7 +64,8 @@ protected:
 TEST_F(DBusNotificationClientTest, PostsWithTheClickActionAndTheSoundAsAsked) {
     startServer();
     std::optional<NotificationServerClient::Capabilities> capabilities;
-    client->queryCapabilities([&](std::optional<NotificationServerClient::Capabilities> answer) { capabilities = answer; });
+    client->queryCapabilities(
+        [&](std::optional<NotificationServerClient::Capabilities> answer) { capabilities = answer; });
     ASSERT_TRUE(processEventsUntil([&] { return capabilities.has_value(); }));
     EXPECT_NE(std::find(capabilities->begin(), capabilities->end(), "body"), capabilities->end());
 
@@ -80,7 +81,8 @@ TEST_F(DBusNotificationClientTest, PostsWithTheClickActionAndTheSoundAsAsked) {
     EXPECT_EQ(notifies[0][1].toUInt(), 0U);
     EXPECT_EQ(notifies[0][3].toString(), QStringLiteral("Timer finished"));
     EXPECT_EQ(notifies[0][4].toString(), QString());
-    EXPECT_EQ(notifies[0][5].toStringList(), (QStringList{QStringLiteral("default"), QStringLiteral("Timer finished")}));
+    EXPECT_EQ(notifies[0][5].toStringList(),
+              (QStringList{QStringLiteral("default"), QStringLiteral("Timer finished")}));
     EXPECT_FALSE(hints(notifies[0][6]).contains(QStringLiteral("suppress-sound")));
     EXPECT_EQ(notifies[0][7].toInt(), -1);
     EXPECT_TRUE(notifies[1][5].toStringList().isEmpty());

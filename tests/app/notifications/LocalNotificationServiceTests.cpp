@@ -19,7 +19,8 @@ protected:
 
     // Posts with a check that answers `allowed`; the answer lands in `posted`.
     void post(bool playsSound = true) {
-        service->postTimerFinished(playsSound, [this] { return allowed; }, [this](bool shown) { posted = shown; });
+        service->postTimerFinished(
+            playsSound, [this] { return allowed; }, [this](bool shown) { posted = shown; });
     }
 
     testing_support::FakeNotificationServer server;
@@ -37,7 +38,8 @@ TEST_F(LocalNotificationServiceTest, PostsTheTimersEndWhileTheServerAnswers) {
     post(false);
     server.answerQuery(true);
     ASSERT_EQ(server.posted.size(), 1U);
-    EXPECT_EQ(server.posted[0], (DesktopNotification{.summary = "Timer finished", .playsSound = false, .clickable = true}));
+    EXPECT_EQ(server.posted[0],
+              (DesktopNotification{.summary = "Timer finished", .playsSound = false, .clickable = true}));
     EXPECT_EQ(posted, std::nullopt) << "answered only once the server showed it";
     server.answerPost(5);
     EXPECT_EQ(posted, true);

@@ -61,11 +61,10 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     EXPECT_EQ(lines(report).back(),
               "backends: announcements=Qt accessibility, appearance=fake, audio output=recording, "
               "calendar store=simulated, camera housings=simulated, clipboard=recording, clock changes=simulated, "
-              "focus status=simulated, focus store=simulated, media players=simulated, network=simulated, "
-              "notifications=simulated, panels=Qt offscreen, pointer=simulated, power=fake, scroll devices=none, "
-              "session signals=simulated, "
-              "sounds=recording, to-do application=simulated, wake=fake, workspace=recording, "
-              "workspace events=fake")
+              "focus status=simulated, focus store=simulated, hot key=simulated, login item=simulated, "
+              "media players=simulated, network=simulated, notifications=simulated, panels=Qt offscreen, "
+              "pointer=simulated, power=fake, scroll devices=none, session signals=simulated, sounds=recording, "
+              "to-do application=simulated, wake=fake, workspace=recording, workspace events=fake")
         << report;
     EXPECT_TRUE(hasLine(report, "  volume: active")) << report;
 }
