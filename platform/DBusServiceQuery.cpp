@@ -2,6 +2,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <QStringList>
 
 namespace nimbrel {
 
@@ -12,6 +13,18 @@ bool isDBusServiceRegistered(const QDBusConnection& bus, const char* service) {
     }
     const QDBusReply<bool> registered = names->isServiceRegistered(QString::fromLatin1(service));
     return registered.isValid() && registered.value();
+}
+
+bool isDBusServiceOffered(const QDBusConnection& bus, const char* service) {
+    if (isDBusServiceRegistered(bus, service)) {
+        return true;
+    }
+    const QDBusConnectionInterface* const names = bus.interface();
+    if (names == nullptr) {
+        return false;
+    }
+    const QDBusReply<QStringList> activatable = names->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(QString::fromLatin1(service));
 }
 
 }  // namespace nimbrel

@@ -30,8 +30,8 @@ void whenAnswered(QObject* context, const QDBusPendingCall& call, Handler handle
 
 }  // namespace
 
-LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onEvent)
-    : bus_(std::move(bus)), onEvent_(std::move(onEvent)) {
+LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onEvent, LockHandler onLock)
+    : bus_(std::move(bus)), onEvent_(std::move(onEvent)), onLock_(std::move(onLock)) {
     QDBusMessage getSession = QDBusMessage::createMethodCall(QString::fromLatin1(service), managerPath,
                                                              managerInterface, QStringLiteral("GetSession"));
     getSession << QStringLiteral("auto");
@@ -46,9 +46,16 @@ LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onE
 
 void LogindSessionBackend::sessionFound(const QString& path) {
     sessionPath_ = path;
-    // Changes are heard before the first read, so that none falls between the two.
+    // Changes are heard before the first read, so that none falls between the two; connected with the
+    // well-known name, so that Qt lets through only the signals of its current owner.
     bus_.connect(QString::fromLatin1(service), sessionPath_, dbusPropertiesInterface,
                  QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    if (onLock_) {
+        bus_.connect(QString::fromLatin1(service), sessionPath_, sessionInterface, QStringLiteral("Lock"), this,
+                     SLOT(lockSignalled()));
+        bus_.connect(QString::fromLatin1(service), sessionPath_, sessionInterface, QStringLiteral("Unlock"), this,
+                     SLOT(unlockSignalled()));
+    }
     readProperties();
 }
 
@@ -75,19 +82,33 @@ void LogindSessionBackend::propertiesChanged(const QString& interfaceName, const
     }
 }
 
+void LogindSessionBackend::lockSignalled() {
+    onLock_(true);
+}
+
+void LogindSessionBackend::unlockSignalled() {
+    onLock_(false);
+}
+
 // Values of another type than the manager's boolean are ignored.
 void LogindSessionBackend::apply(const QVariantMap& properties) {
     const bool wasActive = sessionIsActive();
-    const auto read = [&](const QString& name, bool& field) {
+    const std::optional<bool> wasLocked = lockedReading();
+    const auto read = [&](const QString& name, bool& field, bool& known) {
         const QVariant value = properties.value(name);
         if (value.typeId() == QMetaType::Bool) {
             field = value.toBool();
+            known = true;
         }
     };
-    read(QStringLiteral("Active"), active_);
-    read(QStringLiteral("LockedHint"), locked_);
+    read(QStringLiteral("Active"), active_, activeRead_);
+    read(QStringLiteral("LockedHint"), locked_, lockedRead_);
     if (sessionIsActive() != wasActive) {
         onEvent_(sessionIsActive() ? WorkspaceEvent::sessionDidBecomeActive : WorkspaceEvent::sessionDidResignActive);
+    }
+    // A hint first read as unlocked is no unlocking.
+    if (onLock_ && lockedReading() != wasLocked && (wasLocked.has_value() || locked_)) {
+        onLock_(locked_);
     }
 }
 

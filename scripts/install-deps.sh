@@ -14,7 +14,7 @@ packages=(
   libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev
   xvfb xauth
   libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev libxcb-xfixes0-dev
-  dbus openssl
+  dbus openssl python3-dbusmock
   libecal2.0-dev libedataserver1.2-dev evolution-data-server
 )
 

@@ -8,7 +8,6 @@
 #include "app/components/AutomaticCueGate.h"
 #include "app/components/ProvidedComponent.h"
 #include "app/shell/ActionTargets.h"
-#include "app/shell/DiagnosticsReportInput.h"
 #include "app/sources/SourceCoordinator.h"
 #include "platform/SleepWakeClientChooser.h"
 #include "platform/SoundCueClientChooser.h"
@@ -45,7 +44,6 @@ public:
     CalendarSourceComponent(std::shared_ptr<CalendarSource> source, AppEnvironment& root)
         : source_(std::move(source)),
           root_(root),
-          store_(root.clients().obtain<CalendarStoreClient>()),
           target_(std::make_shared<CalendarMutationTarget>(source_, root)),
           cueGate_(root, HUDKind::calendar, &SourceSettings::calendarEnabled,
                    [source = source_.get()](bool open) { source->setNotificationsEnabled(open); }) {
@@ -75,24 +73,10 @@ public:
         cueGate_.close();
         source_->stopCues();
     }
-    void fillDiagnostics(DiagnosticsReportInput& input) const override {
-        switch (store_->access()) {
-        case CalendarStoreClient::Access::notDetermined:
-            input.calendarPermission = PermissionStatus::notDetermined;
-            break;
-        case CalendarStoreClient::Access::authorized:
-            input.calendarPermission = PermissionStatus::authorized;
-            break;
-        case CalendarStoreClient::Access::denied:
-            input.calendarPermission = PermissionStatus::denied;
-            break;
-        }
-    }
 
 private:
     std::shared_ptr<CalendarSource> source_;
     AppEnvironment& root_;
-    std::shared_ptr<CalendarStoreClient> store_;
     std::shared_ptr<CalendarMutationTarget> target_;
     AutomaticCueGate cueGate_;
 };

@@ -12,11 +12,14 @@
 #include "app/components/FocusSourceComponent.h"
 #include "app/components/HUDStoreComponent.h"
 #include "app/components/HotKeyComponent.h"
+#include "app/components/InstallationAdvisorComponent.h"
 #include "app/components/LaunchAtLoginComponent.h"
 #include "app/components/MediaSourceComponent.h"
 #include "app/components/NavigationComponent.h"
 #include "app/components/NotificationPauseComponent.h"
+#include "app/components/NotificationServiceComponent.h"
 #include "app/components/OverlayCoordinatorComponent.h"
+#include "app/components/PermissionCenterComponent.h"
 #include "app/components/PowerSourceComponent.h"
 #include "app/components/PreferencesComponent.h"
 #include "app/components/ProvidedComponent.h"
@@ -85,9 +88,9 @@ ComponentList productionComponents() {
         {ComponentID::connectivitySource, connectivitySourceComponent()},
         // Bluetooth audio source — comes with Bluetooth audio devices
         {ComponentID::focusSource, focusSourceComponent()},
-        // timer-finished notification service — comes with the application services
-        // permission centre — comes with the application services
-        // installation advisor — comes with the application services
+        {ComponentID::notificationService, notificationServiceComponent()},
+        {ComponentID::permissionCenter, permissionCenterComponent()},
+        {ComponentID::installationAdvisor, installationAdvisorComponent()},
         {ComponentID::overlayCoordinator, overlayCoordinatorComponent()},
         // lock-screen widget controller — comes with the lock-screen widget
         {ComponentID::updateAnnouncement, updateAnnouncementComponent()},

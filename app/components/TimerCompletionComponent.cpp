@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/notifications/LocalNotificationService.h"
 #include "app/services/TimerCompletionCoordinator.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/TimerCompletionPresentationGate.h"
@@ -19,9 +20,11 @@ Task submitToRouter(SerialEventRouter router, HUDEvent event) {
 }
 
 // Once the root is gone a finished timer goes nowhere: the island is the destination, without sound,
-// and the island poster posts nothing.
+// and the island poster posts nothing. Without the notification service the system poster answers false
+// (to the island).
 TimerCompletionCoordinator::Routes routes(const std::weak_ptr<AppEnvironment>& weakRoot,
-                                          const std::weak_ptr<TimerCompletionPresentationGate>& weakGate) {
+                                          const std::weak_ptr<TimerCompletionPresentationGate>& weakGate,
+                                          const std::weak_ptr<LocalNotificationService>& weakNotifications) {
     return {
         .destination =
             [weakRoot] {
@@ -34,8 +37,15 @@ TimerCompletionCoordinator::Routes routes(const std::weak_ptr<AppEnvironment>& w
                 const auto root = weakRoot.lock();
                 return root && root->settings().document().notifications.systemIntegration.timerSoundEnabled;
             },
-        // No timer-finished system notification exists yet: an absent poster answers false (to the island).
-        .systemPoster = [](bool, const Check&, const std::function<void(bool posted)>& done) { done(false); },
+        .systemPoster =
+            [weakNotifications](bool playsSound, Check stillWanted, std::function<void(bool posted)> done) {
+                const auto notifications = weakNotifications.lock();
+                if (!notifications) {
+                    done(false);
+                    return;
+                }
+                notifications->postTimerFinished(playsSound, std::move(stillWanted), std::move(done));
+            },
         .islandPoster =
             [weakRoot, weakGate](const HUDEvent& event, Check stillWanted) {
                 const auto root = weakRoot.lock();
@@ -58,8 +68,9 @@ public:
     }
 
     void wire() override {
-        coordinator_ =
-            TimerCompletionCoordinator::create(*root_.platform().mainExecutor, routes(root_.weak_from_this(), gate_));
+        coordinator_ = TimerCompletionCoordinator::create(
+            *root_.platform().mainExecutor,
+            routes(root_.weak_from_this(), gate_, root_.registry().lookup<LocalNotificationService>()));
         root_.registry().provide<TimerCompletionCoordinator>(coordinator_);
     }
     void shutdown() override {

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include <QSysInfo>
+
 #include "app/design/HUDNavigationModel.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/shell/AppEnvironment.h"
@@ -122,6 +124,9 @@ DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics&
     input.islandNotificationsPaused = islandNotificationsPaused();
     input.systemIntegration = settings.notifications.systemIntegration;
     input.macOSMajorVersion = macOSMajorVersion_;
+    input.systemVersion = (QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion() +
+                           QStringLiteral(" (") + QSysInfo::prettyProductName() + QLatin1Char(')'))
+                              .toStdString();
     for (const auto& component : components_) {
         if (component) {
             component->fillDiagnostics(input);

@@ -1,21 +1,28 @@
 #include "app/shell/DiagnosticsReport.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "app/shell/BrandConfig.h"
 #include "core/events/CapabilityState.h"
 #include "core/settings/CaseNames.h"
+#include "core/settings/SystemTransientPresentationPolicy.h"
 
 namespace nimbrel {
 
 namespace {
 
-std::string_view yesNo(bool value) {
-    return value ? "yes" : "no";
+// The longest source detail the report keeps, in code points.
+constexpr std::size_t longestReportedDetail = 160;
+
+std::string_view boolText(bool value) {
+    return value ? "true" : "false";
 }
 
-std::string displayPolicyText(const DisplayPolicy& policy) {
+std::string_view displayPolicyText(const DisplayPolicy& policy) {
     switch (policy.kind()) {
     case DisplayPolicy::Kind::builtIn:
         return "builtIn";
@@ -26,9 +33,46 @@ std::string displayPolicyText(const DisplayPolicy& policy) {
     case DisplayPolicy::Kind::allDisplays:
         return "allDisplays";
     case DisplayPolicy::Kind::fixed:
-        return "fixed " + policy.displayUUID();
+        return "fixed";
     }
     return {};
+}
+
+// The raw values of the kinds left to the system's own indicators, in text order, joined by ",".
+std::string suppressedKindsText(const DiagnosticsReportInput& input) {
+    std::vector<std::string_view> kinds;
+    for (const HUDKind kind :
+         SystemTransientPresentationPolicy::suppressedKinds(input.macOSMajorVersion, input.systemIntegration)) {
+        kinds.push_back(rawValue(kind));
+    }
+    std::ranges::sort(kinds);
+    std::string joined;
+    for (const std::string_view kind : kinds) {
+        joined += joined.empty() ? "" : ",";
+        joined += kind;
+    }
+    return joined;
+}
+
+// A source's detail on one line: line breaks become spaces, and only its first code points are kept
+// (the UTF-8 text is cut before the lead byte of the first code point past them).
+std::string detailText(std::string detail) {
+    std::ranges::replace(detail, '\r', ' ');
+    std::ranges::replace(detail, '\n', ' ');
+    std::size_t codePoints = 0;
+    for (std::size_t index = 0; index < detail.size(); ++index) {
+        const bool continuation = (static_cast<unsigned char>(detail[index]) & 0xC0U) == 0x80U;
+        if (!continuation && ++codePoints > longestReportedDetail) {
+            detail.resize(index);
+            break;
+        }
+    }
+    return detail;
+}
+
+bool needsAttention(CapabilityState state) {
+    return state == CapabilityState::needsPermission || state == CapabilityState::notImplemented ||
+           state == CapabilityState::failed;
 }
 
 }  // namespace
@@ -37,49 +81,63 @@ std::string renderDiagnosticsReport(const DiagnosticsReportInput& input) {
     std::ostringstream out;
     const auto& integration = input.systemIntegration;
     const auto& router = input.routerDiagnostics;
-    out << BrandConfig::appName << " diagnostics\n"
-        << "Version: " << BrandConfig::displayVersion() << '\n'
-        << "Bundle identifier: " << BrandConfig::bundleIdentifier << '\n'
-        << "System major version: " << input.macOSMajorVersion << '\n'
-        << "Installation: " << caseName(input.installationKind) << '\n'
-        << "Safe mode: " << yesNo(input.safeMode) << '\n'
-        << "Island enabled: " << yesNo(input.hudEnabled) << '\n'
-        << "Island notifications paused: " << yesNo(input.islandNotificationsPaused) << '\n'
-        << "Displays with an island: " << input.displayCount << '\n'
-        << "Notch detected: " << yesNo(input.notchDetected) << '\n'
-        << "Display policy: " << displayPolicyText(input.displayPolicy) << '\n'
-        << "Settings recovered from corruption: " << yesNo(input.settingsRecoveredFromCorruption) << '\n'
-        << "Launch at login: " << caseName(input.launchAtLogin) << " (desired: " << yesNo(input.launchAtLoginDesired)
-        << ", last operation failed: " << yesNo(input.launchAtLoginLastOperationFailed) << ")\n"
-        << "Notification permission: " << caseName(input.notificationPermission) << '\n'
-        << "Calendar permission: " << caseName(input.calendarPermission) << '\n'
-        << "Lock-screen widget: " << yesNo(input.lockWidgetEnabled)
-        << " (private space requested: " << yesNo(input.lockCompatibilityRequested)
-        << ", active: " << yesNo(input.lockSpaceActive) << ", latch locked: " << yesNo(input.lockLatchLocked)
-        << ", system locked: "
-        << (input.lockSystemLocked ? yesNo(*input.lockSystemLocked) : std::string_view("unknown")) << ")\n"
-        << "Alert profile: " << caseName(integration.mode)
-        << " (headphone connections: " << yesNo(integration.headphoneConnectionAlerts)
-        << ", calendar: " << yesNo(integration.calendarAlerts)
-        << ", timer alerts: " << caseName(integration.timerAlertDestination)
-        << ", timer sound: " << yesNo(integration.timerSoundEnabled) << ")\n"
-        << "Router: submitted " << router.submitted << ", presented " << router.presented << ", coalesced "
-        << router.coalesced << ", enqueued " << router.enqueued << ", dropped for cooldown " << router.droppedCooldown
-        << ", for overflow " << router.droppedOverflow << ", as stale " << router.droppedStale << ", as suppressed "
-        << router.droppedSuppressed << ", handed back " << router.reconciledModeMismatch << '\n'
-        << "Backends:";
-    std::string_view separator = " ";
-    for (const auto& [facility, backend] : input.facilityBackends) {
-        out << separator << facility << ' ' << backend;
-        separator = ", ";
-    }
-    out << '\n' << "Sources: " << input.capabilities.size() << '\n';
-    for (const auto& source : input.capabilities) {
+    const bool bundled = input.installationKind != InstallationKind::developmentExecutable;
+    out << BrandConfig::appName << ' ' << BrandConfig::version() << " (" << BrandConfig::build() << ")\n"
+        << input.systemVersion << '\n'
+        << "bundle: " << (bundled ? BrandConfig::bundleIdentifier : std::string_view("dev-run (no bundle)")) << '\n'
+        << "installation: " << caseName(input.installationKind) << '\n'
+        << '\n'
+        << "HUD enabled: " << boolText(input.hudEnabled) << '\n'
+        << "island notifications paused: " << boolText(input.islandNotificationsPaused)
+        << "; timer notifications are not muted by this pause\n"
+        << "system integration: " << caseName(integration.mode) << "; policy-suppressed=" << suppressedKindsText(input)
+        << "; native banner visibility not observed\n"
+        << "headphone connection alerts: " << boolText(integration.headphoneConnectionAlerts)
+        << "; calendar alerts: " << boolText(integration.calendarAlerts) << '\n'
+        << "timer preferred channel: " << caseName(integration.timerAlertDestination)
+        << "; requested system sound: " << boolText(integration.timerSoundEnabled) << '\n'
+        << "safe mode: " << boolText(input.safeMode) << '\n'
+        << "displays: " << input.displayCount << ", notch detected: " << boolText(input.notchDetected) << '\n'
+        << "display policy: " << displayPolicyText(input.displayPolicy) << '\n'
+        << "lock widget: enabled=" << boolText(input.lockWidgetEnabled)
+        << ", compatibility requested=" << boolText(input.lockCompatibilityRequested)
+        << ", attachment active=" << boolText(input.lockSpaceActive) << '\n'
+        << "lock state: latch=" << boolText(input.lockLatchLocked)
+        << ", system=" << (input.lockSystemLocked ? boolText(*input.lockSystemLocked) : std::string_view("unknown"))
+        << "; compositor visibility not verified\n"
+        << "launch at login: desired=" << boolText(input.launchAtLoginDesired)
+        << ", effective=" << caseName(input.launchAtLogin)
+        << ", last operation failed=" << boolText(input.launchAtLoginLastOperationFailed) << '\n'
+        << "notifications permission: " << caseName(input.notificationPermission) << '\n'
+        << "calendar permission: " << caseName(input.calendarPermission) << '\n'
+        << "settings recovery used: " << boolText(input.settingsRecoveredFromCorruption) << '\n'
+        << '\n';
+
+    const auto active = std::ranges::count(input.capabilities, CapabilityState::active, &SourceCapabilities::state);
+    const auto attention = std::ranges::count_if(input.capabilities, needsAttention, &SourceCapabilities::state);
+    out << "source summary: active=" << active << ", attention=" << attention << ", total=" << input.capabilities.size()
+        << '\n'
+        << "sources:\n";
+    std::vector<SourceCapabilities> sources = input.capabilities;
+    std::ranges::stable_sort(sources, {}, [](const SourceCapabilities& source) { return source.sourceID.rawValue; });
+    for (const auto& source : sources) {
         out << "  " << source.sourceID.rawValue << ": " << rawValue(source.state);
         if (source.detail) {
-            out << " (" << *source.detail << ')';
+            out << " (" << detailText(*source.detail) << ')';
         }
         out << '\n';
+    }
+    out << '\n'
+        << "router: submitted=" << router.submitted << " presented=" << router.presented
+        << " coalesced=" << router.coalesced << " enqueued=" << router.enqueued << '\n'
+        << "dropped: cooldown=" << router.droppedCooldown << " overflow=" << router.droppedOverflow
+        << " stale=" << router.droppedStale << " suppressed=" << router.droppedSuppressed << '\n'
+        << "reconciled mode mismatches: " << router.reconciledModeMismatch << '\n'
+        << "backends:";
+    std::string_view separator = " ";
+    for (const auto& [facility, backend] : input.facilityBackends) {
+        out << separator << facility << '=' << backend;
+        separator = ", ";
     }
     return out.str();
 }

@@ -78,6 +78,8 @@ struct DiagnosticsReportInput {
     bool islandNotificationsPaused = false;
     SystemIntegrationSettings systemIntegration;
     int macOSMajorVersion = 0;
+    // The running system: its kernel and release ("linux 6.1.0 (Debian GNU/Linux 12 (bookworm))").
+    std::string systemVersion;
     // Which backend serves each facility of the system that has a real and a simulated form, as
     // (facility, backend) in a fixed order.
     std::vector<std::pair<std::string, std::string>> facilityBackends;

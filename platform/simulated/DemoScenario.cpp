@@ -11,7 +11,8 @@ namespace {
 
 // Each round starts from the same desktop, a laptop on battery online over Wi-Fi with its speakers at
 // half volume, then moves the focus between a few applications; twice a round the user sends the test
-// event through the island, once a short countdown runs out on it, and for a while in the middle of the
+// event through the island, once a short countdown runs out on it (its end is announced on the island: the
+// simulated desktop shows no notifications), and for a while in the middle of the
 // round Increase Contrast is on. The battery runs down to the warning level; the volume goes up, the
 // output is muted and then headphones become the output; the Work Focus comes on and goes off again
 // (the Focus source is switched on at the start, so its baseline is taken before the first change); Low
@@ -37,7 +38,8 @@ constexpr const char* timelineBeforeCover = R"([
     "audioOutputDevice": "Speakers", "audioVolume": 0.5, "audioMuted": false,
     "editSettings": {"sources": {"focusEnabled": true, "appleMusicEnabled": false, "calendarEnabled": true,
                                  "thingsEnabled": false},
-                     "activities": {"calendar": {"playHourlyChime": true}}},
+                     "activities": {"calendar": {"playHourlyChime": true}},
+                     "notifications": {"systemIntegration": {"timerAlertDestination": "island"}}},
     "calendars": [{"id": "demo-work", "title": "Work", "account": "Office", "color": "#3478F6"},
                   {"id": "demo-holidays", "title": "Holidays", "color": "#34C759", "writable": false}],
     "defaultCalendar": "demo-work",

@@ -53,6 +53,9 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.things != after.things) {
         changed.push_back(SimulatedSection::things);
     }
+    if (before.notifications != after.notifications) {
+        changed.push_back(SimulatedSection::notifications);
+    }
     return changed;
 }
 

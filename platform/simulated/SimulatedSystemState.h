@@ -7,6 +7,7 @@
 #include "platform/simulated/SimulatedDisplaysState.h"
 #include "platform/simulated/SimulatedFocusState.h"
 #include "platform/simulated/SimulatedNetworkState.h"
+#include "platform/simulated/SimulatedNotificationsState.h"
 #include "platform/simulated/SimulatedOperatingSystemState.h"
 #include "platform/simulated/SimulatedPlayersState.h"
 #include "platform/simulated/SimulatedPointerState.h"
@@ -37,6 +38,7 @@ enum class SimulatedSection {
     sounds,
     calendar,
     things,
+    notifications,
 };
 
 // Everything the simulated system knows, one member per section.
@@ -56,6 +58,7 @@ struct SimulatedSystemState {
     SimulatedSoundsState sounds;
     SimulatedCalendarState calendar;
     SimulatedThingsState things;
+    SimulatedNotificationsState notifications;
 
     bool operator==(const SimulatedSystemState&) const = default;
 };

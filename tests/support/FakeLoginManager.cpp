@@ -43,6 +43,11 @@ void FakeLoginManager::sendPrepareForSleep(bool sleeping) {
     connection_.send(signal);
 }
 
+void FakeLoginManager::sendSessionSignal(const QString& name) {
+    connection_.send(QDBusMessage::createSignal(QString::fromLatin1(sessionPath),
+                                                QStringLiteral("org.freedesktop.login1.Session"), name));
+}
+
 void FakeLoginManager::sendPropertiesChanged(const QString& interfaceName, const QVariantMap& changed,
                                              const QStringList& invalidated) {
     QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(sessionPath),

@@ -32,6 +32,8 @@ public:
     int getAllCalls() const { return getAllCalls_; }
 
     void sendPrepareForSleep(bool sleeping);
+    // Sends the session's signal `name` ("Lock", "Unlock").
+    void sendSessionSignal(const QString& name);
     // Sends the session's PropertiesChanged for the interface with these values and invalidated names.
     void sendPropertiesChanged(const QString& interfaceName, const QVariantMap& changed,
                                const QStringList& invalidated = {});

@@ -48,26 +48,24 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     EXPECT_EQ(harness.environment->diagnosticsCopySucceeded().value(), true);
     ASSERT_EQ(harness.clipboard->copies.size(), 1u);
     const std::string& report = harness.clipboard->copies.front();
-    EXPECT_TRUE(hasLine(report, "Version: " + BrandConfig::displayVersion())) << report;
-    EXPECT_TRUE(hasLine(report, "Settings recovered from corruption: yes")) << report;
-    EXPECT_TRUE(hasLine(report,
-                        "Router: submitted 1, presented 1, coalesced 0, enqueued 0, dropped for cooldown 0, "
-                        "for overflow 0, as stale 0, as suppressed 0, handed back 0"))
-        << report;
-    EXPECT_TRUE(hasLine(report, "Installation: developmentExecutable")) << report;
+    EXPECT_EQ(lines(report).front(), "Nimbrel " + BrandConfig::version() + " (" + BrandConfig::build() + ")");
+    EXPECT_TRUE(hasLine(report, "settings recovery used: true")) << report;
+    EXPECT_TRUE(hasLine(report, "router: submitted=1 presented=1 coalesced=0 enqueued=0")) << report;
+    EXPECT_TRUE(hasLine(report, "bundle: dev-run (no bundle)")) << report;
+    EXPECT_TRUE(hasLine(report, "installation: developmentExecutable")) << report;
     // The offscreen platform's one screen carries the island, without a housing.
-    EXPECT_TRUE(hasLine(report, "Displays with an island: 1")) << report;
-    EXPECT_TRUE(hasLine(report, "Notch detected: no")) << report;
+    EXPECT_TRUE(hasLine(report, "displays: 1, notch detected: false")) << report;
     EXPECT_TRUE(hasLine(report, "  timer: active")) << report;
+    EXPECT_TRUE(hasLine(report, "notifications permission: authorized")) << report;
     // Every client the components obtained, handed in by the harness or chosen for a simulated run.
-    EXPECT_TRUE(hasLine(report,
-                        "Backends: announcements Qt accessibility, appearance fake, audio output recording, "
-                        "calendar store simulated, camera housings simulated, clipboard recording, clock changes "
-                        "simulated, focus status simulated, focus store simulated, hot key simulated, login item "
-                        "simulated, media players simulated, network simulated, panels Qt offscreen, pointer "
-                        "simulated, power fake, release service simulated, scroll devices none, sounds recording, "
-                        "to-do application simulated, update framework simulated, wake fake, workspace "
-                        "recording, workspace events fake"))
+    EXPECT_EQ(lines(report).back(),
+              "backends: announcements=Qt accessibility, appearance=fake, audio output=recording, "
+              "calendar store=simulated, camera housings=simulated, clipboard=recording, clock changes=simulated, "
+              "focus status=simulated, focus store=simulated, hot key=simulated, login item=simulated, "
+              "media players=simulated, network=simulated, notifications=simulated, panels=Qt offscreen, "
+              "pointer=simulated, power=fake, release service=simulated, scroll devices=none, "
+              "session signals=simulated, sounds=recording, to-do application=simulated, update framework=simulated, "
+              "wake=fake, workspace=recording, workspace events=fake")
         << report;
     EXPECT_TRUE(hasLine(report, "  volume: active")) << report;
 }

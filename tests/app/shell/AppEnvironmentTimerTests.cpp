@@ -11,6 +11,7 @@
 #include "core/events/MessageContent.h"
 #include "core/events/TimerContent.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
@@ -52,12 +53,24 @@ void runOutAndEndItsPeek(AppEnvironmentHarness& harness) {
     harness.advance(Duration::seconds(6));
 }
 
-class FinishedTimerRoadTest : public testing::TestWithParam<TimerAlertDestination> {};
+struct FinishedTimerRoad {
+    std::string name;
+    TimerAlertDestination destination;
+    bool notificationServerAnswers;
+    bool peeks;
+};
 
-// Without a system notification to post, the system destination falls back to the island.
-TEST_P(FinishedTimerRoadTest, AFinishedCountdownPeeksOnTheIsland) {
+class FinishedTimerRoadTest : public testing::TestWithParam<FinishedTimerRoad> {};
+
+// The system destination posts the desktop notification and the island shows nothing; without a
+// notification server it falls back to the island.
+TEST_P(FinishedTimerRoadTest, AFinishedCountdownGoesWhereTheSettingsSay) {
+    const FinishedTimerRoad& road = GetParam();
     AppEnvironmentHarness harness;
-    harness.edit([](SettingsSchema& s) { s.notifications.systemIntegration.timerAlertDestination = GetParam(); });
+    harness.simulatedSystem.update(
+        [&](SimulatedSystemState& state) { state.notifications.serverAnswers = road.notificationServerAnswers; });
+    harness.edit(
+        [&](SettingsSchema& s) { s.notifications.systemIntegration.timerAlertDestination = road.destination; });
     harness.startAndSettle();
     ASSERT_TRUE(harness.environment->timerActionsAvailable());
 
@@ -69,6 +82,14 @@ TEST_P(FinishedTimerRoadTest, AFinishedCountdownPeeksOnTheIsland) {
     EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
     harness.advance(Duration::seconds(5));
 
+    const SimulatedNotificationsState notifications = harness.simulatedSystem.state().notifications;
+    EXPECT_EQ(notifications.postCount, road.peeks ? 0U : 1U);
+    if (!road.peeks) {
+        EXPECT_EQ(notifications.lastSummary, "Timer finished");
+        EXPECT_TRUE(notifications.lastPlayedSound);
+        EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+        return;
+    }
     ASSERT_EQ(harness.mode(), HUDMode::Kind::peek);
     EXPECT_EQ(harness.activeEvent()->semanticKey(), currentFinishedKey(harness));
     EXPECT_EQ(harness.activeEvent()->priority(), HUDPriority::high);
@@ -77,8 +98,11 @@ TEST_P(FinishedTimerRoadTest, AFinishedCountdownPeeksOnTheIsland) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, FinishedTimerRoadTest,
-                         testing::Values(TimerAlertDestination::system, TimerAlertDestination::island),
-                         [](const auto& row) { return std::string(caseName(row.param)); });
+                         testing::Values(FinishedTimerRoad{"system", TimerAlertDestination::system, true, false},
+                                         FinishedTimerRoad{"systemWithoutServer", TimerAlertDestination::system, false,
+                                                           true},
+                                         FinishedTimerRoad{"island", TimerAlertDestination::island, true, true}),
+                         testing_support::CaseName());
 
 // Only the current completion of a finished timer is shown: the router presents the others, the store
 // refuses them.
@@ -108,6 +132,8 @@ class PresentationGateTest : public testing::TestWithParam<bool> {};
 TEST_P(PresentationGateTest, AQueuedFinishedTimerIsShownOnlyWhileItsDeliveryIsStillWanted) {
     const bool destinationChanged = GetParam();
     AppEnvironmentHarness harness;
+    // Without a notification server the system destination falls back to the island.
+    harness.simulatedSystem.update([](SimulatedSystemState& state) { state.notifications.serverAnswers = false; });
     harness.startAndSettle();
     startTimer(harness, 10);
     harness.advance(Duration::seconds(5));

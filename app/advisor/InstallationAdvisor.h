@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/advisor/InstallationReminder.h"
+#include "app/shell/DiagnosticsReportInput.h"
+#include "core/concurrency/Subscription.h"
+#include "core/concurrency/Task.h"
+#include "core/concurrency/ThreadAffinity.h"
+#include "core/time/Duration.h"
+#include "core/time/TimeSource.h"
+#include "platform/WorkspaceEventsClient.h"
+#include "platform/signals/DistributedSignalObservation.h"
+
+namespace nimbrel {
+
+// Reminds the person, once a run, that the program lies where it should not: a randomised temporary
+// copy gets the urgent reminder, a program outside the applications the mild one they may silence for
+// good. The window shows only while the session is on the console and its screen unlocked: a lock, the
+// lock screen or a switched session hides it, and an unlock, the session's return or a wake brings it
+// back (a few attempts a short while apart). The reminder ends for the run at the person's first answer.
+// Every task, observer and action carries the generation it was made in and does nothing once that is
+// past. Main thread only.
+class InstallationAdvisor final : public std::enable_shared_from_this<InstallationAdvisor> {
+public:
+    struct Routes {
+        std::function<InstallationKind()> installationKind;
+        std::function<SessionLockReading()> sessionState;
+        // Whether the person chose "Don't Show Again", and storing that choice.
+        std::function<bool()> isSuppressed;
+        std::function<void(bool)> setSuppressed;
+        std::function<void()> openApplicationsFolder;
+        // Observes one of the session's lock signals until the observation is invalidated or goes.
+        std::function<std::unique_ptr<DistributedSignalObservation>(DistributedSignal, std::function<void()>)>
+            observeDistributed;
+        // Calls the observer at each workspace event until the subscription goes.
+        std::function<Subscription(std::function<void(WorkspaceEvent)>)> observeWorkspace;
+    };
+
+    static constexpr Duration defaultPresentationDelay = Duration::milliseconds(900);
+    static constexpr Duration defaultRetryDelay = Duration::milliseconds(250);
+    static constexpr int defaultRetryCount = 8;
+
+    // `timeSource` and `presenter` outlive the advisor.
+    InstallationAdvisor(TimeSource& timeSource, InstallationReminderPresenting& presenter, Routes routes,
+                        Duration presentationDelay = defaultPresentationDelay, Duration retryDelay = defaultRetryDelay,
+                        int retryCount = defaultRetryCount);
+    InstallationAdvisor(const InstallationAdvisor&) = delete;
+    InstallationAdvisor& operator=(const InstallationAdvisor&) = delete;
+
+    void start();
+    void stop();
+
+    std::optional<InstallationReminderKind> pendingReminder() const { return pendingReminder_; }
+    bool isResolvedForRun() const { return resolvedForRun_; }
+
+private:
+    static Task presentAfterDelay(std::weak_ptr<InstallationAdvisor> owner, TimeSource& time, Duration delay,
+                                  std::uint64_t generation);
+    static Task retryPresentation(std::weak_ptr<InstallationAdvisor> owner, TimeSource& time, Duration delay,
+                                  int attempts, std::uint64_t generation);
+
+    bool presentIfSafe(std::uint64_t generation);
+    void act(InstallationReminderAction action, InstallationReminderKind kind, std::uint64_t generation,
+             std::uint64_t actionGeneration);
+    void resolveWithoutAction();
+    void handleSessionBecameUnsafe();
+    void scheduleUnlockRetries();
+    void installObservers();
+    // Runs `handler` on this advisor while it exists, is started and `generation` is its own.
+    std::function<void()> whileCurrent(std::uint64_t generation, void (InstallationAdvisor::*handler)());
+    void lockSignalled();
+    void unlockSignalled();
+    void retryIfPending();
+
+    TimeSource& timeSource_;
+    InstallationReminderPresenting& presenter_;
+    Routes routes_;
+    Duration presentationDelay_;
+    Duration retryDelay_;
+    int retryCount_;
+    std::optional<InstallationReminderKind> pendingReminder_;
+    bool resolvedForRun_ = false;
+    bool started_ = false;
+    bool lockTransitionActive_ = false;
+    std::uint64_t lifecycleGeneration_ = 0;
+    std::uint64_t actionGeneration_ = 0;
+    TaskHandle presentationTask_;
+    TaskHandle retryTask_;
+    std::vector<std::unique_ptr<DistributedSignalObservation>> distributedSignalObservations_;
+    std::optional<Subscription> workspaceObservation_;
+    ThreadAffinity affinity_{"InstallationAdvisor"};
+};
+
+}  // namespace nimbrel

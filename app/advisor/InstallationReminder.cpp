@@ -1,0 +1,32 @@
+#include "app/advisor/InstallationReminder.h"
+
+#include "app/design/NimbrelLocalization.h"
+
+namespace nimbrel {
+
+InstallationReminderTexts InstallationReminderTexts::of(InstallationReminderKind kind) {
+    using NimbrelLocalization::text;
+    switch (kind) {
+    case InstallationReminderKind::appTranslocation:
+        return {
+            .title = text("Move Nimbrel to Applications"),
+            .message = text("Nimbrel is running from the downloaded archive, so macOS gives it a new temporary "
+                            "location every time it starts. Permissions you grant will not be remembered, and the "
+                            "app cannot start with your Mac.\n\nQuit Nimbrel, drag it into Applications, and open "
+                            "it from there."),
+            .primaryButtonTitle = text("Open Applications Folder"),
+            .secondaryButtonTitle = text("Continue Anyway"),
+        };
+    case InstallationReminderKind::outsideApplications:
+        break;
+    }
+    return {
+        .title = text("Keep Nimbrel in Applications"),
+        .message = text("Nimbrel is running from outside the Applications folder. It works, but moving it to "
+                        "Applications keeps permissions and start-at-login reliable across updates."),
+        .primaryButtonTitle = text("OK"),
+        .secondaryButtonTitle = text("Don't Show Again"),
+    };
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,71 @@
+#include "app/components/InstallationAdvisorComponent.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/advisor/InstallationAdvisor.h"
+#include "app/advisor/InstallationReminderWindowPresenter.h"
+#include "app/shell/AppEnvironment.h"
+#include "platform/UserDefaults.h"
+#include "platform/WorkspaceClientChooser.h"
+#include "platform/WorkspaceEventsClientChooser.h"
+#include "platform/signals/DistributedSignalCenterChooser.h"
+
+namespace nimbrel {
+
+namespace {
+
+const QString locationWarningDismissedKey = QStringLiteral("installation.locationWarningDismissed");
+// Where the install step puts the program by default.
+constexpr const char* applicationsFolderURL = "file:///usr/local";
+
+class InstallationAdvisorComponent final : public AppComponent {
+public:
+    explicit InstallationAdvisorComponent(AppEnvironment& root)
+        : signals_(root.clients().obtain<DistributedSignalCenter>()),
+          workspaceEvents_(root.clients().obtain<WorkspaceEventsClient>()),
+          workspace_(root.clients().obtain<WorkspaceClient>()),
+          advisor_(std::make_shared<InstallationAdvisor>(*root.platform().timeSource, presenter_, routes(root))) {}
+
+    void start() override { advisor_->start(); }
+    void shutdown() override { advisor_->stop(); }
+    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+        input.lockSystemLocked = signals_->sessionLockReading().isScreenLocked;
+    }
+
+private:
+    InstallationAdvisor::Routes routes(AppEnvironment& root) {
+        const InstallationKind kind = classifyInstallation(root.platform().programLocation);
+        return {
+            .installationKind = [kind] { return kind; },
+            .sessionState = [signals = signals_] { return signals->sessionLockReading(); },
+            .isSuppressed = [this] { return defaults_.value(locationWarningDismissedKey).toBool(); },
+            .setSuppressed = [this](bool suppressed) { defaults_.setValue(locationWarningDismissedKey, suppressed); },
+            .openApplicationsFolder = [workspace = workspace_] { workspace->openURL(applicationsFolderURL); },
+            .observeDistributed =
+                [signals = signals_](DistributedSignal signal, std::function<void()> handler) {
+                    return std::make_unique<DistributedSignalObservation>(*signals, signal, std::move(handler));
+                },
+            .observeWorkspace =
+                [events = workspaceEvents_](std::function<void(WorkspaceEvent)> observer) {
+                    return events->observe(std::move(observer));
+                },
+        };
+    }
+
+    std::shared_ptr<DistributedSignalCenter> signals_;
+    std::shared_ptr<WorkspaceEventsClient> workspaceEvents_;
+    std::shared_ptr<WorkspaceClient> workspace_;
+    UserDefaults defaults_;
+    InstallationReminderWindowPresenter presenter_;
+    // Last, so that it goes before what its routes reach.
+    std::shared_ptr<InstallationAdvisor> advisor_;
+};
+
+}  // namespace
+
+ComponentFactory installationAdvisorComponent() {
+    return [](AppEnvironment& root) { return std::make_shared<InstallationAdvisorComponent>(root); };
+}
+
+}  // namespace nimbrel

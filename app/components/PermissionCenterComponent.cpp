@@ -1,0 +1,128 @@
+#include "app/components/PermissionCenterComponent.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <QGuiApplication>
+#include <QObject>
+
+#include "app/calendar/CalendarSource.h"
+#include "app/components/ProvidedComponent.h"
+#include "app/notifications/LocalNotificationService.h"
+#include "app/permissions/PermissionCenter.h"
+#include "platform/WorkspaceClientChooser.h"
+#include "platform/eds/CalendarStoreClientChooser.h"
+
+namespace nimbrel {
+
+namespace {
+
+// The desktops' settings applications, by their desktop entries, in the order they are tried.
+constexpr std::array<const char*, 4> settingsApplications{"org.gnome.Settings", "gnome-control-center",
+                                                          "systemsettings", "xfce-settings-manager"};
+
+PermissionStatus calendarPermission(CalendarStoreClient::Access access) {
+    switch (access) {
+    case CalendarStoreClient::Access::authorized:
+        return PermissionStatus::authorized;
+    case CalendarStoreClient::Access::denied:
+        return PermissionStatus::denied;
+    case CalendarStoreClient::Access::notDetermined:
+        break;
+    }
+    return PermissionStatus::notDetermined;
+}
+
+// `activations` tells each time the application becomes the active one.
+PermissionCenter::Routes permissionRoutes(AppEnvironment& root, std::shared_ptr<ObserverList<void()>> activations) {
+    const std::weak_ptr<LocalNotificationService> notifications = root.registry().lookup<LocalNotificationService>();
+    std::shared_ptr<CalendarStoreClient> store = root.clients().obtain<CalendarStoreClient>();
+    std::shared_ptr<WorkspaceClient> workspace = root.clients().obtain<WorkspaceClient>();
+    return {
+        .notificationServerAnswers =
+            [notifications](std::function<void(bool)> answered) {
+                if (const auto service = notifications.lock()) {
+                    service->queryAuthorization(std::move(answered));
+                } else {
+                    answered(false);
+                }
+            },
+        .calendarStatus = [store] { return calendarPermission(store->access()); },
+        .observeActivation =
+            [activations](std::function<void()> observer) { return activations->add(std::move(observer)); },
+        .openSettingsApplication =
+            [workspace] {
+                for (const char* application : settingsApplications) {
+                    if (workspace->isApplicationInstalled(application)) {
+                        workspace->openApplication(application);
+                        return;
+                    }
+                }
+            },
+    };
+}
+
+class PermissionCenterComponent final : public AppComponent {
+public:
+    PermissionCenterComponent(std::shared_ptr<PermissionCenter> center, AppEnvironment& root,
+                              std::shared_ptr<ObserverList<void()>> activations)
+        : center_(std::move(center)), root_(root), activations_(std::move(activations)) {
+        root.registry().provide<PermissionCenterTarget>(center_);
+        if (const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QObject::connect(application, &QGuiApplication::applicationStateChanged, &context_,
+                             [activations = activations_](Qt::ApplicationState state) {
+                                 if (state == Qt::ApplicationActive) {
+                                     activations->notify();
+                                 }
+                             });
+        }
+    }
+
+    void wire() override {
+        const std::weak_ptr<AppEnvironment> weakRoot = root_.weak_from_this();
+        const std::weak_ptr<CalendarSource> calendar = root_.registry().lookup<CalendarSource>();
+        center_->requestCalendarAccessHandler = [weakRoot, calendar](std::function<void(bool)> answered) {
+            const auto root = weakRoot.lock();
+            const auto source = calendar.lock();
+            if (!root || root->isShuttingDown() || !source) {
+                answered(false);
+                return;
+            }
+            source->requestAccess(std::move(answered));
+        };
+        center_->onCalendarStatusChange = [weakRoot, calendar](PermissionStatus) {
+            const auto root = weakRoot.lock();
+            const auto source = calendar.lock();
+            if (root && !root->isShuttingDown() && source) {
+                source->reload();
+            }
+        };
+    }
+    void start() override { center_->start(); }
+    void shutdown() override { center_->stop(); }
+    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+        input.notificationPermission = center_->notifications().value();
+        input.calendarPermission = center_->calendars().value();
+    }
+
+private:
+    std::shared_ptr<PermissionCenter> center_;
+    AppEnvironment& root_;
+    std::shared_ptr<ObserverList<void()>> activations_;
+    QObject context_;
+};
+
+}  // namespace
+
+ComponentFactory permissionCenterComponent() {
+    return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
+        auto activations = std::make_shared<ObserverList<void()>>();
+        auto center = std::make_shared<PermissionCenter>(permissionRoutes(root, activations));
+        root.registry().provide<PermissionCenter>(center);
+        return std::make_shared<PermissionCenterComponent>(std::move(center), root, std::move(activations));
+    };
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,95 @@
+#include "app/permissions/PermissionCenter.h"
+
+#include <utility>
+
+namespace nimbrel {
+
+PermissionCenter::PermissionCenter(Routes routes) : routes_(std::move(routes)) {}
+
+void PermissionCenter::start() {
+    affinity_.check();
+    if (activation_) {
+        return;
+    }
+    refresh();
+    activation_ = routes_.observeActivation([weakSelf = weak_from_this(), revision = lifecycleRevision_] {
+        const auto self = weakSelf.lock();
+        if (self && self->lifecycleRevision_ == revision) {
+            self->refresh();
+        }
+    });
+}
+
+void PermissionCenter::stop() {
+    affinity_.check();
+    ++lifecycleRevision_;
+    activation_.reset();
+}
+
+void PermissionCenter::refresh(std::function<void()> done) {
+    affinity_.check();
+    const std::uint64_t lifecycle = lifecycleRevision_;
+    const std::uint64_t refresh = ++refreshRevision_;
+    refreshCalendars();
+    routes_.notificationServerAnswers(
+        [weakSelf = weak_from_this(), lifecycle, refresh, done = std::move(done)](bool serverAnswers) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            if (self->lifecycleRevision_ == lifecycle && self->refreshRevision_ == refresh) {
+                self->notifications_.set(serverAnswers ? PermissionStatus::authorized : PermissionStatus::unsupported);
+            }
+            if (done) {
+                done();
+            }
+        });
+}
+
+void PermissionCenter::requestNotifications() {
+    affinity_.check();
+    if (requestingNotifications_.value()) {
+        return;
+    }
+    requestingNotifications_.set(true);
+    refresh([weakSelf = weak_from_this()] {
+        if (const auto self = weakSelf.lock()) {
+            self->requestingNotifications_.set(false);
+        }
+    });
+}
+
+void PermissionCenter::requestCalendars() {
+    affinity_.check();
+    if (requestingCalendars_.value()) {
+        return;
+    }
+    requestingCalendars_.set(true);
+    const auto finish = [weakSelf = weak_from_this(), lifecycle = lifecycleRevision_](bool) {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        if (self->lifecycleRevision_ == lifecycle) {
+            self->refreshCalendars();
+        }
+        self->requestingCalendars_.set(false);
+    };
+    if (requestCalendarAccessHandler) {
+        requestCalendarAccessHandler(finish);
+    } else {
+        finish(false);
+    }
+}
+
+void PermissionCenter::openSystemSettings() {
+    routes_.openSettingsApplication();
+}
+
+void PermissionCenter::refreshCalendars() {
+    if (calendars_.set(routes_.calendarStatus()) && onCalendarStatusChange) {
+        onCalendarStatusChange(calendars_.value());
+    }
+}
+
+}  // namespace nimbrel

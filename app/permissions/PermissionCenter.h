@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/shell/ActionTargets.h"
+#include "app/shell/DiagnosticsReportInput.h"
+#include "core/concurrency/ObservableReader.h"
+#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/Subscription.h"
+#include "core/concurrency/ThreadAffinity.h"
+
+namespace nimbrel {
+
+// The one place that knows whether the program may post notifications and read the calendars, asks for
+// either, and opens the desktop's settings where a refusal is changed. Notifications are authorized
+// while the desktop's notification server answers and unsupported while none does; there is no prompt,
+// so they are never "not determined". The calendars' status is the calendar store's access. Both are
+// read again at start, whenever the program becomes active and after each request. Main thread only;
+// a refresh or request in flight when the centre stops, or overtaken by a newer refresh, writes nothing.
+class PermissionCenter final : public PermissionCenterTarget, public std::enable_shared_from_this<PermissionCenter> {
+public:
+    struct Routes {
+        // Answers, once and on the main thread, whether the notification server answers.
+        std::function<void(std::function<void(bool serverAnswers)>)> notificationServerAnswers;
+        // The calendar store's access now.
+        std::function<PermissionStatus()> calendarStatus;
+        // Calls the observer each time the program becomes active, until the subscription goes.
+        std::function<Subscription(std::function<void()>)> observeActivation;
+        // Opens the desktop's settings application.
+        std::function<void()> openSettingsApplication;
+    };
+
+    explicit PermissionCenter(Routes routes);
+    PermissionCenter(const PermissionCenter&) = delete;
+    PermissionCenter& operator=(const PermissionCenter&) = delete;
+
+    ObservableReader<PermissionStatus> notifications() const { return ObservableReader(notifications_); }
+    ObservableReader<PermissionStatus> calendars() const { return ObservableReader(calendars_); }
+    ObservableReader<bool> isRequestingNotifications() const { return ObservableReader(requestingNotifications_); }
+    ObservableReader<bool> isRequestingCalendars() const { return ObservableReader(requestingCalendars_); }
+
+    // Asks for calendar access and answers whether it was granted; its answer is not used, the access is
+    // read again instead. Without it a calendar request only reads the access again.
+    std::function<void(std::function<void(bool granted)>)> requestCalendarAccessHandler;
+    // Told after the calendars' status changed.
+    std::function<void(PermissionStatus)> onCalendarStatusChange;
+
+    // Starts and ends following the program's activation; both may be called again.
+    void start();
+    void stop();
+    // Reads both statuses again; `done` (when given) runs when the notification status was read or dropped.
+    void refresh(std::function<void()> done = {});
+    // There is no prompt for notifications: asking reads the server's answer again.
+    void requestNotifications();
+    void requestCalendars();
+
+    // PermissionCenterTarget
+    void requestCalendarAccess() override { requestCalendars(); }
+    void openSystemSettings() override;
+
+private:
+    void refreshCalendars();
+
+    Routes routes_;
+    ObservableValue<PermissionStatus> notifications_{PermissionStatus::unsupported};
+    ObservableValue<PermissionStatus> calendars_{PermissionStatus::notDetermined};
+    ObservableValue<bool> requestingNotifications_{false};
+    ObservableValue<bool> requestingCalendars_{false};
+    std::optional<Subscription> activation_;
+    std::uint64_t lifecycleRevision_ = 0;
+    std::uint64_t refreshRevision_ = 0;
+    ThreadAffinity affinity_{"PermissionCenter"};
+};
+
+}  // namespace nimbrel

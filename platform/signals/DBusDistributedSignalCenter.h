@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include "core/concurrency/ObserverList.h"
+#include "platform/LogindSessionBackend.h"
+#include "platform/signals/DistributedSignalCenter.h"
+
+namespace nimbrel {
+
+// The session's signals from the login manager on the system bus (the session's Lock and Unlock, and its
+// LockedHint turning on or off) and from the screen saver on the session bus (ActiveChanged of
+// "org.freedesktop.ScreenSaver" and of "org.gnome.ScreenSaver": its start shows the lock screen), each
+// heard only from the current owner of its service's name. The reading's lock is the manager's hint, or
+// a running screen saver. Every call is asynchronous. Main thread only.
+class DBusDistributedSignalCenter final : public QObject, public DistributedSignalCenter {
+    Q_OBJECT
+
+public:
+    DBusDistributedSignalCenter(QDBusConnection systemBus, QDBusConnection sessionBus);
+
+    [[nodiscard]] Subscription observe(DistributedSignal signal, std::function<void()> observer) override;
+    SessionLockReading sessionLockReading() const override;
+
+private Q_SLOTS:
+    void screenSaverActiveChanged(bool active);
+
+private:
+    void tell(DistributedSignal signal);
+    void screenSaverRead(bool active);
+
+    QDBusConnection sessionBus_;
+    std::map<DistributedSignal, ObserverList<void()>> observers_;
+    bool screenSaverActive_ = false;
+    // Last, so that its callbacks stop before what they reach goes.
+    LogindSessionBackend session_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,61 @@
+#include "app/advisor/InstallationReminderWindowPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <QPushButton>
+
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+QPushButton* buttonTitled(const QWidget& window, const QString& title) {
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text() == title && button->isVisible()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+TEST(InstallationReminderWindowTest, ShowsTheReminderAndReportsItsButtonsAndItsClosing) {
+    testing_support::qtApplication();
+    InstallationReminderWindowPresenter presenter;
+    EXPECT_FALSE(presenter.isVisible());
+    presenter.orderOut();  // nothing to hide yet
+
+    std::vector<InstallationReminderAction> actions;
+    presenter.present(InstallationReminderKind::outsideApplications,
+                      [&](InstallationReminderAction action) { actions.push_back(action); });
+    ASSERT_NE(presenter.window(), nullptr);
+    EXPECT_TRUE(presenter.isVisible());
+    EXPECT_EQ(presenter.window()->windowTitle(), QStringLiteral("Keep Nimbrel in Applications"));
+    EXPECT_EQ(presenter.window()->size(), QSize(500, 270));
+    QPushButton* ok = buttonTitled(*presenter.window(), QStringLiteral("OK"));
+    QPushButton* silence = buttonTitled(*presenter.window(), QStringLiteral("Don't Show Again"));
+    ASSERT_TRUE(ok && silence);
+    EXPECT_TRUE(ok->isDefault()) << "Return presses the primary button";
+    ok->click();
+    silence->click();
+
+    presenter.orderOut();
+    EXPECT_FALSE(presenter.isVisible());
+    EXPECT_EQ(actions.size(), 2U) << "hiding the window is no answer";
+
+    QWidget* const window = presenter.window();
+    presenter.present(InstallationReminderKind::appTranslocation,
+                      [&](InstallationReminderAction action) { actions.push_back(action); });
+    EXPECT_EQ(presenter.window(), window) << "the window is kept";
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Move Nimbrel to Applications"));
+    EXPECT_NE(buttonTitled(*window, QStringLiteral("Open Applications Folder")), nullptr);
+    window->close();
+    window->close();
+    EXPECT_EQ(actions, (std::vector{InstallationReminderAction::primary, InstallationReminderAction::secondary,
+                                    InstallationReminderAction::dismissed}))
+        << "closing is told once";
+}
+
+}  // namespace
+}  // namespace nimbrel

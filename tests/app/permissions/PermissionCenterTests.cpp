@@ -1,0 +1,105 @@
+#include "app/permissions/PermissionCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/concurrency/ObserverList.h"
+
+namespace nimbrel {
+namespace {
+
+// The centre over statuses the test answers by hand.
+class PermissionCenterTest : public ::testing::Test {
+protected:
+    PermissionCenterTest() {
+        center->onCalendarStatusChange = [this](PermissionStatus status) { calendarChanges.push_back(status); };
+    }
+
+    void answerNotifications(std::size_t index, bool serverAnswers) {
+        auto answer = std::move(pendingNotificationQueries.at(index));
+        answer(serverAnswers);
+    }
+
+    std::vector<std::function<void(bool)>> pendingNotificationQueries;
+    PermissionStatus calendarStatus = PermissionStatus::notDetermined;
+    ObserverList<void()> activations;
+    int settingsOpened = 0;
+    std::vector<PermissionStatus> calendarChanges;
+    std::shared_ptr<PermissionCenter> center = std::make_shared<PermissionCenter>(PermissionCenter::Routes{
+        .notificationServerAnswers =
+            [this](std::function<void(bool)> answered) { pendingNotificationQueries.push_back(std::move(answered)); },
+        .calendarStatus = [this] { return calendarStatus; },
+        .observeActivation = [this](std::function<void()> observer) { return activations.add(std::move(observer)); },
+        .openSettingsApplication = [this] { ++settingsOpened; },
+    });
+};
+
+TEST_F(PermissionCenterTest, ReadsBothStatusesAtStartAndWhenTheProgramBecomesActive) {
+    EXPECT_EQ(center->notifications().value(), PermissionStatus::unsupported);
+    EXPECT_EQ(center->calendars().value(), PermissionStatus::notDetermined);
+    calendarStatus = PermissionStatus::authorized;
+    center->start();
+    center->start();
+    ASSERT_EQ(pendingNotificationQueries.size(), 1U);
+    EXPECT_EQ(center->calendars().value(), PermissionStatus::authorized) << "read at once";
+    EXPECT_EQ(center->notifications().value(), PermissionStatus::unsupported) << "until the server answers";
+    answerNotifications(0, true);
+    EXPECT_EQ(center->notifications().value(), PermissionStatus::authorized);
+
+    activations.notify();
+    ASSERT_EQ(pendingNotificationQueries.size(), 2U);
+    answerNotifications(1, false);
+    EXPECT_EQ(center->notifications().value(), PermissionStatus::unsupported) << "no server answers any more";
+    EXPECT_EQ(calendarChanges, std::vector{PermissionStatus::authorized}) << "told of changes only";
+
+    center->stop();
+    activations.notify();
+    EXPECT_EQ(pendingNotificationQueries.size(), 2U);
+    center->openSystemSettings();
+    EXPECT_EQ(settingsOpened, 1);
+}
+
+TEST_F(PermissionCenterTest, OnlyTheNewestRefreshWritesAndNoneAfterStop) {
+    center->start();
+    center->refresh();
+    answerNotifications(1, true);
+    answerNotifications(0, false);
+    EXPECT_EQ(center->notifications().value(), PermissionStatus::authorized) << "the older answer came last";
+
+    center->refresh();
+    center->stop();
+    answerNotifications(2, false);
+    EXPECT_EQ(center->notifications().value(), PermissionStatus::authorized);
+}
+
+TEST_F(PermissionCenterTest, RequestsRunOneAtATimeAndReadTheStatusAgain) {
+    center->requestCalendars();
+    EXPECT_FALSE(center->isRequestingCalendars().value()) << "without a handler only the status is read";
+
+    std::vector<std::function<void(bool)>> calendarRequests;
+    center->requestCalendarAccessHandler = [&](std::function<void(bool)> answered) {
+        calendarRequests.push_back(std::move(answered));
+    };
+    center->requestCalendarAccess();
+    center->requestCalendars();
+    ASSERT_EQ(calendarRequests.size(), 1U);
+    EXPECT_TRUE(center->isRequestingCalendars().value());
+    calendarStatus = PermissionStatus::denied;
+    calendarRequests[0](true);
+    EXPECT_FALSE(center->isRequestingCalendars().value());
+    EXPECT_EQ(center->calendars().value(), PermissionStatus::denied) << "the answer is not used: the status is read";
+
+    center->requestNotifications();
+    center->requestNotifications();
+    ASSERT_EQ(pendingNotificationQueries.size(), 1U);
+    EXPECT_TRUE(center->isRequestingNotifications().value());
+    answerNotifications(0, true);
+    EXPECT_FALSE(center->isRequestingNotifications().value());
+    EXPECT_EQ(center->notifications().value(), PermissionStatus::authorized);
+}
+
+}  // namespace
+}  // namespace nimbrel
