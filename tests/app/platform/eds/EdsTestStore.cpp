@@ -71,6 +71,7 @@ EdsTestStore::EdsTestStore() {
     setenv("GSETTINGS_BACKEND", "memory", 1);
     bus_ = std::make_unique<PrivateBus>();
     setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
+    sessionHold_.emplace();
     GError* error = nullptr;
     registry_.reset(e_source_registry_new_sync(nullptr, &error));
     edsTestCheck(error, "the source registry");

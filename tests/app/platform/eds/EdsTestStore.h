@@ -2,11 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <libecal/libecal.h>
 
 #include "platform/eds/GObjectPointer.h"
+#include "tests/app/platform/eds/SessionBusHold.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -45,6 +47,8 @@ private:
     ECalClient* client(const std::string& calendarID);
 
     ScratchFolder home_;
+    // Let go of after the bus has ended.
+    std::optional<SessionBusHold> sessionHold_;
     std::unique_ptr<PrivateBus> bus_;
     GObjectPointer<ESourceRegistry> registry_;
     std::map<std::string, GObjectPointer<ECalClient>> clients_;
