@@ -94,8 +94,8 @@ void CalendarSource::stop() noexcept {
     affinity_.check();
     enabled_ = false;
     hub_->setEnabled(false);
-    peekTask_ = TaskHandle();
-    maintenanceTask_ = TaskHandle();
+    peekTask_.cancel();
+    maintenanceTask_.cancel();
     observers_.clear();
     stream_.close();
     hub_->setNext(std::nullopt);
@@ -158,8 +158,8 @@ void CalendarSource::clearProjections(bool clearCalendarDescriptors) {
     hub_->setNext(std::nullopt);
     hub_->setUpcoming({});
     if (clearCalendarDescriptors) hub_->setCalendarDescriptors({});
-    peekTask_ = TaskHandle();
-    maintenanceTask_ = TaskHandle();
+    peekTask_.cancel();
+    maintenanceTask_.cancel();
 }
 
 void CalendarSource::reload() {
@@ -247,7 +247,7 @@ void CalendarSource::reload() {
 
 void CalendarSource::scheduleNextPeek(const std::vector<ScheduledCalendarProjection>& active, Date now,
                                       double lookaheadSeconds) {
-    peekTask_ = TaskHandle();
+    peekTask_.cancel();
     std::vector<CalendarScheduleItem> items;
     items.reserve(active.size());
     for (const ScheduledCalendarProjection& projection : active)
@@ -260,21 +260,15 @@ void CalendarSource::scheduleNextPeek(const std::vector<ScheduledCalendarProject
         return p.item.occurrenceKey == plan->occurrenceKey;
     });
     if (chosen == active.end()) return;
-    peekTask_ = spawn(peekAfter(weak_from_this(), timeSource_, plan->delay, chosen->content, plan->occurrenceKey));
+    scheduleAfter(peekTask_, plan->delay,
+                  [content = chosen->content, occurrenceKey = plan->occurrenceKey](CalendarSource& source) {
+                      if (source.enabled_) source.announce(content, occurrenceKey);
+                  });
 }
 
-Task CalendarSource::peekAfter(std::weak_ptr<CalendarSource> owner, TimeSource& timeSource, double delay,
-                               CalendarContent content, std::string occurrenceKey) {
-    if (delay > 0) {
-        const Duration wait = secondsDuration(delay);
-        co_await timeSource.sleepFor(wait);
-    }
-    // A task replaced after its clock came due but before it ran ends here.
-    const std::stop_token stop = co_await currentStopToken();
-    if (stop.stop_requested()) co_return;
-    const auto source = owner.lock();
-    if (!source || !source->enabled_) co_return;
-    source->announce(content, occurrenceKey);
+void CalendarSource::scheduleAfter(DelayedAction& task, double delaySeconds,
+                                   std::function<void(CalendarSource&)> action) {
+    task.schedule(timeSource_, secondsDuration(delaySeconds), weak_from_this(), std::move(action));
 }
 
 void CalendarSource::announce(const CalendarContent& content, const std::string& occurrenceKey) {
@@ -315,20 +309,12 @@ void CalendarSource::emitPeek(const CalendarContent& content) {
 
 void CalendarSource::scheduleMaintenance(const std::vector<CalendarScheduleItem>& items, Date now,
                                          double lookaheadSeconds, const icu::Calendar* calendar) {
-    maintenanceTask_ = TaskHandle();
+    maintenanceTask_.cancel();
     const CalendarSchedulingPolicy::MaintenancePlan plan =
         CalendarSchedulingPolicy::nextMaintenance(items, now, lookaheadSeconds, calendar);
-    maintenanceTask_ = spawn(maintenanceAfter(weak_from_this(), timeSource_, plan.delay));
-}
-
-Task CalendarSource::maintenanceAfter(std::weak_ptr<CalendarSource> owner, TimeSource& timeSource, double delay) {
-    const Duration wait = secondsDuration(delay);
-    co_await timeSource.sleepFor(wait);
-    const std::stop_token stop = co_await currentStopToken();
-    if (stop.stop_requested()) co_return;
-    const auto source = owner.lock();
-    if (!source || !source->enabled_) co_return;
-    source->reload();
+    scheduleAfter(maintenanceTask_, plan.delay, [](CalendarSource& source) {
+        if (source.enabled_) source.reload();
+    });
 }
 
 // --- Creating events ------------------------------------------------------------------------------------
@@ -478,7 +464,7 @@ Date CalendarSource::nextHourBoundary(Date after, const icu::Calendar* calendar)
 
 void CalendarSource::stopHourlyChime() {
     ++hourlyChimeGeneration_;
-    hourlyChimeTask_ = TaskHandle();
+    hourlyChimeTask_.cancel();
     hourlyChimeBoundary_.reset();
     hourlyChimeObservers_.clear();
 }
@@ -499,7 +485,7 @@ void CalendarSource::startHourlyChime() {
 
 void CalendarSource::armHourlyChime() {
     ++hourlyChimeGeneration_;
-    hourlyChimeTask_ = TaskHandle();
+    hourlyChimeTask_.cancel();
     hourlyChimeBoundary_.reset();
     if (!chimeMaySound()) return;
     const Date now = wallNow();
@@ -507,18 +493,9 @@ void CalendarSource::armHourlyChime() {
     const Date boundary = nextHourBoundary(now, calendar.get());
     const double delay = std::max(boundary.secondsSinceReferenceDate - now.secondsSinceReferenceDate, 1.0);
     hourlyChimeBoundary_ = boundary;
-    hourlyChimeTask_ = spawn(chimeAfter(weak_from_this(), timeSource_, delay, boundary, hourlyChimeGeneration_));
-}
-
-Task CalendarSource::chimeAfter(std::weak_ptr<CalendarSource> owner, TimeSource& timeSource, double delay,
-                                Date boundary, std::uint64_t generation) {
-    const Duration wait = secondsDuration(delay);
-    co_await timeSource.sleepFor(wait);
-    const std::stop_token stop = co_await currentStopToken();
-    if (stop.stop_requested()) co_return;
-    const auto source = owner.lock();
-    if (!source) co_return;
-    source->chime(boundary, generation);
+    scheduleAfter(hourlyChimeTask_, delay, [boundary, generation = hourlyChimeGeneration_](CalendarSource& source) {
+        source.chime(boundary, generation);
+    });
 }
 
 void CalendarSource::chime(Date boundary, std::uint64_t generation) {

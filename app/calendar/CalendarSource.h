@@ -15,10 +15,10 @@
 #include "core/calendar/CalendarDraft.h"
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/Subscription.h"
-#include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/HUDSource.h"
 #include "core/settings/ActivitySettings.h"
+#include "core/time/DelayedAction.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
 #include "platform/SleepWakeClient.h"
@@ -144,11 +144,8 @@ private:
     void finishSave(const CalendarStoreClient::SaveResult& saved, const CalendarStoreCalendar& target,
                     const std::function<void(CreationResult)>& answer);
 
-    static Task peekAfter(std::weak_ptr<CalendarSource> owner, TimeSource& timeSource, double delay,
-                          CalendarContent content, std::string occurrenceKey);
-    static Task maintenanceAfter(std::weak_ptr<CalendarSource> owner, TimeSource& timeSource, double delay);
-    static Task chimeAfter(std::weak_ptr<CalendarSource> owner, TimeSource& timeSource, double delay, Date boundary,
-                           std::uint64_t generation);
+    // Runs `action` on the source after `delaySeconds`, in place of what `task` held.
+    void scheduleAfter(DelayedAction& task, double delaySeconds, std::function<void(CalendarSource&)> action);
 
     TimeSource& timeSource_;
     const WallClock& wallClock_;
@@ -159,9 +156,9 @@ private:
     std::shared_ptr<CalendarHub> hub_;
     SourceEventStream stream_;
     std::vector<Subscription> observers_;
-    TaskHandle peekTask_;
-    TaskHandle maintenanceTask_;
-    TaskHandle hourlyChimeTask_;
+    DelayedAction peekTask_;
+    DelayedAction maintenanceTask_;
+    DelayedAction hourlyChimeTask_;
     std::vector<Subscription> hourlyChimeObservers_;
     std::uint64_t hourlyChimeGeneration_ = 0;
     std::optional<Date> hourlyChimeBoundary_;

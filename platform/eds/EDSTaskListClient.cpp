@@ -89,6 +89,7 @@ TaskListEntry taskListEntry(ECalComponent* component, const std::string& listNam
 // went (cancelled with its cancellable) find nothing.
 struct EDSTaskListClient::Store {
     GCancellable* cancellable = g_cancellable_new();
+    GDBusConnection* session = nullptr;
     ESourceRegistry* registry = nullptr;
     // By the task list's source uid.
     std::map<std::string, ECalClient*> clients;
@@ -112,6 +113,9 @@ struct EDSTaskListClient::Store {
         }
         if (registry) {
             g_object_unref(registry);
+        }
+        if (session) {
+            g_object_unref(session);
         }
         g_object_unref(cancellable);
     }
@@ -303,10 +307,19 @@ void onTaskToComplete(GObject* object, GAsyncResult* result, gpointer data) {
                                onTaskModified, completion.release());
 }
 
-// GLib's shared session connection ends the process when the bus goes away; the program outlives it.
-void onTaskListSessionBus(GObject*, GAsyncResult* result, gpointer) {
-    if (GDBusConnection* session = g_bus_get_finish(result, nullptr)) {
-        g_dbus_connection_set_exit_on_close(session, FALSE);
+// GLib's shared session connection ends the process when the bus goes away; the program outlives it. The
+// store keeps the connection, so that GLib does not make a new one (that would end the process) while the
+// store's library still uses the bus.
+void onTaskListSessionBus(GObject*, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<StoreReference> reference(static_cast<StoreReference*>(data));
+    GDBusConnection* session = g_bus_get_finish(result, nullptr);
+    if (!session) {
+        return;
+    }
+    g_dbus_connection_set_exit_on_close(session, FALSE);
+    if (const auto store = reference->lock(); store && !store->session) {
+        store->session = session;
+    } else {
         g_object_unref(session);
     }
 }
@@ -343,7 +356,7 @@ void EDSTaskListClient::start() {
             client->noteChanged();
         }
     };
-    g_bus_get(G_BUS_TYPE_SESSION, nullptr, onTaskListSessionBus, nullptr);
+    g_bus_get(G_BUS_TYPE_SESSION, nullptr, onTaskListSessionBus, new StoreReference(store_));
     e_source_registry_new(store_->cancellable, onTaskRegistry, new StoreReference(store_));
 }
 

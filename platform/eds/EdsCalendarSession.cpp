@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/eds/EdsCalendarStoreClient.h"
 #include "platform/eds/EdsEventOccurrences.h"
 
 namespace nimbrel {
 
 namespace {
 
-// How long a calendar's backend may take to come up before its client gives up.
-constexpr guint32 edsConnectSeconds = 30;
+// A calendar's client is taken as soon as its backend has opened, without waiting for the backend to be
+// online: what a remote calendar fetches later reaches the view as changes, and a store that is only
+// starting never holds the first listing back.
+constexpr guint32 edsNoConnectedWait = static_cast<guint32>(-1);
+
+// The bus name of the store's calendar factory, which runs the calendars' backends.
+constexpr const char* edsCalendarFactoryBusName = "org.gnome.evolution.dataserver.Calendar8";
 
 struct EdsSaveRequest {
     std::weak_ptr<EdsCalendarSession> session;
@@ -65,15 +71,80 @@ EdsCalendarSession::EdsCalendarSession(Publish publish)
 
 EdsCalendarSession::~EdsCalendarSession() {
     g_cancellable_cancel(cancellable_.get());
+    for (const guint watch : {registryWatch_, factoryWatch_}) {
+        if (watch != 0) g_bus_unwatch_name(watch);
+    }
     for (auto& [id, calendar] : calendars_) {
         closeView(calendar);
-        if (calendar.client) g_signal_handlers_disconnect_by_data(calendar.client.get(), this);
+        dropClient(calendar);
     }
     if (registry_) g_signal_handlers_disconnect_by_data(registry_.get(), this);
 }
 
+// The registry is asked for at once (the bus starts it when it is not running); its bus name and the
+// calendar factory's are followed from when the bus connection is there.
 void EdsCalendarSession::start() {
+    connectRegistry();
+    g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), busReady, new Pending{weak_from_this(), {}, 0});
+}
+
+void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    GObjectPointer<GDBusConnection> bus{g_bus_get_finish(result, nullptr)};
+    const auto session = pending->session.lock();
+    if (!session || !bus) return;
+    // The program outlives the bus: GLib's shared connection must not end the process when it closes.
+    g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
+    session->bus_ = std::move(bus);
+    session->registryWatch_ = g_bus_watch_name_on_connection(
+        session->bus_.get(), EdsCalendarStoreClient::registryBusName, G_BUS_NAME_WATCHER_FLAGS_NONE, registryAppeared,
+        registryVanished, session.get(), nullptr);
+    session->factoryWatch_ = g_bus_watch_name_on_connection(session->bus_.get(), edsCalendarFactoryBusName,
+                                                            G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared,
+                                                            factoryVanished, session.get(), nullptr);
+}
+
+void EdsCalendarSession::registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+    auto* session = static_cast<EdsCalendarSession*>(data);
+    if (!session->registry_) session->connectRegistry();
+}
+
+void EdsCalendarSession::registryVanished(GDBusConnection*, const gchar*, gpointer data) {
+    auto* session = static_cast<EdsCalendarSession*>(data);
+    // Before the first answer the name is simply not there yet.
+    if (!session->registry_) return;
+    session->dropRegistry();
+    session->unavailableDetail_ = "the calendar service left the session bus";
+    session->publish();
+}
+
+// Calendars whose backend died are connected again.
+void EdsCalendarSession::factoryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+    auto* session = static_cast<EdsCalendarSession*>(data);
+    session->factoryOnBus_ = true;
+    for (auto& [id, calendar] : session->calendars_) {
+        if (!calendar.client && !calendar.connecting) session->connectCalendar(id, calendar);
+    }
+}
+
+void EdsCalendarSession::factoryVanished(GDBusConnection*, const gchar*, gpointer data) {
+    static_cast<EdsCalendarSession*>(data)->factoryOnBus_ = false;
+}
+
+void EdsCalendarSession::connectRegistry() {
+    if (registryAsked_) return;
+    registryAsked_ = true;
     e_source_registry_new(cancellable_.get(), registryReady, new Pending{weak_from_this(), {}, 0});
+}
+
+void EdsCalendarSession::dropRegistry() {
+    for (auto& [id, calendar] : calendars_) {
+        closeView(calendar);
+        dropClient(calendar);
+    }
+    calendars_.clear();
+    g_signal_handlers_disconnect_by_data(registry_.get(), this);
+    registry_.reset();
 }
 
 void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer data) {
@@ -84,12 +155,17 @@ void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer 
     g_clear_error(&error);
     const auto session = pending->session.lock();
     if (!session || cancelled) return;
+    session->registryAsked_ = false;
     session->registryAnswered_ = true;
     if (!registry) {
-        session->unavailableDetail_ = "no calendar service on the session bus";
-        session->publish();
+        if (!session->registry_) {
+            session->unavailableDetail_ = "no calendar service on the session bus";
+            session->publish();
+        }
         return;
     }
+    if (session->registry_) return;
+    session->unavailableDetail_.reset();
     session->registry_ = std::move(registry);
     for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled",
                                "notify::default-calendar"}) {
@@ -116,16 +192,42 @@ void EdsCalendarSession::followSources() {
             kept.insert(calendars_.extract(found));
             continue;
         }
-        kept[id].source = retained(source);
-        e_cal_client_connect(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, edsConnectSeconds, cancellable_.get(),
-                             clientReady, new Pending{weak_from_this(), id, 0});
+        Calendar& added = kept[id];
+        added.source = retained(source);
+        connectCalendar(id, added);
     }
     g_list_free_full(sources, g_object_unref);
     for (auto& [id, gone] : calendars_) {
         closeView(gone);
-        if (gone.client) g_signal_handlers_disconnect_by_data(gone.client.get(), this);
+        dropClient(gone);
     }
     calendars_ = std::move(kept);
+}
+
+void EdsCalendarSession::connectCalendar(const std::string& calendarID, Calendar& calendar) {
+    calendar.connecting = true;
+    e_cal_client_connect(calendar.source.get(), E_CAL_CLIENT_SOURCE_TYPE_EVENTS, edsNoConnectedWait, cancellable_.get(),
+                         clientReady, new Pending{weak_from_this(), calendarID, 0});
+}
+
+void EdsCalendarSession::dropClient(Calendar& calendar) {
+    if (!calendar.client) return;
+    g_signal_handlers_disconnect_by_data(calendar.client.get(), this);
+    calendar.client.reset();
+}
+
+// The calendar's backend went away: its events go until it is connected again, at once when the factory is
+// still (or already again) on the bus, else when it is back.
+void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
+    auto* session = static_cast<EdsCalendarSession*>(data);
+    for (auto& [id, calendar] : session->calendars_) {
+        if (calendar.client.get() != client) continue;
+        session->closeView(calendar);
+        session->dropClient(calendar);
+        if (session->factoryOnBus_) session->connectCalendar(id, calendar);
+        session->publish();
+        return;
+    }
 }
 
 void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer data) {
@@ -134,12 +236,15 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     GObjectPointer<EClient> client{e_cal_client_connect_finish(result, &error)};
     g_clear_error(&error);
     const auto session = pending->session.lock();
-    if (!session || !client) return;
+    if (!session) return;
     const auto found = session->calendars_.find(pending->calendarID);
     if (found == session->calendars_.end()) return;
+    found->second.connecting = false;
+    if (!client || found->second.client) return;
     found->second.client.reset(E_CAL_CLIENT(client.release()));
     g_signal_connect_swapped(found->second.client.get(), "notify::readonly", G_CALLBACK(registryChanged),
                              session.get());
+    g_signal_connect_swapped(found->second.client.get(), "backend-died", G_CALLBACK(backendDied), session.get());
     session->openView(pending->calendarID);
     session->publish();
 }

@@ -33,7 +33,10 @@ struct EdsCalendarSnapshot {
 // The program's connection to the desktop's calendar store, on a GLib thread of its own (made, used and
 // destroyed there): the enabled event calendars of the source registry, a client of each, and a view of
 // each over the window followed, whose additions, changes and removals are read into occurrences.
-// `publish` hears, on that thread, every new snapshot.
+// `publish` hears, on that thread, every new snapshot. The session follows the store's services and does
+// not start them again itself: when the registry leaves the bus everything held goes and the snapshot
+// says so, and when it is back everything is read anew; a calendar whose backend dies holds nothing until
+// the calendar factory is on the bus again.
 class EdsCalendarSession final : public std::enable_shared_from_this<EdsCalendarSession> {
 public:
     using Publish = std::function<void(EdsCalendarSnapshot)>;
@@ -43,7 +46,7 @@ public:
     EdsCalendarSession(const EdsCalendarSession&) = delete;
     EdsCalendarSession& operator=(const EdsCalendarSession&) = delete;
 
-    // Asks for the source registry.
+    // Asks for the source registry and follows its bus name.
     void start();
     // Reads the occurrences of [start, end) from now on.
     void follow(std::time_t start, std::time_t end);
@@ -56,6 +59,8 @@ private:
         GObjectPointer<ESource> source;
         GObjectPointer<ECalClient> client;
         GObjectPointer<ECalClientView> view;
+        // Between asking for the client and its answer.
+        bool connecting = false;
         // The calendar's event objects in the window, by identifier and changed occurrence.
         std::map<std::pair<std::string, std::string>, GObjectPointer<ICalComponent>> components;
         std::vector<CalendarStoreEvent> occurrences;
@@ -64,7 +69,13 @@ private:
     };
     struct Pending;
 
+    static void busReady(GObject*, GAsyncResult* result, gpointer data);
+    static void registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data);
+    static void registryVanished(GDBusConnection*, const gchar*, gpointer data);
+    static void factoryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data);
+    static void factoryVanished(GDBusConnection*, const gchar*, gpointer data);
     static void registryReady(GObject*, GAsyncResult* result, gpointer data);
+    static void backendDied(gpointer data, ECalClient* client);
     static void clientReady(GObject*, GAsyncResult* result, gpointer data);
     static void viewReady(GObject* client, GAsyncResult* result, gpointer data);
     static void objectsChanged(ECalClientView* view, const GSList* objects, gpointer data);
@@ -76,6 +87,10 @@ private:
     static void registryChanged(gpointer data);
 
     Calendar* calendarOfView(ECalClientView* view);
+    void connectRegistry();
+    void dropRegistry();
+    void connectCalendar(const std::string& calendarID, Calendar& calendar);
+    void dropClient(Calendar& calendar);
     void followSources();
     void openView(const std::string& calendarID);
     void closeView(Calendar& calendar);
@@ -84,7 +99,13 @@ private:
 
     Publish publish_;
     GObjectPointer<GCancellable> cancellable_;
+    GObjectPointer<GDBusConnection> bus_;
+    guint registryWatch_ = 0;
+    guint factoryWatch_ = 0;
+    bool factoryOnBus_ = false;
     GObjectPointer<ESourceRegistry> registry_;
+    // Between asking for the registry and its answer.
+    bool registryAsked_ = false;
     std::optional<std::string> unavailableDetail_;
     bool registryAnswered_ = false;
     std::optional<std::pair<std::time_t, std::time_t>> window_;

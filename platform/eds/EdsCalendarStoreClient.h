@@ -13,7 +13,8 @@ class EdsCalendarSession;
 // The desktop's calendar store through Evolution Data Server's client libraries, on the session bus. The
 // store is read on a GLib thread of the client's own; what it holds there reaches the main thread in
 // whole snapshots, after which the observers are told. Access is authorized once the source registry
-// has answered; without a registry on the bus it is denied, with a detail that says so.
+// has answered; without a registry on the bus, or after it left, it is denied, with a detail that says
+// so, and nothing is held until it is back.
 class EdsCalendarStoreClient final : public CalendarStoreClient {
 public:
     // The bus name of the source registry.

@@ -191,6 +191,19 @@ TEST_F(CalendarSourceTest, AnnouncesEachOccurrenceOnceAtItsLeadTime) {
     EXPECT_TRUE(sounds->calls.empty());
 }
 
+TEST_F(CalendarSourceTest, APeekDueAtOnceLeavesTheNextOnePlanned) {
+    // At 09:00 the first event is inside its lead and is announced at once; the long meeting's end is the
+    // next maintenance moment, so only the peek planned by that announcement's reload brings the second.
+    addEvents({{.event = storeEvent("long", localDate(*berlin, 2024, 6, 12, 9, 2), 3600)},
+               {.event = storeEvent("second", localDate(*berlin, 2024, 6, 12, 9, 30), 1800)}});
+    source->start();
+    EXPECT_EQ(received().size(), 1u);
+    advance(25 * 60);
+    const std::vector<HUDEvent> peeks = received();
+    ASSERT_EQ(peeks.size(), 1u);
+    EXPECT_EQ(std::get<CalendarContent>(peeks[0].content()).eventIdentifier, "second");
+}
+
 TEST_F(CalendarSourceTest, TheEventCueWaitsForEveryGate) {
     addEvents({{.event = storeEvent("a", localDate(*berlin, 2024, 6, 12, 9, 2), 600)}});
     source->setActivitySettings({.playSoundOnEvent = true});

@@ -21,6 +21,7 @@
 
 #include "core/concurrency/ManualExecutor.h"
 #include "platform/eds/EDSTaskListClient.h"
+#include "tests/app/platform/eds/SessionBusHold.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
@@ -78,6 +79,7 @@ protected:
     EDSTaskListClientTest() {
         testing_support::qtApplication();
         setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+        sessionHold.emplace();
     }
 
     // Turns the GLib context and the main executor until `done` holds; false after a minute.
@@ -110,6 +112,8 @@ protected:
     }
 
     StoreEnvironment environment;
+    // Let go of after the bus has ended.
+    std::optional<testing_support::SessionBusHold> sessionHold;
     testing_support::PrivateBus bus;
     ManualExecutor main;
     std::shared_ptr<EDSTaskListClient> client;

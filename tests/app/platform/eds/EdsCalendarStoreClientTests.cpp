@@ -1,6 +1,7 @@
 // The calendar store client against a real store on a private session bus started by the test: the
 // calendars it lists, the events it reads and follows as they are added, changed and removed (repeating
-// ones expanded), and the events it writes.
+// ones expanded, single occurrences changed or removed), the events it writes, and the store's services
+// stopping and starting again under a running calendar source.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "app/calendar/CalendarSource.h"
+#include "core/time/ManualTimeSource.h"
+#include "core/time/ManualWallClock.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/eds/EdsCalendarStoreClient.h"
 #include "platform/eds/EdsEventOccurrences.h"
+#include "platform/simulated/SimulatedSystemClockClient.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
+#include "tests/support/CalendarTestDates.h"
+#include "tests/support/FakeSleepWakeClient.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/RecordingSoundCueClient.h"
 
 namespace nimbrel {
 namespace {
@@ -35,6 +43,47 @@ std::string vevent(const std::string& uid, const std::string& summary, const std
            "\r\nDTSTART:" + start + "\r\nDTEND:" + end + "\r\n" + extra + "END:VEVENT\r\n";
 }
 
+// A calendar source over a client of the store, at 06:00 UTC of the window's first day, in UTC, that looks
+// at the events of one calendar (the store holds those of the other tests too).
+class EdsCalendarRun {
+public:
+    EdsCalendarRun(std::shared_ptr<CalendarStoreClient> store, std::string title)
+        : calendarTitle(std::move(title)),
+          source(CalendarSource::create(time, wallClock, *executor,
+                                        {.store = std::move(store),
+                                         .wake = std::make_shared<testing_support::FakeSleepWakeClient>(),
+                                         .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
+                                         .sounds = std::make_shared<testing_support::RecordingSoundCueClient>()},
+                                        [] { return testing_support::zonedCalendar("UTC"); })) {
+        source->start();
+    }
+    ~EdsCalendarRun() { source->stop(); }
+
+    // The titles and starts of the calendar's rest of today, as the hub has them.
+    std::vector<std::pair<std::string, Date>> upcoming() const {
+        std::vector<std::pair<std::string, Date>> listed;
+        for (const CalendarContent& event : source->hub().upcoming().value()) {
+            if (event.calendarName == calendarTitle) listed.emplace_back(event.title, event.startDate);
+        }
+        return listed;
+    }
+    bool waitForUpcoming(const std::vector<std::pair<std::string, Date>>& expected) const {
+        return processEventsUntil([&] { return upcoming() == expected; }, storeDeadlineMs);
+    }
+
+    std::string calendarTitle;
+    SimulatedSystem system;
+    std::shared_ptr<QtMainExecutor> executor = std::make_shared<QtMainExecutor>();
+    ManualTimeSource time;
+    ManualWallClock wallClock{
+        *WallInstant::fromSecondsSinceReferenceDate(dateOfTime(dayStart + 6 * 3600).secondsSinceReferenceDate)};
+    std::shared_ptr<CalendarSource> source;
+};
+
+Date edsAt(int hour, int minute = 0) {
+    return dateOfTime(dayStart + hour * 3600 + minute * 60);
+}
+
 class EdsCalendarStoreClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -47,7 +96,7 @@ protected:
     }
 
     void SetUp() override {
-        client = std::make_unique<EdsCalendarStoreClient>(std::make_shared<QtMainExecutor>());
+        client = std::make_shared<EdsCalendarStoreClient>(std::make_shared<QtMainExecutor>());
         changes = client->observeChanges([this] { ++changeCount; });
         ASSERT_TRUE(processEventsUntil([&] { return client->access() != CalendarStoreClient::Access::notDetermined; },
                                        storeDeadlineMs));
@@ -75,7 +124,7 @@ protected:
     }
 
     static inline EdsTestStore* store = nullptr;
-    std::unique_ptr<EdsCalendarStoreClient> client;
+    std::shared_ptr<EdsCalendarStoreClient> client;
     int changeCount = 0;
     Subscription changes;
 };
@@ -161,6 +210,70 @@ TEST_F(EdsCalendarStoreClientTest, WritesEventsIntoWritableCalendarsOnly) {
                  [&](CalendarStoreClient::SaveResult result) { refused = std::move(result); });
     ASSERT_TRUE(processEventsUntil([&] { return refused.has_value(); }, storeDeadlineMs));
     EXPECT_TRUE(std::holds_alternative<CalendarStoreClient::SaveFailure>(*refused));
+}
+
+TEST_F(EdsCalendarStoreClientTest, FollowsSingleOccurrencesOfARepeatingEvent) {
+    const std::string rota = store->addCalendar("Rota", "#22aa22");
+    const EdsCalendarRun run(client, "Rota");
+    // Four half hours, on the hour from eight.
+    store->addEvent(rota,
+                    vevent("rota", "Rota", "20300612T080000Z", "20300612T083000Z", "RRULE:FREQ=HOURLY;COUNT=4\r\n"));
+    ASSERT_TRUE(run.waitForUpcoming({{"Rota", edsAt(8)}, {"Rota", edsAt(9)}, {"Rota", edsAt(10)}, {"Rota", edsAt(11)}}))
+        << run.upcoming().size();
+
+    // The nine o'clock one moves to half past and is renamed; the others stay as they were.
+    store->changeEvent(rota, vevent("rota", "Rota (moved)", "20300612T093000Z", "20300612T100000Z",
+                                    "RECURRENCE-ID:20300612T090000Z\r\n"));
+    ASSERT_TRUE(run.waitForUpcoming(
+        {{"Rota", edsAt(8)}, {"Rota (moved)", edsAt(9, 30)}, {"Rota", edsAt(10)}, {"Rota", edsAt(11)}}))
+        << run.upcoming().size();
+
+    // The ten o'clock one is taken out of the series.
+    store->removeEvent(rota, "rota", "20300612T100000Z");
+    EXPECT_TRUE(run.waitForUpcoming({{"Rota", edsAt(8)}, {"Rota (moved)", edsAt(9, 30)}, {"Rota", edsAt(11)}}))
+        << run.upcoming().size();
+}
+
+TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndReadsItAgainAfter) {
+    const std::string standby = store->addCalendar("Standby", "#aa22aa");
+    store->addEvent(standby, vevent("check", "Check", "20300612T120000Z", "20300612T123000Z"));
+    auto run = std::make_unique<EdsCalendarRun>(client, "Standby");
+    ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}}));
+
+    // The whole store goes: the source says so and keeps none of its events. The bus may start the services
+    // again at once, so the source is looked at as soon as it has heard of the loss.
+    std::optional<SourceCapabilities> whenLost;
+    bool heldEventsWhenLost = true;
+    const Subscription loss = client->observeChanges([&] {
+        if (whenLost || !client->unavailableDetail()) return;
+        whenLost = run->source->capabilities();
+        heldEventsWhenLost = !run->source->hub().upcoming().value().empty() ||
+                             run->source->hub().next().value().has_value();
+    });
+    store->stopServices("");
+    ASSERT_TRUE(processEventsUntil([&] { return whenLost.has_value(); }, storeDeadlineMs));
+    EXPECT_EQ(whenLost->state, CapabilityState::failed);
+    EXPECT_EQ(whenLost->detail, "the calendar service left the session bus");
+    EXPECT_FALSE(heldEventsWhenLost);
+
+    // Back on the bus, it is read again.
+    store->startServices();
+    ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}}));
+    EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
+
+    // Only the calendars' backends end: each calendar connects again and follows its events anew.
+    store->stopServices("Calendar");
+    store->addEvent(standby, vevent("recheck", "Recheck", "20300612T140000Z", "20300612T143000Z"));
+    EXPECT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}, {"Recheck", edsAt(14)}}));
+
+    // A cold start: a client and source made while none of the store's services runs bring them up.
+    run.reset();
+    client.reset();
+    store->stopServices("");
+    client = std::make_shared<EdsCalendarStoreClient>(std::make_shared<QtMainExecutor>());
+    run = std::make_unique<EdsCalendarRun>(client, "Standby");
+    EXPECT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}, {"Recheck", edsAt(14)}}));
+    store->startServices();
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "tests/app/platform/eds/EdsTestStore.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace nimbrel::testing_support {
 
@@ -19,6 +24,38 @@ void edsTestCheck(GError* error, const char* what) {
     throw std::runtime_error(message);
 }
 
+constexpr const char* edsNamePrefix = "org.gnome.evolution.dataserver.";
+
+struct EdsVariantRelease {
+    void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+using EdsVariant = std::unique_ptr<GVariant, EdsVariantRelease>;
+
+// Asks the bus daemon; absent when the call fails (a name without owner).
+EdsVariant edsTestBusCall(GDBusConnection* bus, const char* method, GVariant* arguments) {
+    return EdsVariant{g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", method, arguments, nullptr,
+                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr)};
+}
+
+// The store's well-known names on the bus that contain `namePart`.
+std::vector<std::string> edsTestServiceNames(GDBusConnection* bus, const std::string& namePart) {
+    std::vector<std::string> names;
+    const EdsVariant listed = edsTestBusCall(bus, "ListNames", nullptr);
+    if (!listed) return names;
+    GVariantIter* iterator = nullptr;
+    const gchar* name = nullptr;
+    g_variant_get(listed.get(), "(as)", &iterator);
+    while (g_variant_iter_next(iterator, "&s", &name)) {
+        const std::string candidate = name;
+        if (candidate.starts_with(edsNamePrefix) && candidate.find(namePart) != std::string::npos) {
+            names.push_back(candidate);
+        }
+    }
+    g_variant_iter_free(iterator);
+    return names;
+}
+
 GObjectPointer<ICalComponent> edsTestComponent(const std::string& event) {
     GObjectPointer<ICalComponent> component{i_cal_component_new_from_string(event.c_str())};
     if (!component) throw std::runtime_error("not an iCalendar event: " + event);
@@ -34,6 +71,7 @@ EdsTestStore::EdsTestStore() {
     setenv("GSETTINGS_BACKEND", "memory", 1);
     bus_ = std::make_unique<PrivateBus>();
     setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
+    sessionHold_.emplace();
     GError* error = nullptr;
     registry_.reset(e_source_registry_new_sync(nullptr, &error));
     edsTestCheck(error, "the source registry");
@@ -87,15 +125,47 @@ std::string EdsTestStore::addEvent(const std::string& calendarID, const std::str
 void EdsTestStore::changeEvent(const std::string& calendarID, const std::string& event) {
     const GObjectPointer<ICalComponent> component = edsTestComponent(event);
     GError* error = nullptr;
-    e_cal_client_modify_object_sync(client(calendarID), component.get(), E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
-                                    nullptr, &error);
+    const ECalObjModType scope = e_cal_util_component_is_instance(component.get()) ? E_CAL_OBJ_MOD_THIS
+                                                                                   : E_CAL_OBJ_MOD_ALL;
+    e_cal_client_modify_object_sync(client(calendarID), component.get(), scope, E_CAL_OPERATION_FLAG_NONE, nullptr,
+                                    &error);
     edsTestCheck(error, "changing the event");
 }
 
-void EdsTestStore::removeEvent(const std::string& calendarID, const std::string& eventID) {
+void EdsTestStore::stopServices(const std::string& namePart) {
+    clients_.clear();
+    if (namePart.empty()) registry_.reset();
     GError* error = nullptr;
-    e_cal_client_remove_object_sync(client(calendarID), eventID.c_str(), nullptr, E_CAL_OBJ_MOD_ALL,
-                                    E_CAL_OPERATION_FLAG_NONE, nullptr, &error);
+    const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
+    edsTestCheck(error, "the session bus");
+    for (const std::string& name : edsTestServiceNames(bus.get(), namePart)) {
+        const EdsVariant owner =
+            edsTestBusCall(bus.get(), "GetConnectionUnixProcessID", g_variant_new("(s)", name.c_str()));
+        if (!owner) continue;
+        guint32 process = 0;
+        g_variant_get(owner.get(), "(u)", &process);
+        if (process > 0) kill(static_cast<pid_t>(process), SIGKILL);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!edsTestServiceNames(bus.get(), namePart).empty()) {
+        if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the store's services stay");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void EdsTestStore::startServices() {
+    GError* error = nullptr;
+    registry_.reset(e_source_registry_new_sync(nullptr, &error));
+    edsTestCheck(error, "the source registry");
+}
+
+void EdsTestStore::removeEvent(const std::string& calendarID, const std::string& eventID,
+                               const std::string& occurrence) {
+    GError* error = nullptr;
+    // One occurrence goes as the store's EXDATE of it.
+    e_cal_client_remove_object_sync(
+        client(calendarID), eventID.c_str(), occurrence.empty() ? nullptr : occurrence.c_str(),
+        occurrence.empty() ? E_CAL_OBJ_MOD_ALL : E_CAL_OBJ_MOD_THIS, E_CAL_OPERATION_FLAG_NONE, nullptr, &error);
     edsTestCheck(error, "removing the event");
 }
 

@@ -2,11 +2,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <libecal/libecal.h>
 
 #include "platform/eds/GObjectPointer.h"
+#include "tests/app/platform/eds/SessionBusHold.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -29,14 +31,24 @@ public:
     std::string addCalendar(const std::string& title, const std::string& color);
     // Writes the event (a VEVENT in iCalendar text) into the calendar; answers its identifier.
     std::string addEvent(const std::string& calendarID, const std::string& event);
-    // Replaces the event with the same identifier, every occurrence.
+    // Replaces the event with the same identifier: every occurrence, or the one its RECURRENCE-ID names.
     void changeEvent(const std::string& calendarID, const std::string& event);
-    void removeEvent(const std::string& calendarID, const std::string& eventID);
+    // Removes the event, or only its occurrence that starts at `occurrence` ("20300612T100000Z").
+    void removeEvent(const std::string& calendarID, const std::string& eventID, const std::string& occurrence = "");
+
+    // Ends the store's services whose bus names contain `namePart` ("" for all of them: the registry, the
+    // factories and their backends) as a crash would, and waits until their names have left the bus. The
+    // writer's own connections go with them.
+    void stopServices(const std::string& namePart);
+    // Starts the registry again; the bus starts the rest when they are asked for.
+    void startServices();
 
 private:
     ECalClient* client(const std::string& calendarID);
 
     ScratchFolder home_;
+    // Let go of after the bus has ended.
+    std::optional<SessionBusHold> sessionHold_;
     std::unique_ptr<PrivateBus> bus_;
     GObjectPointer<ESourceRegistry> registry_;
     std::map<std::string, GObjectPointer<ECalClient>> clients_;
