@@ -81,6 +81,20 @@ QString relativePhrase(Date start, Date now, const QLocale& locale, const QTimeZ
     return U_FAILURE(status) ? QString() : fromICU(phrase);
 }
 
+// `date` in the locale's best pattern for the fields of `skeleton`, its first letter upper-cased.
+QString skeletonLabel(Date date, const char16_t* skeleton, const QLocale& locale, const QTimeZone& zone) {
+    if (!zonedDateTime(date, zone)) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale where = icuLocale(locale);
+    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
+        icu::DateTimePatternGenerator::createInstance(where, status));
+    if (U_FAILURE(status)) return {};
+    const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString(skeleton), status);
+    icu::SimpleDateFormat format(pattern, where, status);
+    if (U_FAILURE(status)) return {};
+    return withCapital(formatted(format, date, zone), locale);
+}
+
 }  // namespace
 
 std::optional<QDateTime> zonedDateTime(Date date, const QTimeZone& zone) {
@@ -125,16 +139,11 @@ QString weekdayLabel(Date date, const QLocale& locale, const QTimeZone& zone) {
 }
 
 QString weekdayDayLabel(Date date, const QLocale& locale, const QTimeZone& zone) {
-    if (!zonedDateTime(date, zone)) return {};
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale where = icuLocale(locale);
-    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
-        icu::DateTimePatternGenerator::createInstance(where, status));
-    if (U_FAILURE(status)) return {};
-    const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString(u"EEEd"), status);
-    icu::SimpleDateFormat format(pattern, where, status);
-    if (U_FAILURE(status)) return {};
-    return withCapital(formatted(format, date, zone), locale);
+    return skeletonLabel(date, u"EEEd", locale, zone);
+}
+
+QString weekdayDayMonthLabel(Date date, const QLocale& locale, const QTimeZone& zone) {
+    return skeletonLabel(date, u"EEEdMMM", locale, zone);
 }
 
 QString abbreviatedDateLabel(Date date, const QLocale& locale, const QTimeZone& zone) {

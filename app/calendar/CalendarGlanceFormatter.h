@@ -42,6 +42,11 @@ QString weekdayLabel(Date date, const QLocale& locale = QLocale(), const QTimeZo
 QString weekdayDayLabel(Date date, const QLocale& locale = QLocale(),
                         const QTimeZone& zone = QTimeZone::systemTimeZone());
 
+// The abbreviated weekday, the day of the month and the abbreviated month of `date` in `zone`, in the
+// order and punctuation of the locale, its first letter upper-cased; empty for a date no clock can show.
+QString weekdayDayMonthLabel(Date date, const QLocale& locale = QLocale(),
+                             const QTimeZone& zone = QTimeZone::systemTimeZone());
+
 // `date` in the locale's abbreviated date style without the time ("Jun 11, 2026"); empty for a date no
 // clock can show.
 QString abbreviatedDateLabel(Date date, const QLocale& locale = QLocale(),

@@ -16,6 +16,7 @@
 #include "app/shell/IslandPanelsController.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerSource.h"
+#include "app/todos/ThingsHub.h"
 #include "platform/AccessibilityAnnouncerChooser.h"
 #include "platform/DisplayNotchClientChooser.h"
 #include "platform/OverlayPanelClientChooser.h"
@@ -44,7 +45,8 @@ public:
           dispatcher_(root.registry().require<ActionDispatcher>()),
           timers_(root.registry().lookup<TimerSource>()),
           media_(root.registry().lookup<MediaHub>()),
-          calendar_(root.registry().lookup<const CalendarHub>()) {
+          calendar_(root.registry().lookup<const CalendarHub>()),
+          things_(root.registry().lookup<const ThingsHub>()) {
         const AppEnvironmentPlatform& platform = platform_;
         const HUDSurfaceEnvironment surfaces{
             .views = {.appearance = *appearance_,
@@ -59,6 +61,7 @@ public:
                       .mediaHub = media_.get()},
             .mainExecutor = *platform.mainExecutor,
             .calendarHub = calendar_.get(),
+            .thingsHub = things_.get(),
         };
         coordinator_ = OverlayCoordinator::create(surfaces, {.panels = *panels_,
                                                              .pointer = *pointer_,
@@ -110,6 +113,7 @@ private:
     std::shared_ptr<TimerSource> timers_;
     std::shared_ptr<MediaHub> media_;
     std::shared_ptr<const CalendarHub> calendar_;
+    std::shared_ptr<const ThingsHub> things_;
     // Before the coordinator: its views animate on the clock until they go.
     FrameClock frameClock_;
     FrameDriver frameDriver_{frameClock_};

@@ -19,6 +19,7 @@ class HUDNavigationModel;
 class HUDPreferencesModel;
 class HUDStore;
 class MediaHub;
+class ThingsHub;
 class TimeSource;
 class TimerHub;
 class WallClock;
@@ -46,6 +47,8 @@ struct ExpandedHUDEnvironment {
     const CalendarHub* calendarHub = nullptr;
     // Absent, the countdown timer reads as idle.
     const TimerHub* timerHub = nullptr;
+    // Absent, the to-dos read as switched off.
+    const ThingsHub* thingsHub = nullptr;
 
     ModuleViewEnvironment moduleViews() const {
         return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock, &wallClock};

@@ -321,6 +321,7 @@ void HUDSurfaceView::openExpandedView() {
         .mediaHub = views.mediaHub,
         .calendarHub = environment_.calendarHub,
         .timerHub = views.timerHub,
+        .thingsHub = environment_.thingsHub,
     };
     OverlayLayoutModel* const layout = &layout_;
     expanded_ = new ExpandedHUDView(expanded,
