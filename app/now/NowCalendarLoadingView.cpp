@@ -49,9 +49,11 @@ QSize NowCalendarLoadingView::sizeHint() const {
     const NowOverviewMetrics lengths = NowOverviewPresentation::metrics(appearance_.sizeScale().value());
     const QFontMetricsF caption(captionFont());
     const QFontMetricsF title(titleFont());
-    const double width = markSide() + lengths.loadingSpacing +
-                         std::max(caption.horizontalAdvance(text("Now")), title.horizontalAdvance(text("Loading events…")));
-    const double height = std::max(lengths.loadingMinimumHeight, caption.height() + lengths.headerSpacing + title.height());
+    const double width =
+        markSide() + lengths.loadingSpacing +
+        std::max(caption.horizontalAdvance(text("Now")), title.horizontalAdvance(text("Loading events…")));
+    const double height =
+        std::max(lengths.loadingMinimumHeight, caption.height() + lengths.headerSpacing + title.height());
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
 

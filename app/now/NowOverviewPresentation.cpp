@@ -130,7 +130,9 @@ std::vector<NowMusicLauncher> musicLaunchers() {
     return {{.provider = MediaProviderID::appleMusic,
              .title = QStringLiteral("Apple Music"),
              .symbol = QStringLiteral("music.note")},
-            {.provider = MediaProviderID::spotify, .title = QStringLiteral("Spotify"), .symbol = QStringLiteral("waveform")}};
+            {.provider = MediaProviderID::spotify,
+             .title = QStringLiteral("Spotify"),
+             .symbol = QStringLiteral("waveform")}};
 }
 
 std::vector<NowDestinationLink> destinationLinks(const NowOverviewInputs& inputs) {
@@ -161,7 +163,7 @@ NowDestinationTarget target(OverviewDestination destination, const NowOverviewIn
     case OverviewDestination::shelf:
         return {.page = HUDPage::shelf,
                 .shelfSection = inputs.shelfItemCount == 0 && inputs.clipboardItemCount > 0 ? ShelfSection::clipboard
-                                                                                           : ShelfSection::files};
+                                                                                            : ShelfSection::files};
     case OverviewDestination::system:
         return {.page = HUDPage::system};
     }

@@ -110,33 +110,33 @@ struct NowMusicLauncher {
 // The overview's lengths at the size scale: s is the scale kept in 0.8...1.6, and the least sizes of the
 // buttons use s′, the scale kept in 1.0...1.6.
 struct NowOverviewMetrics {
-    double pageSpacing;            // 15 × s
-    double headerSpacing;          // 2 × s
-    double stateCardSpacing;       // 7 × s
-    double stateSymbolSize;        // 17 × s
-    double loadingSpacing;         // 10 × s
-    double loadingMinimumHeight;   // 58 × s
-    double heroSpacing;            // 8 × s, between the card and Join
-    double heroLineSpacing;        // 5 × s
-    double heroStatusSpacing;      // 6 × s
-    double heroStatusSymbolSize;   // 11 × s
-    double heroTitleSpacing;       // 8 × s
-    double heroChevronSize;        // 9 × s
-    double musicSpacing;           // 8 × s
-    double musicColumnSpacing;     // 6 × s
-    double musicButtonMinimumWidth;  // 96 × s′
-    double linkCornerRadius;       // 10 × s
-    double linkDividerHeight;      // 38 × s
-    double linkDividerMargin;      // 4 × s
-    double horizontalLinkSpacing;  // 3 × s
-    double horizontalLinkSymbolSize;  // 13 × s
+    double pageSpacing;                  // 15 × s
+    double headerSpacing;                // 2 × s
+    double stateCardSpacing;             // 7 × s
+    double stateSymbolSize;              // 17 × s
+    double loadingSpacing;               // 10 × s
+    double loadingMinimumHeight;         // 58 × s
+    double heroSpacing;                  // 8 × s, between the card and Join
+    double heroLineSpacing;              // 5 × s
+    double heroStatusSpacing;            // 6 × s
+    double heroStatusSymbolSize;         // 11 × s
+    double heroTitleSpacing;             // 8 × s
+    double heroChevronSize;              // 9 × s
+    double musicSpacing;                 // 8 × s
+    double musicColumnSpacing;           // 6 × s
+    double musicButtonMinimumWidth;      // 96 × s′
+    double linkCornerRadius;             // 10 × s
+    double linkDividerHeight;            // 38 × s
+    double linkDividerMargin;            // 4 × s
+    double horizontalLinkSpacing;        // 3 × s
+    double horizontalLinkSymbolSize;     // 13 × s
     double horizontalLinkMinimumWidth;   // 82 × s′
     double horizontalLinkMinimumHeight;  // 50 × s′
-    double verticalLinkSpacing;    // 8 × s
-    double verticalLinkSymbolSize;  // 12 × s
-    double verticalLinkSymbolBox;  // 18 × s
-    double verticalLinkChevronSize;  // 8 × s
-    double verticalLinkMinimumHeight;  // 34 × s′
+    double verticalLinkSpacing;          // 8 × s
+    double verticalLinkSymbolSize;       // 12 × s
+    double verticalLinkSymbolBox;        // 18 × s
+    double verticalLinkChevronSize;      // 8 × s
+    double verticalLinkMinimumHeight;    // 34 × s′
 
     bool operator==(const NowOverviewMetrics&) const = default;
 };

@@ -144,18 +144,14 @@ QWidget* NowOverviewView::makeHeader(QWidget* parent) const {
     const NowOverviewMetrics lengths = NowOverviewPresentation::metrics(environment_.appearance.sizeScale().value());
     auto* header = new QWidget(parent);
     QVBoxLayout* lines = column(header, lengths.headerSpacing);
-    lines->addWidget(new OverviewTextView(environment_.appearance, text("Now"),
-                                          {.fontSize = 14,
-                                           .weight = QFont::DemiBold,
-                                           .color = DesignTokens::textPrimary,
-                                           .alignment = Qt::AlignHCenter},
-                                          header));
-    lines->addWidget(new OverviewTextView(environment_.appearance, shown_.headerDate,
-                                          {.fontSize = 10.5,
-                                           .weight = QFont::Medium,
-                                           .color = DesignTokens::textTertiary,
-                                           .alignment = Qt::AlignHCenter},
-                                          header));
+    lines->addWidget(new OverviewTextView(
+        environment_.appearance, text("Now"),
+        {.fontSize = 14, .weight = QFont::DemiBold, .color = DesignTokens::textPrimary, .alignment = Qt::AlignHCenter},
+        header));
+    lines->addWidget(new OverviewTextView(
+        environment_.appearance, shown_.headerDate,
+        {.fontSize = 10.5, .weight = QFont::Medium, .color = DesignTokens::textTertiary, .alignment = Qt::AlignHCenter},
+        header));
     header->setAccessibleName(text("Now") + QStringLiteral(", ") + shown_.headerDate);
     return header;
 }
@@ -227,8 +223,8 @@ QWidget* NowOverviewView::makeMusicPart(QWidget* parent) {
                                           part));
     const auto buttons = [&](QWidget* form, QBoxLayout* layout) {
         for (const NowMusicLauncher& launcher : NowOverviewPresentation::musicLaunchers()) {
-            auto* button =
-                new IslandPillButton(appearance, environment_.frames, launcher.title, launcher.symbol, false, true, form);
+            auto* button = new IslandPillButton(appearance, environment_.frames, launcher.title, launcher.symbol, false,
+                                                true, form);
             button->setAccessibleDescription(text("Open player"));
             button->setMinimumWidth(static_cast<int>(std::ceil(lengths.musicButtonMinimumWidth)));
             connect(button, &QAbstractButton::clicked, this,
@@ -256,10 +252,9 @@ QWidget* NowOverviewView::makeLinksPart(QWidget* parent) {
             across->addWidget(new OverviewRuleView(lengths.linkDividerHeight, lengths.linkDividerMargin, horizontal));
             down->addWidget(new OverviewRuleView(vertical));
         }
-        for (auto [form, owner, layout] : {std::tuple{NowDestinationButton::Form::horizontal, horizontal,
-                                                      static_cast<QBoxLayout*>(across)},
-                                           std::tuple{NowDestinationButton::Form::vertical, vertical,
-                                                      static_cast<QBoxLayout*>(down)}}) {
+        for (auto [form, owner, layout] :
+             {std::tuple{NowDestinationButton::Form::horizontal, horizontal, static_cast<QBoxLayout*>(across)},
+              std::tuple{NowDestinationButton::Form::vertical, vertical, static_cast<QBoxLayout*>(down)}}) {
             auto* button = new NowDestinationButton(appearance, environment_.frames, link, form, owner);
             connect(button, &QAbstractButton::clicked, this,
                     [this, destination = link.destination] { activate(destination); });

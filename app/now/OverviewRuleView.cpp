@@ -32,6 +32,8 @@ QSize OverviewRuleView::sizeHint() const {
 
 void OverviewRuleView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Half a point covers part of a pixel: it is blended, not rounded away.
+    painter.setRenderHint(QPainter::Antialiasing, true);
     const QColor colour = toQColor(DesignTokens::separator);
     if (vertical_) {
         painter.fillRect(QRectF((width() - thickness) / 2, (height() - length_) / 2, thickness, length_), colour);

@@ -44,7 +44,8 @@ int OverviewTextView::heightForWidth(int width) const {
 
 QSize OverviewTextView::sizeHint() const {
     const QString first = WrappedText::lines(text_, font(), widestIdealText, 1).front();
-    const int width = static_cast<int>(std::ceil(std::max(QFontMetricsF(font()).horizontalAdvance(first), narrowestText)));
+    const int width =
+        static_cast<int>(std::ceil(std::max(QFontMetricsF(font()).horizontalAdvance(first), narrowestText)));
     return {width, heightForWidth(width)};
 }
 

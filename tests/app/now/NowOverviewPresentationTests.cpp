@@ -53,7 +53,8 @@ class NowOverviewStateCardTests : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(NowOverviewStateCardTests, EachStateWithoutEventsExplainsItselfAndOffersItsRemedy) {
     const StateCase& row = GetParam();
-    const std::optional<NowCalendarStateCard> card = partOf<NowCalendarStateCard>({.calendarState = row.state, .now = now});
+    const std::optional<NowCalendarStateCard> card =
+        partOf<NowCalendarStateCard>({.calendarState = row.state, .now = now});
     ASSERT_TRUE(card);
     EXPECT_EQ(card->symbol, row.symbol);
     EXPECT_EQ(card->title, row.title);
@@ -90,7 +91,8 @@ class NowOverviewHeroTests : public ::testing::TestWithParam<HeroCase> {};
 
 TEST_P(NowOverviewHeroTests, StatusAndJoinFollowTheStartAndTheLink) {
     const HeroCase& row = GetParam();
-    const std::optional<NowEventHero> hero = partOf<NowEventHero>({.calendarState = SourceState::active, .upcoming = {row.event}, .now = now});
+    const std::optional<NowEventHero> hero =
+        partOf<NowEventHero>({.calendarState = SourceState::active, .upcoming = {row.event}, .now = now});
     ASSERT_TRUE(hero);
     EXPECT_EQ(hero->event, row.event);
     EXPECT_EQ(hero->statusTitle, row.status);
@@ -121,7 +123,8 @@ TEST(NowOverviewPresentationTests, AnEndedEventNeverJoins) {
 TEST(NowOverviewPresentationTests, ATimedEventLeadsAnAllDayOneAndTodaysCaptionIsItsRange) {
     const CalendarContent holiday = event("Holiday", utc(2026, 12, 13, 0), utc(2026, 12, 14, 0), true);
     const CalendarContent lunch = event("Lunch", utc(2026, 12, 13, 12), utc(2026, 12, 13, 13));
-    const std::optional<NowEventHero> hero = partOf<NowEventHero>({.calendarState = SourceState::active, .upcoming = {holiday, lunch}, .now = now});
+    const std::optional<NowEventHero> hero =
+        partOf<NowEventHero>({.calendarState = SourceState::active, .upcoming = {holiday, lunch}, .now = now});
     ASSERT_TRUE(hero);
     EXPECT_EQ(hero->event.title, "Lunch");
     EXPECT_EQ(hero->caption, CalendarGlanceFormatter::rangeLabel(lunch, english, utcZone));
@@ -131,7 +134,8 @@ TEST(NowOverviewPresentationTests, WithNothingLeftTodayTheNextEventLeadsWithItsD
     const CalendarContent tomorrow = event("Standup", utc(2026, 12, 14, 9), utc(2026, 12, 14, 9, 15));
     for (const SourceState state : {SourceState::active, SourceState::empty}) {
         const CalendarContent ended = event("Breakfast", utc(2026, 12, 13, 8), utc(2026, 12, 13, 9));
-        const std::optional<NowEventHero> hero = partOf<NowEventHero>({.calendarState = state, .next = tomorrow, .upcoming = {ended}, .now = now});
+        const std::optional<NowEventHero> hero =
+            partOf<NowEventHero>({.calendarState = state, .next = tomorrow, .upcoming = {ended}, .now = now});
         ASSERT_TRUE(hero);
         EXPECT_EQ(hero->statusTitle, "Up next");
         EXPECT_EQ(hero->caption, CalendarGlanceFormatter::abbreviatedDateLabel(tomorrow.startDate, english, utcZone) +
@@ -144,7 +148,8 @@ TEST(NowOverviewPresentationTests, WithNothingLeftTodayTheNextEventLeadsWithItsD
 TEST(NowOverviewPresentationTests, ANextEventThatHasEndedLeavesTheDayClear) {
     const CalendarContent ended = event("Breakfast", utc(2026, 12, 13, 8), utc(2026, 12, 13, 10));
     for (const std::optional<CalendarContent>& next : {std::optional<CalendarContent>(), std::optional(ended)}) {
-        const std::optional<NowCalendarStateCard> card = partOf<NowCalendarStateCard>({.calendarState = SourceState::active, .next = next, .now = now});
+        const std::optional<NowCalendarStateCard> card =
+            partOf<NowCalendarStateCard>({.calendarState = SourceState::active, .next = next, .now = now});
         ASSERT_TRUE(card);
         EXPECT_EQ(card->detail, "No events today");
     }
@@ -168,7 +173,8 @@ TEST_P(NowOverviewLinksTests, TasksShowOnlyWhenOnAndListedAndTheShelfCountsBothH
     const LinksCase& row = GetParam();
     const std::vector<NowDestinationLink> links = NowOverviewPresentation::destinationLinks(row.inputs);
     std::vector<OverviewDestination> destinations;
-    for (const NowDestinationLink& link : links) destinations.push_back(link.destination);
+    for (const NowDestinationLink& link : links)
+        destinations.push_back(link.destination);
     EXPECT_EQ(destinations, row.destinations);
     EXPECT_EQ(links[links.size() - 2].detail, row.shelfDetail);
     EXPECT_EQ(links.back().detail, "Sound & timer");
@@ -185,13 +191,19 @@ INSTANTIATE_TEST_SUITE_P(
     Hubs, NowOverviewLinksTests,
     ::testing::Values(
         LinksCase{"nothing", {}, {shelf, system}, "Files & clipboard", ShelfSection::files},
-        LinksCase{"tasksOnWithoutToDos", {.tasksEnabled = true}, {shelf, system}, "Files & clipboard",
-                  ShelfSection::files},
+        LinksCase{
+            "tasksOnWithoutToDos", {.tasksEnabled = true}, {shelf, system}, "Files & clipboard", ShelfSection::files},
         LinksCase{"tasksOffWithToDosLeft", {.taskCount = 4}, {shelf, system}, "Files & clipboard", ShelfSection::files},
-        LinksCase{"tasksOnWithToDos", {.tasksEnabled = true, .taskCount = 4}, {tasks, shelf, system},
-                  "Files & clipboard", ShelfSection::files},
+        LinksCase{"tasksOnWithToDos",
+                  {.tasksEnabled = true, .taskCount = 4},
+                  {tasks, shelf, system},
+                  "Files & clipboard",
+                  ShelfSection::files},
         LinksCase{"clipboardOnly", {.clipboardItemCount = 3}, {shelf, system}, "3 items", ShelfSection::clipboard},
-        LinksCase{"filesAndClipboard", {.shelfItemCount = 2, .clipboardItemCount = 3}, {shelf, system}, "5 items",
+        LinksCase{"filesAndClipboard",
+                  {.shelfItemCount = 2, .clipboardItemCount = 3},
+                  {shelf, system},
+                  "5 items",
                   ShelfSection::files}),
     testing_support::CaseName());
 
