@@ -18,6 +18,7 @@
 #include "app/expanded/NowPageView.h"
 #include "app/expanded/PageDotsView.h"
 #include "app/expanded/TransientStatusRowView.h"
+#include "app/now/NowOverviewView.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/ComponentRegistry.h"
 #include "app/shell/HUDStore.h"
@@ -207,6 +208,7 @@ TEST_F(ExpandedHUDViewTest, PresentedEventShowsItsRowAndButtonsAndClearsTheHighl
     EXPECT_EQ(nowPage().statusRow()->actionBar()->actions(), actions);
     EXPECT_TRUE(nowPage().statusRow()->isVisible());
     EXPECT_EQ(nowPage().shown().lead, NowPageLead::overview);
+    EXPECT_NE(qobject_cast<NowOverviewView*>(nowPage().lead()), nullptr);
     EXPECT_FALSE(nowPage().shown().showsMedia);
 }
 
