@@ -106,9 +106,10 @@ protected:
 
 TEST_F(ExpandedHUDViewTest, PagesTakeTheExpandedWidthTheirLeastHeightsAndPublishThem) {
     window.show();
-    EXPECT_EQ(view->size(), QSize(400, 180)) << "Now takes the expanded frame's height";
+    EXPECT_EQ(view->width(), 400);
+    EXPECT_GT(view->height(), 180) << "the Now page's overview takes more than the expanded frame's height";
     ASSERT_FALSE(publishedHeights.empty());
-    EXPECT_EQ(publishedHeights.back(), 180);
+    EXPECT_EQ(publishedHeights.back(), view->height());
     EXPECT_EQ(view->pageDots().geometry().bottom(), view->height() - 1) << "the dots sit on the pager's bottom edge";
     EXPECT_NEAR(2 * view->pageDots().x() + view->pageDots().width(), view->width(), 1);
 
