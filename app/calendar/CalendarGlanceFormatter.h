@@ -15,13 +15,13 @@ namespace nimbrel::CalendarGlanceFormatter {
 // about 300,000 years).
 std::optional<QDateTime> zonedDateTime(Date date, const QTimeZone& zone);
 
-// "All-day" (localized) for an all-day event, else its start as a time of day in the locale's short
-// time style; empty for a start no clock can show.
+// "All-day" (localized) for an all-day event, else its start as a time of day in hours and minutes in
+// the locale's clock; empty for a start no clock can show.
 QString timeLabel(const CalendarContent& event, const QLocale& locale = QLocale(),
                   const QTimeZone& zone = QTimeZone::systemTimeZone());
 
-// "All-day" (localized) for an all-day event, else its start and end times in the locale's short time
-// style joined by an en dash without blanks.
+// "All-day" (localized) for an all-day event, else its start and end times in hours and minutes in the
+// locale's clock, joined by an en dash without blanks.
 QString rangeLabel(const CalendarContent& event, const QLocale& locale = QLocale(),
                    const QTimeZone& zone = QTimeZone::systemTimeZone());
 
