@@ -20,14 +20,16 @@ namespace {
 
 using NimbrelLocalization::text;
 
-// The progress mark: spokes around a circle, each fainter than the one before.
-constexpr int spokeCount = 8;
+// The progress mark: spokes around a circle, each fainter than the one before it in the turn.
+constexpr int spokeCount = ProgressMarkMotion::spokeCount;
 constexpr double markPoints = 16;
 
 }  // namespace
 
-NowCalendarLoadingView::NowCalendarLoadingView(const AppearanceModel& appearance, QWidget* parent)
-    : QWidget(parent), appearance_(appearance) {
+NowCalendarLoadingView::NowCalendarLoadingView(const AppearanceModel& appearance, FrameClock& frames,
+                                               const TimeSource& clock, QWidget* parent)
+    : QWidget(parent), appearance_(appearance), markMotion_(frames, clock) {
+    markMotion_.setRedrawHandler([this] { update(); });
     setAccessibleName(text("Now") + QStringLiteral(", ") + text("Loading events…"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
@@ -70,7 +72,9 @@ void NowCalendarLoadingView::paintEvent(QPaintEvent*) {
     for (int index = 0; index < spokeCount; ++index) {
         const double angle = 2 * std::numbers::pi * index / spokeCount;
         const QPointF direction(std::sin(angle), -std::cos(angle));
-        spoke.setAlphaF(static_cast<float>(alpha * (1.0 - 0.8 * index / spokeCount)));
+        // The lead spoke is the brightest; the ones behind it fade.
+        const int behindLead = (markMotion_.leadSpoke() - index + spokeCount) % spokeCount;
+        spoke.setAlphaF(static_cast<float>(alpha * (1.0 - 0.8 * behindLead / spokeCount)));
         painter.setPen(QPen(spoke, side / 8, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(centre + direction * side * 0.22, centre + direction * side * 0.45);
     }
@@ -85,6 +89,16 @@ void NowCalendarLoadingView::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont());
     painter.setPen(toQColor(DesignTokens::textSecondary));
     painter.drawText(QPointF(x, y + title.ascent()), text("Loading events…"));
+}
+
+void NowCalendarLoadingView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    markMotion_.setShown(true);
+}
+
+void NowCalendarLoadingView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    markMotion_.setShown(false);
 }
 
 }  // namespace nimbrel

@@ -159,7 +159,8 @@ QWidget* NowOverviewView::makeHeader(QWidget* parent) const {
 QWidget* NowOverviewView::makeCalendarPart(QWidget* parent) {
     if (const auto* card = std::get_if<NowCalendarStateCard>(&shown_.calendar)) return makeStateCard(*card, parent);
     if (const auto* hero = std::get_if<NowEventHero>(&shown_.calendar)) return makeEventHero(*hero, parent);
-    return new NowCalendarLoadingView(environment_.appearance, parent);
+    return new NowCalendarLoadingView(environment_.appearance, environment_.frames, environment_.continuousClock,
+                                      parent);
 }
 
 QWidget* NowOverviewView::makeStateCard(const NowCalendarStateCard& card, QWidget* parent) {

@@ -115,6 +115,11 @@ TEST_F(NowOverviewViewTests, TheCalendarPartFollowsTheHubsState) {
     auto* loading = qobject_cast<NowCalendarLoadingView*>(view->calendarPart());
     ASSERT_NE(loading, nullptr);
     EXPECT_GE(loading->height(), 58);
+    // Its mark turns while the page is on screen and rests once it is hidden.
+    EXPECT_TRUE(loading->markMotion().isShown());
+    view->hide();
+    EXPECT_FALSE(loading->markMotion().isShown());
+    view->show();
     calendar.setSourceState(CalendarHub::SourceState::needsPermission);
     ASSERT_NE(pill("Grant Access"), nullptr);
     // No permission centre is installed: the button does nothing.
