@@ -11,8 +11,7 @@ constexpr MotionAnimation beatStride = MotionAnimation::easeOut(1);
 
 }  // namespace
 
-ProgressMarkMotion::ProgressMarkMotion(FrameClock& frames, const TimeSource& clock)
-    : clock_(clock), beat_(frames, 0) {
+ProgressMarkMotion::ProgressMarkMotion(FrameClock& frames, const TimeSource& clock) : clock_(clock), beat_(frames, 0) {
     beat_.setChangeHandler([this](double) { beat(); });
 }
 

@@ -226,6 +226,7 @@ QWidget* NowOverviewView::makeMusicPart(QWidget* parent) {
         for (const NowMusicLauncher& launcher : NowOverviewPresentation::musicLaunchers()) {
             auto* button = new IslandPillButton(appearance, environment_.frames, launcher.title, launcher.symbol, false,
                                                 true, form);
+            button->setTitleStyle({.weight = QFont::DemiBold, .minimumScale = 0.9});
             button->setAccessibleDescription(text("Open player"));
             button->setMinimumWidth(static_cast<int>(std::ceil(lengths.musicButtonMinimumWidth)));
             connect(button, &QAbstractButton::clicked, this,
