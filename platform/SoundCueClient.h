@@ -10,7 +10,8 @@ namespace nimbrel {
 class SoundCueClient {
 public:
     // The cues the program carries (resources/sounds/<name>.wav, compiled in as ":/sounds/<name>.wav").
-    static constexpr std::array<std::string_view, 4> cueNames{"falling-pair", "soft-hum", "bright-bell", "glass-tick"};
+    static constexpr std::array<std::string_view, 7> cueNames{"falling-pair", "soft-hum", "bright-bell", "glass-tick",
+                                                              "lock",         "unlock",   "welcome"};
 
     static bool isKnownCue(std::string_view name) {
         return std::find(cueNames.begin(), cueNames.end(), name) != cueNames.end();

@@ -20,4 +20,8 @@ std::filesystem::path runtime() {
     return location(QStandardPaths::RuntimeLocation);
 }
 
+std::filesystem::path autostart() {
+    return location(QStandardPaths::GenericConfigLocation) / "autostart";
+}
+
 }  // namespace nimbrel::UserFolders

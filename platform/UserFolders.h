@@ -12,4 +12,8 @@ std::filesystem::path applicationSupport();
 // Qt's choosing that only the user may enter.
 std::filesystem::path runtime();
 
+// The folder of the entries the desktop starts at login: "autostart" in the XDG config home
+// ($XDG_CONFIG_HOME, else ~/.config).
+std::filesystem::path autostart();
+
 }  // namespace nimbrel::UserFolders

@@ -8,8 +8,11 @@
 #include "app/components/AppearanceComponent.h"
 #include "app/components/CalendarSourceComponent.h"
 #include "app/components/ConnectivitySourceComponent.h"
+#include "app/components/FeedbackComponents.h"
 #include "app/components/FocusSourceComponent.h"
 #include "app/components/HUDStoreComponent.h"
+#include "app/components/HotKeyComponent.h"
+#include "app/components/LaunchAtLoginComponent.h"
 #include "app/components/MediaSourceComponent.h"
 #include "app/components/NavigationComponent.h"
 #include "app/components/NotificationPauseComponent.h"
@@ -20,6 +23,7 @@
 #include "app/components/RouterComponent.h"
 #include "app/components/SettingsStoreComponent.h"
 #include "app/components/SourceCoordinatorComponent.h"
+#include "app/components/StatusItemComponent.h"
 #include "app/components/ThingsSourceComponent.h"
 #include "app/components/TimerCompletionComponent.h"
 #include "app/components/TimerSourceComponent.h"
@@ -40,8 +44,8 @@ ComponentList productionComponents() {
              return std::make_shared<ActionDispatcher>(*root.clients().obtain<WorkspaceClient>(), root.registry());
          })},
         // system-control service — comes with system controls and the System page
-        // hot-key service — comes with the application services
-        // login-item service — comes with the application services
+        {ComponentID::hotKeyService, hotKeyComponent()},
+        {ComponentID::launchAtLogin, launchAtLoginComponent()},
         // release checker — comes with application updates
         // update installer — comes with application updates
         {ComponentID::systemSounds,  // the alert cues of the power and Focus sources
@@ -50,8 +54,8 @@ ComponentList productionComponents() {
          })},
         {ComponentID::analytics,  // nothing records usage events
          providing<AnalyticsClient>([](AppEnvironment&) { return std::make_shared<NoOpAnalyticsClient>(); })},
-        // haptics service — comes with the application services
-        // lock and unlock sounds — come with the application services
+        {ComponentID::haptics, hapticsComponent()},
+        {ComponentID::feedbackSounds, feedbackSoundsComponent()},
         {ComponentID::router, routerComponent()},
         {ComponentID::store, hudStoreComponent()},
         {ComponentID::settings, settingsStoreComponent()},
@@ -84,7 +88,7 @@ ComponentList productionComponents() {
         // lock-screen widget controller — comes with the lock-screen widget
         // release announcement — comes with application updates
         {ComponentID::timerCompletion, timerCompletionComponent()},
-        // menu-bar item — comes with the application services
+        {ComponentID::statusItem, statusItemComponent()},
         // settings window — comes with the settings window, general panes and welcome window
         // welcome window and the first-run setup — come with the settings window, general panes and welcome window
     };

@@ -37,6 +37,8 @@ public:
     // Opens the calendar application: the one of that bundle identifier when the system knows it, else
     // the desktop's default application for "text/calendar"; a notice in the log when there is none.
     void openCalendar();
+    // Closes the island and shows the settings window on the tab, or on the tab it shows when there is none.
+    void showSettings(std::optional<SettingsTab> tab);
     // Close the island and show the settings window on the sources tab.
     void openSourcesSettings();
     void openMediaSettings() { openSourcesSettings(); }
@@ -65,7 +67,6 @@ public:
 
 private:
     void collapseIsland();
-    void showSettings(std::optional<SettingsTab> tab);
     void performTimerAction(const std::function<void(TimerActionTarget&)>& action);
     void performMediaAction(const MediaAction& action);
     void performVolumeAction(const std::function<void(VolumeActionTarget&)>& action);

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the program's alert cues (16-bit mono WAV, 44.1 kHz) into this folder.
+"""Writes the program's cues (16-bit mono WAV, 44.1 kHz) into this folder: the alert cues and the
+feedback sounds (lock, unlock, welcome).
 
 Each cue is a few sine partials under an envelope: a short linear attack, an exponential decay and a
 20 ms fade at the end. Run once; the WAV files are committed and compiled in as ":/sounds/<name>.wav".
@@ -41,3 +42,9 @@ cue("soft-hum", [(0.0, [(220.0, 0.45), (330.0, 0.15), (440.0, 0.08)])], 0.9, 3.5
 cue("bright-bell", [(0.0, [(880.0, 0.45), (2420.0, 0.15), (3960.0, 0.06)])], 0.8, 5.5)
 # A short high tick.
 cue("glass-tick", [(0.0, [(1760.0, 0.5), (3520.0, 0.12)])], 0.25, 18.0)
+# The lock: a short falling double click.
+cue("lock", [(0.0, [(1200.0, 0.4), (2400.0, 0.1)]), (0.05, [(900.0, 0.45)])], 0.18, 30.0)
+# The unlock: a short rising pair.
+cue("unlock", [(0.0, [(900.0, 0.4)]), (0.06, [(1350.0, 0.4), (2700.0, 0.08)])], 0.22, 25.0)
+# The welcome: a major chord, note by note.
+cue("welcome", [(0.0, [(523.25, 0.3)]), (0.09, [(659.25, 0.3)]), (0.18, [(783.99, 0.3), (1567.98, 0.06)])], 1.0, 4.0)

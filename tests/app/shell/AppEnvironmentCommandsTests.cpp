@@ -63,7 +63,7 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     EXPECT_TRUE(hasLine(report,
                         "Backends: announcements Qt accessibility, appearance fake, audio output recording, "
                         "calendar store simulated, camera housings simulated, clipboard recording, clock changes "
-                        "simulated, focus status simulated, focus store "
+                        "simulated, focus status simulated, focus store simulated, hot key simulated, login item "
                         "simulated, media players simulated, network simulated, panels Qt offscreen, pointer "
                         "simulated, power fake, scroll devices none, sounds recording, to-do application simulated, "
                         "wake fake, workspace "

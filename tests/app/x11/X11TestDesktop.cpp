@@ -1,5 +1,6 @@
 #include "tests/app/x11/X11TestDesktop.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include <QAbstractNativeEventFilter>
@@ -44,6 +45,16 @@ void X11TestDesktop::movePointer(int x, int y) {
 void X11TestDesktop::click(std::uint8_t button) {
     xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    sync();
+}
+
+void X11TestDesktop::pressKeys(std::initializer_list<std::uint8_t> keycodes) {
+    for (const std::uint8_t key : keycodes) {
+        xcb_test_fake_input(connection_, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    for (auto key = std::rbegin(keycodes); key != std::rend(keycodes); ++key) {
+        xcb_test_fake_input(connection_, XCB_KEY_RELEASE, *key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
     sync();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ public:
 
     void movePointer(int x, int y);
     void click(std::uint8_t button);
+    // Presses the keys in order, then lets them go in the reverse order.
+    void pressKeys(std::initializer_list<std::uint8_t> keycodes);
     // A window with the given WM_CLASS value (its bytes as they stand, NULs included).
     std::uint32_t createWindow(std::string_view wmClass);
     void setRootCardinal(std::string_view property, std::uint32_t type, std::uint32_t value);

@@ -1,0 +1,71 @@
+#include "app/components/HotKeyComponent.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "app/components/ProvidedComponent.h"
+#include "app/hotkey/HotKeyService.h"
+#include "app/shell/AppLogger.h"
+#include "core/settings/HotKeyFormatting.h"
+#include "platform/hotkey/GlobalKeyGrabClientChooser.h"
+
+namespace nimbrel {
+
+namespace {
+
+QString hotKeyErrorText(const HotKeyError& error) {
+    switch (error.kind) {
+    case HotKeyError::Kind::conflict:
+        return QStringLiteral("in use by another program");
+    case HotKeyError::Kind::reserved:
+        return QStringLiteral("reserved");
+    case HotKeyError::Kind::registrationFailed:
+        break;
+    }
+    return QStringLiteral("registration failed (%1)").arg(error.code);
+}
+
+class HotKeyComponent final : public AppComponent {
+public:
+    HotKeyComponent(std::shared_ptr<HotKeyService> service, AppEnvironment& root)
+        : service_(std::move(service)), root_(root) {}
+
+    void wire() override {
+        service_->setOnHotKey([weakRoot = root_.weak_from_this()] {
+            if (const auto root = weakRoot.lock(); root && !root->isShuttingDown()) {
+                root->store().toggleViaHotkey();
+            }
+        });
+    }
+    void applyExpensiveSettings(const SettingsSchema& document,
+                                const std::optional<SettingsSchema>& previous) override {
+        const std::optional<HotKeySpec>& wanted = document.general.hotkey;
+        if (previous && !lastFailed_ && previous->general.hotkey == wanted) {
+            return;
+        }
+        const std::optional<HotKeyError> error = service_->apply(wanted);
+        lastFailed_ = error.has_value();
+        if (error) {
+            AppLogger::services().error(
+                QStringLiteral("hot key %1 not registered: %2")
+                    .arg(QString::fromStdString(HotKeyFormatting::display(*wanted)), hotKeyErrorText(*error)));
+        }
+    }
+    void shutdown() override { service_->unregisterAll(); }
+
+private:
+    std::shared_ptr<HotKeyService> service_;
+    AppEnvironment& root_;
+    bool lastFailed_ = false;
+};
+
+}  // namespace
+
+ComponentFactory hotKeyComponent() {
+    return providing<HotKeyService, HotKeyComponent>([](AppEnvironment& root) {
+        return std::make_shared<HotKeyService>(root.clients().obtain<GlobalKeyGrabClient>());
+    });
+}
+
+}  // namespace nimbrel

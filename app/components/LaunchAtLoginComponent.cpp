@@ -1,0 +1,52 @@
+#include "app/components/LaunchAtLoginComponent.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "app/components/ProvidedComponent.h"
+#include "app/login/LaunchAtLoginService.h"
+#include "app/shell/AppLogger.h"
+#include "platform/login/DesktopEntryExec.h"
+#include "platform/login/LoginItemClientChooser.h"
+
+namespace nimbrel {
+
+namespace {
+
+class LaunchAtLoginComponent final : public AppComponent {
+public:
+    explicit LaunchAtLoginComponent(std::shared_ptr<LaunchAtLoginService> service) : service_(std::move(service)) {}
+
+    void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
+        if (const auto error = service_->reconcile(document.general.launchAtLoginDesired)) {
+            AppLogger::services().error(
+                QStringLiteral("launch-at-login sync failed: %1").arg(QString::fromStdString(error->reason)));
+        }
+    }
+    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+        input.launchAtLogin = service_->state();
+        input.launchAtLoginLastOperationFailed = service_->lastReconciliationFailed().value();
+    }
+
+private:
+    std::shared_ptr<LaunchAtLoginService> service_;
+};
+
+}  // namespace
+
+ComponentFactory launchAtLoginComponent() {
+    return providing<LaunchAtLoginService, LaunchAtLoginComponent>([](AppEnvironment& root) {
+        const ProgramLocation& location = root.platform().programLocation;
+        // An installed program starts from "<prefix>/bin"; a run from elsewhere (the build tree) starts
+        // the executable that runs now. A path no desktop entry can carry leaves the item unsupported.
+        std::filesystem::path executable = location.isBundle ? location.path / "bin" / "nimbrel" : location.path;
+        std::optional<std::filesystem::path> startable;
+        if (desktopEntryExecValue(executable)) {
+            startable = std::move(executable);
+        }
+        return std::make_shared<LaunchAtLoginService>(root.clients().obtain<LoginItemClient>(), std::move(startable));
+    });
+}
+
+}  // namespace nimbrel

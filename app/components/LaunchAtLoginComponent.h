@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/shell/ComponentList.h"
+
+namespace nimbrel {
+
+// Starting at login, provided as LaunchAtLoginService: the login item follows the settings' wish each
+// time the settings are applied, and the report shows what the desktop says of it.
+ComponentFactory launchAtLoginComponent();
+
+}  // namespace nimbrel

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/shell/ComponentList.h"
+
+namespace nimbrel {
+
+// The menu-bar item, made and installed at start and provided then as StatusItemController; taken off
+// the tray at shutdown.
+ComponentFactory statusItemComponent();
+
+}  // namespace nimbrel

@@ -1,0 +1,94 @@
+#include "app/hotkey/HotKeyService.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/settings/HotKeyFormatting.h"
+
+namespace nimbrel {
+
+namespace {
+
+// A combination needs one of these to be strong enough.
+constexpr std::uint32_t strongModifiers = HotKeyModifier::command | HotKeyModifier::option | HotKeyModifier::control;
+
+bool isReserved(const HotKeySpec& spec) {
+    if ((spec.carbonModifiers & strongModifiers) == 0) {
+        return true;
+    }
+    return std::any_of(HotKeyService::denylist.begin(), HotKeyService::denylist.end(),
+                       [&spec](const HotKeyService::ReservedCombination& reserved) {
+                           return reserved.modifiers == spec.carbonModifiers && reserved.keyCode == spec.keyCode;
+                       });
+}
+
+}  // namespace
+
+HotKeyService::HotKeyService(std::shared_ptr<GlobalKeyGrabClient> grabs) : grabs_(std::move(grabs)) {}
+
+HotKeyService::~HotKeyService() {
+    unregisterAll();
+}
+
+std::optional<HotKeyError> HotKeyService::apply(const std::optional<HotKeySpec>& spec) {
+    affinity_.check();
+    if (!spec) {
+        unregisterCombination();
+        current_.reset();
+        return std::nullopt;
+    }
+    if (spec == current_) {
+        return std::nullopt;
+    }
+    if (isReserved(*spec)) {
+        return HotKeyError::reserved();
+    }
+    const std::optional<HotKeySpec> previous = current_;
+    unregisterCombination();
+    const std::optional<HotKeyError> error = registerCombination(*spec);
+    if (!error) {
+        current_ = spec;
+        return std::nullopt;
+    }
+    current_ = previous && !registerCombination(*previous) ? previous : std::nullopt;
+    return error;
+}
+
+void HotKeyService::unregisterAll() {
+    affinity_.check();
+    unregisterCombination();
+    if (grabs_->isListening()) {
+        grabs_->stopListening();
+    }
+}
+
+std::optional<HotKeyError> HotKeyService::registerCombination(const HotKeySpec& spec) {
+    if (!grabs_->isListening()) {
+        grabs_->listen([this] {
+            affinity_.check();
+            if (onHotKey_) {
+                onHotKey_();
+            }
+        });
+    }
+    const KeyGrabResult result = grabs_->grab(spec);
+    switch (result.status) {
+    case KeyGrabResult::Status::grabbed:
+        grabbed_ = true;
+        return std::nullopt;
+    case KeyGrabResult::Status::inUse:
+        return HotKeyError::conflict();
+    case KeyGrabResult::Status::failed:
+        return HotKeyError::registrationFailed(result.code);
+    }
+    return HotKeyError::registrationFailed(result.code);
+}
+
+void HotKeyService::unregisterCombination() {
+    if (grabbed_) {
+        grabs_->release();
+        grabbed_ = false;
+    }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/hotkey/HotKeyError.h"
+#include "core/concurrency/ThreadAffinity.h"
+#include "core/settings/HotKeySpec.h"
+#include "platform/hotkey/GlobalKeyGrabClient.h"
+
+namespace nimbrel {
+
+// The one key combination that opens and closes the island from any application: registers it for
+// the whole desktop, refuses weak and reserved ones, puts the previous one back when a new one cannot
+// be had, and calls the hot-key handler on each press. Main thread only.
+class HotKeyService {
+public:
+    struct ReservedCombination {
+        std::uint32_t modifiers;
+        std::uint32_t keyCode;
+    };
+    // Refused as the system's own, matched on the whole mask and the key.
+    static constexpr std::array<ReservedCombination, 8> denylist{{
+        {0x100, 12},   // Command-Q
+        {0x100, 13},   // Command-W
+        {0x100, 4},    // Command-H
+        {0x100, 48},   // Command-Tab
+        {0x100, 49},   // Command-Space
+        {0x900, 49},   // Command-Option-Space
+        {0x1000, 49},  // Control-Space
+        {0x1800, 49},  // Control-Option-Space
+    }};
+
+    explicit HotKeyService(std::shared_ptr<GlobalKeyGrabClient> grabs);
+    // Gives the combination back and stops listening for presses.
+    ~HotKeyService();
+    HotKeyService(const HotKeyService&) = delete;
+    HotKeyService& operator=(const HotKeyService&) = delete;
+
+    // Makes `spec` the registered combination, or registers none when it is absent. On an error the
+    // previous combination is registered again where it can be (else none is), and the error is the new
+    // combination's.
+    std::optional<HotKeyError> apply(const std::optional<HotKeySpec>& spec);
+    // Called on each press of the registered combination.
+    void setOnHotKey(std::function<void()> onHotKey) { onHotKey_ = std::move(onHotKey); }
+    // Gives the combination back and stops listening; `current()` stays as it was.
+    void unregisterAll();
+
+    // The registered combination; absent when none is.
+    const std::optional<HotKeySpec>& current() const { return current_; }
+
+private:
+    std::optional<HotKeyError> registerCombination(const HotKeySpec& spec);
+    void unregisterCombination();
+
+    std::shared_ptr<GlobalKeyGrabClient> grabs_;
+    std::function<void()> onHotKey_;
+    std::optional<HotKeySpec> current_;
+    // The desktop holds a grab of current_ for this program.
+    bool grabbed_ = false;
+    ThreadAffinity affinity_{"HotKeyService"};
+};
+
+}  // namespace nimbrel

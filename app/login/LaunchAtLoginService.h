@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/shell/DiagnosticsReportInput.h"
+#include "core/concurrency/ObservableReader.h"
+#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/ThreadAffinity.h"
+#include "platform/login/LoginItemClient.h"
+
+namespace nimbrel {
+
+// Keeps the desktop's login item in step with the wish to start at login, and tells what the desktop
+// says of it. The wish itself lives in the settings. Main thread only.
+class LaunchAtLoginService {
+public:
+    using State = LoginItemState;
+
+    // `executable` is what starts at login: absent where no desktop entry can name the program, whose
+    // login item is then unsupported.
+    LaunchAtLoginService(std::shared_ptr<LoginItemClient> client, std::optional<std::filesystem::path> executable);
+
+    // What the desktop says now; read anew at every call. This desktop never asks the user to approve a
+    // login item, so requiresApproval does not occur.
+    State state() const;
+
+    // Makes the login item match `desired`. Nothing is done when the last reconciliation that
+    // succeeded had the same wish. An error of the desktop is returned after it is recorded.
+    std::optional<LoginItemError> reconcile(bool desired);
+
+    // Grows after every reconciliation that reached the desktop or found nothing to do; views that show
+    // state() read it again then. Whoever wants state() read again may raise it too.
+    ObservableReader<std::uint64_t> stateRevision() const { return ObservableReader(stateRevision_); }
+    void refreshState() { stateRevision_.set(stateRevision_.value() + 1); }
+    ObservableReader<bool> lastReconciliationFailed() const { return ObservableReader(lastReconciliationFailed_); }
+    // The wish of the last reconciliation that succeeded; absent before it and after a failure.
+    std::optional<bool> lastReconciledDesired() const { return lastReconciledDesired_; }
+
+private:
+    std::shared_ptr<LoginItemClient> client_;
+    std::optional<std::filesystem::path> executable_;
+    ObservableValue<std::uint64_t> stateRevision_{0};
+    ObservableValue<bool> lastReconciliationFailed_{false};
+    std::optional<bool> lastReconciledDesired_;
+    ThreadAffinity affinity_{"LaunchAtLoginService"};
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,215 @@
+#include "app/tray/StatusItemController.h"
+
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTextDocument>
+
+#include "app/design/LocalizedFormat.h"
+#include "app/design/NimbrelLocalization.h"
+#include "app/design/NotificationPauseModel.h"
+#include "app/shell/ActionDispatcher.h"
+#include "app/shell/AppEnvironment.h"
+#include "app/shell/AppLogger.h"
+#include "app/shell/BrandConfig.h"
+#include "app/tray/StatusItemIcon.h"
+#include "app/tray/StatusItemUpdates.h"
+#include "app/tray/StatusMenuGathering.h"
+#include "core/settings/HotKeyFormatting.h"
+
+namespace nimbrel {
+
+namespace {
+
+const QString productName = QString::fromUtf8(BrandConfig::appName.data(), BrandConfig::appName.size());
+
+// The text looked up, then filled.
+QString statusMenuString(const StatusMenuText& text) {
+    QString string = text.number ? localizedFormat(text.key, *text.number) : NimbrelLocalization::text(text.key);
+    if (text.argument) {
+        string.replace(QStringLiteral("%@"), QString::fromStdString(*text.argument));
+    }
+    return string;
+}
+
+// The text as a menu item's title: '&' doubled, as the menu would take it for a mnemonic.
+QString statusMenuLabel(const StatusMenuText& text) {
+    return statusMenuString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QKeySequence statusMenuKeySequence(const StatusMenuShortcut& shortcut) {
+    QString portable;
+    if ((shortcut.modifiers & HotKeyModifier::control) != 0) portable += QStringLiteral("Ctrl+");
+    if ((shortcut.modifiers & HotKeyModifier::option) != 0) portable += QStringLiteral("Alt+");
+    if ((shortcut.modifiers & HotKeyModifier::shift) != 0) portable += QStringLiteral("Shift+");
+    if ((shortcut.modifiers & HotKeyModifier::command) != 0) portable += QStringLiteral("Meta+");
+    return QKeySequence::fromString(portable + QString::fromStdString(shortcut.key), QKeySequence::PortableText);
+}
+
+// Runs `action` with the program when it is still there.
+template <typename Action>
+auto withEnvironment(std::weak_ptr<AppEnvironment> environment, Action action) {
+    return [environment = std::move(environment), action = std::move(action)] {
+        if (const auto root = environment.lock()) {
+            action(*root);
+        }
+    };
+}
+
+void showSettingsTab(AppEnvironment& root, std::optional<SettingsTab> tab) {
+    if (const auto dispatcher = root.registry().lookup<ActionDispatcher>()) {
+        dispatcher->showSettings(tab);
+    }
+}
+
+}  // namespace
+
+StatusItemController::StatusItemController(std::weak_ptr<AppEnvironment> environment)
+    : environment_(std::move(environment)) {}
+
+StatusItemController::~StatusItemController() {
+    remove();
+}
+
+void StatusItemController::install() {
+    affinity_.check();
+    buildMenu();
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        AppLogger::app().notice(
+            QStringLiteral("this session has no system tray: the hot key and the island are the ways in"));
+        return;
+    }
+    trayIcon_ = std::make_unique<QSystemTrayIcon>(statusItemIcon());
+    trayIcon_->setToolTip(productName);
+    trayIcon_->setContextMenu(menu_.get());
+    trayIcon_->show();
+}
+
+void StatusItemController::remove() {
+    affinity_.check();
+    if (trayIcon_) {
+        trayIcon_->hide();
+        trayIcon_.reset();
+    }
+}
+
+void StatusItemController::buildMenu() {
+    menu_ = std::make_unique<QMenu>();
+    QMenu& menu = *menu_;
+    const auto environment = environment_;
+    const auto label = [](std::string_view key) { return statusMenuLabel({key, {}, {}}); };
+
+    showItem_ = menu.addAction(label("Show Island"), withEnvironment(environment, [](AppEnvironment& root) {
+                                   if (root.store().mode().value().isOpen()) {
+                                       root.store().toggleViaHotkey();
+                                   } else {
+                                       root.showHUD(HUDPage::now);
+                                   }
+                               }));
+    toggleItem_ = menu.addAction(label("Turn Island Off"), withEnvironment(environment, [](AppEnvironment& root) {
+                                     root.toggleHUDVisibility();
+                                 }));
+
+    QMenu* pauseMenu = menu.addMenu(label("Pause island notifications"));
+    notificationPauseItem_ = pauseMenu->menuAction();
+    for (const int minutes : NotificationPauseModel::durationsInMinutes) {
+        pauseMenu->addAction(localizedFormat("For %d minutes", minutes),
+                             withEnvironment(environment, [minutes](AppEnvironment& root) {
+                                 if (const auto pause = root.registry().lookup<NotificationPauseModel>()) {
+                                     pause->pause(minutes);
+                                 }
+                             }));
+    }
+    pauseMenu->addSeparator();
+    resumeNotificationsItem_ =
+        pauseMenu->addAction(label("Resume notifications"), withEnvironment(environment, [](AppEnvironment& root) {
+                                 if (const auto pause = root.registry().lookup<NotificationPauseModel>()) {
+                                     pause->resume();
+                                 }
+                             }));
+
+    QMenu* timerMenu = menu.addMenu(label("Start Timer"));
+    for (const int minutes : StatusMenuPresentation::timerMinutes) {
+        timerItems_.push_back(timerMenu->addAction(
+            localizedFormat("%d min", minutes), withEnvironment(environment, [minutes](AppEnvironment& root) {
+                if (!root.timerActionsAvailable()) {
+                    return;
+                }
+                if (const auto dispatcher = root.registry().lookup<ActionDispatcher>()) {
+                    dispatcher->perform({.kind = HUDActionKind::timerStart(Duration::seconds(minutes * 60))});
+                }
+            })));
+    }
+    menu.addSeparator();
+    QAction* settingsItem = menu.addAction(
+        label("Settings…"), withEnvironment(environment, [](AppEnvironment& root) { showSettingsTab(root, {}); }));
+    settingsItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    menu.addAction(label("Permissions…"), withEnvironment(environment, [](AppEnvironment& root) {
+                       showSettingsTab(root, SettingsTab::permissions);
+                   }));
+    menu.addSeparator();
+    menu.addAction(productName + QLatin1Char(' ') + QString::fromStdString(BrandConfig::displayVersion()))
+        ->setEnabled(false);
+    updateItem_ = menu.addAction(label("Check for Updates…"), withEnvironment(environment, [](AppEnvironment& root) {
+                                     if (root.isShuttingDown()) {
+                                         return;
+                                     }
+                                     if (const auto updates = root.registry().lookup<StatusItemUpdates>()) {
+                                         updates->checkForUpdatesByUser();
+                                     }
+                                 }));
+    menu.addAction(label("Copy Diagnostics"), withEnvironment(environment, [](AppEnvironment& root) {
+                       showSettingsTab(root, SettingsTab::diagnostics);
+                       root.copyDiagnosticsReport();
+                   }));
+    QAction* quitItem = menu.addAction(NimbrelLocalization::text("Quit %@").replace(QStringLiteral("%@"), productName),
+                                       [] { QCoreApplication::quit(); });
+    quitItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this] { menuWillOpen(); });
+    menuWillOpen();
+}
+
+void StatusItemController::menuWillOpen() {
+    affinity_.check();
+    const auto root = environment_.lock();
+    const StatusMenuState state = root ? StatusMenuPresentation::state(gatherStatusMenuInputs(*root))
+                                       : StatusMenuPresentation::state(StatusMenuInputs{});
+    toggleItem_->setText(statusMenuLabel(state.toggleTitle));
+    showItem_->setText(statusMenuLabel(state.showTitle));
+    notificationPauseItem_->setText(statusMenuLabel(state.pauseTitle));
+    resumeNotificationsItem_->setVisible(state.resumeVisible);
+    showItem_->setShortcut(state.showShortcut ? statusMenuKeySequence(*state.showShortcut) : QKeySequence());
+    updateItem_->setEnabled(state.updateEnabled);
+    updateItem_->setText(statusMenuLabel(state.updateTitle));
+    if (!state.tooltipKept) {
+        setTooltipDetail(state.tooltipDetail);
+    }
+    const bool timersAvailable = root && root->timerActionsAvailable();
+    for (QAction* item : timerItems_) {
+        item->setEnabled(timersAvailable);
+    }
+}
+
+void StatusItemController::showUpdateAvailable(const std::string& version) {
+    affinity_.check();
+    if (updateItem_ != nullptr) {
+        updateItem_->setText(statusMenuLabel(StatusMenuPresentation::updateTitle(version)));
+    }
+    setTooltipDetail(StatusMenuPresentation::updateTooltipDetail(version));
+}
+
+void StatusItemController::setTooltipDetail(const std::optional<StatusMenuText>& detail) {
+    if (!trayIcon_) {
+        return;
+    }
+    QString tooltip = productName;
+    if (detail) {
+        // The version comes from outside: shown as the plain text it is.
+        tooltip += QStringLiteral(" — ") + statusMenuString(*detail);
+    }
+    trayIcon_->setToolTip(Qt::mightBeRichText(tooltip) ? Qt::convertFromPlainText(tooltip) : tooltip);
+}
+
+}  // namespace nimbrel

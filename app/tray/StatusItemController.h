@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/tray/StatusMenuPresentation.h"
+#include "core/concurrency/ThreadAffinity.h"
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace nimbrel {
+
+class AppEnvironment;
+
+// The program's item in the desktop's tray (a StatusNotifierItem or the X11 tray, as Qt finds) and its
+// menu: open, hide and switch off the island, pause its notifications, start quick timers, open the
+// settings, check for updates, copy the diagnostics report, quit. The changing titles are decided
+// anew each time the menu opens (StatusMenuPresentation). A session without a tray gets no item (that
+// is logged once); the hot key and the island stay the ways in. Main thread only.
+class StatusItemController {
+public:
+    explicit StatusItemController(std::weak_ptr<AppEnvironment> environment);
+    ~StatusItemController();
+    StatusItemController(const StatusItemController&) = delete;
+    StatusItemController& operator=(const StatusItemController&) = delete;
+
+    // Builds the menu and shows the item where the session has a tray.
+    void install();
+    // Takes the item off the tray, for good.
+    void remove();
+    // A newer release `version` was found: the update item and the tooltip name it.
+    void showUpdateAvailable(const std::string& version);
+
+    // The menu, built by install(); null before it.
+    QMenu* menu() const { return menu_.get(); }
+    QSystemTrayIcon* trayIcon() const { return trayIcon_.get(); }
+    // Gives the changing items the titles of this moment; runs each time the menu opens.
+    void menuWillOpen();
+
+private:
+    void buildMenu();
+    void setTooltipDetail(const std::optional<StatusMenuText>& detail);
+
+    std::weak_ptr<AppEnvironment> environment_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> trayIcon_;
+    QAction* showItem_ = nullptr;
+    QAction* toggleItem_ = nullptr;
+    QAction* notificationPauseItem_ = nullptr;
+    QAction* resumeNotificationsItem_ = nullptr;
+    QAction* updateItem_ = nullptr;
+    std::vector<QAction*> timerItems_;
+    ThreadAffinity affinity_{"StatusItemController"};
+};
+
+}  // namespace nimbrel

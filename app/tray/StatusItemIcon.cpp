@@ -1,0 +1,48 @@
+#include "app/tray/StatusItemIcon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace nimbrel {
+
+namespace {
+
+constexpr double statusIconSide = 18.0;
+constexpr double statusIconRadius = 6.6;
+constexpr double statusIconLineWidth = 2.1;
+
+QPixmap statusIconPixmap(double pixelRatio) {
+    const int side = static_cast<int>(statusIconSide * pixelRatio);
+    QPixmap pixmap(side, side);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    // The centre lies 3.4 below the middle (y grows downwards here); angles turn counter-clockwise
+    // from the right, as Qt's arcs do.
+    const QPointF centre(statusIconSide / 2, statusIconSide / 2 + 3.4);
+    const QRectF circle(centre.x() - statusIconRadius, centre.y() - statusIconRadius, 2 * statusIconRadius,
+                        2 * statusIconRadius);
+    QPainterPath arcs;
+    arcs.arcMoveTo(circle, 26);
+    arcs.arcTo(circle, 26, 48);
+    arcs.arcMoveTo(circle, 106);
+    arcs.arcTo(circle, 106, 48);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0, 0, 0, 110), statusIconLineWidth + 1.2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(arcs);
+    painter.setPen(QPen(Qt::white, statusIconLineWidth, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(arcs);
+    return pixmap;
+}
+
+}  // namespace
+
+QIcon statusItemIcon() {
+    QIcon icon;
+    icon.addPixmap(statusIconPixmap(1));
+    icon.addPixmap(statusIconPixmap(2));
+    return icon;
+}
+
+}  // namespace nimbrel

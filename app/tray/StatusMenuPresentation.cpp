@@ -1,0 +1,69 @@
+#include "app/tray/StatusMenuPresentation.h"
+
+#include <map>
+
+#include "core/settings/HotKeyFormatting.h"
+
+namespace nimbrel {
+
+namespace {
+
+// The key names of HotKeyFormatting that are no single character, as Qt calls those keys.
+const std::map<std::string, std::string, std::less<>>& menuKeyNames() {
+    static const std::map<std::string, std::string, std::less<>> names{
+        {"Space", "Space"}, {"↩", "Return"}, {"⇥", "Tab"},  {"⎋", "Esc"},
+        {"↑", "Up"},        {"↓", "Down"},   {"←", "Left"}, {"→", "Right"},
+    };
+    return names;
+}
+
+}  // namespace
+
+StatusMenuState StatusMenuPresentation::state(const StatusMenuInputs& inputs) {
+    StatusMenuState state{
+        .toggleTitle = {inputs.hudRuntimeEnabled ? "Turn Island Off" : "Turn Island On", {}, {}},
+        .showTitle = {inputs.islandIsOpen ? "Hide Island" : "Show Island", {}, {}},
+        .showShortcut = inputs.hotkey ? shortcut(*inputs.hotkey) : std::nullopt,
+        .pauseTitle = inputs.notificationsPaused
+                          ? StatusMenuText{"Notifications paused · %d min", inputs.pauseRemainingMinutes, {}}
+                          : StatusMenuText{"Pause island notifications", {}, {}},
+        .resumeVisible = inputs.notificationsPaused,
+        .updateEnabled = inputs.updates && inputs.updates->canCheckForUpdates,
+        .updateTitle = {"Check for Updates…", {}, {}},
+        .tooltipKept = false,
+        .tooltipDetail = std::nullopt,
+    };
+    // Without a release check there is nothing to check.
+    if (!inputs.updates) {
+        return state;
+    }
+    if (inputs.updates->installerIsBusy) {
+        state.updateTitle = StatusMenuText{"Show update window", {}, {}};
+        state.tooltipKept = true;
+    } else if (inputs.updates->knownUpdateVersion) {
+        state.updateTitle = updateTitle(*inputs.updates->knownUpdateVersion);
+        state.tooltipDetail = updateTooltipDetail(*inputs.updates->knownUpdateVersion);
+    }
+    return state;
+}
+
+StatusMenuText StatusMenuPresentation::updateTitle(const std::string& version) {
+    return {"Update to %@…", {}, version};
+}
+
+StatusMenuText StatusMenuPresentation::updateTooltipDetail(const std::string& version) {
+    return {"Version %@ is available", {}, version};
+}
+
+std::optional<StatusMenuShortcut> StatusMenuPresentation::shortcut(const HotKeySpec& spec) {
+    const std::string name = HotKeyFormatting::keyName(spec.keyCode);
+    if (const auto named = menuKeyNames().find(name); named != menuKeyNames().end()) {
+        return StatusMenuShortcut{named->second, spec.carbonModifiers};
+    }
+    if (name.size() == 1) {
+        return StatusMenuShortcut{name, spec.carbonModifiers};
+    }
+    return std::nullopt;
+}
+
+}  // namespace nimbrel

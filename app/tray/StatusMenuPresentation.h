@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/settings/HotKeySpec.h"
+
+namespace nimbrel {
+
+// A text of the menu: the English key of the string table, filled after the lookup with a number
+// ("%d") or a text ("%@") where it has one.
+struct StatusMenuText {
+    std::string_view key;
+    std::optional<std::int64_t> number;
+    std::optional<std::string> argument;
+
+    bool operator==(const StatusMenuText&) const = default;
+};
+
+// The shortcut shown beside "Show Island": a key in Qt's portable key names ("Space", "Return", "A")
+// and the hot key's modifier mask.
+struct StatusMenuShortcut {
+    std::string key;
+    std::uint32_t modifiers = 0;
+
+    bool operator==(const StatusMenuShortcut&) const = default;
+};
+
+// What the release check tells the menu; absent where the program has none.
+struct StatusMenuUpdateInputs {
+    bool canCheckForUpdates = true;
+    // The installer is offering, checking, downloading, verifying, ready to install or installing.
+    bool installerIsBusy = false;
+    // The newer release the check found: its version, and " (" build ")" when it has a build.
+    std::optional<std::string> knownUpdateVersion;
+};
+
+// What the menu's changing items read, gathered when it opens.
+struct StatusMenuInputs {
+    bool hudRuntimeEnabled = true;
+    bool islandIsOpen = false;
+    bool notificationsPaused = false;
+    int pauseRemainingMinutes = 0;
+    std::optional<HotKeySpec> hotkey;
+    std::optional<StatusMenuUpdateInputs> updates;
+};
+
+// The menu's changing items as they read when it opens.
+struct StatusMenuState {
+    StatusMenuText toggleTitle;
+    StatusMenuText showTitle;
+    std::optional<StatusMenuShortcut> showShortcut;
+    StatusMenuText pauseTitle;
+    bool resumeVisible = false;
+    bool updateEnabled = true;
+    StatusMenuText updateTitle;
+    // The icon's tooltip stays as it was (while the installer is busy).
+    bool tooltipKept = false;
+    // What the icon's tooltip says after the product name; absent: the name alone.
+    std::optional<StatusMenuText> tooltipDetail;
+
+    bool operator==(const StatusMenuState&) const = default;
+};
+
+namespace StatusMenuPresentation {
+
+// The minutes of the quick timers.
+inline constexpr std::array<int, 3> timerMinutes{5, 10, 25};
+
+StatusMenuState state(const StatusMenuInputs& inputs);
+// The update item and the tooltip detail for a newer release `version`.
+StatusMenuText updateTitle(const std::string& version);
+StatusMenuText updateTooltipDetail(const std::string& version);
+// The shortcut of a hot key whose key has a name the menu can show; nothing otherwise.
+std::optional<StatusMenuShortcut> shortcut(const HotKeySpec& spec);
+
+}  // namespace StatusMenuPresentation
+
+}  // namespace nimbrel

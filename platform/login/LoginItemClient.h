@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace nimbrel {
+
+// Why the login item could not be changed, in words for the log.
+struct LoginItemError {
+    std::string reason;
+
+    bool operator==(const LoginItemError&) const = default;
+};
+
+// The desktop's list of programs started when the user logs in, as far as this program's own entry
+// goes. Main thread only; every call is synchronous and cheap.
+class LoginItemClient {
+public:
+    virtual ~LoginItemClient() = default;
+
+    // Whether the program is started at login now.
+    virtual bool isRegistered() const = 0;
+    // Makes `executable` start at login; an error leaves the previous entry, or none, in place.
+    virtual std::optional<LoginItemError> registerExecutable(const std::filesystem::path& executable) = 0;
+    // Stops the program from starting at login; nothing to remove is no error.
+    virtual std::optional<LoginItemError> unregister() = 0;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/ClientChooser.h"
+#include "platform/login/LoginItemClient.h"
+
+namespace nimbrel {
+
+// The login item is the program's XDG autostart entry unless the run is simulated, whose login item
+// lives in memory only.
+template <>
+struct ClientChooser<LoginItemClient> {
+    static constexpr std::string_view facility = "login item";
+    static ClientChoice<LoginItemClient> choose(ClientSet& clients);
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/FileSystemClient.h"
+#include "platform/login/LoginItemClient.h"
+
+namespace nimbrel {
+
+// The login item as an XDG autostart entry: the file `entry` (in the autostart folder of the XDG
+// config home) that names the program, written whole or not at all through `files`. The program starts
+// at login while the entry is there and does not hide itself ("Hidden=true", the desktop's way of
+// switching an entry off). Main thread only.
+class XdgAutostartLoginItemClient final : public LoginItemClient {
+public:
+    static constexpr const char* name = "XDG autostart";
+    // Far more than an entry holds; a larger file is no entry of ours.
+    static constexpr std::size_t maximumEntrySize = 64 * 1024;
+
+    // `applicationName` is the entry's "Name".
+    XdgAutostartLoginItemClient(std::shared_ptr<FileSystemClient> files, std::filesystem::path entry,
+                                std::string applicationName);
+
+    bool isRegistered() const override;
+    std::optional<LoginItemError> registerExecutable(const std::filesystem::path& executable) override;
+    std::optional<LoginItemError> unregister() override;
+
+private:
+    std::shared_ptr<FileSystemClient> files_;
+    std::filesystem::path entry_;
+    std::string applicationName_;
+};
+
+}  // namespace nimbrel

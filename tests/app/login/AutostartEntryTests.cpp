@@ -1,0 +1,129 @@
+#include <gio/gdesktopappinfo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/login/DesktopEntryExec.h"
+#include "platform/login/XdgAutostartLoginItemClient.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RecordingFileSystemClient.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::fileContent;
+using testing_support::PrintTo;
+using testing_support::ScratchFolder;
+
+struct ExecCase {
+    const char* name;
+    std::string path;
+    std::optional<std::string> value;
+};
+
+class DesktopEntryExecQuoting : public ::testing::TestWithParam<ExecCase> {};
+
+TEST_P(DesktopEntryExecQuoting, QuotesEscapesAndRefuses) {
+    EXPECT_EQ(desktopEntryExecValue(GetParam().path), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DesktopEntryExecQuoting,
+    ::testing::Values(ExecCase{"plain", "/usr/bin/nimbrel", "/usr/bin/nimbrel"},
+                      ExecCase{"space", "/opt/My Apps/bin/nimbrel", "\"/opt/My Apps/bin/nimbrel\""},
+                      ExecCase{"doubleQuote", "/opt/a\"b/nimbrel", "\"/opt/a\\\\\"b/nimbrel\""},
+                      ExecCase{"backslash", "/opt/a\\b/nimbrel", "\"/opt/a\\\\\\\\b/nimbrel\""},
+                      ExecCase{"dollarAndBacktick", "/opt/$x`y/nimbrel", "\"/opt/\\\\$x\\\\`y/nimbrel\""},
+                      ExecCase{"singleQuoteNeedsOnlyQuotes", "/opt/it's/nimbrel", "\"/opt/it's/nimbrel\""},
+                      ExecCase{"percentDoubled", "/opt/100%/nimbrel", "/opt/100%%/nimbrel"},
+                      ExecCase{"lineBreak", "/opt/a\nb/nimbrel", "\"/opt/a\\nb/nimbrel\""},
+                      ExecCase{"nonAsciiKept", "/opt/caf\xC3\xA9/nimbrel", "/opt/caf\xC3\xA9/nimbrel"},
+                      ExecCase{"relative", "bin/nimbrel", std::nullopt},
+                      ExecCase{"notUTF8", "/opt/caf\xE9/nimbrel", std::nullopt},
+                      ExecCase{"controlCharacter", "/opt/a\x01/nimbrel", std::nullopt}),
+    testing_support::CaseName());
+
+// The program the desktop would start from the entry: its command line as GIO reads it, split into
+// arguments as GIO does before it starts it.
+std::string executableGIOReads(const std::filesystem::path& entry) {
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
+    if (info == nullptr) {
+        return "<unreadable>";
+    }
+    std::string program = "<no command line>";
+    gchar** arguments = nullptr;
+    if (g_shell_parse_argv(g_app_info_get_commandline(G_APP_INFO(info)), nullptr, &arguments, nullptr)) {
+        program = arguments[0];
+        g_strfreev(arguments);
+    }
+    g_object_unref(info);
+    return program;
+}
+
+struct AutostartEntryTest : ::testing::Test {
+    ScratchFolder folder;
+    std::shared_ptr<testing_support::RecordingFileSystemClient> files =
+        std::make_shared<testing_support::RecordingFileSystemClient>();
+    std::filesystem::path entry = folder / "config/autostart/com.nimbrel.app.desktop";
+    XdgAutostartLoginItemClient client{files, entry, "Nimbrel"};
+
+    // An executable file "nimbrel" in a folder of that name in the scratch folder.
+    std::filesystem::path installedProgram(const std::string& folderName) const {
+        const std::filesystem::path program = folder / folderName / "nimbrel";
+        std::filesystem::create_directories(program.parent_path());
+        std::ofstream(program) << "#!/bin/sh\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        return program;
+    }
+};
+
+TEST_F(AutostartEntryTest, WritesAnEntryTheDesktopStartsTheProgramFrom) {
+    EXPECT_FALSE(client.isRegistered());
+    ASSERT_EQ(client.registerExecutable("/usr/bin/nimbrel"), std::nullopt);
+    EXPECT_EQ(fileContent(entry),
+              "[Desktop Entry]\nType=Application\nName=Nimbrel\nExec=/usr/bin/nimbrel\nTerminal=false\n"
+              "X-GNOME-Autostart-enabled=true\n");
+    // The desktop reads the entry only when its program is there to run.
+    for (const std::string folderName : {"My \"Apps\"", "a\\b $c `d`"}) {
+        const std::filesystem::path executable = installedProgram(folderName);
+        ASSERT_EQ(client.registerExecutable(executable), std::nullopt);
+        EXPECT_TRUE(client.isRegistered());
+        EXPECT_EQ(executableGIOReads(entry), executable.string());
+    }
+    // Replaced whole: no temporary file stays beside the entry.
+    EXPECT_EQ(folder.entriesOf(entry.parent_path()), std::set<std::string>{"com.nimbrel.app.desktop"});
+}
+
+TEST_F(AutostartEntryTest, AFailedWriteKeepsTheEntryThatWasThere) {
+    const std::filesystem::path executable = installedProgram("installed");
+    ASSERT_EQ(client.registerExecutable(executable), std::nullopt);
+    files->failWrite = true;
+    EXPECT_NE(client.registerExecutable("/opt/other/nimbrel"), std::nullopt);
+    EXPECT_EQ(executableGIOReads(entry), executable.string());
+    EXPECT_NE(client.registerExecutable("relative/nimbrel"), std::nullopt);
+}
+
+TEST_F(AutostartEntryTest, AHiddenEntryIsSwitchedOffAndUnregisteringRemovesIt) {
+    ASSERT_EQ(client.registerExecutable("/usr/bin/nimbrel"), std::nullopt);
+    { std::ofstream(entry, std::ios::app) << "Hidden=true\r\n"; }
+    EXPECT_FALSE(client.isRegistered());
+    EXPECT_EQ(client.unregister(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_EQ(client.unregister(), std::nullopt);
+}
+
+TEST_F(AutostartEntryTest, AFolderInTheWayIsAnError) {
+    std::filesystem::create_directories(folder / "config");
+    std::ofstream(folder / "config/autostart") << "not a folder";
+    EXPECT_NE(client.registerExecutable("/usr/bin/nimbrel"), std::nullopt);
+    EXPECT_FALSE(client.isRegistered());
+}
+
+}  // namespace
+}  // namespace nimbrel

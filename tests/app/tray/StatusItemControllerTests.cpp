@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QStringList>
+
+#include "app/design/NotificationPauseModel.h"
+#include "app/tray/StatusItemController.h"
+#include "tests/app/harness/AppEnvironmentHarness.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::AppEnvironmentHarness;
+
+// The titles of the menu's visible items, separators as "-" and submenus with theirs in brackets.
+QStringList statusMenuTitles(const QMenu& menu) {
+    QStringList titles;
+    for (QAction* action : menu.actions()) {
+        if (!action->isVisible()) {
+            continue;
+        }
+        if (action->isSeparator()) {
+            titles << QStringLiteral("-");
+        } else if (action->menu() != nullptr) {
+            titles << action->text() + QStringLiteral(" [") +
+                          statusMenuTitles(*action->menu()).join(QStringLiteral(", ")) + QStringLiteral("]");
+        } else {
+            titles << action->text();
+        }
+    }
+    return titles;
+}
+
+QAction* statusMenuItem(const QMenu& menu, const QString& title) {
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title) {
+            return action;
+        }
+        if (action->menu() != nullptr) {
+            if (QAction* inner = statusMenuItem(*action->menu(), title)) {
+                return inner;
+            }
+        }
+    }
+    return nullptr;
+}
+
+struct StatusItemControllerTest : ::testing::Test {
+    AppEnvironmentHarness harness;
+
+    void SetUp() override { harness.startAndSettle(); }
+    QMenu& menu() { return *harness.provided<StatusItemController>().menu(); }
+    // Opens the menu as the tray would: its titles are decided now.
+    QStringList openedMenu() {
+        harness.provided<StatusItemController>().menuWillOpen();
+        return statusMenuTitles(menu());
+    }
+    void choose(const QString& title) {
+        QAction* item = statusMenuItem(menu(), title);
+        ASSERT_NE(item, nullptr) << title.toStdString();
+        item->trigger();
+        harness.run();
+    }
+};
+
+TEST_F(StatusItemControllerTest, TheMenuReadsTheProgramEachTimeItOpens) {
+    const QStringList titles = openedMenu();
+    ASSERT_EQ(titles.size(), 12);
+    EXPECT_EQ(titles.mid(0, 4), (QStringList{"Show Island", "Turn Island Off",
+                                             "Pause island notifications [For 15 minutes, For 30 minutes, "
+                                             "For 60 minutes, -]",
+                                             "Start Timer [5 min, 10 min, 25 min]"}));
+    EXPECT_EQ(titles.mid(4, 4), (QStringList{"-", "Settings…", "Permissions…", "-"}));
+    EXPECT_TRUE(titles[8].startsWith("Nimbrel "));
+    EXPECT_EQ(titles.mid(9), (QStringList{"Check for Updates…", "Copy Diagnostics", "Quit Nimbrel"}));
+    // The default hot key, Option-Space, is shown as Alt+Space.
+    EXPECT_EQ(statusMenuItem(menu(), "Show Island")->shortcut().toString(), "Alt+Space");
+
+    choose("For 15 minutes");
+    EXPECT_EQ(openedMenu()[2],
+              "Notifications paused · 15 min [For 15 minutes, For 30 minutes, For 60 minutes, -, "
+              "Resume notifications]");
+    choose("Resume notifications");
+    EXPECT_FALSE(harness.provided<NotificationPauseModel>().isPaused());
+
+    choose("Show Island");
+    EXPECT_TRUE(harness.store().mode().value().isOpen());
+    EXPECT_EQ(openedMenu()[0], "Hide Island");
+    choose("Hide Island");
+    EXPECT_FALSE(harness.store().mode().value().isOpen());
+
+    choose("Turn Island Off");
+    EXPECT_FALSE(harness.environment->hudRuntimeEnabled().value());
+    EXPECT_EQ(openedMenu()[1], "Turn Island On");
+}
+
+TEST_F(StatusItemControllerTest, AFoundReleaseRetitlesTheUpdateItem) {
+    harness.provided<StatusItemController>().showUpdateAvailable("2.0 & more (45)");
+    EXPECT_NE(statusMenuItem(menu(), "Update to 2.0 && more (45)…"), nullptr);
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/tray/StatusMenuPresentation.h"
+
+namespace nimbrel {
+namespace {
+
+TEST(StatusMenuPresentation, TitlesFollowTheIslandThePauseAndTheHotKey) {
+    const StatusMenuState idle = StatusMenuPresentation::state({});
+    EXPECT_EQ(idle.toggleTitle.key, "Turn Island Off");
+    EXPECT_EQ(idle.showTitle.key, "Show Island");
+    EXPECT_EQ(idle.pauseTitle, (StatusMenuText{"Pause island notifications", {}, {}}));
+    EXPECT_FALSE(idle.resumeVisible);
+
+    StatusMenuInputs inputs;
+    inputs.hudRuntimeEnabled = false;
+    inputs.islandIsOpen = true;
+    inputs.notificationsPaused = true;
+    inputs.pauseRemainingMinutes = 14;
+    inputs.hotkey = HotKeySpec{49, 0x800};
+    const StatusMenuState busy = StatusMenuPresentation::state(inputs);
+    EXPECT_EQ(busy.toggleTitle.key, "Turn Island On");
+    EXPECT_EQ(busy.showTitle.key, "Hide Island");
+    EXPECT_EQ(busy.pauseTitle, (StatusMenuText{"Notifications paused · %d min", 14, {}}));
+    EXPECT_TRUE(busy.resumeVisible);
+    EXPECT_EQ(busy.showShortcut, (StatusMenuShortcut{"Space", 0x800}));
+}
+
+TEST(StatusMenuPresentation, OnlyKeysWithAShowableNameGetAShortcut) {
+    EXPECT_EQ(StatusMenuPresentation::shortcut({36, 0x1100}), (StatusMenuShortcut{"Return", 0x1100}));
+    EXPECT_EQ(StatusMenuPresentation::shortcut({40, 0x300}), (StatusMenuShortcut{"K", 0x300}));
+    EXPECT_EQ(StatusMenuPresentation::shortcut({122, 0x800}), std::nullopt);
+}
+
+TEST(StatusMenuPresentation, TheUpdateItemFollowsTheInstallerAndTheFoundRelease) {
+    StatusMenuInputs inputs;
+    inputs.updates = StatusMenuUpdateInputs{false, false, "2.0 (45)"};
+    const StatusMenuState found = StatusMenuPresentation::state(inputs);
+    EXPECT_FALSE(found.updateEnabled);
+    EXPECT_EQ(found.updateTitle, (StatusMenuText{"Update to %@…", {}, "2.0 (45)"}));
+    EXPECT_EQ(found.tooltipDetail, (StatusMenuText{"Version %@ is available", {}, "2.0 (45)"}));
+    EXPECT_FALSE(found.tooltipKept);
+
+    inputs.updates = StatusMenuUpdateInputs{true, true, "2.0"};
+    const StatusMenuState busy = StatusMenuPresentation::state(inputs);
+    EXPECT_EQ(busy.updateTitle.key, "Show update window");
+    EXPECT_TRUE(busy.tooltipKept);
+
+    inputs.updates = StatusMenuUpdateInputs{};
+    const StatusMenuState none = StatusMenuPresentation::state(inputs);
+    EXPECT_TRUE(none.updateEnabled);
+    EXPECT_EQ(none.updateTitle.key, "Check for Updates…");
+    EXPECT_EQ(none.tooltipDetail, std::nullopt);
+
+    // A program without a release check offers none.
+    EXPECT_FALSE(StatusMenuPresentation::state({}).updateEnabled);
+}
+
+}  // namespace
+}  // namespace nimbrel
