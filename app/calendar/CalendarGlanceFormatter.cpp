@@ -81,6 +81,30 @@ QString relativePhrase(Date start, Date now, const QLocale& locale, const QTimeZ
     return U_FAILURE(status) ? QString() : fromICU(phrase);
 }
 
+// `date` in the locale's best pattern for the fields of `skeleton`; empty for a date no clock can show.
+QString skeletonText(Date date, const char16_t* skeleton, const QLocale& locale, const QTimeZone& zone) {
+    if (!zonedDateTime(date, zone)) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale where = icuLocale(locale);
+    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
+        icu::DateTimePatternGenerator::createInstance(where, status));
+    if (U_FAILURE(status)) return {};
+    const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString(skeleton), status);
+    icu::SimpleDateFormat format(pattern, where, status);
+    if (U_FAILURE(status)) return {};
+    return formatted(format, date, zone);
+}
+
+// The same, its first letter upper-cased.
+QString skeletonLabel(Date date, const char16_t* skeleton, const QLocale& locale, const QTimeZone& zone) {
+    return withCapital(skeletonText(date, skeleton, locale, zone), locale);
+}
+
+// The time of day in hours and minutes, in the locale's own clock (12 or 24 hours).
+QString hoursAndMinutes(Date date, const QLocale& locale, const QTimeZone& zone) {
+    return skeletonText(date, u"jmm", locale, zone);
+}
+
 }  // namespace
 
 std::optional<QDateTime> zonedDateTime(Date date, const QTimeZone& zone) {
@@ -91,18 +115,13 @@ std::optional<QDateTime> zonedDateTime(Date date, const QTimeZone& zone) {
 
 QString timeLabel(const CalendarContent& event, const QLocale& locale, const QTimeZone& zone) {
     if (event.isAllDay) return text("All-day");
-    const std::optional<QDateTime> start = zonedDateTime(event.startDate, zone);
-    return start ? locale.toString(start->time(), QLocale::ShortFormat) : QString();
+    return hoursAndMinutes(event.startDate, locale, zone);
 }
 
 QString rangeLabel(const CalendarContent& event, const QLocale& locale, const QTimeZone& zone) {
     if (event.isAllDay) return text("All-day");
-    const std::optional<QDateTime> start = zonedDateTime(event.startDate, zone);
-    const std::optional<QDateTime> end = zonedDateTime(event.endDate, zone);
-    const auto time = [&](const std::optional<QDateTime>& at) {
-        return at ? locale.toString(at->time(), QLocale::ShortFormat) : QString();
-    };
-    return time(start) + QChar(0x2013) + time(end);
+    return hoursAndMinutes(event.startDate, locale, zone) + QChar(0x2013) +
+           hoursAndMinutes(event.endDate, locale, zone);
 }
 
 QString relativeLabel(const CalendarContent& event, Date now, const QLocale& locale, const QTimeZone& zone) {
@@ -125,16 +144,11 @@ QString weekdayLabel(Date date, const QLocale& locale, const QTimeZone& zone) {
 }
 
 QString weekdayDayLabel(Date date, const QLocale& locale, const QTimeZone& zone) {
-    if (!zonedDateTime(date, zone)) return {};
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale where = icuLocale(locale);
-    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
-        icu::DateTimePatternGenerator::createInstance(where, status));
-    if (U_FAILURE(status)) return {};
-    const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString(u"EEEd"), status);
-    icu::SimpleDateFormat format(pattern, where, status);
-    if (U_FAILURE(status)) return {};
-    return withCapital(formatted(format, date, zone), locale);
+    return skeletonLabel(date, u"EEEd", locale, zone);
+}
+
+QString weekdayDayMonthLabel(Date date, const QLocale& locale, const QTimeZone& zone) {
+    return skeletonLabel(date, u"EEEdMMM", locale, zone);
 }
 
 QString abbreviatedDateLabel(Date date, const QLocale& locale, const QTimeZone& zone) {

@@ -15,13 +15,13 @@ namespace nimbrel::CalendarGlanceFormatter {
 // about 300,000 years).
 std::optional<QDateTime> zonedDateTime(Date date, const QTimeZone& zone);
 
-// "All-day" (localized) for an all-day event, else its start as a time of day in the locale's short
-// time style; empty for a start no clock can show.
+// "All-day" (localized) for an all-day event, else its start as a time of day in hours and minutes in
+// the locale's clock; empty for a start no clock can show.
 QString timeLabel(const CalendarContent& event, const QLocale& locale = QLocale(),
                   const QTimeZone& zone = QTimeZone::systemTimeZone());
 
-// "All-day" (localized) for an all-day event, else its start and end times in the locale's short time
-// style joined by an en dash without blanks.
+// "All-day" (localized) for an all-day event, else its start and end times in hours and minutes in the
+// locale's clock, joined by an en dash without blanks.
 QString rangeLabel(const CalendarContent& event, const QLocale& locale = QLocale(),
                    const QTimeZone& zone = QTimeZone::systemTimeZone());
 
@@ -41,6 +41,11 @@ QString weekdayLabel(Date date, const QLocale& locale = QLocale(), const QTimeZo
 // the locale, its first letter upper-cased; empty for a date no clock can show.
 QString weekdayDayLabel(Date date, const QLocale& locale = QLocale(),
                         const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// The abbreviated weekday, the day of the month and the abbreviated month of `date` in `zone`, in the
+// order and punctuation of the locale, its first letter upper-cased; empty for a date no clock can show.
+QString weekdayDayMonthLabel(Date date, const QLocale& locale = QLocale(),
+                             const QTimeZone& zone = QTimeZone::systemTimeZone());
 
 // `date` in the locale's abbreviated date style without the time ("Jun 11, 2026"); empty for a date no
 // clock can show.

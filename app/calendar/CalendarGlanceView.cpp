@@ -392,12 +392,8 @@ void CalendarGlanceView::paintEvent(QPaintEvent*) {
         CalendarWingDateMark::paint(painter, at.wingMark, *wing);
         if (content_.wingCaption) {
             // The caption shrinks to 0.7 of its size before it is cut.
-            QFont font = fonts.wingCaption;
-            const double natural = QFontMetricsF(font).horizontalAdvance(*content_.wingCaption);
-            if (natural > at.wingCaption.width() && natural > 0) {
-                font.setPointSizeF(font.pointSizeF() * std::max(CalendarGlanceMetrics::wingCaptionMinimumScale,
-                                                                at.wingCaption.width() / natural));
-            }
+            const QFont font = shrunkToFit(fonts.wingCaption, *content_.wingCaption, at.wingCaption.width(),
+                                           CalendarGlanceMetrics::wingCaptionMinimumScale);
             line(at.wingCaption, font, DesignTokens::textSecondary, *content_.wingCaption);
         }
     }

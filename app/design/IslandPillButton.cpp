@@ -35,9 +35,19 @@ RGBAColor IslandPillButton::fillFor(ButtonInteraction interaction) const {
     return IslandButtonLook::pillFill(interaction, tint());
 }
 
+void IslandPillButton::setTitleStyle(IslandPillTitleStyle style) {
+    titleStyle_ = style;
+    updateGeometry();
+    update();
+}
+
+QFont IslandPillButton::titleFont() const {
+    return scaledFont(appearance(), 11, titleStyle_.weight);
+}
+
 QSize IslandPillButton::sizeHint() const {
     const double scale = appearance().sizeScale().value();
-    const QFontMetricsF title(scaledFont(appearance(), 11, QFont::Medium));
+    const QFontMetricsF title(titleFont());
     double width = title.horizontalAdvance(title_) + 2 * IslandButtonLook::pillHorizontalPadding(scale);
     if (symbol_) width += symbolSide() + spacing;
     const double height = std::max(IslandButtonLook::pillMinimumHeight(scale), title.height());
@@ -75,11 +85,11 @@ void IslandPillButton::paintEvent(QPaintEvent*) {
     painter.fillPath(capsule, toQColor(currentFill()));
 
     const double padding = IslandButtonLook::pillHorizontalPadding(appearance().sizeScale().value());
-    const QFont titleFont = scaledFont(appearance(), 11, QFont::Medium);
-    const QFontMetricsF metrics(titleFont);
     const double symbolSize = symbol_ ? symbolSide() : 0;
     const double symbolSpace = symbol_ ? symbolSize + spacing : 0;
     const double available = std::max(0.0, bounds.width() - 2 * padding - symbolSpace);
+    const QFont font = shrunkToFit(titleFont(), title_, available, titleStyle_.minimumScale);
+    const QFontMetricsF metrics(font);
     const QString title = metrics.elidedText(title_, Qt::ElideRight, available);
     const double contentWidth = symbolSpace + metrics.horizontalAdvance(title);
     double x = bounds.left() + std::max(padding, (bounds.width() - contentWidth) / 2);
@@ -88,7 +98,7 @@ void IslandPillButton::paintEvent(QPaintEvent*) {
         SymbolImage::paint(painter, QRectF(x, centre.y() - symbolSize / 2, symbolSize, symbolSize), *symbol_, ink);
         x += symbolSpace;
     }
-    painter.setFont(titleFont);
+    painter.setFont(font);
     painter.setPen(ink);
     painter.drawText(QRectF(x, bounds.top(), available, bounds.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);

@@ -2,11 +2,18 @@
 
 #include <optional>
 
+#include <QFont>
 #include <QString>
 
 #include "app/design/IslandButton.h"
 
 namespace nimbrel {
+
+// How a pill button's title is set: its weight at 11 points, and how far it may shrink before it is cut.
+struct IslandPillTitleStyle {
+    QFont::Weight weight = QFont::Medium;
+    double minimumScale = 1;
+};
 
 // A capsule button with a one-line title and an optional symbol before it. A primary button is tinted
 // with the accent and answers the Return key. The title is outside text: always drawn as plain text.
@@ -16,6 +23,8 @@ public:
     IslandPillButton(const AppearanceModel& appearance, FrameClock& clock, const QString& title,
                      std::optional<QString> symbol, bool isPrimary, bool expandsHorizontally,
                      QWidget* parent = nullptr);
+
+    void setTitleStyle(IslandPillTitleStyle style);
 
     bool isPrimary() const { return isPrimary_; }
     const QString& title() const { return title_; }
@@ -35,6 +44,7 @@ protected:
 private:
     static constexpr double spacing = 5;
 
+    QFont titleFont() const;
     // The square of the symbol before the title: beside a symbol font of 10 points, scaled.
     double symbolSide() const;
 
@@ -42,6 +52,7 @@ private:
     QString title_;
     std::optional<QString> symbol_;
     bool isPrimary_;
+    IslandPillTitleStyle titleStyle_;
 };
 
 }  // namespace nimbrel

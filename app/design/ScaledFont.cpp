@@ -1,6 +1,9 @@
 #include "app/design/ScaledFont.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -70,6 +73,14 @@ QFont scaledFont(const AppearanceModel& appearance, double size, QFont::Weight w
 
 QFont scaledMediaFont(const AppearanceModel& appearance, double size, QFont::Weight weight, FontDesign design) {
     return systemFont(appearance.scaledMediaFontSize(size), weight, design);
+}
+
+QFont shrunkToFit(QFont font, const QString& text, double width, double minimumScale) {
+    const double natural = QFontMetricsF(font).horizontalAdvance(text);
+    if (natural > width && natural > 0 && minimumScale < 1) {
+        font.setPointSizeF(font.pointSizeF() * std::clamp(width / natural, minimumScale, 1.0));
+    }
+    return font;
 }
 
 }  // namespace nimbrel

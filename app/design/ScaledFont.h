@@ -44,4 +44,8 @@ QFont scaledFont(const AppearanceModel& appearance, double size, QFont::Weight w
 QFont scaledMediaFont(const AppearanceModel& appearance, double size, QFont::Weight weight,
                       FontDesign design = FontDesign::standard);
 
+// `font`, made smaller while `text` is wider than `width`, down to `minimumScale` of its size; a text that
+// is still too wide is cut by whoever draws it.
+QFont shrunkToFit(QFont font, const QString& text, double width, double minimumScale);
+
 }  // namespace nimbrel

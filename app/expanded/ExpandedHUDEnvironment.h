@@ -45,10 +45,10 @@ struct ExpandedHUDEnvironment {
     const MediaHub* mediaHub = nullptr;
     // Absent, the calendar shows nothing.
     const CalendarHub* calendarHub = nullptr;
-    // Absent, the to-dos show nothing.
-    const ThingsHub* thingsHub = nullptr;
     // Absent, the countdown timer reads as idle.
     const TimerHub* timerHub = nullptr;
+    // Absent, the to-dos read as switched off.
+    const ThingsHub* thingsHub = nullptr;
 
     ModuleViewEnvironment moduleViews() const {
         return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock, &wallClock};

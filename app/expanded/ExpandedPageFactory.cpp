@@ -1,11 +1,12 @@
 #include "app/expanded/ExpandedPageFactory.h"
 
+#include "app/design/PeriodicTickSource.h"
 #include "app/expanded/MediaDuoView.h"
 #include "app/expanded/MediaView.h"
 #include "app/expanded/NowPageView.h"
-#include "app/expanded/PeriodicTickSource.h"
 #include "app/expanded/PlainPageView.h"
 #include "app/expanded/UtilityPageView.h"
+#include "app/now/NowOverviewView.h"
 #include "app/today/AgendaView.h"
 
 namespace nimbrel::ExpandedPageFactory {
@@ -26,8 +27,17 @@ HUDPager::PageFactory pages(const ExpandedHUDEnvironment& environment, Observabl
     };
 }
 
-QWidget* nowOverviewView(QWidget* parent) {
-    return new PlainPageView(HUDPage::now, 0, parent);
+QWidget* nowOverviewView(const ExpandedHUDEnvironment& environment, QWidget* parent) {
+    return new NowOverviewView({.appearance = environment.appearance,
+                                .frames = environment.frames,
+                                .navigation = environment.navigation,
+                                .dispatcher = environment.dispatcher,
+                                .continuousClock = environment.continuousClock,
+                                .wallClock = environment.wallClock,
+                                .mainExecutor = environment.mainExecutor,
+                                .calendarHub = environment.calendarHub,
+                                .thingsHub = environment.thingsHub},
+                               parent);
 }
 
 QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaContent& content, NowPageLead lead,

@@ -6,8 +6,8 @@
 
 namespace nimbrel {
 
-// The views of the expanded island's four pages. The Today, System and File Shelf pages and parts of
-// the Now page are views of later subsystems; until each exists, its function below gives an empty
+// The views of the expanded island's four pages. The Today, System and File Shelf pages are views of
+// later subsystems; until each exists, its function below gives an empty
 // view with no height of its own (the page then takes the pager's least height), and the subsystem's
 // issue replaces that one function.
 namespace ExpandedPageFactory {
@@ -15,8 +15,8 @@ namespace ExpandedPageFactory {
 // The pager's page factory: the Now page, and the utility pages of the other three.
 HUDPager::PageFactory pages(const ExpandedHUDEnvironment& environment, ObservableReader<HUDFrames> frames);
 
-// The Now page's overview when nothing plays (the Now and Today pages' NowOverviewView).
-QWidget* nowOverviewView(QWidget* parent);
+// The Now page's overview when nothing plays.
+QWidget* nowOverviewView(const ExpandedHUDEnvironment& environment, QWidget* parent);
 // The media hub's content as the full standard media card, or, for the duo lead, the duo card: the
 // media card in its duo style beside the rest of today's calendar.
 QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaContent& content, NowPageLead lead,

@@ -13,6 +13,7 @@
 #include "app/design/DesignTokens.h"
 #include "app/design/HUDPreferencesModel.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/design/PeriodicTickSource.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/WholePoints.h"
@@ -20,7 +21,6 @@
 #include "app/expanded/MediaDuoEmptyStateView.h"
 #include "app/expanded/MediaDuoEventRowView.h"
 #include "app/expanded/MediaView.h"
-#include "app/expanded/PeriodicTickSource.h"
 #include "app/shell/ActionDispatcher.h"
 #include "core/time/WallClock.h"
 

@@ -5,13 +5,13 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 #include "app/design/AppearanceModel.h"
 #include "app/design/ContentScale.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
+#include "app/design/WrappedText.h"
 
 namespace nimbrel {
 namespace {
@@ -20,31 +20,6 @@ namespace {
 constexpr double symbolGap = 8;
 // The narrowest the texts are squeezed to.
 constexpr double narrowestText = 40;
-
-// `text` broken into the lines it takes in `width`: at most `maximumLines` (every line when 0), the
-// last of them cut with an ellipsis when text remains. Always at least one line, maybe empty.
-QStringList wrapped(QString text, const QFont& font, double width, int maximumLines) {
-    text.replace(u'\n', u' ').replace(u'\r', u' ');
-    const QFontMetricsF metrics(font);
-    if (maximumLines == 1) return {metrics.elidedText(text, Qt::ElideRight, width)};
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(width, 1.0));
-        if (maximumLines > 0 && lines.size() == maximumLines - 1) {
-            lines << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    if (lines.isEmpty()) lines << QString();
-    return lines;
-}
 
 }  // namespace
 
@@ -82,7 +57,7 @@ std::vector<ModuleTextView::Block> ModuleTextView::layOut(double width) const {
     std::vector<Block> blocks;
     for (const ModuleTextLine& line : text_.lines) {
         QFont font = scaledFont(appearance_, line.fontSize, line.weight);
-        QStringList pieces = wrapped(line.text, font, width, line.maximumLines);
+        QStringList pieces = WrappedText::lines(line.text, font, width, line.maximumLines);
         blocks.push_back({std::move(font), std::move(pieces), line.color});
     }
     return blocks;

@@ -8,11 +8,11 @@
 #include "app/calendar/CalendarHub.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/HUDNavigationModel.h"
+#include "app/design/PeriodicTickSource.h"
 #include "app/expanded/ExpandedPageFactory.h"
 #include "app/expanded/LiveActivityPresentation.h"
 #include "app/expanded/LiveActivityStripView.h"
 #include "app/expanded/ModuleViewFactory.h"
-#include "app/expanded/PeriodicTickSource.h"
 #include "app/expanded/TransientStatusRowView.h"
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaHub.h"
@@ -114,7 +114,7 @@ QWidget* NowPageView::makeLead(const NowPageInputs& inputs, QWidget* parent) {
     case NowPageLead::overview:
         break;
     }
-    return ExpandedPageFactory::nowOverviewView(parent);
+    return ExpandedPageFactory::nowOverviewView(environment_, parent);
 }
 
 void NowPageView::applyPadding() {

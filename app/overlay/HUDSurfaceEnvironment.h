@@ -13,10 +13,10 @@ class ThingsHub;
 
 // What the island surface of every panel is built from: the views' shared environment (its dispatcher
 // and preferences are required here; the surface and its expanded view read the media hub and the
-// continuous clock there too), the program's main executor, the file shelf and the calendar and to-do
-// hubs the expanded island reads. Without a file shelf the island takes no file drops; without a media
-// hub nothing plays; without a calendar hub the calendar shows nothing, without a to-do hub the to-dos.
-// Everything outlives the surfaces.
+// continuous clock there too), the program's main executor, the file shelf and the calendar and to-do hubs
+// the expanded island reads. Without a file shelf the island takes no file drops; without a media hub
+// nothing plays; without a calendar hub the calendar shows nothing, without a to-do hub the to-dos are
+// off. Everything outlives the surfaces.
 struct HUDSurfaceEnvironment {
     IslandViewEnvironment views;
     Executor& mainExecutor;

@@ -320,8 +320,8 @@ void HUDSurfaceView::openExpandedView() {
         .preferences = views.preferences,
         .mediaHub = views.mediaHub,
         .calendarHub = environment_.calendarHub,
-        .thingsHub = environment_.thingsHub,
         .timerHub = views.timerHub,
+        .thingsHub = environment_.thingsHub,
     };
     OverlayLayoutModel* const layout = &layout_;
     expanded_ = new ExpandedHUDView(expanded,

@@ -33,8 +33,9 @@ void OverlayLayoutModel::setPeekWidthOverride(std::optional<double> width) {
 Rect OverlayLayoutModel::renderedExpandedGlobal(const HUDFrames& frames, double renderedHeight) {
     const Rect& expanded = frames.expanded;
     const double lowest = std::max(1.0, nonNegativeLength(frames.contentTopInset));
-    const double highest =
-        std::min(nonNegativeLength(expanded.height), nonNegativeLength(expanded.maxY() - frames.panel.minY()));
+    // A page may be taller than the expanded frame's resting height: the island as drawn reaches as far
+    // down as the panel lets it, and presses and hover there are on the island.
+    const double highest = nonNegativeLength(expanded.maxY() - frames.panel.minY());
     const double height = std::min(std::max(nonNegativeLength(renderedHeight), lowest), highest);
     return {expanded.minX(), expanded.maxY() - height, expanded.width, height};
 }

@@ -53,7 +53,7 @@ public:
     }
 
     // The same rules on plain values: the height is held between max(1, content top inset) and the
-    // expanded frame's height (and no lower than the panel's bottom edge).
+    // panel's bottom edge.
     static Rect renderedExpandedGlobal(const HUDFrames& frames, double renderedHeight);
     static Rect peekGlobalRect(const HUDFrames& frames, double lipHeight, std::optional<double> widthOverride);
 

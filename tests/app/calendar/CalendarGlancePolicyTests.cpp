@@ -176,6 +176,8 @@ TEST(CalendarGlanceFormatterTest, RangeLabelJoinsTheTimesWithABareDash) {
     const CalendarContent timed = event("Standup", utc(2026, 6, 10, 7, 30), utc(2026, 6, 10, 8));
     EXPECT_EQ(CalendarGlanceFormatter::rangeLabel(timed, QLocale("de_DE"), berlinZone()).toStdString(),
               "09:30\u201310:00");
+    // Hours and minutes in every locale, the C locale included.
+    EXPECT_EQ(CalendarGlanceFormatter::rangeLabel(timed, QLocale::c(), berlinZone()).toStdString(), "09:30\u201310:00");
     const CalendarContent allDay = event("Holiday", utc(2026, 6, 9, 22), utc(2026, 6, 12, 22), true);
     EXPECT_EQ(CalendarGlanceFormatter::rangeLabel(allDay, QLocale("en_US"), berlinZone()).toStdString(), "All-day");
 }
@@ -189,11 +191,12 @@ TEST(CalendarGlanceFormatterTest, WeekdayDayLabelFollowsTheLocaleWithACapital) {
     EXPECT_EQ(CalendarGlanceFormatter::weekdayDayLabel(Date{1e14}, QLocale("en_US"), berlinZone()).toStdString(), "");
 }
 
-TEST(CalendarGlanceFormatterTest, TimeLabelIsAllDayOrTheShortStartTime) {
+TEST(CalendarGlanceFormatterTest, TimeLabelIsAllDayOrTheStartInHoursAndMinutes) {
     const QTimeZone zone("Europe/Berlin");
     const CalendarContent timed = event("Standup", utc(2026, 6, 10, 7, 30), utc(2026, 6, 10, 8));
-    EXPECT_EQ(CalendarGlanceFormatter::timeLabel(timed, QLocale("en_US"), zone).toStdString(), "9:30 AM");
+    EXPECT_EQ(CalendarGlanceFormatter::timeLabel(timed, QLocale("en_US"), zone).toStdString(), "9:30\u202FAM");
     EXPECT_EQ(CalendarGlanceFormatter::timeLabel(timed, QLocale("de_DE"), zone).toStdString(), "09:30");
+    EXPECT_EQ(CalendarGlanceFormatter::timeLabel(timed, QLocale::c(), zone).toStdString(), "09:30");
     EXPECT_EQ(CalendarGlanceFormatter::timeLabel(event("Holiday", noon, midnight, true), QLocale("de_DE"), zone)
                   .toStdString(),
               "All-day");

@@ -102,6 +102,24 @@ TEST_F(ScaledFontTest, DesignsKeepTheirOwnFaces) {
         EXPECT_EQ(info->pixelSize(), 12) << info->family().toStdString();
 }
 
+TEST_F(ScaledFontTest, AFontShrinksToFitItsWidthButNoFurtherThanItsMinimumScale) {
+    const QFont font = systemFont(20, QFont::DemiBold);
+    const QString title = QStringLiteral("Apple Music");
+    const double natural = QFontMetricsF(font).horizontalAdvance(title);
+    struct Case {
+        double width;
+        double minimumScale;
+        double scale;
+    };
+    for (const Case& c : {Case{natural + 10, 0.9, 1}, Case{natural * 0.95, 0.9, 0.95}, Case{natural / 2, 0.9, 0.9},
+                          Case{natural / 2, 1, 1}}) {
+        SCOPED_TRACE(c.width);
+        const QFont fitted = shrunkToFit(font, title, c.width, c.minimumScale);
+        EXPECT_NEAR(fitted.pointSizeF(), font.pointSizeF() * c.scale, 1e-6);
+        EXPECT_EQ(fitted.weight(), QFont::DemiBold);
+    }
+}
+
 TEST(FontFamilyTest, FallsBackWithALogLineNamingThePackageWhenTheFaceIsMissing) {
     testing_support::LogCapture log;
     EXPECT_EQ(chooseFontFamily(islandFontFace, {QStringLiteral("DejaVu Sans"), islandFontFace.family},

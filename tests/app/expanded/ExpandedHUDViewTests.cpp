@@ -18,6 +18,7 @@
 #include "app/expanded/NowPageView.h"
 #include "app/expanded/PageDotsView.h"
 #include "app/expanded/TransientStatusRowView.h"
+#include "app/now/NowOverviewView.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/ComponentRegistry.h"
 #include "app/shell/HUDStore.h"
@@ -105,9 +106,10 @@ protected:
 
 TEST_F(ExpandedHUDViewTest, PagesTakeTheExpandedWidthTheirLeastHeightsAndPublishThem) {
     window.show();
-    EXPECT_EQ(view->size(), QSize(400, 180)) << "Now takes the expanded frame's height";
+    EXPECT_EQ(view->width(), 400);
+    EXPECT_GT(view->height(), 180) << "the Now page's overview takes more than the expanded frame's height";
     ASSERT_FALSE(publishedHeights.empty());
-    EXPECT_EQ(publishedHeights.back(), 180);
+    EXPECT_EQ(publishedHeights.back(), view->height());
     EXPECT_EQ(view->pageDots().geometry().bottom(), view->height() - 1) << "the dots sit on the pager's bottom edge";
     EXPECT_NEAR(2 * view->pageDots().x() + view->pageDots().width(), view->width(), 1);
 
@@ -207,6 +209,7 @@ TEST_F(ExpandedHUDViewTest, PresentedEventShowsItsRowAndButtonsAndClearsTheHighl
     EXPECT_EQ(nowPage().statusRow()->actionBar()->actions(), actions);
     EXPECT_TRUE(nowPage().statusRow()->isVisible());
     EXPECT_EQ(nowPage().shown().lead, NowPageLead::overview);
+    EXPECT_NE(qobject_cast<NowOverviewView*>(nowPage().lead()), nullptr);
     EXPECT_FALSE(nowPage().shown().showsMedia);
 }
 

@@ -122,7 +122,7 @@ TEST(MediaDuoPresentationTest, RowsReadAsTimeAndTitleAndJoinOrOpenTheCalendar) {
 
     const MediaDuoEventRow& join = shown.rows[1];
     EXPECT_EQ(join.id, meeting.id());
-    EXPECT_EQ(join.accessibleLabel.toStdString(), "11:30 AM, Design review");
+    EXPECT_EQ(join.accessibleLabel.toStdString(), "11:30\u202FAM, Design review");
     EXPECT_EQ(join.accessibleHint.toStdString(), "Join");
     EXPECT_TRUE(join.showsJoinSymbol);
     EXPECT_EQ(join.action, HUDActionKind::joinMeeting("https://meet.example.com/abc"));

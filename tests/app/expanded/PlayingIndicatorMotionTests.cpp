@@ -2,6 +2,7 @@
 #include "core/time/ManualTimeSource.h"
 #include "tests/app/expanded/ExpandedViewFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FrameSteps.h"
 
 namespace nimbrel {
 namespace {
@@ -16,10 +17,7 @@ protected:
     }
 
     void step(double seconds, double frameSeconds = 1.0 / 60) {
-        for (double elapsed = 0; elapsed < seconds - 1e-9; elapsed += frameSeconds) {
-            continuous.advance(Duration::fromSeconds(frameSeconds).value());
-            clock.advance(frameSeconds);
-        }
+        testing_support::stepFrames(clock, continuous, seconds, frameSeconds);
     }
 
     ManualTimeSource continuous;

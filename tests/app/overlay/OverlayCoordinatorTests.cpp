@@ -191,18 +191,21 @@ TEST_F(OverlayCoordinatorTest, EachEventTheStorePresentsIsAnnounced) {
 TEST_F(OverlayCoordinatorTest, APressElsewhereCollapsesTheExpandedIslandButNotAPinnedOne) {
     start(DisplayPolicy::builtIn());
     openIsland();
-    // On the island the press does nothing.
-    const Rect island = active("built-in").layout().renderedExpandedGlobal();
-    pointer.placeSilently({island.midX(), island.y + 4});
+    // On the island the press does nothing, also on a page far taller than the island's resting frame.
+    OverlayLayoutModel& layout = active("built-in").layout();
+    constexpr double tallPage = 400;
+    layout.setRenderedExpandedHeight(tallPage);
+    const Rect frame = active("built-in").frames().expanded;
+    pointer.placeSilently({frame.midX(), frame.maxY() - tallPage + 4});
     pointer.press(PointerButton::left);
     main.runUntilIdle();
     EXPECT_EQ(store->mode().value().kind(), HUDMode::Kind::expanded);
 
     // A press on the island's bottom band (its page dots) changes the page, and the island shrinks
     // above the pointer before the main loop turns: the press still came on the island.
-    pointer.placeSilently({island.midX(), island.y + 2});
+    pointer.placeSilently({frame.midX(), frame.maxY() - tallPage + 2});
     pointer.press(PointerButton::left);
-    active("built-in").layout().setRenderedExpandedHeight(island.height / 2);
+    layout.setRenderedExpandedHeight(tallPage / 4);
     main.runUntilIdle();
     EXPECT_EQ(store->mode().value().kind(), HUDMode::Kind::expanded);
 

@@ -46,14 +46,15 @@ struct ExpandedCase {
 
 class RenderedExpandedGlobal : public ::testing::TestWithParam<ExpandedCase> {};
 
-TEST_P(RenderedExpandedGlobal, HangsFromTheExpandedFrameBetweenTheTopInsetAndTheFrameHeight) {
+TEST_P(RenderedExpandedGlobal, HangsFromTheExpandedFrameBetweenTheTopInsetAndThePanelsBottom) {
     EXPECT_EQ(OverlayLayoutModel::renderedExpandedGlobal(notched(), GetParam().renderedHeight), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(OverlayLayoutModel, RenderedExpandedGlobal,
                          ::testing::Values(ExpandedCase{"measured", 100, {576, 882, 360, 100}},
                                            ExpandedCase{"belowTheTopInset", 10, {576, 950, 360, 32}},
-                                           ExpandedCase{"aboveTheFrame", 500, {576, 818, 360, 164}},
+                                           ExpandedCase{"tallerThanTheFrame", 400, {576, 582, 360, 400}},
+                                           ExpandedCase{"belowThePanel", 600, {576, 482, 360, 500}},
                                            ExpandedCase{"negative", -20, {576, 950, 360, 32}},
                                            ExpandedCase{"notANumber", nan, {576, 950, 360, 32}}),
                          testing_support::CaseName());

@@ -130,8 +130,8 @@ TEST(TodayAgendaPresentationTest, ChipShowsRelativeTimeOnlyWithinTheHourBeforeAT
         {event("at 900 s", Date{now.secondsSinceReferenceDate + 900}), "in 15 min"},
         {event("at 901 s", Date{now.secondsSinceReferenceDate + 901}), "in 16 min"},
         {event("hour", at(10)), "in 1 hour"},
-        {event("hour and a second", at(10, 0, 1)), "10:00 AM–10:30 AM"},
-        {event("running", at(8, 30)), "8:30 AM–9:00 AM"},
+        {event("hour and a second", at(10, 0, 1)), QString::fromUtf8("10:00\u202FAM–10:30\u202FAM")},
+        {event("running", at(8, 30)), QString::fromUtf8("8:30\u202FAM–9:00\u202FAM")},
         {allDay, "All-day"},
     };
     for (const Case& c : cases) {

@@ -138,10 +138,11 @@ protected:
         launch({QStringLiteral("--scenario"), QString::fromStdString(file.string())});
     }
 
-    // The top 300 rows of the screen as the server holds them.
+    // The top 600 rows of the screen as the server holds them (the open island with the Now page's
+    // overview stands about 400 tall).
     QImage screenshot() const {
         constexpr int width = 1920;
-        constexpr int height = 300;
+        constexpr int height = 600;
         xcb_get_image_reply_t* const reply = xcb_get_image_reply(
             connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, width, height, ~0U), nullptr);
         if (reply == nullptr) return {};

@@ -1,4 +1,4 @@
-#include "app/expanded/PeriodicTickSource.h"
+#include "app/design/PeriodicTickSource.h"
 
 #include "core/concurrency/ResumeOn.h"
 

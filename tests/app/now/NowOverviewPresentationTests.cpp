@@ -1,0 +1,227 @@
+#include "app/now/NowOverviewPresentation.h"
+
+#include <gtest/gtest.h>
+
+#include "app/calendar/CalendarGlanceFormatter.h"
+
+#include "tests/app/calendar/CalendarTestValues.h"
+#include "tests/support/CalendarTestDates.h"
+#include "tests/support/CaseName.h"
+
+namespace nimbrel {
+namespace {
+
+using namespace calendar_test_values;
+using SourceState = CalendarHub::SourceState;
+using testing_support::PrintTo;
+
+const QLocale english(QLocale::English, QLocale::UnitedStates);
+const QTimeZone utcZone = QTimeZone::utc();
+// Sunday 13 December 2026, 10:00 UTC.
+const Date now = utc(2026, 12, 13, 10);
+const std::string meetingLink = "https://meet.example.com/abc";
+
+NowCalendarSection sectionOf(const NowOverviewInputs& inputs) {
+    const std::unique_ptr<icu::Calendar> calendar = testing_support::zonedCalendar("UTC");
+    return NowOverviewPresentation::calendarSection(inputs, calendar.get(), english, utcZone);
+}
+
+// The section's part of that kind, if it is one.
+template <typename Part>
+std::optional<Part> partOf(const NowOverviewInputs& inputs) {
+    const NowCalendarSection section = sectionOf(inputs);
+    if (const Part* part = std::get_if<Part>(&section)) return *part;
+    return std::nullopt;
+}
+
+CalendarContent meeting(double startsIn, double lasts) {
+    CalendarContent content = event("Design review", plus(now, startsIn), plus(now, startsIn + lasts));
+    content.joinURLString = meetingLink;
+    return content;
+}
+
+struct StateCase {
+    const char* name;
+    SourceState state;
+    const char* symbol;
+    const char* title;
+    const char* button;
+    NowCalendarCardAction action;
+};
+
+class NowOverviewStateCardTests : public ::testing::TestWithParam<StateCase> {};
+
+TEST_P(NowOverviewStateCardTests, EachStateWithoutEventsExplainsItselfAndOffersItsRemedy) {
+    const StateCase& row = GetParam();
+    const std::optional<NowCalendarStateCard> card =
+        partOf<NowCalendarStateCard>({.calendarState = row.state, .now = now});
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->symbol, row.symbol);
+    EXPECT_EQ(card->title, row.title);
+    EXPECT_EQ(card->buttonTitle, row.button);
+    EXPECT_EQ(card->action, row.action);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, NowOverviewStateCardTests,
+    ::testing::Values(StateCase{"disabled", SourceState::disabled, "calendar.badge.plus", "Your day at a glance",
+                                "Connect", NowCalendarCardAction::openSourcesSettings},
+                      StateCase{"needsPermission", SourceState::needsPermission, "checkmark.shield",
+                                "Your day at a glance", "Grant Access", NowCalendarCardAction::requestCalendarAccess},
+                      StateCase{"denied", SourceState::denied, "hand.raised", "Calendar access is off", "Settings",
+                                NowCalendarCardAction::openSystemSettings},
+                      StateCase{"emptyDay", SourceState::empty, "checkmark.circle", "Your day is clear", "Calendar",
+                                NowCalendarCardAction::showToday}),
+    testing_support::CaseName());
+
+TEST(NowOverviewPresentationTests, LoadingShowsTheProgressRowWhateverTheHubHolds) {
+    const NowCalendarSection section =
+        sectionOf({.calendarState = SourceState::loading, .upcoming = {meeting(60, 600)}, .now = now});
+    EXPECT_TRUE(std::holds_alternative<NowCalendarLoading>(section));
+}
+
+struct HeroCase {
+    const char* name;
+    CalendarContent event;
+    const char* status;
+    bool showsJoin;
+};
+
+class NowOverviewHeroTests : public ::testing::TestWithParam<HeroCase> {};
+
+TEST_P(NowOverviewHeroTests, StatusAndJoinFollowTheStartAndTheLink) {
+    const HeroCase& row = GetParam();
+    const std::optional<NowEventHero> hero =
+        partOf<NowEventHero>({.calendarState = SourceState::active, .upcoming = {row.event}, .now = now});
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->event, row.event);
+    EXPECT_EQ(hero->statusTitle, row.status);
+    EXPECT_EQ(hero->showsJoin, row.showsJoin);
+    EXPECT_EQ(hero->symbol, row.event.joinURLString ? "video.fill" : "calendar");
+}
+
+CalendarContent withoutLink(CalendarContent content) {
+    content.joinURLString.reset();
+    return content;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, NowOverviewHeroTests,
+    ::testing::Values(HeroCase{"ongoingMeeting", meeting(-600, 1800), "Happening now", true},
+                      HeroCase{"startsAtThisSecond", meeting(0, 1800), "Happening now", true},
+                      HeroCase{"startsIn900s", meeting(900, 1800), "Up next", true},
+                      HeroCase{"startsIn901s", meeting(901, 1800), "Up next", false},
+                      HeroCase{"ongoingWithoutLink", withoutLink(meeting(-600, 1800)), "Happening now", false},
+                      HeroCase{"startedAllDay", event("Holiday", utc(2026, 12, 13, 0), utc(2026, 12, 14, 0), true),
+                               "Up next", false}),
+    testing_support::CaseName());
+
+TEST(NowOverviewPresentationTests, AnEndedEventNeverJoins) {
+    EXPECT_FALSE(NowOverviewPresentation::eventHero(meeting(-1800, 1800), now, nullptr, english, utcZone).showsJoin);
+}
+
+TEST(NowOverviewPresentationTests, ATimedEventLeadsAnAllDayOneAndTodaysCaptionIsItsRange) {
+    const CalendarContent holiday = event("Holiday", utc(2026, 12, 13, 0), utc(2026, 12, 14, 0), true);
+    const CalendarContent lunch = event("Lunch", utc(2026, 12, 13, 12), utc(2026, 12, 13, 13));
+    const std::optional<NowEventHero> hero =
+        partOf<NowEventHero>({.calendarState = SourceState::active, .upcoming = {holiday, lunch}, .now = now});
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->event.title, "Lunch");
+    EXPECT_EQ(hero->caption, CalendarGlanceFormatter::rangeLabel(lunch, english, utcZone));
+}
+
+TEST(NowOverviewPresentationTests, WithNothingLeftTodayTheNextEventLeadsWithItsDate) {
+    const CalendarContent tomorrow = event("Standup", utc(2026, 12, 14, 9), utc(2026, 12, 14, 9, 15));
+    for (const SourceState state : {SourceState::active, SourceState::empty}) {
+        const CalendarContent ended = event("Breakfast", utc(2026, 12, 13, 8), utc(2026, 12, 13, 9));
+        const std::optional<NowEventHero> hero =
+            partOf<NowEventHero>({.calendarState = state, .next = tomorrow, .upcoming = {ended}, .now = now});
+        ASSERT_TRUE(hero);
+        EXPECT_EQ(hero->statusTitle, "Up next");
+        EXPECT_EQ(hero->caption, CalendarGlanceFormatter::abbreviatedDateLabel(tomorrow.startDate, english, utcZone) +
+                                     QStringLiteral(" · ") +
+                                     CalendarGlanceFormatter::rangeLabel(tomorrow, english, utcZone));
+        EXPECT_TRUE(hero->caption.startsWith(QStringLiteral("Dec 14, 2026 · ")));
+    }
+}
+
+TEST(NowOverviewPresentationTests, ANextEventThatHasEndedLeavesTheDayClear) {
+    const CalendarContent ended = event("Breakfast", utc(2026, 12, 13, 8), utc(2026, 12, 13, 10));
+    for (const std::optional<CalendarContent>& next : {std::optional<CalendarContent>(), std::optional(ended)}) {
+        const std::optional<NowCalendarStateCard> card =
+            partOf<NowCalendarStateCard>({.calendarState = SourceState::active, .next = next, .now = now});
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->detail, "No events today");
+    }
+}
+
+TEST(NowOverviewPresentationTests, TheHeaderNamesTheDayWithoutATime) {
+    EXPECT_EQ(NowOverviewPresentation::headerDate(now, english, utcZone), "Sun, Dec 13");
+}
+
+struct LinksCase {
+    const char* name;
+    NowOverviewInputs inputs;
+    std::vector<OverviewDestination> destinations;
+    const char* shelfDetail;
+    ShelfSection shelfSection;
+};
+
+class NowOverviewLinksTests : public ::testing::TestWithParam<LinksCase> {};
+
+TEST_P(NowOverviewLinksTests, TasksShowOnlyWhenOnAndListedAndTheShelfCountsBothHubs) {
+    const LinksCase& row = GetParam();
+    const std::vector<NowDestinationLink> links = NowOverviewPresentation::destinationLinks(row.inputs);
+    std::vector<OverviewDestination> destinations;
+    for (const NowDestinationLink& link : links)
+        destinations.push_back(link.destination);
+    EXPECT_EQ(destinations, row.destinations);
+    EXPECT_EQ(links[links.size() - 2].detail, row.shelfDetail);
+    EXPECT_EQ(links.back().detail, "Sound & timer");
+    if (links.size() == 3) {
+        EXPECT_EQ(links.front().detail, QString::number(row.inputs.taskCount));
+    }
+    EXPECT_EQ(NowOverviewPresentation::target(OverviewDestination::shelf, row.inputs),
+              (NowDestinationTarget{.page = HUDPage::shelf, .shelfSection = row.shelfSection}));
+}
+
+using enum OverviewDestination;
+
+INSTANTIATE_TEST_SUITE_P(
+    Hubs, NowOverviewLinksTests,
+    ::testing::Values(
+        LinksCase{"nothing", {}, {shelf, system}, "Files & clipboard", ShelfSection::files},
+        LinksCase{
+            "tasksOnWithoutToDos", {.tasksEnabled = true}, {shelf, system}, "Files & clipboard", ShelfSection::files},
+        LinksCase{"tasksOffWithToDosLeft", {.taskCount = 4}, {shelf, system}, "Files & clipboard", ShelfSection::files},
+        LinksCase{"tasksOnWithToDos",
+                  {.tasksEnabled = true, .taskCount = 4},
+                  {tasks, shelf, system},
+                  "Files & clipboard",
+                  ShelfSection::files},
+        LinksCase{"clipboardOnly", {.clipboardItemCount = 3}, {shelf, system}, "3 items", ShelfSection::clipboard},
+        LinksCase{"filesAndClipboard",
+                  {.shelfItemCount = 2, .clipboardItemCount = 3},
+                  {shelf, system},
+                  "5 items",
+                  ShelfSection::files}),
+    testing_support::CaseName());
+
+TEST(NowOverviewPresentationTests, TasksAndSystemOpenTheirPages) {
+    EXPECT_EQ(NowOverviewPresentation::target(tasks, {}), NowDestinationTarget{.page = HUDPage::today});
+    EXPECT_EQ(NowOverviewPresentation::target(system, {}), NowDestinationTarget{.page = HUDPage::system});
+}
+
+TEST(NowOverviewPresentationTests, LeastButtonSizesNeverShrinkBelowScaleOne) {
+    const NowOverviewMetrics small = NowOverviewPresentation::metrics(0.8);
+    EXPECT_DOUBLE_EQ(small.horizontalLinkMinimumWidth, 82);
+    EXPECT_DOUBLE_EQ(small.horizontalLinkMinimumHeight, 50);
+    EXPECT_DOUBLE_EQ(small.pageSpacing, 12);
+    const NowOverviewMetrics large = NowOverviewPresentation::metrics(1.6);
+    EXPECT_DOUBLE_EQ(large.horizontalLinkMinimumWidth, 131.2);
+    EXPECT_DOUBLE_EQ(large.horizontalLinkMinimumHeight, 80);
+    EXPECT_DOUBLE_EQ(large.loadingMinimumHeight, 58 * 1.6);
+}
+
+}  // namespace
+}  // namespace nimbrel

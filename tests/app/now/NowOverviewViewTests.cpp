@@ -1,0 +1,182 @@
+#include "app/now/NowOverviewView.h"
+
+#include <QApplication>
+#include <QLayout>
+
+#include "app/calendar/CalendarDate.h"
+#include "app/design/IslandPillButton.h"
+#include "app/now/HorizontalFirstChoiceView.h"
+#include "app/now/NowCalendarLoadingView.h"
+#include "app/now/NowDestinationButton.h"
+#include "app/now/NowEventHeroButton.h"
+#include "app/todos/ThingsHub.h"
+#include "tests/app/expanded/ExpandedEnvironmentFixture.h"
+
+namespace nimbrel {
+namespace {
+
+using Request = testing_support::RecordingWorkspaceClient::Request;
+
+constexpr int pageWidth = 360;
+const std::string heroJoinLink = "https://meet.example.com/abc";
+
+class NowOverviewViewTests : public ExpandedEnvironmentFixture {
+protected:
+    NowOverviewViewTests() { calendar.setSourceState(CalendarHub::SourceState::active); }
+
+    Date now() const { return CalendarDate::fromWallInstant(wall.now()); }
+
+    CalendarContent meeting(double startsIn, std::string title = "Design review") const {
+        return {.title = std::move(title),
+                .startDate = {now().secondsSinceReferenceDate + startsIn},
+                .endDate = {now().secondsSinceReferenceDate + startsIn + 1800},
+                .joinURLString = heroJoinLink};
+    }
+
+    NowOverviewView& open(int width = pageWidth) {
+        view = std::make_unique<NowOverviewView>(NowOverviewEnvironment{.appearance = appearance,
+                                                                        .frames = clock,
+                                                                        .navigation = navigation,
+                                                                        .dispatcher = dispatcher,
+                                                                        .continuousClock = continuous,
+                                                                        .wallClock = wall,
+                                                                        .mainExecutor = main,
+                                                                        .calendarHub = &calendar,
+                                                                        .thingsHub = &things});
+        view->resize(width, view->heightForWidth(width));
+        view->show();
+        QApplication::processEvents();
+        return *view;
+    }
+
+    // The shown pill button of that title, or null.
+    IslandPillButton* pill(const QString& title) const {
+        for (IslandPillButton* button : view->findChildren<IslandPillButton*>()) {
+            if (button->title() == title && button->isVisibleTo(view.get())) return button;
+        }
+        return nullptr;
+    }
+
+    NowEventHeroButton* hero() const { return view->calendarPart()->findChild<NowEventHeroButton*>(); }
+
+    HorizontalFirstChoiceView& links() const { return *static_cast<HorizontalFirstChoiceView*>(view->linksPart()); }
+
+    CalendarHub calendar;
+    ThingsHub things;
+    std::unique_ptr<NowOverviewView> view;
+};
+
+TEST_F(NowOverviewViewTests, TheHeroOpensTodayAndJoinOpensTheMeetingLink) {
+    calendar.setUpcoming({meeting(600)});
+    open();
+    ASSERT_NE(hero(), nullptr);
+    hero()->click();
+    EXPECT_EQ(navigation.selectedPage().value(), HUDPage::today);
+    ASSERT_NE(pill("Join"), nullptr);
+    pill("Join")->click();
+    EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openURL, heroJoinLink}}));
+}
+
+TEST_F(NowOverviewViewTests, JoinAppearsOnTheTickThatBringsTheStartWithin900Seconds) {
+    calendar.setUpcoming({meeting(930)});
+    open();
+    EXPECT_EQ(pill("Join"), nullptr);
+    wall.advance(Duration::seconds(30));
+    continuous.advance(Duration::seconds(30));
+    main.runUntilIdle();
+    QApplication::processEvents();
+    EXPECT_NE(pill("Join"), nullptr);
+}
+
+TEST_F(NowOverviewViewTests, AJoinLinkThatIsNotASecureAddressOpensNothing) {
+    CalendarContent event = meeting(0);
+    event.joinURLString = "javascript:alert(1)";
+    calendar.setUpcoming({event});
+    open();
+    ASSERT_NE(pill("Join"), nullptr);
+    pill("Join")->click();
+    EXPECT_TRUE(workspace.requests.empty());
+}
+
+TEST_F(NowOverviewViewTests, AVeryLongTitleKeepsToTwoLinesEndingInAnEllipsis) {
+    calendar.setUpcoming({meeting(600, std::string(10'000, 'w'))});
+    open();
+    ASSERT_NE(hero(), nullptr);
+    const QStringList lines = hero()->titleLines(hero()->width());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.back().endsWith(QChar(0x2026)));
+    EXPECT_LT(hero()->height(), 200);
+}
+
+TEST_F(NowOverviewViewTests, TheCalendarPartFollowsTheHubsState) {
+    open();
+    EXPECT_NE(pill("Calendar"), nullptr);
+    calendar.setSourceState(CalendarHub::SourceState::loading);
+    auto* loading = qobject_cast<NowCalendarLoadingView*>(view->calendarPart());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_GE(loading->height(), 58);
+    // Its mark turns while the page is on screen and rests once it is hidden.
+    EXPECT_TRUE(loading->markMotion().isShown());
+    view->hide();
+    EXPECT_FALSE(loading->markMotion().isShown());
+    view->show();
+    calendar.setSourceState(CalendarHub::SourceState::needsPermission);
+    ASSERT_NE(pill("Grant Access"), nullptr);
+    // No permission centre is installed: the button does nothing.
+    pill("Grant Access")->click();
+    EXPECT_TRUE(workspace.requests.empty());
+}
+
+TEST_F(NowOverviewViewTests, TheClearDaysButtonOpensToday) {
+    open();
+    pill("Calendar")->click();
+    EXPECT_EQ(navigation.selectedPage().value(), HUDPage::today);
+}
+
+TEST_F(NowOverviewViewTests, LinksStandInARowWithDividersBetweenAndStackWhenNarrow) {
+    things.setEnabled(true);
+    things.setTasks({{.id = "1", .title = "Call"}, {.id = "2", .title = "Write"}});
+    open();
+    ASSERT_TRUE(links().horizontalForm()->isVisibleTo(view.get()));
+    QLayout& row = *links().horizontalForm()->layout();
+    ASSERT_EQ(row.count(), 5);
+    // The first link has no divider before it; a divider stands between each two.
+    for (int index = 0; index < row.count(); ++index) {
+        EXPECT_EQ(qobject_cast<NowDestinationButton*>(row.itemAt(index)->widget()) != nullptr, index % 2 == 0) << index;
+    }
+    auto* tasks = qobject_cast<NowDestinationButton*>(row.itemAt(0)->widget());
+    EXPECT_EQ(tasks->link().detail, "2");
+    EXPECT_GE(tasks->width(), 82);
+    EXPECT_GE(tasks->height(), 50);
+
+    view->resize(200, view->heightForWidth(200));
+    QApplication::processEvents();
+    EXPECT_TRUE(links().verticalForm()->isVisibleTo(view.get()));
+    EXPECT_FALSE(links().horizontalForm()->isVisibleTo(view.get()));
+}
+
+TEST_F(NowOverviewViewTests, ShelfOpensOnFilesAndSystemOnItsPage) {
+    open();
+    std::vector<NowDestinationButton*> buttons;
+    for (NowDestinationButton* button : links().horizontalForm()->findChildren<NowDestinationButton*>()) {
+        buttons.push_back(button);
+    }
+    ASSERT_EQ(buttons.size(), 2U);
+    buttons[0]->click();
+    EXPECT_EQ(navigation.selectedPage().value(), HUDPage::shelf);
+    EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::files);
+    buttons[1]->click();
+    EXPECT_EQ(navigation.selectedPage().value(), HUDPage::system);
+}
+
+TEST_F(NowOverviewViewTests, APlayerButtonOpensTheInstalledPlayer) {
+    workspace.installed.insert(ActionDispatcher::spotifyBundleIdentifier);
+    open();
+    ASSERT_NE(pill("Spotify"), nullptr);
+    pill("Spotify")->click();
+    EXPECT_EQ(workspace.requests,
+              (std::vector<Request>{{Request::Kind::openApplication, ActionDispatcher::spotifyBundleIdentifier}}));
+}
+
+}  // namespace
+}  // namespace nimbrel
