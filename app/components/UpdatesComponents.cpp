@@ -20,6 +20,7 @@
 #include "platform/SystemAppearanceClientChooser.h"
 #include "platform/UserDefaults.h"
 #include "platform/WorkspaceClientChooser.h"
+#include "platform/signals/DistributedSignalCenterChooser.h"
 #include "platform/updates/ReleaseManifestClientChooser.h"
 #include "platform/updates/UpdateFrameworkClientChooser.h"
 
@@ -144,9 +145,13 @@ public:
     }
 
     void wire() override {
-        installer_->mayPresentUI = [weakRoot = root_.weak_from_this()] {
+        // Update windows go to the session on the console whose screen its services do not call locked.
+        installer_->mayPresentUI = [weakRoot = root_.weak_from_this(),
+                                    signals = root_.clients().obtain<DistributedSignalCenter>()] {
             const auto root = weakRoot.lock();
-            return root && !root->isShuttingDown();
+            if (!root || root->isShuttingDown()) return false;
+            const SessionLockReading session = signals->sessionLockReading();
+            return session.isOnConsole == true && session.isScreenLocked != true;
         };
         installer_->prepareForInstallation = [weakRoot = root_.weak_from_this()] {
             if (const auto root = weakRoot.lock()) root->settings().flush();

@@ -12,7 +12,8 @@ ComponentFactory updateCheckerComponent();
 
 // The in-app installer, provided as AppUpdateInstaller, over the update framework the client set offers
 // (none on a Linux desktop: every check then fails as unconfigured). Wiring lets it show windows only
-// while the root is not shutting down, has it save the settings before an install, provides the person's check with what the menu
+// while the root is not shutting down and the session is on the console with its screen not known to be
+// locked, has it save the settings before an install, provides the person's check with what the menu
 // reads of it as StatusItemUpdates, and adds the Updates pane; shutdown stops it.
 ComponentFactory updateInstallerComponent();
 

@@ -8,6 +8,7 @@
 #include "app/settings/SettingsWindowController.h"
 #include "app/tray/StatusItemController.h"
 #include "app/updates/AppUpdateInstaller.h"
+#include "platform/simulated/SimulatedSystemState.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 
 namespace nimbrel {
@@ -126,6 +127,15 @@ TEST_F(StatusItemControllerTest, TheFoundReleaseRetitlesTheUpdateItemWhoseCheckO
     ASSERT_NE(settingsWindow(), nullptr);
     EXPECT_EQ(settingsTab(), SettingsTab::updates);
     EXPECT_EQ(openedMenu()[9], "Show update window");
+}
+
+TEST_F(StatusItemControllerTest, OnALockedScreenTheCheckShowsNoWindow) {
+    harness.simulatedSystem.update([](SimulatedSystemState& state) { state.session.locked = true; });
+    harness.run();
+    choose("Check for Updates…");
+    EXPECT_EQ(harness.provided<AppUpdateInstaller>().state().value(),
+              AppUpdateInstallerState::of(AppUpdateInstallerState::Kind::desktopUnavailable));
+    EXPECT_EQ(settingsWindow(), nullptr);
 }
 
 }  // namespace
