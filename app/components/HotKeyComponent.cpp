@@ -41,12 +41,10 @@ public:
     void applyExpensiveSettings(const SettingsSchema& document,
                                 const std::optional<SettingsSchema>& previous) override {
         const std::optional<HotKeySpec>& wanted = document.general.hotkey;
-        if (previous && !lastFailed_ && previous->general.hotkey == wanted) {
+        if (previous && !service_->failure() && previous->general.hotkey == wanted) {
             return;
         }
-        const std::optional<HotKeyError> error = service_->apply(wanted);
-        lastFailed_ = error.has_value();
-        if (error) {
+        if (const std::optional<HotKeyError> error = service_->applySettings(wanted)) {
             AppLogger::services().error(
                 QStringLiteral("hot key %1 not registered: %2")
                     .arg(QString::fromStdString(HotKeyFormatting::display(*wanted)), hotKeyErrorText(*error)));
@@ -57,7 +55,6 @@ public:
 private:
     std::shared_ptr<HotKeyService> service_;
     AppEnvironment& root_;
-    bool lastFailed_ = false;
 };
 
 }  // namespace

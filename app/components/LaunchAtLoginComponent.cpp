@@ -1,5 +1,6 @@
 #include "app/components/LaunchAtLoginComponent.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -23,6 +24,10 @@ public:
             AppLogger::services().error(
                 QStringLiteral("launch-at-login sync failed: %1").arg(QString::fromStdString(error->reason)));
         }
+    }
+    void refreshSystemState(std::function<void()> done) override {
+        service_->refreshState();
+        done();
     }
     void fillDiagnostics(DiagnosticsReportInput& input) const override {
         input.launchAtLogin = service_->state();

@@ -1,6 +1,7 @@
 #include "app/components/PermissionCenterComponent.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,6 +80,8 @@ public:
                              });
         }
     }
+
+    void refreshSystemState(std::function<void()> done) override { center_->refresh(std::move(done)); }
 
     void wire() override {
         const std::weak_ptr<AppEnvironment> weakRoot = root_.weak_from_this();

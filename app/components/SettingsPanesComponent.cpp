@@ -28,19 +28,13 @@ HotKeyControl hotKeyControl(std::weak_ptr<HotKeyService> weakService, std::weak_
             const auto service = weakService.lock();
             const auto settings = weakSettings.lock();
             if (!service || !settings) return HotKeyError::registrationFailed(0);
-            if (const auto error = service->apply(spec)) return error;
+            if (const auto error = service->setHotkey(spec)) return error;
             settings->update([&](SettingsSchema& document) { document.general.hotkey = spec; });
             return std::nullopt;
         },
-        // When the stored combination is not the registered one, registering it failed and the
-        // previous one was kept.
-        .failure = [weakService, weakSettings]() -> std::optional<HotKeyError> {
+        .failure = [weakService]() -> std::optional<HotKeyError> {
             const auto service = weakService.lock();
-            const auto settings = weakSettings.lock();
-            if (!service || !settings || service->current() == settings->document().general.hotkey) {
-                return std::nullopt;
-            }
-            return HotKeyError::registrationFailed(0);
+            return service ? service->failure() : std::nullopt;
         }};
 }
 

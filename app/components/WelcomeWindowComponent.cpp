@@ -6,6 +6,7 @@
 
 #include "app/components/ProvidedComponent.h"
 #include "app/design/AppearanceModel.h"
+#include "app/services/FeedbackSoundService.h"
 #include "app/settings/WelcomeWindowPresenter.h"
 #include "app/shell/ActionTargets.h"
 #include "core/concurrency/Task.h"
@@ -30,6 +31,9 @@ Task showFirstRunWelcome(std::weak_ptr<AppEnvironment> owner, std::weak_ptr<Welc
             environment->recordWelcomeShown();
         }
     });
+    if (const auto sounds = root->registry().lookup<FeedbackSoundService>()) {
+        sounds->playWelcome();
+    }
 }
 
 class WelcomeWindowComponent final : public AppComponent {

@@ -91,4 +91,17 @@ void HotKeyService::unregisterCombination() {
     }
 }
 
+std::optional<HotKeyError> HotKeyService::applySettings(const std::optional<HotKeySpec>& spec) {
+    failure_ = apply(spec);
+    return failure_;
+}
+
+std::optional<HotKeyError> HotKeyService::setHotkey(const std::optional<HotKeySpec>& spec) {
+    std::optional<HotKeyError> error = apply(spec);
+    if (!error) {
+        failure_.reset();
+    }
+    return error;
+}
+
 }  // namespace nimbrel

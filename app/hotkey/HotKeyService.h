@@ -44,6 +44,13 @@ public:
     // previous combination is registered again where it can be (else none is), and the error is the new
     // combination's.
     std::optional<HotKeyError> apply(const std::optional<HotKeySpec>& spec);
+    // apply() for the combination the settings hold: its error is kept as the failure until a later
+    // application of the settings, or setHotkey(), succeeds.
+    std::optional<HotKeyError> applySettings(const std::optional<HotKeySpec>& spec);
+    // apply() for a combination the person chose: on success it also ends a kept failure.
+    std::optional<HotKeyError> setHotkey(const std::optional<HotKeySpec>& spec);
+    // Why the settings' combination could not be registered, the last time it was applied.
+    const std::optional<HotKeyError>& failure() const { return failure_; }
     // Called on each press of the registered combination.
     void setOnHotKey(std::function<void()> onHotKey) { onHotKey_ = std::move(onHotKey); }
     // Gives the combination back and stops listening; `current()` stays as it was.
@@ -59,6 +66,7 @@ private:
     std::shared_ptr<GlobalKeyGrabClient> grabs_;
     std::function<void()> onHotKey_;
     std::optional<HotKeySpec> current_;
+    std::optional<HotKeyError> failure_;
     // The desktop holds a grab of current_ for this program.
     bool grabbed_ = false;
     ThreadAffinity affinity_{"HotKeyService"};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "app/shell/DiagnosticsReportInput.h"
@@ -37,6 +38,9 @@ public:
     // Writes into the diagnostics report's snapshot the fields this component knows; called on every
     // component, in the order of ComponentID, each time a report is made.
     virtual void fillDiagnostics(DiagnosticsReportInput&) const {}
+    // Reads again what the component knows of the system before a report that asks for it; calls `done`
+    // once, on the main thread, when that is finished (at once when there is nothing to read).
+    virtual void refreshSystemState(std::function<void()> done) { done(); }
 };
 
 }  // namespace nimbrel

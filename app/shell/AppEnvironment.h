@@ -100,8 +100,9 @@ public:
     // Records that the welcome was seen, with the running version.
     void recordWelcomeShown();
     // Gathers the report's input from every component; the router's counters are read by a request
-    // to the router, so the report is delivered later, on the main thread.
-    void diagnosticsReport(std::function<void(std::string report)> completion);
+    // to the router, so the report is delivered later, on the main thread. With `refreshSystemState`
+    // every component first reads the system again (permissions, the login item).
+    void diagnosticsReport(bool refreshSystemState, std::function<void(std::string report)> completion);
     // Puts the report on the clipboard and records in diagnosticsCopySucceeded whether that worked.
     void copyDiagnosticsReport();
 

@@ -77,9 +77,31 @@ void AppEnvironment::recordWelcomeShown() {
     });
 }
 
-void AppEnvironment::diagnosticsReport(std::function<void(std::string report)> completion) {
+void AppEnvironment::diagnosticsReport(bool refreshSystemState, std::function<void(std::string report)> completion) {
     affinity_.check();
-    spawn(gatherDiagnostics(weak_from_this(), *router_, std::move(completion))).detach();
+    auto gather = [weakSelf = weak_from_this(), completion = std::move(completion)]() mutable {
+        if (const auto environment = weakSelf.lock()) {
+            spawn(gatherDiagnostics(weakSelf, *environment->router_, std::move(completion))).detach();
+        }
+    };
+    if (!refreshSystemState) {
+        gather();
+        return;
+    }
+    // The report is gathered once the last component has read the system again.
+    auto pending = std::make_shared<std::size_t>(1);
+    auto gatherAfterLast = [pending, gather = std::make_shared<decltype(gather)>(std::move(gather))] {
+        if (--*pending == 0) {
+            (*gather)();
+        }
+    };
+    for (const auto& component : components_) {
+        if (component) {
+            ++*pending;
+            component->refreshSystemState(gatherAfterLast);
+        }
+    }
+    gatherAfterLast();
 }
 
 Task AppEnvironment::gatherDiagnostics(std::weak_ptr<AppEnvironment> owner, SerialEventRouter router,
@@ -100,7 +122,7 @@ void AppEnvironment::copyDiagnosticsReport() {
         return;
     }
     diagnosticsCopySucceeded_.set(std::nullopt);
-    diagnosticsReport([weakSelf = weak_from_this()](std::string report) {
+    diagnosticsReport(true, [weakSelf = weak_from_this()](std::string report) {
         const auto environment = weakSelf.lock();
         if (!environment || environment->isShuttingDown_) {
             return;

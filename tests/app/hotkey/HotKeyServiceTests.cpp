@@ -81,6 +81,25 @@ TEST_F(HotKeyServiceTest, ACombinationInUseGivesConflictAndPutsThePreviousBack) 
     EXPECT_EQ(service->current(), std::nullopt);
 }
 
+TEST_F(HotKeyServiceTest, TheSettingsFailureIsKeptUntilACombinationIsRegistered) {
+    grabs->takenKeys = {40};
+    EXPECT_EQ(service->applySettings(commandShiftK), HotKeyError::conflict());
+    EXPECT_EQ(service->failure(), HotKeyError::conflict());
+
+    // A combination the person chose that is refused leaves the failure as it was.
+    grabs->takenKeys = {40, 38};
+    EXPECT_EQ(service->setHotkey(controlOptionJ), HotKeyError::conflict());
+    EXPECT_EQ(service->failure(), HotKeyError::conflict());
+
+    EXPECT_EQ(service->setHotkey(optionSpace), std::nullopt);
+    EXPECT_EQ(service->failure(), std::nullopt);
+
+    EXPECT_EQ(service->applySettings(commandShiftK), HotKeyError::conflict());
+    grabs->takenKeys.clear();
+    EXPECT_EQ(service->applySettings(commandShiftK), std::nullopt);
+    EXPECT_EQ(service->failure(), std::nullopt);
+}
+
 struct ReservedCase {
     const char* name;
     HotKeySpec spec;

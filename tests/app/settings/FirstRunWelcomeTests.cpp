@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
@@ -34,7 +35,7 @@ protected:
     AppEnvironmentHarness harness{{.programLocation = {"/usr/local", true}}};
 };
 
-TEST_F(FirstRunWelcomeTest, showsTheWelcomeAfterStartAndGetStartedRecordsItAndOpensTheSources) {
+TEST_F(FirstRunWelcomeTest, showsTheWelcomeWithItsCueAfterStartAndGetStartedRecordsItAndOpensTheSources) {
     harness.startAndSettle();
     EXPECT_EQ(shownWelcome(), nullptr);
     harness.advance(Duration::milliseconds(699));
@@ -43,6 +44,7 @@ TEST_F(FirstRunWelcomeTest, showsTheWelcomeAfterStartAndGetStartedRecordsItAndOp
     WelcomeWindow* const welcome = shownWelcome();
     ASSERT_NE(welcome, nullptr);
     EXPECT_FALSE(harness.environment->settings().document().onboarding.welcomeShown);
+    EXPECT_THAT(harness.soundCues->calls, testing::Contains("play welcome 0.3"));
 
     welcome->view().getStartedButton().click();
     EXPECT_EQ(shownWelcome(), nullptr);
@@ -54,7 +56,7 @@ TEST_F(FirstRunWelcomeTest, showsTheWelcomeAfterStartAndGetStartedRecordsItAndOp
     EXPECT_EQ(settingsWindow.navigation().selected().value(), SettingsTab::sources);
 }
 
-TEST_F(FirstRunWelcomeTest, aWelcomeShownAgainChangesNoSettings) {
+TEST_F(FirstRunWelcomeTest, aWelcomeShownAgainChangesNoSettingsAndPlaysNoCue) {
     harness.edit([](SettingsSchema& document) { document.onboarding.welcomeShown = true; });
     harness.startAndSettle();
     harness.advance(Duration::seconds(1));
@@ -65,6 +67,7 @@ TEST_F(FirstRunWelcomeTest, aWelcomeShownAgainChangesNoSettings) {
     ASSERT_NE(welcome, nullptr);
     welcome->close();
     EXPECT_EQ(harness.environment->settings().document(), before);
+    EXPECT_THAT(harness.soundCues->calls, testing::Not(testing::Contains("play welcome 0.3")));
 }
 
 }  // namespace

@@ -86,6 +86,19 @@ TEST(DiagnosticsCopyTest, ARefusedCopyIsReportedAndACopyDuringShutdownNeverHappe
     EXPECT_TRUE(harness.clipboard->copies.empty());
 }
 
+TEST(DiagnosticsCopyTest, TheCopiedReportReadsThePermissionsAgainFirst) {
+    AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    // The notification server has gone since the permission centre last asked.
+    harness.simulatedSystem.update([](SimulatedSystemState& state) { state.notifications.serverAnswers = false; });
+
+    harness.environment->copyDiagnosticsReport();
+    harness.run();
+    ASSERT_EQ(harness.clipboard->copies.size(), 1u);
+    EXPECT_TRUE(hasLine(harness.clipboard->copies.front(), "notifications permission: unsupported"))
+        << harness.clipboard->copies.front();
+}
+
 TEST(QtClipboardWriterTest, PutsTheTextAndTheProgramsOriginTypeOnTheClipboard) {
     testing_support::qtApplication();
     ASSERT_TRUE(QtClipboardWriter().copyPlainText("report text"));
