@@ -5,10 +5,13 @@
 
 #include "app/design/NotificationPauseModel.h"
 #include "app/settings/SettingsPaneCatalogue.h"
+#include "app/shell/ActionDispatcher.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/HUDStore.h"
 #include "app/shell/SettingsStore.h"
+#include "app/tray/StatusItemController.h"
+#include "app/tray/StatusItemUpdates.h"
 #include "app/updates/AppUpdateInstaller.h"
 #include "app/updates/UpdateAnnouncementCoordinator.h"
 #include "app/updates/UpdateChecker.h"
@@ -17,6 +20,7 @@
 #include "platform/SystemAppearanceClientChooser.h"
 #include "platform/UserDefaults.h"
 #include "platform/WorkspaceClientChooser.h"
+#include "platform/signals/DistributedSignalCenterChooser.h"
 #include "platform/updates/ReleaseManifestClientChooser.h"
 #include "platform/updates/UpdateFrameworkClientChooser.h"
 
@@ -49,6 +53,8 @@ public:
         checker_->onUpdateFound = [weakRoot = root_.weak_from_this()](const UpdateRelease& release) {
             const auto root = weakRoot.lock();
             if (!root) return;
+            if (const auto statusItem = root->registry().lookup<StatusItemController>())
+                statusItem->showUpdateAvailable(release.displayVersion());
             if (const auto announcement = root->registry().lookup<UpdateAnnouncementCoordinator>())
                 announcement->offer(release);
         };
@@ -96,6 +102,38 @@ private:
     bool stopped_ = false;
 };
 
+// What the menu-bar item and the About pane read of the release check and the installer, and the check the
+// person asks for: unless the program is shutting down, the Updates tab where update windows may be
+// shown, then the installer's check.
+class InstallerStatusItemUpdates final : public StatusItemUpdates {
+public:
+    InstallerStatusItemUpdates(std::weak_ptr<AppEnvironment> root, std::shared_ptr<const UpdateChecker> checker,
+                               std::shared_ptr<AppUpdateInstaller> installer)
+        : root_(std::move(root)), checker_(std::move(checker)), installer_(std::move(installer)) {}
+
+    StatusMenuUpdateInputs menuInputs() const override {
+        const std::optional<UpdateRelease>& known = checker_->lastKnownUpdate().value();
+        return {.canCheckForUpdates = installer_->canCheckForUpdates().value(),
+                .installerIsBusy = installer_->state().value().isUnderWay(),
+                .knownUpdateVersion = known ? std::optional(known->displayVersion()) : std::nullopt};
+    }
+
+    void checkForUpdatesByUser() override {
+        const auto root = root_.lock();
+        if (!root || root->isShuttingDown()) return;
+        if (installer_->mayPresentUI()) {
+            if (const auto dispatcher = root->registry().lookup<ActionDispatcher>())
+                dispatcher->showSettings(SettingsTab::updates);
+        }
+        installer_->checkForUpdates();
+    }
+
+private:
+    std::weak_ptr<AppEnvironment> root_;
+    std::shared_ptr<const UpdateChecker> checker_;
+    std::shared_ptr<AppUpdateInstaller> installer_;
+};
+
 class UpdateInstallerComponent final : public AppComponent {
 public:
     explicit UpdateInstallerComponent(AppEnvironment& root) : root_(root) {
@@ -107,43 +145,44 @@ public:
     }
 
     void wire() override {
-        installer_->mayPresentUI = [weakRoot = root_.weak_from_this()] {
+        // Update windows go to the session on the console whose screen its services do not call locked.
+        installer_->mayPresentUI = [weakRoot = root_.weak_from_this(),
+                                    signals = root_.clients().obtain<DistributedSignalCenter>()] {
             const auto root = weakRoot.lock();
-            return root && !root->isShuttingDown();
+            if (!root || root->isShuttingDown()) return false;
+            const SessionLockReading session = signals->sessionLockReading();
+            return session.isOnConsole == true && session.isScreenLocked != true;
         };
         installer_->prepareForInstallation = [weakRoot = root_.weak_from_this()] {
             if (const auto root = weakRoot.lock()) root->settings().flush();
         };
-        registerPane();
+        if (const auto checker = root_.registry().lookup<UpdateChecker>()) {
+            commands_ = std::make_shared<InstallerStatusItemUpdates>(root_.weak_from_this(), checker, installer_);
+            root_.registry().provide<StatusItemUpdates>(commands_);
+            registerPane(checker);
+        }
     }
 
     void shutdown() override { installer_->stop(); }
 
 private:
-    // The Updates tab's pane, over the live checker and installer; its check brings the window to the tab
-    // first, and its links go to the desktop's browser.
-    void registerPane() {
+    // The Updates tab's pane, over the live checker and installer; its check is the person's check, and
+    // its links go to the desktop's browser.
+    void registerPane(const std::shared_ptr<UpdateChecker>& checker) {
         const auto panes = root_.registry().lookup<SettingsPaneCatalogue>();
-        const auto checker = root_.registry().lookup<UpdateChecker>();
-        if (!panes || !checker) return;
+        if (!panes) return;
         const std::shared_ptr<WorkspaceClient> workspace = root_.clients().obtain<WorkspaceClient>();
         const OperatingSystemVersion system =
             root_.clients().obtain<SystemAppearanceClient>()->operatingSystemVersion();
-        panes->add(SettingsTab::updates, [weakRoot = root_.weak_from_this(), checker, installer = installer_, workspace,
-                                          system](const SettingsPaneEnvironment& environment) {
+        panes->add(SettingsTab::updates, [checker, installer = installer_, commands = commands_, workspace,
+                                          system](const SettingsPaneEnvironment&) {
             return std::make_unique<UpdatesSettingsView>(
                 UpdatesPageSources{.checker = *checker,
                                    .installer = *installer,
                                    .installedVersion = BrandConfig::version(),
                                    .installedBuild = BrandConfig::build(),
                                    .system = system,
-                                   .check =
-                                       [weakRoot, installer, showSettings = environment.showSettings] {
-                                           const auto root = weakRoot.lock();
-                                           if (!root || root->isShuttingDown()) return;
-                                           if (installer->mayPresentUI()) showSettings(SettingsTab::updates);
-                                           installer->checkForUpdates();
-                                       },
+                                   .check = [commands] { commands->checkForUpdatesByUser(); },
                                    .openLink =
                                        [workspace](const QUrl& url) {
                                            return workspace->openURL(url.toString(QUrl::FullyEncoded).toStdString());
@@ -153,6 +192,7 @@ private:
 
     AppEnvironment& root_;
     std::shared_ptr<AppUpdateInstaller> installer_;
+    std::shared_ptr<InstallerStatusItemUpdates> commands_;
 };
 
 Task submitAnnouncement(SerialEventRouter router, HUDEvent event) {

@@ -52,6 +52,7 @@ QWidget* agendaView(const ExpandedHUDEnvironment& environment) {
         .appearance = environment.appearance,
         .dispatcher = environment.dispatcher,
         .frames = environment.frames,
+        .continuousClock = environment.continuousClock,
         .wallClock = environment.wallClock,
         .preferences = environment.preferences,
         .calendarHub = environment.calendarHub,

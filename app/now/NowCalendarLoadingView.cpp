@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,6 +10,7 @@
 #include "app/design/ContentScale.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/design/ProgressMark.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/now/NowOverviewPresentation.h"
@@ -20,8 +20,6 @@ namespace {
 
 using NimbrelLocalization::text;
 
-// The progress mark: spokes around a circle, each fainter than the one before it in the turn.
-constexpr int spokeCount = ProgressMarkMotion::spokeCount;
 constexpr double markPoints = 16;
 
 }  // namespace
@@ -66,18 +64,8 @@ void NowCalendarLoadingView::paintEvent(QPaintEvent*) {
     const double side = markSide();
     // The row is centred across the full width.
     const double left = std::max(0.0, (width() - sizeHint().width()) / 2.0);
-    const QPointF centre(left + side / 2, height() / 2.0);
-    QColor spoke = toQColor(DesignTokens::textSecondary);
-    const double alpha = spoke.alphaF();
-    for (int index = 0; index < spokeCount; ++index) {
-        const double angle = 2 * std::numbers::pi * index / spokeCount;
-        const QPointF direction(std::sin(angle), -std::cos(angle));
-        // The lead spoke is the brightest; the ones behind it fade.
-        const int behindLead = (markMotion_.leadSpoke() - index + spokeCount) % spokeCount;
-        spoke.setAlphaF(static_cast<float>(alpha * (1.0 - 0.8 * behindLead / spokeCount)));
-        painter.setPen(QPen(spoke, side / 8, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(centre + direction * side * 0.22, centre + direction * side * 0.45);
-    }
+    paintProgressMark(painter, QRectF(left, (height() - side) / 2, side, side), toQColor(DesignTokens::textSecondary),
+                      markMotion_.leadSpoke());
     const QFontMetricsF caption(captionFont());
     const QFontMetricsF title(titleFont());
     const double x = left + side + lengths.loadingSpacing;

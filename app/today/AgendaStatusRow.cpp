@@ -12,11 +12,11 @@
 
 namespace nimbrel {
 
-AgendaStatusRow::AgendaStatusRow(const AppearanceModel& appearance, FrameClock& frames, const QString& symbol,
-                                 const QString& text, RGBAColor tint, std::optional<QString> actionTitle,
-                                 const QString& actionSymbol, bool isLoading, std::function<void()> action,
-                                 QWidget* parent)
-    : AgendaStatusRow(appearance, frames, symbol, text, tint, std::move(actionTitle), actionSymbol, isLoading,
+AgendaStatusRow::AgendaStatusRow(const AppearanceModel& appearance, FrameClock& frames, const TimeSource& clock,
+                                 const QString& symbol, const QString& text, RGBAColor tint,
+                                 std::optional<QString> actionTitle, const QString& actionSymbol, bool isLoading,
+                                 std::function<void()> action, QWidget* parent)
+    : AgendaStatusRow(appearance, frames, clock, symbol, text, tint, std::move(actionTitle), actionSymbol, isLoading,
                       std::move(action), agendaStyle(appearance), parent) {}
 
 StatusLabelView::Style AgendaStatusRow::agendaStyle(const AppearanceModel& appearance) {
@@ -29,13 +29,13 @@ StatusLabelView::Style AgendaStatusRow::agendaStyle(const AppearanceModel& appea
             .maximumLines = 2};
 }
 
-AgendaStatusRow::AgendaStatusRow(const AppearanceModel& appearance, FrameClock& frames, const QString& symbol,
-                                 const QString& text, RGBAColor tint, std::optional<QString> actionTitle,
-                                 const QString& actionSymbol, bool isLoading, std::function<void()> action,
-                                 const StatusLabelView::Style& style, QWidget* parent)
+AgendaStatusRow::AgendaStatusRow(const AppearanceModel& appearance, FrameClock& frames, const TimeSource& clock,
+                                 const QString& symbol, const QString& text, RGBAColor tint,
+                                 std::optional<QString> actionTitle, const QString& actionSymbol, bool isLoading,
+                                 std::function<void()> action, const StatusLabelView::Style& style, QWidget* parent)
     : QWidget(parent) {
     const AgendaRowsMetrics metrics = AgendaRowsPresentation::metrics(appearance.sizeScale().value());
-    label_ = new StatusLabelView(symbol, text, tint, isLoading, style);
+    label_ = new StatusLabelView(symbol, text, tint, isLoading, style, frames, clock);
     if (actionTitle && action) {
         button_ = new IslandPillButton(appearance, frames, *actionTitle, actionSymbol, false, false);
         connect(button_, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });

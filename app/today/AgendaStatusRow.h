@@ -14,6 +14,7 @@ class AppearanceModel;
 class FittingPairView;
 class FrameClock;
 class IslandPillButton;
+class TimeSource;
 
 // One line that explains a source's state: the glyph (or a small progress indicator while loading) and
 // the status text, wrapped onto at most two lines, and a capsule button when both a title and an action
@@ -21,13 +22,16 @@ class IslandPillButton;
 class AgendaStatusRow : public QWidget {
     Q_OBJECT
 public:
-    AgendaStatusRow(const AppearanceModel& appearance, FrameClock& frames, const QString& symbol, const QString& text,
-                    RGBAColor tint, std::optional<QString> actionTitle, const QString& actionSymbol, bool isLoading,
-                    std::function<void()> action, QWidget* parent = nullptr);
+    // `clock` is the program's continuous clock (the progress mark turns by it).
+    AgendaStatusRow(const AppearanceModel& appearance, FrameClock& frames, const TimeSource& clock,
+                    const QString& symbol, const QString& text, RGBAColor tint, std::optional<QString> actionTitle,
+                    const QString& actionSymbol, bool isLoading, std::function<void()> action,
+                    QWidget* parent = nullptr);
     // The same with the label drawn in `style` (the to-do list's empty line).
-    AgendaStatusRow(const AppearanceModel& appearance, FrameClock& frames, const QString& symbol, const QString& text,
-                    RGBAColor tint, std::optional<QString> actionTitle, const QString& actionSymbol, bool isLoading,
-                    std::function<void()> action, const StatusLabelView::Style& style, QWidget* parent = nullptr);
+    AgendaStatusRow(const AppearanceModel& appearance, FrameClock& frames, const TimeSource& clock,
+                    const QString& symbol, const QString& text, RGBAColor tint, std::optional<QString> actionTitle,
+                    const QString& actionSymbol, bool isLoading, std::function<void()> action,
+                    const StatusLabelView::Style& style, QWidget* parent = nullptr);
 
     // The agenda's label: the glyph in a frame 16 × s wide, 8 × s before the text in 12 points medium,
     // at most two lines.

@@ -307,9 +307,9 @@ QWidget* AgendaView::buildStatus(QWidget* parent) {
         const AgendaStatus& status = *statusShown_;
         std::function<void()> action;
         if (status.action) action = [this, which = *status.action] { performStatusAction(which); };
-        status_ = new AgendaStatusRow(appearance, environment_.frames, status.symbol, status.text, status.tint,
-                                      status.actionTitle, status.actionSymbol, status.isLoading, std::move(action),
-                                      parent);
+        status_ = new AgendaStatusRow(appearance, environment_.frames, environment_.continuousClock, status.symbol,
+                                      status.text, status.tint, status.actionTitle, status.actionSymbol,
+                                      status.isLoading, std::move(action), parent);
         return status_;
     }
     const double s = AgendaRowsPresentation::sizeFactor(appearance.sizeScale().value());
@@ -359,7 +359,8 @@ void AgendaView::followTasksSource() {
     divider_->setPalette(palette);
     layout_->addWidget(divider_);
     tasks_ = new TasksListView(
-        {environment_.appearance, environment_.frames, environment_.dispatcher, *environment_.thingsHub},
+        {environment_.appearance, environment_.frames, environment_.continuousClock, environment_.dispatcher,
+         *environment_.thingsHub},
         quickAdd_.formIsOpen() ? tasksRowsBesideForm : tasksRows, true, [this] { return now(); }, this);
     layout_->addWidget(tasks_);
 }

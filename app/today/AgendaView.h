@@ -29,6 +29,7 @@ class HUDStore;
 class IslandIconButton;
 class TasksListView;
 class ThingsHub;
+class TimeSource;
 class WallClock;
 
 // What the Today page reads and acts through. The models outlive the page.
@@ -37,6 +38,8 @@ struct TodayPageEnvironment {
     const AppearanceModel& appearance;
     ActionDispatcher& dispatcher;
     FrameClock& frames;
+    // The program's continuous clock.
+    const TimeSource& continuousClock;
     // Its reading is the page's now, taken at every tick.
     const WallClock& wallClock;
     // Absent: calendar colours on.

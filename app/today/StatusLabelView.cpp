@@ -2,47 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
+#include "app/design/ProgressMark.h"
+#include "app/design/ProgressMarkMotion.h"
 #include "app/design/QtColor.h"
 #include "app/design/SymbolImage.h"
 
 namespace nimbrel {
 
-namespace {
-
-// The small progress indicator: twelve spokes fading around the circle.
-void paintProgressIndicator(QPainter& painter, const QRectF& square, const QColor& color) {
-    constexpr int spokes = 12;
-    const QPointF centre = square.center();
-    const double outer = square.width() / 2;
-    const double inner = outer * 0.5;
-    QPen pen(color, std::max(1.0, outer * 0.22), Qt::SolidLine, Qt::RoundCap);
-    for (int index = 0; index < spokes; ++index) {
-        const double angle = 2 * std::numbers::pi * index / spokes;
-        QColor spoke = color;
-        spoke.setAlphaF(color.alphaF() * (0.25 + 0.75 * index / (spokes - 1)));
-        pen.setColor(spoke);
-        painter.setPen(pen);
-        const QPointF direction(std::sin(angle), -std::cos(angle));
-        painter.drawLine(centre + direction * inner, centre + direction * outer);
-    }
-}
-
-}  // namespace
-
 StatusLabelView::StatusLabelView(const QString& symbol, const QString& text, RGBAColor tint, bool isLoading,
-                                 Style style, QWidget* parent)
-    : QWidget(parent), symbol_(symbol), text_(text), tint_(tint), isLoading_(isLoading), style_(std::move(style)) {
+                                 Style style, FrameClock& frames, const TimeSource& clock, QWidget* parent)
+    : QWidget(parent), symbol_(symbol), text_(text), tint_(tint), style_(std::move(style)) {
+    if (isLoading) {
+        markMotion_ = std::make_unique<ProgressMarkMotion>(frames, clock);
+        markMotion_->setRedrawHandler([this] { update(); });
+    }
     setAccessibleName(text_);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
+
+StatusLabelView::~StatusLabelView() = default;
 
 double StatusLabelView::textLeft() const {
     return style_.glyphFrameWidth + style_.spacing;
@@ -100,9 +85,8 @@ void StatusLabelView::paintEvent(QPaintEvent*) {
     const double top = (height() - textHeight) / 2;
     const double side = SymbolImage::side(style_.glyphPointSize);
     const QRectF glyph((style_.glyphFrameWidth - side) / 2, (height() - side) / 2, side, side);
-    if (isLoading_) {
-        paintProgressIndicator(painter, glyph.adjusted(side * 0.1, side * 0.1, -side * 0.1, -side * 0.1),
-                               toQColor(tint_));
+    if (markMotion_) {
+        paintProgressMark(painter, glyph, toQColor(tint_), markMotion_->leadSpoke());
     } else {
         SymbolImage::paint(painter, glyph, symbol_, toQColor(tint_));
     }
@@ -114,6 +98,16 @@ void StatusLabelView::paintEvent(QPaintEvent*) {
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line);
         y += metrics.lineSpacing();
     }
+}
+
+void StatusLabelView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (markMotion_) markMotion_->setShown(true);
+}
+
+void StatusLabelView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (markMotion_) markMotion_->setShown(false);
 }
 
 }  // namespace nimbrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QFont>
 #include <QWidget>
 
@@ -7,9 +9,13 @@
 
 namespace nimbrel {
 
-// A status in one element: a glyph (or a small progress indicator while loading) centred in a frame of
-// its own width, then the text, wrapped onto at most `maximumLines` lines (0: as many as it needs) and
-// cut with an ellipsis after the last. Assistive technologies read the text.
+class FrameClock;
+class ProgressMarkMotion;
+class TimeSource;
+
+// A status in one element: a glyph (or, while loading, a progress mark that turns while it is on screen)
+// centred in a frame of its own width, then the text, wrapped onto at most `maximumLines` lines (0: as many as it
+// needs) and cut with an ellipsis after the last. Assistive technologies read the text.
 class StatusLabelView : public QWidget {
     Q_OBJECT
 public:
@@ -22,11 +28,15 @@ public:
         int maximumLines = 0;
     };
 
+    // `clock` is the program's continuous clock; it and `frames` outlive the view.
     StatusLabelView(const QString& symbol, const QString& text, RGBAColor tint, bool isLoading, Style style,
-                    QWidget* parent = nullptr);
+                    FrameClock& frames, const TimeSource& clock, QWidget* parent = nullptr);
+    ~StatusLabelView() override;
 
     const QString& text() const { return text_; }
-    bool isLoading() const { return isLoading_; }
+    bool isLoading() const { return markMotion_ != nullptr; }
+    // None unless loading.
+    const ProgressMarkMotion* markMotion() const { return markMotion_.get(); }
     // The lines shown at the present width.
     QStringList shownLines() const;
 
@@ -37,6 +47,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QStringList linesFor(double textWidth) const;
@@ -45,8 +57,8 @@ private:
     QString symbol_;
     QString text_;
     RGBAColor tint_;
-    bool isLoading_;
     Style style_;
+    std::unique_ptr<ProgressMarkMotion> markMotion_;
 };
 
 }  // namespace nimbrel

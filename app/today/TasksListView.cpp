@@ -148,7 +148,8 @@ void TasksListView::build() {
         const TasksEmptyPresentation& empty = *content_.empty;
         std::function<void()> action;
         if (empty.recovery) action = [this, which = empty.recovery->action] { recover(which); };
-        empty_ = new AgendaStatusRow(appearance, environment_.frames, empty.symbol, empty.text, empty.tint,
+        empty_ = new AgendaStatusRow(appearance, environment_.frames, environment_.continuousClock, empty.symbol,
+                                     empty.text, empty.tint,
                                      empty.recovery ? std::optional(empty.recovery->title) : std::nullopt,
                                      empty.recovery ? empty.recovery->symbol : QString(), empty.isLoading,
                                      std::move(action), emptyLabelStyle(appearance), body_);

@@ -20,6 +20,7 @@ class FrameClock;
 class IslandIconButton;
 class TaskRow;
 class ThingsHub;
+class TimeSource;
 
 // The to-do block of the Today page: the header ("Tasks", the overdue count, "Open Things"), the first
 // to-dos of the hub's display order as rows with their complete buttons, "+N more" for the rest, or,
@@ -32,6 +33,7 @@ public:
     struct Environment {
         const AppearanceModel& appearance;
         FrameClock& frames;
+        const TimeSource& continuousClock;
         ActionDispatcher& dispatcher;
         const ThingsHub& hub;
     };

@@ -78,6 +78,7 @@ void BM_TodayPageFrame(benchmark::State& state) {
                      .appearance = appearance,
                      .dispatcher = dispatcher,
                      .frames = frames,
+                     .continuousClock = time,
                      .wallClock = wall,
                      .calendarHub = &calendar,
                      .thingsHub = &things,

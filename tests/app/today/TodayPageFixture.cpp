@@ -89,6 +89,7 @@ AgendaView& TodayPageFixture::page() {
                                  .appearance = appearance,
                                  .dispatcher = dispatcher,
                                  .frames = frames,
+                                 .continuousClock = continuousClock,
                                  .wallClock = wallClock,
                                  .calendarHub = &calendar->hub(),
                                  .thingsHub = &things,

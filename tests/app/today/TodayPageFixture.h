@@ -13,6 +13,7 @@
 #include "app/shell/ComponentRegistry.h"
 #include "app/today/AgendaView.h"
 #include "app/todos/ThingsHub.h"
+#include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/app/shell/HUDStoreFixture.h"
@@ -82,6 +83,7 @@ protected:
     FakeSystemAppearance systemAppearance;
     AppearanceModel appearance{systemAppearance};
     FrameClock frames;
+    ManualTimeSource continuousClock;
     std::function<void()> onTick;
     std::unique_ptr<AgendaView> agenda;
 };

@@ -11,6 +11,7 @@
 
 #include "app/design/IslandIconButton.h"
 #include "app/design/IslandPillButton.h"
+#include "app/design/ProgressMarkMotion.h"
 #include "app/today/AgendaEventChip.h"
 #include "app/today/AgendaStatusRow.h"
 #include "app/today/CalendarQuickAddView.h"
@@ -193,6 +194,19 @@ TEST_F(TodayPageTest, AgendaKeepsLongTitlesOnOneLineAtBothEndsOfTheScale) {
     tick();
     ASSERT_EQ(page().eventChips().size(), 1u);
     EXPECT_EQ(page().eventChips().front()->look().title, "Standup");
+}
+
+TEST_F(TodayPageTest, TheLoadingToDoListsMarkTurnsWhileThePageIsOnScreen) {
+    things.setEnabled(true);
+    things.setSourceState(ThingsHub::SourceState::loading);
+    settleAll();
+    ASSERT_NE(page().tasksList(), nullptr);
+    ASSERT_NE(page().tasksList()->emptyLine(), nullptr);
+    const ProgressMarkMotion* mark = page().tasksList()->emptyLine()->label()->markMotion();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isShown());
+    page().hide();
+    EXPECT_FALSE(mark->isShown());
 }
 
 TEST_F(TodayPageTest, StatusRowExplainsAnEmptyDayAndTheControlsWaitForThePointer) {

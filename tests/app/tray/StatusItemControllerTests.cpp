@@ -5,7 +5,10 @@
 #include <QStringList>
 
 #include "app/design/NotificationPauseModel.h"
+#include "app/settings/SettingsWindowController.h"
 #include "app/tray/StatusItemController.h"
+#include "app/updates/AppUpdateInstaller.h"
+#include "platform/simulated/SimulatedSystemState.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 
 namespace nimbrel {
@@ -56,6 +59,16 @@ struct StatusItemControllerTest : ::testing::Test {
         harness.provided<StatusItemController>().menuWillOpen();
         return statusMenuTitles(menu());
     }
+    // The settings window, once it was shown.
+    SettingsWindow* settingsWindow() {
+        return dynamic_cast<SettingsWindowController&>(harness.provided<SettingsWindowTarget>()).window();
+    }
+    SettingsTab settingsTab() {
+        return dynamic_cast<SettingsWindowController&>(harness.provided<SettingsWindowTarget>())
+            .navigation()
+            .selected()
+            .value();
+    }
     void choose(const QString& title) {
         QAction* item = statusMenuItem(menu(), title);
         ASSERT_NE(item, nullptr) << title.toStdString();
@@ -98,6 +111,31 @@ TEST_F(StatusItemControllerTest, TheMenuReadsTheProgramEachTimeItOpens) {
 TEST_F(StatusItemControllerTest, AFoundReleaseRetitlesTheUpdateItem) {
     harness.provided<StatusItemController>().showUpdateAvailable("2.0 & more (45)");
     EXPECT_NE(statusMenuItem(menu(), "Update to 2.0 && more (45)…"), nullptr);
+}
+
+// The simulated release service and update framework both offer 1.1.0 (2); the program checks a minute
+// after start.
+TEST_F(StatusItemControllerTest, TheFoundReleaseRetitlesTheUpdateItemWhoseCheckOffersIt) {
+    harness.advance(Duration::seconds(60));
+    harness.run();
+    // Retitled by the check itself, before the menu opens again.
+    ASSERT_NE(statusMenuItem(menu(), "Update to 1.1.0 (2)…"), nullptr);
+
+    choose("Update to 1.1.0 (2)…");
+    EXPECT_EQ(harness.provided<AppUpdateInstaller>().state().value(),
+              AppUpdateInstallerState::offeredVersion("1.1.0 (2)"));
+    ASSERT_NE(settingsWindow(), nullptr);
+    EXPECT_EQ(settingsTab(), SettingsTab::updates);
+    EXPECT_EQ(openedMenu()[9], "Show update window");
+}
+
+TEST_F(StatusItemControllerTest, OnALockedScreenTheCheckShowsNoWindow) {
+    harness.simulatedSystem.update([](SimulatedSystemState& state) { state.session.locked = true; });
+    harness.run();
+    choose("Check for Updates…");
+    EXPECT_EQ(harness.provided<AppUpdateInstaller>().state().value(),
+              AppUpdateInstallerState::of(AppUpdateInstallerState::Kind::desktopUnavailable));
+    EXPECT_EQ(settingsWindow(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QListWidget>
+
+#include "app/settings/AboutView.h"
+#include "app/settings/SettingsRootView.h"
+#include "app/settings/SettingsSidebar.h"
+#include "app/settings/SettingsWindow.h"
+#include "app/settings/SettingsWindowController.h"
 #include "app/updates/AppUpdateInstaller.h"
 #include "app/updates/UpdateChecker.h"
 #include "core/events/MessageContent.h"
@@ -33,6 +42,36 @@ TEST(UpdatesProgram, ANewerReleaseIsFoundAMinuteAfterStartAndAnnouncedOnce) {
     EXPECT_TRUE(installer.checkForUpdates());
     harness.run();
     EXPECT_EQ(installer.state().value(), AppUpdateInstallerState::offeredVersion("1.1.0 (2)"));
+}
+
+// The settings window follows the release check: the Updates row's badge appears once a newer release is
+// known, and About's "Check for Updates…" runs the person's check.
+TEST(UpdatesProgram, TheSettingsWindowShowsTheKnownReleaseAndAboutChecks) {
+    testing_support::AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    auto& window = dynamic_cast<SettingsWindowController&>(harness.provided<SettingsWindowTarget>());
+    window.showSettings(SettingsTab::about);
+    harness.run();
+    const SettingsRootView& root = window.window()->root();
+    const auto badgeShown = [&] {
+        for (QLabel* label : root.sidebar().tabList()->findChildren<QLabel*>()) {
+            if (label->accessibleName() == "Update available" && label->isVisibleTo(window.window())) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(badgeShown());
+    harness.advance(Duration::seconds(60));
+    harness.run();
+    EXPECT_TRUE(badgeShown());
+
+    const auto* about = dynamic_cast<AboutView*>(root.pane());
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(about->checkForUpdatesButton(), nullptr);
+    about->checkForUpdatesButton()->click();
+    harness.run();
+    EXPECT_EQ(harness.provided<AppUpdateInstaller>().state().value(),
+              AppUpdateInstallerState::offeredVersion("1.1.0 (2)"));
+    EXPECT_EQ(window.navigation().selected().value(), SettingsTab::updates);
 }
 
 }  // namespace
