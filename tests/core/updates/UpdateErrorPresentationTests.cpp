@@ -30,7 +30,8 @@ ErrorPointer otherError(ErrorPointer underlying = {}) {
 
 // `bottom` placed `levels` below an error of another domain.
 ErrorPointer nestedBelow(int levels, ErrorPointer bottom) {
-    for (int level = 0; level < levels; ++level) bottom = otherError(bottom);
+    for (int level = 0; level < levels; ++level)
+        bottom = otherError(bottom);
     return bottom;
 }
 
@@ -51,34 +52,34 @@ const Result cancelled = Result::of(Result::Kind::cancelled);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ErrorClasses,
-    ::testing::Values(
-        ClassifyCase{"noUpdateGiven", [] { return frameworkError(1001); }, noUpdate},
-        ClassifyCase{"noUpdateOnlyDeeper", [] { return otherError(frameworkError(1001)); },
-                     Result::failedWith(AppUpdateFailure::installation)},
-        ClassifyCase{"cancelledLoadUnderAConnectionFailure", [] { return frameworkError(2001, urlError(-999)); },
-                     cancelled},
-        ClassifyCase{"cancelledDownload", [] { return frameworkError(4008); }, cancelled},
-        ClassifyCase{"verificationUnderACancellation",
-                     [] {
-                         const ErrorPointer given = urlError(-999);
-                         given->multipleUnderlying = {nullptr, otherError(), frameworkError(3001)};
-                         return given;
-                     },
-                     Result::failedWith(AppUpdateFailure::verification)},
-        ClassifyCase{"verificationBeforeNoUpdate", [] { return frameworkError(1001, frameworkError(4009)); },
-                     Result::failedWith(AppUpdateFailure::verification)},
-        ClassifyCase{"frameworkConfiguration", [] { return otherError(frameworkError(7)); },
-                     Result::failedWith(AppUpdateFailure::configuration)},
-        ClassifyCase{"anyURLLoadingError", [] { return urlError(-1009); },
-                     Result::failedWith(AppUpdateFailure::connection)},
-        ClassifyCase{"frameworkConnection", [] { return frameworkError(1002); },
-                     Result::failedWith(AppUpdateFailure::connection)},
-        ClassifyCase{"otherFrameworkCode", [] { return frameworkError(4005, frameworkError(8)); },
-                     Result::failedWith(AppUpdateFailure::installation)},
-        ClassifyCase{"verificationFourLevelsDown", [] { return nestedBelow(4, frameworkError(3001)); },
-                     Result::failedWith(AppUpdateFailure::verification)},
-        ClassifyCase{"verificationFiveLevelsDown", [] { return nestedBelow(5, frameworkError(3001)); },
-                     Result::failedWith(AppUpdateFailure::installation)}),
+    ::testing::Values(ClassifyCase{"noUpdateGiven", [] { return frameworkError(1001); }, noUpdate},
+                      ClassifyCase{"noUpdateOnlyDeeper", [] { return otherError(frameworkError(1001)); },
+                                   Result::failedWith(AppUpdateFailure::installation)},
+                      ClassifyCase{"cancelledLoadUnderAConnectionFailure",
+                                   [] { return frameworkError(2001, urlError(-999)); }, cancelled},
+                      ClassifyCase{"cancelledDownload", [] { return frameworkError(4008); }, cancelled},
+                      ClassifyCase{"verificationUnderACancellation",
+                                   [] {
+                                       const ErrorPointer given = urlError(-999);
+                                       given->multipleUnderlying = {nullptr, otherError(), frameworkError(3001)};
+                                       return given;
+                                   },
+                                   Result::failedWith(AppUpdateFailure::verification)},
+                      ClassifyCase{"verificationBeforeNoUpdate",
+                                   [] { return frameworkError(1001, frameworkError(4009)); },
+                                   Result::failedWith(AppUpdateFailure::verification)},
+                      ClassifyCase{"frameworkConfiguration", [] { return otherError(frameworkError(7)); },
+                                   Result::failedWith(AppUpdateFailure::configuration)},
+                      ClassifyCase{"anyURLLoadingError", [] { return urlError(-1009); },
+                                   Result::failedWith(AppUpdateFailure::connection)},
+                      ClassifyCase{"frameworkConnection", [] { return frameworkError(1002); },
+                                   Result::failedWith(AppUpdateFailure::connection)},
+                      ClassifyCase{"otherFrameworkCode", [] { return frameworkError(4005, frameworkError(8)); },
+                                   Result::failedWith(AppUpdateFailure::installation)},
+                      ClassifyCase{"verificationFourLevelsDown", [] { return nestedBelow(4, frameworkError(3001)); },
+                                   Result::failedWith(AppUpdateFailure::verification)},
+                      ClassifyCase{"verificationFiveLevelsDown", [] { return nestedBelow(5, frameworkError(3001)); },
+                                   Result::failedWith(AppUpdateFailure::installation)}),
     CaseName{});
 
 TEST(ErrorChainTests, ListsEachErrorOnceEvenInACycle) {
@@ -95,7 +96,8 @@ TEST(ErrorChainTests, ListsEachErrorOnceEvenInACycle) {
 
 TEST(ErrorChainTests, StopsAtSixteenErrorsAndFourLevels) {
     const ErrorPointer given = otherError(otherError());
-    for (int i = 0; i < 40; ++i) given->multipleUnderlying.push_back(frameworkError(i));
+    for (int i = 0; i < 40; ++i)
+        given->multipleUnderlying.push_back(frameworkError(i));
     const std::vector<const UpdateFrameworkError*> wide = UpdateErrorPresentation::boundedErrorChain(*given);
     ASSERT_EQ(wide.size(), 16U);
     EXPECT_EQ(wide.front(), given.get());
