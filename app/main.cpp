@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QTimer>
 
 #include "app/components/ProductionComponents.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
     chooseHeadlessPlatformWhenNeeded();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(BrandConfig::appName));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nimbrel.svg")));
     QApplication::setApplicationVersion(QString::fromStdString(BrandConfig::displayVersion()));
     QApplication::setDesktopFileName(QString::fromUtf8(BrandConfig::bundleIdentifier));
     QApplication::setQuitOnLastWindowClosed(false);
