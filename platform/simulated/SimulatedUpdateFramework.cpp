@@ -1,10 +1,14 @@
 #include "platform/simulated/SimulatedUpdateFramework.h"
 
+#include "core/updates/UpdateErrorPresentation.h"
+#include "core/updates/UpdateServiceHost.h"
+
 namespace nimbrel {
 
 struct SimulatedUpdateFramework::State {
     std::shared_ptr<Executor> main;
     std::vector<AppUpdateDriverEvent> cycle;
+    nlohmann::json information;
     bool startFails = false;
     bool canCheck = true;
     int driversMade = 0;
@@ -57,12 +61,27 @@ std::vector<AppUpdateDriverEvent> SimulatedUpdateFramework::demoCycle() {
     return {AppUpdateDriverEvent::found("1.1.0 (2)")};
 }
 
+nlohmann::json SimulatedUpdateFramework::demoInformation() {
+    using Keys = AppUpdateConfiguration;
+    nlohmann::json info = nlohmann::json::object();
+    info[Keys::feedURLKey] = "https://" + std::string(updateServiceHost) + "/nimbrel/appcast.xml";
+    info[Keys::publicKeyKey] = "bmltYnJlbC1yZWxlYXNlLXNpZ25pbmcta2V5LTMyYiE=";
+    info[Keys::verifyBeforeExtractionKey] = true;
+    info[Keys::requireSignedFeedKey] = true;
+    info[Keys::automaticChecksKey] = false;
+    info[Keys::automaticallyUpdateKey] = false;
+    info[Keys::allowsAutomaticUpdatesKey] = false;
+    info[Keys::systemProfilingKey] = false;
+    return info;
+}
+
 SimulatedUpdateFramework::SimulatedUpdateFramework(std::shared_ptr<Executor> main,
-                                                   std::vector<AppUpdateDriverEvent> cycle)
-    : state_(std::make_shared<State>(State{.main = std::move(main), .cycle = std::move(cycle)})) {}
+                                                   std::vector<AppUpdateDriverEvent> cycle, nlohmann::json information)
+    : state_(std::make_shared<State>(
+          State{.main = std::move(main), .cycle = std::move(cycle), .information = std::move(information)})) {}
 
 std::optional<AppUpdateConfiguration> SimulatedUpdateFramework::configuration() const {
-    return AppUpdateConfiguration{"https://releases.nimbrel.app/nimbrel/appcast.xml"};
+    return AppUpdateConfiguration::from(state_->information);
 }
 
 std::unique_ptr<AppUpdateDriver> SimulatedUpdateFramework::makeDriver(const AppUpdateConfiguration&) {
@@ -84,6 +103,20 @@ void SimulatedUpdateFramework::setCanCheck(bool canCheck) {
 
 void SimulatedUpdateFramework::report(const AppUpdateDriverEvent& event) {
     if (const auto handler = state_->started; handler && *handler) (*handler)(event);
+}
+
+void SimulatedUpdateFramework::reportError(const UpdateFrameworkError& error) {
+    if (error.isManualOnlyRefusal()) return;
+    using Kind = UpdateErrorPresentation::Result::Kind;
+    const UpdateErrorPresentation::Result result = UpdateErrorPresentation::classify(error);
+    switch (result.kind) {
+    case Kind::noUpdate:
+        return report(AppUpdateDriverEvent::of(AppUpdateDriverEvent::Kind::noUpdate));
+    case Kind::cancelled:
+        return report(AppUpdateDriverEvent::of(AppUpdateDriverEvent::Kind::cancelled));
+    case Kind::failure:
+        return report(AppUpdateDriverEvent::failedWith(result.failure));
+    }
 }
 
 int SimulatedUpdateFramework::driversMade() const {

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-namespace nimbrel {
+#include "core/updates/AppUpdateConfiguration.h"
+#include "core/updates/AppUpdateFailure.h"
 
-// Why an in-app update failed, as the user is told.
-enum class AppUpdateFailure { configuration, connection, verification, installation };
+namespace nimbrel {
 
 // What a driver reports of the update framework.
 struct AppUpdateDriverEvent {
@@ -40,13 +40,6 @@ struct AppUpdateDriverEvent {
     static AppUpdateDriverEvent failedWith(AppUpdateFailure reason) { return {Kind::failed, false, {}, reason}; }
 
     bool operator==(const AppUpdateDriverEvent&) const = default;
-};
-
-// The accepted settings of the update framework: the address of its signed release feed.
-struct AppUpdateConfiguration {
-    std::string feedURL;
-
-    bool operator==(const AppUpdateConfiguration&) const = default;
 };
 
 // Drives one update framework for the installer, on the main thread. Nothing happens before `start()`.

@@ -1,9 +1,15 @@
 #include "platform/updates/UpdateServiceAddresses.h"
 
+#include "core/updates/UpdateServiceHost.h"
+
 namespace nimbrel {
 
 QUrl UpdateService::baseURL() {
-    return QUrl(QStringLiteral("https://releases.nimbrel.app/"));
+    QUrl base;
+    base.setScheme(QStringLiteral("https"));
+    base.setHost(QString::fromUtf8(updateServiceHost.data(), static_cast<qsizetype>(updateServiceHost.size())));
+    base.setPath(QStringLiteral("/"));
+    return base;
 }
 
 QUrl UpdateService::manifestURL() {
@@ -15,7 +21,7 @@ QUrl UpdateService::productPage() {
 }
 
 const QStringList& UpdateService::downloadHosts() {
-    static const QStringList hosts{QStringLiteral("downloads.nimbrel.app"), QStringLiteral("releases.nimbrel.app")};
+    static const QStringList hosts{QStringLiteral("downloads.nimbrel.app"), baseURL().host()};
     return hosts;
 }
 

@@ -61,7 +61,9 @@ TEST_F(AppUpdateInstallerTests, RefusesWithoutADesktopAConfigurationOrAFramework
     EXPECT_FALSE(installer->checkForUpdates());
     EXPECT_EQ(installer->state().value(), State::of(InstallerKind::desktopUnavailable));
 
-    const auto unconfigured = makeInstaller(std::nullopt);
+    nlohmann::json portedFeed = SimulatedUpdateFramework::demoInformation();
+    portedFeed[AppUpdateConfiguration::feedURLKey] = "https://releases.nimbrel.app:443/nimbrel/appcast.xml";
+    const auto unconfigured = makeInstaller(SimulatedUpdateFramework(main, {}, portedFeed).configuration());
     desktopUsable = true;
     for (int check = 0; check < 2; ++check) {
         EXPECT_FALSE(unconfigured->checkForUpdates());
@@ -69,6 +71,19 @@ TEST_F(AppUpdateInstallerTests, RefusesWithoutADesktopAConfigurationOrAFramework
     }
     EXPECT_EQ(framework.driversMade(), 2);
     EXPECT_EQ(unconfigured->state().value().detail(), "In-app updates are not configured in this copy of Nimbrel.");
+}
+
+TEST_F(AppUpdateInstallerTests, ShowsTheFrameworksErrorsByTheirClass) {
+    ASSERT_TRUE(installer->checkForUpdates());
+    framework.reportError({std::string(UpdateFrameworkError::manualOnlyDomain), 1, "refused"});
+    EXPECT_EQ(installer->state().value(), State::of(InstallerKind::checking));
+
+    framework.reportError({std::string(UpdateFrameworkError::urlDomain), -1009});
+    EXPECT_EQ(installer->state().value(), State::failedWith(AppUpdateFailure::connection));
+
+    ASSERT_TRUE(installer->checkForUpdates());
+    framework.reportError({std::string(UpdateFrameworkError::frameworkDomain), 1001});
+    EXPECT_EQ(installer->state().value(), State::of(InstallerKind::noUpdate));
 }
 
 struct TransitionCase {
