@@ -34,7 +34,7 @@ void BM_VolumeChangeToPresentedEvent(benchmark::State& state) {
     SimulatedSystem system;
     const auto router = std::make_shared<EventRouter>(clock, *main, PresentationPolicy::defaultPolicy());
     const auto presented = std::make_shared<long>(0);
-    const TaskHandle reader = spawn(countPresented(router->outputs(), presented));
+    TaskHandle reader = spawn(countPresented(router->outputs(), presented));
     // The island shows its compact form, so the router presents at once.
     router->noteMode(HUDMode::compact());
     const auto coordinator = SourceCoordinator::create(SerialEventRouter(router, *main), *main);
@@ -62,6 +62,7 @@ void BM_VolumeChangeToPresentedEvent(benchmark::State& state) {
             ("presented " + std::to_string(*presented) + " of " + std::to_string(state.iterations())).c_str());
     }
     coordinator->requestStopAll();
+    reader.cancel();
     main->runUntilIdle();
 }
 BENCHMARK(BM_VolumeChangeToPresentedEvent);
