@@ -1,6 +1,9 @@
 #include "platform/eds/EdsCalendarSession.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/eds/EdsCalendarStoreClient.h"
 #include "platform/eds/EdsEventOccurrences.h"
@@ -66,8 +69,28 @@ struct EdsCalendarSession::Pending {
     std::uint64_t viewRequest = 0;
 };
 
+struct EdsCalendarSession::Hop {
+    std::weak_ptr<EdsCalendarSession> session;
+    std::function<void(EdsCalendarSession&)> work;
+};
+
 EdsCalendarSession::EdsCalendarSession(Publish publish)
-    : publish_(std::move(publish)), cancellable_(g_cancellable_new()) {}
+    : publish_(std::move(publish)), context_(g_main_context_ref_thread_default()), cancellable_(g_cancellable_new()) {}
+
+void EdsCalendarSession::onOwnContext(std::function<void(EdsCalendarSession&)> work) {
+    if (g_main_context_is_owner(context_)) {
+        work(*this);
+        return;
+    }
+    g_main_context_invoke_full(
+        context_, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            const auto* hop = static_cast<const Hop*>(data);
+            if (const auto session = hop->session.lock()) hop->work(*session);
+            return G_SOURCE_REMOVE;
+        },
+        new Hop{weak_from_this(), std::move(work)}, [](gpointer data) { delete static_cast<Hop*>(data); });
+}
 
 EdsCalendarSession::~EdsCalendarSession() {
     g_cancellable_cancel(cancellable_.get());
@@ -79,6 +102,7 @@ EdsCalendarSession::~EdsCalendarSession() {
         dropClient(calendar);
     }
     if (registry_) g_signal_handlers_disconnect_by_data(registry_.get(), this);
+    g_main_context_unref(context_);
 }
 
 // The registry is asked for at once (the bus starts it when it is not running); its bus name and the
@@ -123,7 +147,11 @@ void EdsCalendarSession::factoryAppeared(GDBusConnection*, const gchar*, const g
     auto* session = static_cast<EdsCalendarSession*>(data);
     session->factoryOnBus_ = true;
     for (auto& [id, calendar] : session->calendars_) {
-        if (!calendar.client && !calendar.connecting) session->connectCalendar(id, calendar);
+        if (calendar.connecting) {
+            calendar.factoryCameMeanwhile = true;
+        } else if (!calendar.client) {
+            session->connectCalendar(id, calendar);
+        }
     }
 }
 
@@ -176,9 +204,11 @@ void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer 
 }
 
 void EdsCalendarSession::registryChanged(gpointer data) {
-    auto* session = static_cast<EdsCalendarSession*>(data);
-    session->followSources();
-    session->publish();
+    static_cast<EdsCalendarSession*>(data)->onOwnContext([](EdsCalendarSession& session) {
+        if (!session.registry_) return;
+        session.followSources();
+        session.publish();
+    });
 }
 
 // Keeps a calendar, and connects a client, for each enabled event calendar of the registry.
@@ -206,6 +236,7 @@ void EdsCalendarSession::followSources() {
 
 void EdsCalendarSession::connectCalendar(const std::string& calendarID, Calendar& calendar) {
     calendar.connecting = true;
+    calendar.factoryCameMeanwhile = false;
     e_cal_client_connect(calendar.source.get(), E_CAL_CLIENT_SOURCE_TYPE_EVENTS, edsNoConnectedWait, cancellable_.get(),
                          clientReady, new Pending{weak_from_this(), calendarID, 0});
 }
@@ -219,15 +250,16 @@ void EdsCalendarSession::dropClient(Calendar& calendar) {
 // The calendar's backend went away: its events go until it is connected again, at once when the factory is
 // still (or already again) on the bus, else when it is back.
 void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
-    auto* session = static_cast<EdsCalendarSession*>(data);
-    for (auto& [id, calendar] : session->calendars_) {
-        if (calendar.client.get() != client) continue;
-        session->closeView(calendar);
-        session->dropClient(calendar);
-        if (session->factoryOnBus_) session->connectCalendar(id, calendar);
-        session->publish();
-        return;
-    }
+    // Only compared, never used: a client the session still holds cannot be another one at the same address.
+    static_cast<EdsCalendarSession*>(data)->onOwnContext([client](EdsCalendarSession& session) {
+        const auto dead = std::find_if(session.calendars_.begin(), session.calendars_.end(),
+                                       [client](const auto& entry) { return entry.second.client.get() == client; });
+        if (dead == session.calendars_.end()) return;
+        session.closeView(dead->second);
+        session.dropClient(dead->second);
+        if (session.factoryOnBus_) session.connectCalendar(dead->first, dead->second);
+        session.publish();
+    });
 }
 
 void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer data) {
@@ -240,6 +272,10 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     const auto found = session->calendars_.find(pending->calendarID);
     if (found == session->calendars_.end()) return;
     found->second.connecting = false;
+    if (!client && std::exchange(found->second.factoryCameMeanwhile, false)) {
+        session->connectCalendar(pending->calendarID, found->second);
+        return;
+    }
     if (!client || found->second.client) return;
     found->second.client.reset(E_CAL_CLIENT(client.release()));
     g_signal_connect_swapped(found->second.client.get(), "notify::readonly", G_CALLBACK(registryChanged),
@@ -251,15 +287,25 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
 
 void EdsCalendarSession::follow(std::time_t start, std::time_t end) {
     window_ = {start, end};
-    for (auto& [id, calendar] : calendars_) {
+    // Each view opened may run other callbacks of this thread that change the calendars: go by their ids.
+    std::vector<std::string> ids;
+    ids.reserve(calendars_.size());
+    for (const auto& [id, calendar] : calendars_) {
+        ids.push_back(id);
+    }
+    for (const std::string& id : ids) {
         openView(id);
     }
     publish();
 }
 
 void EdsCalendarSession::openView(const std::string& calendarID) {
-    Calendar& calendar = calendars_.at(calendarID);
-    closeView(calendar);
+    if (const auto found = calendars_.find(calendarID); found != calendars_.end()) {
+        closeView(found->second);
+    }
+    const auto found = calendars_.find(calendarID);
+    if (found == calendars_.end()) return;
+    Calendar& calendar = found->second;
     if (!window_ || !calendar.client) return;
     const std::string query = "(occur-in-time-range? (make-time \"" + edsTimeText(window_->first) +
                               "\") (make-time \"" + edsTimeText(window_->second) + "\"))";
@@ -304,46 +350,55 @@ EdsCalendarSession::Calendar* EdsCalendarSession::calendarOfView(ECalClientView*
     return found == calendars_.end() ? nullptr : &found->second;
 }
 
-void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data,
-                                           const std::function<void(Calendar&)>& change) {
-    auto* session = static_cast<EdsCalendarSession*>(data);
-    Calendar* calendar = session->calendarOfView(view);
-    if (calendar == nullptr) return;
-    change(*calendar);
-    session->expand(*calendar);
-    session->publish();
+void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data, std::function<void(Calendar&)> change) {
+    // The view is held until the change is applied, so that no later view can take its address meanwhile.
+    auto held = std::shared_ptr<ECalClientView>(retained(view).release(), GObjectRelease());
+    static_cast<EdsCalendarSession*>(data)->onOwnContext(
+        [held = std::move(held), change = std::move(change)](EdsCalendarSession& session) {
+            Calendar* calendar = session.calendarOfView(held.get());
+            if (calendar == nullptr) return;
+            change(*calendar);
+            session.expand(*calendar);
+            session.publish();
+        });
 }
 
 void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* objects, gpointer data) {
-    changeThroughView(view, data, [objects](Calendar& calendar) {
-        for (const GSList* item = objects; item != nullptr; item = item->next) {
-            auto* component = static_cast<ICalComponent*>(item->data);
-            const char* uid = i_cal_component_get_uid(component);
+    // The list lives only while the signal is emitted: the components are copied first.
+    auto copies = std::make_shared<std::vector<GObjectPointer<ICalComponent>>>();
+    for (const GSList* item = objects; item != nullptr; item = item->next) {
+        copies->emplace_back(i_cal_component_clone(static_cast<ICalComponent*>(item->data)));
+    }
+    changeThroughView(view, data, [copies](Calendar& calendar) {
+        for (GObjectPointer<ICalComponent>& component : *copies) {
+            const char* uid = i_cal_component_get_uid(component.get());
             if (uid == nullptr) continue;
-            calendar.components[{uid, edsRecurrenceKey(component)}].reset(i_cal_component_clone(component));
+            calendar.components[{uid, edsRecurrenceKey(component.get())}] = std::move(component);
         }
     });
 }
 
 void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data) {
-    changeThroughView(view, data, [ids](Calendar& calendar) { removeObjects(calendar, ids); });
-}
-
-void EdsCalendarSession::removeObjects(Calendar& calendar, const GSList* ids) {
+    // Each removed event by identifier, with the changed occurrence it names (empty for the whole event).
+    std::vector<std::pair<std::string, std::string>> removed;
     for (const GSList* item = ids; item != nullptr; item = item->next) {
         auto* id = static_cast<ECalComponentId*>(item->data);
-        const std::string uid = e_cal_component_id_get_uid(id) ? e_cal_component_id_get_uid(id) : "";
+        const char* uid = e_cal_component_id_get_uid(id);
         const char* recurrence = e_cal_component_id_get_rid(id);
-        // Without a changed occurrence named the whole event goes.
-        std::erase_if(calendar.components, [&](const auto& entry) {
-            return entry.first.first == uid &&
-                   (recurrence == nullptr || *recurrence == '\0' || entry.first.second == recurrence);
-        });
+        removed.emplace_back(uid != nullptr ? uid : "", recurrence != nullptr ? recurrence : "");
     }
+    changeThroughView(view, data, [removed = std::move(removed)](Calendar& calendar) {
+        for (const auto& [uid, recurrence] : removed) {
+            // Without a changed occurrence named the whole event goes.
+            std::erase_if(calendar.components, [&](const auto& entry) {
+                return entry.first.first == uid && (recurrence.empty() || entry.first.second == recurrence);
+            });
+        }
+    });
 }
 
 void EdsCalendarSession::viewComplete(ECalClientView*, const GError*, gpointer data) {
-    static_cast<EdsCalendarSession*>(data)->publish();
+    static_cast<EdsCalendarSession*>(data)->onOwnContext([](EdsCalendarSession& session) { session.publish(); });
 }
 
 void EdsCalendarSession::expand(Calendar& calendar) {

@@ -61,6 +61,8 @@ private:
         GObjectPointer<ECalClientView> view;
         // Between asking for the client and its answer.
         bool connecting = false;
+        // The calendar factory came on the bus while the client was asked for: a failed answer is asked again.
+        bool factoryCameMeanwhile = false;
         // The calendar's event objects in the window, by identifier and changed occurrence.
         std::map<std::pair<std::string, std::string>, GObjectPointer<ICalComponent>> components;
         std::vector<CalendarStoreEvent> occurrences;
@@ -68,6 +70,12 @@ private:
         std::uint64_t viewRequest = 0;
     };
     struct Pending;
+    struct Hop;
+
+    // Runs `work` now when this thread iterates the session's own context, else later there (if the session
+    // still lives then). The store's objects may emit their signals on another thread's context, the
+    // program's main thread among them; the session's state is only ever touched on its own.
+    void onOwnContext(std::function<void(EdsCalendarSession&)> work);
 
     static void busReady(GObject*, GAsyncResult* result, gpointer data);
     static void registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data);
@@ -81,8 +89,7 @@ private:
     static void objectsChanged(ECalClientView* view, const GSList* objects, gpointer data);
     static void objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data);
     // Applies a change the view reports to its calendar, then reads the occurrences again and publishes.
-    static void changeThroughView(ECalClientView* view, gpointer data, const std::function<void(Calendar&)>& change);
-    static void removeObjects(Calendar& calendar, const GSList* ids);
+    static void changeThroughView(ECalClientView* view, gpointer data, std::function<void(Calendar&)> change);
     static void viewComplete(ECalClientView* view, const GError* error, gpointer data);
     static void registryChanged(gpointer data);
 
@@ -98,6 +105,8 @@ private:
     void publish();
 
     Publish publish_;
+    // The thread-default context of the thread that made the session.
+    GMainContext* context_;
     GObjectPointer<GCancellable> cancellable_;
     GObjectPointer<GDBusConnection> bus_;
     guint registryWatch_ = 0;
