@@ -10,7 +10,9 @@ namespace {
 constexpr double imminenceSeconds = 3600;
 constexpr Duration calendarHold = Duration::seconds(10);
 
-double secondsOf(WallInstant instant) { return instant.secondsSinceReferenceDate(); }
+double secondsOf(WallInstant instant) {
+    return instant.secondsSinceReferenceDate();
+}
 
 }  // namespace
 

@@ -15,13 +15,13 @@ struct NominalSize {
 NominalSize nominalSize(ContentKind content, LockScreenWidgetSize widgetSize) {
     const bool compact = widgetSize == LockScreenWidgetSize::compact;
     switch (content) {
-        case ContentKind::timer:
-            return {compact ? 320.0 : 360.0, 112};
-        case ContentKind::calendar:
-            return {compact ? 360.0 : 440.0, 132};
-        case ContentKind::media:
-        case ContentKind::empty:
-            break;
+    case ContentKind::timer:
+        return {compact ? 320.0 : 360.0, 112};
+    case ContentKind::calendar:
+        return {compact ? 360.0 : 440.0, 132};
+    case ContentKind::media:
+    case ContentKind::empty:
+        break;
     }
     return compact ? NominalSize{320, 152} : NominalSize{360, 164};
 }
@@ -34,7 +34,9 @@ constexpr double lowestRest = 180;
 constexpr double tolerance = 1;
 
 // The card's bottom edge above the screen's at rest.
-double restingOffset(double screenHeight) { return std::max(screenHeight * lowerAnchor, lowestRest); }
+double restingOffset(double screenHeight) {
+    return std::max(screenHeight * lowerAnchor, lowestRest);
+}
 
 }  // namespace
 

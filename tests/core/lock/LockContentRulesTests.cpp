@@ -102,17 +102,25 @@ TEST(LockContentRulesTests, ThePositionMovesOnWhilePlayingAndStopsAtTheDuration)
         WallInstant at;
         double position;
     } cases[] = {
-        {"playing moves on", {.state = PlayerState::playing, .positionSeconds = 95, .durationSeconds = 200}, later,
+        {"playing moves on",
+         {.state = PlayerState::playing, .positionSeconds = 95, .durationSeconds = 200},
+         later,
          100},
         {"paused stays", {.state = PlayerState::paused, .positionSeconds = 95, .durationSeconds = 200}, later, 95},
-        {"clamped to the duration", {.state = PlayerState::playing, .positionSeconds = 198, .durationSeconds = 200},
-         later, 200},
-        {"a moment before the capture does not go back", {.state = PlayerState::playing, .positionSeconds = 95},
-         now - Duration::seconds(5), 95},
+        {"clamped to the duration",
+         {.state = PlayerState::playing, .positionSeconds = 198, .durationSeconds = 200},
+         later,
+         200},
+        {"a moment before the capture does not go back",
+         {.state = PlayerState::playing, .positionSeconds = 95},
+         now - Duration::seconds(5),
+         95},
         {"negative position", {.state = PlayerState::paused, .positionSeconds = -3}, later, 0},
         {"position not a number", {.state = PlayerState::paused, .positionSeconds = nan}, later, 0},
-        {"duration not a number is no limit", {.state = PlayerState::playing, .positionSeconds = 10,
-                                                .durationSeconds = nan}, later, 15},
+        {"duration not a number is no limit",
+         {.state = PlayerState::playing, .positionSeconds = 10, .durationSeconds = nan},
+         later,
+         15},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(LockContentRules::positionAt(c.content, now, c.at), c.position) << c.name;

@@ -53,8 +53,10 @@ TEST(LockWidgetLayoutTests, PointerInputOnlyAtTheRestingPlaceWithRoomOnBothSides
         {"30 points from the left edge", laptop, {30, 198, 320, 152}, false},
         {"31 points from the left edge", laptop, {31, 198, 320, 152}, true},
         {"30 points from the right edge", laptop, {1090, 198, 320, 152}, false},
-        {"pushed down on a short screen", {0, 0, 1440, 200},
-         LockWidgetLayout::frame({0, 0, 1440, 200}, Kind::media, compact), false},
+        {"pushed down on a short screen",
+         {0, 0, 1440, 200},
+         LockWidgetLayout::frame({0, 0, 1440, 200}, Kind::media, compact),
+         false},
         {"infinite screen", {0, 0, infinity, 900}, resting, false},
         {"card height not a number", laptop, {560, 198, 320, std::numeric_limits<double>::quiet_NaN()}, false},
     };
