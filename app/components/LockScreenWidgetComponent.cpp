@@ -58,10 +58,9 @@ public:
             .clock = *platform.timeSource,
             .mainExecutor = *platform.mainExecutor,
             .screenFrame = primaryScreenFrame,
-            .perform =
-                [weak = std::weak_ptr(uses_.dispatcher)](const HUDActionKind& action) {
-                    if (const auto dispatcher = weak.lock()) dispatcher->perform({.id = "lock", .kind = action});
-                }});
+            .perform = [weak = std::weak_ptr(uses_.dispatcher)](const HUDActionKind& action) {
+                if (const auto dispatcher = weak.lock()) dispatcher->perform({.id = "lock", .kind = action});
+            }});
         root.registry().provide<LockScreenWidgetController>(controller_);
     }
 

@@ -40,7 +40,9 @@ double paintIcon(QPainter& painter, const QRectF& bounds, const GlanceIcon& icon
     return disc.right() + icon.spacing;
 }
 
-QFont subtitleFont() { return systemFont(DesignTokens::subtitleFontPointSize, QFont::Normal); }
+QFont subtitleFont() {
+    return systemFont(DesignTokens::subtitleFontPointSize, QFont::Normal);
+}
 
 struct GlanceLine {
     QFont font;

@@ -18,8 +18,7 @@ double padding(LockWidgetLayout::ContentKind kind, LockScreenWidgetSize size) {
 
 }  // namespace
 
-LockGlanceView::LockGlanceView(LockGlanceInputs inputs, QWidget* parent)
-    : QWidget(parent), inputs_(std::move(inputs)) {
+LockGlanceView::LockGlanceView(LockGlanceInputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs)) {
     setAttribute(Qt::WA_TranslucentBackground, true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -28,14 +27,15 @@ LockGlanceView::LockGlanceView(LockGlanceInputs inputs, QWidget* parent)
     observations_.push_back(inputs_.card.interaction.addObserver(takesPointer));
     observations_.push_back(inputs_.content.content().addObserver(
         [this](const std::optional<LockScreenContent>& content) { showContent(content); }));
-    observations_.push_back(inputs_.card.appearance.lockScreenWidgetSize().addObserver([this](LockScreenWidgetSize) {
-        rebuild(inputs_.content.content().value());
-    }));
+    observations_.push_back(inputs_.card.appearance.lockScreenWidgetSize().addObserver(
+        [this](LockScreenWidgetSize) { rebuild(inputs_.content.content().value()); }));
     rebuild(inputs_.content.content().value());
 }
 
 // The card goes first: its views read the environment this view holds.
-LockGlanceView::~LockGlanceView() { delete surface_; }
+LockGlanceView::~LockGlanceView() {
+    delete surface_;
+}
 
 void LockGlanceView::showContent(const std::optional<LockScreenContent>& content) {
     if (!content || shownKind_ != contentKind(content)) {

@@ -17,14 +17,14 @@ LockWidgetLayout::ContentKind contentKind(const std::optional<LockScreenContent>
 
 const char* contentKindName(const std::optional<LockScreenContent>& content) {
     switch (contentKind(content)) {
-        case LockWidgetLayout::ContentKind::media:
-            return "media";
-        case LockWidgetLayout::ContentKind::timer:
-            return "timer";
-        case LockWidgetLayout::ContentKind::calendar:
-            return "calendar";
-        case LockWidgetLayout::ContentKind::empty:
-            break;
+    case LockWidgetLayout::ContentKind::media:
+        return "media";
+    case LockWidgetLayout::ContentKind::timer:
+        return "timer";
+    case LockWidgetLayout::ContentKind::calendar:
+        return "calendar";
+    case LockWidgetLayout::ContentKind::empty:
+        break;
     }
     return "empty";
 }

@@ -62,7 +62,7 @@ std::optional<LockMediaSnapshot> LockScreenContentModel::liveMedia(const MediaHu
 }
 
 const LockScreenContentModel::ArtworkCopy* LockScreenContentModel::copiedArtwork(const std::optional<QImage>& image,
-                                                                               const MediaContent& content) {
+                                                                                 const MediaContent& content) {
     if (!image || image->isNull()) {
         artworkCopy_.reset();
         return nullptr;

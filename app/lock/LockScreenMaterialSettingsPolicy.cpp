@@ -11,12 +11,12 @@ using NimbrelLocalization::text;
 
 QString title(LockScreenGlassStyle style) {
     switch (style) {
-        case LockScreenGlassStyle::clear:
-            return text("Clear glass");
-        case LockScreenGlassStyle::glass:
-            return text("Glass");
-        case LockScreenGlassStyle::frosted:
-            break;
+    case LockScreenGlassStyle::clear:
+        return text("Clear glass");
+    case LockScreenGlassStyle::glass:
+        return text("Glass");
+    case LockScreenGlassStyle::frosted:
+        break;
     }
     return text("Frosted");
 }
@@ -28,8 +28,7 @@ QString percent(double frost) {
 
 QString effectiveDetail(bool reduceTransparency) {
     if (reduceTransparency) {
-        return text(
-            "Reduce Transparency is on. All three styles use an opaque card; your material choice is saved.");
+        return text("Reduce Transparency is on. All three styles use an opaque card; your material choice is saved.");
     }
     return text("The card draws its own glass: the style and frost set how much the wallpaper shows through.");
 }

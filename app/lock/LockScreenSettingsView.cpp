@@ -84,8 +84,9 @@ LockScreenSettingsView::LockScreenSettingsView(const SettingsPaneEnvironment& en
     placement->addWidget(latch);
     card.addWidget(placement_);
     const auto showLatch = [latch](bool locked) {
-        latch->setText(locked ? text("The session is locked now.") : text("Test the card by locking and unlocking "
-                                                                            "your session."));
+        latch->setText(locked ? text("The session is locked now.")
+                              : text("Test the card by locking and unlocking "
+                                     "your session."));
     };
     if (controller) {
         showLatch(controller->isScreenLocked().value());
@@ -106,15 +107,14 @@ LockScreenSettingsView::LockScreenSettingsView(const SettingsPaneEnvironment& en
     QVBoxLayout& material = addSection(text("Material"));
     const SettingsBinding<double> frost =
         settings.binding(&SettingsSchema::appearance, &AppearanceSettings::lockScreenGlassFrost);
-    auto* styles = new SettingsStylePicker(
+    auto* styles = glassStyles_ = new SettingsStylePicker(
         presetBinding(frost), std::function<QString(LockScreenGlassStyle)>(LockScreenMaterialSettingsPolicy::title),
-        Qt::transparent,
-        std::function<QWidget*(LockScreenGlassStyle)>([](LockScreenGlassStyle style) -> QWidget* {
+        Qt::transparent, std::function<QWidget*(LockScreenGlassStyle)>([](LockScreenGlassStyle style) -> QWidget* {
             return new LockGlassStyleSwatch(style);
         }));
     material.addWidget(styles);
     refresh_.add([styles] { styles->refresh(); });
-    auto* frostSlider =
+    auto* frostSlider = frost_ =
         new SettingsValueSlider(text("Frost"), frost, {0, 1, 0.01}, LockScreenMaterialSettingsPolicy::percent);
     material.addWidget(frostSlider);
     refresh_.add([frostSlider] { frostSlider->refresh(); });
@@ -143,9 +143,8 @@ LockScreenSettingsView::LockScreenSettingsView(const SettingsPaneEnvironment& en
                  "key or opens another app. Timer and calendar cards stay read-only."),
             this));
 
-    refresh_.add([this, schema = settings.schema()] {
-        placement_->setVisible(schema.value().general.lockScreenWidgetEnabled);
-    });
+    refresh_.add(
+        [this, schema = settings.schema()] { placement_->setVisible(schema.value().general.lockScreenWidgetEnabled); });
     refresh_.refreshAll();
 }
 

@@ -14,6 +14,8 @@ class QWidget;
 namespace nimbrel {
 
 class LockScreenWidgetController;
+class SettingsStylePicker;
+class SettingsValueSlider;
 
 // The Lock Screen pane: the card on or off with where its window stands, its size, its glass style and
 // frost (a tile writes its style's preset frost; the stored style follows the frost), the lock and
@@ -28,10 +30,14 @@ public:
 
     // The placement status shown under the switch, visible only while the card is enabled.
     QWidget& placementStatus() const { return *placement_; }
+    SettingsStylePicker& glassStyles() const { return *glassStyles_; }
+    SettingsValueSlider& frost() const { return *frost_; }
 
 private:
     SettingsPaneRefresh refresh_;
     QWidget* placement_ = nullptr;
+    SettingsStylePicker* glassStyles_ = nullptr;
+    SettingsValueSlider* frost_ = nullptr;
     std::vector<Subscription> observations_;
 };
 

@@ -26,7 +26,9 @@ QString stateText(std::optional<bool> state) {
     return *state ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString boolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 // The panel stands around the card, with room for its shadow.
 Rect panelFrame(const Rect& card) {
@@ -55,7 +57,9 @@ bool isTransportAction(HUDActionKind::Case kind) {
 LockScreenWidgetController::LockScreenWidgetController(LockScreenWidgetServices services)
     : services_(std::move(services)) {}
 
-LockScreenWidgetController::~LockScreenWidgetController() { stop(); }
+LockScreenWidgetController::~LockScreenWidgetController() {
+    stop();
+}
 
 void LockScreenWidgetController::start() {
     if (isStarted_) return;
@@ -78,7 +82,8 @@ void LockScreenWidgetController::start() {
 void LockScreenWidgetController::stop() {
     if (!isStarted_) return;
     isStarted_ = false;
-    for (const auto& observation : observations_) observation->invalidate();
+    for (const auto& observation : observations_)
+        observation->invalidate();
     observations_.clear();
     machine_.stop();
     latched_.set(false);
@@ -99,17 +104,17 @@ std::optional<bool> LockScreenWidgetController::reportedSystemLockState() const 
 }
 
 void LockScreenWidgetController::observe(DistributedSignal signal, std::function<void()> handler) {
-    observations_.push_back(std::make_unique<DistributedSignalObservation>(
-        services_.signals, signal, [this, handler = std::move(handler)] {
+    observations_.push_back(
+        std::make_unique<DistributedSignalObservation>(services_.signals, signal, [this, handler = std::move(handler)] {
             if (isStarted_) handler();
         }));
 }
 
 void LockScreenWidgetController::handleLockStateChange(bool locked, const char* source) {
     const std::optional<bool> system = reportedSystemLockState();
-    AppLogger::windowing().notice(QStringLiteral("lock signal source=%1 requested=%2 previous=%3 system=%4")
-                                      .arg(QString::fromLatin1(source), boolText(locked),
-                                           boolText(machine_.isLatched()), stateText(system)));
+    AppLogger::windowing().notice(
+        QStringLiteral("lock signal source=%1 requested=%2 previous=%3 system=%4")
+            .arg(QString::fromLatin1(source), boolText(locked), boolText(machine_.isLatched()), stateText(system)));
     const bool wasLatched = machine_.isLatched();
     apply(machine_.lockStateChanged(locked, system));
     if (machine_.isLatched() != wasLatched) {
@@ -119,35 +124,36 @@ void LockScreenWidgetController::handleLockStateChange(bool locked, const char* 
 
 void LockScreenWidgetController::handleCompositionChange(const char* reason) {
     refresh();
-    AppLogger::windowing().notice(
-        QStringLiteral("lock composition hint reason=%1 latch=%2 present=%3")
-            .arg(QString::fromLatin1(reason), boolText(machine_.isLatched()),
-                 boolText(machine_.shouldPresentCard(reportedSystemLockState()))));
+    AppLogger::windowing().notice(QStringLiteral("lock composition hint reason=%1 latch=%2 present=%3")
+                                      .arg(QString::fromLatin1(reason), boolText(machine_.isLatched()),
+                                           boolText(machine_.shouldPresentCard(reportedSystemLockState()))));
 }
 
-void LockScreenWidgetController::refresh() { apply(machine_.refresh(reportedSystemLockState())); }
+void LockScreenWidgetController::refresh() {
+    apply(machine_.refresh(reportedSystemLockState()));
+}
 
 void LockScreenWidgetController::apply(const LockWidgetEffects& effects) {
     latched_.set(machine_.isLatched());
     switch (effects.content) {
-        case LockWidgetEffects::Content::capture:
-            content_.capture(services_.hubs, services_.wallClock.now());
-            break;
-        case LockWidgetEffects::Content::clear:
-            content_.clear();
-            break;
-        case LockWidgetEffects::Content::keep:
-            break;
+    case LockWidgetEffects::Content::capture:
+        content_.capture(services_.hubs, services_.wallClock.now());
+        break;
+    case LockWidgetEffects::Content::clear:
+        content_.clear();
+        break;
+    case LockWidgetEffects::Content::keep:
+        break;
     }
     switch (effects.panel) {
-        case LockWidgetEffects::Panel::present:
-            presentPanel(true);
-            break;
-        case LockWidgetEffects::Panel::hide:
-            hidePanel(effects.keepHeartbeat);
-            break;
-        case LockWidgetEffects::Panel::unchanged:
-            break;
+    case LockWidgetEffects::Panel::present:
+        presentPanel(true);
+        break;
+    case LockWidgetEffects::Panel::hide:
+        hidePanel(effects.keepHeartbeat);
+        break;
+    case LockWidgetEffects::Panel::unchanged:
+        break;
     }
     if (effects.cue) {
         services_.sounds.play(*effects.cue == LockCue::lock ? FeedbackSoundCue::lock : FeedbackSoundCue::unlock);
@@ -175,9 +181,8 @@ void LockScreenWidgetController::prewarmPanel() {
     panel_->orderOut();
     // No private window-server space here: the card is an ordinary override-redirect panel.
     hasCompositorBackdrop_.set(true);
-    panelObservations_.push_back(services_.appearance.lockScreenWidgetSize().addObserver([this](const auto&) {
-        realignPanel();
-    }));
+    panelObservations_.push_back(
+        services_.appearance.lockScreenWidgetSize().addObserver([this](const auto&) { realignPanel(); }));
     panelObservations_.push_back(content_.content().addObserver([this](const auto&) { realignPanel(); }));
     AppLogger::windowing().notice(QStringLiteral("lock widget prewarmed isolatedSpace=false"));
 }
@@ -190,8 +195,9 @@ void LockScreenWidgetController::presentPanel(bool recordPresentation) {
     updateInteractionPolicy();
     panel_->orderFront();
     if (recordPresentation) {
-        AppLogger::windowing().notice(QStringLiteral("lock widget presentation requested isolatedSpace=false content=%1")
-                                          .arg(QString::fromLatin1(contentKindName(content_.content().value()))));
+        AppLogger::windowing().notice(
+            QStringLiteral("lock widget presentation requested isolatedSpace=false content=%1")
+                .arg(QString::fromLatin1(contentKindName(content_.content().value()))));
     }
     if (!heartbeat_) startHeartbeat();
 }

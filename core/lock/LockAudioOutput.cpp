@@ -43,19 +43,19 @@ std::string LockAudioOutput::symbolFor(std::string_view name, SystemAudioTranspo
         if (lower.find(named.word) != std::string::npos) return std::string(named.symbol);
     }
     switch (transport) {
-        case SystemAudioTransport::builtIn:
-            return isLaptop ? "laptopcomputer" : "desktopcomputer";
-        case SystemAudioTransport::bluetooth:
-            return "headphones";
-        case SystemAudioTransport::airPlay:
-            return "airplayaudio";
-        case SystemAudioTransport::usb:
-            return "hifispeaker";
-        case SystemAudioTransport::display:
-            return "display";
-        case SystemAudioTransport::virtualDevice:
-        case SystemAudioTransport::other:
-            break;
+    case SystemAudioTransport::builtIn:
+        return isLaptop ? "laptopcomputer" : "desktopcomputer";
+    case SystemAudioTransport::bluetooth:
+        return "headphones";
+    case SystemAudioTransport::airPlay:
+        return "airplayaudio";
+    case SystemAudioTransport::usb:
+        return "hifispeaker";
+    case SystemAudioTransport::display:
+        return "display";
+    case SystemAudioTransport::virtualDevice:
+    case SystemAudioTransport::other:
+        break;
     }
     return "speaker.wave.2.fill";
 }

@@ -12,9 +12,9 @@ namespace nimbrel::testing_support {
 DBusMockProcess::DBusMockProcess(const std::string& busAddress, Bus bus, const QString& templateName,
                                  const QString& name, const QDBusConnection& control) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(bus == Bus::system ? QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS")
-                                          : QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QString::fromStdString(busAddress));
+    environment.insert(
+        bus == Bus::system ? QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS") : QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+        QString::fromStdString(busAddress));
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());

@@ -72,8 +72,8 @@ TEST(LockCardTextsTests, TheFrostPercentIsWholeAndKeptInRange) {
     const struct {
         double frost;
         const char* text;
-    } cases[] = {{0, "0 %"}, {-1, "0 %"}, {0.004, "0 %"}, {0.005, "1 %"}, {0.85, "85 %"}, {1, "100 %"},
-                 {7, "100 %"}, {std::numeric_limits<double>::quiet_NaN(), "0 %"}};
+    } cases[] = {{0, "0 %"},     {-1, "0 %"},  {0.004, "0 %"}, {0.005, "1 %"},
+                 {0.85, "85 %"}, {1, "100 %"}, {7, "100 %"},   {std::numeric_limits<double>::quiet_NaN(), "0 %"}};
     for (const auto& c : cases) {
         EXPECT_EQ(LockScreenMaterialSettingsPolicy::percent(c.frost), QString::fromUtf8(c.text)) << c.frost;
     }

@@ -126,8 +126,8 @@ TEST_F(LockScreenWidgetControllerTest, TransportActionsPassOnlyTheirGates) {
          [](auto& test) { test.media.set(playingTrack("track-2")); }, false},
         {"the session's report unknown", HUDActionKind::mediaPlayPause(),
          [](auto& test) { test.signals.reading.isScreenLocked = std::nullopt; }, false},
-        {"the widget disabled", HUDActionKind::mediaPlayPause(),
-         [](auto& test) { test.controller->setEnabled(false); }, false},
+        {"the widget disabled", HUDActionKind::mediaPlayPause(), [](auto& test) { test.controller->setEnabled(false); },
+         false},
     };
     for (const auto& c : cases) {
         media.set(playingTrack());
@@ -169,8 +169,8 @@ TEST_F(LockScreenWidgetControllerTest, TheCardsButtonsReachTheControllersGates) 
     glance->show();
     card->resize(292, 124);
     const QPointF playPause = card->slotRects()[2].center();
-    QMouseEvent press(QEvent::MouseButtonPress, playPause, card->mapToGlobal(playPause), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, playPause, card->mapToGlobal(playPause), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(card, &press);
     EXPECT_EQ(performed, (std::vector{HUDActionKind::mediaPlayPause()}));
 }

@@ -44,8 +44,8 @@ protected:
 
     // Has the mock's session set its lock hint: the login manager sends the change itself.
     void setLockedHint(bool locked) {
-        QDBusMessage call = QDBusMessage::createMethodCall(managerName, sessionPath, sessionInterface,
-                                                           QStringLiteral("SetLockedHint"));
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(managerName, sessionPath, sessionInterface, QStringLiteral("SetLockedHint"));
         call << locked;
         control.call(call);
     }
@@ -62,9 +62,8 @@ protected:
 TEST_F(LockScreenWidgetLoginManagerTest, TheManagersLockAndUnlockMoveTheLatchAndForgedOnesChangeNothing) {
     ASSERT_TRUE(processEventsUntil([&] { return controller->reportedSystemLockState().has_value(); }));
     std::vector<bool> latchHistory;
-    const Subscription latch = controller->isScreenLocked().addObserver([&](bool locked) {
-        latchHistory.push_back(locked);
-    });
+    const Subscription latch =
+        controller->isScreenLocked().addObserver([&](bool locked) { latchHistory.push_back(locked); });
     int heard = 0;
     DistributedSignalObservation locks(*center, DistributedSignal::screenIsLocked, [&] { ++heard; });
     DistributedSignalObservation unlocks(*center, DistributedSignal::screenIsUnlocked, [&] { ++heard; });

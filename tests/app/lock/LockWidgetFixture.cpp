@@ -23,17 +23,20 @@ LockWidgetParts::LockWidgetParts() {
 }
 
 std::unique_ptr<LockScreenWidgetController> LockWidgetParts::startWidget(DistributedSignalCenter& signals) {
-    auto controller = std::make_unique<LockScreenWidgetController>(LockScreenWidgetServices{
-        .signals = signals,
-        .hubs = {.media = media, .timer = timer, .calendar = calendar},
-        .sounds = sounds,
-        .appearance = appearance,
-        .panels = panels,
-        .wallClock = wallClock,
-        .clock = clock,
-        .mainExecutor = mainExecutor,
-        .screenFrame = [] { return std::optional(Rect{0, 0, 1440, 900}); },
-        .perform = [this](const HUDActionKind& action) { performed.push_back(action); }});
+    auto controller = std::make_unique<LockScreenWidgetController>(
+        LockScreenWidgetServices{.signals = signals,
+                                 .hubs = {.media = media, .timer = timer, .calendar = calendar},
+                                 .sounds = sounds,
+                                 .appearance = appearance,
+                                 .panels = panels,
+                                 .wallClock = wallClock,
+                                 .clock = clock,
+                                 .mainExecutor = mainExecutor,
+                                 .screenFrame =
+                                     [] {
+                                         return std::optional(Rect{0, 0, 1440, 900});
+                                     },
+                                 .perform = [this](const HUDActionKind& action) { performed.push_back(action); }});
     controller->setEnabled(true);
     controller->start();
     return controller;
@@ -41,7 +44,9 @@ std::unique_ptr<LockScreenWidgetController> LockWidgetParts::startWidget(Distrib
 
 LockWidgetFixture::LockWidgetFixture() : controller(startWidget(signals)) {}
 
-LockWidgetFixture::~LockWidgetFixture() { controller.reset(); }
+LockWidgetFixture::~LockWidgetFixture() {
+    controller.reset();
+}
 
 void LockWidgetFixture::send(DistributedSignal signal) {
     signals.send(signal);
