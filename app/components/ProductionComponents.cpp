@@ -14,6 +14,7 @@
 #include "app/components/HotKeyComponent.h"
 #include "app/components/InstallationAdvisorComponent.h"
 #include "app/components/LaunchAtLoginComponent.h"
+#include "app/components/LockScreenWidgetComponent.h"
 #include "app/components/MediaSourceComponent.h"
 #include "app/components/NavigationComponent.h"
 #include "app/components/NotificationPauseComponent.h"
@@ -92,7 +93,7 @@ ComponentList productionComponents() {
         {ComponentID::permissionCenter, permissionCenterComponent()},
         {ComponentID::installationAdvisor, installationAdvisorComponent()},
         {ComponentID::overlayCoordinator, overlayCoordinatorComponent()},
-        // lock-screen widget controller — comes with the lock-screen widget
+        {ComponentID::lockScreenWidget, lockScreenWidgetComponent()},
         {ComponentID::updateAnnouncement, updateAnnouncementComponent()},
         {ComponentID::timerCompletion, timerCompletionComponent()},
         {ComponentID::statusItem, statusItemComponent()},

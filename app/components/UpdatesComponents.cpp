@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/design/NotificationPauseModel.h"
+#include "app/lock/LockScreenWidgetController.h"
 #include "app/settings/SettingsPaneCatalogue.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/AppEnvironment.h"
@@ -145,11 +146,14 @@ public:
     }
 
     void wire() override {
-        // Update windows go to the session on the console whose screen its services do not call locked.
+        // Update windows go to the session on the console whose screen its services do not call locked,
+        // and wait while the lock-screen widget's latch is set.
         installer_->mayPresentUI = [weakRoot = root_.weak_from_this(),
-                                    signals = root_.clients().obtain<DistributedSignalCenter>()] {
+                                    signals = root_.clients().obtain<DistributedSignalCenter>(),
+                                    lock = std::weak_ptr(root_.registry().lookup<LockScreenWidgetController>())] {
             const auto root = weakRoot.lock();
             if (!root || root->isShuttingDown()) return false;
+            if (const auto widget = lock.lock(); widget && widget->isScreenLocked().value()) return false;
             const SessionLockReading session = signals->sessionLockReading();
             return session.isOnConsole == true && session.isScreenLocked != true;
         };

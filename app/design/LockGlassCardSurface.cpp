@@ -16,8 +16,6 @@
 namespace nimbrel {
 namespace {
 
-// Room around the card for its shadow (radius 18, 8 points down).
-constexpr int shadowMargin = 26;
 const StrokeStyle contrastBorder{DesignTokens::contrastStroke, 1.0};
 
 template <typename T>

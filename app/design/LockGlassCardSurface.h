@@ -20,6 +20,9 @@ class AppearanceModel;
 class LockGlassCardSurface : public QWidget {
     Q_OBJECT
 public:
+    // Room around the card for its shadow (radius 18, 8 points down), on every side.
+    static constexpr int shadowMargin = 26;
+
     // `hasCompositorBackdrop` is the lock-screen widget's backdrop state, if it has one; it must
     // outlive the surface, as must the appearance model. The content becomes the surface's child.
     LockGlassCardSurface(const AppearanceModel& appearance, double cornerRadius,

@@ -25,4 +25,9 @@ void FeedbackSoundService::playWelcome() {
     player_->play(FeedbackSoundCue::welcome);
 }
 
+void FeedbackSoundService::silence() {
+    affinity_.check();
+    player_->stop();
+}
+
 }  // namespace nimbrel

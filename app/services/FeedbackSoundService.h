@@ -21,6 +21,8 @@ public:
     // Plays the cue when the sounds are on, the one playing stopped first.
     void play(FeedbackSoundCue cue);
     void playWelcome();
+    // Stops the cue that plays, whatever the setting says.
+    void silence();
 
 private:
     std::shared_ptr<FeedbackSoundPlaying> player_;

@@ -232,6 +232,10 @@ void setSessionActive(const nlohmann::json& value, SimulatedSystemState& state) 
     state.session.active = flag(value, "sessionActive");
 }
 
+void setScreenLocked(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.session.locked = flag(value, "screenLocked");
+}
+
 void wake(const nlohmann::json& value, SimulatedSystemState& state) {
     if (value != true) {
         fail("wake", "true");
@@ -380,6 +384,7 @@ constexpr std::array keys{
     Key{"displayNotches", setDisplayNotches},
     Key{"pointerLocation", setPointerLocation},
     Key{"sessionActive", setSessionActive},
+    Key{"screenLocked", setScreenLocked},
     Key{"wake", wake},
     Key{"audioOutputDevice", setAudioOutputDevice},
     Key{"audioVolume", setAudioVolume},

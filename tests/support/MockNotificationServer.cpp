@@ -1,14 +1,8 @@
 #include "tests/support/MockNotificationServer.h"
 
-#include <stdexcept>
-
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcessEnvironment>
-
-#include "tests/support/QtApplication.h"
 
 namespace nimbrel::testing_support {
 
@@ -21,34 +15,9 @@ const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 }  // namespace
 
 MockNotificationServer::MockNotificationServer(const std::string& busAddress, QDBusConnection control)
-    : control_(std::move(control)) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(busAddress));
-    process_.setProcessEnvironment(environment);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.setStandardOutputFile(QProcess::nullDevice());
-    // The system's interpreter, which the Debian package python3-dbusmock installs into.
-    process_.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                    QStringLiteral("notification_daemon")});
-    const bool owned = processEventsUntil(
-        [this] {
-            return process_.state() == QProcess::NotRunning ||
-                   control_.interface()->isServiceRegistered(mockedServerName).value();
-        },
-        30000);
-    if (!owned || process_.state() == QProcess::NotRunning) {
-        throw std::runtime_error("the mock notification server did not start");
-    }
-}
-
-MockNotificationServer::~MockNotificationServer() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-}
+    : control_(std::move(control)),
+      process_(busAddress, DBusMockProcess::Bus::session, QStringLiteral("notification_daemon"), mockedServerName,
+               control_) {}
 
 QList<QVariantList> MockNotificationServer::calls(const QString& method) const {
     QDBusMessage ask = QDBusMessage::createMethodCall(mockedServerName, mockedServerPath, mockInterface,

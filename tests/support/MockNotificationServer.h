@@ -5,8 +5,9 @@
 
 #include <QDBusConnection>
 #include <QList>
-#include <QProcess>
 #include <QVariantList>
+
+#include "tests/support/DBusMockProcess.h"
 
 namespace nimbrel::testing_support {
 
@@ -18,7 +19,6 @@ public:
     // Starts the server on the bus at `busAddress` and waits until it owns its name; throws
     // std::runtime_error when it does not. `control` is a connection of the test's own to that bus.
     MockNotificationServer(const std::string& busAddress, QDBusConnection control);
-    ~MockNotificationServer();
     MockNotificationServer(const MockNotificationServer&) = delete;
     MockNotificationServer& operator=(const MockNotificationServer&) = delete;
 
@@ -32,7 +32,7 @@ private:
     void emitSignal(const QString& name, const QString& signature, const QVariantList& arguments);
 
     QDBusConnection control_;
-    QProcess process_;
+    DBusMockProcess process_;
 };
 
 }  // namespace nimbrel::testing_support

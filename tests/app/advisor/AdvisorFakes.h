@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "app/advisor/InstallationReminder.h"
-#include "core/concurrency/ObserverList.h"
 #include "platform/WorkspaceEventsClient.h"
-#include "platform/signals/DistributedSignalCenter.h"
+#include "tests/support/FakeSignalCenter.h"
 
 namespace nimbrel::testing_support {
 
@@ -26,19 +25,6 @@ public:
     std::vector<InstallationReminderKind> presented;
     ActionHandler handler;
     bool visible = false;
-};
-
-// The session's signals and reading, sent and set by the test.
-class FakeSignalCenter final : public DistributedSignalCenter {
-public:
-    Subscription observe(DistributedSignal signal, std::function<void()> observer) override {
-        return observers[signal].add(std::move(observer));
-    }
-    SessionLockReading sessionLockReading() const override { return reading; }
-    void send(DistributedSignal signal) { observers[signal].notify(); }
-
-    SessionLockReading reading{.isOnConsole = true, .isScreenLocked = false};
-    std::map<DistributedSignal, ObserverList<void()>> observers;
 };
 
 }  // namespace nimbrel::testing_support

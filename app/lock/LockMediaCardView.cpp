@@ -1,0 +1,243 @@
+#include "app/lock/LockMediaCardView.h"
+
+#include <algorithm>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/NimbrelLocalization.h"
+#include "app/design/PeriodicTickSource.h"
+#include "app/design/QtColor.h"
+#include "app/design/ScaledFont.h"
+#include "app/design/SymbolImage.h"
+#include "app/lock/LockInk.h"
+#include "app/lock/LockMediaPosition.h"
+#include "app/sources/MediaHub.h"
+
+namespace nimbrel {
+
+namespace {
+
+struct MediaCardSizes {
+    double rowSpacing;
+    double artworkSide;
+    double titleSize;
+    double artistSize;
+};
+
+MediaCardSizes sizesFor(LockScreenWidgetSize size) {
+    return size == LockScreenWidgetSize::compact ? MediaCardSizes{8, 50, 15, 13} : MediaCardSizes{10, 54, 16, 13.5};
+}
+
+constexpr double positionRowHeight = 12;
+const QColor failureOrange{255, 149, 0};
+
+// Shadow strength: 0.36 without frost, falling linearly to 0.12 at full frost.
+double shadowStrength(double frost) {
+    const double strength = frost <= 0 ? 0.36 : 0.12 + 0.24 * (1 - std::min(frost, 1.0));
+    return strength * LockInk::lightOnDark().shadowScale;
+}
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
+}  // namespace
+
+LockMediaCardView::LockMediaCardView(const LockCardEnvironment& environment, LockMediaSnapshot snapshot,
+                                     QWidget* parent)
+    : QWidget(parent), environment_(environment), snapshot_(std::move(snapshot)) {
+    setAttribute(Qt::WA_TranslucentBackground, true);
+    const auto redraw = [this](const auto&) { update(); };
+    observations_.push_back(environment_.media.actionPhase().addObserver(redraw));
+    observations_.push_back(environment_.interaction.addObserver(redraw));
+    observations_.push_back(environment_.appearance.lockScreenWidgetSize().addObserver(redraw));
+    observations_.push_back(environment_.appearance.lockScreenGlassFrost().addObserver(redraw));
+    followPlayback();
+}
+
+LockMediaCardView::~LockMediaCardView() = default;
+
+void LockMediaCardView::setSnapshot(LockMediaSnapshot snapshot) {
+    snapshot_ = std::move(snapshot);
+    followPlayback();
+    update();
+}
+
+void LockMediaCardView::followPlayback() {
+    if (snapshot_.content.state != MediaContent::PlayerState::playing) {
+        ticks_.reset();
+    } else if (!ticks_) {
+        ticks_ = PeriodicTickSource::start(environment_.clock, environment_.mainExecutor, Duration::seconds(1),
+                                           [this] { update(); });
+    }
+}
+
+QColor LockMediaCardView::accent() const {
+    return snapshot_.accent ? toQColor(*snapshot_.accent) : LockInk::lightOnDark().secondary;
+}
+
+bool LockMediaCardView::commandFailed() const {
+    const MediaHub::ActionPhase& phase = environment_.media.actionPhase().value();
+    return phase.phase == MediaHub::ActionPhase::Case::completed && phase.result != MediaActionResult::success;
+}
+
+bool LockMediaCardView::commandRunning() const {
+    return environment_.media.actionPhase().value().phase == MediaHub::ActionPhase::Case::inProgress;
+}
+
+std::array<QRectF, 5> LockMediaCardView::slotRects() const {
+    const MediaCardSizes sizes = sizesFor(environment_.appearance.lockScreenWidgetSize().value());
+    const double top = sizes.artworkSide + sizes.rowSpacing + positionRowHeight + sizes.rowSpacing;
+    const double slotWidth = width() / 5.0;
+    const double slotHeight = std::max(height() - top, 0.0);
+    std::array<QRectF, 5> slots;
+    for (std::size_t index = 0; index < slots.size(); ++index) {
+        slots[index] = QRectF(slotWidth * double(index), top, slotWidth, slotHeight);
+    }
+    return slots;
+}
+
+void LockMediaCardView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const double shadow = shadowStrength(environment_.appearance.lockScreenGlassFrost().value());
+    const MediaCardSizes sizes = sizesFor(environment_.appearance.lockScreenWidgetSize().value());
+    paintHeader(painter, shadow);
+    paintPosition(painter, QRectF(0, sizes.artworkSide + sizes.rowSpacing, width(), positionRowHeight), shadow);
+    paintTransport(painter, shadow);
+}
+
+void LockMediaCardView::paintHeader(QPainter& painter, double shadow) {
+    const LockInk& ink = LockInk::lightOnDark();
+    const MediaCardSizes sizes = sizesFor(environment_.appearance.lockScreenWidgetSize().value());
+    const QRectF art(0, 0, sizes.artworkSide, sizes.artworkSide);
+    QPainterPath rounded;
+    rounded.addRoundedRect(art, 12, 12);
+    painter.save();
+    painter.setClipPath(rounded);
+    if (snapshot_.artwork && !snapshot_.artwork->isNull()) {
+        const QImage& image = *snapshot_.artwork;
+        const double scale = std::max(art.width() / image.width(), art.height() / image.height());
+        const QSizeF drawn(image.width() * scale, image.height() * scale);
+        painter.drawImage(QRectF(art.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), image);
+    } else {
+        painter.fillRect(art, ink.faintFill);
+        SymbolImage::paint(painter, art.adjusted(14, 14, -14, -14), QStringLiteral("music.note"), ink.tertiary);
+    }
+    painter.restore();
+    painter.setPen(QPen(ink.rim, 0.8));
+    painter.drawPath(rounded);
+
+    const double textLeft = art.right() + 12;
+    const double indicatorWidth = 26;
+    const double textWidth = std::max(width() - textLeft - 8 - indicatorWidth, 0.0);
+    const QString title = snapshot_.content.title.empty() ? NimbrelLocalization::text("Now Playing")
+                                                          : QString::fromStdString(snapshot_.content.title);
+    const QString secondary = commandFailed() ? NimbrelLocalization::text("Couldn’t control the player")
+                                              : QString::fromStdString(snapshot_.content.artist);
+    const QFont titleFont = systemFont(sizes.titleSize, QFont::DemiBold);
+    const QFont artistFont = systemFont(sizes.artistSize, QFont::Normal);
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    const double artistHeight = secondary.isEmpty() ? 0 : QFontMetricsF(artistFont).height() + 1;
+    const double top = (art.height() - titleHeight - artistHeight) / 2;
+    painter.setFont(titleFont);
+    const QString shownTitle = QFontMetricsF(titleFont).elidedText(title, Qt::ElideRight, textWidth);
+    drawShadowedText(painter, QRectF(textLeft, top, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     shownTitle, ink.primary, shadow);
+    if (!secondary.isEmpty()) {
+        painter.setFont(artistFont);
+        const QString shownArtist = QFontMetricsF(artistFont).elidedText(secondary, Qt::ElideRight, textWidth);
+        drawShadowedText(painter, QRectF(textLeft, top + titleHeight + 1, textWidth, artistHeight - 1),
+                         Qt::AlignLeft | Qt::AlignVCenter, shownArtist, commandFailed() ? failureOrange : accent(),
+                         shadow * 0.8);
+    }
+
+    // The level indicator: five bars while playing, five dots otherwise.
+    const QRectF indicator(width() - indicatorWidth, art.center().y() - 8, indicatorWidth, 16);
+    painter.setPen(Qt::NoPen);
+    if (snapshot_.content.state == MediaContent::PlayerState::playing) {
+        painter.setBrush(withOpacity(accent(), 0.95));
+        const double barWidth = 2.6;
+        const std::array<double, 5> heights{0.45, 0.85, 0.6, 1.0, 0.5};
+        for (std::size_t bar = 0; bar < heights.size(); ++bar) {
+            const double barHeight = indicator.height() * 0.78 * heights[bar];
+            painter.drawRoundedRect(QRectF(indicator.left() + double(bar) * (barWidth + 2 * 0.78),
+                                           indicator.center().y() - barHeight / 2, barWidth, barHeight),
+                                    barWidth / 2, barWidth / 2);
+        }
+    } else {
+        painter.setBrush(withOpacity(accent(), 0.7));
+        for (int dot = 0; dot < 5; ++dot) {
+            painter.drawEllipse(QRectF(indicator.left() + dot * 5.6, indicator.center().y() - 1.5, 3, 3));
+        }
+    }
+}
+
+void LockMediaCardView::paintPosition(QPainter& painter, const QRectF& row, double shadow) {
+    const LockInk& ink = LockInk::lightOnDark();
+    const LockMediaPosition position = LockMediaPosition::at(snapshot_, environment_.wallClock.now());
+    const QFont labelFont = systemFont(11, QFont::Medium);
+    painter.setFont(labelFont);
+    const QFontMetricsF metrics(labelFont);
+    const double leftWidth = std::max(34.0, metrics.horizontalAdvance(position.elapsed));
+    const double rightWidth = std::max(40.0, metrics.horizontalAdvance(position.remaining));
+    const QColor labelColour = withOpacity(accent(), 0.9);
+    drawShadowedText(painter, QRectF(row.left(), row.top(), leftWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     position.elapsed, labelColour, shadow * 0.7);
+    drawShadowedText(painter, QRectF(row.right() - rightWidth, row.top(), rightWidth, row.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, position.remaining, labelColour, shadow * 0.7);
+    const QRectF track(row.left() + leftWidth + 10, row.center().y() - 2,
+                       std::max(row.width() - leftWidth - rightWidth - 20, 0.0), 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink.trackBase);
+    painter.drawRoundedRect(track, 2, 2);
+    painter.setBrush(ink.trackFill);
+    painter.drawRoundedRect(QRectF(track.topLeft(), QSizeF(track.width() * position.fraction, track.height())), 2, 2);
+}
+
+void LockMediaCardView::paintTransport(QPainter& painter, double shadow) {
+    const LockInk& ink = LockInk::lightOnDark();
+    const std::array<QRectF, 5> slots = slotRects();
+    const bool playing = snapshot_.content.state == MediaContent::PlayerState::playing;
+    const bool usable = environment_.interaction.value() && !commandRunning();
+    const QColor buttonColour = usable ? ink.primary : withOpacity(ink.primary, 0.55);
+    const auto symbolIn = [&](const QRectF& slot, const QString& name, double side, const QColor& colour) {
+        const QRectF box(slot.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+        SymbolImage::paint(painter, box.translated(0, 1), name, QColor::fromRgbF(0, 0, 0, float(shadow * 0.6)));
+        SymbolImage::paint(painter, box, name, colour);
+    };
+    const std::optional<bool>& shuffle = snapshot_.content.shuffleEnabled;
+    if (shuffle) {
+        if (*shuffle) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ink.faintFill);
+            const double side = std::min(slots[0].height(), 30.0);
+            painter.drawEllipse(QRectF(slots[0].center() - QPointF(side / 2, side / 2), QSizeF(side, side)));
+        }
+        symbolIn(slots[0], QStringLiteral("shuffle"), 15, *shuffle ? buttonColour : withOpacity(buttonColour, 0.6));
+    }
+    symbolIn(slots[1], QStringLiteral("backward.fill"), 17, buttonColour);
+    symbolIn(slots[2], playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), 22, buttonColour);
+    symbolIn(slots[3], QStringLiteral("forward.fill"), 17, buttonColour);
+}
+
+void LockMediaCardView::mousePressEvent(QMouseEvent* event) {
+    const std::array<QRectF, 5> slots = slotRects();
+    const std::array<std::optional<HUDActionKind>, 5> actions{
+        snapshot_.content.shuffleEnabled ? std::optional(HUDActionKind::mediaToggleShuffle()) : std::nullopt,
+        HUDActionKind::mediaPreviousTrack(), HUDActionKind::mediaPlayPause(), HUDActionKind::mediaNextTrack(),
+        std::nullopt};
+    for (std::size_t index = 0; index < slots.size(); ++index) {
+        if (slots[index].contains(event->position()) && actions[index]) {
+            if (environment_.onTransport) environment_.onTransport(*actions[index]);
+            return;
+        }
+    }
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,299 @@
+#include "app/lock/LockScreenWidgetController.h"
+
+#include <QRegion>
+#include <QString>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/LockGlassCardSurface.h"
+#include "app/design/PeriodicTickSource.h"
+#include "app/lock/LockGlanceView.h"
+#include "app/services/FeedbackSoundService.h"
+#include "app/shell/AppLogger.h"
+#include "app/sources/MediaHub.h"
+#include "platform/OverlayPanel.h"
+#include "platform/OverlayPanelClient.h"
+#include "platform/signals/DistributedSignalObservation.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr Duration heartbeatPeriod = Duration::milliseconds(750);
+constexpr double shadowMargin = LockGlassCardSurface::shadowMargin;
+
+QString stateText(std::optional<bool> state) {
+    if (!state) return QStringLiteral("unknown");
+    return *state ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString boolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The panel stands around the card, with room for its shadow.
+Rect panelFrame(const Rect& card) {
+    return {card.x - shadowMargin, card.y - shadowMargin, card.width + 2 * shadowMargin,
+            card.height + 2 * shadowMargin};
+}
+
+Rect cardFrame(const Rect& panel) {
+    return {panel.x + shadowMargin, panel.y + shadowMargin, panel.width - 2 * shadowMargin,
+            panel.height - 2 * shadowMargin};
+}
+
+// The card within its panel, in the panel's own coordinates.
+QRegion cardOutline(const Rect& panel) {
+    return {int(shadowMargin), int(shadowMargin), int(panel.width - 2 * shadowMargin),
+            int(panel.height - 2 * shadowMargin)};
+}
+
+bool isTransportAction(HUDActionKind::Case kind) {
+    return kind == HUDActionKind::Case::mediaPlayPause || kind == HUDActionKind::Case::mediaNextTrack ||
+           kind == HUDActionKind::Case::mediaPreviousTrack;
+}
+
+}  // namespace
+
+LockScreenWidgetController::LockScreenWidgetController(LockScreenWidgetServices services)
+    : services_(std::move(services)) {}
+
+LockScreenWidgetController::~LockScreenWidgetController() {
+    stop();
+}
+
+void LockScreenWidgetController::start() {
+    if (isStarted_) return;
+    isStarted_ = true;
+    observe(DistributedSignal::screenIsLocked, [this] { handleLockStateChange(true, "screenIsLocked"); });
+    observe(DistributedSignal::screenIsUnlocked, [this] { handleLockStateChange(false, "screenIsUnlocked"); });
+    observe(DistributedSignal::screenLockUIIsShown, [this] { handleLockStateChange(true, "screenLockUIIsShown"); });
+    observe(DistributedSignal::screenLockUIIsHidden, [this] {
+        if (machine_.isLatched()) {
+            AppLogger::windowing().notice(
+                QStringLiteral("transient lock UI hidden signal ignored; awaiting authoritative unlock"));
+        }
+    });
+    observe(DistributedSignal::screensaverDidStart, [this] { handleCompositionChange("screensaver.didstart"); });
+    observe(DistributedSignal::screensaverDidStop, [this] { handleCompositionChange("screensaver.didstop"); });
+    if (isEnabled()) prewarmPanel();
+    if (reportedSystemLockState() == true) handleLockStateChange(true, "startup");
+}
+
+void LockScreenWidgetController::stop() {
+    if (!isStarted_) return;
+    isStarted_ = false;
+    for (const auto& observation : observations_)
+        observation->invalidate();
+    observations_.clear();
+    machine_.stop();
+    latched_.set(false);
+    shutDownPanel();
+    content_.clear();
+    services_.sounds.silence();
+}
+
+void LockScreenWidgetController::setEnabled(bool enabled) {
+    const LockWidgetEffects effects = machine_.setEnabled(enabled, reportedSystemLockState());
+    if (!isStarted_) return;
+    if (enabled) prewarmPanel();
+    apply(effects);
+}
+
+std::optional<bool> LockScreenWidgetController::reportedSystemLockState() const {
+    return services_.signals.sessionLockReading().isScreenLocked;
+}
+
+void LockScreenWidgetController::observe(DistributedSignal signal, std::function<void()> handler) {
+    observations_.push_back(
+        std::make_unique<DistributedSignalObservation>(services_.signals, signal, [this, handler = std::move(handler)] {
+            if (isStarted_) handler();
+        }));
+}
+
+void LockScreenWidgetController::handleLockStateChange(bool locked, const char* source) {
+    const std::optional<bool> system = reportedSystemLockState();
+    AppLogger::windowing().notice(
+        QStringLiteral("lock signal source=%1 requested=%2 previous=%3 system=%4")
+            .arg(QString::fromLatin1(source), boolText(locked), boolText(machine_.isLatched()), stateText(system)));
+    const bool wasLatched = machine_.isLatched();
+    apply(machine_.lockStateChanged(locked, system));
+    if (machine_.isLatched() != wasLatched) {
+        AppLogger::windowing().notice(QStringLiteral("screen lock state: %1").arg(boolText(machine_.isLatched())));
+    }
+}
+
+void LockScreenWidgetController::handleCompositionChange(const char* reason) {
+    refresh();
+    AppLogger::windowing().notice(QStringLiteral("lock composition hint reason=%1 latch=%2 present=%3")
+                                      .arg(QString::fromLatin1(reason), boolText(machine_.isLatched()),
+                                           boolText(machine_.shouldPresentCard(reportedSystemLockState()))));
+}
+
+void LockScreenWidgetController::refresh() {
+    apply(machine_.refresh(reportedSystemLockState()));
+}
+
+void LockScreenWidgetController::apply(const LockWidgetEffects& effects) {
+    latched_.set(machine_.isLatched());
+    switch (effects.content) {
+    case LockWidgetEffects::Content::capture:
+        content_.capture(services_.hubs, services_.wallClock.now());
+        break;
+    case LockWidgetEffects::Content::clear:
+        content_.clear();
+        break;
+    case LockWidgetEffects::Content::keep:
+        break;
+    }
+    switch (effects.panel) {
+    case LockWidgetEffects::Panel::present:
+        presentPanel(true);
+        break;
+    case LockWidgetEffects::Panel::hide:
+        hidePanel(effects.keepHeartbeat);
+        break;
+    case LockWidgetEffects::Panel::unchanged:
+        break;
+    }
+    if (effects.cue) {
+        services_.sounds.play(*effects.cue == LockCue::lock ? FeedbackSoundCue::lock : FeedbackSoundCue::unlock);
+    }
+}
+
+void LockScreenWidgetController::prewarmPanel() {
+    if (!isEnabled() || panel_) return;
+    const std::optional<Rect> screen = services_.screenFrame();
+    if (!screen) return;
+    panel_ = services_.panels.createPanel(panelFrame(restingCard(*screen)));
+    // Above every window, a full-screen one too; only the card itself takes the pointer, never its shadow.
+    panel_->applyFullscreenBehavior(true);
+    panel_->setOutline(cardOutline(panel_->frame()));
+    panel_->setContentView(std::make_unique<LockGlanceView>(LockGlanceInputs{
+        .content = content_,
+        .backdrop = hasCompositorBackdrop(),
+        .card = {.appearance = services_.appearance,
+                 .interaction = isInteractionEnabled(),
+                 .media = services_.hubs.media,
+                 .wallClock = services_.wallClock,
+                 .clock = services_.clock,
+                 .mainExecutor = services_.mainExecutor,
+                 .onTransport = [this](const HUDActionKind& action) { performLockMediaAction(action); }}}));
+    panel_->orderOut();
+    // No private window-server space here: the card is an ordinary override-redirect panel.
+    hasCompositorBackdrop_.set(true);
+    panelObservations_.push_back(
+        services_.appearance.lockScreenWidgetSize().addObserver([this](const auto&) { realignPanel(); }));
+    panelObservations_.push_back(content_.content().addObserver([this](const auto&) { realignPanel(); }));
+    AppLogger::windowing().notice(QStringLiteral("lock widget prewarmed isolatedSpace=false"));
+}
+
+void LockScreenWidgetController::presentPanel(bool recordPresentation) {
+    prewarmPanel();
+    if (!panel_) return;
+    content_.refreshPreservingExisting(services_.hubs, services_.wallClock.now());
+    realignPanel();
+    updateInteractionPolicy();
+    panel_->orderFront();
+    if (recordPresentation) {
+        AppLogger::windowing().notice(
+            QStringLiteral("lock widget presentation requested isolatedSpace=false content=%1")
+                .arg(QString::fromLatin1(contentKindName(content_.content().value()))));
+    }
+    if (!heartbeat_) startHeartbeat();
+}
+
+void LockScreenWidgetController::hidePanel(bool keepHeartbeat) {
+    interactionEnabled_.set(false);
+    if (keepHeartbeat) {
+        if (!heartbeat_) startHeartbeat();
+    } else {
+        heartbeat_.reset();
+    }
+    if (panel_) {
+        panel_->setInteractionMode(OverlayPanel::InteractionMode::passive);
+        panel_->orderOut();
+    }
+}
+
+void LockScreenWidgetController::realignPanel() {
+    const std::optional<Rect> screen = services_.screenFrame();
+    if (!panel_ || !screen) return;
+    const Rect frame = panelFrame(restingCard(*screen));
+    if (panel_->frame() == frame) return;
+    panel_->setFrame(frame);
+    panel_->setOutline(cardOutline(frame));
+}
+
+Rect LockScreenWidgetController::restingCard(const Rect& screen) const {
+    return LockWidgetLayout::frame(screen, contentKind(content_.content().value()),
+                                   services_.appearance.lockScreenWidgetSize().value());
+}
+
+void LockScreenWidgetController::shutDownPanel() {
+    hidePanel(false);
+    panelObservations_.clear();
+    panel_.reset();
+    hasCompositorBackdrop_.set(false);
+}
+
+bool LockScreenWidgetController::hasSafeInputGeometry() const {
+    const std::optional<Rect> screen = services_.screenFrame();
+    return panel_ && screen && LockWidgetLayout::permitsPointerInput(*screen, cardFrame(panel_->frame()));
+}
+
+const LockMediaSnapshot* LockScreenWidgetController::shownMedia() const {
+    const std::optional<LockScreenContent>& content = content_.content().value();
+    return content ? std::get_if<LockMediaSnapshot>(&*content) : nullptr;
+}
+
+void LockScreenWidgetController::updateInteractionPolicy() {
+    const LockMediaSnapshot* shown = shownMedia();
+    const std::optional<MediaContent>& playing = services_.hubs.media.content().value();
+    const bool allowed = hasSafeInputGeometry() && machine_.shouldPresentCard(reportedSystemLockState()) &&
+                         reportedSystemLockState() == true && shown && LockContentRules::isLiveMedia(playing) &&
+                         playing->trackKey == shown->content.trackKey && playing->provider == shown->content.provider;
+    interactionEnabled_.set(allowed);
+    if (panel_) {
+        panel_->setInteractionMode(allowed ? OverlayPanel::InteractionMode::pointer
+                                           : OverlayPanel::InteractionMode::passive);
+    }
+}
+
+void LockScreenWidgetController::performLockMediaAction(const HUDActionKind& action) {
+    if (services_.hubs.media.actionPhase().value().phase == MediaHub::ActionPhase::Case::inProgress) return;
+    if (!hasSafeInputGeometry() || panel_->interactionMode() != OverlayPanel::InteractionMode::pointer) return;
+    if (!machine_.wantsHeartbeat() || reportedSystemLockState() != true) return;
+    const LockMediaSnapshot* shown = shownMedia();
+    const std::optional<MediaContent>& playing = services_.hubs.media.content().value();
+    if (!shown || !LockContentRules::isLiveMedia(playing) || playing->trackKey != shown->content.trackKey ||
+        playing->provider != shown->content.provider) {
+        return;
+    }
+    const bool shuffles = action.kind() == HUDActionKind::Case::mediaToggleShuffle && playing->shuffleEnabled;
+    if (isTransportAction(action.kind()) || shuffles) services_.perform(action);
+}
+
+void LockScreenWidgetController::startHeartbeat() {
+    heartbeat_ = PeriodicTickSource::start(services_.clock, services_.mainExecutor, heartbeatPeriod, [this] {
+        if (!machine_.wantsHeartbeat()) {
+            heartbeat_.reset();
+            return;
+        }
+        heartbeat();
+    });
+}
+
+void LockScreenWidgetController::heartbeat() {
+    const LockWidgetEffects effects = machine_.heartbeat(reportedSystemLockState());
+    if (effects.panel == LockWidgetEffects::Panel::present) {
+        presentPanel(false);
+        return;
+    }
+    const bool wasVisible = panel_ && panel_->isOrderedIn();
+    hidePanel(true);
+    if (wasVisible) {
+        AppLogger::windowing().notice(QStringLiteral("lock card withdrawn: shield is down while latch is locked"));
+    }
+}
+
+}  // namespace nimbrel

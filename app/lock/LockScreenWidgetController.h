@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/lock/LockScreenContentModel.h"
+#include "core/concurrency/ObservableReader.h"
+#include "core/concurrency/ObservableValue.h"
+#include "core/display/Rect.h"
+#include "core/events/HUDActionKind.h"
+#include "core/lock/LockLatchStateMachine.h"
+#include "core/time/TimeSource.h"
+#include "core/time/WallClock.h"
+#include "platform/signals/DistributedSignalCenter.h"
+
+namespace nimbrel {
+
+class AppearanceModel;
+class DistributedSignalObservation;
+class Executor;
+class FeedbackSoundService;
+class OverlayPanel;
+class OverlayPanelClient;
+class PeriodicTickSource;
+
+// What the lock-screen widget reads, plays through and shows itself with; all of it outlives the
+// controller.
+struct LockScreenWidgetServices {
+    DistributedSignalCenter& signals;
+    LockContentHubs hubs;
+    FeedbackSoundService& sounds;
+    const AppearanceModel& appearance;
+    OverlayPanelClient& panels;
+    const WallClock& wallClock;
+    TimeSource& clock;
+    Executor& mainExecutor;
+    // The primary screen's full frame in global points; nothing without a screen.
+    std::function<std::optional<Rect>()> screenFrame;
+    // Hands an action of the card's transport buttons to the action dispatcher.
+    std::function<void(const HUDActionKind&)> perform;
+};
+
+// The lock-screen card: follows the session's lock and unlock signals into a latch (the lock cue when
+// it turns on, the unlock cue when it turns off), captures the card's content when the screen locks,
+// and shows the card in an override-redirect panel above other windows while the widget is enabled,
+// the latch is set and the session does not say it is unlocked. While latched and enabled a heartbeat
+// re-reads the session's lock state every 0.75 s, keeps the content current and re-asserts or withdraws
+// the card. Transport buttons reach the dispatcher only through performLockMediaAction's gates. A screen
+// locker that covers every window covers the card too. Main thread only.
+class LockScreenWidgetController {
+public:
+    explicit LockScreenWidgetController(LockScreenWidgetServices services);
+    ~LockScreenWidgetController();
+    LockScreenWidgetController(const LockScreenWidgetController&) = delete;
+    LockScreenWidgetController& operator=(const LockScreenWidgetController&) = delete;
+
+    // Observes the signals and, when enabled, builds the hidden panel; a session that is already locked
+    // counts as a lock. Doing it twice changes nothing.
+    void start();
+    // Back to the stopped state: no observers, no panel, no heartbeat, a clear latch without a cue, an
+    // empty card and the playing cue silenced. It may start again.
+    void stop();
+
+    bool isEnabled() const { return machine_.isEnabled(); }
+    // Every write, also of an equal value, refreshes (a started controller builds its panel first).
+    void setEnabled(bool enabled);
+
+    // The latch: set by a lock signal, cleared only by the unlock signal.
+    ObservableReader<bool> isScreenLocked() const { return ObservableReader(latched_); }
+    // The session's own report now; nothing when it cannot be read.
+    std::optional<bool> reportedSystemLockState() const;
+    const LockScreenContentModel& contentModel() const { return content_; }
+    // Whether the card takes the pointer now (a media card at its resting place on a locked session).
+    ObservableReader<bool> isInteractionEnabled() const { return ObservableReader(interactionEnabled_); }
+    // Whether the window system shows what lies behind the card: false until the panel is first
+    // decided on and after a stop.
+    ObservableReader<bool> hasCompositorBackdrop() const { return ObservableReader(hasCompositorBackdrop_); }
+    // The card's panel, once built.
+    OverlayPanel* panel() const { return panel_.get(); }
+
+    // A transport button's action: passed to the dispatcher only while no player command runs, the
+    // card takes the pointer on a session that says it is locked, and the card still shows the track that
+    // plays; only play/pause, next, previous and (when the player reports it) shuffle pass.
+    void performLockMediaAction(const HUDActionKind& action);
+
+private:
+    void handleLockStateChange(bool locked, const char* source);
+    void handleCompositionChange(const char* reason);
+    void apply(const LockWidgetEffects& effects);
+    void refresh();
+    void observe(DistributedSignal signal, std::function<void()> handler);
+
+    void prewarmPanel();
+    void presentPanel(bool recordPresentation);
+    void hidePanel(bool keepHeartbeat);
+    void realignPanel();
+    // The card's frame at its resting place on `screen` for the content and widget size now.
+    Rect restingCard(const Rect& screen) const;
+    void shutDownPanel();
+    void updateInteractionPolicy();
+    bool hasSafeInputGeometry() const;
+    const LockMediaSnapshot* shownMedia() const;
+    void startHeartbeat();
+    void heartbeat();
+
+    LockScreenWidgetServices services_;
+    LockLatchStateMachine machine_;
+    LockScreenContentModel content_;
+    ObservableValue<bool> latched_{false};
+    ObservableValue<bool> interactionEnabled_{false};
+    ObservableValue<bool> hasCompositorBackdrop_{false};
+    bool isStarted_ = false;
+    std::unique_ptr<OverlayPanel> panel_;
+    std::shared_ptr<PeriodicTickSource> heartbeat_;
+    std::vector<std::unique_ptr<DistributedSignalObservation>> observations_;
+    std::vector<Subscription> panelObservations_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/system/SystemAudioOutput.h"
+#include "core/system/SystemControlResult.h"
+#include "core/system/SystemControlState.h"
+#include "core/system/SystemWiFiPower.h"
+
+namespace nimbrel {
+
+// Called on any thread.
+using SystemControlEventHandler = std::function<void(SystemControlBackendEvent)>;
+
+// The sound server's outputs. Every call may block on the backend's own queue; `start` and `stop` are
+// called on the main thread, the reads and writes off it.
+class SystemAudioRoutingBackend {
+public:
+    virtual ~SystemAudioRoutingBackend() = default;
+    // Begins monitoring (again, after an earlier start) and returns the first reading.
+    virtual SystemControlResult<SystemAudioRoutingSnapshot> start(SystemControlEventHandler onEvent) = 0;
+    virtual void stop() = 0;
+    virtual SystemControlResult<SystemAudioRoutingSnapshot> snapshot() = 0;
+    // Makes the output the default one and returns the reading taken afterwards.
+    virtual SystemControlResult<SystemAudioRoutingSnapshot> selectOutput(const std::string& id) = 0;
+    // The backend's name in the diagnostics report.
+    virtual std::string name() const = 0;
+};
+
+// The Wi-Fi interface's power, with the same threading as the audio backend.
+class SystemWiFiPowerBackend {
+public:
+    virtual ~SystemWiFiPowerBackend() = default;
+    virtual SystemControlResult<SystemWiFiPowerSnapshot> start(SystemControlEventHandler onEvent) = 0;
+    virtual void stop() = 0;
+    virtual SystemControlResult<SystemWiFiPowerSnapshot> snapshot() = 0;
+    // true: power on. Returns the reading taken afterwards.
+    virtual SystemControlResult<SystemWiFiPowerSnapshot> setPower(bool on) = 0;
+    virtual std::string name() const = 0;
+};
+
+}  // namespace nimbrel

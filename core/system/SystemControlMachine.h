@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/system/SystemControlEffect.h"
+#include "core/system/SystemControlResult.h"
+#include "core/system/SystemControlState.h"
+
+namespace nimbrel {
+
+// One system control (the audio output, or the Wi-Fi power) as a plain value: each input changes the
+// state the page shows and yields the effects its owner must run; it runs none itself. Stale work is
+// dropped by generations: the started period (given by the owner, shared by both controls), one per
+// write and one per read, all wrapping around. `Rules` holds what differs between the controls:
+//   State, Snapshot, Request;
+//   static void show(State&, const Snapshot&)      the reading's values;
+//   static void clear(State&)                      no reading's values;
+//   static void showLoading(State&)                the phase `loading` and what goes with it;
+//   static std::optional<SystemControlOperation> settle(const State&, const Request&)
+//       the operation a request leaves without a write, or nothing when it is to be written.
+template <typename Rules>
+class SystemControlMachine {
+public:
+    using State = typename Rules::State;
+    using Snapshot = typename Rules::Snapshot;
+    using Request = typename Rules::Request;
+    using Effect = SystemControlEffect<Request>;
+
+    const State& state() const { return state_; }
+    bool isStarted() const { return started_; }
+
+    // A new started period: reading, with no values. The owner then starts the backend and hands its
+    // answer to `started`.
+    void start(std::uint64_t lifecycle) {
+        started_ = true;
+        lifecycle_ = lifecycle;
+        state_ = State{};
+        state_.phase = SystemControlPhase::loading();
+    }
+
+    void started(const SystemControlResult<Snapshot>& first) {
+        state_.operation = SystemControlOperation::idle();
+        land(first);
+    }
+
+    std::vector<Effect> stop(std::uint64_t lifecycle) {
+        if (!started_) return {};
+        started_ = false;
+        lifecycle_ = lifecycle;
+        ++operationGeneration_;
+        ++refreshGeneration_;
+        state_ = State{};
+        return {SystemControlEffects::CancelEventRead{}, SystemControlEffects::CancelWrite{},
+                SystemControlEffects::StopMonitoring{}};
+    }
+
+    std::vector<Effect> event(SystemControlBackendEvent event, std::uint64_t lifecycle) {
+        if (!current(lifecycle)) return {};
+        if (event == SystemControlBackendEvent::invalidated) {
+            ++operationGeneration_;
+            ++refreshGeneration_;
+            state_.phase = SystemControlPhase::unavailable(SystemControlFailure::monitoringUnavailable);
+            state_.operation = SystemControlOperation::idle();
+            Rules::clear(state_);
+            return {SystemControlEffects::CancelWrite{}};
+        }
+        if (event == SystemControlBackendEvent::interrupted && !isPending()) {
+            Rules::showLoading(state_);
+        }
+        return {SystemControlEffects::ScheduleEventRead{lifecycle}};
+    }
+
+    // A read of the control, or nothing when the period is over.
+    std::optional<SystemControlEffects::Read> refresh(std::uint64_t lifecycle, bool showLoading,
+                                                      bool preserveOperationFailure) {
+        if (!current(lifecycle)) return std::nullopt;
+        ++refreshGeneration_;
+        const bool restart = state_.phase.kind == SystemControlPhase::Kind::unavailable;
+        if (showLoading && !isPending()) {
+            Rules::showLoading(state_);
+        }
+        return SystemControlEffects::Read{
+            {lifecycle, refreshGeneration_, operationGeneration_, preserveOperationFailure},
+            restart};
+    }
+
+    // True when the reading landed; false when newer work made it stale.
+    bool readFinished(const SystemControlReadToken& token, const SystemControlResult<Snapshot>& result) {
+        if (!current(token.lifecycle) || token.refresh != refreshGeneration_ ||
+            token.operation != operationGeneration_) {
+            return false;
+        }
+        if (!isPending() && !token.preserveOperationFailure) {
+            state_.operation = SystemControlOperation::idle();
+        }
+        land(result);
+        return true;
+    }
+
+    // The write to run, or nothing when the request is refused or already satisfied.
+    std::optional<SystemControlEffects::Write<Request>> request(const Request& request) {
+        if (!started_ || state_.phase.kind != SystemControlPhase::Kind::ready || isPending()) return std::nullopt;
+        if (const auto settled = Rules::settle(state_, request)) {
+            state_.operation = *settled;
+            return std::nullopt;
+        }
+        state_.operation = SystemControlOperation::pending();
+        ++operationGeneration_;
+        ++refreshGeneration_;
+        return SystemControlEffects::Write<Request>{{lifecycle_, operationGeneration_}, request};
+    }
+
+    // After a failed write, the read that shows the control again with the failure kept.
+    std::optional<SystemControlEffects::Read> writeFinished(const SystemControlWriteToken& token,
+                                                            const SystemControlResult<Snapshot>& result) {
+        if (!current(token.lifecycle) || token.operation != operationGeneration_) return std::nullopt;
+        ++refreshGeneration_;
+        if (const auto* failure = std::get_if<SystemControlFailure>(&result)) {
+            state_.operation = SystemControlOperation::failed(*failure);
+            return refresh(token.lifecycle, false, true);
+        }
+        state_.operation = SystemControlOperation::idle();
+        land(result);
+        return std::nullopt;
+    }
+
+private:
+    bool current(std::uint64_t lifecycle) const { return started_ && lifecycle == lifecycle_; }
+    bool isPending() const { return state_.operation.kind == SystemControlOperation::Kind::pending; }
+
+    void land(const SystemControlResult<Snapshot>& result) {
+        if (const auto* snapshot = std::get_if<Snapshot>(&result)) {
+            state_.phase = SystemControlPhase::ready();
+            Rules::show(state_, *snapshot);
+        } else {
+            state_.phase = SystemControlPhase::unavailable(std::get<SystemControlFailure>(result));
+            Rules::clear(state_);
+        }
+    }
+
+    State state_;
+    bool started_ = false;
+    std::uint64_t lifecycle_ = 0;
+    std::uint64_t operationGeneration_ = 0;
+    std::uint64_t refreshGeneration_ = 0;
+};
+
+}  // namespace nimbrel

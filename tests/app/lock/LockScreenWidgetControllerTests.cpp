@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "app/lock/LockGlanceView.h"
+#include "tests/app/lock/LockWidgetFixture.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::LockWidgetFixture;
+using testing_support::playingTrack;
+using Mode = OverlayPanel::InteractionMode;
+
+const std::vector<std::string> lockCue{"play lock 0.3"};
+const std::vector<std::string> lockAndUnlockCues{"play lock 0.3", "play unlock 0.3"};
+
+class LockScreenWidgetControllerTest : public LockWidgetFixture {
+protected:
+    void lockSession() {
+        signals.reading.isScreenLocked = true;
+        send(DistributedSignal::screenIsLocked);
+    }
+    bool showsMedia() const {
+        const auto& content = controller->contentModel().content().value();
+        return content && std::holds_alternative<LockMediaSnapshot>(*content);
+    }
+};
+
+TEST_F(LockScreenWidgetControllerTest, TheLatchFollowsLockAndUnlockOnlyWithOneCaptureAndOneCueEach) {
+    ASSERT_EQ(panels.panels.size(), 1u) << "an enabled widget builds its panel before the first lock";
+    EXPECT_FALSE(cardShown());
+    media.set(playingTrack());
+
+    lockSession();
+    EXPECT_TRUE(controller->isScreenLocked().value());
+    EXPECT_TRUE(cardShown());
+    EXPECT_TRUE(showsMedia());
+    EXPECT_EQ(panel().frame, (Rect{534, 172, 372, 204})) << "the compact media card and room for its shadow";
+    EXPECT_EQ(panel().mode, Mode::pointer) << "a media card at rest on a locked session takes the pointer";
+
+    send(DistributedSignal::screenLockUIIsShown);
+    send(DistributedSignal::screenLockUIIsHidden);
+    EXPECT_TRUE(cardShown()) << "only the unlock signal takes the card down";
+    EXPECT_EQ(playedCues(), lockCue) << "a repeated lock signal plays nothing";
+
+    signals.reading.isScreenLocked = false;
+    send(DistributedSignal::screenIsUnlocked);
+    EXPECT_FALSE(controller->isScreenLocked().value());
+    EXPECT_FALSE(cardShown());
+    EXPECT_EQ(panel().mode, Mode::passive);
+    EXPECT_FALSE(controller->contentModel().content().value().has_value());
+    send(DistributedSignal::screenIsUnlocked);
+    EXPECT_EQ(playedCues(), lockAndUnlockCues);
+    EXPECT_EQ(clock.pendingSleeperCount(), 0u) << "no heartbeat after the unlock";
+}
+
+TEST_F(LockScreenWidgetControllerTest, ADisabledWidgetLatchesAndPlaysButShowsTheCardOnlyOnceEnabled) {
+    controller->setEnabled(false);
+    lockSession();
+    EXPECT_TRUE(controller->isScreenLocked().value());
+    EXPECT_FALSE(cardShown());
+    EXPECT_EQ(playedCues(), lockCue);
+    EXPECT_EQ(clock.pendingSleeperCount(), 0u) << "no heartbeat while disabled";
+
+    controller->setEnabled(true);
+    EXPECT_TRUE(cardShown());
+}
+
+TEST_F(LockScreenWidgetControllerTest, TheHeartbeatWithdrawsTheCardWhileTheSessionSaysUnlockedAndBringsItBack) {
+    lockSession();
+    ASSERT_TRUE(cardShown());
+    signals.reading.isScreenLocked = false;
+    advance(Duration::milliseconds(750));
+    EXPECT_FALSE(cardShown());
+    EXPECT_TRUE(controller->isScreenLocked().value()) << "the latch waits for the unlock signal";
+    signals.reading.isScreenLocked = std::nullopt;
+    advance(Duration::milliseconds(750));
+    EXPECT_FALSE(cardShown()) << "an unknown report after an unlocked one keeps the card withdrawn";
+    signals.reading.isScreenLocked = true;
+    advance(Duration::milliseconds(750));
+    EXPECT_TRUE(cardShown());
+}
+
+TEST_F(LockScreenWidgetControllerTest, TheCardFollowsItsContentsSizeAndGivesUpThePointerForATimerOrAStoppedTrack) {
+    media.set(playingTrack());
+    lockSession();
+    ASSERT_EQ(panel().mode, Mode::pointer);
+    media.set(std::nullopt);
+    calendar.setEnabled(true);
+    calendar.setSourceState(CalendarHub::SourceState::active);
+    const double now = wallClock.now().secondsSinceReferenceDate();
+    calendar.setNext(CalendarContent{.title = "Standup", .startDate = {now + 600}, .endDate = {now + 1800}});
+    advance(Duration::milliseconds(750));
+    EXPECT_DOUBLE_EQ(panel().frame.width, 360 + 52) << "the calendar card is wider";
+    EXPECT_EQ(panel().mode, Mode::passive);
+}
+
+TEST_F(LockScreenWidgetControllerTest, TransportActionsPassOnlyTheirGates) {
+    const struct {
+        const char* name;
+        HUDActionKind action;
+        std::function<void(LockScreenWidgetControllerTest&)> arrange;
+        bool passes;
+    } cases[] = {
+        {"play/pause", HUDActionKind::mediaPlayPause(), [](auto&) {}, true},
+        {"next", HUDActionKind::mediaNextTrack(), [](auto&) {}, true},
+        {"previous", HUDActionKind::mediaPreviousTrack(), [](auto&) {}, true},
+        {"shuffle of a player that reports it", HUDActionKind::mediaToggleShuffle(), [](auto&) {}, true},
+        {"shuffle of a player that does not", HUDActionKind::mediaToggleShuffle(),
+         [](auto& test) {
+             MediaContent track = playingTrack();
+             track.shuffleEnabled = std::nullopt;
+             test.media.set(track);
+         },
+         false},
+        {"seek", HUDActionKind::mediaSeek(10), [](auto&) {}, false},
+        {"open the player", HUDActionKind::mediaOpenApp(), [](auto&) {}, false},
+        {"a command still running", HUDActionKind::mediaPlayPause(),
+         [](auto& test) { test.media.beginAction(MediaAction::playPause()); }, false},
+        {"the track changed under the card", HUDActionKind::mediaNextTrack(),
+         [](auto& test) { test.media.set(playingTrack("track-2")); }, false},
+        {"the session's report unknown", HUDActionKind::mediaPlayPause(),
+         [](auto& test) { test.signals.reading.isScreenLocked = std::nullopt; }, false},
+        {"the widget disabled", HUDActionKind::mediaPlayPause(), [](auto& test) { test.controller->setEnabled(false); },
+         false},
+    };
+    for (const auto& c : cases) {
+        media.set(playingTrack());
+        lockSession();
+        performed.clear();
+        c.arrange(*this);
+        controller->performLockMediaAction(c.action);
+        EXPECT_EQ(performed.size(), c.passes ? 1u : 0u) << c.name;
+        signals.reading.isScreenLocked = false;
+        send(DistributedSignal::screenIsUnlocked);
+        controller->setEnabled(true);
+        media.finishAction(MediaAction::playPause(), MediaActionResult::success, media.actionRevision());
+    }
+}
+
+TEST_F(LockScreenWidgetControllerTest, StopClearsTheLatchSilentlyAndDropsThePanelAndStartCatchesALockedSession) {
+    lockSession();
+    controller->stop();
+    EXPECT_FALSE(controller->isScreenLocked().value());
+    EXPECT_TRUE(panel().destroyed);
+    EXPECT_EQ(playedCues(), lockCue) << "no unlock cue";
+    EXPECT_EQ(cues.calls.back(), "stop") << "the playing cue is silenced";
+    send(DistributedSignal::screenIsUnlocked);
+    EXPECT_EQ(playedCues(), lockCue) << "a stopped widget hears nothing";
+
+    controller->start();
+    EXPECT_TRUE(controller->isScreenLocked().value()) << "a session already locked at start counts as a lock";
+    EXPECT_TRUE(cardShown());
+}
+
+TEST_F(LockScreenWidgetControllerTest, TheCardsButtonsReachTheControllersGates) {
+    media.set(playingTrack());
+    lockSession();
+    auto* glance = dynamic_cast<LockGlanceView*>(panel().content.get());
+    ASSERT_NE(glance, nullptr);
+    auto* card = dynamic_cast<LockMediaCardView*>(glance->cardBody());
+    ASSERT_NE(card, nullptr);
+    glance->resize(372, 204);
+    glance->show();
+    card->resize(292, 124);
+    const QPointF playPause = card->slotRects()[2].center();
+    QMouseEvent press(QEvent::MouseButtonPress, playPause, card->mapToGlobal(playPause), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(card, &press);
+    EXPECT_EQ(performed, (std::vector{HUDActionKind::mediaPlayPause()}));
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+
+namespace nimbrel::testing_support {
+
+// python3-dbusmock running one of its templates on a test's private bus, as that bus's session or system
+// service. Ended (and waited for) when the object goes.
+class DBusMockProcess {
+public:
+    enum class Bus { session, system };
+
+    // Starts the template on the bus at `busAddress` and waits until it owns `name`; throws
+    // std::runtime_error when it does not. `control` is a connection of the test's own to that bus.
+    DBusMockProcess(const std::string& busAddress, Bus bus, const QString& templateName, const QString& name,
+                    const QDBusConnection& control);
+    ~DBusMockProcess();
+    DBusMockProcess(const DBusMockProcess&) = delete;
+    DBusMockProcess& operator=(const DBusMockProcess&) = delete;
+
+private:
+    QProcess process_;
+};
+
+}  // namespace nimbrel::testing_support
