@@ -66,8 +66,10 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
         .revisions =
             [reach] {
                 SourcesRevisions revisions;
-                if (const auto source = reach.media.lock()) revisions.media = source->providerStatusState().revision().value();
-                if (const auto source = reach.coordinator.lock()) revisions.coordinator = source->appliedRevision().value();
+                if (const auto source = reach.media.lock())
+                    revisions.media = source->providerStatusState().revision().value();
+                if (const auto source = reach.coordinator.lock())
+                    revisions.coordinator = source->appliedRevision().value();
                 return revisions;
             },
         .redrawWhen = {},
@@ -78,7 +80,10 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
                 return source ? source->providerStatus(provider).toStdString() : std::string();
             },
         .focusStoreUsable = reach.focusStoreUsable(),
-        .clipboard = [] { return std::pair<bool, std::int64_t>{false, 0}; },
+        .clipboard =
+            [] {
+                return std::pair<bool, std::int64_t>{false, 0};
+            },
         .openSystemSettings = reach.openSystemSettings(),
         .calendarPermission =
             [permissions = reach.permissions] {
@@ -120,7 +125,8 @@ DiagnosticsPaneServices diagnosticsServices(const SourcePagesReach& reach, AppEn
     return {
         .routes = {.refreshSystemState =
                        [weakRoot](std::function<void()> done) {
-                           if (const auto environment = weakRoot.lock()) environment->refreshSystemState(std::move(done));
+                           if (const auto environment = weakRoot.lock())
+                               environment->refreshSystemState(std::move(done));
                        },
                    .capabilitiesSnapshot = reach.capabilitiesSnapshot(),
                    .report =
@@ -201,22 +207,20 @@ void addSourcePages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
         if (!root) return nullptr;
         return std::make_unique<SourcesSettingsView>(environment, sourcesServices(reach, *root));
     });
-    panes.add(SettingsTab::diagnostics,
-              [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
-                  const auto root = reach.root.lock();
-                  const auto coordinator = reach.coordinator.lock();
-                  if (!root || !coordinator) return nullptr;
-                  return std::make_unique<DiagnosticsView>(environment,
-                                                           diagnosticsServices(reach, *root, *coordinator));
-              });
-    panes.add(SettingsTab::permissions,
-              [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
-                  const auto root = reach.root.lock();
-                  const auto center = reach.permissions.lock();
-                  if (!root || !center) return nullptr;
-                  return std::make_unique<PermissionsPrivacyView>(environment,
-                                                                  permissionsServices(reach, *root, *center));
-              });
+    panes.add(
+        SettingsTab::diagnostics, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
+            const auto root = reach.root.lock();
+            const auto coordinator = reach.coordinator.lock();
+            if (!root || !coordinator) return nullptr;
+            return std::make_unique<DiagnosticsView>(environment, diagnosticsServices(reach, *root, *coordinator));
+        });
+    panes.add(
+        SettingsTab::permissions, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
+            const auto root = reach.root.lock();
+            const auto center = reach.permissions.lock();
+            if (!root || !center) return nullptr;
+            return std::make_unique<PermissionsPrivacyView>(environment, permissionsServices(reach, *root, *center));
+        });
 }
 
 }  // namespace nimbrel

@@ -28,9 +28,10 @@ DiagnosticsView::DiagnosticsView(const SettingsPaneEnvironment& environment, Dia
       model_(std::make_shared<DiagnosticsPageModel>(services_.routes)) {
     QVBoxLayout& notice = addSection();
     auto* recovered = new SettingsStatusLine(this);
-    recovered->show({SettingsText::key("Settings were recovered after a damaged preferences file. Review your choices."),
-                     "exclamationmark.triangle.fill", SettingsStatusTone::orange},
-                    true);
+    recovered->setStatus(
+        {SettingsText::key("Settings were recovered after a damaged preferences file. Review your choices."),
+         "exclamationmark.triangle.fill", SettingsStatusTone::orange},
+        true);
     notice.addWidget(recovered);
     recoveredNotice_ = recovered->parentWidget();
 
@@ -86,7 +87,7 @@ DiagnosticsView::DiagnosticsView(const SettingsPaneEnvironment& environment, Dia
 
 void DiagnosticsView::render() {
     recoveredNotice_->setVisible(services_.recoveredFromCorruption.value());
-    readiness_->show(model_->readiness().value(), services_.safeMode.value(), model_->isRefreshing().value());
+    readiness_->setEntries(model_->readiness().value(), services_.safeMode.value(), model_->isRefreshing().value());
     refreshButton_->setEnabled(!model_->isRefreshing().value());
     const std::string& report = model_->report().value();
     const QString shown = report.empty() ? text("Collecting…") : QString::fromStdString(report);
@@ -95,11 +96,11 @@ void DiagnosticsView::render() {
     const std::optional<bool> copied = services_.copySucceeded.value();
     copyOutcome_->setVisible(copied.has_value());
     if (copied) {
-        copyOutcome_->show(*copied ? SettingsStatusLabel{SettingsText::key("Report copied"), "checkmark.circle",
-                                                         SettingsStatusTone::secondary}
-                                   : SettingsStatusLabel{SettingsText::key("Could not copy the report."),
-                                                         "exclamationmark.triangle", SettingsStatusTone::orange},
-                           true);
+        copyOutcome_->setStatus(*copied ? SettingsStatusLabel{SettingsText::key("Report copied"), "checkmark.circle",
+                                                              SettingsStatusTone::secondary}
+                                        : SettingsStatusLabel{SettingsText::key("Could not copy the report."),
+                                                              "exclamationmark.triangle", SettingsStatusTone::orange},
+                                true);
     }
     if (isVisible()) {
         model_->show({environment_.settings.document().sources, services_.coordinatorRevision.value()});

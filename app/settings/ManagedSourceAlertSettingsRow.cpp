@@ -30,9 +30,8 @@ ManagedSourceAlertSettingsRow::ManagedSourceAlertSettingsRow(const QString& titl
     layout->addWidget(SettingsTextStyle::makeCaption(detail, this));
     auto* review = new QPushButton(NimbrelLocalization::text("macOS integration"), this);
     review->setFont(SettingsTextStyle::callout(review->font()));
-    connect(review, &QPushButton::clicked, this, [reviewIntegration = std::move(reviewIntegration)] {
-        reviewIntegration();
-    });
+    connect(review, &QPushButton::clicked, this,
+            [reviewIntegration = std::move(reviewIntegration)] { reviewIntegration(); });
     layout->addWidget(review, 0, Qt::AlignLeft);
 }
 

@@ -49,8 +49,8 @@ Actions automationActions(const SourceSettings& settings) {
 }
 
 Actions focusActions(const SourceSettings& settings, CapabilityState focusCapability) {
-    const bool refused =
-        focusCapability == CapabilityState::needsPermission || focusCapability == CapabilityState::failed;
+    const bool refused = focusCapability == CapabilityState::needsPermission ||
+                         focusCapability == CapabilityState::failed;
     return {.sources = true, .openSystemSettings = settings.focusEnabled && refused};
 }
 

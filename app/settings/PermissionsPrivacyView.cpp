@@ -108,11 +108,11 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
         return shown;
     };
 
-    const PermissionRow notifications = addRow(
-        "Notifications",
-        "Used only for Nimbrel's own timer alerts. Other apps' notifications are never read — macOS provides no "
-        "such access.",
-        "Allow notifications…", [this] { services_.requestNotifications(); });
+    const PermissionRow notifications =
+        addRow("Notifications",
+               "Used only for Nimbrel's own timer alerts. Other apps' notifications are never read — macOS provides no "
+               "such access.",
+               "Allow notifications…", [this] { services_.requestNotifications(); });
     const PermissionRow calendars =
         addRow("Calendar",
                "Reads upcoming events and creates only the events you save in Quick Add. Calendar data stays on this "
@@ -140,10 +140,10 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
         };
         badge(*notifications.status, services_.notifications.value());
         notifications.show(PermissionsPresentation::requestableActions(services_.notifications.value(),
-                                                            services_.isRequestingNotifications.value()));
+                                                                       services_.isRequestingNotifications.value()));
         badge(*calendars.status, services_.calendars.value());
-        calendars.show(
-            PermissionsPresentation::requestableActions(services_.calendars.value(), services_.isRequestingCalendars.value()));
+        calendars.show(PermissionsPresentation::requestableActions(services_.calendars.value(),
+                                                                   services_.isRequestingCalendars.value()));
         const BluetoothAuthorizationState authorization = model_->bluetoothAuthorization().value();
         badge(*bluetooth.status, badgeStatus(authorization));
         bluetooth.show(PermissionsPresentation::bluetoothActions(authorization));
@@ -187,10 +187,10 @@ void PermissionsPrivacyView::showEvent(QShowEvent* event) {
     SettingsForm::showEvent(event);
     model_->show();
     if (const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        activation_ = connect(application, &QGuiApplication::applicationStateChanged, this,
-                              [this](Qt::ApplicationState state) {
-                                  if (state == Qt::ApplicationActive) model_->applicationBecameActive();
-                              });
+        activation_ =
+            connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive) model_->applicationBecameActive();
+            });
     }
 }
 

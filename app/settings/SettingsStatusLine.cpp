@@ -18,7 +18,7 @@ SettingsStatusLine::SettingsStatusLine(QWidget* parent)
     layout_->addWidget(text_, 1);
 }
 
-void SettingsStatusLine::show(const SettingsStatusLabel& label, bool caption) {
+void SettingsStatusLine::setStatus(const SettingsStatusLabel& label, bool caption) {
     if (caption) text_->setFont(SettingsTextStyle::caption(font()));
     showStatus(*text_, label.text, label.tone);
     delete symbol_;

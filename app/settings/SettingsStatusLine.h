@@ -17,7 +17,7 @@ public:
     explicit SettingsStatusLine(QWidget* parent = nullptr);
 
     // Shows the label; with `caption`, in the caption font.
-    void show(const SettingsStatusLabel& label, bool caption = false);
+    void setStatus(const SettingsStatusLabel& label, bool caption = false);
     QString text() const;
 
 private:

@@ -1,8 +1,8 @@
 #include "app/settings/SettingsTextLabel.h"
 
 #include <QLabel>
-#include <QWidget>
 #include <QPalette>
+#include <QWidget>
 
 #include "app/design/DesignTokens.h"
 #include "app/design/LocalizedFormat.h"

@@ -5,9 +5,8 @@ namespace nimbrel::SourceActivityStatusPresentation {
 SettingsText caption(bool savedEnabled, bool safeMode, const std::optional<SettingsText>& runtimeStatus,
                      bool liveStatusPersistsWithoutNotifications) {
     if (!savedEnabled) {
-        return SettingsText::key(liveStatusPersistsWithoutNotifications
-                                     ? "Notifications off — live status remains available."
-                                     : "Off");
+        return SettingsText::key(
+            liveStatusPersistsWithoutNotifications ? "Notifications off — live status remains available." : "Off");
     }
     if (safeMode) return SettingsText::key(safeModeSentence);
     if (runtimeStatus) return *runtimeStatus;

@@ -42,8 +42,8 @@ SourceReadinessList::SourceReadinessList(std::function<void(SettingsTab)> review
     layout->addWidget(rows_);
 }
 
-void SourceReadinessList::show(const std::vector<SourceReadinessItem>& items, bool safeMode, bool isRefreshing) {
-    summary_->show(summaryOf(items, safeMode, isRefreshing));
+void SourceReadinessList::setEntries(const std::vector<SourceReadinessItem>& items, bool safeMode, bool isRefreshing) {
+    summary_->setStatus(summaryOf(items, safeMode, isRefreshing));
     while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
         delete item->widget();
         delete item;

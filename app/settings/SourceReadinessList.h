@@ -20,7 +20,7 @@ public:
     explicit SourceReadinessList(std::function<void(SettingsTab)> review, QWidget* parent = nullptr);
 
     // Shows the entries anew: in safe mode only its sentence, while refreshing "Checking setup…".
-    void show(const std::vector<SourceReadinessItem>& items, bool safeMode, bool isRefreshing);
+    void setEntries(const std::vector<SourceReadinessItem>& items, bool safeMode, bool isRefreshing);
 
 private:
     std::function<void(SettingsTab)> review_;

@@ -43,8 +43,8 @@ SettingsStatusLabel readinessLabel(bool safeMode, bool capabilitiesEmpty, int so
         return {SettingsText::key("Sources report no permission or startup errors."), "checkmark.circle.fill",
                 Tone::green};
     }
-    return {SettingsText::format("%d sources need attention", sourcesNeedingAttention),
-            "exclamationmark.triangle.fill", Tone::orange};
+    return {SettingsText::format("%d sources need attention", sourcesNeedingAttention), "exclamationmark.triangle.fill",
+            Tone::orange};
 }
 
 bool sourceAlertIsManagedBySystem(const SourceID& id, int systemMajorVersion,

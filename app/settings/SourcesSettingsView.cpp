@@ -3,11 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QSignalBlocker>
-#include <QToolButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/design/LocalizedFormat.h"
@@ -66,7 +66,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
       model_(std::make_shared<SourcesPageModel>(services_.routes, services_.clock)),
       refresh_(environment.settings.schema()) {
     SettingsStore& settings = environment_.settings;
-    const auto sources = [&settings]() -> const SourceSettings& { return settings.document().sources; };
+    const auto sources = [this]() -> const SourceSettings& { return environment_.settings.document().sources; };
     const auto safeMode = [this] { return services_.safeMode.value(); };
     const auto showTab = [this](SettingsTab tab) {
         const auto show = environment_.showSettings;
@@ -100,8 +100,8 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     renders_.push_back([this, readiness, sources, safeMode] {
         const auto& capabilities = model_->capabilities().value();
         const auto items = SourceReadinessPolicy::items(sources(), capabilities, safeMode());
-        readiness->show(SourcesPresentation::readinessLabel(safeMode(), capabilities.empty(),
-                                                     SourceReadinessPolicy::attentionCount(items)));
+        readiness->setStatus(SourcesPresentation::readinessLabel(safeMode(), capabilities.empty(),
+                                                                 SourceReadinessPolicy::attentionCount(items)));
     });
 
     // A source's switch and caption; the sound and battery switches give way to a managed row when the
@@ -118,14 +118,14 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
         section.addWidget(row.widget);
         return row.widget;
     };
-    const auto addManagedRow = [&](QVBoxLayout& section, QWidget* switchWidget, const char* title,
-                                   const char* status, const char* detail, const SourceID& id) {
+    const auto addManagedRow = [&](QVBoxLayout& section, QWidget* switchWidget, const char* title, const char* status,
+                                   const char* detail, const SourceID& id) {
         auto* managed = new ManagedSourceAlertSettingsRow(text(title), text(status), text(detail),
                                                           showTab(SettingsTab::general), this);
         section.addWidget(managed);
-        renders_.push_back([this, managed, switchWidget, id, &settings] {
+        renders_.push_back([this, managed, switchWidget, id] {
             const bool byTheSystem = SourcesPresentation::sourceAlertIsManagedBySystem(
-                id, services_.systemMajorVersion, settings.document().notifications.systemIntegration);
+                id, services_.systemMajorVersion, environment_.settings.document().notifications.systemIntegration);
             managed->setVisible(byTheSystem);
             switchWidget->setVisible(!byTheSystem);
         });
@@ -135,8 +135,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     QWidget* sound = addSourceRow(builtIn, "Sound notifications", &SourceSettings::volumeEnabled, SourceID::volume());
     addManagedRow(builtIn, sound, "Sound notifications", "Provided by macOS", "Volume feedback is provided by macOS.",
                   SourceID::volume());
-    QWidget* battery =
-        addSourceRow(builtIn, "Battery notifications", &SourceSettings::powerEnabled, SourceID::power());
+    QWidget* battery = addSourceRow(builtIn, "Battery notifications", &SourceSettings::powerEnabled, SourceID::power());
     addManagedRow(builtIn, battery, "Battery notifications", "Off in this profile",
                   "Your saved alert choices stay intact. Live battery status remains on the System page.",
                   SourceID::power());
@@ -248,7 +247,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     calendar.addWidget(calendarList);
     // One switch per calendar, rebuilt when the store's list changes; a switch on reads the calendar.
     auto shownCalendars = std::make_shared<std::vector<CalendarDescriptor>>();
-    renders_.push_back([this, calendarListLayout, calendarList, shownCalendars, &settings] {
+    renders_.push_back([this, calendarListLayout, calendarList, shownCalendars] {
         const std::vector<CalendarDescriptor> known = services_.calendars();
         if (known != *shownCalendars) {
             *shownCalendars = known;
@@ -259,7 +258,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
             for (const CalendarDescriptor& descriptor : known) {
                 auto* box = new QCheckBox(QString::fromStdString(descriptor.settingsDisplayName()), calendarList);
                 const std::string id = descriptor.id;
-                const std::weak_ptr<SettingsStore> weakSettings = settings.weak_from_this();
+                const std::weak_ptr<SettingsStore> weakSettings = environment_.settings.weak_from_this();
                 connect(box, &QCheckBox::toggled, box, [weakSettings, id](bool included) {
                     if (const auto store = weakSettings.lock()) {
                         store->update([&](SettingsSchema& document) {
@@ -275,26 +274,27 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
                 calendarListLayout->addWidget(box);
             }
         }
-        const auto& excluded = settings.document().sources.excludedCalendarIDs;
+        const auto& excluded = environment_.settings.document().sources.excludedCalendarIDs;
         for (int index = 0; index < calendarListLayout->count(); ++index) {
             auto* box = qobject_cast<QCheckBox*>(calendarListLayout->itemAt(index)->widget());
             const QSignalBlocker blocker(box);
             box->setChecked(!excluded.contains((*shownCalendars)[static_cast<std::size_t>(index)].id));
         }
     });
-    renders_.push_back([this, pickers, lookahead, leadTime, calendarsToggle, calendarList, shownCalendars, sources,
-                        safeMode, &settings] {
-        const bool authorized =
-            sources().calendarEnabled && services_.calendarPermission() == PermissionStatus::authorized;
-        pickers->setVisible(authorized);
-        lookahead->setEnabled(!safeMode());
-        leadTime->setEnabled(settings.document().notifications.systemIntegration.calendarAlerts && !safeMode());
-        const bool listed = authorized && !shownCalendars->empty();
-        calendarsToggle->setVisible(listed);
-        calendarsToggle->setEnabled(!safeMode());
-        calendarList->setVisible(listed && calendarsToggle->isChecked());
-        calendarList->setEnabled(!safeMode());
-    });
+    renders_.push_back(
+        [this, pickers, lookahead, leadTime, calendarsToggle, calendarList, shownCalendars, sources, safeMode] {
+            const bool authorized = sources().calendarEnabled &&
+                                    services_.calendarPermission() == PermissionStatus::authorized;
+            pickers->setVisible(authorized);
+            lookahead->setEnabled(!safeMode());
+            leadTime->setEnabled(environment_.settings.document().notifications.systemIntegration.calendarAlerts &&
+                                 !safeMode());
+            const bool listed = authorized && !shownCalendars->empty();
+            calendarsToggle->setVisible(listed);
+            calendarsToggle->setEnabled(!safeMode());
+            calendarList->setVisible(listed && calendarsToggle->isChecked());
+            calendarList->setEnabled(!safeMode());
+        });
     calendar.addWidget(SettingsTextStyle::makeCaption(
         text("Reads upcoming events and creates only the events you save in Quick Add. Calendar data stays on this "
              "Mac and is never logged."),
@@ -328,8 +328,8 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     renders_.push_back([this, clipboardRow, sources, safeMode] {
         const auto [hubEnabled, count] = services_.clipboard();
         const bool on = sources().clipboardHistoryEnabled;
-        const SettingsStatusTone tone =
-            on && !safeMode() && hubEnabled ? SettingsStatusTone::green : SettingsStatusTone::secondary;
+        const SettingsStatusTone tone = on && !safeMode() && hubEnabled ? SettingsStatusTone::green
+                                                                        : SettingsStatusTone::secondary;
         showStatus(*clipboardRow.caption,
                    SourceActivityStatusPresentation::clipboardCaption(on, safeMode(), hubEnabled, count), tone);
     });

@@ -12,9 +12,9 @@
 #include "app/settings/SettingsPaneRefresh.h"
 #include "app/settings/SourcesPageModel.h"
 #include "app/shell/DiagnosticsReportInput.h"
+#include "core/calendar/CalendarDescriptor.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/Subscription.h"
-#include "core/calendar/CalendarDescriptor.h"
 #include "core/events/MediaProviderID.h"
 
 namespace nimbrel {

@@ -89,7 +89,7 @@ void AppEnvironment::diagnosticsReport(bool refreshSystemState, std::function<vo
         return;
     }
     // The report is gathered once the last component has read the system again.
-    refreshSystemState(std::move(gather));
+    this->refreshSystemState(std::move(gather));
 }
 
 void AppEnvironment::diagnosticsReport(std::vector<SourceCapabilities> capabilities,

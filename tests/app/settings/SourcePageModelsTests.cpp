@@ -49,14 +49,14 @@ protected:
     PendingSnapshots snapshots;
     BluetoothAuthorizationState systemAuthorization = BluetoothAuthorizationState::authorized;
     int authorizationReads = 0;
-    std::shared_ptr<SourcesPageModel> model = std::make_shared<SourcesPageModel>(
-        SourcesPageRoutes{.capabilitiesSnapshot = snapshots.route(),
-                          .bluetoothAuthorization =
-                              [this] {
-                                  ++authorizationReads;
-                                  return systemAuthorization;
-                              }},
-        clock);
+    std::shared_ptr<SourcesPageModel> model =
+        std::make_shared<SourcesPageModel>(SourcesPageRoutes{.capabilitiesSnapshot = snapshots.route(),
+                                                             .bluetoothAuthorization =
+                                                                 [this] {
+                                                                     ++authorizationReads;
+                                                                     return systemAuthorization;
+                                                                 }},
+                                           clock);
 };
 
 // The fault this guards against: a source switched on was read before the coordinator started it and
@@ -128,9 +128,7 @@ TEST_F(SourcesPageModelTest, WatchesTheBluetoothAuthorizationEverySecondAndRenew
 // Report and refresh requests wait for the test too.
 class DiagnosticsPageModelTest : public ::testing::Test {
 protected:
-    DiagnosticsPageModelTest() {
-        settings.focusEnabled = true;
-    }
+    DiagnosticsPageModelTest() { settings.focusEnabled = true; }
 
     void answerSystemState(std::size_t index = 0) {
         auto request = std::move(systemStates.at(index));

@@ -21,28 +21,34 @@ struct SourcesPaneFixture : SettingsPaneFixture {
     }
 
     SourcesPaneServices services() {
-        return {.routes = {.capabilitiesSnapshot = [this](std::function<void(Snapshot)> done) {
+        return {
+            .routes = {.capabilitiesSnapshot =
+                           [this](std::function<void(Snapshot)> done) {
                                ++snapshotRequests;
-                               done(focusRuns ? Snapshot{{.sourceID = SourceID::focus(), .state = CapabilityState::active}}
-                                              : Snapshot{{.sourceID = SourceID::focus(),
-                                                          .state = CapabilityState::disabled}});
+                               done(
+                                   focusRuns
+                                       ? Snapshot{{.sourceID = SourceID::focus(), .state = CapabilityState::active}}
+                                       : Snapshot{{.sourceID = SourceID::focus(), .state = CapabilityState::disabled}});
                            },
-                           .bluetoothAuthorization = [] { return BluetoothAuthorizationState::authorized; }},
-                .clock = clock,
-                .safeMode = ObservableReader(safeMode),
-                .systemMajorVersion = 25,
-                .revisions = [this] { return SourcesRevisions{.coordinator = coordinatorRevision.value()}; },
-                .redrawWhen = {[this](std::function<void()> observer) {
-                    return coordinatorRevision.addObserver([observer](std::uint64_t) { observer(); });
-                }},
-                .renewWhen = {},
-                .playerStatus = [](MediaProviderID) { return std::string("Not installed"); },
-                .focusStoreUsable = [] { return false; },
-                .clipboard = [] { return std::pair<bool, std::int64_t>{false, 0}; },
-                .openSystemSettings = [] {},
-                .calendarPermission = [] { return PermissionStatus::denied; },
-                .requestCalendars = [] {},
-                .calendars = [] { return std::vector<CalendarDescriptor>{}; }};
+                       .bluetoothAuthorization = [] { return BluetoothAuthorizationState::authorized; }},
+            .clock = clock,
+            .safeMode = ObservableReader(safeMode),
+            .systemMajorVersion = 25,
+            .revisions = [this] { return SourcesRevisions{.coordinator = coordinatorRevision.value()}; },
+            .redrawWhen = {[this](std::function<void()> observer) {
+                return coordinatorRevision.addObserver([observer](std::uint64_t) { observer(); });
+            }},
+            .renewWhen = {},
+            .playerStatus = [](MediaProviderID) { return std::string("Not installed"); },
+            .focusStoreUsable = [] { return false; },
+            .clipboard =
+                [] {
+                    return std::pair<bool, std::int64_t>{false, 0};
+                },
+            .openSystemSettings = [] {},
+            .calendarPermission = [] { return PermissionStatus::denied; },
+            .requestCalendars = [] {},
+            .calendars = [] { return std::vector<CalendarDescriptor>{}; }};
     }
 
     ObservableValue<bool> safeMode{false};
@@ -53,7 +59,8 @@ struct SourcesPaneFixture : SettingsPaneFixture {
 };
 
 QLabel* captionUnder(QCheckBox& box) {
-    for (QLabel* label : box.parentWidget()->findChildren<QLabel*>()) return label;
+    for (QLabel* label : box.parentWidget()->findChildren<QLabel*>())
+        return label;
     return nullptr;
 }
 

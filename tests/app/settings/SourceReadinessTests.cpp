@@ -45,11 +45,15 @@ TEST(SourceReadinessPolicyTest, WalksTheEnabledSourcesInItsFixedOrderAndSendsEac
     settings.spotifyEnabled = settings.calendarEnabled = settings.bluetoothAudioEnabled = true;
     settings.thingsEnabled = settings.focusEnabled = true;
     const std::vector<SourceCapabilities> snapshot{
-        record(SourceID::focus(), State::needsPermission), record(SourceID::tasks(), State::needsPermission),
-        record(SourceID::bluetoothAudio(), State::needsPermission), record(SourceID::calendar(), State::failed),
-        record(SourceID::media(), State::notImplemented), record(SourceID::volume(), State::active),
+        record(SourceID::focus(), State::needsPermission),
+        record(SourceID::tasks(), State::needsPermission),
+        record(SourceID::bluetoothAudio(), State::needsPermission),
+        record(SourceID::calendar(), State::failed),
+        record(SourceID::media(), State::notImplemented),
+        record(SourceID::volume(), State::active),
         record(SourceID::volume(), State::failed),  // only the first record of a source counts
-        record(SourceID::power(), State::unsupported), record(SourceID::connectivity(), State::disabled)};
+        record(SourceID::power(), State::unsupported),
+        record(SourceID::connectivity(), State::disabled)};
 
     const auto items = SourceReadinessPolicy::items(settings, snapshot, false);
 
@@ -90,31 +94,29 @@ class SourceCaptionTest : public ::testing::TestWithParam<CaptionCase> {};
 
 TEST_P(SourceCaptionTest, WordsTheSwitchFromItsSavedValueSafeModeAndTheRuntimeStatus) {
     const auto& row = GetParam();
-    EXPECT_EQ(SourceActivityStatusPresentation::caption(row.savedEnabled, row.safeMode, row.runtimeStatus,
-                                                        row.livePersists),
-              row.expected);
+    EXPECT_EQ(
+        SourceActivityStatusPresentation::caption(row.savedEnabled, row.safeMode, row.runtimeStatus, row.livePersists),
+        row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Captions, SourceCaptionTest,
-    ::testing::Values(
-        CaptionCase{"onCollecting", true, false, std::nullopt, false, SettingsText::key("Collecting…")},
-        CaptionCase{"onWithStatusAsGiven", true, false, SettingsText::verbatim("<b>Connected</b>"), true,
-                    SettingsText::verbatim("<b>Connected</b>")},
-        CaptionCase{"onInSafeMode", true, true, SettingsText::key("Active"), false,
-                    SettingsText::key(safeModeSentence)},
-        CaptionCase{"offWithLiveStatusEvenInSafeMode", false, true, std::nullopt, true,
-                    SettingsText::key("Notifications off — live status remains available.")},
-        CaptionCase{"offWithoutLiveStatus", false, false, SettingsText::key("Active"), false,
-                    SettingsText::key("Off")}),
+    ::testing::Values(CaptionCase{"onCollecting", true, false, std::nullopt, false, SettingsText::key("Collecting…")},
+                      CaptionCase{"onWithStatusAsGiven", true, false, SettingsText::verbatim("<b>Connected</b>"), true,
+                                  SettingsText::verbatim("<b>Connected</b>")},
+                      CaptionCase{"onInSafeMode", true, true, SettingsText::key("Active"), false,
+                                  SettingsText::key(safeModeSentence)},
+                      CaptionCase{"offWithLiveStatusEvenInSafeMode", false, true, std::nullopt, true,
+                                  SettingsText::key("Notifications off — live status remains available.")},
+                      CaptionCase{"offWithoutLiveStatus", false, false, SettingsText::key("Active"), false,
+                                  SettingsText::key("Off")}),
     testing_support::CaseName());
 
 TEST(SourceCaptionTest, ClipboardCaptionFollowsTheSwitchSafeModeAndTheHub) {
     using SourceActivityStatusPresentation::clipboardCaption;
     EXPECT_EQ(clipboardCaption(false, true, true, 4), SettingsText::key("Off — the clipboard is not monitored."));
     EXPECT_EQ(clipboardCaption(true, true, true, 4), SettingsText::key(safeModeSentence));
-    EXPECT_EQ(clipboardCaption(true, false, false, 4),
-              SettingsText::key("Waiting for the clipboard source to start."));
+    EXPECT_EQ(clipboardCaption(true, false, false, 4), SettingsText::key("Waiting for the clipboard source to start."));
     EXPECT_EQ(clipboardCaption(true, false, true, 0), SettingsText::format("Active in memory — %d items", 0));
 }
 
@@ -138,7 +140,8 @@ TEST(SourcesPagePresentationTest, SourceRowsReadTheFirstRecordOfTheirSource) {
 TEST(SourcesPagePresentationTest, ReadinessLineSaysSafeModeThenCollectingThenTheCount) {
     using SourcesPagePresentation::readinessLabel;
     using Tone = SettingsStatusTone;
-    EXPECT_EQ(readinessLabel(true, true, 3), (SettingsStatusLabel{SettingsText::key(safeModeSentence), "pause.circle"}));
+    EXPECT_EQ(readinessLabel(true, true, 3),
+              (SettingsStatusLabel{SettingsText::key(safeModeSentence), "pause.circle"}));
     EXPECT_EQ(readinessLabel(false, true, 3), (SettingsStatusLabel{SettingsText::key("Collecting…"), "hourglass"}));
     EXPECT_EQ(readinessLabel(false, false, 0).tone, Tone::green);
     EXPECT_EQ(readinessLabel(false, false, 1),
@@ -166,13 +169,12 @@ TEST_P(ManagedAlertTest, SoundAndBatteryRowsAreManagedByTheSystemFromVersion26By
     EXPECT_FALSE(sourceAlertIsManagedBySystem(SourceID::focus(), row.version, integration));
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, ManagedAlertTest,
-                         ::testing::Values(ManagedCase{"v25", 25, SystemAlertIntegrationMode::complementary, false,
-                                                       false},
-                                           ManagedCase{"v26custom", 26, SystemAlertIntegrationMode::custom, true, false},
-                                           ManagedCase{"v26complementary", 26,
-                                                       SystemAlertIntegrationMode::complementary, true, true}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Versions, ManagedAlertTest,
+    ::testing::Values(ManagedCase{"v25", 25, SystemAlertIntegrationMode::complementary, false, false},
+                      ManagedCase{"v26custom", 26, SystemAlertIntegrationMode::custom, true, false},
+                      ManagedCase{"v26complementary", 26, SystemAlertIntegrationMode::complementary, true, true}),
+    testing_support::CaseName());
 
 struct RawAuthorizationCase {
     const char* name;
@@ -222,25 +224,21 @@ using Auth = BluetoothAuthorizationState;
 using Shown = BluetoothSourceStatusPresentation;
 INSTANTIATE_TEST_SUITE_P(
     States, BluetoothStatusTest,
-    ::testing::Values(BluetoothStatusCase{"offEvenWhenDenied", false, true, Auth::denied, State::active, Shown::off,
-                                          false},
-                      BluetoothStatusCase{"safeModeKeepsTheButton", true, true, Auth::restricted, std::nullopt,
-                                          Shown::safeMode, true},
-                      BluetoothStatusCase{"restrictedIsDenied", true, false, Auth::restricted, State::active,
-                                          Shown::denied, true},
-                      BluetoothStatusCase{"waiting", true, false, Auth::notDetermined, State::active,
-                                          Shown::waitingForPermission, false},
-                      BluetoothStatusCase{"noRecord", true, false, Auth::authorized, std::nullopt, Shown::collecting,
-                                          false},
-                      BluetoothStatusCase{"disabledRecord", true, false, Auth::authorized, State::disabled,
-                                          Shown::collecting, false},
-                      BluetoothStatusCase{"active", true, false, Auth::authorized, State::active, Shown::active, false},
-                      BluetoothStatusCase{"failedIsLimited", true, false, Auth::authorized, State::failed,
-                                          Shown::limited, false},
-                      BluetoothStatusCase{"notImplemented", true, false, Auth::authorized, State::notImplemented,
-                                          Shown::unavailable, false},
-                      BluetoothStatusCase{"needsPermission", true, false, Auth::authorized, State::needsPermission,
-                                          Shown::needsPermission, false}),
+    ::testing::Values(
+        BluetoothStatusCase{"offEvenWhenDenied", false, true, Auth::denied, State::active, Shown::off, false},
+        BluetoothStatusCase{"safeModeKeepsTheButton", true, true, Auth::restricted, std::nullopt, Shown::safeMode,
+                            true},
+        BluetoothStatusCase{"restrictedIsDenied", true, false, Auth::restricted, State::active, Shown::denied, true},
+        BluetoothStatusCase{"waiting", true, false, Auth::notDetermined, State::active, Shown::waitingForPermission,
+                            false},
+        BluetoothStatusCase{"noRecord", true, false, Auth::authorized, std::nullopt, Shown::collecting, false},
+        BluetoothStatusCase{"disabledRecord", true, false, Auth::authorized, State::disabled, Shown::collecting, false},
+        BluetoothStatusCase{"active", true, false, Auth::authorized, State::active, Shown::active, false},
+        BluetoothStatusCase{"failedIsLimited", true, false, Auth::authorized, State::failed, Shown::limited, false},
+        BluetoothStatusCase{"notImplemented", true, false, Auth::authorized, State::notImplemented, Shown::unavailable,
+                            false},
+        BluetoothStatusCase{"needsPermission", true, false, Auth::authorized, State::needsPermission,
+                            Shown::needsPermission, false}),
     testing_support::CaseName());
 
 TEST(PermissionsPagePresentationTest, BadgesAndActionLinesFollowTheStatuses) {
