@@ -3,12 +3,14 @@
 #include <memory>
 #include <utility>
 
+#include "app/bluetooth/BluetoothAudioSource.h"
 #include "app/calendar/CalendarHub.h"
 #include "app/permissions/PermissionCenter.h"
 #include "app/settings/DiagnosticsView.h"
 #include "app/settings/PermissionsPrivacyView.h"
 #include "app/settings/SettingsPaneCatalogue.h"
 #include "app/settings/SourcesSettingsView.h"
+#include "app/shelf/ClipboardHistoryHub.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/sources/FocusSource.h"
 #include "app/sources/MediaProviderStatusState.h"
@@ -31,6 +33,8 @@ struct SourcePagesReach {
     std::weak_ptr<FocusSource> focus;
     std::weak_ptr<const CalendarHub> calendar;
     std::weak_ptr<const ThingsHub> things;
+    std::weak_ptr<BluetoothAudioSource> bluetooth;
+    std::weak_ptr<ClipboardHistoryHub> clipboard;
 
     std::function<void(std::function<void(Snapshot)>)> capabilitiesSnapshot() const {
         return [coordinator = coordinator](std::function<void(Snapshot)> done) {
@@ -49,8 +53,12 @@ struct SourcePagesReach {
             return source && source->legacyStoreUsable();
         };
     }
+    // Without a Bluetooth source the program never asks for Bluetooth.
     std::function<BluetoothAuthorizationState()> bluetoothAuthorization() const {
-        return [] { return BluetoothAuthorizationState::notDetermined; };
+        return [bluetooth = bluetooth] {
+            const auto source = bluetooth.lock();
+            return source ? source->authorization() : BluetoothAuthorizationState::notDetermined;
+        };
     }
 };
 
@@ -70,6 +78,8 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
                     revisions.media = source->providerStatusState().revision().value();
                 if (const auto source = reach.coordinator.lock())
                     revisions.coordinator = source->appliedRevision().value();
+                if (const auto source = reach.bluetooth.lock())
+                    revisions.bluetooth = source->readinessState().revision().value();
                 return revisions;
             },
         .redrawWhen = {},
@@ -81,8 +91,11 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
             },
         .focusStoreUsable = reach.focusStoreUsable(),
         .clipboard =
-            [] {
-                return std::pair<bool, std::int64_t>{false, 0};
+            [clipboard = reach.clipboard] {
+                const auto hub = clipboard.lock();
+                if (!hub) return std::pair<bool, std::int64_t>{false, 0};
+                return std::pair<bool, std::int64_t>{hub->isEnabled().value(),
+                                                     static_cast<std::int64_t>(hub->items().value().size())};
             },
         .openSystemSettings = reach.openSystemSettings(),
         .calendarPermission =
@@ -107,6 +120,13 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
     };
     if (media) services.redrawWhen.push_back(observing(media->providerStatusState().revision()));
     if (coordinator) services.redrawWhen.push_back(observing(coordinator->appliedRevision()));
+    if (const auto source = reach.bluetooth.lock()) {
+        services.redrawWhen.push_back(observing(source->readinessState().revision()));
+    }
+    if (const auto hub = reach.clipboard.lock()) {
+        services.redrawWhen.push_back(observing(hub->isEnabled()));
+        services.redrawWhen.push_back(observing(hub->items()));
+    }
     if (const auto center = reach.permissions.lock()) {
         services.redrawWhen.push_back(observing(center->calendars()));
         services.redrawWhen.push_back(observing(center->isRequestingCalendars()));
@@ -201,7 +221,9 @@ void addSourcePages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
                                  .media = registry.lookup<MediaSource>(),
                                  .focus = registry.lookup<FocusSource>(),
                                  .calendar = registry.lookup<const CalendarHub>(),
-                                 .things = registry.lookup<const ThingsHub>()};
+                                 .things = registry.lookup<const ThingsHub>(),
+                                 .bluetooth = registry.lookup<BluetoothAudioSource>(),
+                                 .clipboard = registry.lookup<ClipboardHistoryHub>()};
     panes.add(SettingsTab::sources, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
         const auto root = reach.root.lock();
         if (!root) return nullptr;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/settings/BluetoothAuthorizationState.h"
+#include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"

@@ -18,6 +18,19 @@ Badge badge(PermissionStatus status) {
     return {"Unavailable in dev run", SettingsStatusTone::secondary};
 }
 
+PermissionStatus badgeStatus(BluetoothAuthorizationState authorization) {
+    switch (authorization) {
+    case BluetoothAuthorizationState::notDetermined:
+        return PermissionStatus::notDetermined;
+    case BluetoothAuthorizationState::authorized:
+        return PermissionStatus::authorized;
+    case BluetoothAuthorizationState::denied:
+    case BluetoothAuthorizationState::restricted:
+        break;
+    }
+    return PermissionStatus::denied;
+}
+
 Actions requestableActions(PermissionStatus status, bool requesting) {
     switch (status) {
     case PermissionStatus::notDetermined:

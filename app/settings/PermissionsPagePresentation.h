@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-#include "app/settings/BluetoothAuthorizationState.h"
 #include "app/settings/SettingsText.h"
+#include "app/shell/DiagnosticsReportInput.h"
+#include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/events/CapabilityState.h"
 #include "core/settings/SourceSettings.h"
 
@@ -29,6 +30,8 @@ struct Actions {
 };
 
 Badge badge(PermissionStatus status);
+// The badge that shows the Bluetooth authorization: restricted shows as denied.
+PermissionStatus badgeStatus(BluetoothAuthorizationState authorization);
 // Notifications and calendars: ask while not determined, the desktop's settings once refused.
 Actions requestableActions(PermissionStatus status, bool requesting);
 // Bluetooth is asked for by switching its source on: the sources page until determined.

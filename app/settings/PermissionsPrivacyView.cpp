@@ -145,7 +145,7 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
         calendars.show(PermissionsPresentation::requestableActions(services_.calendars.value(),
                                                                    services_.isRequestingCalendars.value()));
         const BluetoothAuthorizationState authorization = model_->bluetoothAuthorization().value();
-        badge(*bluetooth.status, badgeStatus(authorization));
+        badge(*bluetooth.status, PermissionsPresentation::badgeStatus(authorization));
         bluetooth.show(PermissionsPresentation::bluetoothActions(authorization));
         automation.show(PermissionsPresentation::automationActions(sources));
         const CapabilityState capability = model_->focusCapability().value();

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/settings/BluetoothAuthorizationState.h"
+#include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"

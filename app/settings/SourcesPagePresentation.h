@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "app/settings/BluetoothAuthorizationState.h"
 #include "app/settings/SettingsText.h"
+#include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/events/SourceCapabilities.h"
 #include "core/settings/SystemIntegrationSettings.h"
 

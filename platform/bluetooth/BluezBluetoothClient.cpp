@@ -49,12 +49,14 @@ bool demarshalled(const QVariant& argument, T& into) {
 
 }  // namespace
 
-bool BluezBluetoothClient::isAvailable(const QDBusConnection& bus) { return isDBusServiceOffered(bus, service); }
+bool BluezBluetoothClient::isAvailable(const QDBusConnection& bus) {
+    return isDBusServiceOffered(bus, service);
+}
 
 BluezBluetoothClient::BluezBluetoothClient(QDBusConnection bus)
     : bus_(std::move(bus)),
-      serviceWatcher_(new QDBusServiceWatcher(QLatin1String(service), bus_, QDBusServiceWatcher::WatchForOwnerChange,
-                                              this)),
+      serviceWatcher_(
+          new QDBusServiceWatcher(QLatin1String(service), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
       access_(BluetoothAccessRaw::notDetermined) {
     connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
         const bool hostBefore = hostControllerAvailable();
@@ -79,8 +81,8 @@ bool BluezBluetoothClient::connectSignals() {
                              QStringLiteral("InterfacesRemoved"), this, SLOT(interfacesRemoved(QDBusMessage))) &&
                 connected;
     // Every object of the service: adapters, devices and their batteries.
-    connected = bus_.connect(name, QString(), QLatin1String(dbusPropertiesInterface), QStringLiteral("PropertiesChanged"),
-                             this, SLOT(propertiesChanged(QDBusMessage))) &&
+    connected = bus_.connect(name, QString(), QLatin1String(dbusPropertiesInterface),
+                             QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QDBusMessage))) &&
                 connected;
     return connected;
 }

@@ -20,15 +20,18 @@ const SimulatedBluetoothDevice* findDevice(const SimulatedBluetoothState& state,
 SimulatedBluetoothClient::SimulatedBluetoothClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor)
     : system_(system),
       told_(system.state().bluetooth),
-      bluetooth_(system, std::move(mainExecutor), SimulatedSection::bluetooth,
-                 [](const SimulatedSystemState& state) { return state.bluetooth; },
-                 [this](const SimulatedBluetoothState& state) { follow(state); }) {
+      bluetooth_(
+          system, std::move(mainExecutor), SimulatedSection::bluetooth,
+          [](const SimulatedSystemState& state) { return state.bluetooth; },
+          [this](const SimulatedBluetoothState& state) { follow(state); }) {
     for (const SimulatedBluetoothDevice& device : told_.devices) {
         tokens_.emplace(device.address, ++nextToken_);
     }
 }
 
-bool SimulatedBluetoothClient::hostControllerAvailable() const { return system_.state().bluetooth.hostAvailable; }
+bool SimulatedBluetoothClient::hostControllerAvailable() const {
+    return system_.state().bluetooth.hostAvailable;
+}
 
 std::int64_t SimulatedBluetoothClient::authorizationRaw() const {
     return system_.state().bluetooth.accessGranted ? BluetoothAccessRaw::allowedAlways : BluetoothAccessRaw::denied;

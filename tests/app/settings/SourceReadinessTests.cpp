@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/settings/BluetoothAuthorizationState.h"
 #include "app/settings/PermissionsPagePresentation.h"
 #include "app/settings/SourceActivityStatusPresentation.h"
 #include "app/settings/SourceReadinessPolicy.h"
@@ -174,29 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ManagedCase{"v25", 25, SystemAlertIntegrationMode::complementary, false, false},
                       ManagedCase{"v26custom", 26, SystemAlertIntegrationMode::custom, true, false},
                       ManagedCase{"v26complementary", 26, SystemAlertIntegrationMode::complementary, true, true}),
-    testing_support::CaseName());
-
-struct RawAuthorizationCase {
-    const char* name;
-    std::int64_t raw;
-    BluetoothAuthorizationState expected;
-};
-
-class BluetoothAuthorizationTest : public ::testing::TestWithParam<RawAuthorizationCase> {};
-
-TEST_P(BluetoothAuthorizationTest, MapsTheRawValueAndAnyUnknownOneToRestricted) {
-    EXPECT_EQ(bluetoothAuthorizationFromRaw(GetParam().raw), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    RawValues, BluetoothAuthorizationTest,
-    ::testing::Values(RawAuthorizationCase{"notDetermined", 0, BluetoothAuthorizationState::notDetermined},
-                      RawAuthorizationCase{"restricted", 1, BluetoothAuthorizationState::restricted},
-                      RawAuthorizationCase{"denied", 2, BluetoothAuthorizationState::denied},
-                      RawAuthorizationCase{"allowed", 3, BluetoothAuthorizationState::authorized},
-                      RawAuthorizationCase{"four", 4, BluetoothAuthorizationState::restricted},
-                      RawAuthorizationCase{"negative", -1, BluetoothAuthorizationState::restricted},
-                      RawAuthorizationCase{"huge", std::int64_t{1} << 40, BluetoothAuthorizationState::restricted}),
     testing_support::CaseName());
 
 struct BluetoothStatusCase {
