@@ -225,23 +225,23 @@ void addSourcePages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
                                  .bluetooth = registry.lookup<BluetoothAudioSource>(),
                                  .clipboard = registry.lookup<ClipboardHistoryHub>()};
     panes.add(SettingsTab::sources, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
-        const auto root = reach.root.lock();
-        if (!root) return nullptr;
-        return std::make_unique<SourcesSettingsView>(environment, sourcesServices(reach, *root));
+        const auto owner = reach.root.lock();
+        if (!owner) return nullptr;
+        return std::make_unique<SourcesSettingsView>(environment, sourcesServices(reach, *owner));
     });
     panes.add(
         SettingsTab::diagnostics, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
-            const auto root = reach.root.lock();
+            const auto owner = reach.root.lock();
             const auto coordinator = reach.coordinator.lock();
-            if (!root || !coordinator) return nullptr;
-            return std::make_unique<DiagnosticsView>(environment, diagnosticsServices(reach, *root, *coordinator));
+            if (!owner || !coordinator) return nullptr;
+            return std::make_unique<DiagnosticsView>(environment, diagnosticsServices(reach, *owner, *coordinator));
         });
     panes.add(
         SettingsTab::permissions, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
-            const auto root = reach.root.lock();
+            const auto owner = reach.root.lock();
             const auto center = reach.permissions.lock();
-            if (!root || !center) return nullptr;
-            return std::make_unique<PermissionsPrivacyView>(environment, permissionsServices(reach, *root, *center));
+            if (!owner || !center) return nullptr;
+            return std::make_unique<PermissionsPrivacyView>(environment, permissionsServices(reach, *owner, *center));
         });
 }
 

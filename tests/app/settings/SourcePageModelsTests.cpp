@@ -170,9 +170,9 @@ TEST_F(DiagnosticsPageModelTest, OneSnapshotServesTheReportAndTheReadinessList) 
     EXPECT_TRUE(model->isRefreshing().value());
     completeRun(only(SourceID::focus(), CapabilityState::needsPermission), "report one");
 
-    EXPECT_EQ(reportedWith, std::vector{only(SourceID::focus(), CapabilityState::needsPermission)});
+    EXPECT_EQ(reportedWith, std::vector<Snapshot>{only(SourceID::focus(), CapabilityState::needsPermission)});
     EXPECT_EQ(model->report().value(), "report one");
-    ASSERT_EQ(model->readiness().value().size(), 4u);
+    ASSERT_EQ(model->readiness().value().size(), 5u);  // the live-status sources, the timer and Focus
     EXPECT_EQ(model->readiness().value().back(),
               (SourceReadinessItem{SourceID::focus(), CapabilityState::needsPermission, SettingsTab::permissions}));
     EXPECT_FALSE(model->isRefreshing().value());

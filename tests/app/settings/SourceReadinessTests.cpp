@@ -71,9 +71,10 @@ TEST(SourceReadinessPolicyTest, WalksTheEnabledSourcesInItsFixedOrderAndSendsEac
 }
 
 TEST(SourceReadinessPolicyTest, NamesEachSourceAndSumsUpTheAttentionCount) {
-    EXPECT_EQ((SourceReadinessItem{SourceID::tasks()}.title()), "Things 3");
-    EXPECT_EQ((SourceReadinessItem{SourceID::bluetoothAudio()}.title()), "Bluetooth audio");
-    EXPECT_EQ((SourceReadinessItem{SourceID("weather")}.title()), "Sources");
+    EXPECT_EQ((SourceReadinessItem{SourceID::tasks(), State::disabled, std::nullopt}.title()), "Things 3");
+    EXPECT_EQ((SourceReadinessItem{SourceID::bluetoothAudio(), State::disabled, std::nullopt}.title()),
+              "Bluetooth audio");
+    EXPECT_EQ((SourceReadinessItem{SourceID("weather"), State::disabled, std::nullopt}.title()), "Sources");
     EXPECT_EQ(SourceReadinessPolicy::attentionTitle(0),
               SettingsText::key("Sources report no permission or startup errors."));
     EXPECT_EQ(SourceReadinessPolicy::attentionTitle(1), SettingsText::key("1 item needs attention"));
