@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/calendar/CalendarDate.h"
+#include "app/components/SourcePagesRegistration.h"
 #include "app/design/IslandGlass.h"
 #include "app/design/NotificationPauseModel.h"
 #include "app/hotkey/HotKeyService.h"
@@ -69,6 +70,7 @@ public:
                                                             .today = CalendarDate::fromWallInstant(wallClock->now()),
                                                             .systemIntegrationSections = {}});
                    });
+        addSourcePages(root, *panes);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/design/HUDPage.h"
 #include "app/shell/AppComponent.h"
@@ -103,8 +104,16 @@ public:
     // to the router, so the report is delivered later, on the main thread. With `refreshSystemState`
     // every component first reads the system again (permissions, the login item).
     void diagnosticsReport(bool refreshSystemState, std::function<void(std::string report)> completion);
-    // Puts the report on the clipboard and records in diagnosticsCopySucceeded whether that worked.
-    void copyDiagnosticsReport();
+    // The report with these capability records in place of a new snapshot, without reading the system
+    // again.
+    void diagnosticsReport(std::vector<SourceCapabilities> capabilities,
+                           std::function<void(std::string report)> completion);
+    // Every component reads the system again (permissions, the login item); `done` runs on the main
+    // thread once the last has finished.
+    void refreshSystemState(std::function<void()> done);
+    // Puts the report on the clipboard and records in diagnosticsCopySucceeded whether that worked;
+    // `done`, when given, runs once the copy has returned (at once while shutting down).
+    void copyDiagnosticsReport(std::function<void()> done = {});
 
     // --- Shared checks -----------------------------------------------------------------------------------
 
@@ -170,6 +179,7 @@ private:
     static Task handOverPolicy(SerialEventRouter router, PresentationPolicy policy, std::uint64_t revision);
     static Task submitToRouter(SerialEventRouter router, HUDEvent event);
     static Task gatherDiagnostics(std::weak_ptr<AppEnvironment> owner, SerialEventRouter router,
+                                  std::optional<std::vector<SourceCapabilities>> capabilities,
                                   std::function<void(std::string report)> completion);
 
     AppEnvironmentPlatform platform_;

@@ -81,7 +81,7 @@ void AppEnvironment::diagnosticsReport(bool refreshSystemState, std::function<vo
     affinity_.check();
     auto gather = [weakSelf = weak_from_this(), completion = std::move(completion)]() mutable {
         if (const auto environment = weakSelf.lock()) {
-            spawn(gatherDiagnostics(weakSelf, *environment->router_, std::move(completion))).detach();
+            spawn(gatherDiagnostics(weakSelf, *environment->router_, std::nullopt, std::move(completion))).detach();
         }
     };
     if (!refreshSystemState) {
@@ -89,22 +89,34 @@ void AppEnvironment::diagnosticsReport(bool refreshSystemState, std::function<vo
         return;
     }
     // The report is gathered once the last component has read the system again.
+    this->refreshSystemState(std::move(gather));
+}
+
+void AppEnvironment::diagnosticsReport(std::vector<SourceCapabilities> capabilities,
+                                       std::function<void(std::string report)> completion) {
+    affinity_.check();
+    spawn(gatherDiagnostics(weak_from_this(), *router_, std::move(capabilities), std::move(completion))).detach();
+}
+
+void AppEnvironment::refreshSystemState(std::function<void()> done) {
+    affinity_.check();
     auto pending = std::make_shared<std::size_t>(1);
-    auto gatherAfterLast = [pending, gather = std::make_shared<decltype(gather)>(std::move(gather))] {
+    auto afterLast = [pending, done = std::make_shared<std::function<void()>>(std::move(done))] {
         if (--*pending == 0) {
-            (*gather)();
+            (*done)();
         }
     };
     for (const auto& component : components_) {
         if (component) {
             ++*pending;
-            component->refreshSystemState(gatherAfterLast);
+            component->refreshSystemState(afterLast);
         }
     }
-    gatherAfterLast();
+    afterLast();
 }
 
 Task AppEnvironment::gatherDiagnostics(std::weak_ptr<AppEnvironment> owner, SerialEventRouter router,
+                                       std::optional<std::vector<SourceCapabilities>> capabilities,
                                        std::function<void(std::string report)> completion) {
     auto request = router.diagnosticsSnapshot();
     const RouterDiagnostics counters = co_await request;
@@ -113,21 +125,26 @@ Task AppEnvironment::gatherDiagnostics(std::weak_ptr<AppEnvironment> owner, Seri
     if (!environment) {
         co_return;
     }
-    completion(renderDiagnosticsReport(environment->diagnosticsInput(counters)));
+    DiagnosticsReportInput input = environment->diagnosticsInput(counters);
+    if (capabilities) {
+        input.capabilities = std::move(*capabilities);
+    }
+    completion(renderDiagnosticsReport(input));
 }
 
-void AppEnvironment::copyDiagnosticsReport() {
+void AppEnvironment::copyDiagnosticsReport(std::function<void()> done) {
     affinity_.check();
     if (isShuttingDown_) {
+        if (done) done();
         return;
     }
     diagnosticsCopySucceeded_.set(std::nullopt);
-    diagnosticsReport(true, [weakSelf = weak_from_this()](std::string report) {
+    diagnosticsReport(true, [weakSelf = weak_from_this(), done = std::move(done)](std::string report) {
         const auto environment = weakSelf.lock();
-        if (!environment || environment->isShuttingDown_) {
-            return;
+        if (environment && !environment->isShuttingDown_) {
+            environment->diagnosticsCopySucceeded_.set(environment->clipboard_->copyPlainText(report));
         }
-        environment->diagnosticsCopySucceeded_.set(environment->clipboard_->copyPlainText(report));
+        if (done) done();
     });
 }
 

@@ -159,6 +159,7 @@ Task SourceCoordinator::reconcileUntilStable(std::weak_ptr<SourceCoordinator> ow
         if (passRevision == coordinator->desiredRevision_ && (!changed || coordinator->runsExactlyTheWantedSources())) {
             coordinator->reconciling_ = false;
             coordinator->reconciliationTask_.detach();
+            coordinator->appliedRevision_.set(coordinator->appliedRevision_.value() + 1);
             co_return;
         }
     }

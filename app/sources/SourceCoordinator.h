@@ -9,6 +9,8 @@
 
 #include "app/shell/SourceCapabilitiesReader.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/ObservableReader.h"
+#include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/HUDSource.h"
@@ -69,6 +71,9 @@ public:
     bool isRunning(const SourceID& id) const;
     bool isReconciling() const { return reconciling_; }
     std::int64_t desiredRevision() const { return desiredRevision_; }
+    // Raised each time a reconciliation has ended with the running sources as wanted: their capability
+    // records may read differently from then on, so a reader of them takes a new snapshot.
+    ObservableReader<std::uint64_t> appliedRevision() const { return ObservableReader(appliedRevision_); }
 
 private:
     struct RunningSource {
@@ -99,6 +104,7 @@ private:
     std::unordered_set<SourceID> desiredEnabled_;
     std::int64_t desiredRevision_ = 0;
     bool reconciling_ = false;
+    ObservableValue<std::uint64_t> appliedRevision_{0};
     TaskHandle reconciliationTask_;
     PresentationCheck presentationAllows_ = [](const HUDEvent&) { return true; };
     ThreadAffinity affinity_{"SourceCoordinator"};

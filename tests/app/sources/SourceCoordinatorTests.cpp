@@ -355,5 +355,23 @@ TEST_F(SourceCoordinatorTest, ReportsTheCapabilitiesInTheOrderOfTheIdentifiers) 
                                                   "timer active", "volume active"}));
 }
 
+// A reader of the capabilities learns when the sources it reads have been started or stopped: the
+// revision moves once the reconciliation is over, not when the settings are handed over.
+TEST_F(SourceCoordinatorTest, RaisesTheAppliedRevisionOnceAReconciliationHasBroughtTheSourcesToTheWantedState) {
+    add(SourceID::focus());
+    std::vector<CapabilityState> seen;
+    const auto observation = coordinator->appliedRevision().addObserver(
+        [&](std::uint64_t) { seen.push_back(coordinator->capabilitiesSnapshot().front().state); });
+
+    coordinator->publishDesiredState(only(&SourceSettings::focusEnabled));
+    coordinator->reconciliation();
+    EXPECT_TRUE(seen.empty());
+    main.runUntilIdle();
+    EXPECT_EQ(seen, std::vector{CapabilityState::active});
+
+    publish(noSourceWanted());
+    EXPECT_EQ(seen, (std::vector{CapabilityState::active, CapabilityState::disabled}));
+}
+
 }  // namespace
 }  // namespace nimbrel

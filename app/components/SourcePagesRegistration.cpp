@@ -1,0 +1,248 @@
+#include "app/components/SourcePagesRegistration.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/bluetooth/BluetoothAudioSource.h"
+#include "app/calendar/CalendarHub.h"
+#include "app/permissions/PermissionCenter.h"
+#include "app/settings/DiagnosticsView.h"
+#include "app/settings/PermissionsPrivacyView.h"
+#include "app/settings/SettingsPaneCatalogue.h"
+#include "app/settings/SourcesSettingsView.h"
+#include "app/shelf/ClipboardHistoryHub.h"
+#include "app/shell/AppEnvironment.h"
+#include "app/sources/FocusSource.h"
+#include "app/sources/MediaProviderStatusState.h"
+#include "app/sources/MediaSource.h"
+#include "app/sources/SourceCoordinator.h"
+#include "app/todos/ThingsHub.h"
+
+namespace nimbrel {
+
+namespace {
+
+using Snapshot = std::vector<SourceCapabilities>;
+
+// What the pages reach of the root, held weakly: a pane may outlive none of it, but a callback may.
+struct SourcePagesReach {
+    std::weak_ptr<AppEnvironment> root;
+    std::weak_ptr<SourceCoordinator> coordinator;
+    std::weak_ptr<PermissionCenter> permissions;
+    std::weak_ptr<MediaSource> media;
+    std::weak_ptr<FocusSource> focus;
+    std::weak_ptr<const CalendarHub> calendar;
+    std::weak_ptr<const ThingsHub> things;
+    std::weak_ptr<BluetoothAudioSource> bluetooth;
+    std::weak_ptr<ClipboardHistoryHub> clipboard;
+
+    std::function<void(std::function<void(Snapshot)>)> capabilitiesSnapshot() const {
+        return [coordinator = coordinator](std::function<void(Snapshot)> done) {
+            const auto source = coordinator.lock();
+            done(source ? source->capabilitiesSnapshot() : Snapshot{});
+        };
+    }
+    std::function<void()> openSystemSettings() const {
+        return [permissions = permissions] {
+            if (const auto center = permissions.lock()) center->openSystemSettings();
+        };
+    }
+    std::function<bool()> focusStoreUsable() const {
+        return [focus = focus] {
+            const auto source = focus.lock();
+            return source && source->legacyStoreUsable();
+        };
+    }
+    // Without a Bluetooth source the program never asks for Bluetooth.
+    std::function<BluetoothAuthorizationState()> bluetoothAuthorization() const {
+        return [bluetooth = bluetooth] {
+            const auto source = bluetooth.lock();
+            return source ? source->authorization() : BluetoothAuthorizationState::notDetermined;
+        };
+    }
+};
+
+SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironment& root) {
+    const auto coordinator = reach.coordinator.lock();
+    const auto media = reach.media.lock();
+    SourcesPaneServices services{
+        .routes = {.capabilitiesSnapshot = reach.capabilitiesSnapshot(),
+                   .bluetoothAuthorization = reach.bluetoothAuthorization()},
+        .clock = root.timeSource(),
+        .safeMode = root.safeMode(),
+        .systemMajorVersion = root.macOSMajorVersion(),
+        .revisions =
+            [reach] {
+                SourcesRevisions revisions;
+                if (const auto source = reach.media.lock())
+                    revisions.media = source->providerStatusState().revision().value();
+                if (const auto source = reach.coordinator.lock())
+                    revisions.coordinator = source->appliedRevision().value();
+                if (const auto source = reach.bluetooth.lock())
+                    revisions.bluetooth = source->readinessState().revision().value();
+                return revisions;
+            },
+        .redrawWhen = {},
+        .renewWhen = {},
+        .playerStatus =
+            [media = reach.media](MediaProviderID provider) {
+                const auto source = media.lock();
+                return source ? source->providerStatus(provider).toStdString() : std::string();
+            },
+        .focusStoreUsable = reach.focusStoreUsable(),
+        .clipboard =
+            [clipboard = reach.clipboard] {
+                const auto hub = clipboard.lock();
+                if (!hub) return std::pair<bool, std::int64_t>{false, 0};
+                return std::pair<bool, std::int64_t>{hub->isEnabled().value(),
+                                                     static_cast<std::int64_t>(hub->items().value().size())};
+            },
+        .openSystemSettings = reach.openSystemSettings(),
+        .calendarPermission =
+            [permissions = reach.permissions] {
+                const auto source = permissions.lock();
+                return source ? source->calendars().value() : PermissionStatus::notDetermined;
+            },
+        .requestCalendars =
+            [permissions = reach.permissions] {
+                if (const auto source = permissions.lock()) source->requestCalendars();
+            },
+        .calendars =
+            [calendar = reach.calendar] {
+                const auto hub = calendar.lock();
+                return hub ? hub->calendarDescriptors().value() : std::vector<CalendarDescriptor>{};
+            },
+    };
+    const auto observing = [](auto reader) -> SettingsObservation {
+        return [reader](std::function<void()> observer) {
+            return reader.addObserver([observer = std::move(observer)](const auto&) { observer(); });
+        };
+    };
+    if (media) services.redrawWhen.push_back(observing(media->providerStatusState().revision()));
+    if (coordinator) services.redrawWhen.push_back(observing(coordinator->appliedRevision()));
+    if (const auto source = reach.bluetooth.lock()) {
+        services.redrawWhen.push_back(observing(source->readinessState().revision()));
+    }
+    if (const auto hub = reach.clipboard.lock()) {
+        services.redrawWhen.push_back(observing(hub->isEnabled()));
+        services.redrawWhen.push_back(observing(hub->items()));
+    }
+    if (const auto center = reach.permissions.lock()) {
+        services.redrawWhen.push_back(observing(center->calendars()));
+        services.redrawWhen.push_back(observing(center->isRequestingCalendars()));
+    }
+    if (const auto hub = reach.calendar.lock()) {
+        services.redrawWhen.push_back(observing(hub->calendarDescriptors()));
+        services.renewWhen.push_back(observing(hub->sourceState()));
+    }
+    if (const auto hub = reach.things.lock()) services.renewWhen.push_back(observing(hub->sourceState()));
+    return services;
+}
+
+DiagnosticsPaneServices diagnosticsServices(const SourcePagesReach& reach, AppEnvironment& root,
+                                            const SourceCoordinator& coordinator) {
+    const std::weak_ptr<AppEnvironment> weakRoot = reach.root;
+    return {
+        .routes = {.refreshSystemState =
+                       [weakRoot](std::function<void()> done) {
+                           if (const auto environment = weakRoot.lock())
+                               environment->refreshSystemState(std::move(done));
+                       },
+                   .capabilitiesSnapshot = reach.capabilitiesSnapshot(),
+                   .report =
+                       [weakRoot](Snapshot capabilities, std::function<void(std::string)> done) {
+                           if (const auto environment = weakRoot.lock()) {
+                               environment->diagnosticsReport(std::move(capabilities), std::move(done));
+                           }
+                       },
+                   .sourceSettings =
+                       [weakRoot] {
+                           const auto environment = weakRoot.lock();
+                           return environment ? environment->settings().document().sources : SourceSettings{};
+                       },
+                   .safeMode =
+                       [weakRoot] {
+                           const auto environment = weakRoot.lock();
+                           return environment && environment->safeMode().value();
+                       }},
+        .safeMode = root.safeMode(),
+        .recoveredFromCorruption = root.settings().recoveredFromCorruption(),
+        .copySucceeded = root.diagnosticsCopySucceeded(),
+        .copyReport =
+            [weakRoot](std::function<void()> done) {
+                if (const auto environment = weakRoot.lock()) environment->copyDiagnosticsReport(std::move(done));
+            },
+        .submitTestEvent =
+            [weakRoot] {
+                if (const auto environment = weakRoot.lock()) environment->submitTestEvent();
+            },
+        .coordinatorRevision = coordinator.appliedRevision(),
+    };
+}
+
+PermissionsPaneServices permissionsServices(const SourcePagesReach& reach, AppEnvironment& root,
+                                            PermissionCenter& center) {
+    return {
+        .routes = {.refreshPermissions =
+                       [permissions = reach.permissions](std::function<void()> done) {
+                           if (const auto source = permissions.lock()) source->refresh(std::move(done));
+                       },
+                   .bluetoothAuthorization = reach.bluetoothAuthorization(),
+                   .focusCapability =
+                       [focus = reach.focus] {
+                           const auto source = focus.lock();
+                           return source ? source->capabilities().state : CapabilityState::disabled;
+                       }},
+        .clock = root.timeSource(),
+        .notifications = center.notifications(),
+        .calendars = center.calendars(),
+        .isRequestingNotifications = center.isRequestingNotifications(),
+        .isRequestingCalendars = center.isRequestingCalendars(),
+        .requestNotifications =
+            [permissions = reach.permissions] {
+                if (const auto source = permissions.lock()) source->requestNotifications();
+            },
+        .requestCalendars =
+            [permissions = reach.permissions] {
+                if (const auto source = permissions.lock()) source->requestCalendars();
+            },
+        .openSystemSettings = reach.openSystemSettings(),
+        .focusStoreUsable = reach.focusStoreUsable(),
+    };
+}
+
+}  // namespace
+
+void addSourcePages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
+    ComponentRegistry& registry = root.registry();
+    const SourcePagesReach reach{.root = root.weak_from_this(),
+                                 .coordinator = registry.lookup<SourceCoordinator>(),
+                                 .permissions = registry.lookup<PermissionCenter>(),
+                                 .media = registry.lookup<MediaSource>(),
+                                 .focus = registry.lookup<FocusSource>(),
+                                 .calendar = registry.lookup<const CalendarHub>(),
+                                 .things = registry.lookup<const ThingsHub>(),
+                                 .bluetooth = registry.lookup<BluetoothAudioSource>(),
+                                 .clipboard = registry.lookup<ClipboardHistoryHub>()};
+    panes.add(SettingsTab::sources, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
+        const auto owner = reach.root.lock();
+        if (!owner) return nullptr;
+        return std::make_unique<SourcesSettingsView>(environment, sourcesServices(reach, *owner));
+    });
+    panes.add(
+        SettingsTab::diagnostics, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
+            const auto owner = reach.root.lock();
+            const auto coordinator = reach.coordinator.lock();
+            if (!owner || !coordinator) return nullptr;
+            return std::make_unique<DiagnosticsView>(environment, diagnosticsServices(reach, *owner, *coordinator));
+        });
+    panes.add(
+        SettingsTab::permissions, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
+            const auto owner = reach.root.lock();
+            const auto center = reach.permissions.lock();
+            if (!owner || !center) return nullptr;
+            return std::make_unique<PermissionsPrivacyView>(environment, permissionsServices(reach, *owner, *center));
+        });
+}
+
+}  // namespace nimbrel

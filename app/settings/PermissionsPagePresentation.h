@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string_view>
+
+#include "app/settings/SettingsText.h"
+#include "app/shell/DiagnosticsReportInput.h"
+#include "core/bluetooth/BluetoothAuthorizationState.h"
+#include "core/events/CapabilityState.h"
+#include "core/settings/SourceSettings.h"
+
+namespace nimbrel {
+
+// The decisions of the permissions and privacy page, apart from its widgets.
+namespace PermissionsPagePresentation {
+
+struct Badge {
+    std::string_view text;
+    SettingsStatusTone tone;
+    bool operator==(const Badge&) const = default;
+};
+
+// The buttons of a row's action line, in this order when several are present.
+struct Actions {
+    // "Allow …", disabled with a small progress indicator after it while the request runs.
+    bool request = false;
+    bool requestInFlight = false;
+    bool sources = false;
+    bool openSystemSettings = false;
+    bool operator==(const Actions&) const = default;
+};
+
+Badge badge(PermissionStatus status);
+// The badge that shows the Bluetooth authorization: restricted shows as denied.
+PermissionStatus badgeStatus(BluetoothAuthorizationState authorization);
+// Notifications and calendars: ask while not determined, the desktop's settings once refused.
+Actions requestableActions(PermissionStatus status, bool requesting);
+// Bluetooth is asked for by switching its source on: the sources page until determined.
+Actions bluetoothActions(BluetoothAuthorizationState authorization);
+// The players and the to-do application need consent each: the desktop's settings once one is on.
+Actions automationActions(const SourceSettings& settings);
+Actions focusActions(const SourceSettings& settings, CapabilityState focusCapability);
+// "Off" while the Focus source is off, else the readiness title of its capability.
+std::string_view focusStatus(const SourceSettings& settings, CapabilityState focusCapability);
+
+}  // namespace PermissionsPagePresentation
+
+}  // namespace nimbrel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "app/settings/SettingsText.h"
+#include "core/bluetooth/BluetoothAuthorizationState.h"
+#include "core/events/SourceCapabilities.h"
+#include "core/settings/SystemIntegrationSettings.h"
+
+namespace nimbrel {
+
+// A status line with its leading symbol.
+struct SettingsStatusLabel {
+    SettingsText text;
+    std::string_view symbol;
+    SettingsStatusTone tone = SettingsStatusTone::secondary;
+    bool operator==(const SettingsStatusLabel&) const = default;
+};
+
+// What the Bluetooth audio switch's status line says.
+enum class BluetoothSourceStatusPresentation {
+    off,
+    safeMode,
+    waitingForPermission,
+    denied,
+    collecting,
+    active,
+    limited,
+    unavailable,
+    needsPermission,
+};
+
+// The decisions of the sources page, apart from its widgets.
+namespace SourcesPagePresentation {
+
+// The English text of a source's reported state on its switch (disabled reads "Off").
+std::string_view capabilityText(CapabilityState state);
+// The readiness line at the top: safe mode, collecting, all clear, or how many need attention.
+SettingsStatusLabel readinessLabel(bool safeMode, bool capabilitiesEmpty, int sourcesNeedingAttention);
+// Whether the system's own indicators take the source's alerts (sound, battery) in this alert profile;
+// the page then shows a managed row in place of the switch.
+bool sourceAlertIsManagedBySystem(const SourceID& id, int systemMajorVersion,
+                                  const SystemIntegrationSettings& integration);
+// The caption of a source switch, from the first record of the source in the snapshot; a source saved
+// on that still reports disabled reads as collecting.
+SettingsText sourceCaption(const SourceID& id, bool savedEnabled, bool safeMode,
+                           std::span<const SourceCapabilities> capabilities);
+// The caption of a player switch: off, the safe-mode sentence, or the player's own status line.
+SettingsText mediaProviderCaption(bool savedEnabled, bool safeMode, const std::string& providerStatus);
+// The Focus note: the protected store's when it is usable, else the public status's.
+std::string_view focusCaption(bool storeUsable);
+
+BluetoothSourceStatusPresentation bluetoothStatus(bool savedEnabled, bool safeMode,
+                                                  BluetoothAuthorizationState authorization,
+                                                  std::span<const SourceCapabilities> capabilities);
+std::string_view caption(BluetoothSourceStatusPresentation status);
+SettingsStatusTone tone(BluetoothSourceStatusPresentation status);
+// The "Open System Settings" button under the Bluetooth switch: the switch on and access refused.
+bool showsBluetoothSettingsButton(bool savedEnabled, BluetoothAuthorizationState authorization);
+
+}  // namespace SourcesPagePresentation
+
+}  // namespace nimbrel

@@ -1,0 +1,252 @@
+// The readiness of the enabled content sources and the wording the sources, privacy and diagnostics
+// pages derive from it: which sources are listed, which page fixes each, and the captions.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "app/settings/PermissionsPagePresentation.h"
+#include "app/settings/SourceActivityStatusPresentation.h"
+#include "app/settings/SourceReadinessPolicy.h"
+#include "app/settings/SourcesPagePresentation.h"
+#include "tests/support/CaseName.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::PrintTo;
+using Tab = SettingsTab;
+using State = CapabilityState;
+
+SourceSettings allSwitchesOff() {
+    SourceSettings settings;
+    settings.volumeEnabled = settings.powerEnabled = settings.connectivityEnabled = settings.timerEnabled = false;
+    return settings;
+}
+
+SourceCapabilities record(const SourceID& id, State state) {
+    return {.sourceID = id, .state = state, .detail = "a detail never shown"};
+}
+
+TEST(SourceReadinessPolicyTest, ListsTheLiveStatusSourcesWhateverTheirSwitchesAsCollectingUntilTheyReport) {
+    const auto items = SourceReadinessPolicy::items(allSwitchesOff(), {}, false);
+    EXPECT_EQ(items, (std::vector<SourceReadinessItem>{{SourceID::volume(), State::disabled, Tab::sources},
+                                                       {SourceID::power(), State::disabled, Tab::sources},
+                                                       {SourceID::connectivity(), State::disabled, Tab::sources}}));
+    EXPECT_EQ(SourceReadinessPolicy::statusTitle(items.front().state), "Collecting…");
+    EXPECT_EQ(SourceReadinessPolicy::attentionTitle(SourceReadinessPolicy::attentionCount(items)),
+              SettingsText::format("%d items need attention", 3));
+}
+
+TEST(SourceReadinessPolicyTest, WalksTheEnabledSourcesInItsFixedOrderAndSendsEachToThePageThatFixesIt) {
+    SourceSettings settings;
+    settings.timerEnabled = false;
+    settings.spotifyEnabled = settings.calendarEnabled = settings.bluetoothAudioEnabled = true;
+    settings.thingsEnabled = settings.focusEnabled = true;
+    const std::vector<SourceCapabilities> snapshot{
+        record(SourceID::focus(), State::needsPermission),
+        record(SourceID::tasks(), State::needsPermission),
+        record(SourceID::bluetoothAudio(), State::needsPermission),
+        record(SourceID::calendar(), State::failed),
+        record(SourceID::media(), State::notImplemented),
+        record(SourceID::volume(), State::active),
+        record(SourceID::volume(), State::failed),  // only the first record of a source counts
+        record(SourceID::power(), State::unsupported),
+        record(SourceID::connectivity(), State::disabled)};
+
+    const auto items = SourceReadinessPolicy::items(settings, snapshot, false);
+
+    EXPECT_EQ(items, (std::vector<SourceReadinessItem>{
+                         {SourceID::volume(), State::active, std::nullopt},
+                         {SourceID::power(), State::unsupported, Tab::sources},
+                         {SourceID::connectivity(), State::disabled, Tab::sources},
+                         {SourceID::media(), State::notImplemented, Tab::sources},
+                         {SourceID::calendar(), State::failed, Tab::sources},
+                         {SourceID::bluetoothAudio(), State::needsPermission, Tab::permissions},
+                         {SourceID::tasks(), State::needsPermission, Tab::sources},
+                         {SourceID::focus(), State::needsPermission, Tab::permissions},
+                     }));
+    EXPECT_EQ(SourceReadinessPolicy::attentionCount(items), 7);
+    EXPECT_TRUE(SourceReadinessPolicy::items(settings, snapshot, true).empty());
+}
+
+TEST(SourceReadinessPolicyTest, NamesEachSourceAndSumsUpTheAttentionCount) {
+    EXPECT_EQ((SourceReadinessItem{SourceID::tasks(), State::disabled, std::nullopt}.title()), "Things 3");
+    EXPECT_EQ((SourceReadinessItem{SourceID::bluetoothAudio(), State::disabled, std::nullopt}.title()),
+              "Bluetooth audio");
+    EXPECT_EQ((SourceReadinessItem{SourceID("weather"), State::disabled, std::nullopt}.title()), "Sources");
+    EXPECT_EQ(SourceReadinessPolicy::attentionTitle(0),
+              SettingsText::key("Sources report no permission or startup errors."));
+    EXPECT_EQ(SourceReadinessPolicy::attentionTitle(1), SettingsText::key("1 item needs attention"));
+    EXPECT_EQ(SourceReadinessPolicy::attentionTitle(2), SettingsText::format("%d items need attention", 2));
+}
+
+struct CaptionCase {
+    const char* name;
+    bool savedEnabled;
+    bool safeMode;
+    std::optional<SettingsText> runtimeStatus;
+    bool livePersists;
+    SettingsText expected;
+};
+
+class SourceCaptionTest : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(SourceCaptionTest, WordsTheSwitchFromItsSavedValueSafeModeAndTheRuntimeStatus) {
+    const auto& row = GetParam();
+    EXPECT_EQ(
+        SourceActivityStatusPresentation::caption(row.savedEnabled, row.safeMode, row.runtimeStatus, row.livePersists),
+        row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, SourceCaptionTest,
+    ::testing::Values(CaptionCase{"onCollecting", true, false, std::nullopt, false, SettingsText::key("Collecting…")},
+                      CaptionCase{"onWithStatusAsGiven", true, false, SettingsText::verbatim("<b>Connected</b>"), true,
+                                  SettingsText::verbatim("<b>Connected</b>")},
+                      CaptionCase{"onInSafeMode", true, true, SettingsText::key("Active"), false,
+                                  SettingsText::key(safeModeSentence)},
+                      CaptionCase{"offWithLiveStatusEvenInSafeMode", false, true, std::nullopt, true,
+                                  SettingsText::key("Notifications off — live status remains available.")},
+                      CaptionCase{"offWithoutLiveStatus", false, false, SettingsText::key("Active"), false,
+                                  SettingsText::key("Off")}),
+    testing_support::CaseName());
+
+TEST(SourceCaptionTest, ClipboardCaptionFollowsTheSwitchSafeModeAndTheHub) {
+    using SourceActivityStatusPresentation::clipboardCaption;
+    EXPECT_EQ(clipboardCaption(false, true, true, 4), SettingsText::key("Off — the clipboard is not monitored."));
+    EXPECT_EQ(clipboardCaption(true, true, true, 4), SettingsText::key(safeModeSentence));
+    EXPECT_EQ(clipboardCaption(true, false, false, 4), SettingsText::key("Waiting for the clipboard source to start."));
+    EXPECT_EQ(clipboardCaption(true, false, true, 0), SettingsText::format("Active in memory — %d items", 0));
+}
+
+// A source just switched on still reports disabled until the coordinator has started it: it reads as
+// collecting, never "Off" under its switch. Live-status sources say they stay live.
+TEST(SourcesPagePresentationTest, SourceRowsReadTheFirstRecordOfTheirSource) {
+    using SourcesPagePresentation::sourceCaption;
+    const std::vector<SourceCapabilities> snapshot{record(SourceID::timer(), State::disabled),
+                                                   record(SourceID::focus(), State::needsPermission)};
+    EXPECT_EQ(sourceCaption(SourceID::timer(), true, false, snapshot), SettingsText::key("Collecting…"));
+    EXPECT_EQ(sourceCaption(SourceID::focus(), true, false, snapshot), SettingsText::key("Needs permission"));
+    EXPECT_EQ(sourceCaption(SourceID::tasks(), true, false, snapshot), SettingsText::key("Collecting…"));
+    EXPECT_EQ(sourceCaption(SourceID::connectivity(), false, false, snapshot),
+              SettingsText::key("Notifications off — live status remains available."));
+    EXPECT_EQ(sourceCaption(SourceID::tasks(), false, false, snapshot), SettingsText::key("Off"));
+    EXPECT_EQ(SourcesPagePresentation::mediaProviderCaption(true, false, "Not installed"),
+              SettingsText::verbatim("Not installed"));
+    EXPECT_EQ(SourcesPagePresentation::mediaProviderCaption(false, true, "Not installed"), SettingsText::key("Off"));
+}
+
+TEST(SourcesPagePresentationTest, ReadinessLineSaysSafeModeThenCollectingThenTheCount) {
+    using SourcesPagePresentation::readinessLabel;
+    using Tone = SettingsStatusTone;
+    EXPECT_EQ(readinessLabel(true, true, 3),
+              (SettingsStatusLabel{SettingsText::key(safeModeSentence), "pause.circle"}));
+    EXPECT_EQ(readinessLabel(false, true, 3), (SettingsStatusLabel{SettingsText::key("Collecting…"), "hourglass"}));
+    EXPECT_EQ(readinessLabel(false, false, 0).tone, Tone::green);
+    EXPECT_EQ(readinessLabel(false, false, 1),
+              (SettingsStatusLabel{SettingsText::format("%d sources need attention", 1),
+                                   "exclamationmark.triangle.fill", Tone::orange}));
+}
+
+struct ManagedCase {
+    const char* name;
+    int version;
+    SystemAlertIntegrationMode mode;
+    bool soundManaged;
+    bool batteryManaged;
+};
+
+class ManagedAlertTest : public ::testing::TestWithParam<ManagedCase> {};
+
+TEST_P(ManagedAlertTest, SoundAndBatteryRowsAreManagedByTheSystemFromVersion26ByProfile) {
+    const auto& row = GetParam();
+    SystemIntegrationSettings integration;
+    integration.mode = row.mode;
+    using SourcesPagePresentation::sourceAlertIsManagedBySystem;
+    EXPECT_EQ(sourceAlertIsManagedBySystem(SourceID::volume(), row.version, integration), row.soundManaged);
+    EXPECT_EQ(sourceAlertIsManagedBySystem(SourceID::power(), row.version, integration), row.batteryManaged);
+    EXPECT_FALSE(sourceAlertIsManagedBySystem(SourceID::focus(), row.version, integration));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, ManagedAlertTest,
+    ::testing::Values(ManagedCase{"v25", 25, SystemAlertIntegrationMode::complementary, false, false},
+                      ManagedCase{"v26custom", 26, SystemAlertIntegrationMode::custom, true, false},
+                      ManagedCase{"v26complementary", 26, SystemAlertIntegrationMode::complementary, true, true}),
+    testing_support::CaseName());
+
+struct BluetoothStatusCase {
+    const char* name;
+    bool enabled;
+    bool safeMode;
+    BluetoothAuthorizationState authorization;
+    std::optional<State> record;
+    BluetoothSourceStatusPresentation expected;
+    bool button;
+};
+
+class BluetoothStatusTest : public ::testing::TestWithParam<BluetoothStatusCase> {};
+
+TEST_P(BluetoothStatusTest, DecidesTheStatusLineAndTheSettingsButton) {
+    const auto& row = GetParam();
+    std::vector<SourceCapabilities> snapshot;
+    if (row.record) snapshot.push_back(record(SourceID::bluetoothAudio(), *row.record));
+    EXPECT_EQ(SourcesPagePresentation::bluetoothStatus(row.enabled, row.safeMode, row.authorization, snapshot),
+              row.expected);
+    EXPECT_EQ(SourcesPagePresentation::showsBluetoothSettingsButton(row.enabled, row.authorization), row.button);
+}
+
+using Auth = BluetoothAuthorizationState;
+using Shown = BluetoothSourceStatusPresentation;
+INSTANTIATE_TEST_SUITE_P(
+    States, BluetoothStatusTest,
+    ::testing::Values(
+        BluetoothStatusCase{"offEvenWhenDenied", false, true, Auth::denied, State::active, Shown::off, false},
+        BluetoothStatusCase{"safeModeKeepsTheButton", true, true, Auth::restricted, std::nullopt, Shown::safeMode,
+                            true},
+        BluetoothStatusCase{"restrictedIsDenied", true, false, Auth::restricted, State::active, Shown::denied, true},
+        BluetoothStatusCase{"waiting", true, false, Auth::notDetermined, State::active, Shown::waitingForPermission,
+                            false},
+        BluetoothStatusCase{"noRecord", true, false, Auth::authorized, std::nullopt, Shown::collecting, false},
+        BluetoothStatusCase{"disabledRecord", true, false, Auth::authorized, State::disabled, Shown::collecting, false},
+        BluetoothStatusCase{"active", true, false, Auth::authorized, State::active, Shown::active, false},
+        BluetoothStatusCase{"failedIsLimited", true, false, Auth::authorized, State::failed, Shown::limited, false},
+        BluetoothStatusCase{"notImplemented", true, false, Auth::authorized, State::notImplemented, Shown::unavailable,
+                            false},
+        BluetoothStatusCase{"needsPermission", true, false, Auth::authorized, State::needsPermission,
+                            Shown::needsPermission, false}),
+    testing_support::CaseName());
+
+TEST(PermissionsPagePresentationTest, BadgesAndActionLinesFollowTheStatuses) {
+    using namespace PermissionsPagePresentation;
+    using Tone = SettingsStatusTone;
+    EXPECT_EQ(badge(PermissionStatus::unsupported), (Badge{"Unavailable in dev run", Tone::secondary}));
+    EXPECT_EQ(badge(PermissionStatus::denied), (Badge{"Denied", Tone::orange}));
+    EXPECT_EQ(badge(badgeStatus(Auth::restricted)), (Badge{"Denied", Tone::orange}));
+    EXPECT_EQ(requestableActions(PermissionStatus::notDetermined, true),
+              (Actions{.request = true, .requestInFlight = true}));
+    EXPECT_EQ(requestableActions(PermissionStatus::denied, false), (Actions{.openSystemSettings = true}));
+    EXPECT_EQ(requestableActions(PermissionStatus::unsupported, false), Actions{});
+    EXPECT_EQ(bluetoothActions(Auth::notDetermined), (Actions{.sources = true}));
+    EXPECT_EQ(bluetoothActions(Auth::restricted), (Actions{.openSystemSettings = true}));
+    EXPECT_EQ(bluetoothActions(Auth::authorized), Actions{});
+}
+
+TEST(PermissionsPagePresentationTest, AutomationAndFocusOfferTheDesktopSettingsOnlyWhenTheyCanHelp) {
+    using namespace PermissionsPagePresentation;
+    SourceSettings settings;
+    EXPECT_EQ(automationActions(settings), (Actions{.sources = true}));
+    settings.thingsEnabled = true;
+    EXPECT_EQ(automationActions(settings), (Actions{.sources = true, .openSystemSettings = true}));
+
+    EXPECT_EQ(focusStatus(settings, State::needsPermission), "Off");
+    EXPECT_EQ(focusActions(settings, State::needsPermission), (Actions{.sources = true}));
+    settings.focusEnabled = true;
+    EXPECT_EQ(focusStatus(settings, State::disabled), "Collecting…");
+    EXPECT_EQ(focusActions(settings, State::failed), (Actions{.sources = true, .openSystemSettings = true}));
+    EXPECT_EQ(focusActions(settings, State::unsupported), (Actions{.sources = true}));
+}
+
+}  // namespace
+}  // namespace nimbrel
