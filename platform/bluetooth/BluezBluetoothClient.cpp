@@ -188,11 +188,11 @@ void BluezBluetoothClient::apply(const QString& path, const QString& interface, 
     // A copy: an observer may change the table.
     const BluetoothDevice told = device;
     if (told.isConnected && !wasConnected) {
-        connections_.notify(Change::connect, told);
+        connections_.notify(ConnectionChange::connect, told);
     } else if (!told.isConnected && wasConnected) {
-        connections_.notify(Change::disconnect, told);
+        connections_.notify(ConnectionChange::disconnect, told);
     } else if (told.isConnected && told.name && !hadName) {
-        connections_.notify(Change::name, told);
+        connections_.notify(ConnectionChange::nameResolved, told);
     }
 }
 
@@ -241,7 +241,7 @@ void BluezBluetoothClient::interfacesRemoved(const QDBusMessage& message) {
             const BluetoothDevice gone = found->second.device;
             devices_.erase(found);
             if (gone.isConnected) {
-                connections_.notify(Change::disconnect, gone);
+                connections_.notify(ConnectionChange::disconnect, gone);
             }
         }
     }
@@ -306,18 +306,8 @@ std::optional<Subscription> BluezBluetoothClient::observeConnections(ConnectionO
             return std::nullopt;
         }
     }
-    return connections_.add([observer = std::move(observer)](Change change, const BluetoothDevice& device) {
-        switch (change) {
-        case Change::connect:
-            observer.onConnect(device);
-            return;
-        case Change::disconnect:
-            observer.onDisconnect(device);
-            return;
-        case Change::name:
-            observer.onNameResolved(device);
-            return;
-        }
+    return connections_.add([observer = std::move(observer)](ConnectionChange change, const BluetoothDevice& device) {
+        observer.tell(change, device);
     });
 }
 

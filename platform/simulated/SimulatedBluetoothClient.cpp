@@ -74,18 +74,8 @@ std::optional<BluetoothBatteryLevels> SimulatedBluetoothClient::battery(const st
 }
 
 std::optional<Subscription> SimulatedBluetoothClient::observeConnections(ConnectionObserver observer) {
-    return connections_.add([observer = std::move(observer)](Change change, const BluetoothDevice& device) {
-        switch (change) {
-        case Change::connect:
-            observer.onConnect(device);
-            return;
-        case Change::disconnect:
-            observer.onDisconnect(device);
-            return;
-        case Change::name:
-            observer.onNameResolved(device);
-            return;
-        }
+    return connections_.add([observer = std::move(observer)](ConnectionChange change, const BluetoothDevice& device) {
+        observer.tell(change, device);
     });
 }
 
@@ -120,15 +110,15 @@ void SimulatedBluetoothClient::follow(const SimulatedBluetoothState& state) {
         const bool wasConnected = earlier && earlier->connected && before.hostAvailable;
         const bool isConnected = device.connected && state.hostAvailable;
         if (isConnected && !wasConnected) {
-            connections_.notify(Change::connect, deviceOf(device));
+            connections_.notify(ConnectionChange::connect, deviceOf(device));
         } else if (!isConnected && wasConnected) {
-            connections_.notify(Change::disconnect, deviceOf(device));
+            connections_.notify(ConnectionChange::disconnect, deviceOf(device));
         } else if (isConnected && device.name && (!earlier || !earlier->name)) {
-            connections_.notify(Change::name, deviceOf(device));
+            connections_.notify(ConnectionChange::nameResolved, deviceOf(device));
         }
     }
     for (const BluetoothDevice& device : gone) {
-        connections_.notify(Change::disconnect, device);
+        connections_.notify(ConnectionChange::disconnect, device);
     }
 }
 

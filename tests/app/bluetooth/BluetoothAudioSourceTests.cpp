@@ -266,6 +266,7 @@ TEST_F(BluetoothAudioSourceTest, CapabilitiesSayWhenRouteEventsAreUnavailable) {
               "Bluetooth connection events; audio route events unavailable; battery best-effort");
     EXPECT_EQ(source->readinessState().revision().value(), 1U);
     source->stop();
+    main->runUntilIdle();
     EXPECT_EQ(hubList().phase, Phase::disabled);
     EXPECT_TRUE(received->finished);
 }

@@ -88,6 +88,13 @@ TEST_F(BluezBluetoothSourceTest, AHeadsetConnectsRunsLowAndDisconnects) {
                                    {{QStringLiteral("Percentage"), QVariant::fromValue(uchar(15))}}));
     ASSERT_TRUE(
         until([this] { return client->battery("aa:bb:cc:dd:ee:01") == BluetoothBatteryLevels(15, {}, {}, {}); }));
+    // The re-read after the connection finds the level the headset reported late.
+    clock.advance(Duration::seconds(2));
+    got = events(1);
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(content(got.front()).connectionState, State::connected);
+    EXPECT_EQ(content(got.front()).battery.single(), 15);
+
     clock.advance(BluetoothAudioSource::batteryWatchPeriod);
     got = events(1);
     ASSERT_EQ(got.size(), 1U);
