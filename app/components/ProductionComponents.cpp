@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/components/AppearanceComponent.h"
+#include "app/components/BluetoothAudioSourceComponent.h"
 #include "app/components/CalendarSourceComponent.h"
 #include "app/components/ConnectivitySourceComponent.h"
 #include "app/components/FeedbackComponents.h"
@@ -86,7 +87,7 @@ ComponentList productionComponents() {
         {ComponentID::volumeSource, volumeSourceComponent()},
         {ComponentID::powerSource, powerSourceComponent()},
         {ComponentID::connectivitySource, connectivitySourceComponent()},
-        // Bluetooth audio source — comes with Bluetooth audio devices
+        {ComponentID::bluetoothAudioSource, bluetoothAudioSourceComponent()},
         {ComponentID::focusSource, focusSourceComponent()},
         {ComponentID::notificationService, notificationServiceComponent()},
         {ComponentID::permissionCenter, permissionCenterComponent()},

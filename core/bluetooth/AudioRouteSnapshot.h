@@ -9,8 +9,8 @@ namespace nimbrel {
 // One audio output device of the sound server.
 struct AudioRouteSnapshot {
     // Transport types of Bluetooth outputs.
-    static constexpr std::uint32_t bluetoothClassic = 0x626C7565;     // 'blue'
-    static constexpr std::uint32_t bluetoothLowEnergy = 0x626C6561;   // 'blea'
+    static constexpr std::uint32_t bluetoothClassic = 0x626C7565;    // 'blue'
+    static constexpr std::uint32_t bluetoothLowEnergy = 0x626C6561;  // 'blea'
 
     // The sound server's number of the output, valid while it exists.
     std::uint32_t deviceID = 0;

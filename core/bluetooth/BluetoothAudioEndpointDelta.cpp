@@ -17,8 +17,9 @@ std::vector<AudioRouteSnapshot> missingFrom(const std::vector<AudioRouteSnapshot
     std::vector<AudioRouteSnapshot> result;
     std::copy_if(from.begin(), from.end(), std::back_inserter(result),
                  [&otherUIDs](const AudioRouteSnapshot& output) { return !otherUIDs.contains(output.deviceUID); });
-    std::stable_sort(result.begin(), result.end(),
-                     [](const AudioRouteSnapshot& a, const AudioRouteSnapshot& b) { return a.deviceUID < b.deviceUID; });
+    std::stable_sort(result.begin(), result.end(), [](const AudioRouteSnapshot& a, const AudioRouteSnapshot& b) {
+        return a.deviceUID < b.deviceUID;
+    });
     return result;
 }
 

@@ -14,7 +14,7 @@ std::string_view evidenceText(BluetoothAudioEvidence evidence) {
     case BluetoothAudioEvidence::knownProduct:
         return "known-product";
     case BluetoothAudioEvidence::coreAudioRoute:
-        return "coreaudio-route";
+        return "audio-route";
     case BluetoothAudioEvidence::none:
         break;
     }
@@ -29,7 +29,7 @@ BluetoothAudioEvidence audioEvidence(std::uint32_t majorClass, const std::option
     if (matchesCurrentAudioRoute) {
         return BluetoothAudioEvidence::coreAudioRoute;
     }
-    static constexpr std::array<std::string_view, 6> productWords{"airpods",   "beats",     "earbuds",
+    static constexpr std::array<std::string_view, 6> productWords{"airpods",   "beats",      "earbuds",
                                                                   "earphones", "headphones", "headset"};
     const std::string key = nameKey(name);
     if (std::any_of(productWords.begin(), productWords.end(),

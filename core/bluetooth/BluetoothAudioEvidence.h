@@ -19,7 +19,7 @@ enum class BluetoothAudioEvidence {
     none,
 };
 
-// "class", "known-product", "coreaudio-route", "none": the texts of the log.
+// "class", "known-product", "audio-route", "none": the texts of the log.
 std::string_view evidenceText(BluetoothAudioEvidence evidence);
 
 // The Bluetooth major device class of audio and video devices.

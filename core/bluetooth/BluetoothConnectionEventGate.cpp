@@ -44,9 +44,8 @@ BluetoothConnectionEventGate::Decision BluetoothConnectionEventGate::evaluate(
         return a->firstSeen != b->firstSeen ? a->firstSeen < b->firstSeen : a->semanticIdentity < b->semanticIdentity;
     });
     // The first of several with the very same time wins.
-    const Record* latest = *std::max_element(matched.begin(), matched.end(), [](const Record* a, const Record* b) {
-        return a->timestamp < b->timestamp;
-    });
+    const Record* latest = *std::max_element(
+        matched.begin(), matched.end(), [](const Record* a, const Record* b) { return a->timestamp < b->timestamp; });
 
     std::set<std::string> keys = identity.keys;
     bool provisional = identity.isProvisional;
@@ -98,4 +97,3 @@ std::map<std::string, std::set<std::string>> BluetoothConnectionEventGate::recor
 }
 
 }  // namespace nimbrel
-

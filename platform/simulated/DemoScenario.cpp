@@ -17,10 +17,11 @@ namespace {
 // output is muted and then headphones become the output; the Work Focus comes on and goes off again
 // (the Focus source is switched on at the start, so its baseline is taken before the first change); Low
 // Power Mode comes on (and goes off again as the next round starts), and late in the round the network
-// moves to a wired connection. Once every other peek has gone, the Music player is switched on in the
-// settings while Music plays a track, so its now-playing peek shows (the player is switched off again,
-// and stopped, as the next round starts, so each round announces the track anew). The album's cover is
-// drawn by coverArt() below and given to both tracks. Then the clock is set to ten seconds before ten
+// moves to a wired connection. A pair of Bluetooth headphones connects with its battery at 72 % and
+// disconnects again a little later (the Bluetooth audio source is switched on at the start). Once every other peek has
+// gone, the Music player is switched on in the settings while Music plays a track, so its now-playing peek shows (the
+// player is switched off again, and stopped, as the next round starts, so each round announces the track anew). The
+// album's cover is drawn by coverArt() below and given to both tracks. Then the clock is set to ten seconds before ten
 // o'clock on a Monday and a meeting at five past ten with a link to join it arrives in the work calendar:
 // at ten the island announces it with its join button and the hourly chime sounds (the calendar source
 // and the chime are switched on at the start; the meeting leaves the calendar as the round ends, so each
@@ -36,8 +37,9 @@ constexpr const char* timelineBeforeCover = R"([
     "onACPower": false, "charging": false, "batteryPercent": 22, "lowPowerMode": false,
     "networkOnline": true, "networkInterface": "wifi",
     "audioOutputDevice": "Speakers", "audioVolume": 0.5, "audioMuted": false,
+    "bluetoothDevices": [],
     "editSettings": {"sources": {"focusEnabled": true, "appleMusicEnabled": false, "calendarEnabled": true,
-                                 "thingsEnabled": false},
+                                 "thingsEnabled": false, "bluetoothAudioEnabled": true},
                      "activities": {"calendar": {"playHourlyChime": true}},
                      "notifications": {"systemIntegration": {"timerAlertDestination": "island"}}},
     "calendars": [{"id": "demo-work", "title": "Work", "account": "Office", "color": "#3478F6"},
@@ -76,7 +78,11 @@ constexpr const char* timelineBetweenCovers = R"(},
       {"name": "Northbound", "artist": "The Quiet Coast", "album": "Evening Tide",
        "duration": 187, "id": "demo-track-2", "artworkData": )";
 constexpr const char* timelineAfterCovers = R"(}]}}},
+  {"at": 36, "set": {"bluetoothDevices": [
+    {"address": "AA:BB:CC:DD:EE:01", "name": "Studio Headphones", "connected": true, "battery": 72}]}},
   {"at": 38, "set": {"runningApplications": ["com.apple.finder"], "clock": "2026-03-02T09:59:50"}},
+  {"at": 44, "set": {"bluetoothDevices": [
+    {"address": "AA:BB:CC:DD:EE:01", "name": "Studio Headphones", "connected": false, "battery": 72}]}},
   {"at": 39, "set": {"calendarEvents": [
     {"id": "demo-design-review", "title": "Design review", "start": "2026-03-02T10:05", "end": "2026-03-02T10:35",
      "calendar": "demo-work", "location": "Room 4", "url": "https://meet.example.com/design-review"},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/json/UntrustedJSON.h"
+#include "platform/simulated/SimulatedBluetoothKeys.h"
 #include "platform/simulated/SimulatedCalendarKeys.h"
 #include "platform/simulated/SimulatedPlayerKeys.h"
 #include "platform/simulated/SimulatedScenarioError.h"
@@ -397,6 +398,18 @@ constexpr std::array keys{
     Key{"networkOnline", setNetworkOnline},
     Key{"networkInterface", setNetworkInterface},
     Key{"networkExpensive", setNetworkExpensive},
+    Key{"bluetoothHost",
+        [](const nlohmann::json& value, SimulatedSystemState& state) {
+            state.bluetooth.hostAvailable = flag(value, "bluetoothHost");
+        }},
+    Key{"bluetoothAccess",
+        [](const nlohmann::json& value, SimulatedSystemState& state) {
+            state.bluetooth.accessGranted = flag(value, "bluetoothAccess");
+        }},
+    Key{"bluetoothDevices",
+        [](const nlohmann::json& value, SimulatedSystemState& state) {
+            SimulatedBluetoothKeys::applyDevices(value, state.bluetooth);
+        }},
     Key{"clock", setClock},
     Key{"timeZoneChange", changeTimeZone},
     Key{"calendarService", setCalendarService},

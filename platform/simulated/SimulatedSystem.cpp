@@ -44,6 +44,9 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.network != after.network) {
         changed.push_back(SimulatedSection::network);
     }
+    if (before.bluetooth != after.bluetooth) {
+        changed.push_back(SimulatedSection::bluetooth);
+    }
     if (before.sounds != after.sounds) {
         changed.push_back(SimulatedSection::sounds);
     }

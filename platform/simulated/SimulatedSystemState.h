@@ -3,6 +3,7 @@
 #include "platform/simulated/SimulatedAppearanceState.h"
 #include "platform/simulated/SimulatedApplicationsState.h"
 #include "platform/simulated/SimulatedAudioState.h"
+#include "platform/simulated/SimulatedBluetoothState.h"
 #include "platform/simulated/SimulatedCalendarState.h"
 #include "platform/simulated/SimulatedDisplaysState.h"
 #include "platform/simulated/SimulatedFocusState.h"
@@ -39,6 +40,7 @@ enum class SimulatedSection {
     calendar,
     things,
     notifications,
+    bluetooth,
 };
 
 // Everything the simulated system knows, one member per section.
@@ -59,6 +61,7 @@ struct SimulatedSystemState {
     SimulatedCalendarState calendar;
     SimulatedThingsState things;
     SimulatedNotificationsState notifications;
+    SimulatedBluetoothState bluetooth;
 
     bool operator==(const SimulatedSystemState&) const = default;
 };

@@ -15,8 +15,7 @@ MonotonicInstant at(double seconds) {
     return MonotonicInstant::fromOrigin(Duration::milliseconds(static_cast<std::int64_t>(seconds * 1000)));
 }
 
-const BluetoothConnectionIdentity headset =
-    BluetoothConnectionIdentity::device("AA:BB:CC:DD:EE:FF", std::nullopt, {});
+const BluetoothConnectionIdentity headset = BluetoothConnectionIdentity::device("AA:BB:CC:DD:EE:FF", std::nullopt, {});
 const BluetoothBatteryLevels noLevels{};
 const BluetoothBatteryLevels buds8090{std::nullopt, 80, 90, std::nullopt};
 const BluetoothBatteryLevels buds7590{std::nullopt, 75, 90, std::nullopt};
@@ -48,34 +47,32 @@ TEST_P(GateSequence, DecidesEachSignal) {
 
 const BluetoothConnectionIdentity anonymous = BluetoothConnectionIdentity::device(std::nullopt, std::nullopt, {});
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, GateSequence,
-    testing::Values(
-        GateCase{"RepeatWithinTwentySecondsIncludedIsSuppressedAfterItIsNot",
-                 {{0, headset, State::connected, noLevels, true},
-                  {20, headset, State::connected, noLevels, false},
-                  {40.001, headset, State::connected, noLevels, true}}},
-        GateCase{"RecordForgottenThirtySecondsAfterLastSignal",
-                 {{0, headset, State::connected, noLevels, true},
-                  {30, headset, State::disconnected, noLevels, true},
-                  {60.001, headset, State::disconnected, noLevels, true}}},
-        GateCase{"BatteryUpdateWithinWindowPassesEqualOrEmptyDoesNot",
-                 {{0, headset, State::connected, buds8090, true},
-                  {5, headset, State::connected, noLevels, false},
-                  {6, headset, State::connected, buds8090, false},
-                  {7, headset, State::connected, buds7590, true},
-                  {8, headset, State::connected, buds7590, false}}},
-        GateCase{"StateChangeAlwaysPassesRepeatedNonConnectedStatesNever",
-                 {{0, headset, State::connected, noLevels, true},
-                  {1, headset, State::disconnected, noLevels, true},
-                  {2, headset, State::disconnected, buds8090, false},
-                  {3, headset, State::lowBattery, buds8090, true},
-                  {4, headset, State::lowBattery, buds7590, false}}},
-        GateCase{"ProvisionalRecordLivesSixSecondsFromFirstSignalAlthoughRefreshed",
-                 {{0, anonymous, State::connected, noLevels, true},
-                  {5, anonymous, State::connected, noLevels, false},
-                  {6.001, anonymous, State::connected, noLevels, true}}}),
-    [](const testing::TestParamInfo<GateCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rules, GateSequence,
+                         testing::Values(GateCase{"RepeatWithinTwentySecondsIncludedIsSuppressedAfterItIsNot",
+                                                  {{0, headset, State::connected, noLevels, true},
+                                                   {20, headset, State::connected, noLevels, false},
+                                                   {40.001, headset, State::connected, noLevels, true}}},
+                                         GateCase{"RecordForgottenThirtySecondsAfterLastSignal",
+                                                  {{0, headset, State::connected, noLevels, true},
+                                                   {30, headset, State::disconnected, noLevels, true},
+                                                   {60.001, headset, State::disconnected, noLevels, true}}},
+                                         GateCase{"BatteryUpdateWithinWindowPassesEqualOrEmptyDoesNot",
+                                                  {{0, headset, State::connected, buds8090, true},
+                                                   {5, headset, State::connected, noLevels, false},
+                                                   {6, headset, State::connected, buds8090, false},
+                                                   {7, headset, State::connected, buds7590, true},
+                                                   {8, headset, State::connected, buds7590, false}}},
+                                         GateCase{"StateChangeAlwaysPassesRepeatedNonConnectedStatesNever",
+                                                  {{0, headset, State::connected, noLevels, true},
+                                                   {1, headset, State::disconnected, noLevels, true},
+                                                   {2, headset, State::disconnected, buds8090, false},
+                                                   {3, headset, State::lowBattery, buds8090, true},
+                                                   {4, headset, State::lowBattery, buds7590, false}}},
+                                         GateCase{"ProvisionalRecordLivesSixSecondsFromFirstSignalAlthoughRefreshed",
+                                                  {{0, anonymous, State::connected, noLevels, true},
+                                                   {5, anonymous, State::connected, noLevels, false},
+                                                   {6.001, anonymous, State::connected, noLevels, true}}}),
+                         [](const testing::TestParamInfo<GateCase>& param) { return param.param.name; });
 
 TEST(BluetoothConnectionEventGate, SuppressedEmptyBatteryKeepsLevelsButLateEmptyOneReplacesThem) {
     BluetoothConnectionEventGate gate;
@@ -90,7 +87,8 @@ TEST(BluetoothConnectionEventGate, SuppressedEmptyBatteryKeepsLevelsButLateEmpty
 
 TEST(BluetoothConnectionEventGate, RouteRecordKeepsItsNameWhenTheDeviceSignalJoinsIt) {
     BluetoothConnectionEventGate gate;
-    EXPECT_TRUE(gate.evaluate(BluetoothConnectionIdentity::route("sink-x"), State::connected, noLevels, at(0)).shouldEmit);
+    EXPECT_TRUE(
+        gate.evaluate(BluetoothConnectionIdentity::route("sink-x"), State::connected, noLevels, at(0)).shouldEmit);
     const auto device = BluetoothConnectionIdentity::device("AA:BB:CC:DD:EE:FF", "7", {"sink-x"});
     const auto decision = gate.evaluate(device, State::connected, noLevels, at(1));
     EXPECT_EQ(decision, (BluetoothConnectionEventGate::Decision{false, "uid:sink-x"}));

@@ -15,7 +15,9 @@ TEST(BluetoothNameKey, FoldsCaseDiacriticsAndDropsPunctuation) {
     EXPECT_EQ(nameKey("Tom’s Écouteurs ß"), "tomsecouteursss");
     EXPECT_EQ(nameKey(" !?- "), "");
     EXPECT_EQ(nameKey(std::nullopt), "");
-    EXPECT_EQ(nameKey("\xff\xfe" "Bad"), "bad");
+    EXPECT_EQ(nameKey("\xff\xfe"
+                      "Bad"),
+              "bad");
 }
 
 TEST(BluetoothNameKey, DoesNotDependOnTheUsersLocale) {
@@ -36,11 +38,16 @@ TEST(BluetoothSymbolName, ChoosesByNameThenSpeakerClass) {
         const char* symbol;
     };
     const Case cases[] = {
-        {"My AIRPODS MAX", std::nullopt, "airpodsmax"},   {"AirPods Pro", 5, "airpodspro"},
-        {"AirPods (4th generation)", std::nullopt, "airpods.gen4"}, {"AirPods 4", std::nullopt, "airpods.gen4"},
-        {"AirPods", std::nullopt, "airpods.gen3"},        {"Beats Solo", 5, "beats.headphones"},
-        {"Party Speaker", 5, "hifispeaker.fill"},         {"Party Speaker", 7, "hifispeaker.fill"},
-        {"Party Speaker", 6, "headphones"},               {"Party Speaker", std::nullopt, "headphones"},
+        {"My AIRPODS MAX", std::nullopt, "airpodsmax"},
+        {"AirPods Pro", 5, "airpodspro"},
+        {"AirPods (4th generation)", std::nullopt, "airpods.gen4"},
+        {"AirPods 4", std::nullopt, "airpods.gen4"},
+        {"AirPods", std::nullopt, "airpods.gen3"},
+        {"Beats Solo", 5, "beats.headphones"},
+        {"Party Speaker", 5, "hifispeaker.fill"},
+        {"Party Speaker", 7, "hifispeaker.fill"},
+        {"Party Speaker", 6, "headphones"},
+        {"Party Speaker", std::nullopt, "headphones"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(symbolName(c.name, c.minorClass), c.symbol) << c.name;
@@ -48,7 +55,8 @@ TEST(BluetoothSymbolName, ChoosesByNameThenSpeakerClass) {
 }
 
 TEST(BluetoothBaselineMatchKeys, TakesNormalizedAddressAndNameKey) {
-    EXPECT_EQ(baselineMatchKeys(" AA-BB ", "Desk Speaker"), (std::set<std::string>{"address:aa:bb", "name:deskspeaker"}));
+    EXPECT_EQ(baselineMatchKeys(" AA-BB ", "Desk Speaker"),
+              (std::set<std::string>{"address:aa:bb", "name:deskspeaker"}));
     EXPECT_TRUE(baselineMatchKeys(std::nullopt, "   ").empty());
 }
 

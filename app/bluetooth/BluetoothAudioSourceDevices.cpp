@@ -1,0 +1,144 @@
+#include <algorithm>
+
+#include "app/bluetooth/BluetoothAudioSource.h"
+#include "core/bluetooth/BluetoothBatteryRules.h"
+#include "core/bluetooth/BluetoothDeviceText.h"
+#include "core/events/WhitespaceTrimming.h"
+
+namespace nimbrel {
+
+namespace {
+
+std::string deviceNameKey(const BluetoothDevice& device) { return nameKey(device.name); }
+
+bool keysOverlap(const std::string& lhs, const std::string& rhs) {
+    return !lhs.empty() && !rhs.empty() &&
+           (lhs == rhs || lhs.find(rhs) != std::string::npos || rhs.find(lhs) != std::string::npos);
+}
+
+// The route names this device's address (the sound server writes it into a Bluetooth output's name).
+bool routeNamesAddress(const AudioRouteSnapshot& route, const BluetoothDevice& device) {
+    return route.bluetoothAddress && device.address &&
+           normalizedAddressText(*route.bluetoothAddress) == normalizedAddressText(*device.address) &&
+           !normalizedAddressText(*device.address).empty();
+}
+
+}  // namespace
+
+std::vector<BluetoothDevice> BluetoothAudioSource::connectedDevices() const {
+    std::vector<BluetoothDevice> devices = client_->pairedDevices();
+    std::erase_if(devices, [](const BluetoothDevice& device) { return !device.isConnected; });
+    return devices;
+}
+
+std::vector<BluetoothDevice> BluetoothAudioSource::connectedAudioDevices() const {
+    std::vector<BluetoothDevice> devices = connectedDevices();
+    std::erase_if(devices,
+                  [this](const BluetoothDevice& device) { return audioEvidence(device) == BluetoothAudioEvidence::none; });
+    return devices;
+}
+
+BluetoothAudioEvidence BluetoothAudioSource::audioEvidence(const BluetoothDevice& device) const {
+    const bool matchesRoute =
+        currentAudioRoute_ && currentAudioRoute_->isBluetooth() &&
+        (routeNamesAddress(*currentAudioRoute_, device) ||
+         keysOverlap(nameKey(currentAudioRoute_->deviceName), deviceNameKey(device)));
+    return nimbrel::audioEvidence(device.majorClass, device.name, matchesRoute);
+}
+
+BluetoothBatteryLevels BluetoothAudioSource::batteryLevels(const std::string& address) const {
+    return client_->battery(address).value_or(BluetoothBatteryLevels());
+}
+
+BluetoothAudioSource::ConnectionSnapshot BluetoothAudioSource::snapshot(const BluetoothDevice& device) const {
+    std::string address = normalizedAddress(device);
+    BluetoothBatteryLevels battery = batteryLevels(address);
+    return {.address = std::move(address),
+            .deviceName = device.name.value_or(fallbackDeviceName),
+            .symbolName = symbolName(device.name.value_or(""), device.minorClass),
+            .battery = std::move(battery)};
+}
+
+BluetoothAudioContent BluetoothAudioSource::systemProjection(const BluetoothDevice& device) const {
+    const BluetoothBatteryLevels battery = batteryLevels(normalizedAddress(device));
+    const bool low = isLowBattery(battery, static_cast<int>(notificationSettings_.lowBatteryThresholdPercent));
+    return {.deviceName = device.name.value_or(fallbackDeviceName),
+            .connectionState = low ? BluetoothAudioContent::ConnectionState::lowBattery
+                                   : BluetoothAudioContent::ConnectionState::connected,
+            .symbolName = symbolName(device.name.value_or(""), device.minorClass),
+            .battery = battery};
+}
+
+std::vector<AudioRouteSnapshot> BluetoothAudioSource::routeCandidates() const {
+    std::vector<AudioRouteSnapshot> candidates = knownBluetoothAudioOutputs_;
+    if (currentAudioRoute_ && currentAudioRoute_->isBluetooth()) {
+        candidates.push_back(*currentAudioRoute_);
+    }
+    return candidates;
+}
+
+std::set<std::string> BluetoothAudioSource::routeUIDsNamed(const std::string& key) const {
+    std::set<std::string> uids;
+    for (const AudioRouteSnapshot& candidate : routeCandidates()) {
+        std::string uid(trimmingWhitespace(candidate.deviceUID));
+        if (nameKey(candidate.deviceName) == key && !uid.empty()) {
+            uids.insert(std::move(uid));
+        }
+    }
+    return uids;
+}
+
+std::optional<BluetoothDevice> BluetoothAudioSource::matchingConnectedDevice(const AudioRouteSnapshot& route) const {
+    const std::vector<BluetoothDevice> connected = connectedDevices();
+    const auto byAddress = std::find_if(connected.begin(), connected.end(),
+                                        [&route](const BluetoothDevice& device) { return routeNamesAddress(route, device); });
+    if (byAddress != connected.end()) {
+        return *byAddress;
+    }
+    const std::string key = nameKey(route.deviceName);
+    if (key.empty()) {
+        return std::nullopt;
+    }
+    if (routeUIDsNamed(key).size() > 1) {
+        return std::nullopt;
+    }
+    const auto only = [&connected](auto predicate) -> std::optional<BluetoothDevice> {
+        std::optional<BluetoothDevice> found;
+        for (const BluetoothDevice& device : connected) {
+            if (predicate(device)) {
+                if (found) {
+                    return std::nullopt;
+                }
+                found = device;
+            }
+        }
+        return found;
+    };
+    const bool anyExact = std::any_of(connected.begin(), connected.end(),
+                                      [&key](const BluetoothDevice& device) { return deviceNameKey(device) == key; });
+    if (anyExact) {
+        return only([&key](const BluetoothDevice& device) { return deviceNameKey(device) == key; });
+    }
+    return only([&key](const BluetoothDevice& device) { return keysOverlap(deviceNameKey(device), key); });
+}
+
+std::set<std::string> BluetoothAudioSource::unambiguousCorrelatedRouteUIDs(const BluetoothDevice& device) const {
+    const std::string key = deviceNameKey(device);
+    if (key.empty()) {
+        return {};
+    }
+    const std::vector<BluetoothDevice> connected = connectedDevices();
+    std::vector<const BluetoothDevice*> sameName;
+    for (const BluetoothDevice& other : connected) {
+        if (deviceNameKey(other) == key) {
+            sameName.push_back(&other);
+        }
+    }
+    if (sameName.size() != 1 || !samePhysicalPeer(*sameName.front(), device)) {
+        return {};
+    }
+    std::set<std::string> uids = routeUIDsNamed(key);
+    return uids.size() == 1 ? uids : std::set<std::string>();
+}
+
+}  // namespace nimbrel

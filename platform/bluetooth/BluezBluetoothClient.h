@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include "core/concurrency/ObserverList.h"
+#include "platform/bluetooth/BluetoothClient.h"
+
+class QDBusServiceWatcher;
+
+namespace nimbrel {
+
+// The computer's Bluetooth through BlueZ on the system bus: the adapters (present and powered: the host
+// controller), the devices of the object manager with their Device1 properties and Battery1 level, and
+// their changes from InterfacesAdded, InterfacesRemoved and PropertiesChanged. The object manager's first
+// answer decides the access: an answer is access, a refusal by the bus is denied access. Each device
+// object gets a session token from a serial of this client when it appears. A restart of the service
+// reads everything afresh. Main thread only.
+class BluezBluetoothClient final : public QObject, public BluetoothClient {
+    Q_OBJECT
+
+public:
+    static constexpr const char* service = "org.bluez";
+    // Far above any computer's Bluetooth devices: what a peer adds beyond is ignored.
+    static constexpr std::size_t maximumDevices = 512;
+
+    // True when BlueZ has an owner on the bus or can be started.
+    static bool isAvailable(const QDBusConnection& bus);
+
+    explicit BluezBluetoothClient(QDBusConnection bus);
+    ~BluezBluetoothClient() override;
+
+    bool hostControllerAvailable() const override;
+    std::int64_t authorizationRaw() const override { return access_; }
+    std::vector<BluetoothDevice> pairedDevices() const override;
+    std::optional<BluetoothDevice> device(std::uint64_t sessionToken) const override;
+    std::optional<BluetoothBatteryLevels> battery(const std::string& normalizedAddress) const override;
+    [[nodiscard]] std::optional<Subscription> observeConnections(ConnectionObserver observer) override;
+    [[nodiscard]] Subscription observeState(std::function<void()> observer) override;
+
+private Q_SLOTS:
+    void interfacesAdded(const QDBusMessage& message);
+    void interfacesRemoved(const QDBusMessage& message);
+    void propertiesChanged(const QDBusMessage& message);
+
+private:
+    struct DeviceObject {
+        BluetoothDevice device;
+        bool paired = false;
+        std::optional<int> battery{};
+    };
+    enum class Change { connect, disconnect, name };
+    using InterfaceMap = QMap<QString, QVariantMap>;
+
+    bool connectSignals();
+    void readManagedObjects();
+    void forgetEverything();
+    // Applies the properties of one interface of the object at `path`; tells the observers what changed.
+    void apply(const QString& path, const QString& interface, const QVariantMap& properties, bool isNew);
+    void applyObject(const QString& path, const InterfaceMap& interfaces, bool isNew);
+    void tellStateIfChanged(bool hostBefore, std::int64_t accessBefore);
+
+    QDBusConnection bus_;
+    QDBusServiceWatcher* serviceWatcher_;
+    bool signalsConnected_ = false;
+    std::int64_t access_;
+    std::uint64_t lastToken_ = 0;
+    // Powered state of each adapter by object path.
+    std::map<QString, bool> adapters_;
+    std::map<QString, DeviceObject> devices_;
+    ObserverList<void(Change, const BluetoothDevice&)> connections_;
+    ObserverList<void()> states_;
+};
+
+}  // namespace nimbrel

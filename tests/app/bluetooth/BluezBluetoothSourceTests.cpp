@@ -1,0 +1,123 @@
+// The Bluetooth audio source over the BlueZ client, against python3-dbusmock's BlueZ on a private bus:
+// a headset connecting and disconnecting, a name that arrives late, the battery falling through the alert
+// threshold, and the adapter vanishing and returning.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/bluetooth/BluetoothAudioSource.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/time/ManualTimeSource.h"
+#include "platform/bluetooth/BluezBluetoothClient.h"
+#include "tests/app/bluetooth/MockBluez.h"
+#include "tests/app/sources/CollectedStream.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+using State = BluetoothAudioContent::ConnectionState;
+using testing_support::processEventsUntil;
+
+const QString headset = QStringLiteral("AA:BB:CC:DD:EE:01");
+const QString earbuds = QStringLiteral("AA:BB:CC:DD:EE:02");
+const QString batteryInterface = QStringLiteral("org.bluez.Battery1");
+const QString deviceInterface = QStringLiteral("org.bluez.Device1");
+
+class BluezBluetoothSourceTest : public ::testing::Test {
+protected:
+    BluezBluetoothSourceTest() {
+        testing_support::qtApplication();
+        EXPECT_TRUE(bluez.call(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("desk")}));
+        client = std::make_shared<BluezBluetoothClient>(bus.connect(QStringLiteral("client")));
+        EXPECT_TRUE(until([this] { return client->hostControllerAvailable(); }));
+        source = BluetoothAudioSource::create(clock, hub, client, nullptr, nullptr, *main);
+        received = testing_support::listen(*source);
+        source->start();
+        main->runUntilIdle();
+    }
+    ~BluezBluetoothSourceTest() override {
+        source->stop();
+        main->runUntilIdle();
+    }
+
+    bool until(const std::function<bool()>& condition) {
+        return processEventsUntil([&] {
+            main->runUntilIdle();
+            return condition();
+        });
+    }
+    // Waits for `count` events and takes them.
+    std::vector<HUDEvent> events(std::size_t count) {
+        EXPECT_TRUE(until([&] { return received->events.size() >= count; })) << received->events.size();
+        return std::exchange(received->events, {});
+    }
+    static BluetoothAudioContent content(const HUDEvent& event) { return std::get<BluetoothAudioContent>(event.content()); }
+    bool addConnected(const QString& address, const QString& alias) {
+        return bluez.call(QStringLiteral("AddDevice"), {QStringLiteral("hci0"), address, alias}) &&
+               bluez.call(QStringLiteral("ConnectDevice"), {QStringLiteral("hci0"), address});
+    }
+
+    testing_support::PrivateBus bus;
+    testing_support::MockBluez bluez{bus.address(), bus.connect(QStringLiteral("control"))};
+    std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
+    ManualTimeSource clock;
+    std::shared_ptr<BluezBluetoothClient> client;
+    const std::shared_ptr<SystemStatusHub> hub = std::make_shared<SystemStatusHub>();
+    std::shared_ptr<BluetoothAudioSource> source;
+    std::shared_ptr<testing_support::Stream> received;
+};
+
+TEST_F(BluezBluetoothSourceTest, AHeadsetConnectsRunsLowAndDisconnects) {
+    ASSERT_TRUE(addConnected(headset, QStringLiteral("Studio Headphones")));
+    std::vector<HUDEvent> got = events(1);
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(got.front().semanticKey(), "bluetooth.address:aa:bb:cc:dd:ee:01");
+    EXPECT_EQ(content(got.front()).deviceName, "Studio Headphones");
+    EXPECT_EQ(source->capabilities().state, CapabilityState::active);
+
+    ASSERT_TRUE(bluez.updateDevice(headset, batteryInterface, {{QStringLiteral("Percentage"), QVariant::fromValue(uchar(40))}}, true));
+    ASSERT_TRUE(bluez.updateDevice(headset, batteryInterface, {{QStringLiteral("Percentage"), QVariant::fromValue(uchar(15))}}));
+    ASSERT_TRUE(until([this] { return client->battery("aa:bb:cc:dd:ee:01") == BluetoothBatteryLevels(15, {}, {}, {}); }));
+    clock.advance(BluetoothAudioSource::batteryWatchPeriod);
+    got = events(1);
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(got.front().semanticKey(), "bluetooth.low.aa:bb:cc:dd:ee:01");
+    EXPECT_EQ(content(got.front()).battery.single(), 15);
+
+    ASSERT_TRUE(bluez.call(QStringLiteral("DisconnectDevice"), {QStringLiteral("hci0"), headset}));
+    got = events(1);
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(content(got.front()).connectionState, State::disconnected);
+}
+
+TEST_F(BluezBluetoothSourceTest, ANameThatArrivesLateAnnouncesTheConnection) {
+    ASSERT_TRUE(addConnected(earbuds, QString()));
+    ASSERT_TRUE(until([this] { return client->pairedDevices().size() == 1; }));
+    EXPECT_TRUE(received->events.empty());
+    ASSERT_TRUE(bluez.updateDevice(earbuds, deviceInterface, {{QStringLiteral("Name"), QStringLiteral("Travel Earbuds")}}));
+    const std::vector<HUDEvent> got = events(1);
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(content(got.front()).deviceName, "Travel Earbuds");
+}
+
+TEST_F(BluezBluetoothSourceTest, TheAdapterVanishingAndReturningMovesTheHub) {
+    ASSERT_TRUE(addConnected(headset, QStringLiteral("Studio Headphones")));
+    ASSERT_EQ(events(1).size(), 1U);
+    ASSERT_TRUE(bluez.call(QStringLiteral("RemoveAdapterWithDevices"), {QStringLiteral("hci0")}));
+    const std::vector<HUDEvent> got = events(1);
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(content(got.front()).connectionState, State::disconnected);
+    EXPECT_EQ(hub->bluetooth().value().phase, SystemSourcePhase::unavailable);
+    EXPECT_EQ(source->capabilities().state, CapabilityState::unsupported);
+
+    ASSERT_TRUE(bluez.call(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("desk")}));
+    EXPECT_TRUE(until([this] { return hub->bluetooth().value().phase == SystemSourcePhase::empty; }));
+}
+
+}  // namespace
+}  // namespace nimbrel
