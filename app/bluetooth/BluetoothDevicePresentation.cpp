@@ -7,8 +7,6 @@
 
 namespace nimbrel {
 
-using NimbrelLocalization::text;
-
 QString BluetoothBatteryItem::id() const {
     switch (component) {
     case Component::device:
@@ -29,13 +27,13 @@ namespace {
 QString componentWord(BluetoothBatteryItem::Component component) {
     switch (component) {
     case BluetoothBatteryItem::Component::device:
-        return text("Device");
+        return NimbrelLocalization::text("Device");
     case BluetoothBatteryItem::Component::left:
-        return text("Left");
+        return NimbrelLocalization::text("Left");
     case BluetoothBatteryItem::Component::right:
-        return text("Right");
+        return NimbrelLocalization::text("Right");
     case BluetoothBatteryItem::Component::caseBattery:
-        return text("Case");
+        return NimbrelLocalization::text("Case");
     }
     return {};
 }
@@ -80,11 +78,11 @@ RGBAColor batteryColor(int percent) {
 QString stateLabel(BluetoothAudioContent::ConnectionState state) {
     switch (state) {
     case BluetoothAudioContent::ConnectionState::connected:
-        return text("Connected");
+        return NimbrelLocalization::text("Connected");
     case BluetoothAudioContent::ConnectionState::disconnected:
-        return text("Disconnected");
+        return NimbrelLocalization::text("Disconnected");
     case BluetoothAudioContent::ConnectionState::lowBattery:
-        return text("Low battery");
+        return NimbrelLocalization::text("Low battery");
     }
     return {};
 }
