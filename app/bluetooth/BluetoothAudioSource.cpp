@@ -11,16 +11,15 @@ namespace nimbrel {
 
 namespace {
 
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+QString text(std::string_view value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
 
 }  // namespace
 
-std::shared_ptr<BluetoothAudioSource> BluetoothAudioSource::create(TimeSource& clock,
-                                                                   std::shared_ptr<SystemStatusHub> hub,
-                                                                   std::shared_ptr<BluetoothClient> client,
-                                                                   std::shared_ptr<AudioRouteMonitor> routeMonitor,
-                                                                   std::shared_ptr<SleepWakeClient> wakes,
-                                                                   Executor& mainExecutor) {
+std::shared_ptr<BluetoothAudioSource> BluetoothAudioSource::create(
+    TimeSource& clock, std::shared_ptr<SystemStatusHub> hub, std::shared_ptr<BluetoothClient> client,
+    std::shared_ptr<AudioRouteMonitor> routeMonitor, std::shared_ptr<SleepWakeClient> wakes, Executor& mainExecutor) {
     return std::make_shared<BluetoothAudioSource>(Passkey(), clock, std::move(hub), std::move(client),
                                                   std::move(routeMonitor), std::move(wakes), mainExecutor);
 }
@@ -62,7 +61,9 @@ BluetoothAuthorizationState BluetoothAudioSource::authorization() const {
     return authorizationState(client_->authorizationRaw());
 }
 
-bool BluetoothAudioSource::isAuthorized() const { return authorization() == BluetoothAuthorizationState::authorized; }
+bool BluetoothAudioSource::isAuthorized() const {
+    return authorization() == BluetoothAuthorizationState::authorized;
+}
 
 std::shared_ptr<SourceEventStream::Stream> BluetoothAudioSource::events() {
     affinity_.check();

@@ -9,7 +9,9 @@ namespace nimbrel {
 
 namespace {
 
-const char* boolText(bool value) { return value ? "true" : "false"; }
+const char* boolText(bool value) {
+    return value ? "true" : "false";
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ Task BluetoothAudioSource::quietBaselineExpiry(std::weak_ptr<BluetoothAudioSourc
 
 bool BluetoothAudioSource::consumeQuietConnectionBaseline(const BluetoothDevice& device) {
     const std::set<std::string> keys = baselineMatchKeys(device.address, device.name);
-    if (std::none_of(keys.begin(), keys.end(), [this](const std::string& key) { return quietBaselineKeys_.contains(key); })) {
+    if (std::none_of(keys.begin(), keys.end(),
+                     [this](const std::string& key) { return quietBaselineKeys_.contains(key); })) {
         return false;
     }
     for (const std::string& key : keys) {
@@ -190,14 +193,16 @@ void BluetoothAudioSource::handleAudioRoute(const AudioRouteSnapshot& route, boo
         if (route.isBluetooth()) {
             recordSilently(BluetoothConnectionIdentity::route(route.deviceUID), {}, clock_.now());
         }
-        AppLogger::sources().info(QStringLiteral("bluetooth route baseline; isBluetooth=%1").arg(boolText(route.isBluetooth())));
+        AppLogger::sources().info(
+            QStringLiteral("bluetooth route baseline; isBluetooth=%1").arg(boolText(route.isBluetooth())));
         reconcileConnectedDevices(false);
         return;
     }
     if (previous && previous->deviceUID == route.deviceUID && previous->transportType == route.transportType) {
         return;
     }
-    AppLogger::sources().info(QStringLiteral("audio output route changed; bluetooth=%1").arg(boolText(route.isBluetooth())));
+    AppLogger::sources().info(
+        QStringLiteral("audio output route changed; bluetooth=%1").arg(boolText(route.isBluetooth())));
     if (!route.isBluetooth()) {
         return;
     }
@@ -207,12 +212,11 @@ void BluetoothAudioSource::handleAudioRoute(const AudioRouteSnapshot& route, boo
     }
     const std::optional<BluetoothDevice> device = matchingConnectedDevice(route);
     if (!device) {
-        emitConnectionEvent(
-            {.deviceName = route.deviceName,
-             .connectionState = BluetoothAudioContent::ConnectionState::connected,
-             .symbolName = symbolName(route.deviceName, std::nullopt),
-             .battery = {}},
-            BluetoothConnectionIdentity::route(route.deviceUID), "audio-route");
+        emitConnectionEvent({.deviceName = route.deviceName,
+                             .connectionState = BluetoothAudioContent::ConnectionState::connected,
+                             .symbolName = symbolName(route.deviceName, std::nullopt),
+                             .battery = {}},
+                            BluetoothConnectionIdentity::route(route.deviceUID), "audio-route");
         return;
     }
     const std::string address = normalizedAddress(*device);
@@ -223,13 +227,13 @@ void BluetoothAudioSource::handleAudioRoute(const AudioRouteSnapshot& route, boo
     refreshSystemStatus();
 }
 
-void BluetoothAudioSource::handleBluetoothAudioOutputs(const std::vector<AudioRouteSnapshot>& outputs,
-                                                       bool isInitial) {
+void BluetoothAudioSource::handleBluetoothAudioOutputs(const std::vector<AudioRouteSnapshot>& outputs, bool isInitial) {
     affinity_.check();
     if (!isRunning_) {
         return;
     }
-    const BluetoothAudioEndpointDelta delta = BluetoothAudioEndpointDelta::between(knownBluetoothAudioOutputs_, outputs);
+    const BluetoothAudioEndpointDelta delta =
+        BluetoothAudioEndpointDelta::between(knownBluetoothAudioOutputs_, outputs);
     knownBluetoothAudioOutputs_ = outputs;
     if (isInitial) {
         const MonotonicInstant now = clock_.now();
@@ -254,15 +258,13 @@ void BluetoothAudioSource::handleBluetoothAudioOutputs(const std::vector<AudioRo
                                   .arg(delta.removed.size()));
     for (const AudioRouteSnapshot& output : delta.added) {
         if (const std::optional<BluetoothDevice> device = matchingConnectedDevice(output)) {
-            acceptDeviceConnection(*device, "audio-device", BluetoothAudioEvidence::coreAudioRoute,
-                                   {output.deviceUID});
+            acceptDeviceConnection(*device, "audio-device", BluetoothAudioEvidence::coreAudioRoute, {output.deviceUID});
         } else {
-            emitConnectionEvent(
-                {.deviceName = output.deviceName,
-                 .connectionState = BluetoothAudioContent::ConnectionState::connected,
-                 .symbolName = symbolName(output.deviceName, std::nullopt),
-                 .battery = {}},
-                BluetoothConnectionIdentity::route(output.deviceUID), "audio-device");
+            emitConnectionEvent({.deviceName = output.deviceName,
+                                 .connectionState = BluetoothAudioContent::ConnectionState::connected,
+                                 .symbolName = symbolName(output.deviceName, std::nullopt),
+                                 .battery = {}},
+                                BluetoothConnectionIdentity::route(output.deviceUID), "audio-device");
         }
     }
 }

@@ -9,7 +9,9 @@ namespace nimbrel {
 
 namespace {
 
-std::string deviceNameKey(const BluetoothDevice& device) { return nameKey(device.name); }
+std::string deviceNameKey(const BluetoothDevice& device) {
+    return nameKey(device.name);
+}
 
 bool keysOverlap(const std::string& lhs, const std::string& rhs) {
     return !lhs.empty() && !rhs.empty() &&
@@ -33,16 +35,16 @@ std::vector<BluetoothDevice> BluetoothAudioSource::connectedDevices() const {
 
 std::vector<BluetoothDevice> BluetoothAudioSource::connectedAudioDevices() const {
     std::vector<BluetoothDevice> devices = connectedDevices();
-    std::erase_if(devices,
-                  [this](const BluetoothDevice& device) { return audioEvidence(device) == BluetoothAudioEvidence::none; });
+    std::erase_if(devices, [this](const BluetoothDevice& device) {
+        return audioEvidence(device) == BluetoothAudioEvidence::none;
+    });
     return devices;
 }
 
 BluetoothAudioEvidence BluetoothAudioSource::audioEvidence(const BluetoothDevice& device) const {
-    const bool matchesRoute =
-        currentAudioRoute_ && currentAudioRoute_->isBluetooth() &&
-        (routeNamesAddress(*currentAudioRoute_, device) ||
-         keysOverlap(nameKey(currentAudioRoute_->deviceName), deviceNameKey(device)));
+    const bool matchesRoute = currentAudioRoute_ && currentAudioRoute_->isBluetooth() &&
+                              (routeNamesAddress(*currentAudioRoute_, device) ||
+                               keysOverlap(nameKey(currentAudioRoute_->deviceName), deviceNameKey(device)));
     return nimbrel::audioEvidence(device.majorClass, device.name, matchesRoute);
 }
 
@@ -90,8 +92,9 @@ std::set<std::string> BluetoothAudioSource::routeUIDsNamed(const std::string& ke
 
 std::optional<BluetoothDevice> BluetoothAudioSource::matchingConnectedDevice(const AudioRouteSnapshot& route) const {
     const std::vector<BluetoothDevice> connected = connectedDevices();
-    const auto byAddress = std::find_if(connected.begin(), connected.end(),
-                                        [&route](const BluetoothDevice& device) { return routeNamesAddress(route, device); });
+    const auto byAddress = std::find_if(connected.begin(), connected.end(), [&route](const BluetoothDevice& device) {
+        return routeNamesAddress(route, device);
+    });
     if (byAddress != connected.end()) {
         return *byAddress;
     }

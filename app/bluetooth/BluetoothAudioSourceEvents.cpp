@@ -69,7 +69,8 @@ void BluetoothAudioSource::emitConnectionEvent(const BluetoothAudioContent& cont
     const BluetoothConnectionEventGate::Decision decision =
         eventGate_.evaluate(identity, content.connectionState, content.battery, now);
     if (!decision.shouldEmit) {
-        AppLogger::sources().debug(QStringLiteral("bluetooth duplicate signal suppressed; origin=%1").arg(QLatin1String(origin)));
+        AppLogger::sources().debug(
+            QStringLiteral("bluetooth duplicate signal suppressed; origin=%1").arg(QLatin1String(origin)));
         return;
     }
     AppLogger::sources().info(QStringLiteral("bluetooth signal passed dedupe; origin=%1 state=%2 batteryAvailable=%3")

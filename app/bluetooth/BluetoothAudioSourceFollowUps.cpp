@@ -26,7 +26,9 @@ void BluetoothAudioSource::endDeferredProbe(std::uint64_t sessionToken) {
     deferredConnectionProbeTasks_.erase(sessionToken);
 }
 
-void BluetoothAudioSource::cancelAllDeferredConnectionProbes() { deferredConnectionProbeTasks_.clear(); }
+void BluetoothAudioSource::cancelAllDeferredConnectionProbes() {
+    deferredConnectionProbeTasks_.clear();
+}
 
 Task BluetoothAudioSource::deferredProbe(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock,
                                          std::uint64_t sessionToken, MonotonicInstant start, std::uint64_t generation) {
@@ -48,7 +50,8 @@ Task BluetoothAudioSource::deferredProbe(std::weak_ptr<BluetoothAudioSource> own
         }
         const BluetoothAudioEvidence evidence = source->audioEvidence(*device);
         AppLogger::sources().debug(
-            QStringLiteral("bluetooth deferred metadata probe; attempt=%1 hasName=%2 hasAddress=%3 audioClass=%4 evidence=%5")
+            QStringLiteral(
+                "bluetooth deferred metadata probe; attempt=%1 hasName=%2 hasAddress=%3 audioClass=%4 evidence=%5")
                 .arg(attempt)
                 .arg(device->name ? "true" : "false")
                 .arg(device->address ? "true" : "false")
@@ -92,8 +95,8 @@ void BluetoothAudioSource::scheduleConnectionBatteryRetries(const BluetoothDevic
     connectionBatteryRetryTasks_.erase(address);
     const std::uint64_t revision = ++nextConnectionBatteryRetryRevision_;
     connectionBatteryRetryRevisions_[address] = revision;
-    connectionBatteryRetryTasks_[address] = spawn(batteryRetries(weak_from_this(), clock_, device, address, revision,
-                                                                 clock_.now(), transientWorkGeneration_, initialBattery));
+    connectionBatteryRetryTasks_[address] = spawn(batteryRetries(
+        weak_from_this(), clock_, device, address, revision, clock_.now(), transientWorkGeneration_, initialBattery));
 }
 
 void BluetoothAudioSource::finishConnectionBatteryRetries(const std::string& address, std::uint64_t revision) {

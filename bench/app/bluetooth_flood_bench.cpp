@@ -25,9 +25,8 @@ namespace {
 const QString devicePath = QStringLiteral("/org/bluez/hci0/dev_AA_BB_CC_DD_EE_01");
 
 void send(QDBusConnection& bus, const QString& interface, const QVariantMap& changed) {
-    QDBusMessage signal =
-        QDBusMessage::createSignal(devicePath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                   QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal = QDBusMessage::createSignal(devicePath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
     signal << interface << changed << QStringList();
     bus.send(signal);
 }
@@ -43,8 +42,8 @@ void BM_PropertiesChangedFlood(benchmark::State& state) {
     const auto client = std::make_shared<BluezBluetoothClient>(bus.connect(QStringLiteral("client")));
     const auto main = std::make_shared<ManualExecutor>();
     ManualTimeSource clock;
-    const auto source = BluetoothAudioSource::create(clock, std::make_shared<SystemStatusHub>(), client, nullptr,
-                                                     nullptr, *main);
+    const auto source =
+        BluetoothAudioSource::create(clock, std::make_shared<SystemStatusHub>(), client, nullptr, nullptr, *main);
     source->start();
     const QString device = QStringLiteral("org.bluez.Device1");
     const QString battery = QStringLiteral("org.bluez.Battery1");

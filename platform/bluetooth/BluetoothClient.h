@@ -17,6 +17,8 @@ namespace nimbrel {
 // observers are called there.
 class BluetoothClient {
 public:
+    enum class ConnectionChange { connect, disconnect, nameResolved };
+
     struct ConnectionObserver {
         // A device connected.
         std::function<void(const BluetoothDevice&)> onConnect;
@@ -24,6 +26,21 @@ public:
         std::function<void(const BluetoothDevice&)> onDisconnect;
         // A device that had no name reported one.
         std::function<void(const BluetoothDevice&)> onNameResolved;
+
+        // Calls the callback of the change.
+        void tell(ConnectionChange change, const BluetoothDevice& device) const {
+            switch (change) {
+            case ConnectionChange::connect:
+                onConnect(device);
+                return;
+            case ConnectionChange::disconnect:
+                onDisconnect(device);
+                return;
+            case ConnectionChange::nameResolved:
+                onNameResolved(device);
+                return;
+            }
+        }
     };
 
     virtual ~BluetoothClient() = default;

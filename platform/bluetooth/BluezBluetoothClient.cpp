@@ -49,12 +49,14 @@ bool demarshalled(const QVariant& argument, T& into) {
 
 }  // namespace
 
-bool BluezBluetoothClient::isAvailable(const QDBusConnection& bus) { return isDBusServiceOffered(bus, service); }
+bool BluezBluetoothClient::isAvailable(const QDBusConnection& bus) {
+    return isDBusServiceOffered(bus, service);
+}
 
 BluezBluetoothClient::BluezBluetoothClient(QDBusConnection bus)
     : bus_(std::move(bus)),
-      serviceWatcher_(new QDBusServiceWatcher(QLatin1String(service), bus_, QDBusServiceWatcher::WatchForOwnerChange,
-                                              this)),
+      serviceWatcher_(
+          new QDBusServiceWatcher(QLatin1String(service), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
       access_(BluetoothAccessRaw::notDetermined) {
     connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
         const bool hostBefore = hostControllerAvailable();
@@ -79,8 +81,8 @@ bool BluezBluetoothClient::connectSignals() {
                              QStringLiteral("InterfacesRemoved"), this, SLOT(interfacesRemoved(QDBusMessage))) &&
                 connected;
     // Every object of the service: adapters, devices and their batteries.
-    connected = bus_.connect(name, QString(), QLatin1String(dbusPropertiesInterface), QStringLiteral("PropertiesChanged"),
-                             this, SLOT(propertiesChanged(QDBusMessage))) &&
+    connected = bus_.connect(name, QString(), QLatin1String(dbusPropertiesInterface),
+                             QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QDBusMessage))) &&
                 connected;
     return connected;
 }
@@ -186,11 +188,11 @@ void BluezBluetoothClient::apply(const QString& path, const QString& interface, 
     // A copy: an observer may change the table.
     const BluetoothDevice told = device;
     if (told.isConnected && !wasConnected) {
-        connections_.notify(Change::connect, told);
+        connections_.notify(ConnectionChange::connect, told);
     } else if (!told.isConnected && wasConnected) {
-        connections_.notify(Change::disconnect, told);
+        connections_.notify(ConnectionChange::disconnect, told);
     } else if (told.isConnected && told.name && !hadName) {
-        connections_.notify(Change::name, told);
+        connections_.notify(ConnectionChange::nameResolved, told);
     }
 }
 
@@ -239,7 +241,7 @@ void BluezBluetoothClient::interfacesRemoved(const QDBusMessage& message) {
             const BluetoothDevice gone = found->second.device;
             devices_.erase(found);
             if (gone.isConnected) {
-                connections_.notify(Change::disconnect, gone);
+                connections_.notify(ConnectionChange::disconnect, gone);
             }
         }
     }
@@ -304,18 +306,8 @@ std::optional<Subscription> BluezBluetoothClient::observeConnections(ConnectionO
             return std::nullopt;
         }
     }
-    return connections_.add([observer = std::move(observer)](Change change, const BluetoothDevice& device) {
-        switch (change) {
-        case Change::connect:
-            observer.onConnect(device);
-            return;
-        case Change::disconnect:
-            observer.onDisconnect(device);
-            return;
-        case Change::name:
-            observer.onNameResolved(device);
-            return;
-        }
+    return connections_.add([observer = std::move(observer)](ConnectionChange change, const BluetoothDevice& device) {
+        observer.tell(change, device);
     });
 }
 

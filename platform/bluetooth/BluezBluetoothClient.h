@@ -55,7 +55,6 @@ private:
         bool paired = false;
         std::optional<int> battery{};
     };
-    enum class Change { connect, disconnect, name };
     using InterfaceMap = QMap<QString, QVariantMap>;
 
     bool connectSignals();
@@ -74,7 +73,7 @@ private:
     // Powered state of each adapter by object path.
     std::map<QString, bool> adapters_;
     std::map<QString, DeviceObject> devices_;
-    ObserverList<void(Change, const BluetoothDevice&)> connections_;
+    ObserverList<void(ConnectionChange, const BluetoothDevice&)> connections_;
     ObserverList<void()> states_;
 };
 

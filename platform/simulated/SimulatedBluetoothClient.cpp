@@ -20,15 +20,18 @@ const SimulatedBluetoothDevice* findDevice(const SimulatedBluetoothState& state,
 SimulatedBluetoothClient::SimulatedBluetoothClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor)
     : system_(system),
       told_(system.state().bluetooth),
-      bluetooth_(system, std::move(mainExecutor), SimulatedSection::bluetooth,
-                 [](const SimulatedSystemState& state) { return state.bluetooth; },
-                 [this](const SimulatedBluetoothState& state) { follow(state); }) {
+      bluetooth_(
+          system, std::move(mainExecutor), SimulatedSection::bluetooth,
+          [](const SimulatedSystemState& state) { return state.bluetooth; },
+          [this](const SimulatedBluetoothState& state) { follow(state); }) {
     for (const SimulatedBluetoothDevice& device : told_.devices) {
         tokens_.emplace(device.address, ++nextToken_);
     }
 }
 
-bool SimulatedBluetoothClient::hostControllerAvailable() const { return system_.state().bluetooth.hostAvailable; }
+bool SimulatedBluetoothClient::hostControllerAvailable() const {
+    return system_.state().bluetooth.hostAvailable;
+}
 
 std::int64_t SimulatedBluetoothClient::authorizationRaw() const {
     return system_.state().bluetooth.accessGranted ? BluetoothAccessRaw::allowedAlways : BluetoothAccessRaw::denied;
@@ -71,18 +74,8 @@ std::optional<BluetoothBatteryLevels> SimulatedBluetoothClient::battery(const st
 }
 
 std::optional<Subscription> SimulatedBluetoothClient::observeConnections(ConnectionObserver observer) {
-    return connections_.add([observer = std::move(observer)](Change change, const BluetoothDevice& device) {
-        switch (change) {
-        case Change::connect:
-            observer.onConnect(device);
-            return;
-        case Change::disconnect:
-            observer.onDisconnect(device);
-            return;
-        case Change::name:
-            observer.onNameResolved(device);
-            return;
-        }
+    return connections_.add([observer = std::move(observer)](ConnectionChange change, const BluetoothDevice& device) {
+        observer.tell(change, device);
     });
 }
 
@@ -117,15 +110,15 @@ void SimulatedBluetoothClient::follow(const SimulatedBluetoothState& state) {
         const bool wasConnected = earlier && earlier->connected && before.hostAvailable;
         const bool isConnected = device.connected && state.hostAvailable;
         if (isConnected && !wasConnected) {
-            connections_.notify(Change::connect, deviceOf(device));
+            connections_.notify(ConnectionChange::connect, deviceOf(device));
         } else if (!isConnected && wasConnected) {
-            connections_.notify(Change::disconnect, deviceOf(device));
+            connections_.notify(ConnectionChange::disconnect, deviceOf(device));
         } else if (isConnected && device.name && (!earlier || !earlier->name)) {
-            connections_.notify(Change::name, deviceOf(device));
+            connections_.notify(ConnectionChange::nameResolved, deviceOf(device));
         }
     }
     for (const BluetoothDevice& device : gone) {
-        connections_.notify(Change::disconnect, device);
+        connections_.notify(ConnectionChange::disconnect, device);
     }
 }
 

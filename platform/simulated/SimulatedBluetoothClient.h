@@ -38,8 +38,7 @@ private:
     // Session tokens by address, of the devices on the list.
     std::map<std::string, std::uint64_t> tokens_;
     std::uint64_t nextToken_ = 0;
-    enum class Change { connect, disconnect, name };
-    ObserverList<void(Change, const BluetoothDevice&)> connections_;
+    ObserverList<void(ConnectionChange, const BluetoothDevice&)> connections_;
     ObserverList<void()> states_;
     // Last, so that it stops before the observers it calls go.
     SimulatedStateObserver<SimulatedBluetoothState> bluetooth_;

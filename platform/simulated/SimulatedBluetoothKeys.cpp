@@ -34,8 +34,10 @@ SimulatedBluetoothDevice device(const nlohmann::json& item) {
                    value.get<std::int64_t>() <= 100) {
             result.battery = value.get<int>();
         } else {
-            refuse("devices with a string or null \"name\", class numbers under 64, a truth value \"connected\" "
-                   "and a \"battery\" from 0 to 100 or null; not \"" + member + "\" as given");
+            refuse(
+                "devices with a string or null \"name\", class numbers under 64, a truth value \"connected\" "
+                "and a \"battery\" from 0 to 100 or null; not \"" +
+                member + "\" as given");
         }
     }
     return result;

@@ -63,7 +63,9 @@ protected:
         main->runUntilIdle();
     }
     std::vector<HUDEvent> takeEvents() { return std::exchange(received->events, {}); }
-    static BluetoothAudioContent content(const HUDEvent& event) { return std::get<BluetoothAudioContent>(event.content()); }
+    static BluetoothAudioContent content(const HUDEvent& event) {
+        return std::get<BluetoothAudioContent>(event.content());
+    }
     SystemStatusHub::BluetoothSnapshot hubList() const { return hub->bluetooth().value(); }
 
     static SimulatedBluetoothDevice headset(bool connected, std::optional<int> battery = std::nullopt) {
@@ -80,7 +82,8 @@ protected:
         std::make_shared<testing_support::FakeSleepWakeClient>();
     const std::shared_ptr<SystemStatusHub> hub = std::make_shared<SystemStatusHub>();
     const std::shared_ptr<RecordingCues> cues = std::make_shared<RecordingCues>();
-    std::shared_ptr<BluetoothAudioSource> source = BluetoothAudioSource::create(clock, hub, client, routes, wakes, *main);
+    std::shared_ptr<BluetoothAudioSource> source =
+        BluetoothAudioSource::create(clock, hub, client, routes, wakes, *main);
     std::shared_ptr<testing_support::Stream> received;
 };
 
@@ -263,6 +266,7 @@ TEST_F(BluetoothAudioSourceTest, CapabilitiesSayWhenRouteEventsAreUnavailable) {
               "Bluetooth connection events; audio route events unavailable; battery best-effort");
     EXPECT_EQ(source->readinessState().revision().value(), 1U);
     source->stop();
+    main->runUntilIdle();
     EXPECT_EQ(hubList().phase, Phase::disabled);
     EXPECT_TRUE(received->finished);
 }

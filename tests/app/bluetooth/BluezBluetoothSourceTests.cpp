@@ -56,7 +56,9 @@ protected:
         EXPECT_TRUE(until([&] { return received->events.size() >= count; })) << received->events.size();
         return std::exchange(received->events, {});
     }
-    static BluetoothAudioContent content(const HUDEvent& event) { return std::get<BluetoothAudioContent>(event.content()); }
+    static BluetoothAudioContent content(const HUDEvent& event) {
+        return std::get<BluetoothAudioContent>(event.content());
+    }
     bool addConnected(const QString& address, const QString& alias) {
         return bluez.call(QStringLiteral("AddDevice"), {QStringLiteral("hci0"), address, alias}) &&
                bluez.call(QStringLiteral("ConnectDevice"), {QStringLiteral("hci0"), address});
@@ -80,9 +82,19 @@ TEST_F(BluezBluetoothSourceTest, AHeadsetConnectsRunsLowAndDisconnects) {
     EXPECT_EQ(content(got.front()).deviceName, "Studio Headphones");
     EXPECT_EQ(source->capabilities().state, CapabilityState::active);
 
-    ASSERT_TRUE(bluez.updateDevice(headset, batteryInterface, {{QStringLiteral("Percentage"), QVariant::fromValue(uchar(40))}}, true));
-    ASSERT_TRUE(bluez.updateDevice(headset, batteryInterface, {{QStringLiteral("Percentage"), QVariant::fromValue(uchar(15))}}));
-    ASSERT_TRUE(until([this] { return client->battery("aa:bb:cc:dd:ee:01") == BluetoothBatteryLevels(15, {}, {}, {}); }));
+    ASSERT_TRUE(bluez.updateDevice(headset, batteryInterface,
+                                   {{QStringLiteral("Percentage"), QVariant::fromValue(uchar(40))}}, true));
+    ASSERT_TRUE(bluez.updateDevice(headset, batteryInterface,
+                                   {{QStringLiteral("Percentage"), QVariant::fromValue(uchar(15))}}));
+    ASSERT_TRUE(
+        until([this] { return client->battery("aa:bb:cc:dd:ee:01") == BluetoothBatteryLevels(15, {}, {}, {}); }));
+    // The re-read after the connection finds the level the headset reported late.
+    clock.advance(Duration::seconds(2));
+    got = events(1);
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(content(got.front()).connectionState, State::connected);
+    EXPECT_EQ(content(got.front()).battery.single(), 15);
+
     clock.advance(BluetoothAudioSource::batteryWatchPeriod);
     got = events(1);
     ASSERT_EQ(got.size(), 1U);
@@ -99,7 +111,8 @@ TEST_F(BluezBluetoothSourceTest, ANameThatArrivesLateAnnouncesTheConnection) {
     ASSERT_TRUE(addConnected(earbuds, QString()));
     ASSERT_TRUE(until([this] { return client->pairedDevices().size() == 1; }));
     EXPECT_TRUE(received->events.empty());
-    ASSERT_TRUE(bluez.updateDevice(earbuds, deviceInterface, {{QStringLiteral("Name"), QStringLiteral("Travel Earbuds")}}));
+    ASSERT_TRUE(
+        bluez.updateDevice(earbuds, deviceInterface, {{QStringLiteral("Name"), QStringLiteral("Travel Earbuds")}}));
     const std::vector<HUDEvent> got = events(1);
     ASSERT_EQ(got.size(), 1U);
     EXPECT_EQ(content(got.front()).deviceName, "Travel Earbuds");

@@ -16,10 +16,13 @@ const QString bluezService = QStringLiteral("org.bluez");
 const QString dbusmockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 
 QString devicePath(const QString& address) {
-    return QStringLiteral("/org/bluez/hci0/dev_") + QString(address).replace(QLatin1Char(':'), QLatin1Char('_')).toUpper();
+    return QStringLiteral("/org/bluez/hci0/dev_") +
+           QString(address).replace(QLatin1Char(':'), QLatin1Char('_')).toUpper();
 }
 
-bool answered(const QDBusMessage& reply) { return reply.type() == QDBusMessage::ReplyMessage; }
+bool answered(const QDBusMessage& reply) {
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
 
 }  // namespace
 
