@@ -24,24 +24,6 @@ void release(pa_operation* operation) {
 
 }  // namespace
 
-bool PulseAudioOutputSession::CoalescedQuery::request() {
-    if (inFlight_) {
-        again_ = true;
-        return false;
-    }
-    inFlight_ = true;
-    return true;
-}
-
-bool PulseAudioOutputSession::CoalescedQuery::finish() {
-    inFlight_ = false;
-    if (!again_) {
-        return false;
-    }
-    again_ = false;
-    return request();
-}
-
 PulseAudioOutputSession::PulseAudioOutputSession(std::shared_ptr<Executor> mainExecutor,
                                                  std::optional<std::string> server, ReconnectDelays delays,
                                                  AudioOutputClient::ChangeHandler onChange)

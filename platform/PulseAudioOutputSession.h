@@ -12,6 +12,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "platform/AudioOutputClient.h"
+#include "platform/CoalescedQuery.h"
 #include "platform/PulseAudioMainLoop.h"
 
 namespace nimbrel {
@@ -40,19 +41,6 @@ public:
     void toggleMute();
 
 private:
-    // A query of the server that is asked again once after it ends when asked for while under way.
-    class CoalescedQuery {
-    public:
-        // True when the query should be sent now.
-        bool request();
-        // The query ended; true when it should be sent again.
-        bool finish();
-
-    private:
-        bool inFlight_ = false;
-        bool again_ = false;
-    };
-
     struct SinkReading {
         std::uint32_t index = PA_INVALID_INDEX;
         std::string name;

@@ -9,6 +9,7 @@
 #include "app/services/SystemSoundService.h"
 #include "app/sources/SourceCoordinator.h"
 #include "platform/SleepWakeClientChooser.h"
+#include "platform/bluetooth/AudioRouteMonitorChooser.h"
 #include "platform/bluetooth/BluetoothClientChooser.h"
 
 namespace nimbrel {
@@ -48,7 +49,8 @@ ComponentFactory bluetoothAudioSourceComponent() {
     return providing<BluetoothAudioSource, BluetoothAudioSourceComponent>([](AppEnvironment& root) {
         const AppEnvironmentPlatform& platform = root.platform();
         return BluetoothAudioSource::create(*platform.timeSource, root.registry().require<SystemStatusHub>(),
-                                            root.clients().obtain<BluetoothClient>(), nullptr,
+                                            root.clients().obtain<BluetoothClient>(),
+                                            root.clients().obtain<AudioRouteMonitor>(),
                                             root.clients().obtain<SleepWakeClient>(), *platform.mainExecutor);
     });
 }

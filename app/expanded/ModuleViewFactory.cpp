@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "app/expanded/BluetoothDeviceView.h"
 #include "app/expanded/CalendarView.h"
 #include "app/expanded/ConnectivityView.h"
 #include "app/expanded/FocusView.h"
@@ -46,8 +47,9 @@ struct ModuleViewOf {
         if (!environment.carriesCalendar()) return presentationOnly();
         return new CalendarView(environment, calendar, variant, parent);
     }
-    // BluetoothDeviceView.
-    QWidget* operator()(const BluetoothAudioContent&) const { return presentationOnly(); }
+    QWidget* operator()(const BluetoothAudioContent& device) const {
+        return new BluetoothDeviceView(environment, device, parent);
+    }
 
     QWidget* operator()(const TaskContent& tasks) const {
         return new TaskSummaryView(environment.appearance, tasks, variant, parent);

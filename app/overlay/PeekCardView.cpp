@@ -6,6 +6,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 
+#include "app/bluetooth/HeadphoneArtworkPainter.h"
+#include "app/bluetooth/HeadphoneArtworkResolver.h"
+#include "app/bluetooth/HeadphonePosterCache.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/HUDNavigationModel.h"
@@ -75,6 +78,7 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
       environment_(environment),
       reveal_(environment.frameClock, 0),
       ringFraction_(environment.frameClock, 0),
+      headphoneArrival_(environment.frameClock, 1),
       nudge_(environment.frameClock, 0),
       valueText_(environment.frameClock, QString()),
       artwork_(environment.frameClock),
@@ -86,6 +90,7 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
         update();
     });
     ringFraction_.setChangeHandler([this](double) { update(); });
+    headphoneArrival_.setChangeHandler([this](double) { update(); });
     nudge_.setChangeHandler([this](double) { update(); });
     valueText_.setChangeHandler([this] { update(); });
     artwork_.setChangeHandler([this] { update(); });
@@ -119,6 +124,8 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
             preferences->battery().addObserver([this](const BatteryNotificationSettings&) { refresh(); }));
         observations_.push_back(
             preferences->focus().addObserver([this](const FocusNotificationSettings&) { refresh(); }));
+        observations_.push_back(
+            preferences->bluetooth().addObserver([this](const BluetoothNotificationSettings&) { refresh(); }));
     }
 }
 
@@ -134,7 +141,13 @@ void PeekCardView::setEvent(const std::optional<HUDEvent>& event) {
     setAccessibleDescription(event_ ? NimbrelLocalization::text("Click to open") : QString());
     refreshWings(!newEvent);
     if (changed) rebuildChildren();
-    if (newEvent) reveal();
+    if (newEvent) {
+        // A headset's picture arrives growing from 0.82 of its size as it fades in, at full motion.
+        headphoneArrival_.animateTo(0, MotionAnimation::none());
+        headphoneArrival_.animateTo(1,
+                                    fullMotion() ? HeadphoneArtworkLook::arrivalAnimation() : MotionAnimation::none());
+        reveal();
+    }
 }
 
 void PeekCardView::setGeometryInputs(const HUDFrames& frames, double lipHeight,
@@ -195,6 +208,16 @@ std::optional<QString> PeekCardView::lipText() const {
                                   liveArtist);
 }
 
+HeadphoneArtworkPicture PeekCardView::resolveHeadphonePicture() const {
+    std::optional<HeadphoneArtworkStyle> preferred;
+    if (const HUDPreferencesModel* preferences = environment_.preferences) {
+        preferred = preferences->bluetooth().value().artworkStyle;
+    }
+    return HeadphoneArtworkLook::picture(leading_.deviceName, leading_.symbol,
+                                         HeadphoneArtworkLook::effectiveStyle(std::nullopt, preferred),
+                                         HeadphoneArtworkResolver::applicationBundle(), HeadphonePosterCache::shared());
+}
+
 void PeekCardView::refresh() {
     refreshWings(true);
 }
@@ -206,6 +229,7 @@ void PeekCardView::refreshWings(bool animate) {
                                                    : MotionAnimation::none();
     if (event_) {
         leading_ = PeekWingPresentation::leadingWing(*event_, inputs_);
+        if (leading_.kind == PeekLeadingWing::Kind::headphoneArtwork) headphone_ = resolveHeadphonePicture();
         const PeekTrailingWing trailing = PeekWingPresentation::trailingWing(*event_, inputs_);
         if (trailing.kind == PeekTrailingWing::Kind::chargeRing && trailing != trailing_) {
             ringFraction_.animateTo(PeekWingPresentation::chargeRingFraction(trailing.percent), valueAnimation);
@@ -375,7 +399,10 @@ void PeekCardView::paintLeadingWing(QPainter& painter, const QRectF& rect) {
                                   artworkNoteFontSize);
         return;
     case PeekLeadingWing::Kind::headphoneArtwork:
-        SymbolImage::paint(painter, centred(rect, headphoneWingSide), leading_.symbol, toQColor(leading_.tint));
+        HeadphoneArtworkPainter::paint(
+            painter, centred(rect, headphoneWingSide), headphone_, toQColor(leading_.tint),
+            HeadphoneArtworkLook::arrivalScale + (1 - HeadphoneArtworkLook::arrivalScale) * headphoneArrival_.value(),
+            headphoneArrival_.value());
         return;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 
+#include "app/bluetooth/HeadphoneArtworkLook.h"
 #include "app/design/AnimatedValue.h"
 #include "app/design/ContentTransition.h"
 #include "app/expanded/PlayingIndicatorMotion.h"
@@ -59,6 +60,9 @@ public:
     const ContentTransition<WingArtworkPicture>& artwork() const { return artwork_.picture(); }
     // Whether the playing bars move (and the frame clock runs for them).
     bool barsLive() const { return bars_.isLive(); }
+    // The headset picture of the leading wing, and how far it has arrived (0 to 1).
+    const HeadphoneArtworkPicture& headphonePicture() const { return headphone_; }
+    double headphoneArrival() const { return headphoneArrival_.value(); }
     // How far the bars have switched from still to live.
     double barsLiveness() const { return bars_.liveness(); }
     bool showsWings() const;
@@ -83,6 +87,8 @@ private:
     // A new event shows its values at once; later changes of the same event animate.
     void refreshWings(bool animate);
     void updateBars();
+    // The headset picture of the leading wing, as the user's artwork style wants it.
+    HeadphoneArtworkPicture resolveHeadphonePicture() const;
     bool fullMotion() const;
     void rebuildChildren();
     void layoutChildren();
@@ -102,9 +108,13 @@ private:
     double contentOpacity_ = 1;
     PeekWingInputs inputs_;
     PeekLeadingWing leading_;
+    // The headset's picture, while the leading wing shows one.
+    HeadphoneArtworkPicture headphone_;
     PeekTrailingWing trailing_;
     AnimatedValue reveal_;
     AnimatedValue ringFraction_;
+    // 0 before a headset's picture arrives, 1 once it has.
+    AnimatedValue headphoneArrival_;
     AnimatedValue nudge_;
     ContentTransition<QString> valueText_;
     WingArtworkTransition artwork_;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/design/DesignTokens.h"
+#include "app/design/FoldedText.h"
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/expanded/DurationFormatting.h"
@@ -41,17 +42,6 @@ constexpr std::array<NamedTint, 7> namedTints{{
     {{u"blue", u"\u0441\u0438\u043D", u"\u0433\u043E\u043B\u0443\u0431"}, systemBlue},
     {{u"midnight", u"space gray", u"space grey"}, systemGray},
 }};
-
-// Lower case without diacritics, with full-width letters as their plain forms.
-QString folded(const QString& name) {
-    const QString decomposed = name.normalized(QString::NormalizationForm_KD);
-    QString result;
-    result.reserve(decomposed.size());
-    for (const QChar character : decomposed) {
-        if (character.category() != QChar::Mark_NonSpacing) result.append(character);
-    }
-    return result.toCaseFolded();
-}
 
 PeekTrailingWing value(QString label, RGBAColor tint) {
     return {.kind = PeekTrailingWing::Kind::value, .text = std::move(label), .tint = tint};
@@ -154,6 +144,7 @@ PeekLeadingWing leadingWing(const HUDEvent& event, const PeekWingInputs& inputs)
     if (const auto* device = std::get_if<BluetoothAudioContent>(&event.content())) {
         return {.kind = PeekLeadingWing::Kind::headphoneArtwork,
                 .symbol = QString::fromStdString(device->symbolName),
+                .deviceName = QString::fromStdString(device->deviceName),
                 .tint = bluetoothTint(*device)};
     }
     if (std::holds_alternative<MediaContent>(event.content())) {
@@ -209,7 +200,7 @@ QString chargeRingNumber(int percent) {
 
 RGBAColor bluetoothTint(const BluetoothAudioContent& device) {
     if (device.connectionState == BluetoothAudioContent::ConnectionState::lowBattery) return DesignTokens::tintError;
-    const QString name = folded(QString::fromStdString(device.deviceName));
+    const QString name = foldedText(QString::fromStdString(device.deviceName));
     for (const NamedTint& named : namedTints) {
         for (const std::u16string_view fragment : named.fragments) {
             if (!fragment.empty() && name.contains(QStringView(fragment))) return named.color;

@@ -17,10 +17,12 @@ struct PeekLeadingWing {
     enum class Kind {
         symbol,            // the event's symbol in its tint, 26 × 26
         mediaArtwork,      // the album tile, 22 × 22
-        headphoneArtwork,  // the headset's picture, 30 × 30: its symbol in `tint`
+        headphoneArtwork,  // the headset's picture, 30 × 30: its product poster, else its symbol in `tint`
     };
     Kind kind = Kind::symbol;
     QString symbol{};
+    // The headset's name, which tells its product.
+    QString deviceName{};
     RGBAColor tint{};
     WingArtworkFace artworkFace = WingArtworkFace::placeholder;
     bool operator==(const PeekLeadingWing&) const = default;

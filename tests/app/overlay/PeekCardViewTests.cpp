@@ -13,6 +13,7 @@
 #include "app/expanded/ModuleRowView.h"
 #include "app/overlay/PeekCardPresentation.h"
 #include "app/sources/MediaHub.h"
+#include "core/settings/SettingsSchema.h"
 #include "tests/app/overlay/OverlayViewFixture.h"
 #include "tests/support/EventBuilder.h"
 
@@ -131,6 +132,24 @@ TEST_F(PeekCardViewTest, EachNewEventSpringsInAtFullMotionOnly) {
         EXPECT_DOUBLE_EQ(peek.revealProgress(), 1);
         EXPECT_FALSE(clock.hasMovingValues());
     }
+}
+
+TEST_F(PeekCardViewTest, AHeadsetShowsItsProductPictureArrivingOrItsSymbolAsTheUserPrefers) {
+    PeekCardView& peek = card(true);
+    peek.setEvent(
+        EventBuilder{.content = BluetoothAudioContent{.deviceName = "AirPods Pro", .symbolName = "airpodspro"}}
+            .build());
+    EXPECT_EQ(peek.headphonePicture().resourceName, "airpods-pro");
+    EXPECT_DOUBLE_EQ(peek.headphoneArrival(), 0);
+    for (int frame = 0; frame < 120; ++frame)
+        clock.advance(1.0 / 60);
+    EXPECT_NEAR(peek.headphoneArrival(), 1, 1e-3);
+
+    SettingsSchema document;
+    document.notifications.bluetooth.artworkStyle = HeadphoneArtworkStyle::symbols;
+    preferences.apply(document);
+    EXPECT_FALSE(peek.headphonePicture().showsPoster());
+    EXPECT_EQ(peek.headphonePicture().symbol, "airpodspro");
 }
 
 TEST_F(PeekCardViewTest, ClickOpensTheEventsPageAndExpandsWhenAccepted) {

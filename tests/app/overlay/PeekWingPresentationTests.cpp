@@ -165,6 +165,7 @@ TEST(PeekWingPresentationTest, LeadingWingOfEachSort) {
     const PeekLeadingWing picture = PeekWingPresentation::leadingWing(headset, {});
     EXPECT_EQ(picture.kind, PeekLeadingWing::Kind::headphoneArtwork);
     EXPECT_EQ(picture.symbol, "airpodspro");
+    EXPECT_EQ(picture.deviceName, "Green");
     EXPECT_EQ(picture.tint, DesignTokens::systemGreen);
 }
 

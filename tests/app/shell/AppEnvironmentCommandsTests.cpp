@@ -60,7 +60,8 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     // Every client the components obtained, handed in by the harness or chosen for a simulated run.
     EXPECT_EQ(lines(report).back(),
               "backends: announcements=Qt accessibility, appearance=fake, audio output=recording, "
-              "calendar store=simulated, camera housings=simulated, clipboard=recording, clock changes=simulated, "
+              "audio route=none, bluetooth=simulated, calendar store=simulated, camera housings=simulated, "
+              "clipboard=recording, clock changes=simulated, "
               "focus status=simulated, focus store=simulated, hot key=simulated, login item=simulated, "
               "media players=simulated, network=simulated, notifications=simulated, panels=Qt offscreen, "
               "pointer=simulated, power=fake, release service=simulated, scroll devices=none, "

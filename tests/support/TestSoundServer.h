@@ -20,7 +20,8 @@ public:
     TestSoundServer& operator=(const TestSoundServer&) = delete;
 
     // Starts the server and waits until it answers; false (with `failure()` saying why) when it cannot.
-    bool start();
+    // `modules` are loaded too, each a module's name and arguments as `load-module` takes them.
+    bool start(const QStringList& modules = {});
     // Kills the server at once, as a crash would.
     void kill();
     const std::string& failure() const { return failure_; }

@@ -1,4 +1,4 @@
-#include "tests/app/platform/TestSoundServer.h"
+#include "tests/support/TestSoundServer.h"
 
 #include <filesystem>
 
@@ -38,13 +38,24 @@ std::string TestSoundServer::address() const {
     return "unix:" + (folder_ / "socket").string();
 }
 
-bool TestSoundServer::start() {
+bool TestSoundServer::start(const QStringList& modules) {
     const QString socket = QString::fromStdString((folder_ / "socket").string());
-    server_.start("pulseaudio", {"-n", "--daemonize=no", "--system=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                 "--disallow-module-loading=no", "--log-level=error", "-L",
-                                 "module-null-sink sink_name=one sink_properties=device.description=One", "-L",
-                                 "module-null-sink sink_name=two sink_properties=device.description=Two", "-L",
-                                 "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
+    QStringList arguments{"-n",
+                          "--daemonize=no",
+                          "--system=no",
+                          "--exit-idle-time=-1",
+                          "--use-pid-file=no",
+                          "--disallow-module-loading=no",
+                          "--log-level=error",
+                          "-L",
+                          "module-null-sink sink_name=one sink_properties=device.description=One",
+                          "-L",
+                          "module-null-sink sink_name=two sink_properties=device.description=Two"};
+    for (const QString& module : modules)
+        arguments << "-L" << module;
+    arguments << "-L"
+              << "module-native-protocol-unix auth-anonymous=1 socket=" + socket;
+    server_.start("pulseaudio", arguments);
     if (!server_.waitForStarted()) {
         failure_ = "pulseaudio could not be run: " + server_.errorString().toStdString();
         return false;

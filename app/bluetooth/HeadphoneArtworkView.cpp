@@ -1,0 +1,113 @@
+#include "app/bluetooth/HeadphoneArtworkView.h"
+
+#include <QPainter>
+
+#include "app/bluetooth/HeadphoneArtworkPainter.h"
+#include "app/bluetooth/HeadphoneArtworkResolver.h"
+#include "app/bluetooth/HeadphonePosterCache.h"
+#include "app/design/AnimatedValue.h"
+#include "app/design/AppearanceModel.h"
+#include "app/design/HUDPreferencesModel.h"
+#include "app/design/QtColor.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr int breathingIntervalMs = 33;
+
+}  // namespace
+
+HeadphoneArtworkView::HeadphoneArtworkView(Environment environment, const QString& deviceName,
+                                           const QString& symbolName, const RGBAColor& fallbackTint,
+                                           std::optional<HeadphoneArtworkStyle> style, QWidget* parent)
+    : QWidget(parent),
+      environment_(environment),
+      deviceName_(deviceName),
+      symbolName_(symbolName),
+      fallbackTint_(fallbackTint),
+      style_(style) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    if (environment_.frames) {
+        arrival_ = std::make_unique<AnimatedValue>(*environment_.frames, 0.0);
+        arrival_->setChangeHandler([this](double) { update(); });
+    }
+    if (environment_.preferences) {
+        preferenceObservation_ = environment_.preferences->bluetooth().addObserver(
+            [this](const BluetoothNotificationSettings&) { resolve(); });
+    }
+    breathing_.setInterval(breathingIntervalMs);
+    connect(&breathing_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    resolve();
+}
+
+HeadphoneArtworkView::~HeadphoneArtworkView() = default;
+
+bool HeadphoneArtworkView::fullMotion() const {
+    return !environment_.appearance || environment_.appearance->motionBehavior() == ResolvedMotionBehavior::full;
+}
+
+void HeadphoneArtworkView::resolve() {
+    std::optional<HeadphoneArtworkStyle> preferred;
+    if (environment_.preferences) preferred = environment_.preferences->bluetooth().value().artworkStyle;
+    picture_ =
+        HeadphoneArtworkLook::picture(deviceName_, symbolName_, HeadphoneArtworkLook::effectiveStyle(style_, preferred),
+                                      HeadphoneArtworkResolver::applicationBundle(), HeadphonePosterCache::shared());
+    updateBreathing();
+    update();
+}
+
+void HeadphoneArtworkView::updateBreathing() {
+    const bool breathes =
+        isVisible() && !picture_.showsPoster() &&
+        HeadphoneArtworkLook::breathes(environment_.playbackActive,
+                                       fullMotion() ? ResolvedMotionBehavior::full : ResolvedMotionBehavior::off);
+    if (breathes == breathing_.isActive()) return;
+    if (breathes) {
+        breathingClock_.start();
+        breathing_.start();
+    } else {
+        breathing_.stop();
+    }
+}
+
+double HeadphoneArtworkView::arrivalProgress() const {
+    return arrival_ ? arrival_->value() : 1.0;
+}
+
+double HeadphoneArtworkView::drawnScale() const {
+    const double arrival = HeadphoneArtworkLook::arrivalScale +
+                           (1 - HeadphoneArtworkLook::arrivalScale) * arrivalProgress();
+    const double breath =
+        breathing_.isActive() ? HeadphoneArtworkLook::breathingFactor(breathingClock_.elapsed() / 1000.0) : 1.0;
+    return arrival * breath;
+}
+
+double HeadphoneArtworkView::drawnOpacity() const {
+    return arrivalProgress();
+}
+
+void HeadphoneArtworkView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!hasArrived_) {
+        hasArrived_ = true;
+        if (arrival_) {
+            arrival_->animateTo(1, fullMotion() ? HeadphoneArtworkLook::arrivalAnimation() : MotionAnimation::none());
+        }
+    }
+    updateBreathing();
+}
+
+void HeadphoneArtworkView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    updateBreathing();
+}
+
+void HeadphoneArtworkView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    HeadphoneArtworkPainter::paint(painter, QRectF(rect()), picture_, toQColor(fallbackTint_), drawnScale(),
+                                   drawnOpacity());
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,34 @@
+#include "platform/bluetooth/PulseAudioRouteMonitor.h"
+
+#include <utility>
+
+#include "platform/bluetooth/PulseAudioRouteSession.h"
+
+namespace nimbrel {
+
+PulseAudioRouteMonitor::PulseAudioRouteMonitor(std::shared_ptr<Executor> mainExecutor,
+                                               std::optional<std::string> server)
+    : mainExecutor_(std::move(mainExecutor)),
+      server_(std::move(server)),
+      listening_(std::make_shared<std::atomic<bool>>(false)) {}
+
+PulseAudioRouteMonitor::~PulseAudioRouteMonitor() = default;
+
+void PulseAudioRouteMonitor::start(RouteHandler onChange, OutputsHandler onBluetoothOutputsChange) {
+    stop();
+    listening_ = std::make_shared<std::atomic<bool>>(false);
+    session_ = std::make_shared<PulseAudioRouteSession>(mainExecutor_, server_, std::move(onChange),
+                                                        std::move(onBluetoothOutputsChange), listening_);
+    session_->begin();
+}
+
+void PulseAudioRouteMonitor::stop() {
+    session_.reset();
+    listening_->store(false);
+}
+
+bool PulseAudioRouteMonitor::routeEventsAvailable() const {
+    return listening_->load();
+}
+
+}  // namespace nimbrel
