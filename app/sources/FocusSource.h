@@ -69,6 +69,8 @@ public:
     // "Library/DoNotDisturb" under the home folder.
     const std::filesystem::path& dndDirectory() const { return dndDirectory_; }
     std::filesystem::path storeDirectory() const { return dndDirectory_ / "DB"; }
+    // Whether the source can name the active profile: the store is there and its last read did not fail.
+    bool legacyStoreUsable() const { return storeExists() && !legacyReadFailed_; }
     // Only `playSoundOnSleepFocus` is read; the section's defaults until the settings are applied.
     void setNotificationSettings(const FocusNotificationSettings& settings);
     // Gates the sleep cue only, not the events. True at first.
@@ -96,7 +98,6 @@ public:
 
 private:
     bool storeExists() const;
-    bool legacyStoreUsable() const { return storeExists() && !legacyReadFailed_; }
     FocusStateParser::Resolution readStore() const;
     void armWatches();
     void rearmWatchesIfNeeded();
