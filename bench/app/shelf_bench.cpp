@@ -75,12 +75,13 @@ public:
     std::set<std::string> typeNames() const override { return {}; }
     std::optional<std::string> plainText() const override { return std::nullopt; }
     bool writeText(const std::string&) override { return true; }
-    Subscription addChangeObserver(std::function<void()> observer) override { return observers_.add(std::move(observer)); }
+    Subscription addChangeObserver(std::function<void()> observer) override {
+        return observers_.add(std::move(observer));
+    }
 
 private:
     ObserverList<void()> observers_;
 };
-
 
 void thousandClipboardCopies(benchmark::State& state) {
     QuietClipboard clipboard;
@@ -89,8 +90,8 @@ void thousandClipboardCopies(benchmark::State& state) {
     const std::set<std::string> types{"text/plain", "text/html", "UTF8_STRING"};
     std::vector<std::string> texts;
     for (int i = 0; i < 1000; ++i) {
-        texts.push_back("  copy number " + std::to_string(i) + "\r\n" + std::string(200, 'x') + " https://example.org/" +
-                        std::to_string(i) + "  ");
+        texts.push_back("  copy number " + std::to_string(i) + "\r\n" + std::string(200, 'x') +
+                        " https://example.org/" + std::to_string(i) + "  ");
     }
     for (auto _ : state) {
         ClipboardHistoryHub hub(12, clipboard, workspace, clock);

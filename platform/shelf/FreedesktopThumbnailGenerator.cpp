@@ -20,7 +20,8 @@ struct CacheSize {
     std::string_view folder;
     int side;
 };
-constexpr std::array<CacheSize, 4> cacheSizes = {{{"normal", 128}, {"large", 256}, {"x-large", 512}, {"xx-large", 1024}}};
+constexpr std::array<CacheSize, 4> cacheSizes = {
+    {{"normal", 128}, {"large", 256}, {"x-large", 512}, {"xx-large", 1024}}};
 
 std::optional<std::int64_t> modificationTime(const std::filesystem::path& file) {
     std::error_code error;
@@ -77,7 +78,7 @@ std::filesystem::path FreedesktopThumbnailGenerator::defaultCacheFolder() {
 }
 
 std::optional<QImage> FreedesktopThumbnailGenerator::thumbnail(const std::filesystem::path& cacheFolder,
-                                                              const std::filesystem::path& file, QSize pixelSize) {
+                                                               const std::filesystem::path& file, QSize pixelSize) {
     if (auto cached = cachedThumbnail(cacheFolder, file, pixelSize)) {
         return cached;
     }
@@ -107,9 +108,10 @@ void FreedesktopThumbnailGenerator::cancel(std::uint64_t request) {
 
 QIcon FreedesktopThumbnailGenerator::icon(const std::filesystem::path& file) {
     const QMimeDatabase database;
-    const QMimeType type = database.mimeTypeForFile(QString::fromStdString(file.string()), QMimeDatabase::MatchExtension);
-    return QIcon::fromTheme(type.iconName(),
-                            QIcon::fromTheme(type.genericIconName(), QIcon::fromTheme(QStringLiteral("text-x-generic"))));
+    const QMimeType type =
+        database.mimeTypeForFile(QString::fromStdString(file.string()), QMimeDatabase::MatchExtension);
+    return QIcon::fromTheme(
+        type.iconName(), QIcon::fromTheme(type.genericIconName(), QIcon::fromTheme(QStringLiteral("text-x-generic"))));
 }
 
 }  // namespace nimbrel

@@ -221,8 +221,8 @@ TEST_F(ShelfHubTest, DragOutRemovesWhatTheOutcomeAndTheSettingAskFor) {
         bool removed;
     };
     const Case cases[] = {
-        {ShelfDragOutcome::copied, false, false}, {ShelfDragOutcome::copied, true, true},
-        {ShelfDragOutcome::moved, false, true},   {ShelfDragOutcome::moved, true, true},
+        {ShelfDragOutcome::copied, false, false},   {ShelfDragOutcome::copied, true, true},
+        {ShelfDragOutcome::moved, false, true},     {ShelfDragOutcome::moved, true, true},
         {ShelfDragOutcome::cancelled, true, false},
     };
     std::vector<bool> told;

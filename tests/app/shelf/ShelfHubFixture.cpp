@@ -58,7 +58,8 @@ std::vector<std::string> ShelfHubTest::ids() const {
 
 const FileShelfItem& ShelfHubTest::item(const std::string& name) const {
     const auto& items = hub.items().value();
-    const auto found = std::find_if(items.begin(), items.end(), [&](const FileShelfItem& each) { return each.id == id(name); });
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&](const FileShelfItem& each) { return each.id == id(name); });
     EXPECT_NE(found, items.end()) << name;
     return *found;
 }

@@ -30,7 +30,9 @@ public:
     QList<QUrl> urls(const std::vector<std::string>& names);
     // The ids of the shelf's items, in shelf order.
     std::vector<std::string> ids() const;
-    std::string id(const std::string& name) const { return (std::filesystem::canonical(folder.path()) / name).string(); }
+    std::string id(const std::string& name) const {
+        return (std::filesystem::canonical(folder.path()) / name).string();
+    }
     const FileShelfItem& item(const std::string& name) const;
 
     ScratchFolder folder;

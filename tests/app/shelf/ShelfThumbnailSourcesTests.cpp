@@ -51,8 +51,8 @@ std::string chunk(const std::string& type, const std::string& data) {
 // A well-formed PNG header that declares an RGBA image of the given size, followed by no pixels.
 void writeDeclaredPNG(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height) {
     const std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
-    std::ofstream(file, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n", 8) << chunk("IHDR", header)
-                                          << chunk("IEND", "");
+    std::ofstream(file, std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n", 8) << chunk("IHDR", header) << chunk("IEND", "");
 }
 
 class ShelfThumbnailSourcesTest : public ::testing::Test {
@@ -125,9 +125,11 @@ TEST_F(ShelfThumbnailSourcesTest, RequestsAreAnsweredInTurnOnTheGeneratorsThread
     auto released = release.get_future().share();
     generator.request(picture, QSize(32, 32), [released](std::optional<QImage>) { released.wait(); });
     bool cancelledAnswered = false;
-    generator.cancel(generator.request(picture, QSize(32, 32), [&](std::optional<QImage>) { cancelledAnswered = true; }));
+    generator.cancel(
+        generator.request(picture, QSize(32, 32), [&](std::optional<QImage>) { cancelledAnswered = true; }));
     std::promise<std::optional<QImage>> answered;
-    generator.request(picture, QSize(32, 32), [&](std::optional<QImage> image) { answered.set_value(std::move(image)); });
+    generator.request(picture, QSize(32, 32),
+                      [&](std::optional<QImage> image) { answered.set_value(std::move(image)); });
     release.set_value();
     auto answer = answered.get_future();
     ASSERT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready);
