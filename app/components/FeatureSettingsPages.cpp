@@ -15,6 +15,7 @@
 #include "app/settings/NotificationSettingsPages.h"
 #include "app/settings/SettingsPaneCatalogue.h"
 #include "app/settings/SettingsTitlePane.h"
+#include "app/shelf/ClipboardHistoryHub.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/sources/FocusSource.h"
@@ -134,8 +135,18 @@ void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes)
                                            .previewEventCue = [source] { source->previewEventCue(); },
                                            .previewHourlyChime = [source] { source->previewHourlyChime(); }});
               });
-    panes.add(SettingsTab::shelf, [](const SettingsPaneEnvironment& environment) {
-        return std::make_unique<ShelfSettingsView>(environment, std::nullopt);
+    panes.add(SettingsTab::shelf, [weakHistory = std::weak_ptr(root.registry().lookup<ClipboardHistoryHub>())](
+                                      const SettingsPaneEnvironment& environment) {
+        const auto history = weakHistory.lock();
+        if (!history) return std::make_unique<ShelfSettingsView>(environment, std::nullopt);
+        return std::make_unique<ShelfSettingsView>(
+            environment,
+            ClipboardHistoryAccess{.hasItems = [history] { return !history->items().value().empty(); },
+                                   .clear = [history] { history->clear(); },
+                                   .observeItems = [history](std::function<void()> observer) -> std::shared_ptr<void> {
+                                       return std::make_shared<Subscription>(
+                                           history->items().addObserver([observer](const auto&) { observer(); }));
+                                   }});
     });
 
     auto entries = std::make_shared<DesktopApplicationEntries>(DesktopApplicationEntries::xdgApplicationFolders());
