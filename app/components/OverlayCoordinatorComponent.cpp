@@ -9,6 +9,7 @@
 #include "app/design/FrameDriver.h"
 #include "app/design/HUDNavigationModel.h"
 #include "app/design/HUDPreferencesModel.h"
+#include "app/overlay/FileShelfClient.h"
 #include "app/overlay/OverlayCoordinator.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/AppEnvironment.h"
@@ -46,7 +47,8 @@ public:
           timers_(root.registry().lookup<TimerSource>()),
           media_(root.registry().lookup<MediaHub>()),
           calendar_(root.registry().lookup<const CalendarHub>()),
-          things_(root.registry().lookup<const ThingsHub>()) {
+          things_(root.registry().lookup<const ThingsHub>()),
+          fileShelf_(root.registry().lookup<FileShelfClient>()) {
         const AppEnvironmentPlatform& platform = platform_;
         const HUDSurfaceEnvironment surfaces{
             .views = {.appearance = *appearance_,
@@ -60,6 +62,7 @@ public:
                       .timerHub = timers_ ? &timers_->hub() : nullptr,
                       .mediaHub = media_.get()},
             .mainExecutor = *platform.mainExecutor,
+            .fileShelf = fileShelf_.get(),
             .calendarHub = calendar_.get(),
             .thingsHub = things_.get(),
         };
@@ -114,6 +117,8 @@ private:
     std::shared_ptr<MediaHub> media_;
     std::shared_ptr<const CalendarHub> calendar_;
     std::shared_ptr<const ThingsHub> things_;
+    // Absent: the island takes no file drops.
+    std::shared_ptr<FileShelfClient> fileShelf_;
     // Before the coordinator: its views animate on the clock until they go.
     FrameClock frameClock_;
     FrameDriver frameDriver_{frameClock_};

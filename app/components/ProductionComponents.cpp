@@ -8,8 +8,10 @@
 #include "app/components/AppearanceComponent.h"
 #include "app/components/BluetoothAudioSourceComponent.h"
 #include "app/components/CalendarSourceComponent.h"
+#include "app/components/ClipboardHistoryComponent.h"
 #include "app/components/ConnectivitySourceComponent.h"
 #include "app/components/FeedbackComponents.h"
+#include "app/components/FileShelfComponent.h"
 #include "app/components/FocusSourceComponent.h"
 #include "app/components/HUDStoreComponent.h"
 #include "app/components/HotKeyComponent.h"
@@ -83,8 +85,8 @@ ComponentList productionComponents() {
         {ComponentID::mediaSource, mediaSourceComponent()},
         {ComponentID::calendarSource, calendarSourceComponent()},
         {ComponentID::thingsSource, thingsSourceComponent()},
-        // file shelf — comes with the file shelf and clipboard history
-        // clipboard history — comes with the file shelf and clipboard history
+        {ComponentID::fileShelfHub, fileShelfComponent()},
+        {ComponentID::clipboardHistoryHub, clipboardHistoryComponent()},
         {ComponentID::volumeSource, volumeSourceComponent()},
         {ComponentID::powerSource, powerSourceComponent()},
         {ComponentID::connectivitySource, connectivitySourceComponent()},

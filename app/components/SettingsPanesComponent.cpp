@@ -4,6 +4,7 @@
 
 #include "app/calendar/CalendarDate.h"
 #include "app/components/SourcePagesRegistration.h"
+#include "app/components/FeatureSettingsPages.h"
 #include "app/design/IslandGlass.h"
 #include "app/design/NotificationPauseModel.h"
 #include "app/hotkey/HotKeyService.h"
@@ -14,6 +15,7 @@
 #include "app/settings/QtKeyDownMonitor.h"
 #include "app/settings/SettingsPaneCatalogue.h"
 #include "app/settings/SettingsTitlePane.h"
+#include "app/settings/SystemIntegrationSettingsContent.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/SettingsStore.h"
 #include "platform/SystemAppearanceClientChooser.h"
@@ -52,8 +54,19 @@ public:
         panes->add(SettingsTab::accessibility, [](const SettingsPaneEnvironment& environment) {
             return std::make_unique<AccessibilitySettingsView>(environment);
         });
+        const auto systemIntegration = [majorVersion = root.macOSMajorVersion()](
+                                           SettingsForm& form, SettingsPaneRefresh& refresh,
+                                           const SettingsPaneEnvironment& environment) {
+            SystemIntegrationSettingsContent{
+                .settings = environment.settings.binding(&SettingsSchema::notifications,
+                                                         &NotificationSettings::systemIntegration),
+                .majorVersion = majorVersion,
+                .reviewPermissions = [show = environment.showSettings] { show(SettingsTab::permissions); },
+                .reviewSources = [show = environment.showSettings] { show(SettingsTab::sources); }}
+                .addSections(form, refresh);
+        };
         panes->add(SettingsTab::general,
-                   [weakLogin = std::weak_ptr(root.registry().lookup<LaunchAtLoginService>()),
+                   [systemIntegration, weakLogin = std::weak_ptr(root.registry().lookup<LaunchAtLoginService>()),
                     weakPause = std::weak_ptr(root.registry().lookup<NotificationPauseModel>()),
                     weakHotKey = std::weak_ptr(root.registry().lookup<HotKeyService>()),
                     weakSettings = std::weak_ptr(root.registry().lookup<SettingsStore>()),
@@ -68,9 +81,10 @@ public:
                                                             .hotKey = hotKeyControl(weakHotKey, weakSettings),
                                                             .keyMonitor = QtKeyDownMonitor::installer(),
                                                             .today = CalendarDate::fromWallInstant(wallClock->now()),
-                                                            .systemIntegrationSections = {}});
+                                                            .systemIntegrationSections = systemIntegration});
                    });
         addSourcePages(root, *panes);
+        addFeatureSettingsPages(root, *panes);
     }
 };
 

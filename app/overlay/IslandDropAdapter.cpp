@@ -31,7 +31,9 @@ bool IslandDropAdapter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter: {
         auto& drag = static_cast<QDragEnterEvent&>(*event);
-        if (drag.mimeData() == nullptr || !IslandDropPolicy::carriesFiles(drag.mimeData()->urls())) {
+        // A drag that starts in the program (a shelf item dragged out) is never taken back by it.
+        if (drag.source() != nullptr || drag.mimeData() == nullptr ||
+            !IslandDropPolicy::carriesFiles(drag.mimeData()->urls())) {
             drag.ignore();
             return true;
         }

@@ -73,7 +73,7 @@ GeneralSettingsView::GeneralSettingsView(const SettingsPaneEnvironment& environm
     addSection(text("Pause island notifications"))
         .addWidget(new NotificationPauseSettingsContent(services.notificationPause));
 
-    if (services.systemIntegrationSections) addSection().addWidget(services.systemIntegrationSections());
+    if (services.systemIntegrationSections) services.systemIntegrationSections(*this, refresh_, environment);
 
     QVBoxLayout& shortcut = addSection(text("Global shortcut"));
     auto* recorder = new HotkeyRecorderView(settings.binding(&SettingsSchema::general, &GeneralSettings::hotkey),

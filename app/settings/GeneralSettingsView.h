@@ -21,8 +21,8 @@ struct GeneralPaneServices {
     KeyDownMonitorInstaller keyMonitor;
     // The day the idle activity previews show.
     Date today;
-    // The system-integration sections, placed after the pause section when there are any.
-    std::function<QWidget*()> systemIntegrationSections;
+    // Adds the system-integration sections to the form, after the pause section, with their refreshes.
+    std::function<void(SettingsForm&, SettingsPaneRefresh&, const SettingsPaneEnvironment&)> systemIntegrationSections;
 };
 
 // The General tab: the login item, haptics, the idle activity, hover, gestures, the notification pause,

@@ -14,6 +14,12 @@ public:
 
     SettingsBarPreview(QColor fill, double progress, QWidget* parent = nullptr);
 
+    void setFill(QColor fill) {
+        fill_ = fill;
+        update();
+    }
+    QColor fill() const { return fill_; }
+
     QSize sizeHint() const override { return {2 * sideMargin + 40, barHeight}; }
     // The filled capsule's width for a track of the given width.
     double fillWidth(double trackWidth) const { return progress_ * trackWidth; }

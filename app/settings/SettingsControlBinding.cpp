@@ -16,12 +16,17 @@ Refresh slider(QSlider& slider, SettingsBinding<double> binding, SettingsSliderS
     slider.setRange(0, scale.lastPosition());
     slider.setSingleStep(1);
     slider.setPageStep(1);
-    QObject::connect(&slider, &QSlider::valueChanged, &slider,
-                     [binding, scale, afterWrite = std::move(afterWrite)](int position) {
-                         binding.set(scale.valueAt(position));
-                         if (afterWrite) afterWrite();
-                     });
+    const auto write = [binding, scale, afterWrite = std::move(afterWrite)](int position) {
+        binding.set(scale.valueAt(position));
+        if (afterWrite) afterWrite();
+    };
+    // While the knob is held nothing is written: the release writes where it was let go.
+    QObject::connect(&slider, &QSlider::valueChanged, &slider, [&slider, write](int position) {
+        if (!slider.isSliderDown()) write(position);
+    });
+    QObject::connect(&slider, &QSlider::sliderReleased, &slider, [&slider, write] { write(slider.value()); });
     return [&slider, binding, scale] {
+        if (slider.isSliderDown()) return;
         const QSignalBlocker blocker(&slider);
         slider.setValue(scale.positionOf(binding.get()));
     };

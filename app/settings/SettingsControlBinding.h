@@ -22,7 +22,8 @@ using Refresh = std::function<void()>;
 Refresh toggle(QAbstractButton& box, SettingsBinding<bool> binding);
 
 // The knob on the nearest step of the bound value; a move writes the stepped value, then runs
-// `afterWrite` when one is given.
+// `afterWrite` when one is given. A knob held by the pointer writes only when it is let go, and a
+// refresh leaves it where the person holds it.
 Refresh slider(QSlider& slider, SettingsBinding<double> binding, SettingsSliderScale scale,
                std::function<void()> afterWrite = {});
 

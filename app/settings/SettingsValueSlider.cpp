@@ -40,6 +40,9 @@ SettingsValueSlider::SettingsValueSlider(const QString& title, SettingsBinding<d
 
     // After a move the text follows the knob; the knob itself stays where the person put it.
     refreshKnob_ = SettingsControlBinding::slider(*slider_, value_, scale, [this] { showValueText(value_.get()); });
+    // While the knob is held the text follows it; the value is written when it is let go.
+    connect(slider_, &QSlider::sliderMoved, this,
+            [this, scale](int position) { showValueText(scale.valueAt(position)); });
     refresh();
 }
 

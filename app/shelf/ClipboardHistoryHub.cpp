@@ -60,7 +60,7 @@ bool ClipboardHistoryHub::copy(const ClipboardHistoryEntry& entry) {
                      [&](const ClipboardHistoryEntry& item) { return item.id == entry.id; })) {
         return false;
     }
-    const bool written = clipboard_.writeText(entry.text, originType);
+    const bool written = clipboard_.writeText(entry.text);
     // The hub's own write is not looked at again.
     lastChangeCount_ = clipboard_.changeCount();
     moveToFront(entry);

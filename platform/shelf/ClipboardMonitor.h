@@ -6,7 +6,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 
 #include "core/concurrency/Subscription.h"
 
@@ -27,9 +26,9 @@ public:
     virtual std::set<std::string> typeNames() const = 0;
     // The plain text of the content (UTF-8); none when it has none or it is longer than maximumTextBytes.
     virtual std::optional<std::string> plainText() const = 0;
-    // Replaces the content by the text as "text/plain" and the marker type with the value "1", in one
-    // piece. False when the text was not written.
-    virtual bool writeText(const std::string& text, std::string_view markerType) = 0;
+    // Replaces the content by the text, marked as the program's own copy (ClipboardWriter). False when
+    // the text was not written.
+    virtual bool writeText(const std::string& text) = 0;
     // Called, on the main thread, after each change.
     [[nodiscard]] virtual Subscription addChangeObserver(std::function<void()> observer) = 0;
 

@@ -1,0 +1,177 @@
+#include "app/components/FeatureSettingsPages.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <memory>
+
+#include "app/calendar/CalendarSource.h"
+#include "app/overlay/DisplayTopology.h"
+#include "app/overlay/OverlayCoordinator.h"
+#include "app/permissions/PermissionCenter.h"
+#include "app/services/SystemSoundService.h"
+#include "app/settings/ActivitySettingsPages.h"
+#include "app/settings/DisplaysSettingsView.h"
+#include "app/settings/NotificationSettingsPages.h"
+#include "app/settings/SettingsPaneCatalogue.h"
+#include "app/settings/SettingsTitlePane.h"
+#include "app/shelf/ClipboardHistoryHub.h"
+#include "app/shell/ActionDispatcher.h"
+#include "app/shell/AppEnvironment.h"
+#include "app/sources/FocusSource.h"
+#include "platform/DesktopApplicationEntries.h"
+#include "platform/DisplayNotchClientChooser.h"
+#include "platform/SoundCueClientChooser.h"
+
+namespace nimbrel {
+
+namespace {
+
+// Calls the observer whenever a screen comes, goes or changes its geometry, until the handle goes.
+std::shared_ptr<void> observeScreens(std::function<void()> observer) {
+    auto context = std::make_shared<QObject>();
+    const auto followScreen = [context, observer](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, context.get(), observer);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        followScreen(screen);
+    auto* application = qGuiApp;
+    QObject::connect(application, &QGuiApplication::screenAdded, context.get(),
+                     [followScreen, observer](QScreen* screen) {
+                         followScreen(screen);
+                         observer();
+                     });
+    QObject::connect(application, &QGuiApplication::screenRemoved, context.get(), [observer](QScreen*) { observer(); });
+    QObject::connect(application, &QGuiApplication::primaryScreenChanged, context.get(),
+                     [observer](QScreen*) { observer(); });
+    return context;
+}
+
+// The desktop's entry files the person picks, as identifiers.
+std::vector<std::string> chooseApplicationEntries(const std::vector<std::filesystem::path>& folders) {
+    QString start = QStringLiteral("/usr/share/applications");
+    for (const auto& folder : folders) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error)) {
+            start = QString::fromStdString(folder.string());
+            break;
+        }
+    }
+    const QStringList files = QFileDialog::getOpenFileNames(
+        nullptr, QCoreApplication::translate("Nimbrel", "Choose applications where Nimbrel should stay hidden."), start,
+        QStringLiteral("*.desktop"));
+    std::vector<std::string> identifiers;
+    for (const QString& file : files) {
+        const std::filesystem::path path = file.toStdString();
+        if (!DesktopApplicationEntries::read(path)) continue;
+        if (auto identifier = DesktopApplicationEntries::identifierOf(path))
+            identifiers.push_back(std::move(*identifier));
+    }
+    return identifiers;
+}
+
+}  // namespace
+
+void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
+    const int majorVersion = root.macOSMajorVersion();
+    auto previewer = std::make_shared<SystemSoundService>(*root.clients().obtain<SoundCueClient>());
+    const NotificationPageServices notification{
+        .majorVersion = majorVersion,
+        // The previewer plays through the client it keeps a reference to: the closure keeps both.
+        .previewSound = [previewer, cues = root.clients().obtain<SoundCueClient>()](SystemSoundIntent intent) {
+            previewer->emit(intent);
+        }};
+    const std::weak_ptr<ActionDispatcher> weakDispatcher = root.registry().lookup<ActionDispatcher>();
+    const auto openSources = [weakDispatcher] {
+        if (const auto dispatcher = weakDispatcher.lock()) dispatcher->openSourcesSettings();
+    };
+
+    panes.add(SettingsTab::battery, [notification](const SettingsPaneEnvironment& environment) {
+        return std::make_unique<BatterySettingsView>(environment, notification);
+    });
+    panes.add(SettingsTab::bluetooth, [notification](const SettingsPaneEnvironment& environment) {
+        return std::make_unique<BluetoothSettingsView>(environment, notification);
+    });
+    panes.add(SettingsTab::sound, [notification](const SettingsPaneEnvironment& environment) {
+        return std::make_unique<SoundSettingsView>(environment, notification);
+    });
+    panes.add(SettingsTab::network, [](const SettingsPaneEnvironment& environment) {
+        return std::make_unique<NetworkSettingsView>(environment);
+    });
+    panes.add(SettingsTab::focus,
+              [notification, weakHub = std::weak_ptr(root.registry().lookup<SystemStatusHub>()),
+               weakFocus = std::weak_ptr(root.registry().lookup<FocusSource>())](
+                  const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
+                  const auto hub = weakHub.lock();
+                  const auto focus = weakFocus.lock();
+                  if (!hub || !focus) return std::make_unique<SettingsTitlePane>(SettingsTab::focus);
+                  return std::make_unique<FocusSettingsView>(
+                      environment,
+                      FocusPageServices{.notification = notification,
+                                        .focus = hub->focus(),
+                                        .identifiesProfile = [focus] { return focus->legacyStoreUsable(); }});
+              });
+    panes.add(SettingsTab::nowPlaying, [openSources](const SettingsPaneEnvironment& environment) {
+        return std::make_unique<NowPlayingSettingsView>(environment, openSources);
+    });
+    panes.add(SettingsTab::calendar,
+              [openSources, weakRoot = root.weak_from_this(),
+               weakCenter = std::weak_ptr(root.registry().lookup<PermissionCenter>()),
+               weakSource = std::weak_ptr(root.registry().lookup<CalendarSource>())](
+                  const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
+                  const auto owner = weakRoot.lock();
+                  const auto center = weakCenter.lock();
+                  const auto source = weakSource.lock();
+                  if (!owner || !center || !source) return std::make_unique<SettingsTitlePane>(SettingsTab::calendar);
+                  return std::make_unique<CalendarSettingsView>(
+                      environment,
+                      CalendarPageServices{.safeMode = owner->safeMode(),
+                                           .calendars = center->calendars(),
+                                           .isRequestingCalendars = center->isRequestingCalendars(),
+                                           .sourceState = source->hub().sourceState(),
+                                           .requestCalendars = [center] { center->requestCalendars(); },
+                                           .openSystemSettings = [center] { center->openSystemSettings(); },
+                                           .openSources = openSources,
+                                           .previewEventCue = [source] { source->previewEventCue(); },
+                                           .previewHourlyChime = [source] { source->previewHourlyChime(); }});
+              });
+    panes.add(SettingsTab::shelf, [weakHistory = std::weak_ptr(root.registry().lookup<ClipboardHistoryHub>())](
+                                      const SettingsPaneEnvironment& environment) {
+        const auto history = weakHistory.lock();
+        if (!history) return std::make_unique<ShelfSettingsView>(environment, std::nullopt);
+        return std::make_unique<ShelfSettingsView>(
+            environment,
+            ClipboardHistoryAccess{.hasItems = [history] { return !history->items().value().empty(); },
+                                   .clear = [history] { history->clear(); },
+                                   .observeItems = [history](std::function<void()> observer) -> std::shared_ptr<void> {
+                                       return std::make_shared<Subscription>(
+                                           history->items().addObserver([observer](const auto&) { observer(); }));
+                                   }});
+    });
+
+    auto entries = std::make_shared<DesktopApplicationEntries>(DesktopApplicationEntries::xdgApplicationFolders());
+    panes.add(SettingsTab::displays, [entries, notches = root.clients().obtain<DisplayNotchClient>(),
+                                      weakOverlay = std::weak_ptr(root.registry().lookup<OverlayCoordinator>())](
+                                         const SettingsPaneEnvironment& environment) {
+        return std::make_unique<DisplaysSettingsView>(
+            environment,
+            DisplaysPageServices{
+                .displays = [notches] { return DisplayTopology::snapshots(*notches); },
+                .observeScreens = observeScreens,
+                .usedSubstituteDisplay =
+                    [weakOverlay] {
+                        const auto overlay = weakOverlay.lock();
+                        return overlay && overlay->usedSubstituteDisplay();
+                    },
+                .application =
+                    [entries](const std::string& identifier) -> std::optional<HiddenApplicationPresentation> {
+                    const auto entry = entries->entry(identifier);
+                    if (!entry) return std::nullopt;
+                    return HiddenApplicationPresentation{
+                        identifier, entry->name, entry->icon.empty() ? std::nullopt : std::optional(entry->icon)};
+                },
+                .chooseApplications = [entries] { return chooseApplicationEntries(entries->folders()); }});
+    });
+}
+
+}  // namespace nimbrel

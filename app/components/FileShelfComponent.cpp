@@ -1,0 +1,94 @@
+#include "app/components/FileShelfComponent.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/overlay/FileShelfClient.h"
+#include "app/overlay/OverlayCoordinator.h"
+#include "app/shelf/FileShelfHub.h"
+#include "app/shelf/QtShelfOpenPanel.h"
+#include "app/shell/AppComponent.h"
+#include "app/shell/AppEnvironment.h"
+#include "app/shell/HUDStore.h"
+#include "platform/SerialThreadExecutor.h"
+#include "platform/shelf/ShelfFileTransfer.h"
+#include "platform/shelf/ShelfThumbnailGeneratorChooser.h"
+#include "platform/shelf/WorkspaceOpeningChooser.h"
+
+namespace nimbrel {
+
+namespace {
+
+// The shelf's capacity.
+constexpr int shelfCapacity = 8;
+
+// The island's drops go to the hub.
+class FileShelfDropClient final : public FileShelfClient {
+public:
+    explicit FileShelfDropClient(FileShelfHub& hub) : hub_(hub) {}
+
+    void add(const std::vector<std::filesystem::path>& files) override { hub_.add(files); }
+
+private:
+    FileShelfHub& hub_;
+};
+
+class FileShelfComponent final : public AppComponent {
+public:
+    explicit FileShelfComponent(AppEnvironment& root)
+        : root_(root),
+          workspace_(root.clients().obtain<WorkspaceOpening>()),
+          thumbnails_(root.clients().obtain<ShelfThumbnailGenerator>()),
+          hub_(std::make_shared<FileShelfHub>(shelfCapacity,
+                                              FileShelfHub::Dependencies{
+                                                  .workspace = *workspace_,
+                                                  .thumbnailGenerator = *thumbnails_,
+                                                  .openPanel = openPanel_,
+                                                  .writeFilesToClipboard = &ShelfFileTransfer::copyToClipboard,
+                                                  .main = *root.platform().mainExecutor,
+                                                  .background = background_,
+                                                  .clock = *root.platform().wallClock,
+                                              })),
+          dropClient_(std::make_shared<FileShelfDropClient>(*hub_)) {
+        root.registry().provide<FileShelfHub>(hub_);
+        root.registry().provide<FileShelfClient>(dropClient_);
+    }
+
+    void wire() override {
+        hub_->setOnOutboundDragChange([weakRoot = root_.weak_from_this()](bool dragging) {
+            const auto root = weakRoot.lock();
+            if (!root) {
+                return;
+            }
+            if (dragging) {
+                root->store().beginOutboundDrag();
+            } else if (const auto overlay = root->registry().lookup<OverlayCoordinator>()) {
+                overlay->endShelfOutboundDrag();
+            }
+        });
+    }
+
+    void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
+        hub_->setRemovesItemsAfterDragOut(document.general.shelfRemovesItemsAfterDragOut);
+    }
+
+private:
+    AppEnvironment& root_;
+    std::shared_ptr<WorkspaceOpening> workspace_;
+    std::shared_ptr<ShelfThumbnailGenerator> thumbnails_;
+    QtShelfOpenPanel openPanel_;
+    // Where the background prune looks at the files; it finishes its work before the hub goes.
+    SerialThreadExecutor background_;
+    std::shared_ptr<FileShelfHub> hub_;
+    std::shared_ptr<FileShelfDropClient> dropClient_;
+};
+
+}  // namespace
+
+ComponentFactory fileShelfComponent() {
+    return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
+        return std::make_shared<FileShelfComponent>(root);
+    };
+}
+
+}  // namespace nimbrel

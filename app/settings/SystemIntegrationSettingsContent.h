@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include "app/shell/SettingsBinding.h"
+#include "core/settings/SystemIntegrationSettings.h"
+
+namespace nimbrel {
+
+class SettingsForm;
+class SettingsPaneRefresh;
+
+// The three sections of the alert profile ("macOS integration", "Activity alerts", "Timer completion")
+// that the General pane holds. They read nothing of the system themselves: the whole section is read and
+// written through `settings`, and the texts follow `majorVersion`.
+struct SystemIntegrationSettingsContent {
+    SettingsBinding<SystemIntegrationSettings> settings;
+    int majorVersion = 0;
+    std::function<void()> reviewPermissions;
+    std::function<void()> reviewSources;
+
+    // Adds the sections at the end of `form`; their refreshes join `refresh`.
+    void addSections(SettingsForm& form, SettingsPaneRefresh& refresh) const;
+};
+
+}  // namespace nimbrel

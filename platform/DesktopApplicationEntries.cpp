@@ -1,0 +1,123 @@
+#include "platform/DesktopApplicationEntries.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+namespace nimbrel {
+
+namespace {
+
+constexpr std::string_view entrySuffix = ".desktop";
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// Cut to at most `limit` bytes without splitting a UTF-8 sequence.
+std::string cutAtCharacter(std::string text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
+
+std::filesystem::path environmentFolder(const char* variable, const std::filesystem::path& fallback) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') return fallback;
+    return value;
+}
+
+}  // namespace
+
+DesktopApplicationEntries::DesktopApplicationEntries(std::vector<std::filesystem::path> applicationFolders)
+    : folders_(std::move(applicationFolders)) {}
+
+std::vector<std::filesystem::path> DesktopApplicationEntries::xdgApplicationFolders() {
+    std::vector<std::filesystem::path> folders;
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path homeData = home != nullptr ? std::filesystem::path(home) / ".local/share"
+                                                           : std::filesystem::path();
+    const auto dataHome = environmentFolder("XDG_DATA_HOME", homeData);
+    if (!dataHome.empty() && dataHome.is_absolute()) folders.push_back(dataHome / "applications");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::string_view list = dirs != nullptr && *dirs != '\0' ? dirs : "/usr/local/share:/usr/share";
+    while (!list.empty()) {
+        const auto colon = list.find(':');
+        const std::filesystem::path folder(std::string(list.substr(0, colon)));
+        if (folder.is_absolute()) folders.push_back(folder / "applications");
+        if (colon == std::string_view::npos) break;
+        list.remove_prefix(colon + 1);
+    }
+    return folders;
+}
+
+std::optional<DesktopApplicationEntry> DesktopApplicationEntries::entry(const std::string& identifier) const {
+    if (identifier.empty() || identifier.find_first_of(std::string("/\0", 2)) != std::string::npos ||
+        identifier == "." || identifier == "..") {
+        return std::nullopt;
+    }
+    for (const auto& folder : folders_) {
+        const auto file = folder / (identifier + std::string(entrySuffix));
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) continue;
+        return read(file);
+    }
+    return std::nullopt;
+}
+
+std::optional<DesktopApplicationEntry> DesktopApplicationEntries::read(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return std::nullopt;
+    std::string text(maximumEntrySize + 1, '\0');
+    stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (stream.bad()) return std::nullopt;
+    const auto count = static_cast<std::size_t>(stream.gcount());
+    if (count > maximumEntrySize) return std::nullopt;
+    text.resize(count);
+    return parse(text);
+}
+
+std::optional<std::string> DesktopApplicationEntries::identifierOf(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    if (name.size() <= entrySuffix.size() || !name.ends_with(entrySuffix)) return std::nullopt;
+    return name.substr(0, name.size() - entrySuffix.size());
+}
+
+std::optional<DesktopApplicationEntry> DesktopApplicationEntries::parse(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    bool inEntry = false;
+    bool sawEntry = false;
+    DesktopApplicationEntry entry;
+    while (std::getline(lines, line)) {
+        const std::string_view content = trimmed(line);
+        if (content.empty() || content.front() == '#') continue;
+        if (content.front() == '[') {
+            if (sawEntry) break;
+            inEntry = content == "[Desktop Entry]";
+            sawEntry = inEntry;
+            continue;
+        }
+        if (!inEntry) continue;
+        const auto equals = content.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = trimmed(content.substr(0, equals));
+        const std::string_view value = trimmed(content.substr(equals + 1));
+        if (key == "Name") entry.name = cutAtCharacter(std::string(value), maximumNameSize);
+        if (key == "Icon") entry.icon = std::string(value);
+    }
+    if (entry.name.empty()) return std::nullopt;
+    return entry;
+}
+
+}  // namespace nimbrel

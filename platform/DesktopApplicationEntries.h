@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nimbrel {
+
+// An installed application as the desktop lists it: its name and its icon (a theme icon name or an
+// absolute file path; empty when the entry names none).
+struct DesktopApplicationEntry {
+    std::string name;
+    std::string icon;
+
+    bool operator==(const DesktopApplicationEntry&) const = default;
+};
+
+// The desktop's application entries: "<identifier>.desktop" in the "applications" folder of each XDG
+// data folder, the first found winning. Identifiers compare case-sensitively, as file names do. Every
+// read is bounded: an entry that is not a regular file, is larger than `maximumEntrySize`, cannot be
+// read or has no name in its "Desktop Entry" group is not an application. Any thread.
+class DesktopApplicationEntries {
+public:
+    static constexpr std::size_t maximumEntrySize = 64 * 1024;
+    // Longer names are cut to this many bytes (at a character boundary).
+    static constexpr std::size_t maximumNameSize = 256;
+
+    // The folders searched, in order.
+    explicit DesktopApplicationEntries(std::vector<std::filesystem::path> applicationFolders);
+    // $XDG_DATA_HOME (default ~/.local/share) then each folder of $XDG_DATA_DIRS (default
+    // /usr/local/share:/usr/share), each with "applications" appended.
+    static std::vector<std::filesystem::path> xdgApplicationFolders();
+
+    const std::vector<std::filesystem::path>& folders() const { return folders_; }
+    // The entry of the identifier; none for an identifier that could name a path, or no readable entry.
+    std::optional<DesktopApplicationEntry> entry(const std::string& identifier) const;
+
+    // One entry file read and parsed; none when it is no application entry (see above).
+    static std::optional<DesktopApplicationEntry> read(const std::filesystem::path& file);
+    // The identifier a chosen entry file stands for: its name without ".desktop"; none for other files.
+    static std::optional<std::string> identifierOf(const std::filesystem::path& file);
+    // Parses the text of an entry: the unlocalized Name and Icon of the "Desktop Entry" group.
+    static std::optional<DesktopApplicationEntry> parse(const std::string& text);
+
+private:
+    std::vector<std::filesystem::path> folders_;
+};
+
+}  // namespace nimbrel

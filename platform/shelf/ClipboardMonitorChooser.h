@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/ClientChooser.h"
+#include "platform/shelf/ClipboardMonitor.h"
+
+namespace nimbrel {
+
+// The clipboard history always watches the desktop's clipboard through Qt.
+template <>
+struct ClientChooser<ClipboardMonitor> {
+    static constexpr std::string_view facility = "clipboard history";
+    static ClientChoice<ClipboardMonitor> choose(ClientSet& clients);
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "platform/SerialThreadExecutor.h"
+#include "platform/shelf/ShelfThumbnailGenerator.h"
+
+namespace nimbrel {
+
+// Thumbnails from the freedesktop thumbnail cache when it holds a valid one for the file (its URI and
+// modification time), else from decoding the file when its content is an image, on a thread of its own;
+// icons from the icon theme by the file's MIME type (found by its name, without reading it). Requests
+// and icons on the main thread.
+class FreedesktopThumbnailGenerator final : public ShelfThumbnailGenerator {
+public:
+    // `cacheFolder`: the thumbnail cache ("$XDG_CACHE_HOME/thumbnails", else "~/.cache/thumbnails").
+    explicit FreedesktopThumbnailGenerator(std::filesystem::path cacheFolder = defaultCacheFolder());
+
+    std::uint64_t request(const std::filesystem::path& file, QSize pixelSize, Delivery delivery) override;
+    void cancel(std::uint64_t request) override;
+    QIcon icon(const std::filesystem::path& file) override;
+
+    // The picture the generator makes for the file, at most `pixelSize`; the work of one request.
+    static std::optional<QImage> thumbnail(const std::filesystem::path& cacheFolder, const std::filesystem::path& file,
+                                           QSize pixelSize);
+    static std::filesystem::path defaultCacheFolder();
+
+private:
+    // Shared with the work on the thread, which may outlive a request's cancellation.
+    struct Cancellations {
+        std::mutex mutex;
+        std::set<std::uint64_t> requests;
+    };
+
+    std::filesystem::path cacheFolder_;
+    std::uint64_t nextRequest_ = 0;
+    std::shared_ptr<Cancellations> cancellations_ = std::make_shared<Cancellations>();
+    // Last: destroyed first, it finishes the work already posted while the rest still exists.
+    SerialThreadExecutor worker_;
+};
+
+}  // namespace nimbrel

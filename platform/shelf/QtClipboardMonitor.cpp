@@ -1,0 +1,59 @@
+#include "platform/shelf/QtClipboardMonitor.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "platform/QtClipboardWriter.h"
+
+namespace nimbrel {
+
+QtClipboardMonitor::QtClipboardMonitor() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) {
+        return;
+    }
+    connect(clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode != QClipboard::Clipboard) {
+            return;
+        }
+        ++changeCount_;
+        observers_.notify();
+    });
+}
+
+std::set<std::string> QtClipboardMonitor::typeNames() const {
+    std::set<std::string> names;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    if (data == nullptr) {
+        return names;
+    }
+    for (const QString& format : data->formats()) {
+        names.insert(format.toStdString());
+    }
+    return names;
+}
+
+std::optional<std::string> QtClipboardMonitor::plainText() const {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    if (data == nullptr || !data->hasText()) {
+        return std::nullopt;
+    }
+    std::string text = data->text().toStdString();
+    if (text.size() > maximumTextBytes) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool QtClipboardMonitor::writeText(const std::string& text) {
+    return QtClipboardWriter().copyPlainText(text);
+}
+
+Subscription QtClipboardMonitor::addChangeObserver(std::function<void()> observer) {
+    return observers_.add(std::move(observer));
+}
+
+}  // namespace nimbrel

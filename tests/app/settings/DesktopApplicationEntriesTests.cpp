@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <fstream>
+
+#include "platform/DesktopApplicationEntries.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace nimbrel {
+namespace {
+
+void writeEntryFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(DesktopApplicationEntriesTest, ParsesTheEntryGroupOnly) {
+    const struct {
+        std::string text;
+        std::optional<DesktopApplicationEntry> entry;
+    } cases[] = {
+        {"[Desktop Entry]\nName=Files\nIcon=org.gnome.Nautilus\n",
+         DesktopApplicationEntry{"Files", "org.gnome.Nautilus"}},
+        {"# comment\n[Desktop Entry]\n Name = Text Editor \r\nName[de]=Texteditor\n",
+         DesktopApplicationEntry{"Text Editor", ""}},
+        {"[Desktop Entry]\nIcon=x\n", std::nullopt},
+        {"[Other]\nName=Wrong\n", std::nullopt},
+        {"[Desktop Entry]\nName=Right\n[Desktop Action new]\nName=Wrong\nIcon=wrong\n",
+         DesktopApplicationEntry{"Right", ""}},
+        {"garbage\xff\xfe\n=\n[\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DesktopApplicationEntries::parse(c.text), c.entry) << c.text;
+    }
+    const auto longName =
+        DesktopApplicationEntries::parse("[Desktop Entry]\nName=" + std::string(300, 'a') + "\u00E9\n");
+    ASSERT_TRUE(longName);
+    EXPECT_EQ(longName->name.size(), DesktopApplicationEntries::maximumNameSize);
+}
+
+TEST(DesktopApplicationEntriesTest, FindsEntriesCaseSensitivelyInOrderAndRefusesWhatIsNoEntryFile) {
+    testing_support::ScratchFolder scratch;
+    const auto first = scratch.path() / "home/applications";
+    const auto second = scratch.path() / "system/applications";
+    writeEntryFile(second / "org.example.Mail.desktop", "[Desktop Entry]\nName=System Mail\n");
+    writeEntryFile(first / "org.example.Mail.desktop", "[Desktop Entry]\nName=Own Mail\nIcon=mail\n");
+    writeEntryFile(second / "huge.desktop",
+                   "[Desktop Entry]\nName=Huge\n" + std::string(DesktopApplicationEntries::maximumEntrySize, '#'));
+    std::filesystem::create_directories(second / "folder.desktop");
+    ASSERT_EQ(::mkfifo((second / "pipe.desktop").c_str(), 0600), 0);
+    writeEntryFile(scratch.path() / "outside.desktop", "[Desktop Entry]\nName=Outside\n");
+
+    const DesktopApplicationEntries entries({first, second});
+    EXPECT_EQ(entries.entry("org.example.Mail"), (DesktopApplicationEntry{"Own Mail", "mail"}));
+    EXPECT_FALSE(entries.entry("org.example.mail"));
+    for (const char* refused : {"huge", "folder", "pipe", "../../outside", "", "missing"}) {
+        EXPECT_FALSE(entries.entry(refused)) << refused;
+    }
+    EXPECT_EQ(DesktopApplicationEntries::identifierOf("/x/org.example.Mail.desktop"), "org.example.Mail");
+    EXPECT_FALSE(DesktopApplicationEntries::identifierOf("/x/.desktop"));
+    EXPECT_FALSE(DesktopApplicationEntries::identifierOf("/x/readme.txt"));
+}
+
+}  // namespace
+}  // namespace nimbrel

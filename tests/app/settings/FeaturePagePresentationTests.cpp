@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "app/settings/FeaturePagePresentation.h"
+#include "app/shell/DiagnosticsReportInput.h"
+#include "app/sources/SystemSourceSnapshot.h"
+
+namespace nimbrel {
+namespace {
+
+namespace Feature = FeaturePagePresentation;
+using State = CalendarHub::SourceState;
+
+SystemIntegrationSettings integrationProfile(SystemAlertIntegrationMode mode, bool calendarAlerts = true) {
+    SystemIntegrationSettings settings;
+    settings.mode = mode;
+    settings.calendarAlerts = calendarAlerts;
+    return settings;
+}
+
+TEST(FeaturePagePresentationTest, PercentLabelTruncatesAndTheSliderRoundsHalvesAwayFromZero) {
+    EXPECT_EQ(Feature::percentLabel(20), "20 %");
+    EXPECT_EQ(Feature::percentLabel(20.9), "20 %");
+    EXPECT_EQ(Feature::percentLabel(-4.5), "-4 %");
+    EXPECT_EQ(Feature::percentFromSlider(12.5), 13);
+    EXPECT_EQ(Feature::percentFromSlider(12.4), 12);
+    EXPECT_EQ(Feature::percentFromSlider(-12.5), -13);
+}
+
+TEST(FeaturePagePresentationTest, ManagedStatesFollowTheVersionAndOnlyBatteryAndFocusTheProfile) {
+    const struct {
+        int version;
+        SystemAlertIntegrationMode mode;
+        bool battery, focus, sound;
+    } cases[] = {
+        {15, SystemAlertIntegrationMode::complementary, false, false, false},
+        {25, SystemAlertIntegrationMode::complementary, false, false, false},
+        {26, SystemAlertIntegrationMode::complementary, true, true, true},
+        {26, SystemAlertIntegrationMode::custom, false, false, true},
+        {27, SystemAlertIntegrationMode::complementary, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        EXPECT_EQ(Feature::batteryManaged(c.version, integrationProfile(c.mode)), c.battery);
+        EXPECT_EQ(Feature::focusManaged(c.version, integrationProfile(c.mode)), c.focus);
+        EXPECT_EQ(Feature::soundManaged(c.version), c.sound);
+    }
+    EXPECT_FALSE(Feature::batteryHeaderShowsOn(true, true));
+    EXPECT_TRUE(Feature::batteryHeaderShowsOn(false, true));
+    EXPECT_FALSE(Feature::batteryHeaderShowsOn(false, false));
+}
+
+TEST(FeaturePagePresentationTest, CalendarCaptionTakesTheFirstMatchingRule) {
+    const std::string_view denied = "Calendar access denied — allow Nimbrel in System Settings.";
+    const struct {
+        bool enabled, safeMode;
+        PermissionStatus permission;
+        State state;
+        std::string_view caption;
+    } cases[] = {
+        {false, true, PermissionStatus::authorized, State::active, "Off — calendar events are not read."},
+        {true, true, PermissionStatus::denied, State::active,
+         "Safe mode is active. Sources are paused until you reopen Nimbrel normally."},
+        {true, false, PermissionStatus::notDetermined, State::active, "Needs permission"},
+        {true, false, PermissionStatus::denied, State::active, denied},
+        {true, false, PermissionStatus::unsupported, State::active, "Unavailable in dev run"},
+        {true, false, PermissionStatus::authorized, State::disabled, "Collecting…"},
+        {true, false, PermissionStatus::authorized, State::loading, "Collecting…"},
+        {true, false, PermissionStatus::authorized, State::needsPermission, "Needs permission"},
+        {true, false, PermissionStatus::authorized, State::denied, denied},
+        {true, false, PermissionStatus::authorized, State::active, "Allowed"},
+        {true, false, PermissionStatus::authorized, State::empty, "Allowed"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Feature::calendarSourceCaption(c.enabled, c.safeMode, c.permission, c.state), c.caption);
+    }
+}
+
+TEST(FeaturePagePresentationTest, CalendarSectionsAndLiveAlerts) {
+    const struct {
+        bool enabled, alerts, safeMode;
+        PermissionStatus permission;
+        bool offRow, permissionSection, override, live;
+    } cases[] = {
+        {false, true, false, PermissionStatus::authorized, true, false, false, false},
+        {true, true, false, PermissionStatus::authorized, false, false, false, true},
+        {true, true, false, PermissionStatus::notDetermined, false, true, false, false},
+        {true, true, false, PermissionStatus::denied, false, true, false, false},
+        {true, true, true, PermissionStatus::denied, false, false, true, false},
+        {true, false, false, PermissionStatus::authorized, false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SettingsSchema document;
+        document.sources.calendarEnabled = c.enabled;
+        document.notifications.systemIntegration.calendarAlerts = c.alerts;
+        const auto sections = Feature::calendarPageSections(document, c.safeMode, c.permission);
+        EXPECT_EQ(sections.offRow, c.offRow);
+        EXPECT_EQ(sections.permission, c.permissionSection);
+        EXPECT_EQ(sections.alertOverride, c.override);
+        EXPECT_EQ(sections.eventAlertsLive, c.live);
+    }
+    EXPECT_EQ(Feature::calendarRecovery(PermissionStatus::denied), Feature::CalendarRecovery::openSystemSettings);
+    EXPECT_EQ(Feature::calendarRecovery(PermissionStatus::notDetermined), Feature::CalendarRecovery::allowCalendar);
+    EXPECT_EQ(Feature::calendarRecovery(PermissionStatus::unsupported), Feature::CalendarRecovery::none);
+    EXPECT_EQ(Feature::calendarRecovery(PermissionStatus::authorized), Feature::CalendarRecovery::none);
+    EXPECT_TRUE(Feature::calendarTurnOnRequestsAccess(PermissionStatus::notDetermined));
+    EXPECT_FALSE(Feature::calendarTurnOnRequestsAccess(PermissionStatus::denied));
+}
+
+TEST(FeaturePagePresentationTest, FocusGuidanceShowsOnlyWhileTheSourceIsOnAndCannotRead) {
+    using Phase = SystemSourcePhase;
+    for (const Phase phase : {Phase::disabled, Phase::loading, Phase::ready, Phase::empty, Phase::unavailable}) {
+        EXPECT_FALSE(Feature::focusGuidance(true, phase, true));
+    }
+    EXPECT_FALSE(Feature::focusGuidance(false, Phase::failed, false));
+    const struct {
+        Phase phase;
+        bool profile;
+        std::string_view title;
+        SettingsTab review;
+    } cases[] = {
+        {Phase::failed, true, "Focus status is unavailable", SettingsTab::sources},
+        {Phase::failed, false, "Focus status is unavailable", SettingsTab::sources},
+        {Phase::needsPermission, true, "Focus needs Full Disk Access", SettingsTab::permissions},
+        {Phase::needsPermission, false, "Focus Status access is needed", SettingsTab::permissions},
+    };
+    for (const auto& c : cases) {
+        const auto guidance = Feature::focusGuidance(true, c.phase, c.profile);
+        ASSERT_TRUE(guidance);
+        EXPECT_EQ(guidance->title, c.title);
+        EXPECT_EQ(guidance->reviewTab, c.review);
+    }
+    EXPECT_EQ(Feature::focusSoundTitle(true), "Play sound on sleep focus");
+    EXPECT_EQ(Feature::focusSoundTitle(false), "Play sound when Focus turns on");
+}
+
+TEST(FeaturePagePresentationTest, ProfileDetailAsksThePolicyAndIgnoresTheActivitySwitches) {
+    const std::string_view classic =
+        "This Mac uses the classic system interface. Island alerts follow your existing source settings.";
+    const std::string_view leftToSystem =
+        "Volume, battery and Focus overlays are left to macOS. Live status and controls stay on the System page.";
+    const std::string_view native =
+        "Volume stays native. Battery and Focus island alerts follow your existing source settings.";
+    const struct {
+        int version;
+        SystemAlertIntegrationMode mode;
+        bool calendarAlerts;
+        std::string_view detail;
+    } cases[] = {
+        {15, SystemAlertIntegrationMode::complementary, true, classic},
+        {25, SystemAlertIntegrationMode::custom, false, classic},
+        {26, SystemAlertIntegrationMode::complementary, true, leftToSystem},
+        {26, SystemAlertIntegrationMode::custom, true, native},
+        {26, SystemAlertIntegrationMode::custom, false, native},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Feature::systemIntegrationProfileDetail(integrationProfile(c.mode, c.calendarAlerts), c.version),
+                  c.detail);
+    }
+    EXPECT_NE(Feature::systemIntegrationTimerDetail(TimerAlertDestination::island),
+              Feature::systemIntegrationTimerDetail(TimerAlertDestination::system));
+    EXPECT_TRUE(
+        Feature::systemIntegrationTimerDetail(TimerAlertDestination::island).starts_with("Timer completion stays"));
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,53 @@
+#include "tests/app/shelf/ShelfFakes.h"
+
+#include <utility>
+
+#include <QColor>
+#include <QPixmap>
+
+#include "platform/ClipboardWriter.h"
+
+namespace nimbrel::testing_support {
+
+void FakeClipboardMonitor::copy(std::set<std::string> typeNames, std::optional<std::string> text) {
+    typeNames_ = std::move(typeNames);
+    text_ = std::move(text);
+    ++changeCount_;
+    observers_.notify();
+}
+
+std::optional<std::string> FakeClipboardMonitor::plainText() const {
+    ++textReads;
+    return text_;
+}
+
+bool FakeClipboardMonitor::writeText(const std::string& text) {
+    typeNames_ = {"text/plain", std::string(ClipboardWriter::originMimeType)};
+    text_ = text;
+    ++changeCount_;
+    observers_.notify();
+    return !refusesWrites;
+}
+
+bool RecordingWorkspaceOpening::open(const std::filesystem::path& file) {
+    opened.push_back(file);
+    return !refused.contains(file);
+}
+
+std::uint64_t ManualThumbnailGenerator::request(const std::filesystem::path& file, QSize pixelSize, Delivery delivery) {
+    requests.emplace(++next_, Request{file, pixelSize, std::move(delivery)});
+    return next_;
+}
+
+QIcon ManualThumbnailGenerator::icon(const std::filesystem::path&) {
+    ++iconRequests;
+    QPixmap pixmap(4, 4);
+    pixmap.fill(QColor(iconRequests, 0, 0));
+    return QIcon(pixmap);
+}
+
+void ManualThumbnailGenerator::answer(std::uint64_t request, std::optional<QImage> image) {
+    requests.at(request).delivery(std::move(image));
+}
+
+}  // namespace nimbrel::testing_support

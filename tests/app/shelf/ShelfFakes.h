@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/shelf/ShelfOpenPanel.h"
+#include "core/concurrency/ObserverList.h"
+#include "platform/shelf/ClipboardMonitor.h"
+#include "platform/shelf/ShelfThumbnailGenerator.h"
+#include "platform/shelf/WorkspaceOpening.h"
+
+namespace nimbrel::testing_support {
+
+// A clipboard the test fills as another program would; it counts the reads of its text.
+class FakeClipboardMonitor final : public ClipboardMonitor {
+public:
+    // Another program's copy: the content's types and its plain text, then the change announcement.
+    void copy(std::set<std::string> typeNames, std::optional<std::string> text);
+
+    std::uint64_t changeCount() const override { return changeCount_; }
+    std::set<std::string> typeNames() const override { return typeNames_; }
+    std::optional<std::string> plainText() const override;
+    bool writeText(const std::string& text) override;
+    [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) override {
+        return observers_.add(std::move(observer));
+    }
+
+    mutable int textReads = 0;
+    bool refusesWrites = false;
+
+private:
+    std::uint64_t changeCount_ = 0;
+    std::set<std::string> typeNames_;
+    std::optional<std::string> text_;
+    ObserverList<void()> observers_;
+};
+
+// Records what the shelf opens and reveals; opening succeeds unless the file is named in `refused`.
+class RecordingWorkspaceOpening final : public WorkspaceOpening {
+public:
+    bool open(const std::filesystem::path& file) override;
+    void activateFileViewerSelecting(const std::vector<std::filesystem::path>& files) override {
+        revealed.push_back(files);
+    }
+
+    std::vector<std::filesystem::path> opened;
+    std::vector<std::vector<std::filesystem::path>> revealed;
+    std::set<std::filesystem::path> refused;
+};
+
+// A thumbnail generator whose requests wait until the test answers them.
+class ManualThumbnailGenerator final : public ShelfThumbnailGenerator {
+public:
+    struct Request {
+        std::filesystem::path file;
+        QSize pixelSize;
+        Delivery delivery;
+    };
+
+    std::uint64_t request(const std::filesystem::path& file, QSize pixelSize, Delivery delivery) override;
+    void cancel(std::uint64_t request) override { cancelled.insert(request); }
+    QIcon icon(const std::filesystem::path& file) override;
+
+    // Answers one request (cancelled ones too, as a generator whose work had begun would).
+    void answer(std::uint64_t request, std::optional<QImage> image);
+
+    std::map<std::uint64_t, Request> requests;
+    std::set<std::uint64_t> cancelled;
+    int iconRequests = 0;
+
+private:
+    std::uint64_t next_ = 0;
+};
+
+// An open dialog the test closes.
+class ManualOpenPanel final : public ShelfOpenPanel {
+public:
+    void show(Completion completion) override {
+        ++shown;
+        completion_ = std::move(completion);
+    }
+    void raise() override { ++raised; }
+    void close(std::optional<std::vector<std::filesystem::path>> picked) { completion_(std::move(picked)); }
+
+    int shown = 0;
+    int raised = 0;
+
+private:
+    Completion completion_;
+};
+
+}  // namespace nimbrel::testing_support
