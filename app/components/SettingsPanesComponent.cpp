@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/calendar/CalendarDate.h"
-#include "app/components/SourcePagesRegistration.h"
 #include "app/components/FeatureSettingsPages.h"
+#include "app/components/SourcePagesRegistration.h"
 #include "app/design/IslandGlass.h"
 #include "app/design/NotificationPauseModel.h"
 #include "app/hotkey/HotKeyService.h"
