@@ -60,9 +60,8 @@ struct Write {
 }  // namespace SystemControlEffects
 
 template <typename Request>
-using SystemControlEffect =
-    std::variant<SystemControlEffects::StopMonitoring, SystemControlEffects::CancelEventRead,
-                 SystemControlEffects::CancelWrite, SystemControlEffects::ScheduleEventRead, SystemControlEffects::Read,
-                 SystemControlEffects::Write<Request>>;
+using SystemControlEffect = std::variant<SystemControlEffects::StopMonitoring, SystemControlEffects::CancelEventRead,
+                                         SystemControlEffects::CancelWrite, SystemControlEffects::ScheduleEventRead,
+                                         SystemControlEffects::Read, SystemControlEffects::Write<Request>>;
 
 }  // namespace nimbrel

@@ -81,8 +81,9 @@ public:
         if (showLoading && !isPending()) {
             Rules::showLoading(state_);
         }
-        return SystemControlEffects::Read{{lifecycle, refreshGeneration_, operationGeneration_, preserveOperationFailure},
-                                          restart};
+        return SystemControlEffects::Read{
+            {lifecycle, refreshGeneration_, operationGeneration_, preserveOperationFailure},
+            restart};
     }
 
     // True when the reading landed; false when newer work made it stale.
