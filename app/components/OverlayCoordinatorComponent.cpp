@@ -16,6 +16,7 @@
 #include "app/shell/IslandPanelsController.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerSource.h"
+#include "app/system/SystemControlService.h"
 #include "app/todos/ThingsHub.h"
 #include "platform/AccessibilityAnnouncerChooser.h"
 #include "platform/DisplayNotchClientChooser.h"
@@ -46,7 +47,8 @@ public:
           timers_(root.registry().lookup<TimerSource>()),
           media_(root.registry().lookup<MediaHub>()),
           calendar_(root.registry().lookup<const CalendarHub>()),
-          things_(root.registry().lookup<const ThingsHub>()) {
+          things_(root.registry().lookup<const ThingsHub>()),
+          systemControls_(root.registry().lookup<SystemControlService>()) {
         const AppEnvironmentPlatform& platform = platform_;
         const HUDSurfaceEnvironment surfaces{
             .views = {.appearance = *appearance_,
@@ -62,6 +64,7 @@ public:
             .mainExecutor = *platform.mainExecutor,
             .calendarHub = calendar_.get(),
             .thingsHub = things_.get(),
+            .systemControls = systemControls_.get(),
         };
         coordinator_ = OverlayCoordinator::create(surfaces, {.panels = *panels_,
                                                              .pointer = *pointer_,
@@ -114,6 +117,7 @@ private:
     std::shared_ptr<MediaHub> media_;
     std::shared_ptr<const CalendarHub> calendar_;
     std::shared_ptr<const ThingsHub> things_;
+    std::shared_ptr<SystemControlService> systemControls_;
     // Before the coordinator: its views animate on the clock until they go.
     FrameClock frameClock_;
     FrameDriver frameDriver_{frameClock_};

@@ -61,8 +61,7 @@ public:
     }
 
     // `done` runs when the reading has landed or gone stale, or at once when there is nothing to read.
-    void refresh(std::uint64_t lifecycle, bool showLoading, bool preserveOperationFailure,
-                 std::function<void()> done) {
+    void refresh(std::uint64_t lifecycle, bool showLoading, bool preserveOperationFailure, std::function<void()> done) {
         const auto read = machine_.refresh(lifecycle, showLoading, preserveOperationFailure);
         publish();
         if (!read) {

@@ -7,8 +7,7 @@ namespace nimbrel {
 SystemControlService::SystemControlService(std::shared_ptr<SystemAudioRoutingBackend> audioBackend,
                                            std::shared_ptr<SystemWiFiPowerBackend> wifiBackend,
                                            std::shared_ptr<Executor> mainExecutor,
-                                           std::shared_ptr<Executor> audioWorker,
-                                           std::shared_ptr<Executor> wifiWorker)
+                                           std::shared_ptr<Executor> audioWorker, std::shared_ptr<Executor> wifiWorker)
     : audio_(std::make_shared<AudioRunner>(std::move(audioBackend), mainExecutor, std::move(audioWorker))),
       wifi_(std::make_shared<WiFiRunner>(std::move(wifiBackend), mainExecutor, std::move(wifiWorker))) {}
 
@@ -38,12 +37,11 @@ void SystemControlService::refresh(std::function<void()> done) {
         return;
     }
     const std::uint64_t lifecycle = lifecycle_;
-    audio_->refresh(lifecycle, true, false,
-                    [weak = weak_from_this(), lifecycle, done = std::move(done)]() mutable {
-                        if (const auto service = weak.lock()) {
-                            service->wifi_->refresh(lifecycle, true, false, std::move(done));
-                        }
-                    });
+    audio_->refresh(lifecycle, true, false, [weak = weak_from_this(), lifecycle, done = std::move(done)]() mutable {
+        if (const auto service = weak.lock()) {
+            service->wifi_->refresh(lifecycle, true, false, std::move(done));
+        }
+    });
 }
 
 void SystemControlService::selectOutput(const std::string& id) {

@@ -34,8 +34,8 @@ bool isReply(const QDBusMessage& reply) {
 }
 
 QVariant property(const QDBusConnection& bus, const QString& path, const char* interface, const char* name) {
-    const QDBusMessage reply = call(bus, path, dbusPropertiesInterface, "Get",
-                                    {QLatin1String(interface), QLatin1String(name)});
+    const QDBusMessage reply =
+        call(bus, path, dbusPropertiesInterface, "Get", {QLatin1String(interface), QLatin1String(name)});
     return isReply(reply) ? reply.arguments().first().value<QDBusVariant>().variant() : QVariant();
 }
 
@@ -119,10 +119,9 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::snapshot
 SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::setPower(bool on) {
     const std::lock_guard lock(lifecycleLock_);
     if (!isActive_) return SystemControlFailure::monitoringUnavailable;
-    const QDBusMessage reply =
-        call(bus_, QLatin1String(networkManagerPath), dbusPropertiesInterface, "Set",
-             {QLatin1String(networkManagerInterface), QStringLiteral("WirelessEnabled"),
-              QVariant::fromValue(QDBusVariant(on))});
+    const QDBusMessage reply = call(bus_, QLatin1String(networkManagerPath), dbusPropertiesInterface, "Set",
+                                    {QLatin1String(networkManagerInterface), QStringLiteral("WirelessEnabled"),
+                                     QVariant::fromValue(QDBusVariant(on))});
     if (reply.type() != QDBusMessage::ReplyMessage) {
         qCWarning(wifiPowerLog).noquote() << "Wi-Fi power write failed (" << reply.errorName() << ")";
         if (isServiceMissing(reply)) return SystemControlFailure::noWiFiInterface;
@@ -136,9 +135,8 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::setPower
 }
 
 SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readLocked() {
-    const QDBusMessage reply =
-        call(bus_, QLatin1String(networkManagerPath), dbusPropertiesInterface, "GetAll",
-             {QLatin1String(networkManagerInterface)});
+    const QDBusMessage reply = call(bus_, QLatin1String(networkManagerPath), dbusPropertiesInterface, "GetAll",
+                                    {QLatin1String(networkManagerInterface)});
     if (!isReply(reply)) {
         return isServiceMissing(reply) ? SystemControlFailure::noWiFiInterface : SystemControlFailure::operationFailed;
     }
@@ -148,10 +146,10 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readLock
     const QVariant hardware = properties.value(QStringLiteral("WirelessHardwareEnabled"));
     // A radio switched off by its hardware switch cannot be turned on from here.
     const bool hardwareOn = hardware.typeId() != QMetaType::Bool || hardware.toBool();
-    return SystemWiFiPowerSnapshot{.power = software && hardwareOn ? SystemWiFiPower::on
-                                                                   : SystemWiFiPower::offOrUnavailable,
-                                   .requiresAdministrator = permissionNeedsAdministrator(bus_),
-                                   .canToggle = hardwareOn};
+    return SystemWiFiPowerSnapshot{
+        .power = software && hardwareOn ? SystemWiFiPower::on : SystemWiFiPower::offOrUnavailable,
+        .requiresAdministrator = permissionNeedsAdministrator(bus_),
+        .canToggle = hardwareOn};
 }
 
 }  // namespace nimbrel

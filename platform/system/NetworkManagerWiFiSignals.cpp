@@ -20,11 +20,11 @@ NetworkManagerWiFiSignals::NetworkManagerWiFiSignals(QDBusConnection bus, System
       onEvent_(std::move(onEvent)),
       watcher_(new QDBusServiceWatcher(QLatin1String(networkManagerService), bus_,
                                        QDBusServiceWatcher::WatchForOwnerChange, this)) {
-    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& newOwner) {
-                onEvent_(newOwner.isEmpty() ? SystemControlBackendEvent::interrupted
-                                            : SystemControlBackendEvent::changed);
-            });
+    connect(
+        watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+        [this](const QString&, const QString&, const QString& newOwner) {
+            onEvent_(newOwner.isEmpty() ? SystemControlBackendEvent::interrupted : SystemControlBackendEvent::changed);
+        });
     listening_ = bus_.connect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
                               QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
                               SLOT(propertiesChanged(QString, QVariantMap, QStringList)));

@@ -25,18 +25,24 @@ SoundServerPortKind portKind(const pa_sink_port_info* port) {
     switch (port->type) {
     case PA_DEVICE_PORT_TYPE_HDMI:
     case PA_DEVICE_PORT_TYPE_TV:
-    case PA_DEVICE_PORT_TYPE_VIDEO: return SoundServerPortKind::hdmi;
-    case PA_DEVICE_PORT_TYPE_USB: return SoundServerPortKind::usb;
+    case PA_DEVICE_PORT_TYPE_VIDEO:
+        return SoundServerPortKind::hdmi;
+    case PA_DEVICE_PORT_TYPE_USB:
+        return SoundServerPortKind::usb;
     case PA_DEVICE_PORT_TYPE_BLUETOOTH:
     case PA_DEVICE_PORT_TYPE_HEADSET:
-    case PA_DEVICE_PORT_TYPE_HANDSFREE: return SoundServerPortKind::bluetooth;
-    case PA_DEVICE_PORT_TYPE_NETWORK: return SoundServerPortKind::network;
+    case PA_DEVICE_PORT_TYPE_HANDSFREE:
+        return SoundServerPortKind::bluetooth;
+    case PA_DEVICE_PORT_TYPE_NETWORK:
+        return SoundServerPortKind::network;
     case PA_DEVICE_PORT_TYPE_SPEAKER:
     case PA_DEVICE_PORT_TYPE_HEADPHONES:
     case PA_DEVICE_PORT_TYPE_LINE:
     case PA_DEVICE_PORT_TYPE_SPDIF:
-    case PA_DEVICE_PORT_TYPE_ANALOG: return SoundServerPortKind::analog;
-    default: return SoundServerPortKind::unknown;
+    case PA_DEVICE_PORT_TYPE_ANALOG:
+        return SoundServerPortKind::analog;
+    default:
+        return SoundServerPortKind::unknown;
     }
 }
 

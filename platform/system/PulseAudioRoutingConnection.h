@@ -40,8 +40,7 @@ private:
     struct Outcome;
 
     static void stateChanged(pa_context* context, void* self);
-    static void eventReceived(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
-                              void* self);
+    static void eventReceived(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self);
     static void succeeded(pa_context* context, int success, void* done);
     static void serverInfoReceived(pa_context* context, const pa_server_info* info, void* reading);
     static void sinkReceived(pa_context* context, const pa_sink_info* info, int end, void* reading);

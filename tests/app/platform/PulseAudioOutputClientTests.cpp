@@ -13,8 +13,8 @@
 #include "platform/ClientSet.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
-#include "tests/app/platform/TestSoundServer.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/TestSoundServer.h"
 
 namespace nimbrel {
 namespace {
