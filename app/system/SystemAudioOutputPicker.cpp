@@ -19,8 +19,10 @@ SystemAudioOutputPicker::SystemAudioOutputPicker(SelectHandler onSelect, QWidget
     setToolTip(NimbrelLocalization::text("Choose audio output"));
     setAccessibleName(NimbrelLocalization::text("Audio output"));
     setFlat(true);
-    setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: 600; text-align: left; border: none; }"
-                                 "QPushButton:disabled { color: rgba(255, 255, 255, 128); }"));
+    setStyleSheet(
+        QStringLiteral("QPushButton { color: white; font-weight: 600; text-align: left; border: none; }"
+                       "QPushButton:disabled { color: rgba(255, 255, 255, 128); }"
+                       "QPushButton::menu-indicator { subcontrol-position: right center; }"));
     setMenu(new QMenu(this));
 }
 

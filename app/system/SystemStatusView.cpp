@@ -111,9 +111,7 @@ SystemStatusView::SystemStatusView(const Environment& environment, QWidget* pare
     wifiBusy_->setText(QStringLiteral("…"));
     wifiSwitch_ = chip(this);
     wifiSwitch_->setMinimumSize(44, 28);
-    connect(wifiSwitch_, &QPushButton::clicked, this, [this] {
-        requestWiFiPower(wifi_.power != SystemWiFiPower::on);
-    });
+    connect(wifiSwitch_, &QPushButton::clicked, this, [this] { requestWiFiPower(wifi_.power != SystemWiFiPower::on); });
     wifiRow->addLayout(titles, 1);
     wifiRow->addWidget(wifiBusy_);
     wifiRow->addWidget(wifiSwitch_);
@@ -153,16 +151,15 @@ void SystemStatusView::showWiFi(const SystemWiFiControlState& state) {
     wifi_ = state;
     const QString label = localized(SystemStatusTexts::wifiStateLabel(state));
     wifiState_->setText(label);
-    const bool busy =
-        state.operation == SystemControlOperation::pending() || state.phase == SystemControlPhase::loading();
+    const bool busy = state.operation == SystemControlOperation::pending() ||
+                      state.phase == SystemControlPhase::loading();
     wifiBusy_->setVisible(busy);
     wifiSwitch_->setVisible(!busy && state.power.has_value());
     const bool on = state.power == SystemWiFiPower::on;
     wifiSwitch_->setText(localized(on ? "Turn off Wi-Fi" : "Turn on Wi-Fi"));
     wifiSwitch_->setAccessibleDescription(label);
     wifiSwitch_->setEnabled(state.phase == SystemControlPhase::ready() && state.canToggle);
-    showFailure(SystemControlPolicy::shownFailure(state.phase, state.operation), wifiNotice_, wifiFailure_,
-                wifiRetry_);
+    showFailure(SystemControlPolicy::shownFailure(state.phase, state.operation), wifiNotice_, wifiFailure_, wifiRetry_);
 }
 
 void SystemStatusView::requestWiFiPower(bool on) {
@@ -172,21 +169,29 @@ void SystemStatusView::requestWiFiPower(bool on) {
 
 void SystemStatusView::retryAudio() {
     switch (SystemControlPolicy::retry(audio_.phase, audio_.operation, lastRequestedOutputID_.has_value())) {
-    case SystemControlRetry::openSettings: dispatcher_.openSystemSettings(); return;
+    case SystemControlRetry::openSettings:
+        dispatcher_.openSystemSettings();
+        return;
     case SystemControlRetry::resendLastWrite:
         if (service_ != nullptr) service_->selectOutput(*lastRequestedOutputID_);
         return;
-    case SystemControlRetry::refresh: dispatcher_.refreshSystemControls(); return;
+    case SystemControlRetry::refresh:
+        dispatcher_.refreshSystemControls();
+        return;
     }
 }
 
 void SystemStatusView::retryWiFi() {
     switch (SystemControlPolicy::retry(wifi_.phase, wifi_.operation, lastRequestedWiFiPower_.has_value())) {
-    case SystemControlRetry::openSettings: dispatcher_.openSystemSettings(); return;
+    case SystemControlRetry::openSettings:
+        dispatcher_.openSystemSettings();
+        return;
     case SystemControlRetry::resendLastWrite:
         if (service_ != nullptr) service_->setWiFiPower(*lastRequestedWiFiPower_);
         return;
-    case SystemControlRetry::refresh: dispatcher_.refreshSystemControls(); return;
+    case SystemControlRetry::refresh:
+        dispatcher_.refreshSystemControls();
+        return;
     }
 }
 

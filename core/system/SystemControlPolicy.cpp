@@ -42,13 +42,12 @@ std::optional<std::string> readBackSelection(const SystemAudioControlState& stat
 SystemAudioOutputMenu audioOutputMenu(const SystemAudioControlState& state, const std::string& selectedTitle) {
     SystemAudioOutputMenu menu;
     const auto readBack = readBackSelection(state);
-    const bool listed = readBack && std::ranges::any_of(state.outputs, [&](const auto& output) {
-                            return output.id == *readBack;
-                        });
+    const bool listed = readBack &&
+                        std::ranges::any_of(state.outputs, [&](const auto& output) { return output.id == *readBack; });
     if (!listed) menu.items.push_back({selectedTitle, std::nullopt, false, false});
     for (const auto& output : state.outputs) {
-        menu.items.push_back({output.name, output.id, readBack == output.id || output.isSelected,
-                              canSelectOutput(output.id, state)});
+        menu.items.push_back(
+            {output.name, output.id, readBack == output.id || output.isSelected, canSelectOutput(output.id, state)});
     }
     const auto shown = std::ranges::find_if(menu.items, [&](const auto& item) { return item.id == readBack; });
     menu.shownIndex = shown != menu.items.end() ? static_cast<std::size_t>(shown - menu.items.begin()) : 0;

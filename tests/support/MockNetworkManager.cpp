@@ -27,9 +27,9 @@ MockNetworkManager::MockNetworkManager(const std::string& busAddress, QDBusConne
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
     // The system's interpreter, which the Debian package python3-dbusmock installs into.
-    process_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                        QStringLiteral("--system"), QStringLiteral("--template"),
-                                                        QStringLiteral("networkmanager")});
+    process_.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
+                    QStringLiteral("--template"), QStringLiteral("networkmanager")});
     const bool owned = processEventsUntil(
         [this] {
             return process_.state() == QProcess::NotRunning ||
@@ -56,8 +56,7 @@ void MockNetworkManager::addWiFiDevice(const QString& name) {
 }
 
 void MockNetworkManager::setManagerProperty(const QString& name, const QVariant& value) {
-    mock(QStringLiteral("SetProperty"), {managerPath, managerName, name,
-                                         QVariant::fromValue(QDBusVariant(value))});
+    mock(QStringLiteral("SetProperty"), {managerPath, managerName, name, QVariant::fromValue(QDBusVariant(value))});
 }
 
 void MockNetworkManager::refuseWrites(const QString& errorName) {
@@ -73,9 +72,8 @@ void MockNetworkManager::answerWiFiPermission(const QString& answer) {
 }
 
 bool MockNetworkManager::wirelessEnabled() const {
-    QDBusMessage ask = QDBusMessage::createMethodCall(managerName, managerPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        managerName, managerPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     ask << managerName << QStringLiteral("WirelessEnabled");
     const QDBusMessage reply = control_.call(ask);
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&

@@ -69,10 +69,10 @@ TEST_F(NetworkManagerWiFiTest, AWriteRefusedForAuthorizationNeedsAuthorization) 
         const char* error;
         SystemControlFailure failure;
     };
-    for (const auto& c : {Case{"org.freedesktop.DBus.Error.AccessDenied", SystemControlFailure::authorizationRequired},
-                          Case{"org.freedesktop.NetworkManager.PermissionDenied",
-                               SystemControlFailure::authorizationRequired},
-                          Case{"org.freedesktop.DBus.Error.Failed", SystemControlFailure::operationFailed}}) {
+    for (const auto& c :
+         {Case{"org.freedesktop.DBus.Error.AccessDenied", SystemControlFailure::authorizationRequired},
+          Case{"org.freedesktop.NetworkManager.PermissionDenied", SystemControlFailure::authorizationRequired},
+          Case{"org.freedesktop.DBus.Error.Failed", SystemControlFailure::operationFailed}}) {
         SCOPED_TRACE(c.error);
         manager->refuseWrites(c.error);
         EXPECT_EQ(std::get<SystemControlFailure>(backend.setPower(false)), c.failure);

@@ -9,9 +9,9 @@
 #include "app/system/SystemControlService.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/SerialThreadExecutor.h"
-#include "platform/system/PulseAudioSystemRoutingBackend.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "platform/simulated/SimulatedSystemControlBackends.h"
+#include "platform/system/PulseAudioSystemRoutingBackend.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/TestSoundServer.h"
 
@@ -86,16 +86,14 @@ TEST_F(SoundServerOutputsTest, ListsTheSinksAndSwitchesTheDefaultCheckedByReadin
 
     EXPECT_EQ(std::get<SystemControlFailure>(backend.selectOutput("gone")), SystemControlFailure::outputRemoved);
     backend.stop();
-    EXPECT_EQ(std::get<SystemControlFailure>(backend.selectOutput("one")),
-              SystemControlFailure::monitoringUnavailable);
+    EXPECT_EQ(std::get<SystemControlFailure>(backend.selectOutput("one")), SystemControlFailure::monitoringUnavailable);
     EXPECT_EQ(defaultSink(), "two");
 }
 
 TEST_F(SoundServerOutputsTest, ASinkRemovedWhileSelectedLeavesTheListAndCannotBePicked) {
     std::string module;
-    ASSERT_TRUE(server.pactl({"load-module", "module-null-sink", "sink_name=three",
-                              "sink_properties=device.description=Three"},
-                             &module));
+    ASSERT_TRUE(server.pactl(
+        {"load-module", "module-null-sink", "sink_name=three", "sink_properties=device.description=Three"}, &module));
     ASSERT_TRUE(std::holds_alternative<SystemAudioRoutingSnapshot>(backend.start(events.handler())));
     ASSERT_EQ(std::get<SystemAudioRoutingSnapshot>(backend.selectOutput("three")).selectedID, "three");
     events.clear();

@@ -14,7 +14,8 @@ SoundServerSink sink(std::string name, std::string description) {
 
 std::vector<std::string> idsOf(const SystemAudioRoutingSnapshot& snapshot) {
     std::vector<std::string> ids;
-    for (const auto& output : snapshot.outputs) ids.push_back(output.id);
+    for (const auto& output : snapshot.outputs)
+        ids.push_back(output.id);
     return ids;
 }
 

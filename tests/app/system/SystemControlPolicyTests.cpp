@@ -26,8 +26,8 @@ TEST(SystemControlPolicyTest, RetrySendsTheWriteAgainOnlyWhenTheWriteFailed) {
          SystemControlRetry::resendLastWrite},
         {"failed write, none known", Phase::ready(), Operation::failed(Failure::operationFailed), false,
          Failure::operationFailed, SystemControlRetry::refresh},
-        {"failed read", Phase::unavailable(Failure::operationFailed), Operation::idle(), true,
-         Failure::operationFailed, SystemControlRetry::refresh},
+        {"failed read", Phase::unavailable(Failure::operationFailed), Operation::idle(), true, Failure::operationFailed,
+         SystemControlRetry::refresh},
         {"write refused: output gone", Phase::ready(), Operation::failed(Failure::outputRemoved), true,
          Failure::outputRemoved, SystemControlRetry::refresh},
         {"write failure shown before the phase's", Phase::unavailable(Failure::monitoringUnavailable),
@@ -57,10 +57,16 @@ TEST(SystemControlPolicyTest, TheMenuShowsTheReadBackOutput) {
         bool enabled;
     };
     const std::vector<Case> cases{
-        {"ready, no outputs", {Phase::ready(), {}, std::nullopt, Operation::idle()}, {{"Title", {}, false, false}}, 0,
+        {"ready, no outputs",
+         {Phase::ready(), {}, std::nullopt, Operation::idle()},
+         {{"Title", {}, false, false}},
+         0,
          false},
         {"ready",
-         {Phase::ready(), {namedOutput("a", true), namedOutput("b", false), namedOutput("c", false, false)}, "a", Operation::idle()},
+         {Phase::ready(),
+          {namedOutput("a", true), namedOutput("b", false), namedOutput("c", false, false)},
+          "a",
+          Operation::idle()},
          {{"Name a", "a", true, false}, {"Name b", "b", false, true}, {"Name c", "c", false, false}},
          0,
          true},
@@ -79,8 +85,11 @@ TEST(SystemControlPolicyTest, TheMenuShowsTheReadBackOutput) {
          {{"Title", {}, false, false}, {"Name a", "a", true, false}, {"Name b", "b", false, true}},
          0,
          true},
-        {"loading", {Phase::loading(), {namedOutput("a", true)}, "a", Operation::idle()}, {{"Name a", "a", true, false}},
-         0, false},
+        {"loading",
+         {Phase::loading(), {namedOutput("a", true)}, "a", Operation::idle()},
+         {{"Name a", "a", true, false}},
+         0,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -102,7 +102,8 @@ TEST_F(SystemStatusViewTest, RetryAfterAFailedStartReadsAgainAndRestartsTheBacke
     // Back without a word from the stopped monitoring: only the retry finds it.
     system.update([](SimulatedSystemState& state) { state.network.wifiPowered = true; });
     button("Retry")->click();
-    EXPECT_TRUE(processEventsUntil([&] { return button("Turn off Wi-Fi") && !shows("No Wi-Fi adapter is available."); }));
+    EXPECT_TRUE(
+        processEventsUntil([&] { return button("Turn off Wi-Fi") && !shows("No Wi-Fi adapter is available."); }));
 }
 
 }  // namespace
