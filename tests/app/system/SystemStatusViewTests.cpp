@@ -28,7 +28,6 @@ using testing_support::processEventsUntil;
 class SystemStatusViewTest : public ::testing::Test {
 protected:
     SystemStatusViewTest() {
-        testing_support::qtApplication();
         system.update([](SimulatedSystemState& state) {
             state.audio.outputs = {"Speakers", "Tom & Jerry"};
             state.audio.outputDevice = "Speakers";
@@ -52,6 +51,8 @@ protected:
     }
     SystemAudioOutputPicker& picker() const { return *view.findChild<SystemAudioOutputPicker*>(); }
 
+    // The application comes before the page, which is a member too.
+    QApplication& application = testing_support::qtApplication();
     SimulatedSystem system;
     std::shared_ptr<QtMainExecutor> mainExecutor = std::make_shared<QtMainExecutor>();
     std::shared_ptr<SystemControlService> service = std::make_shared<SystemControlService>(
