@@ -29,6 +29,18 @@ pa_mainloop_api* PulseAudioMainLoop::api() const {
     return loop_ != nullptr ? pa_threaded_mainloop_get_api(loop_) : nullptr;
 }
 
+void PulseAudioMainLoop::wait() {
+    if (loop_ != nullptr) {
+        pa_threaded_mainloop_wait(loop_);
+    }
+}
+
+void PulseAudioMainLoop::signal() {
+    if (loop_ != nullptr) {
+        pa_threaded_mainloop_signal(loop_, 0);
+    }
+}
+
 PulseAudioMainLoop::Lock::Lock(PulseAudioMainLoop& loop) : loop_(loop.loop_) {
     if (loop_ != nullptr) {
         pa_threaded_mainloop_lock(loop_);

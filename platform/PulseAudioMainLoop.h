@@ -20,6 +20,10 @@ public:
     void stop();
     // The loop's interface for contexts and timers; null when the loop could not be made.
     pa_mainloop_api* api() const;
+    // With the lock held, off the loop's thread: waits until a callback signals.
+    void wait();
+    // From a callback: wakes the threads waiting.
+    void signal();
 
     // Holds the loop's lock for its lifetime (not on the loop's own thread, where callbacks hold it).
     class Lock {

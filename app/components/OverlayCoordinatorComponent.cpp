@@ -17,6 +17,7 @@
 #include "app/shell/IslandPanelsController.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerSource.h"
+#include "app/system/SystemControlService.h"
 #include "app/todos/ThingsHub.h"
 #include "platform/AccessibilityAnnouncerChooser.h"
 #include "platform/DisplayNotchClientChooser.h"
@@ -48,7 +49,8 @@ public:
           media_(root.registry().lookup<MediaHub>()),
           calendar_(root.registry().lookup<const CalendarHub>()),
           things_(root.registry().lookup<const ThingsHub>()),
-          fileShelf_(root.registry().lookup<FileShelfClient>()) {
+          fileShelf_(root.registry().lookup<FileShelfClient>()),
+          systemControls_(root.registry().lookup<SystemControlService>()) {
         const AppEnvironmentPlatform& platform = platform_;
         const HUDSurfaceEnvironment surfaces{
             .views = {.appearance = *appearance_,
@@ -65,6 +67,7 @@ public:
             .fileShelf = fileShelf_.get(),
             .calendarHub = calendar_.get(),
             .thingsHub = things_.get(),
+            .systemControls = systemControls_.get(),
         };
         coordinator_ = OverlayCoordinator::create(surfaces, {.panels = *panels_,
                                                              .pointer = *pointer_,
@@ -119,6 +122,7 @@ private:
     std::shared_ptr<const ThingsHub> things_;
     // Absent: the island takes no file drops.
     std::shared_ptr<FileShelfClient> fileShelf_;
+    std::shared_ptr<SystemControlService> systemControls_;
     // Before the coordinator: its views animate on the clock until they go.
     FrameClock frameClock_;
     FrameDriver frameDriver_{frameClock_};

@@ -33,6 +33,7 @@
 #include "app/components/SettingsWindowComponent.h"
 #include "app/components/SourceCoordinatorComponent.h"
 #include "app/components/StatusItemComponent.h"
+#include "app/components/SystemControlsComponent.h"
 #include "app/components/ThingsSourceComponent.h"
 #include "app/components/TimerCompletionComponent.h"
 #include "app/components/TimerSourceComponent.h"
@@ -54,7 +55,7 @@ ComponentList productionComponents() {
         {ComponentID::dispatcher, providing<ActionDispatcher>([](AppEnvironment& root) {
              return std::make_shared<ActionDispatcher>(*root.clients().obtain<WorkspaceClient>(), root.registry());
          })},
-        // system-control service — comes with system controls and the System page
+        {ComponentID::systemControls, systemControlsComponent()},
         {ComponentID::hotKeyService, hotKeyComponent()},
         {ComponentID::launchAtLogin, launchAtLoginComponent()},
         {ComponentID::updateChecker, updateCheckerComponent()},

@@ -19,6 +19,7 @@ class HUDNavigationModel;
 class HUDPreferencesModel;
 class HUDStore;
 class MediaHub;
+class SystemControlService;
 class ThingsHub;
 class TimeSource;
 class TimerHub;
@@ -49,6 +50,8 @@ struct ExpandedHUDEnvironment {
     const TimerHub* timerHub = nullptr;
     // Absent, the to-dos read as switched off.
     const ThingsHub* thingsHub = nullptr;
+    // Absent, the System page's controls read as inactive.
+    SystemControlService* systemControls = nullptr;
 
     ModuleViewEnvironment moduleViews() const {
         return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock, &wallClock};

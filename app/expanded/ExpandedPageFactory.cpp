@@ -7,6 +7,7 @@
 #include "app/expanded/PlainPageView.h"
 #include "app/expanded/UtilityPageView.h"
 #include "app/now/NowOverviewView.h"
+#include "app/system/SystemStatusView.h"
 #include "app/today/AgendaView.h"
 
 namespace nimbrel::ExpandedPageFactory {
@@ -19,7 +20,7 @@ HUDPager::PageFactory pages(const ExpandedHUDEnvironment& environment, Observabl
         case HUDPage::today:
             return std::make_unique<UtilityPageView>(environment.appearance, frames, agendaView(environment));
         case HUDPage::system:
-            return std::make_unique<UtilityPageView>(environment.appearance, frames, systemStatusView());
+            return std::make_unique<UtilityPageView>(environment.appearance, frames, systemStatusView(environment));
         case HUDPage::shelf:
             return std::make_unique<UtilityPageView>(environment.appearance, frames, shelfWorkspaceView());
         }
@@ -64,8 +65,8 @@ QWidget* agendaView(const ExpandedHUDEnvironment& environment) {
     return new AgendaView(std::move(today));
 }
 
-QWidget* systemStatusView() {
-    return new PlainPageView(HUDPage::system, 0);
+QWidget* systemStatusView(const ExpandedHUDEnvironment& environment) {
+    return new SystemStatusView({.dispatcher = environment.dispatcher, .systemControls = environment.systemControls});
 }
 
 QWidget* shelfWorkspaceView() {

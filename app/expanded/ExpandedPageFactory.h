@@ -24,9 +24,8 @@ QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaCont
 // The Today page: the day's agenda, the event quick-add form and the to-dos, read again every 30 s on
 // the continuous clock.
 QWidget* agendaView(const ExpandedHUDEnvironment& environment);
-// The System page's audio output, Wi-Fi, volume and quick timers (the system controls' SystemStatusView,
-// shown with the headphone artwork's playback marked active).
-QWidget* systemStatusView();
+// The System page: the audio output and Wi-Fi power controls.
+QWidget* systemStatusView(const ExpandedHUDEnvironment& environment);
 // The File Shelf page's files and clipboard history (the file shelf's ShelfWorkspaceView, with a drag
 // source for the whole shelf).
 QWidget* shelfWorkspaceView();

@@ -9,6 +9,7 @@ class CalendarHub;
 class Executor;
 class FileShelfClient;
 class ScrollDeviceClient;
+class SystemControlService;
 class ThingsHub;
 
 // What the island surface of every panel is built from: the views' shared environment (its dispatcher
@@ -23,6 +24,8 @@ struct HUDSurfaceEnvironment {
     FileShelfClient* fileShelf = nullptr;
     const CalendarHub* calendarHub = nullptr;
     const ThingsHub* thingsHub = nullptr;
+    // Absent, the System page's controls read as inactive.
+    SystemControlService* systemControls = nullptr;
 };
 
 // What the compact island's signal is decided from, read from the store and the hubs now.

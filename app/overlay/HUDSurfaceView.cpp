@@ -322,6 +322,7 @@ void HUDSurfaceView::openExpandedView() {
         .calendarHub = environment_.calendarHub,
         .timerHub = views.timerHub,
         .thingsHub = environment_.thingsHub,
+        .systemControls = environment_.systemControls,
     };
     OverlayLayoutModel* const layout = &layout_;
     expanded_ = new ExpandedHUDView(expanded,

@@ -24,8 +24,6 @@ public:
     virtual SystemControlResult<SystemAudioRoutingSnapshot> snapshot() = 0;
     // Makes the output the default one and returns the reading taken afterwards.
     virtual SystemControlResult<SystemAudioRoutingSnapshot> selectOutput(const std::string& id) = 0;
-    // The backend's name in the diagnostics report.
-    virtual std::string name() const = 0;
 };
 
 // The Wi-Fi interface's power, with the same threading as the audio backend.
@@ -37,7 +35,6 @@ public:
     virtual SystemControlResult<SystemWiFiPowerSnapshot> snapshot() = 0;
     // true: power on. Returns the reading taken afterwards.
     virtual SystemControlResult<SystemWiFiPowerSnapshot> setPower(bool on) = 0;
-    virtual std::string name() const = 0;
 };
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nimbrel {
 
@@ -10,6 +11,8 @@ namespace nimbrel {
 struct SimulatedAudioState {
     // The default output's name; absent when there is no default output.
     std::optional<std::string> outputDevice{"Speakers"};
+    // The outputs that can be picked, by name (which is also their id); the default one among them.
+    std::vector<std::string> outputs{"Speakers", "Headphones"};
     // Absent when the device has no volume that can be read.
     std::optional<double> volume{0.5};
     bool muted = false;

@@ -157,6 +157,10 @@ void setAudioOutputDevice(const nlohmann::json& value, SimulatedSystemState& sta
     state.audio.outputDevice = value.is_null() ? std::nullopt : std::optional(text(value, "audioOutputDevice"));
 }
 
+void setAudioOutputs(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.audio.outputs = texts(value, "audioOutputs");
+}
+
 // Any number, kept as given (the client clamps it), or null for a device without a volume.
 void setAudioVolume(const nlohmann::json& value, SimulatedSystemState& state) {
     if (!value.is_null() && !value.is_number()) {
@@ -349,6 +353,11 @@ void setLowPowerMode(const nlohmann::json& value, SimulatedSystemState& state) {
     state.power.isLowPowerModeOn = flag(value, "lowPowerMode");
 }
 
+// true or false, or null for a machine without Wi-Fi.
+void setWiFiPowered(const nlohmann::json& value, SimulatedSystemState& state) {
+    state.network.wifiPowered = value.is_null() ? std::nullopt : std::optional(flag(value, "wifiPowered"));
+}
+
 void setNetworkOnline(const nlohmann::json& value, SimulatedSystemState& state) {
     state.network.isOnline = flag(value, "networkOnline");
 }
@@ -388,6 +397,7 @@ constexpr std::array keys{
     Key{"screenLocked", setScreenLocked},
     Key{"wake", wake},
     Key{"audioOutputDevice", setAudioOutputDevice},
+    Key{"audioOutputs", setAudioOutputs},
     Key{"audioVolume", setAudioVolume},
     Key{"audioMuted", setAudioMuted},
     Key{"focusMode", setFocusMode},
@@ -415,6 +425,7 @@ constexpr std::array keys{
         [](const nlohmann::json& value, SimulatedSystemState& state) {
             SimulatedBluetoothKeys::applyDevices(value, state.bluetooth);
         }},
+    Key{"wifiPowered", setWiFiPowered},
     Key{"clock", setClock},
     Key{"timeZoneChange", changeTimeZone},
     Key{"calendarService", setCalendarService},

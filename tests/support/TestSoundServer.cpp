@@ -9,7 +9,7 @@ namespace nimbrel {
 
 namespace {
 
-constexpr int answerTimeoutMs = 10000;
+constexpr int soundServerAnswerTimeoutMs = 10000;
 
 }  // namespace
 
@@ -60,7 +60,7 @@ bool TestSoundServer::start(const QStringList& modules) {
         failure_ = "pulseaudio could not be run: " + server_.errorString().toStdString();
         return false;
     }
-    for (int waited = 0; waited < answerTimeoutMs; waited += 50) {
+    for (int waited = 0; waited < soundServerAnswerTimeoutMs; waited += 50) {
         if (server_.state() != QProcess::Running) {
             failure_ = "pulseaudio ended at start";
             return false;
@@ -86,7 +86,7 @@ bool TestSoundServer::pactl(const QStringList& arguments, std::string* output) c
     QProcess process;
     process.setProcessEnvironment(server_.processEnvironment());
     process.start("pactl", QStringList{"--server", QString::fromStdString(address())} + arguments);
-    if (!process.waitForFinished(answerTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(soundServerAnswerTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
         return false;
     }
     if (output != nullptr) {

@@ -1,0 +1,45 @@
+#include "app/components/SystemControlsComponent.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/shell/AppEnvironment.h"
+#include "app/system/SystemControlService.h"
+#include "platform/SerialThreadExecutor.h"
+#include "platform/system/SystemControlBackendChoosers.h"
+
+namespace nimbrel {
+
+namespace {
+
+class SystemControlsComponent final : public AppComponent {
+public:
+    SystemControlsComponent(std::shared_ptr<SystemControlService> service, AppEnvironment& root)
+        : service_(std::move(service)), root_(root) {}
+
+    void start() override {
+        if (!root_.safeMode().value()) service_->start();
+    }
+    void shutdown() override { service_->stop(); }
+
+private:
+    std::shared_ptr<SystemControlService> service_;
+    AppEnvironment& root_;
+};
+
+}  // namespace
+
+ComponentFactory systemControlsComponent() {
+    return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
+        // One worker per control, so that a slow bus never holds up the sound server, nor the reverse.
+        auto service = std::make_shared<SystemControlService>(
+            root.clients().obtain<SystemAudioRoutingBackend>(), root.clients().obtain<SystemWiFiPowerBackend>(),
+            root.platform().mainExecutor, std::make_shared<SerialThreadExecutor>(),
+            std::make_shared<SerialThreadExecutor>());
+        root.registry().provide<SystemControlService>(service);
+        root.registry().provide<SystemControlsTarget>(service);
+        return std::make_shared<SystemControlsComponent>(std::move(service), root);
+    };
+}
+
+}  // namespace nimbrel

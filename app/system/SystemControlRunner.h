@@ -1,0 +1,181 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/concurrency/Executor.h"
+#include "core/concurrency/ObservableValue.h"
+#include "core/system/SystemControlBackends.h"
+#include "core/system/SystemControlRules.h"
+
+namespace nimbrel {
+
+// The write of each control's backend.
+inline SystemControlResult<SystemAudioRoutingSnapshot> writeRequest(SystemAudioRoutingBackend& backend,
+                                                                    const std::string& id) {
+    return backend.selectOutput(id);
+}
+inline SystemControlResult<SystemWiFiPowerSnapshot> writeRequest(SystemWiFiPowerBackend& backend, bool on) {
+    return backend.setPower(on);
+}
+
+// Runs one control's state machine against its backend: starts and stops monitoring on the main thread,
+// reads and writes on the control's worker, and brings every answer and backend event back to the main
+// executor before it touches the state. Main thread only, but for the worker's share.
+template <typename Rules, typename Backend>
+class SystemControlRunner : public std::enable_shared_from_this<SystemControlRunner<Rules, Backend>> {
+public:
+    using Machine = SystemControlMachine<Rules>;
+    using State = typename Rules::State;
+    using Snapshot = typename Rules::Snapshot;
+    using Request = typename Rules::Request;
+    using Result = SystemControlResult<Snapshot>;
+
+    SystemControlRunner(std::shared_ptr<Backend> backend, std::shared_ptr<Executor> mainExecutor,
+                        std::shared_ptr<Executor> worker)
+        : backend_(std::move(backend)), main_(std::move(mainExecutor)), worker_(std::move(worker)) {}
+
+    const ObservableValue<State>& state() const { return state_; }
+    bool isStarted() const { return machine_.isStarted(); }
+
+    void start(std::uint64_t lifecycle) {
+        machine_.start(lifecycle);
+        publish();
+    }
+
+    // Starts the backend's monitoring and shows its first reading.
+    void startMonitoring(std::uint64_t lifecycle) {
+        const Result first = backend_->start(eventHandler(lifecycle));
+        machine_.started(first);
+        publish();
+    }
+
+    void stop(std::uint64_t lifecycle) {
+        run(machine_.stop(lifecycle));
+        publish();
+    }
+
+    // `done` runs when the reading has landed or gone stale, or at once when there is nothing to read.
+    void refresh(std::uint64_t lifecycle, bool showLoading, bool preserveOperationFailure, std::function<void()> done) {
+        const auto read = machine_.refresh(lifecycle, showLoading, preserveOperationFailure);
+        publish();
+        if (!read) {
+            if (done) done();
+            return;
+        }
+        runRead(*read, std::move(done));
+    }
+
+    void request(const Request& request) {
+        const auto write = machine_.request(request);
+        publish();
+        if (write) runWrite(*write);
+    }
+
+private:
+    using Cancelled = std::shared_ptr<std::atomic<bool>>;
+
+    SystemControlEventHandler eventHandler(std::uint64_t lifecycle) {
+        return [weak = this->weak_from_this(), main = main_, lifecycle](SystemControlBackendEvent event) {
+            main->post([weak, event, lifecycle] {
+                if (const auto runner = weak.lock()) runner->handleEvent(event, lifecycle);
+            });
+        };
+    }
+
+    void handleEvent(SystemControlBackendEvent event, std::uint64_t lifecycle) {
+        run(machine_.event(event, lifecycle));
+        publish();
+    }
+
+    void run(const std::vector<typename Machine::Effect>& effects) {
+        for (const auto& effect : effects) {
+            std::visit([this](const auto& step) { runEffect(step); }, effect);
+        }
+    }
+
+    void runEffect(const SystemControlEffects::StopMonitoring&) { backend_->stop(); }
+    void runEffect(const SystemControlEffects::CancelEventRead&) { cancel(eventRead_); }
+    void runEffect(const SystemControlEffects::CancelWrite&) { cancel(write_); }
+    void runEffect(const SystemControlEffects::Read& read) { runRead(read, {}); }
+    void runEffect(const SystemControlEffects::Write<Request>& write) { runWrite(write); }
+    void runEffect(const SystemControlEffects::ScheduleEventRead& schedule) {
+        // The read under way is made stale by the new one in any case.
+        cancel(eventRead_);
+        eventRead_ = std::make_shared<std::atomic<bool>>(false);
+        main_->post([weak = this->weak_from_this(), cancelled = eventRead_, lifecycle = schedule.lifecycle] {
+            const auto runner = weak.lock();
+            if (runner && !*cancelled) runner->refresh(lifecycle, false, false, {});
+        });
+    }
+
+    static void cancel(Cancelled& flag) {
+        if (flag) *flag = true;
+        flag.reset();
+    }
+
+    void runRead(const SystemControlEffects::Read& read, std::function<void()> done) {
+        if (read.restartMonitoring) {
+            const Result result = backend_->start(eventHandler(read.token.lifecycle));
+            readFinished(read.token, result, std::move(done));
+            return;
+        }
+        offMain([](Backend& backend) { return backend.snapshot(); }, nullptr,
+                [read, done = std::move(done)](SystemControlRunner& runner, const Result& result) mutable {
+                    runner.readFinished(read.token, result, std::move(done));
+                });
+    }
+
+    void readFinished(const SystemControlReadToken& token, const Result& result, std::function<void()> done) {
+        machine_.readFinished(token, result);
+        publish();
+        if (done) done();
+    }
+
+    void runWrite(const SystemControlEffects::Write<Request>& write) {
+        // A new write replaces the handle of the last one without cancelling it.
+        write_ = std::make_shared<std::atomic<bool>>(false);
+        offMain([request = write.request](Backend& backend) { return writeRequest(backend, request); }, write_,
+                [token = write.token](SystemControlRunner& runner, const Result& result) {
+                    runner.writeFinished(token, result);
+                });
+    }
+
+    void writeFinished(const SystemControlWriteToken& token, const Result& result) {
+        const auto follow = machine_.writeFinished(token, result);
+        publish();
+        if (follow) runRead(*follow, {});
+    }
+
+    // Runs `operation` on the worker (or, when cancelled before it begins, fails it) and hands its result
+    // to `land` on the main executor while this runner exists.
+    template <typename Operation, typename Land>
+    void offMain(Operation operation, Cancelled cancelled, Land land) {
+        worker_->post([backend = backend_, main = main_, weak = this->weak_from_this(),
+                       operation = std::move(operation), cancelled = std::move(cancelled),
+                       land = std::move(land)]() mutable {
+            Result result = SystemControlFailure::operationFailed;
+            if (!cancelled || !*cancelled) result = operation(*backend);
+            main->post([weak, result = std::move(result), land = std::move(land)]() mutable {
+                if (const auto runner = weak.lock()) land(*runner, result);
+            });
+        });
+    }
+
+    void publish() { state_.set(machine_.state()); }
+
+    std::shared_ptr<Backend> backend_;
+    std::shared_ptr<Executor> main_;
+    std::shared_ptr<Executor> worker_;
+    Machine machine_;
+    ObservableValue<State> state_;
+    Cancelled eventRead_;
+    Cancelled write_;
+};
+
+}  // namespace nimbrel

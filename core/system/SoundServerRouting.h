@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/system/SystemAudioOutput.h"
+#include "core/system/SystemControlResult.h"
+
+namespace nimbrel {
+
+// The kind of a sink's active port, as the sound server reports it.
+enum class SoundServerPortKind { unknown, analog, hdmi, usb, bluetooth, network };
+
+// One sink of the sound server as read: its name is the output's identity, its description the name
+// people see, and its bus, driver interface, class and active port tell how it is connected.
+struct SoundServerSink {
+    std::string name{};
+    std::string description{};
+    // The "device.bus", "device.api" and "device.class" properties; empty when absent.
+    std::string bus{};
+    std::string api{};
+    std::string deviceClass{};
+    SoundServerPortKind activePort = SoundServerPortKind::unknown;
+
+    bool operator==(const SoundServerSink&) const = default;
+};
+
+// The server's sinks in its order and the name of its default sink (empty when it has none).
+struct SoundServerSinks {
+    std::vector<SoundServerSink> sinks;
+    std::string defaultSink;
+
+    bool operator==(const SoundServerSinks&) const = default;
+};
+
+namespace SoundServerRouting {
+
+// How the sink is connected: Bluetooth, USB or network by its bus, interface or port; display outputs
+// by their port; sinks of no device (null, combined, filter sinks) virtual; sound cards built in.
+SystemAudioTransport transport(const SoundServerSink& sink);
+
+// The text with white space and line ends trimmed at both ends.
+std::string trimmed(const std::string& text);
+
+// The outputs people can pick: every sink with a name that is not blank, named by its trimmed
+// description (`fallbackName` when that is blank), the default one first, then by name in natural order
+// (Speaker 2 before Speaker 10), then by id; the first of each id kept. `noAudioOutput` when none is left.
+SystemControlResult<SystemAudioRoutingSnapshot> snapshot(const SoundServerSinks& sinks,
+                                                         const std::string& fallbackName);
+
+// The sink listed under the output id, compared trimmed as the snapshot lists it; none when gone.
+std::optional<std::string> sinkNamed(const SoundServerSinks& sinks, const std::string& id);
+
+}  // namespace SoundServerRouting
+}  // namespace nimbrel

@@ -1,0 +1,189 @@
+#include "platform/system/PulseAudioRoutingConnection.h"
+
+#include <cstring>
+#include <utility>
+
+namespace nimbrel {
+
+namespace {
+
+// What is read of the server is bounded: a sound server lists a handful of sinks with short texts.
+constexpr std::size_t mostSinks = 128;
+constexpr std::size_t longestText = 512;
+
+std::string boundedText(const char* text) {
+    if (text == nullptr) return {};
+    return std::string(text, strnlen(text, longestText));
+}
+
+std::string property(const pa_proplist* properties, const char* key) {
+    return properties != nullptr ? boundedText(pa_proplist_gets(properties, key)) : std::string();
+}
+
+SoundServerPortKind portKind(const pa_sink_port_info* port) {
+    if (port == nullptr) return SoundServerPortKind::unknown;
+    switch (port->type) {
+    case PA_DEVICE_PORT_TYPE_HDMI:
+    case PA_DEVICE_PORT_TYPE_TV:
+    case PA_DEVICE_PORT_TYPE_VIDEO:
+        return SoundServerPortKind::hdmi;
+    case PA_DEVICE_PORT_TYPE_USB:
+        return SoundServerPortKind::usb;
+    case PA_DEVICE_PORT_TYPE_BLUETOOTH:
+    case PA_DEVICE_PORT_TYPE_HEADSET:
+    case PA_DEVICE_PORT_TYPE_HANDSFREE:
+        return SoundServerPortKind::bluetooth;
+    case PA_DEVICE_PORT_TYPE_NETWORK:
+        return SoundServerPortKind::network;
+    case PA_DEVICE_PORT_TYPE_SPEAKER:
+    case PA_DEVICE_PORT_TYPE_HEADPHONES:
+    case PA_DEVICE_PORT_TYPE_LINE:
+    case PA_DEVICE_PORT_TYPE_SPDIF:
+    case PA_DEVICE_PORT_TYPE_ANALOG:
+        return SoundServerPortKind::analog;
+    default:
+        return SoundServerPortKind::unknown;
+    }
+}
+
+}  // namespace
+
+struct PulseAudioRoutingConnection::Reading {
+    PulseAudioMainLoop* loop = nullptr;
+    SoundServerSinks sinks;
+};
+
+struct PulseAudioRoutingConnection::Outcome {
+    PulseAudioMainLoop* loop = nullptr;
+    int success = 0;
+};
+
+PulseAudioRoutingConnection::PulseAudioRoutingConnection(std::optional<std::string> server)
+    : server_(std::move(server)) {}
+
+PulseAudioRoutingConnection::~PulseAudioRoutingConnection() {
+    close();
+    loop_.stop();
+}
+
+bool PulseAudioRoutingConnection::open(SystemControlEventHandler onEvent) {
+    if (!loop_.start()) return false;
+    PulseAudioMainLoop::Lock lock(loop_);
+    disconnectLocked();
+    context_ = pa_context_new(loop_.api(), "Nimbrel system controls");
+    if (context_ == nullptr) return false;
+    pa_context_set_state_callback(context_, stateChanged, this);
+    if (pa_context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        disconnectLocked();
+        return false;
+    }
+    for (;;) {
+        const pa_context_state_t state = pa_context_get_state(context_);
+        if (state == PA_CONTEXT_READY) break;
+        if (!PA_CONTEXT_IS_GOOD(state)) {
+            disconnectLocked();
+            return false;
+        }
+        loop_.wait();
+    }
+    pa_context_set_subscribe_callback(context_, eventReceived, this);
+    const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
+    Outcome subscribed{&loop_};
+    if (!await(pa_context_subscribe(context_, mask, succeeded, &subscribed)) || subscribed.success == 0) {
+        disconnectLocked();
+        return false;
+    }
+    onEvent_ = std::move(onEvent);
+    return true;
+}
+
+void PulseAudioRoutingConnection::close() {
+    PulseAudioMainLoop::Lock lock(loop_);
+    disconnectLocked();
+}
+
+std::optional<SoundServerSinks> PulseAudioRoutingConnection::read() {
+    PulseAudioMainLoop::Lock lock(loop_);
+    if (!isReady()) return std::nullopt;
+    Reading reading{&loop_, {}};
+    if (!await(pa_context_get_server_info(context_, serverInfoReceived, &reading)) ||
+        !await(pa_context_get_sink_info_list(context_, sinkReceived, &reading))) {
+        return std::nullopt;
+    }
+    return std::move(reading.sinks);
+}
+
+bool PulseAudioRoutingConnection::setDefaultSink(const std::string& name) {
+    PulseAudioMainLoop::Lock lock(loop_);
+    if (!isReady()) return false;
+    Outcome written{&loop_};
+    return await(pa_context_set_default_sink(context_, name.c_str(), succeeded, &written)) && written.success != 0;
+}
+
+bool PulseAudioRoutingConnection::isReady() const {
+    return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
+}
+
+bool PulseAudioRoutingConnection::await(pa_operation* operation) {
+    if (operation == nullptr) return false;
+    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING && isReady()) {
+        loop_.wait();
+    }
+    const bool done = pa_operation_get_state(operation) == PA_OPERATION_DONE;
+    if (!done) pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+    return done;
+}
+
+void PulseAudioRoutingConnection::disconnectLocked() {
+    onEvent_ = nullptr;
+    if (context_ == nullptr) return;
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+}
+
+void PulseAudioRoutingConnection::stateChanged(pa_context* context, void* self) {
+    auto* connection = static_cast<PulseAudioRoutingConnection*>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if ((state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) && connection->onEvent_) {
+        // Lost for good: a new start connects again.
+        auto lost = std::exchange(connection->onEvent_, nullptr);
+        lost(SystemControlBackendEvent::invalidated);
+    }
+    connection->loop_.signal();
+}
+
+void PulseAudioRoutingConnection::eventReceived(pa_context*, pa_subscription_event_type_t, std::uint32_t, void* self) {
+    auto* connection = static_cast<PulseAudioRoutingConnection*>(self);
+    if (connection->onEvent_) connection->onEvent_(SystemControlBackendEvent::changed);
+}
+
+void PulseAudioRoutingConnection::succeeded(pa_context*, int success, void* outcome) {
+    auto* into = static_cast<Outcome*>(outcome);
+    into->success = success;
+    into->loop->signal();
+}
+
+void PulseAudioRoutingConnection::serverInfoReceived(pa_context*, const pa_server_info* info, void* reading) {
+    auto* into = static_cast<Reading*>(reading);
+    if (info != nullptr) into->sinks.defaultSink = boundedText(info->default_sink_name);
+    into->loop->signal();
+}
+
+void PulseAudioRoutingConnection::sinkReceived(pa_context*, const pa_sink_info* info, int end, void* reading) {
+    auto* into = static_cast<Reading*>(reading);
+    if (end == 0 && info != nullptr && into->sinks.sinks.size() < mostSinks) {
+        into->sinks.sinks.push_back({.name = boundedText(info->name),
+                                     .description = boundedText(info->description),
+                                     .bus = property(info->proplist, PA_PROP_DEVICE_BUS),
+                                     .api = property(info->proplist, PA_PROP_DEVICE_API),
+                                     .deviceClass = property(info->proplist, PA_PROP_DEVICE_CLASS),
+                                     .activePort = portKind(info->active_port)});
+    }
+    if (end != 0) into->loop->signal();
+}
+
+}  // namespace nimbrel

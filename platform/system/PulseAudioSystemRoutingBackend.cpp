@@ -1,0 +1,68 @@
+#include "platform/system/PulseAudioSystemRoutingBackend.h"
+
+#include <utility>
+
+#include "platform/AudioOutputLog.h"
+
+namespace nimbrel {
+
+PulseAudioSystemRoutingBackend::PulseAudioSystemRoutingBackend(std::optional<std::string> server,
+                                                               std::string fallbackName)
+    : connection_(std::move(server)), fallbackName_(std::move(fallbackName)) {}
+
+SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::start(
+    SystemControlEventHandler onEvent) {
+    const std::lock_guard lock(lifecycleLock_);
+    isActive_ = false;
+    if (!connection_.open(std::move(onEvent))) {
+        return SystemControlFailure::monitoringUnavailable;
+    }
+    auto first = readLocked(SystemControlFailure::monitoringUnavailable);
+    if (std::holds_alternative<SystemControlFailure>(first)) {
+        connection_.close();
+        return first;
+    }
+    isActive_ = true;
+    return first;
+}
+
+void PulseAudioSystemRoutingBackend::stop() {
+    const std::lock_guard lock(lifecycleLock_);
+    isActive_ = false;
+    connection_.close();
+}
+
+SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::snapshot() {
+    const std::lock_guard lock(lifecycleLock_);
+    return readLocked(SystemControlFailure::operationFailed);
+}
+
+SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::selectOutput(const std::string& id) {
+    const std::lock_guard lock(lifecycleLock_);
+    if (!isActive_) return SystemControlFailure::monitoringUnavailable;
+    const auto sinks = connection_.read();
+    if (!sinks) return SystemControlFailure::operationFailed;
+    const auto sink = SoundServerRouting::sinkNamed(*sinks, id);
+    if (!sink) return SystemControlFailure::outputRemoved;
+    if (!connection_.setDefaultSink(*sink)) {
+        qCWarning(audioOutputLog) << "default sink write failed:" << sink->c_str();
+        return SystemControlFailure::operationFailed;
+    }
+    auto after = readLocked(SystemControlFailure::operationFailed);
+    const auto* routed = std::get_if<SystemAudioRoutingSnapshot>(&after);
+    if (routed == nullptr) return after;
+    if (routed->selectedID != SoundServerRouting::trimmed(id)) return SystemControlFailure::operationFailed;
+    return after;
+}
+
+SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::readLocked(
+    SystemControlFailure whenUnread) {
+    const auto sinks = connection_.read();
+    if (!sinks) {
+        qCWarning(audioOutputLog) << "sink list read failed";
+        return whenUnread;
+    }
+    return SoundServerRouting::snapshot(*sinks, fallbackName_);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/system/SystemControlBackends.h"
+#include "platform/ClientChooser.h"
+
+namespace nimbrel {
+
+// The audio outputs are the sound server's sinks ("PulseAudio", which PipeWire also serves) unless the
+// run is simulated; without a server the control shows itself unavailable and tries again on the next
+// refresh.
+template <>
+struct ClientChooser<SystemAudioRoutingBackend> {
+    static constexpr std::string_view facility = "audio outputs";
+    static ClientChoice<SystemAudioRoutingBackend> choose(ClientSet& clients);
+};
+
+// Wi-Fi power is NetworkManager's on the system bus unless the run is simulated; without NetworkManager
+// there is no Wi-Fi interface.
+template <>
+struct ClientChooser<SystemWiFiPowerBackend> {
+    static constexpr std::string_view facility = "Wi-Fi power";
+    static ClientChoice<SystemWiFiPowerBackend> choose(ClientSet& clients);
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,94 @@
+// Wi-Fi power against a test-side NetworkManager on a private bus standing for the system bus.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/system/NetworkManagerWiFiBackend.h"
+#include "tests/support/MockNetworkManager.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::MockNetworkManager;
+using testing_support::processEventsUntil;
+
+class NetworkManagerWiFiTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing_support::qtApplication(); }
+
+    SystemControlEventHandler recordEvents() {
+        return [this](SystemControlBackendEvent event) { events.push_back(event); };
+    }
+    bool saw(SystemControlBackendEvent event) {
+        return processEventsUntil([&] { return std::ranges::find(events, event) != events.end(); });
+    }
+
+    testing_support::PrivateBus bus;
+    std::optional<MockNetworkManager> manager{std::in_place, bus.address(), bus.connect("control")};
+    NetworkManagerWiFiBackend backend{bus.connect("backend")};
+    // The signals come on the main thread, where the test runs.
+    std::vector<SystemControlBackendEvent> events;
+};
+
+TEST_F(NetworkManagerWiFiTest, ReadsFollowsAndWritesWirelessEnabled) {
+    manager->addWiFiDevice("wlan0");
+    const auto first = backend.start(recordEvents());
+    EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(first), (SystemWiFiPowerSnapshot{SystemWiFiPower::on, false, true}));
+
+    const auto off = backend.setPower(false);
+    EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(off).power, SystemWiFiPower::offOrUnavailable);
+    EXPECT_FALSE(manager->wirelessEnabled());
+    EXPECT_TRUE(saw(SystemControlBackendEvent::changed));
+
+    events.clear();
+    manager->setManagerProperty("WirelessEnabled", true);
+    EXPECT_TRUE(saw(SystemControlBackendEvent::changed));
+    EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(backend.snapshot()).power, SystemWiFiPower::on);
+
+    // Switched off by its hardware switch: off, and no switch to offer.
+    manager->setManagerProperty("WirelessHardwareEnabled", false);
+    EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(backend.snapshot()),
+              (SystemWiFiPowerSnapshot{SystemWiFiPower::offOrUnavailable, false, false}));
+
+    backend.stop();
+    EXPECT_EQ(std::get<SystemControlFailure>(backend.setPower(true)), SystemControlFailure::monitoringUnavailable);
+    events.clear();
+    manager->setManagerProperty("WirelessEnabled", false);
+    EXPECT_FALSE(processEventsUntil([&] { return !events.empty(); }, 300));
+}
+
+TEST_F(NetworkManagerWiFiTest, AWriteRefusedForAuthorizationNeedsAuthorization) {
+    manager->addWiFiDevice("wlan0");
+    manager->answerWiFiPermission("auth");
+    ASSERT_TRUE(std::get<SystemWiFiPowerSnapshot>(backend.start(recordEvents())).requiresAdministrator);
+
+    struct Case {
+        const char* error;
+        SystemControlFailure failure;
+    };
+    for (const auto& c :
+         {Case{"org.freedesktop.DBus.Error.AccessDenied", SystemControlFailure::authorizationRequired},
+          Case{"org.freedesktop.NetworkManager.PermissionDenied", SystemControlFailure::authorizationRequired},
+          Case{"org.freedesktop.DBus.Error.Failed", SystemControlFailure::operationFailed}}) {
+        SCOPED_TRACE(c.error);
+        manager->refuseWrites(c.error);
+        EXPECT_EQ(std::get<SystemControlFailure>(backend.setPower(false)), c.failure);
+        EXPECT_TRUE(manager->wirelessEnabled());
+    }
+}
+
+TEST_F(NetworkManagerWiFiTest, WithoutAWiFiDeviceOrWithoutTheManagerThereIsNoInterface) {
+    EXPECT_EQ(std::get<SystemControlFailure>(backend.start(recordEvents())), SystemControlFailure::noWiFiInterface);
+
+    manager->addWiFiDevice("wlan0");
+    ASSERT_TRUE(std::holds_alternative<SystemWiFiPowerSnapshot>(backend.start(recordEvents())));
+    manager.reset();
+    EXPECT_TRUE(saw(SystemControlBackendEvent::interrupted));
+    EXPECT_EQ(std::get<SystemControlFailure>(backend.snapshot()), SystemControlFailure::noWiFiInterface);
+}
+
+}  // namespace
+}  // namespace nimbrel

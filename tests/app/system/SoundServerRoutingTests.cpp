@@ -1,0 +1,91 @@
+#include "core/system/SoundServerRouting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nimbrel {
+namespace {
+
+SoundServerSink sink(std::string name, std::string description) {
+    return {.name = std::move(name), .description = std::move(description)};
+}
+
+std::vector<std::string> idsOf(const SystemAudioRoutingSnapshot& snapshot) {
+    std::vector<std::string> ids;
+    for (const auto& output : snapshot.outputs)
+        ids.push_back(output.id);
+    return ids;
+}
+
+TEST(SoundServerRoutingTest, TransportFollowsBusInterfacePortAndClass) {
+    struct Case {
+        SoundServerSink sink;
+        SystemAudioTransport transport;
+    };
+    const std::vector<Case> cases{
+        {{.bus = "bluetooth"}, SystemAudioTransport::bluetooth},
+        {{.api = "bluez"}, SystemAudioTransport::bluetooth},
+        {{.bus = "pci", .activePort = SoundServerPortKind::bluetooth}, SystemAudioTransport::bluetooth},
+        {{.api = "raop"}, SystemAudioTransport::airPlay},
+        {{.bus = "usb"}, SystemAudioTransport::usb},
+        {{.bus = "pci", .activePort = SoundServerPortKind::usb}, SystemAudioTransport::usb},
+        {{.bus = "pci", .activePort = SoundServerPortKind::hdmi}, SystemAudioTransport::display},
+        {{.deviceClass = "abstract"}, SystemAudioTransport::virtualDevice},
+        {{.deviceClass = "filter"}, SystemAudioTransport::virtualDevice},
+        {{.bus = "pci", .activePort = SoundServerPortKind::analog}, SystemAudioTransport::builtIn},
+        {{.bus = "isa"}, SystemAudioTransport::builtIn},
+        {{}, SystemAudioTransport::other},
+        {{.bus = "firewire", .deviceClass = "sound"}, SystemAudioTransport::other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sink.bus + "/" + c.sink.api + "/" + c.sink.deviceClass);
+        EXPECT_EQ(SoundServerRouting::transport(c.sink), c.transport);
+    }
+}
+
+TEST(SoundServerRoutingTest, ListsTrimmedNamedOutputsDefaultFirstThenInNaturalOrder) {
+    const SoundServerSinks sinks{{sink("b", "Speaker 10"), sink("   ", "Blank id"), sink(" a \n", "Speaker 2"),
+                                  sink("c", "  \t "), sink("d", "Speaker 2"), sink("z", "Zone")},
+                                 " z "};
+    const auto snapshot = std::get<SystemAudioRoutingSnapshot>(SoundServerRouting::snapshot(sinks, "Audio output"));
+    // Selected first; "Audio output" < "Speaker 2" (a, then d by id) < "Speaker 10".
+    EXPECT_EQ(idsOf(snapshot), (std::vector<std::string>{"z", "c", "a", "d", "b"}));
+    EXPECT_EQ(snapshot.selectedID, "z");
+    EXPECT_EQ(snapshot.outputs[1].name, "Audio output");
+    EXPECT_EQ(snapshot.outputs[2].name, "Speaker 2");
+    EXPECT_TRUE(snapshot.outputs[0].isSelected);
+    EXPECT_FALSE(snapshot.outputs[1].isSelected);
+}
+
+TEST(SoundServerRoutingTest, KeepsTheFirstOfEachIdAfterSorting) {
+    // The selected duplicate sorts first and wins over the unselected one listed before it.
+    const SoundServerSinks sinks{{sink("x ", "Alpha"), sink("x", "Beta"), sink("y", "Gamma")}, "x"};
+    const auto snapshot = std::get<SystemAudioRoutingSnapshot>(SoundServerRouting::snapshot(sinks, "Audio output"));
+    EXPECT_EQ(idsOf(snapshot), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(snapshot.outputs[0].name, "Alpha");
+}
+
+TEST(SoundServerRoutingTest, NoSelectionOrNoOutput) {
+    const SoundServerSinks noDefault{{sink("a", "A")}, ""};
+    const auto snapshot = std::get<SystemAudioRoutingSnapshot>(SoundServerRouting::snapshot(noDefault, "?"));
+    EXPECT_FALSE(snapshot.selectedID);
+    const SoundServerSinks gone{{sink("a", "A")}, "b"};
+    EXPECT_FALSE(std::get<SystemAudioRoutingSnapshot>(SoundServerRouting::snapshot(gone, "?")).selectedID);
+    EXPECT_EQ(std::get<SystemControlFailure>(SoundServerRouting::snapshot({{sink(" ", "A")}, ""}, "?")),
+              SystemControlFailure::noAudioOutput);
+    EXPECT_EQ(std::get<SystemControlFailure>(SoundServerRouting::snapshot({}, "?")),
+              SystemControlFailure::noAudioOutput);
+}
+
+TEST(SoundServerRoutingTest, FindsTheSinkOfATrimmedId) {
+    const SoundServerSinks sinks{{sink(" spaced ", "S"), sink("plain", "P")}, ""};
+    EXPECT_EQ(SoundServerRouting::sinkNamed(sinks, "spaced"), " spaced ");
+    EXPECT_EQ(SoundServerRouting::sinkNamed(sinks, "plain\n"), "plain");
+    EXPECT_FALSE(SoundServerRouting::sinkNamed(sinks, "gone"));
+    EXPECT_FALSE(SoundServerRouting::sinkNamed(sinks, "  "));
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,104 @@
+#include "core/system/SystemControlPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace nimbrel {
+namespace {
+
+using Failure = SystemControlFailure;
+using Operation = SystemControlOperation;
+using Phase = SystemControlPhase;
+using Item = SystemAudioOutputMenuItem;
+
+TEST(SystemControlPolicyTest, RetrySendsTheWriteAgainOnlyWhenTheWriteFailed) {
+    struct Case {
+        const char* name;
+        Phase phase;
+        Operation operation;
+        bool hasLastWrite;
+        std::optional<Failure> shown;
+        SystemControlRetry retry;
+    };
+    const std::vector<Case> cases{
+        {"failed write", Phase::ready(), Operation::failed(Failure::operationFailed), true, Failure::operationFailed,
+         SystemControlRetry::resendLastWrite},
+        {"failed write, none known", Phase::ready(), Operation::failed(Failure::operationFailed), false,
+         Failure::operationFailed, SystemControlRetry::refresh},
+        {"failed read", Phase::unavailable(Failure::operationFailed), Operation::idle(), true, Failure::operationFailed,
+         SystemControlRetry::refresh},
+        {"write refused: output gone", Phase::ready(), Operation::failed(Failure::outputRemoved), true,
+         Failure::outputRemoved, SystemControlRetry::refresh},
+        {"write failure shown before the phase's", Phase::unavailable(Failure::monitoringUnavailable),
+         Operation::failed(Failure::authorizationRequired), true, Failure::authorizationRequired,
+         SystemControlRetry::openSettings},
+        {"monitoring lost", Phase::unavailable(Failure::monitoringUnavailable), Operation::idle(), true,
+         Failure::monitoringUnavailable, SystemControlRetry::refresh},
+        {"nothing failed", Phase::loading(), Operation::pending(), true, std::nullopt, SystemControlRetry::refresh},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SystemControlPolicy::shownFailure(c.phase, c.operation), c.shown);
+        EXPECT_EQ(SystemControlPolicy::retry(c.phase, c.operation, c.hasLastWrite), c.retry);
+    }
+}
+
+SystemAudioOutput namedOutput(std::string id, bool selected, bool selectable = true) {
+    return {.id = id, .name = "Name " + id, .isSelected = selected, .isSelectable = selectable};
+}
+
+TEST(SystemControlPolicyTest, TheMenuShowsTheReadBackOutput) {
+    struct Case {
+        const char* name;
+        SystemAudioControlState state;
+        std::vector<Item> items;
+        std::size_t shown;
+        bool enabled;
+    };
+    const std::vector<Case> cases{
+        {"ready, no outputs",
+         {Phase::ready(), {}, std::nullopt, Operation::idle()},
+         {{"Title", {}, false, false}},
+         0,
+         false},
+        {"ready",
+         {Phase::ready(),
+          {namedOutput("a", true), namedOutput("b", false), namedOutput("c", false, false)},
+          "a",
+          Operation::idle()},
+         {{"Name a", "a", true, false}, {"Name b", "b", false, true}, {"Name c", "c", false, false}},
+         0,
+         true},
+        {"writing",
+         {Phase::ready(), {namedOutput("a", false), namedOutput("b", true)}, "b", Operation::pending()},
+         {{"Name a", "a", false, false}, {"Name b", "b", true, false}},
+         1,
+         false},
+        {"nothing selected",
+         {Phase::ready(), {namedOutput("a", false), namedOutput("b", false)}, std::nullopt, Operation::idle()},
+         {{"Title", {}, false, false}, {"Name a", "a", false, true}, {"Name b", "b", false, true}},
+         0,
+         true},
+        {"selected id not listed, an output flagged",
+         {Phase::ready(), {namedOutput("a", true), namedOutput("b", false)}, "gone", Operation::idle()},
+         {{"Title", {}, false, false}, {"Name a", "a", true, false}, {"Name b", "b", false, true}},
+         0,
+         true},
+        {"loading",
+         {Phase::loading(), {namedOutput("a", true)}, "a", Operation::idle()},
+         {{"Name a", "a", true, false}},
+         0,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto menu = SystemControlPolicy::audioOutputMenu(c.state, "Title");
+        EXPECT_EQ(menu.items, c.items);
+        EXPECT_EQ(menu.shownIndex, c.shown);
+        EXPECT_EQ(menu.enabled, c.enabled);
+    }
+}
+
+}  // namespace
+}  // namespace nimbrel

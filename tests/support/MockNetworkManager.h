@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+#include <QVariant>
+
+namespace nimbrel::testing_support {
+
+// python3-dbusmock's NetworkManager on a test's private bus, started as that bus were the system bus:
+// the manager's properties (WirelessEnabled among them) answered and set through the standard
+// properties interface, with PropertiesChanged, and devices added on the test's request. Ended (and
+// waited for) when the object goes.
+class MockNetworkManager {
+public:
+    // Starts the manager on the bus at `busAddress` and waits until it owns its name; throws
+    // std::runtime_error when it does not. `control` is a connection of the test's own to that bus.
+    MockNetworkManager(const std::string& busAddress, QDBusConnection control);
+    ~MockNetworkManager();
+    MockNetworkManager(const MockNetworkManager&) = delete;
+    MockNetworkManager& operator=(const MockNetworkManager&) = delete;
+
+    // Adds a Wi-Fi device named `name`.
+    void addWiFiDevice(const QString& name);
+    // Sets one of the manager's properties as the manager itself would, signalling the change.
+    void setManagerProperty(const QString& name, const QVariant& value);
+    // From now on, every property write is refused with the D-Bus error `errorName`.
+    void refuseWrites(const QString& errorName);
+    // From now on, the manager answers GetPermissions with `answer` for Wi-Fi power ("yes", "auth", ...).
+    void answerWiFiPermission(const QString& answer);
+    // Ends the manager at once, as a crash would.
+    void kill();
+    // WirelessEnabled as the manager holds it.
+    bool wirelessEnabled() const;
+
+private:
+    void mock(const QString& method, const QVariantList& arguments);
+
+    QDBusConnection control_;
+    QProcess process_;
+};
+
+}  // namespace nimbrel::testing_support
