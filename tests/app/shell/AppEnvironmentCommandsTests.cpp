@@ -61,11 +61,12 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     EXPECT_EQ(lines(report).back(),
               "backends: announcements=Qt accessibility, appearance=fake, audio output=recording, "
               "audio route=none, bluetooth=simulated, calendar store=simulated, camera housings=simulated, "
-              "clipboard=recording, clock changes=simulated, "
+              "clipboard=recording, clipboard history=Qt, clock changes=simulated, file manager=FileManager1, "
               "focus status=simulated, focus store=simulated, hot key=simulated, login item=simulated, "
               "media players=simulated, network=simulated, notifications=simulated, panels=Qt offscreen, "
               "pointer=simulated, power=fake, release service=simulated, scroll devices=none, "
-              "session signals=simulated, sounds=recording, to-do application=simulated, update framework=simulated, "
+              "session signals=simulated, sounds=recording, thumbnails=freedesktop, to-do application=simulated, "
+              "update framework=simulated, "
               "wake=fake, workspace=recording, workspace events=fake")
         << report;
     EXPECT_TRUE(hasLine(report, "  volume: active")) << report;
