@@ -1,10 +1,9 @@
 #include "app/lock/LockGlanceCardViews.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <QPainter>
 #include <QTextLayout>
 
+#include "app/calendar/CalendarGlanceFormatter.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
@@ -12,7 +11,6 @@
 #include "app/design/SymbolImage.h"
 #include "app/expanded/DurationFormatting.h"
 #include "app/lock/LockInk.h"
-#include "core/time/WallInstant.h"
 
 namespace nimbrel {
 
@@ -126,11 +124,7 @@ void LockCalendarCardView::setEvent(CalendarContent event) {
 
 QString LockCalendarCardView::secondaryText() const {
     if (event_.isAllDay) return NimbrelLocalization::text("All day");
-    const std::optional<WallInstant> start =
-        WallInstant::fromSecondsSinceReferenceDate(event_.startDate.secondsSinceReferenceDate);
-    if (!start) return {};
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(qint64(start->sinceEpoch().timeInterval() * 1000));
-    return QLocale().toString(local.time(), QLocale::ShortFormat);
+    return CalendarGlanceFormatter::timeLabel(event_);
 }
 
 void LockCalendarCardView::paintEvent(QPaintEvent*) {
