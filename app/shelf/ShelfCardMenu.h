@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+
+#include <QString>
+
+
+namespace nimbrel {
+
+
+// What an entry of a file card's context menu does with the card's targets.
+enum class ShelfCardCommand { open, reveal, copy, remove };
+
+// One entry of the menu: a command with its title and symbol, or a separator (no command).
+struct ShelfCardMenuEntry {
+    std::optional<ShelfCardCommand> command{};
+    QString title{};
+    QString symbol{};
+
+    bool operator==(const ShelfCardMenuEntry&) const = default;
+};
+
+namespace ShelfCardMenu {
+
+// The entries for this many targets, in order; none for no target.
+std::vector<ShelfCardMenuEntry> entries(std::size_t targetCount);
+
+}  // namespace ShelfCardMenu
+}  // namespace nimbrel

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+#include <QImage>
+#include <QPixmap>
+
+namespace nimbrel {
+
+// The picture a drag-out carries: the items' pictures, each `side` points square, stacked so that
+// every further one sits 4 points to the right of and 3 points above the one before, the first on top.
+// Qt drags one picture, so the stack is drawn into it. `pixelRatio` is the screen's device pixel ratio.
+QPixmap stackedDragImage(const std::vector<QImage>& pictures, double side, double pixelRatio);
+
+}  // namespace nimbrel
