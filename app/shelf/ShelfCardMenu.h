@@ -3,12 +3,9 @@
 #include <optional>
 #include <vector>
 
-
 #include <QString>
 
-
 namespace nimbrel {
-
 
 // What an entry of a file card's context menu does with the card's targets.
 enum class ShelfCardCommand { open, reveal, copy, remove };

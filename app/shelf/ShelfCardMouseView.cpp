@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 
-
 namespace nimbrel {
 
 ShelfCardMouseView::ShelfCardMouseView(QWidget* parent) : QWidget(parent) {

@@ -21,7 +21,8 @@ namespace ShelfCardPresentation {
 
 QString name(const QString& path) {
     QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
     const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
     const QString last = trimmed.mid(slash + 1);
     return last.isEmpty() ? path : last;

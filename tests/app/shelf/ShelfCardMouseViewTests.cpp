@@ -71,14 +71,15 @@ public:
         switch (step.kind) {
         case MouseStep::Kind::press:
         case MouseStep::Kind::doubleClick: {
-            QMouseEvent event(step.kind == MouseStep::Kind::press ? QEvent::MouseButtonPress
-                                                                  : QEvent::MouseButtonDblClick,
-                              step.at, step.at, global, Qt::LeftButton, Qt::LeftButton, step.modifiers);
+            QMouseEvent event(
+                step.kind == MouseStep::Kind::press ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick, step.at,
+                step.at, global, Qt::LeftButton, Qt::LeftButton, step.modifiers);
             QApplication::sendEvent(&view, &event);
             return;
         }
         case MouseStep::Kind::move: {
-            QMouseEvent event(QEvent::MouseMove, step.at, step.at, global, Qt::NoButton, Qt::LeftButton, step.modifiers);
+            QMouseEvent event(QEvent::MouseMove, step.at, step.at, global, Qt::NoButton, Qt::LeftButton,
+                              step.modifiers);
             QApplication::sendEvent(&view, &event);
             return;
         }
@@ -100,7 +101,8 @@ class ShelfCardMouseViewCases : public testing::TestWithParam<MouseCase> {};
 
 TEST_P(ShelfCardMouseViewCases, TurnsPointerEventsIntoTheCardsCalls) {
     RecordedMouseView recorded;
-    for (const MouseStep& step : GetParam().steps) recorded.run(step);
+    for (const MouseStep& step : GetParam().steps)
+        recorded.run(step);
     EXPECT_EQ(recorded.calls, GetParam().calls);
 }
 
@@ -127,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"DoubleClick",
                   {press(20, 50), release(20, 50), secondPress(20, 50), release(20, 50)},
                   {"down(0,0)", "plainUp", "down(0,0)", "double"}},
-        MouseCase{"ThirdReleaseOfATripleClickCallsNothing",
-                  {press(20, 50), release(20, 50), secondPress(20, 50), release(20, 50), press(20, 50),
-                   release(20, 50)},
-                  {"down(0,0)", "plainUp", "down(0,0)", "double", "down(0,0)"}},
+        MouseCase{
+            "ThirdReleaseOfATripleClickCallsNothing",
+            {press(20, 50), release(20, 50), secondPress(20, 50), release(20, 50), press(20, 50), release(20, 50)},
+            {"down(0,0)", "plainUp", "down(0,0)", "double", "down(0,0)"}},
         MouseCase{"ReleaseWithoutPressCallsNothing", {moveTo(40, 40), release(20, 50)}, {}}),
     testing_support::CaseName());
 

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName());
 
 TEST(ShelfCardPresentation, NamesAnItemByItsLastPathComponent) {
-    EXPECT_EQ(ShelfCardPresentation::name(QStringLiteral("/home/a/<b>x &amp; y.txt")), QStringLiteral("<b>x &amp; y.txt"));
+    EXPECT_EQ(ShelfCardPresentation::name(QStringLiteral("/home/a/<b>x &amp; y.txt")),
+              QStringLiteral("<b>x &amp; y.txt"));
     EXPECT_EQ(ShelfCardPresentation::name(QStringLiteral("/home/a/Projects/")), QStringLiteral("Projects"));
     EXPECT_EQ(ShelfCardPresentation::name(QStringLiteral("/")), QStringLiteral("/"));
 }
