@@ -1,5 +1,7 @@
 #include "core/events/MediaTitlePolicy.h"
 
+#include "core/text/CharacterText.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -60,52 +62,6 @@ bool isLetter(UChar32 c) {
 bool isNumber(UChar32 c) {
     return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
-
-// Boundaries of the user-perceived characters of a text. The iterator is costly to create and not
-// shareable between threads, so each thread keeps its own.
-std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text) {
-    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> created(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(created) : nullptr;
-    }();
-    std::vector<int32_t> bounds{0};
-    if (!iterator) {
-        // Without break rules every code point stands alone.
-        for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
-            bounds.push_back(text.moveIndex32(i, 1));
-        }
-        return bounds;
-    }
-    iterator->setText(text);
-    for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE; next = iterator->next()) {
-        bounds.push_back(next);
-    }
-    return bounds;
-}
-
-// A text as a sequence of user-perceived characters (grapheme clusters): a letter with its combining
-// marks is one character. A character's class is that of its first code point.
-class CharacterText {
-public:
-    explicit CharacterText(icu::UnicodeString text) : text_(std::move(text)), bounds_(characterBoundaries(text_)) {}
-
-    std::size_t count() const { return bounds_.size() - 1; }
-    UChar32 leadingScalar(std::size_t index) const { return text_.char32At(bounds_[index]); }
-    bool isWhitespace(std::size_t index) const { return u_isUWhiteSpace(leadingScalar(index)) != 0; }
-    // Whether character `index` is exactly the single code point `c`, with nothing combined with it.
-    bool isExactly(std::size_t index, UChar32 c) const {
-        return leadingScalar(index) == c && text_.moveIndex32(bounds_[index], 1) == bounds_[index + 1];
-    }
-    icu::UnicodeString slice(std::size_t from, std::size_t to) const {
-        return icu::UnicodeString(text_, bounds_[from], bounds_[to] - bounds_[from]);
-    }
-
-private:
-    icu::UnicodeString text_;
-    std::vector<int32_t> bounds_;
-};
 
 // A half-open range of character positions in one CharacterText.
 struct Range {

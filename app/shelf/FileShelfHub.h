@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QList>
+#include <QUrl>
+
+#include "app/shelf/ShelfThumbnailStore.h"
+#include "core/concurrency/Executor.h"
+#include "core/concurrency/ObservableReader.h"
+#include "core/concurrency/ObservableValue.h"
+#include "core/concurrency/ThreadAffinity.h"
+#include "core/shelf/FileShelfAddResult.h"
+#include "core/shelf/FileShelfItem.h"
+#include "core/shelf/ShelfDragOutcome.h"
+#include "core/time/WallClock.h"
+
+namespace nimbrel {
+
+class ShelfOpenPanel;
+class ShelfThumbnailGenerator;
+class WorkspaceOpening;
+
+// The file shelf's one owner: its items (latest additions first), the selection, the counts of the last
+// add and the drag-out state; every change and every action on the items goes through it. Nothing of it
+// is kept across runs. A file that vanished, cannot be read or is no longer a regular file or folder
+// (a pipe, a device) is missing: it is never opened or handed on, and leaves the shelf the first time
+// an action targets it. Main thread only.
+class FileShelfHub {
+public:
+    using Paths = std::vector<std::filesystem::path>;
+    // Puts the files on the clipboard; false when the write failed.
+    using FileClipboardWriter = std::function<bool(const Paths& files)>;
+    // The paths among the given ones that are missing. Runs on the background executor.
+    using MissingPathProbe = std::function<std::set<std::string>(const Paths& files)>;
+    using IDs = std::set<std::string>;
+
+    // What the hub is built on; everything referenced outlives the hub.
+    struct Dependencies {
+        WorkspaceOpening& workspace;
+        ShelfThumbnailGenerator& thumbnailGenerator;
+        ShelfOpenPanel& openPanel;
+        FileClipboardWriter writeFilesToClipboard;
+        Executor& main;
+        // Where the background prune probes the file system.
+        Executor& background;
+        const WallClock& clock;
+        // Absent: the shelf's own rule for missing files.
+        MissingPathProbe missingPathProbe = {};
+        // Absent: the primary screen's pixel ratio.
+        std::optional<double> thumbnailScale = {};
+    };
+
+    // A capacity below 1 gives 1.
+    FileShelfHub(int maximumItemCount, Dependencies dependencies);
+    FileShelfHub(const FileShelfHub&) = delete;
+    FileShelfHub& operator=(const FileShelfHub&) = delete;
+    ~FileShelfHub();
+
+    // --- Read by the views ----------------------------------------------------------------------------
+    ObservableReader<std::vector<FileShelfItem>> items() const { return ObservableReader(items_); }
+    ObservableReader<std::optional<FileShelfAddResult>> lastAddResult() const {
+        return ObservableReader(lastAddResult_);
+    }
+    ObservableReader<IDs> selectedIDs() const { return ObservableReader(selectedIDs_); }
+    ObservableReader<bool> isDraggingOut() const { return ObservableReader(isDraggingOut_); }
+    ObservableReader<bool> removesItemsAfterDragOut() const { return ObservableReader(removesItemsAfterDragOut_); }
+    int maximumItemCount() const { return maximumItemCount_; }
+    ShelfThumbnailStore& thumbnails() { return thumbnails_; }
+
+    // --- Adding ---------------------------------------------------------------------------------------
+    // Adds the local files among the URLs in their order; returns how many distinct existing files it
+    // accepted (those already on the shelf included).
+    int add(const QList<QUrl>& urls);
+    bool add(const QUrl& url);
+    // The files the island took from a drop, in drop order.
+    void add(const Paths& files);
+    // Shows the open dialog (or brings the one on screen to the front) and adds what the user picks.
+    void addFromOpenPanel();
+    // Told the accepted count of each open dialog's add (0 when it was cancelled).
+    void setOnOpenPanelFinished(std::function<void(int accepted)> callback);
+
+    // --- Removing -------------------------------------------------------------------------------------
+    void remove(const IDs& ids);
+    void remove(const std::string& id);
+    void remove(const FileShelfItem& item);
+    void removeSelected();
+    void clear();
+    // Removes at once the items whose file is missing; returns how many went.
+    int pruneMissing();
+    // The same with the file-system checks on the background executor: an item leaves only when two
+    // checks in a row found it missing and the shelf did not change meanwhile. A new prune replaces one
+    // under way.
+    void pruneMissingInBackground();
+
+    // --- Selection ------------------------------------------------------------------------------------
+    bool isSelected(const FileShelfItem& item) const;
+    // The selected items in shelf order.
+    std::vector<FileShelfItem> selectedItems() const;
+    void selectOnly(const FileShelfItem& item);
+    void toggleSelection(const FileShelfItem& item);
+    // Selects the range from the anchor to the item; without an anchor on the shelf, selects the item.
+    void extendSelection(const FileShelfItem& item);
+    void selectAll();
+    void clearSelection();
+    // What a command on the given item acts on: the item alone when it is not selected, else the
+    // selection in shelf order; the selection, or nothing, without an item.
+    std::vector<FileShelfItem> actionTargets(const std::optional<FileShelfItem>& preferring) const;
+
+    // --- Actions: each returns how many items it acted on ---------------------------------------------
+    int open(const std::vector<FileShelfItem>& items);
+    bool open(const FileShelfItem& item);
+    int reveal(const std::vector<FileShelfItem>& items);
+    bool reveal(const FileShelfItem& item);
+    int copyToPasteboard(const std::vector<FileShelfItem>& items);
+
+    // --- Drag-out -------------------------------------------------------------------------------------
+    void setRemovesItemsAfterDragOut(bool removes);
+    // Told true when a drag-out begins and false when it ends.
+    void setOnOutboundDragChange(std::function<void(bool dragging)> callback);
+    void beginOutboundDrag();
+    void endOutboundDrag();
+    // Removes what the outcome asks for (a move, or a copy when the setting says so), then ends the drag.
+    void completeOutboundDrag(const std::vector<FileShelfItem>& items, ShelfDragOutcome outcome);
+
+private:
+    // The present items among the given ones, in order; the missing ones leave the shelf.
+    std::vector<FileShelfItem> presentRemovingMissing(const std::vector<FileShelfItem>& items);
+    void pruneSelection();
+    void finishBackgroundPrune(std::vector<FileShelfItem> candidates, std::uint64_t generation, bool confirmed);
+    void probeInBackground(std::vector<FileShelfItem> items, std::uint64_t generation, bool confirming);
+
+    ObservableValue<std::vector<FileShelfItem>> items_;
+    ObservableValue<std::optional<FileShelfAddResult>> lastAddResult_;
+    const int maximumItemCount_;
+    ObservableValue<IDs> selectedIDs_;
+    ObservableValue<bool> isDraggingOut_{false};
+    ObservableValue<bool> removesItemsAfterDragOut_{false};
+    std::function<void(bool)> onOutboundDragChange_;
+    ShelfThumbnailStore thumbnails_;
+    std::optional<std::string> selectionAnchorID_;
+    bool openPanelIsActive_ = false;
+    WorkspaceOpening& workspace_;
+    ShelfOpenPanel& openPanel_;
+    FileClipboardWriter writeFilesToClipboard_;
+    Executor& main_;
+    Executor& background_;
+    const WallClock& clock_;
+    MissingPathProbe missingPathProbe_;
+    std::uint64_t itemsGeneration_ = 0;
+    // Raised by each background prune: an older one's answers are dropped.
+    std::uint64_t pruneGeneration_ = 0;
+    std::function<void(int)> onOpenPanelFinished_;
+    // Callbacks from the background and the dialog hold this weakly.
+    std::shared_ptr<FileShelfHub*> self_;
+    ThreadAffinity affinity_{"FileShelfHub"};
+};
+
+}  // namespace nimbrel

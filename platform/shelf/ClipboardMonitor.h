@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "core/concurrency/Subscription.h"
+
+namespace nimbrel {
+
+// The general clipboard as the clipboard history watches and writes it. A change is announced by the
+// system (no polling); each one raises the change count. Main thread only.
+class ClipboardMonitor {
+public:
+    // The most the history reads of one text.
+    static constexpr std::size_t maximumTextBytes = 1024 * 1024;
+
+    virtual ~ClipboardMonitor() = default;
+
+    // Raised by one at every change of the clipboard's content, the program's own writes included.
+    virtual std::uint64_t changeCount() const = 0;
+    // The MIME type names of the current content.
+    virtual std::set<std::string> typeNames() const = 0;
+    // The plain text of the content (UTF-8); none when it has none or it is longer than maximumTextBytes.
+    virtual std::optional<std::string> plainText() const = 0;
+    // Replaces the content by the text as "text/plain" and the marker type with the value "1", in one
+    // piece. False when the text was not written.
+    virtual bool writeText(const std::string& text, std::string_view markerType) = 0;
+    // Called, on the main thread, after each change.
+    [[nodiscard]] virtual Subscription addChangeObserver(std::function<void()> observer) = 0;
+
+protected:
+    ClipboardMonitor() = default;
+    ClipboardMonitor(const ClipboardMonitor&) = default;
+    ClipboardMonitor& operator=(const ClipboardMonitor&) = default;
+};
+
+}  // namespace nimbrel
