@@ -10,6 +10,8 @@
 #include "app/design/HUDNavigationModel.h"
 #include "app/design/HUDPreferencesModel.h"
 #include "app/overlay/OverlayCoordinator.h"
+#include "app/shelf/ClipboardHistoryHub.h"
+#include "app/shelf/FileShelfHub.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/HUDStore.h"
@@ -46,7 +48,9 @@ public:
           timers_(root.registry().lookup<TimerSource>()),
           media_(root.registry().lookup<MediaHub>()),
           calendar_(root.registry().lookup<const CalendarHub>()),
-          things_(root.registry().lookup<const ThingsHub>()) {
+          things_(root.registry().lookup<const ThingsHub>()),
+          fileShelfHub_(root.registry().lookup<FileShelfHub>()),
+          clipboardHistory_(root.registry().lookup<ClipboardHistoryHub>()) {
         const AppEnvironmentPlatform& platform = platform_;
         const HUDSurfaceEnvironment surfaces{
             .views = {.appearance = *appearance_,
@@ -62,6 +66,8 @@ public:
             .mainExecutor = *platform.mainExecutor,
             .calendarHub = calendar_.get(),
             .thingsHub = things_.get(),
+            .fileShelfHub = fileShelfHub_.get(),
+            .clipboardHistoryHub = clipboardHistory_.get(),
         };
         coordinator_ = OverlayCoordinator::create(surfaces, {.panels = *panels_,
                                                              .pointer = *pointer_,
@@ -114,6 +120,9 @@ private:
     std::shared_ptr<MediaHub> media_;
     std::shared_ptr<const CalendarHub> calendar_;
     std::shared_ptr<const ThingsHub> things_;
+    // Absent (either): the File Shelf page stays empty.
+    std::shared_ptr<FileShelfHub> fileShelfHub_;
+    std::shared_ptr<ClipboardHistoryHub> clipboardHistory_;
     // Before the coordinator: its views animate on the clock until they go.
     FrameClock frameClock_;
     FrameDriver frameDriver_{frameClock_};

@@ -27,9 +27,9 @@ QWidget* agendaView(const ExpandedHUDEnvironment& environment);
 // The System page's audio output, Wi-Fi, volume and quick timers (the system controls' SystemStatusView,
 // shown with the headphone artwork's playback marked active).
 QWidget* systemStatusView();
-// The File Shelf page's files and clipboard history (the file shelf's ShelfWorkspaceView, with a drag
-// source for the whole shelf).
-QWidget* shelfWorkspaceView();
+// The File Shelf page's files and clipboard history (the shelf's ShelfWorkspaceView), with the pager
+// kept from turning over the strips while they scroll; an empty page without the two hubs.
+QWidget* shelfWorkspaceView(const ExpandedHUDEnvironment& environment);
 
 }  // namespace ExpandedPageFactory
 }  // namespace nimbrel

@@ -56,7 +56,8 @@ void ClipboardHistoryHub::remove(const ClipboardHistoryEntry& entry) {
 bool ClipboardHistoryHub::copy(const ClipboardHistoryEntry& entry) {
     affinity_.check();
     const auto& items = items_.value();
-    if (std::none_of(items.begin(), items.end(), [&](const ClipboardHistoryEntry& item) { return item.id == entry.id; })) {
+    if (std::none_of(items.begin(), items.end(),
+                     [&](const ClipboardHistoryEntry& item) { return item.id == entry.id; })) {
         return false;
     }
     const bool written = clipboard_.writeText(entry.text, originType);
@@ -117,8 +118,8 @@ void ClipboardHistoryHub::lookAtClipboard() {
 
 void ClipboardHistoryHub::moveToFront(const ClipboardHistoryEntry& entry) {
     auto items = items_.value();
-    const auto found =
-        std::find_if(items.begin(), items.end(), [&](const ClipboardHistoryEntry& item) { return item.id == entry.id; });
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const ClipboardHistoryEntry& item) { return item.id == entry.id; });
     if (found == items.end() || found == items.begin()) {
         return;
     }

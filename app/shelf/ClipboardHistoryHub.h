@@ -53,8 +53,7 @@ public:
     // Opens a link entry with the desktop's default browser; false for other entries.
     bool open(const ClipboardHistoryEntry& entry);
     // Records one capture of the clipboard; true when an entry was made or refreshed.
-    bool ingest(const std::optional<std::string>& text, const std::set<std::string>& typeNames,
-                WallInstant capturedAt);
+    bool ingest(const std::optional<std::string>& text, const std::set<std::string>& typeNames, WallInstant capturedAt);
 
 private:
     void lookAtClipboard();

@@ -229,22 +229,22 @@ void FileShelfHub::probeInBackground(std::vector<FileShelfItem> items, std::uint
     std::weak_ptr<FileShelfHub*> weakSelf = self_;
     Executor* main = &main_;
     const std::uint64_t prune = pruneGeneration_;
-    background_.post([weakSelf, main, probe = missingPathProbe_, items = std::move(items), generation, prune,
-                      confirming]() mutable {
-        const std::set<std::string> missing = probe(pathsOf(items));
-        std::vector<FileShelfItem> candidates;
-        for (auto& item : items) {
-            if (missing.contains(item.url.string())) {
-                candidates.push_back(std::move(item));
+    background_.post(
+        [weakSelf, main, probe = missingPathProbe_, items = std::move(items), generation, prune, confirming]() mutable {
+            const std::set<std::string> missing = probe(pathsOf(items));
+            std::vector<FileShelfItem> candidates;
+            for (auto& item : items) {
+                if (missing.contains(item.url.string())) {
+                    candidates.push_back(std::move(item));
+                }
             }
-        }
-        main->post([weakSelf, candidates = std::move(candidates), generation, prune, confirming]() mutable {
-            const auto self = weakSelf.lock();
-            if (self && (*self)->pruneGeneration_ == prune) {
-                (*self)->finishBackgroundPrune(std::move(candidates), generation, confirming);
-            }
+            main->post([weakSelf, candidates = std::move(candidates), generation, prune, confirming]() mutable {
+                const auto self = weakSelf.lock();
+                if (self && (*self)->pruneGeneration_ == prune) {
+                    (*self)->finishBackgroundPrune(std::move(candidates), generation, confirming);
+                }
+            });
         });
-    });
 }
 
 void FileShelfHub::finishBackgroundPrune(std::vector<FileShelfItem> candidates, std::uint64_t generation,
@@ -291,8 +291,7 @@ void FileShelfHub::toggleSelection(const FileShelfItem& item) {
         selectedIDs_.set(std::move(selected));
         if (selectionAnchorID_ == item.id) {
             const auto remaining = selectedItems();
-            selectionAnchorID_ =
-                remaining.empty() ? std::nullopt : std::optional<std::string>(remaining.front().id);
+            selectionAnchorID_ = remaining.empty() ? std::nullopt : std::optional<std::string>(remaining.front().id);
         }
         return;
     }

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/shelf/ShelfCardPresentation.h"
+#include "app/shelf/ShelfThumbnailStore.h"
 
 namespace nimbrel {
 
@@ -29,6 +30,17 @@ QPixmap stackedDragImage(const std::vector<QImage>& pictures, double side, doubl
         painter.drawImage(QRectF(frame.center() - QPointF(fitted.width(), fitted.height()) / 2, fitted), picture);
     }
     return stack;
+}
+
+QPixmap shelfDragImage(ShelfThumbnailStore& thumbnails, const std::vector<FileShelfItem>& items, double side,
+                       double pixelRatio) {
+    const QSizeF size(side, side);
+    std::vector<QImage> pictures;
+    for (const FileShelfItem& item : items) {
+        std::optional<QImage> thumbnail = thumbnails.thumbnail(item, size);
+        pictures.push_back(thumbnail ? *thumbnail : thumbnails.icon(item).pixmap(size.toSize(), pixelRatio).toImage());
+    }
+    return stackedDragImage(pictures, side, pixelRatio);
 }
 
 }  // namespace nimbrel

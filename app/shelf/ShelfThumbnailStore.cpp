@@ -33,7 +33,8 @@ int pixelSide(double points, double scale) {
 
 }  // namespace
 
-ShelfThumbnailStore::ShelfThumbnailStore(ShelfThumbnailGenerator& generator, Executor& main, std::optional<double> scale)
+ShelfThumbnailStore::ShelfThumbnailStore(ShelfThumbnailGenerator& generator, Executor& main,
+                                         std::optional<double> scale)
     : generator_(generator),
       main_(main),
       scale_(resolvedScale(scale, scale ? std::nullopt : primaryScreenScale())),
