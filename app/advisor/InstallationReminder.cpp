@@ -21,9 +21,9 @@ InstallationReminderTexts InstallationReminderTexts::of(InstallationReminderKind
         break;
     }
     return {
-        .title = text("Keep Nimbrel in Applications"),
-        .message = text("Nimbrel is running from outside the Applications folder. It works, but moving it to "
-                        "Applications keeps permissions and start-at-login reliable across updates."),
+        .title = text("Install Nimbrel on this computer"),
+        .message = text("Nimbrel is running from outside the system's program folders. It works, but installing "
+                        "it in one of them keeps start-at-login reliable across updates."),
         .primaryButtonTitle = text("OK"),
         .secondaryButtonTitle = text("Don't Show Again"),
     };

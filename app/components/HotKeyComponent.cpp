@@ -5,9 +5,12 @@
 #include <utility>
 
 #include "app/components/ProvidedComponent.h"
+#include "app/hotkey/ApplicationToRestore.h"
 #include "app/hotkey/HotKeyService.h"
 #include "app/shell/AppLogger.h"
+#include "app/shell/BrandConfig.h"
 #include "core/settings/HotKeyFormatting.h"
+#include "platform/WorkspaceClientChooser.h"
 #include "platform/hotkey/GlobalKeyGrabClientChooser.h"
 
 namespace nimbrel {
@@ -29,12 +32,23 @@ QString hotKeyErrorText(const HotKeyError& error) {
 class HotKeyComponent final : public AppComponent {
 public:
     HotKeyComponent(std::shared_ptr<HotKeyService> service, AppEnvironment& root)
-        : service_(std::move(service)), root_(root) {}
+        : service_(std::move(service)), root_(root), workspace_(root.clients().obtain<WorkspaceClient>()) {}
 
+    // The hot key toggles the island, remembering the application in front when it opens it; the island
+    // gives focus back to that application when it closes.
     void wire() override {
-        service_->setOnHotKey([weakRoot = root_.weak_from_this()] {
-            if (const auto root = weakRoot.lock(); root && !root->isShuttingDown()) {
-                root->store().toggleViaHotkey();
+        service_->setOnHotKey(
+            [memory = applicationToRestore_, workspace = workspace_, weakRoot = root_.weak_from_this()] {
+                if (const auto root = weakRoot.lock(); root && !root->isShuttingDown()) {
+                    if (!root->store().mode().value().isOpen()) {
+                        memory->noteHotKey(workspace->frontmostApplication());
+                    }
+                    root->store().toggleViaHotkey();
+                }
+            });
+        root_.store().setOnReturnFocus([memory = applicationToRestore_, workspace = workspace_] {
+            if (const std::optional<std::string> application = memory->take()) {
+                workspace->activateApplication(*application);
             }
         });
     }
@@ -55,6 +69,9 @@ public:
 private:
     std::shared_ptr<HotKeyService> service_;
     AppEnvironment& root_;
+    std::shared_ptr<WorkspaceClient> workspace_;
+    std::shared_ptr<ApplicationToRestore> applicationToRestore_ =
+        std::make_shared<ApplicationToRestore>(std::string(BrandConfig::appName));
 };
 
 }  // namespace

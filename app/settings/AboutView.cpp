@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/design/ApplicationIconLabel.h"
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/settings/CentredRow.h"
@@ -46,10 +46,7 @@ AboutView::AboutView(Actions actions, QWidget* parent)
     column->setSpacing(10);
     column->addStretch(1);
 
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull()) {
-        auto* const iconLabel = new QLabel(this);
-        iconLabel->setPixmap(icon.pixmap(QSize(72, 72), devicePixelRatioF()));
+    if (QLabel* const iconLabel = applicationIconLabel(72, this)) {
         column->addWidget(iconLabel, 0, Qt::AlignHCenter);
     }
 

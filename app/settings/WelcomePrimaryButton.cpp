@@ -5,6 +5,7 @@
 
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
+#include "app/design/MotionTokens.h"
 #include "app/design/QtColor.h"
 
 namespace nimbrel {
@@ -21,25 +22,36 @@ WelcomePrimaryButton::WelcomePrimaryButton(const QString& title, const Appearanc
     font.setPixelSize(14);
     font.setWeight(QFont::DemiBold);
     setFont(font);
+    opacity_.setChangeHandler([this](double) { update(); });
+    scale_.setChangeHandler([this](double) { update(); });
+    connect(this, &QAbstractButton::pressed, this, [this] { stateChanged(MotionTokens::press()); });
+    connect(this, &QAbstractButton::released, this, [this] { stateChanged(MotionTokens::press()); });
 }
 
 void WelcomePrimaryButton::enterEvent(QEnterEvent* event) {
     hovering_ = true;
-    update();
+    stateChanged(MotionTokens::controlHover);
     QAbstractButton::enterEvent(event);
 }
 
 void WelcomePrimaryButton::leaveEvent(QEvent* event) {
     hovering_ = false;
-    update();
+    stateChanged(MotionTokens::controlHover);
     QAbstractButton::leaveEvent(event);
+}
+
+void WelcomePrimaryButton::stateChanged(const MotionAnimation& token) {
+    const ResolvedMotionBehavior motion = appearance_.motionBehavior();
+    const bool pressed = isDown();
+    opacity_.animateTo(pressed ? 0.8 : hovering_ ? 1.0 : 0.92, MotionTokens::forBehavior(token, motion));
+    scale_.animateTo(pressed && motion == ResolvedMotionBehavior::full ? 0.97 : 1,
+                     MotionTokens::forBehavior(MotionTokens::press(), motion));
 }
 
 void WelcomePrimaryButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool pressed = isDown();
-    const double scale = pressed && appearance_.motionBehavior() == ResolvedMotionBehavior::full ? 0.97 : 1;
+    const double scale = scale_.value();
     const QRectF bounds = rect();
     painter.translate(bounds.center());
     painter.scale(scale, scale);
@@ -47,7 +59,7 @@ void WelcomePrimaryButton::paintEvent(QPaintEvent*) {
     QPainterPath capsule;
     capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
     QColor fill = toQColor(appearance_.accentColor());
-    fill.setAlphaF(fill.alphaF() * (pressed ? 0.8F : hovering_ ? 1.0F : 0.92F));
+    fill.setAlphaF(fill.alphaF() * static_cast<float>(opacity_.value()));
     painter.fillPath(capsule, fill);
     if (appearance_.contrastWanted()) {
         painter.setPen(QPen(toQColor(DesignTokens::contrastStroke), 1));

@@ -2,13 +2,17 @@
 
 #include <QAbstractButton>
 
+#include "app/design/AnimatedValue.h"
+#include "app/design/FrameClock.h"
+#include "app/design/FrameDriver.h"
+
 namespace nimbrel {
 
 class AppearanceModel;
 
 // "Get Started": white text on a capsule of the accent colour, at opacity 0.8 while pressed, 1 while
 // hovered and 0.92 otherwise, outlined when contrast is wanted, a little smaller while pressed at full
-// motion. At most 320 wide and 40 high.
+// motion. At most 320 wide and 40 high. Hovering eases the opacity; pressing springs both.
 class WelcomePrimaryButton final : public QAbstractButton {
     Q_OBJECT
 
@@ -23,8 +27,15 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // Moves the fill opacity and the scale to those of the state now.
+    void stateChanged(const nimbrel::MotionAnimation& token);
+
     const AppearanceModel& appearance_;
     bool hovering_ = false;
+    FrameClock clock_;
+    FrameDriver driver_{clock_};
+    AnimatedValue opacity_{clock_, 0.92};
+    AnimatedValue scale_{clock_, 1};
 };
 
 }  // namespace nimbrel

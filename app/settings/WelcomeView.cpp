@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/ApplicationIconLabel.h"
 #include "app/design/ContinuousRoundedRect.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"
@@ -189,11 +189,7 @@ QWidget* WelcomeView::makeIntroduction() {
     overture_->setAccessibleName(QString());
     column->addWidget(overture_);
 
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull()) {
-        auto* const iconLabel = new QLabel;
-        iconLabel->setAlignment(Qt::AlignCenter);
-        iconLabel->setPixmap(icon.pixmap(QSize(112, 112), devicePixelRatioF()));
+    if (QLabel* const iconLabel = applicationIconLabel(112, this)) {
         auto* const shadow = new QGraphicsDropShadowEffect(iconLabel);
         shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.45F));
         shadow->setBlurRadius(20);
@@ -201,7 +197,7 @@ QWidget* WelcomeView::makeIntroduction() {
         auto* const iconHolder = new QWidget;
         auto* const holderLayout = new QVBoxLayout(iconHolder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
-        holderLayout->addWidget(iconLabel);
+        holderLayout->addWidget(iconLabel, 0, Qt::AlignHCenter);
         iconLabel->setGraphicsEffect(shadow);
         column->addWidget(arriving(iconHolder, Part::icon));
     }
@@ -232,7 +228,7 @@ QWidget* WelcomeView::makeIntroduction() {
     privacyRow->setSpacing(6);
     privacyRow->addStretch(1);
     privacyRow->addWidget(symbolLabel("lock.fill", 12, DesignTokens::textTertiary, this));
-    const QString privacyText = NimbrelLocalization::text("Your activity stays on this Mac.");
+    const QString privacyText = NimbrelLocalization::text("Your activity stays on this computer.");
     QLabel* const privacyLabel = welcomeLabel(privacyText, 11.5, QFont::Normal, DesignTokens::textTertiary);
     privacyLabel->setWordWrap(false);
     privacyRow->addWidget(privacyLabel);

@@ -76,13 +76,13 @@ QString AppUpdateInstallerState::detail() const {
     case Kind::installing:
         return text("Nimbrel will reopen after the verified update is installed.");
     case Kind::noUpdate:
-        return text("The signed feed has no newer release compatible with this Mac.");
+        return text("The signed feed has no newer release compatible with this computer.");
     case Kind::cancelled:
         return text("Nothing was installed. You can check again whenever you're ready.");
     case Kind::dismissed:
         return text("You can reopen the update window to continue or check again.");
     case Kind::desktopUnavailable:
-        return text("Nimbrel could not confirm an active, unlocked desktop. Unlock this Mac and try again.");
+        return text("Nimbrel could not confirm an active, unlocked desktop. Unlock this computer and try again.");
     case Kind::failed:
         return appUpdateFailureMessage(failure);
     }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/design/ApplicationIconLabel.h"
 #include "app/design/SymbolImage.h"
 #include "app/updates/AppUpdateInstaller.h"
 #include "app/updates/UpdateChecker.h"
@@ -125,6 +126,10 @@ QWidget* UpdatesSettingsView::rowWidget(const UpdatesPageRow& row) {
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
     if (row.kind == PageRowKind::status) {
+        line->setSpacing(16);
+        if (QLabel* const icon = applicationIconLabel(48, this)) {
+            line->addWidget(icon, 0, Qt::AlignTop);
+        }
         auto* column = new QVBoxLayout;
         QLabel* headline = plainLabel(row.text);
         QFont font = headline->font();

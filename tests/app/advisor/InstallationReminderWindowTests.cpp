@@ -31,7 +31,7 @@ TEST(InstallationReminderWindowTest, ShowsTheReminderAndReportsItsButtonsAndItsC
                       [&](InstallationReminderAction action) { actions.push_back(action); });
     ASSERT_NE(presenter.window(), nullptr);
     EXPECT_TRUE(presenter.isVisible());
-    EXPECT_EQ(presenter.window()->windowTitle(), QStringLiteral("Keep Nimbrel in Applications"));
+    EXPECT_EQ(presenter.window()->windowTitle(), QStringLiteral("Install Nimbrel on this computer"));
     EXPECT_EQ(presenter.window()->size(), QSize(500, 270));
     QPushButton* ok = buttonTitled(*presenter.window(), QStringLiteral("OK"));
     QPushButton* silence = buttonTitled(*presenter.window(), QStringLiteral("Don't Show Again"));
