@@ -38,7 +38,8 @@ std::vector<std::int32_t> characterBoundaries(const icu::UnicodeString& text) {
 CharacterText::CharacterText(icu::UnicodeString text) : text_(std::move(text)), bounds_(characterBoundaries(text_)) {}
 
 CharacterText CharacterText::fromUTF8(std::string_view text) {
-    return CharacterText(icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size()))));
+    return CharacterText(
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size()))));
 }
 
 std::string CharacterText::sliceUTF8(std::size_t from, std::size_t to) const {

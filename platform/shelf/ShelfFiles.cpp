@@ -25,8 +25,8 @@ bool isPresent(const std::filesystem::path& path) {
     if (error) {
         return false;
     }
-    const bool usableKind =
-        status.type() == std::filesystem::file_type::regular || status.type() == std::filesystem::file_type::directory;
+    const bool usableKind = status.type() == std::filesystem::file_type::regular ||
+                            status.type() == std::filesystem::file_type::directory;
     return usableKind && ::access(path.c_str(), R_OK) == 0;
 }
 
