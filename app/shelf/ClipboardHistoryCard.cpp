@@ -72,7 +72,8 @@ void ClipboardHistoryCard::copyToClipboard() {
 
 std::unique_ptr<QMenu> ClipboardHistoryCard::contextMenu() {
     auto menu = std::make_unique<QMenu>();
-    connect(menu->addAction(NimbrelLocalization::text("Copy")), &QAction::triggered, this, [this] { copyToClipboard(); });
+    connect(menu->addAction(NimbrelLocalization::text("Copy")), &QAction::triggered, this,
+            [this] { copyToClipboard(); });
     if (entry_.kind == ClipboardHistoryEntry::Kind::link) {
         connect(menu->addAction(NimbrelLocalization::text("Open Link")), &QAction::triggered, this,
                 [this] { environment_.clipboardHub.open(entry_); });
@@ -137,9 +138,9 @@ void ClipboardHistoryCard::paintEvent(QPaintEvent*) {
     painter.setFont(labelFont);
     painter.setPen(toQColor(DesignTokens::textSecondary));
     const double labelWidth = std::max(0.0, indicatorFrame.left() - 4 - labelLeft);
-    painter.drawText(QRectF(labelLeft, inner.top(), labelWidth, headerHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetricsF(labelFont).elidedText(Presentation::kindLabel(entry_.kind), Qt::ElideRight,
-                                                         labelWidth));
+    painter.drawText(
+        QRectF(labelLeft, inner.top(), labelWidth, headerHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetricsF(labelFont).elidedText(Presentation::kindLabel(entry_.kind), Qt::ElideRight, labelWidth));
     // The preview on at most two lines below the header.
     const QFont previewFont = scaledFont(appearance, 11, QFont::Medium);
     const QFontMetricsF previewMetrics(previewFont);

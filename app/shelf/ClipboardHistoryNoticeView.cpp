@@ -14,8 +14,8 @@
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
 #include "app/design/WrappedText.h"
-#include "app/shell/ActionDispatcher.h"
 #include "app/shelf/ShelfViewEnvironment.h"
+#include "app/shell/ActionDispatcher.h"
 
 namespace nimbrel {
 namespace {
@@ -34,7 +34,8 @@ ClipboardHistoryNoticeView::ClipboardHistoryNoticeView(const ShelfViewEnvironmen
       environment_(environment),
       settingsButton_(new IslandIconButton(environment.appearance, environment.frames, QStringLiteral("gearshape"),
                                            text("Settings"), false, this)) {
-    connect(settingsButton_, &QAbstractButton::clicked, this, [this] { environment_.dispatcher.openSourcesSettings(); });
+    connect(settingsButton_, &QAbstractButton::clicked, this,
+            [this] { environment_.dispatcher.openSourcesSettings(); });
     observations_.push_back(environment_.appearance.sizeScale().addObserver([this](const auto&) { follow(); }));
     follow();
 }

@@ -32,7 +32,8 @@ ClipboardHistoryView::ClipboardHistoryView(const ShelfViewEnvironment& environme
 
 std::vector<ClipboardHistoryCard*> ClipboardHistoryView::cards() const {
     std::vector<ClipboardHistoryCard*> result;
-    for (QWidget* card : strip_->cards()) result.push_back(static_cast<ClipboardHistoryCard*>(card));
+    for (QWidget* card : strip_->cards())
+        result.push_back(static_cast<ClipboardHistoryCard*>(card));
     return result;
 }
 
@@ -43,7 +44,7 @@ void ClipboardHistoryView::follow() {
     notice_->setVisible(content_ != ClipboardHistoryContent::strip);
     strip_->setVisible(content_ == ClipboardHistoryContent::strip);
     notice_->setReason(content_ == ClipboardHistoryContent::disabled ? ClipboardHistoryNoticeView::Reason::disabled
-                                                                      : ClipboardHistoryNoticeView::Reason::empty);
+                                                                     : ClipboardHistoryNoticeView::Reason::empty);
     const double s = contentScale(environment_.appearance.sizeScale().value());
     struct Key {
         const Uuid& operator()(const ClipboardHistoryCard& card) const { return card.entry().id; }

@@ -83,8 +83,8 @@ QString FileShelfCard::name() const {
 }
 
 QString FileShelfCard::caption() const {
-    return ShelfCardPresentation::caption(QString::fromStdString(item_.url.string()), item_.isDirectory,
-                                          item_.byteSize, QLocale());
+    return ShelfCardPresentation::caption(QString::fromStdString(item_.url.string()), item_.isDirectory, item_.byteSize,
+                                          QLocale());
 }
 
 QSize FileShelfCard::sizeHint() const {
@@ -153,7 +153,8 @@ void FileShelfCard::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace: {
         FileShelfHub::IDs ids;
-        for (const FileShelfItem& target : targets()) ids.insert(target.id);
+        for (const FileShelfItem& target : targets())
+            ids.insert(target.id);
         hub_.remove(ids);
         event->accept();
         return;
@@ -187,13 +188,13 @@ void FileShelfCard::paintEvent(QPaintEvent*) {
     const QFont captionFont = scaledFont(appearance_, 9, QFont::Normal);
     const QFontMetricsF nameMetrics(nameFont);
     const QFontMetricsF captionMetrics(captionFont);
-    const double contentHeight =
-        metrics.previewSide + metrics.spacing + nameMetrics.height() + metrics.spacing + captionMetrics.height();
+    const double contentHeight = metrics.previewSide + metrics.spacing + nameMetrics.height() + metrics.spacing +
+                                 captionMetrics.height();
     const QRectF inner = card.adjusted(metrics.horizontalPadding, metrics.verticalPadding, -metrics.horizontalPadding,
                                        -metrics.verticalPadding);
     double y = inner.top() + std::max(0.0, (inner.height() - contentHeight) / 2);
-    paintPreview(painter, QRectF(card.center().x() - metrics.previewSide / 2, y, metrics.previewSide,
-                                 metrics.previewSide));
+    paintPreview(painter,
+                 QRectF(card.center().x() - metrics.previewSide / 2, y, metrics.previewSide, metrics.previewSide));
     y += metrics.previewSide + metrics.spacing;
     painter.setFont(nameFont);
     painter.setPen(toQColor(DesignTokens::textPrimary));
@@ -206,10 +207,9 @@ void FileShelfCard::paintEvent(QPaintEvent*) {
                      captionMetrics.elidedText(caption(), Qt::ElideRight, inner.width()));
     if (showsRemoveGlyph()) {
         const double glyph = SymbolImage::side(removeGlyphSize);
-        SymbolImage::paint(painter,
-                           QRectF(card.right() - removeGlyphPadding - glyph, card.top() + removeGlyphPadding, glyph,
-                                  glyph),
-                           QStringLiteral("xmark.circle.fill"), toQColor(DesignTokens::textTertiary));
+        SymbolImage::paint(
+            painter, QRectF(card.right() - removeGlyphPadding - glyph, card.top() + removeGlyphPadding, glyph, glyph),
+            QStringLiteral("xmark.circle.fill"), toQColor(DesignTokens::textTertiary));
     }
 }
 

@@ -26,8 +26,8 @@ class FileShelfCard : public QWidget {
     Q_OBJECT
 public:
     // The appearance, the hub and the drag source outlive the card.
-    FileShelfCard(const AppearanceModel& appearance, FileShelfHub& hub, ShelfDragSource& dragSource,
-                  FileShelfItem item, QWidget* parent = nullptr);
+    FileShelfCard(const AppearanceModel& appearance, FileShelfHub& hub, ShelfDragSource& dragSource, FileShelfItem item,
+                  QWidget* parent = nullptr);
 
     const FileShelfItem& item() const { return item_; }
     // The same path added again: the card keeps its state.

@@ -75,8 +75,8 @@ void FileShelfEmptyView::resizeEvent(QResizeEvent*) {
     const QSize button = addButton_->sizeHint();
     const double top = (height() - layout.height) / 2;
     const double buttonTop = top + layout.height - button.height();
-    addButton_->setGeometry(QRectF((width() - button.width()) / 2.0, buttonTop, button.width(), button.height())
-                                .toRect());
+    addButton_->setGeometry(
+        QRectF((width() - button.width()) / 2.0, buttonTop, button.width(), button.height()).toRect());
 }
 
 void FileShelfEmptyView::paintEvent(QPaintEvent*) {

@@ -36,7 +36,8 @@ FileShelfView::~FileShelfView() = default;
 
 std::vector<FileShelfCard*> FileShelfView::cards() const {
     std::vector<FileShelfCard*> result;
-    for (QWidget* card : strip_->cards()) result.push_back(static_cast<FileShelfCard*>(card));
+    for (QWidget* card : strip_->cards())
+        result.push_back(static_cast<FileShelfCard*>(card));
     return result;
 }
 
@@ -61,7 +62,8 @@ void FileShelfView::follow() {
             return new FileShelfCard(environment_.appearance, hub, *dragSource_, item);
         });
     strip_->setCards(next, 8 * f);
-    strip_->setFixedHeight(static_cast<int>(std::lround(ShelfCardMetrics::at(environment_.appearance.sizeScale().value()).height + 2)));
+    strip_->setFixedHeight(
+        static_cast<int>(std::lround(ShelfCardMetrics::at(environment_.appearance.sizeScale().value()).height + 2)));
 }
 
 }  // namespace nimbrel

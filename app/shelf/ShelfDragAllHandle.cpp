@@ -55,7 +55,8 @@ QSize ShelfDragAllHandle::sizeHint() const {
 void ShelfDragAllHandle::dragAll(QWidget& view) {
     const std::vector<FileShelfItem> items = hub_.items().value();
     if (items.empty() || hub_.isDraggingOut().value()) return;
-    dragSource_->drag(view, items, shelfDragImage(hub_.thumbnails(), items, dragAllPictureSide, view.devicePixelRatioF()));
+    dragSource_->drag(view, items,
+                      shelfDragImage(hub_.thumbnails(), items, dragAllPictureSide, view.devicePixelRatioF()));
 }
 
 void ShelfDragAllHandle::resizeEvent(QResizeEvent*) {

@@ -54,7 +54,8 @@ double ShelfSectionTab::widthShowingTitle(bool showsTitle) const {
                  QFontMetricsF(scaledFont(appearance_, 10.5, QFont::DemiBold)).horizontalAdvance(look_.title);
     }
     if (look_.count) {
-        width += tabSpacing + QFontMetricsF(scaledFont(appearance_, 9, QFont::DemiBold)).horizontalAdvance(*look_.count);
+        width += tabSpacing +
+                 QFontMetricsF(scaledFont(appearance_, 9, QFont::DemiBold)).horizontalAdvance(*look_.count);
     }
     return width + 2 * 9 * f;
 }

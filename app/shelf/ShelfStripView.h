@@ -50,7 +50,8 @@ std::vector<QWidget*> keptOrMadeCards(const std::vector<Card*>& shown, const std
                                       Update update, Make make) {
     std::vector<QWidget*> cards;
     for (const Value& value : values) {
-        const auto kept = std::find_if(shown.begin(), shown.end(), [&](Card* card) { return key(*card) == key(value); });
+        const auto kept =
+            std::find_if(shown.begin(), shown.end(), [&](Card* card) { return key(*card) == key(value); });
         if (kept == shown.end()) {
             cards.push_back(make(value));
             continue;

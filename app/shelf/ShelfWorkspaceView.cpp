@@ -90,8 +90,8 @@ ShelfWorkspaceView::ShelfWorkspaceView(ShelfViewEnvironment environment, QWidget
     const auto refresh = [this](const auto&) { follow(); };
     observations_.push_back(environment_.fileHub.items().addObserver([this](const auto& items) {
         const int count = static_cast<int>(items.size());
-        const bool growth =
-            Presentation::showsFilesAfterGrowth(environment_.navigation.selectedShelfSection().value(), fileCount_, count);
+        const bool growth = Presentation::showsFilesAfterGrowth(environment_.navigation.selectedShelfSection().value(),
+                                                                fileCount_, count);
         fileCount_ = count;
         if (growth) environment_.navigation.selectShelfSection(ShelfSection::files);
         follow();
@@ -133,8 +133,9 @@ void ShelfWorkspaceView::follow() {
 
     const std::optional<FileShelfAddResult>& result = environment_.fileHub.lastAddResult().value();
     const std::optional<QString> noticeText =
-        shown == ShelfSection::files && result ? Presentation::capacityNotice(result->overflowCount, result->displacedCount)
-                                               : std::nullopt;
+        shown == ShelfSection::files && result
+            ? Presentation::capacityNotice(result->overflowCount, result->displacedCount)
+            : std::nullopt;
     notice_->setVisible(noticeText.has_value());
     notice_->setText(noticeText.value_or(QString()));
     notice_->setFont(scaledFont(appearance, 10.5, QFont::Medium));

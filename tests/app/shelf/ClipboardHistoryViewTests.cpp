@@ -36,13 +36,15 @@ protected:
     // Captures of another program's copies with the history on.
     void copyElsewhere(const std::vector<std::string>& texts) {
         clipboardHub.setEnabled(true);
-        for (const std::string& text : texts) clipboard.copy(text);
+        for (const std::string& text : texts)
+            clipboard.copy(text);
         settle();
     }
 
     std::vector<std::string> previews() {
         std::vector<std::string> shown;
-        for (ClipboardHistoryCard* card : view().cards()) shown.push_back(card->entry().singleLinePreview);
+        for (ClipboardHistoryCard* card : view().cards())
+            shown.push_back(card->entry().singleLinePreview);
         return shown;
     }
 

@@ -46,7 +46,8 @@ protected:
 
     std::vector<std::string> shelfNames() const {
         std::vector<std::string> names;
-        for (const FileShelfItem& item : fileHub.items().value()) names.push_back(item.url.filename().string());
+        for (const FileShelfItem& item : fileHub.items().value())
+            names.push_back(item.url.filename().string());
         return names;
     }
 
@@ -78,7 +79,8 @@ TEST_F(FileShelfViewTest, ShowsTheInvitationUntilTheFirstDropThenTheCardsNewestF
     settle();
     EXPECT_FALSE(view().emptyState()->isVisible());
     std::vector<QString> names;
-    for (FileShelfCard* shown : view().cards()) names.push_back(shown->name());
+    for (FileShelfCard* shown : view().cards())
+        names.push_back(shown->name());
     EXPECT_EQ(names, (std::vector<QString>{"c.png", "a.txt", "b.pdf"}));
     fileHub.clear();
     settle();
@@ -179,7 +181,8 @@ TEST_F(FileShelfViewTest, TheMenuOfAnUnselectedCardSelectsItAndActsOnItAlone) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(selectedNames(), std::set<std::string>{"c.txt"});
     QStringList titles;
-    for (QAction* action : menu->actions()) titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    for (QAction* action : menu->actions())
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(titles, (QStringList{"Open", "Show in File Manager", "-", "Copy", "-", "Remove"}));
     menu->actions()[1]->trigger();
     EXPECT_EQ(workspaceOpening.revealed, (std::vector<std::vector<std::filesystem::path>>{{folder / "c.txt"}}));

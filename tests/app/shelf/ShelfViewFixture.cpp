@@ -54,7 +54,8 @@ std::filesystem::path ShelfViewFixture::makeFile(const std::string& name, std::s
 
 void ShelfViewFixture::dropFiles(const std::vector<std::string>& names) {
     FileShelfHub::Paths files;
-    for (const std::string& name : names) files.push_back(makeFile(name));
+    for (const std::string& name : names)
+        files.push_back(makeFile(name));
     fileHub.add(files);
 }
 

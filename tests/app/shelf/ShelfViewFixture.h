@@ -11,12 +11,12 @@
 #include "app/design/AppearanceModel.h"
 #include "app/design/FrameClock.h"
 #include "app/design/HUDNavigationModel.h"
-#include "app/shell/ActionDispatcher.h"
-#include "app/shell/ComponentRegistry.h"
 #include "app/shelf/ClipboardHistoryHub.h"
 #include "app/shelf/FileShelfHub.h"
 #include "app/shelf/ShelfOpenPanel.h"
 #include "app/shelf/ShelfViewEnvironment.h"
+#include "app/shell/ActionDispatcher.h"
+#include "app/shell/ComponentRegistry.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/concurrency/ObserverList.h"
 #include "core/time/ManualTimeSource.h"
@@ -76,7 +76,9 @@ public:
     std::set<std::string> typeNames() const override { return types; }
     std::optional<std::string> plainText() const override { return text; }
     bool writeText(const std::string& newText, std::string_view markerType) override;
-    Subscription addChangeObserver(std::function<void()> observer) override { return observers.add(std::move(observer)); }
+    Subscription addChangeObserver(std::function<void()> observer) override {
+        return observers.add(std::move(observer));
+    }
 
     // Another program copies `copied`.
     void copy(const std::string& copied);

@@ -69,7 +69,8 @@ TEST_F(ShelfWorkspaceViewTest, AFileAddedWhileTheClipboardShowsBringsTheFilesBac
 TEST_F(ShelfWorkspaceViewTest, NoticesAnAddThatDidNotFitInTheFilesSectionOnly) {
     page();
     std::vector<std::string> names;
-    for (int index = 0; index < 11; ++index) names.push_back("f" + std::to_string(index) + ".txt");
+    for (int index = 0; index < 11; ++index)
+        names.push_back("f" + std::to_string(index) + ".txt");
     dropFiles(names);
     EXPECT_TRUE(page().notice()->isVisible());
     EXPECT_EQ(page().notice()->text(), QStringLiteral("3 items did not fit"));
