@@ -11,6 +11,8 @@
 #include "app/design/HUDPreferencesModel.h"
 #include "app/overlay/FileShelfClient.h"
 #include "app/overlay/OverlayCoordinator.h"
+#include "app/shelf/ClipboardHistoryHub.h"
+#include "app/shelf/FileShelfHub.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/HUDStore.h"
@@ -50,7 +52,9 @@ public:
           calendar_(root.registry().lookup<const CalendarHub>()),
           things_(root.registry().lookup<const ThingsHub>()),
           fileShelf_(root.registry().lookup<FileShelfClient>()),
-          systemControls_(root.registry().lookup<SystemControlService>()) {
+          systemControls_(root.registry().lookup<SystemControlService>()),
+          fileShelfHub_(root.registry().lookup<FileShelfHub>()),
+          clipboardHistory_(root.registry().lookup<ClipboardHistoryHub>()) {
         const AppEnvironmentPlatform& platform = platform_;
         const HUDSurfaceEnvironment surfaces{
             .views = {.appearance = *appearance_,
@@ -68,6 +72,8 @@ public:
             .calendarHub = calendar_.get(),
             .thingsHub = things_.get(),
             .systemControls = systemControls_.get(),
+            .fileShelfHub = fileShelfHub_.get(),
+            .clipboardHistoryHub = clipboardHistory_.get(),
         };
         coordinator_ = OverlayCoordinator::create(surfaces, {.panels = *panels_,
                                                              .pointer = *pointer_,
@@ -123,6 +129,9 @@ private:
     // Absent: the island takes no file drops.
     std::shared_ptr<FileShelfClient> fileShelf_;
     std::shared_ptr<SystemControlService> systemControls_;
+    // Absent (either): the File Shelf page stays empty.
+    std::shared_ptr<FileShelfHub> fileShelfHub_;
+    std::shared_ptr<ClipboardHistoryHub> clipboardHistory_;
     // Before the coordinator: its views animate on the clock until they go.
     FrameClock frameClock_;
     FrameDriver frameDriver_{frameClock_};

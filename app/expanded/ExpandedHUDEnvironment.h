@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "app/expanded/LiveActivityGathering.h"
 #include "app/expanded/ModuleViewEnvironment.h"
@@ -13,6 +14,8 @@ namespace nimbrel {
 class ActionDispatcher;
 class AppearanceModel;
 class CalendarHub;
+class ClipboardHistoryHub;
+class FileShelfHub;
 class Executor;
 class FrameClock;
 class HUDNavigationModel;
@@ -52,6 +55,11 @@ struct ExpandedHUDEnvironment {
     const ThingsHub* thingsHub = nullptr;
     // Absent, the System page's controls read as inactive.
     SystemControlService* systemControls = nullptr;
+    // Absent (either), the File Shelf page stays empty.
+    FileShelfHub* fileShelfHub = nullptr;
+    ClipboardHistoryHub* clipboardHistoryHub = nullptr;
+    // True while files are dragged over the island; absent, never.
+    std::optional<ObservableReader<bool>> shelfDropTargeted{};
 
     ModuleViewEnvironment moduleViews() const {
         return {appearance, &dispatcher, preferences, mediaHub, &frames, &continuousClock, &wallClock};

@@ -1,6 +1,9 @@
 #include "app/expanded/ExpandedPageFactory.h"
 
+#include <QPointer>
+
 #include "app/design/PeriodicTickSource.h"
+#include "app/expanded/HorizontalScrollerPagingExclusion.h"
 #include "app/expanded/MediaDuoView.h"
 #include "app/expanded/MediaView.h"
 #include "app/expanded/NowPageView.h"
@@ -8,6 +11,7 @@
 #include "app/expanded/UtilityPageView.h"
 #include "app/now/NowOverviewView.h"
 #include "app/system/SystemStatusView.h"
+#include "app/shelf/ShelfWorkspaceView.h"
 #include "app/today/AgendaView.h"
 
 namespace nimbrel::ExpandedPageFactory {
@@ -22,7 +26,7 @@ HUDPager::PageFactory pages(const ExpandedHUDEnvironment& environment, Observabl
         case HUDPage::system:
             return std::make_unique<UtilityPageView>(environment.appearance, frames, systemStatusView(environment));
         case HUDPage::shelf:
-            return std::make_unique<UtilityPageView>(environment.appearance, frames, shelfWorkspaceView());
+            return std::make_unique<UtilityPageView>(environment.appearance, frames, shelfWorkspaceView(environment));
         }
         return nullptr;
     };
@@ -69,8 +73,26 @@ QWidget* systemStatusView(const ExpandedHUDEnvironment& environment) {
     return new SystemStatusView({.dispatcher = environment.dispatcher, .systemControls = environment.systemControls});
 }
 
-QWidget* shelfWorkspaceView() {
-    return new PlainPageView(HUDPage::shelf, 0);
+QWidget* shelfWorkspaceView(const ExpandedHUDEnvironment& environment) {
+    if (environment.fileShelfHub == nullptr || environment.clipboardHistoryHub == nullptr) {
+        return new PlainPageView(HUDPage::shelf, 0);
+    }
+    HUDNavigationModel& navigation = environment.navigation;
+    return new ShelfWorkspaceView(
+        {.appearance = environment.appearance,
+         .frames = environment.frames,
+         .navigation = navigation,
+         .dispatcher = environment.dispatcher,
+         .fileHub = *environment.fileShelfHub,
+         .clipboardHub = *environment.clipboardHistoryHub,
+         .continuousClock = environment.continuousClock,
+         .dropTargeted = environment.shelfDropTargeted,
+         .excludeFromPaging = [&navigation](QWidget& scroller, std::string id) -> std::function<void(double)> {
+             QPointer exclusion(new HorizontalScrollerPagingExclusion(scroller, navigation, std::move(id), 0));
+             return [exclusion](double width) {
+                 if (exclusion) exclusion->setContentWidth(width);
+             };
+         }});
 }
 
 }  // namespace nimbrel::ExpandedPageFactory

@@ -26,9 +26,9 @@ QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaCont
 QWidget* agendaView(const ExpandedHUDEnvironment& environment);
 // The System page: the audio output and Wi-Fi power controls.
 QWidget* systemStatusView(const ExpandedHUDEnvironment& environment);
-// The File Shelf page's files and clipboard history (the file shelf's ShelfWorkspaceView, with a drag
-// source for the whole shelf).
-QWidget* shelfWorkspaceView();
+// The File Shelf page's files and clipboard history (the shelf's ShelfWorkspaceView), with the pager
+// kept from turning over the strips while they scroll; an empty page without the two hubs.
+QWidget* shelfWorkspaceView(const ExpandedHUDEnvironment& environment);
 
 }  // namespace ExpandedPageFactory
 }  // namespace nimbrel

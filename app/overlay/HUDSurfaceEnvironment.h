@@ -6,8 +6,10 @@
 namespace nimbrel {
 
 class CalendarHub;
+class ClipboardHistoryHub;
 class Executor;
 class FileShelfClient;
+class FileShelfHub;
 class ScrollDeviceClient;
 class SystemControlService;
 class ThingsHub;
@@ -17,7 +19,8 @@ class ThingsHub;
 // continuous clock there too), the program's main executor, the file shelf and the calendar and to-do hubs
 // the expanded island reads. Without a file shelf the island takes no file drops; without a media hub
 // nothing plays; without a calendar hub the calendar shows nothing, without a to-do hub the to-dos are
-// off. Everything outlives the surfaces.
+// off; without the shelf's and the clipboard history's hubs the File Shelf page stays empty.
+// Everything outlives the surfaces.
 struct HUDSurfaceEnvironment {
     IslandViewEnvironment views;
     Executor& mainExecutor;
@@ -26,6 +29,8 @@ struct HUDSurfaceEnvironment {
     const ThingsHub* thingsHub = nullptr;
     // Absent, the System page's controls read as inactive.
     SystemControlService* systemControls = nullptr;
+    FileShelfHub* fileShelfHub = nullptr;
+    ClipboardHistoryHub* clipboardHistoryHub = nullptr;
 };
 
 // What the compact island's signal is decided from, read from the store and the hubs now.

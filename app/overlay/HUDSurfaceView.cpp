@@ -94,7 +94,7 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
     if (environment_.fileShelf != nullptr) {
         drops_ = std::make_unique<IslandDropHandler>(environment_.views.store, environment_.views.navigation,
                                                      *environment_.fileShelf, [this](bool targeted) {
-                                                         shelfDropTargeted_ = targeted;
+                                                         shelfDropTargeted_.set(targeted);
                                                          refresh();
                                                      });
         new IslandDropAdapter(*this, *drops_);
@@ -225,7 +225,7 @@ void HUDSurfaceView::refresh() {
     const MotionAnimation& scaleMotion = scale > 1 ? pulseArrive()
                                                    : (scale_.value() > 1 ? pulseSettle() : MotionTokens::materialize);
     scale_.animateTo(scale, full ? scaleMotion : MotionAnimation::none());
-    const double ring = shelfDropTargeted_ ? 0.88 : (now.hoverPulse && full ? 0.9 : 0);
+    const double ring = shelfDropTargeted_.value() ? 0.88 : (now.hoverPulse && full ? 0.9 : 0);
     ring_.animateTo(ring, full ? MotionTokens::materialize : MotionAnimation::none());
 
     setAttribute(Qt::WA_TransparentForMouseEvents, now.mode == Kind::hidden);
@@ -323,6 +323,9 @@ void HUDSurfaceView::openExpandedView() {
         .timerHub = views.timerHub,
         .thingsHub = environment_.thingsHub,
         .systemControls = environment_.systemControls,
+        .fileShelfHub = environment_.fileShelfHub,
+        .clipboardHistoryHub = environment_.clipboardHistoryHub,
+        .shelfDropTargeted = ObservableReader(shelfDropTargeted_),
     };
     OverlayLayoutModel* const layout = &layout_;
     expanded_ = new ExpandedHUDView(expanded,

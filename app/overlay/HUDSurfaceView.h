@@ -12,6 +12,7 @@
 #include "app/overlay/HUDSurfacePresentation.h"
 #include "app/overlay/IslandExpansionObserver.h"
 #include "app/overlay/IslandGestureController.h"
+#include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
@@ -49,7 +50,7 @@ public:
     double drawnScale() const { return scale_.value(); }
     // How strongly the open island's ambient shadow is drawn, from 0 (none) to 1.
     double drawnShadow() const { return shadow_.value(); }
-    bool shelfDropTargeted() const { return shelfDropTargeted_; }
+    bool shelfDropTargeted() const { return shelfDropTargeted_.value(); }
     bool hoverPulse() const;
 
     IslandGestureBridge& gestureBridge() { return gestures_.bridge(); }
@@ -101,7 +102,7 @@ private:
     CompactRibbonView* ribbon_;
     PeekCardView* peek_;
     ExpandedHUDView* expanded_ = nullptr;
-    bool shelfDropTargeted_ = false;
+    ObservableValue<bool> shelfDropTargeted_{false};
     std::optional<HUDMode::Kind> lastMode_;
     IslandContent content_ = IslandContent::nothing;
     IslandContentEffect* ribbonEffect_;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QAbstractButton>
+
+#include "core/concurrency/Subscription.h"
+#include "core/shelf/ClipboardHistoryEntry.h"
+
+class QMenu;
+
+namespace nimbrel {
+
+class ClipboardCopiedMark;
+struct ShelfViewEnvironment;
+
+// One entry of the clipboard strip: its kind, its one-line preview and its capture time. A click copies
+// the text back and answers with a green check mark for 1.2 s; the right button offers Copy, Open Link
+// (links only) and Remove. The preview is outside text: drawn as plain text.
+class ClipboardHistoryCard : public QAbstractButton {
+    Q_OBJECT
+public:
+    ClipboardHistoryCard(const ShelfViewEnvironment& environment, ClipboardHistoryEntry entry,
+                         QWidget* parent = nullptr);
+
+    const ClipboardHistoryEntry& entry() const { return entry_; }
+    // The same entry captured again (a new time, maybe a new place): the card keeps its state.
+    void setEntry(ClipboardHistoryEntry entry);
+    bool isHovering() const { return hovering_; }
+    bool showsCopiedMark() const;
+    // Copies the entry's text back; a refused copy shows nothing.
+    void copyToClipboard();
+    // The context menu for this entry.
+    std::unique_ptr<QMenu> contextMenu();
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool hitButton(const QPoint& position) const override;
+
+private:
+    const ShelfViewEnvironment& environment_;
+    ClipboardHistoryEntry entry_;
+    bool hovering_ = false;
+    std::shared_ptr<ClipboardCopiedMark> copiedMark_;
+    std::vector<Subscription> observations_;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,58 @@
+#include "app/shelf/ShelfCardPresentation.h"
+
+#include "app/design/ContentScale.h"
+#include "app/design/NimbrelLocalization.h"
+
+namespace nimbrel {
+
+ShelfCardMetrics ShelfCardMetrics::at(double sizeScale) {
+    const double f = contentScale(sizeScale);
+    return {.previewSide = 50 * f,
+            .width = 86 * f,
+            .height = 100 * f,
+            .spacing = 5 * f,
+            .horizontalPadding = 6 * f,
+            .verticalPadding = 7 * f,
+            .cornerRadius = 12 * f,
+            .previewCornerRadius = 7 * f};
+}
+
+namespace ShelfCardPresentation {
+
+QString name(const QString& path) {
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
+    const QString last = trimmed.mid(slash + 1);
+    return last.isEmpty() ? path : last;
+}
+
+QString caption(const QString& path, bool isDirectory, std::optional<std::int64_t> byteSize, const QLocale& locale) {
+    if (isDirectory) return NimbrelLocalization::text("Folder");
+    if (byteSize) return locale.formattedDataSize(*byteSize, 1, QLocale::DataSizeSIFormat);
+    const QString file = name(path);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0) return {};
+    return file.mid(dot + 1).toUpper();
+}
+
+QString toolTip(const QString& path, const QString& homePath) {
+    if (homePath.isEmpty() || homePath == QStringLiteral("/")) return path;
+    QString home = homePath;
+    if (home.endsWith(QLatin1Char('/'))) home.chop(1);
+    if (path == home) return QStringLiteral("~");
+    if (path.startsWith(home + QLatin1Char('/'))) return QStringLiteral("~") + path.mid(home.size());
+    return path;
+}
+
+QRectF removeRect(QSizeF size) {
+    return {size.width() - removeSide, 0, removeSide, removeSide};
+}
+
+QPointF dragOffset(int index) {
+    return {dragStepX * index, dragStepY * index};
+}
+
+}  // namespace ShelfCardPresentation
+}  // namespace nimbrel

@@ -1,0 +1,175 @@
+#include "app/shelf/ShelfWorkspaceView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/design/AppearanceModel.h"
+#include "app/design/ContentScale.h"
+#include "app/design/DesignTokens.h"
+#include "app/design/HUDNavigationModel.h"
+#include "app/design/IslandIconButton.h"
+#include "app/design/NimbrelLocalization.h"
+#include "app/design/QtColor.h"
+#include "app/design/ScaledFont.h"
+#include "app/design/SymbolImage.h"
+#include "app/shelf/ClipboardHistoryHub.h"
+#include "app/shelf/ClipboardHistoryView.h"
+#include "app/shelf/FileShelfHub.h"
+#include "app/shelf/FileShelfView.h"
+#include "app/shelf/ShelfDragAllHandle.h"
+#include "app/shelf/ShelfSectionTab.h"
+
+namespace nimbrel {
+namespace {
+
+namespace Presentation = ShelfWorkspacePresentation;
+
+QLabel* plainLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void setLabelColor(QLabel& label, const RGBAColor& color) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, toQColor(color));
+    label.setPalette(palette);
+}
+
+// The space between the header's items is 7 points scaled; before the controls at least 8 points.
+constexpr double headerSpacing = 7;
+constexpr double controlsGap = 8;
+
+}  // namespace
+
+ShelfWorkspaceView::ShelfWorkspaceView(ShelfViewEnvironment environment, QWidget* parent)
+    : QWidget(parent), environment_(std::move(environment)) {
+    using NimbrelLocalization::text;
+    const AppearanceModel& appearance = environment_.appearance;
+    filesTab_ = new ShelfSectionTab(appearance, this);
+    clipboardTab_ = new ShelfSectionTab(appearance, this);
+    selectionCount_ = plainLabel(this);
+    setLabelColor(*selectionCount_, DesignTokens::textTertiary);
+    dragAll_ = new ShelfDragAllHandle(appearance, environment_.fileHub, this);
+    add_ = new IslandIconButton(appearance, environment_.frames, QStringLiteral("plus"), text("Add files or folders"),
+                                false, this);
+    clearFiles_ =
+        new IslandIconButton(appearance, environment_.frames, QStringLiteral("trash"), text("Clear"), false, this);
+    clearClipboard_ =
+        new IslandIconButton(appearance, environment_.frames, QStringLiteral("trash"), text("Clear"), false, this);
+    notice_ = plainLabel(this);
+    setLabelColor(*notice_, DesignTokens::tintWarning);
+    files_ = new FileShelfView(environment_, this);
+    clipboard_ = new ClipboardHistoryView(environment_, this);
+
+    header_ = new QHBoxLayout;
+    header_->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* item : std::initializer_list<QWidget*>{filesTab_, clipboardTab_, selectionCount_}) {
+        header_->addWidget(item, 0, Qt::AlignVCenter);
+    }
+    header_->addStretch(1);
+    header_->addSpacing(static_cast<int>(controlsGap));
+    for (QWidget* item : std::initializer_list<QWidget*>{dragAll_, add_, clearFiles_, clearClipboard_}) {
+        header_->addWidget(item, 0, Qt::AlignVCenter);
+    }
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addLayout(header_);
+    page->addWidget(notice_);
+    page->addWidget(files_);
+    page->addWidget(clipboard_);
+
+    connect(filesTab_, &QAbstractButton::clicked, this, [this] { select(ShelfSection::files); });
+    connect(clipboardTab_, &QAbstractButton::clicked, this, [this] { select(ShelfSection::clipboard); });
+    connect(add_, &QAbstractButton::clicked, this, [this] { environment_.fileHub.addFromOpenPanel(); });
+    connect(clearFiles_, &QAbstractButton::clicked, this, [this] { environment_.fileHub.clear(); });
+    connect(clearClipboard_, &QAbstractButton::clicked, this, [this] { environment_.clipboardHub.clear(); });
+
+    fileCount_ = static_cast<int>(environment_.fileHub.items().value().size());
+    const auto refresh = [this](const auto&) { follow(); };
+    observations_.push_back(environment_.fileHub.items().addObserver([this](const auto& items) {
+        const int count = static_cast<int>(items.size());
+        const bool growth = Presentation::showsFilesAfterGrowth(environment_.navigation.selectedShelfSection().value(),
+                                                                fileCount_, count);
+        fileCount_ = count;
+        if (growth) environment_.navigation.selectShelfSection(ShelfSection::files);
+        follow();
+    }));
+    observations_.push_back(environment_.fileHub.selectedIDs().addObserver(refresh));
+    observations_.push_back(environment_.fileHub.lastAddResult().addObserver(refresh));
+    observations_.push_back(environment_.clipboardHub.items().addObserver(refresh));
+    observations_.push_back(environment_.navigation.selectedShelfSection().addObserver(refresh));
+    observations_.push_back(appearance.accent().addObserver(refresh));
+    observations_.push_back(appearance.sizeScale().addObserver(refresh));
+    follow();
+}
+
+ShelfWorkspaceView::~ShelfWorkspaceView() = default;
+
+void ShelfWorkspaceView::select(ShelfSection section) {
+    // The navigation model writes nothing for the section already shown.
+    environment_.navigation.selectShelfSection(section);
+}
+
+void ShelfWorkspaceView::follow() {
+    const AppearanceModel& appearance = environment_.appearance;
+    const double f = contentScale(appearance.sizeScale().value());
+    const ShelfSection shown = environment_.navigation.selectedShelfSection().value();
+    const int fileCount = static_cast<int>(environment_.fileHub.items().value().size());
+    const int clipboardCount = static_cast<int>(environment_.clipboardHub.items().value().size());
+    const RGBAColor accent = appearance.accentColor();
+    filesTab_->setLook(Presentation::tab(ShelfSection::files, shown, fileCount, accent));
+    clipboardTab_->setLook(Presentation::tab(ShelfSection::clipboard, shown, clipboardCount, accent));
+
+    const std::vector<ShelfHeaderControl> controls = Presentation::controls(shown, fileCount, clipboardCount);
+    const auto shows = [&controls](ShelfHeaderControl control) {
+        return std::find(controls.begin(), controls.end(), control) != controls.end();
+    };
+    dragAll_->setVisible(shows(ShelfHeaderControl::dragAll));
+    add_->setVisible(shows(ShelfHeaderControl::addFiles));
+    clearFiles_->setVisible(shows(ShelfHeaderControl::clearFiles));
+    clearClipboard_->setVisible(shows(ShelfHeaderControl::clearClipboard));
+
+    const std::optional<FileShelfAddResult>& result = environment_.fileHub.lastAddResult().value();
+    const std::optional<QString> noticeText =
+        shown == ShelfSection::files && result
+            ? Presentation::capacityNotice(result->overflowCount, result->displacedCount)
+            : std::nullopt;
+    notice_->setVisible(noticeText.has_value());
+    notice_->setText(noticeText.value_or(QString()));
+    notice_->setFont(scaledFont(appearance, 10.5, QFont::Medium));
+
+    files_->setVisible(shown == ShelfSection::files);
+    clipboard_->setVisible(shown == ShelfSection::clipboard);
+    selectionCount_->setFont(scaledFont(appearance, 10, QFont::Medium));
+    header_->setSpacing(static_cast<int>(std::lround(headerSpacing * f)));
+    if (auto* page = qobject_cast<QVBoxLayout*>(layout())) page->setSpacing(static_cast<int>(std::lround(10 * f)));
+    chooseHeaderForm();
+}
+
+void ShelfWorkspaceView::chooseHeaderForm() {
+    const ShelfSection shown = environment_.navigation.selectedShelfSection().value();
+    const int selected = static_cast<int>(environment_.fileHub.selectedIDs().value().size());
+    const std::optional<QString> fullCount = Presentation::selectionCount(shown, true, selected);
+    // The full form's width: both titled tabs, the count, the gap and the shown controls.
+    const double spacing = header_->spacing();
+    double full = filesTab_->widthShowingTitle(true) + spacing + clipboardTab_->widthShowingTitle(true) + controlsGap;
+    if (fullCount) full += spacing + QFontMetricsF(selectionCount_->font()).horizontalAdvance(*fullCount);
+    for (QWidget* control : std::initializer_list<QWidget*>{dragAll_, add_, clearFiles_, clearClipboard_}) {
+        if (!control->isHidden()) full += spacing + control->sizeHint().width();
+    }
+    fullHeader_ = width() <= 0 || full <= width();
+    filesTab_->setShowsTitle(fullHeader_);
+    clipboardTab_->setShowsTitle(fullHeader_);
+    const std::optional<QString> count = Presentation::selectionCount(shown, fullHeader_, selected);
+    selectionCount_->setVisible(count.has_value());
+    selectionCount_->setText(count.value_or(QString()));
+}
+
+void ShelfWorkspaceView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    chooseHeaderForm();
+}
+
+}  // namespace nimbrel

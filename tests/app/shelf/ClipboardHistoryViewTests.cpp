@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include "app/design/DesignTokens.h"
+#include "app/design/IslandIconButton.h"
+#include "app/shelf/ClipboardHistoryCard.h"
+#include "app/shelf/ClipboardHistoryNoticeView.h"
+#include "app/shelf/ClipboardHistoryPresentation.h"
+#include "app/shelf/ClipboardHistoryView.h"
+#include "app/shelf/ShelfStripView.h"
+#include "app/shell/ActionTargets.h"
+#include "tests/app/shelf/ShelfViewFixture.h"
+
+namespace nimbrel::testing_support {
+namespace {
+
+class RecordedSettingsWindow final : public SettingsWindowTarget {
+public:
+    void showSettings(std::optional<SettingsTab> tab) override { shown.push_back(tab); }
+    std::vector<std::optional<SettingsTab>> shown;
+};
+
+class ClipboardHistoryViewTest : public ShelfViewFixture {
+protected:
+    ClipboardHistoryView& view() {
+        if (!view_) {
+            env_ = std::make_unique<ShelfViewEnvironment>(environment());
+            view_ = std::make_unique<ClipboardHistoryView>(*env_);
+            view_->resize(600, 160);
+            view_->show();
+        }
+        return *view_;
+    }
+
+    // Captures of another program's copies with the history on.
+    void copyElsewhere(const std::vector<std::string>& texts) {
+        clipboardHub.setEnabled(true);
+        for (const std::string& text : texts)
+            clipboard.copy(text);
+        settle();
+    }
+
+    std::vector<std::string> previews() {
+        std::vector<std::string> shown;
+        for (ClipboardHistoryCard* card : view().cards())
+            shown.push_back(card->entry().singleLinePreview);
+        return shown;
+    }
+
+    std::unique_ptr<ShelfViewEnvironment> env_;
+    std::unique_ptr<ClipboardHistoryView> view_;
+};
+
+TEST_F(ClipboardHistoryViewTest, SaysWhyThereIsNoHistoryUntilSomethingIsCopied) {
+    EXPECT_EQ(view().content(), ClipboardHistoryContent::disabled);
+    EXPECT_EQ(view().notice()->title(), QStringLiteral("Clipboard History is off"));
+    EXPECT_TRUE(view().notice()->settingsButton()->isVisible());
+    clipboardHub.setEnabled(true);
+    EXPECT_EQ(view().content(), ClipboardHistoryContent::empty);
+    EXPECT_EQ(view().notice()->title(), QStringLiteral("Copy something new"));
+    EXPECT_FALSE(view().notice()->settingsButton()->isVisible());
+    copyElsewhere({"first"});
+    EXPECT_EQ(view().content(), ClipboardHistoryContent::strip);
+    EXPECT_FALSE(view().notice()->isVisible());
+    EXPECT_EQ(previews(), std::vector<std::string>{"first"});
+    clipboardHub.setEnabled(false);
+    EXPECT_EQ(view().content(), ClipboardHistoryContent::disabled);
+}
+
+TEST_F(ClipboardHistoryViewTest, TheSettingsButtonOpensTheSourcesSettings) {
+    const auto window = std::make_shared<RecordedSettingsWindow>();
+    owners.provide<SettingsWindowTarget>(window);
+    view().notice()->settingsButton()->click();
+    EXPECT_EQ(window->shown, std::vector<std::optional<SettingsTab>>{SettingsTab::sources});
+}
+
+TEST_F(ClipboardHistoryViewTest, AClickedCardCopiesMovesToTheFrontAndShowsItsCheckMarkFor1point2Seconds) {
+    copyElsewhere({"older <b>text</b>", "newer"});
+    ASSERT_EQ(previews(), (std::vector<std::string>{"newer", "older <b>text</b>"}));
+    ClipboardHistoryCard* older = view().cards()[1];
+    older->click();
+    settle();
+    EXPECT_EQ(clipboard.written, std::vector<std::string>{"older <b>text</b>"});
+    EXPECT_EQ(view().cards().front(), older) << "the card moves with its entry and keeps its state";
+    EXPECT_TRUE(older->showsCopiedMark());
+    EXPECT_EQ(older->accessibleName(), QStringLiteral("older <b>text</b>"));
+    continuousClock.advance(Duration::milliseconds(1000));
+    older->click();
+    continuousClock.advance(Duration::milliseconds(1100));
+    EXPECT_TRUE(older->showsCopiedMark());
+    continuousClock.advance(Duration::milliseconds(100));
+    EXPECT_FALSE(older->showsCopiedMark());
+}
+
+TEST_F(ClipboardHistoryViewTest, ARefusedCopyShowsNoCheckMark) {
+    copyElsewhere({"gone soon"});
+    ClipboardHistoryCard* card = view().cards().front();
+    const ClipboardHistoryEntry entry = card->entry();
+    clipboardHub.remove(entry);
+    card->copyToClipboard();
+    EXPECT_FALSE(card->showsCopiedMark());
+    EXPECT_TRUE(clipboard.written.empty());
+}
+
+TEST_F(ClipboardHistoryViewTest, OnlyLinkCardsOfferToOpenTheLink) {
+    copyElsewhere({"plain words", "https://example.org/a"});
+    const auto titles = [](ClipboardHistoryCard& card) {
+        QStringList shown;
+        const std::unique_ptr<QMenu> menu = card.contextMenu();
+        for (QAction* action : menu->actions()) {
+            shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return shown;
+    };
+    ClipboardHistoryCard& link = *view().cards()[0];
+    ClipboardHistoryCard& text = *view().cards()[1];
+    EXPECT_EQ(titles(link), (QStringList{"Copy", "Open Link", "-", "Remove"}));
+    EXPECT_EQ(titles(text), (QStringList{"Copy", "-", "Remove"}));
+    link.contextMenu()->actions()[1]->trigger();
+    EXPECT_EQ(workspace.requests.size(), 1U);
+    text.contextMenu()->actions().back()->trigger();
+    settle();
+    EXPECT_EQ(previews(), std::vector<std::string>{"https://example.org/a"});
+}
+
+TEST(ClipboardHistoryPresentation, LinksTakeTheAccentAndTheIndicatorFollowsCopyAndHover) {
+    using Kind = ClipboardHistoryEntry::Kind;
+    const RGBAColor amber = DesignTokens::systemOrange;
+    EXPECT_EQ(ClipboardHistoryPresentation::symbolTint(Kind::link, amber), amber);
+    EXPECT_EQ(ClipboardHistoryPresentation::symbolTint(Kind::email, amber), DesignTokens::textSecondary);
+    EXPECT_EQ(ClipboardHistoryPresentation::kindSymbol(Kind::email), QStringLiteral("envelope"));
+    EXPECT_EQ(ClipboardHistoryPresentation::kindLabel(Kind::link), QStringLiteral("Link"));
+    EXPECT_EQ(ClipboardHistoryPresentation::copyIndicator(true, true).symbol, QStringLiteral("checkmark.circle.fill"));
+    EXPECT_EQ(ClipboardHistoryPresentation::copyIndicator(true, false).color, DesignTokens::tintCharge);
+    EXPECT_EQ(ClipboardHistoryPresentation::copyIndicator(false, true).symbol, QStringLiteral("doc.on.doc.fill"));
+    EXPECT_EQ(ClipboardHistoryPresentation::copyIndicator(false, false).symbol, QStringLiteral("doc.on.doc"));
+}
+
+}  // namespace
+}  // namespace nimbrel::testing_support

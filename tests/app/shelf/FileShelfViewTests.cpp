@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <stdexcept>
+
+#include "app/design/IslandPillButton.h"
+#include "app/shelf/FileShelfCard.h"
+#include "app/shelf/FileShelfEmptyView.h"
+#include "app/shelf/FileShelfView.h"
+#include "app/shelf/ShelfCardMenu.h"
+#include "app/shelf/ShelfStripView.h"
+#include "tests/app/shelf/ShelfViewFixture.h"
+
+namespace nimbrel::testing_support {
+namespace {
+
+class FileShelfViewTest : public ShelfViewFixture {
+protected:
+    FileShelfView& view() {
+        if (!view_) {
+            env_ = std::make_unique<ShelfViewEnvironment>(environment());
+            view_ = std::make_unique<FileShelfView>(*env_);
+            view_->resize(600, 200);
+            view_->show();
+        }
+        return *view_;
+    }
+
+    FileShelfCard& card(const std::string& name) {
+        for (FileShelfCard* shown : view().cards()) {
+            if (shown->name() == QString::fromStdString(name)) return *shown;
+        }
+        throw std::runtime_error("no card " + name);
+    }
+
+    std::set<std::string> selectedNames() const {
+        std::set<std::string> names;
+        for (const std::string& id : fileHub.selectedIDs().value()) {
+            names.insert(std::filesystem::path(id).filename().string());
+        }
+        return names;
+    }
+
+    std::vector<std::string> shelfNames() const {
+        std::vector<std::string> names;
+        for (const FileShelfItem& item : fileHub.items().value())
+            names.push_back(item.url.filename().string());
+        return names;
+    }
+
+    static void click(FileShelfCard& card, QPointF at, Qt::KeyboardModifiers modifiers = {}, bool release = true) {
+        QWidget& target = *card.mouseView();
+        QMouseEvent press(QEvent::MouseButtonPress, at, at, target.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          modifiers);
+        QApplication::sendEvent(&target, &press);
+        if (!release) return;
+        QMouseEvent up(QEvent::MouseButtonRelease, at, at, target.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       modifiers);
+        QApplication::sendEvent(&target, &up);
+    }
+
+    static void key(FileShelfCard& card, Qt::Key pressed) {
+        QKeyEvent event(QEvent::KeyPress, pressed, {});
+        QApplication::sendEvent(&card, &event);
+    }
+
+    std::unique_ptr<ShelfViewEnvironment> env_;
+    std::unique_ptr<FileShelfView> view_;
+};
+
+TEST_F(FileShelfViewTest, ShowsTheInvitationUntilTheFirstDropThenTheCardsNewestFirst) {
+    EXPECT_TRUE(view().emptyState()->isVisible());
+    EXPECT_FALSE(view().strip()->isVisible());
+    dropFiles({"a.txt", "b.pdf"});
+    dropFiles({"c.png"});
+    settle();
+    EXPECT_FALSE(view().emptyState()->isVisible());
+    std::vector<QString> names;
+    for (FileShelfCard* shown : view().cards())
+        names.push_back(shown->name());
+    EXPECT_EQ(names, (std::vector<QString>{"c.png", "a.txt", "b.pdf"}));
+    fileHub.clear();
+    settle();
+    EXPECT_TRUE(view().emptyState()->isVisible());
+    EXPECT_TRUE(view().cards().empty());
+}
+
+TEST_F(FileShelfViewTest, ACardKeepsItsStateWhenItsFileIsAddedAgain) {
+    dropFiles({"a.txt", "b.txt"});
+    FileShelfCard* before = &card("a.txt");
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(before->mouseView(), &enter);
+    dropFiles({"a.txt"});
+    settle();
+    EXPECT_EQ(&card("a.txt"), before);
+    EXPECT_TRUE(before->isHovering());
+    EXPECT_EQ(view().cards().front(), before);
+}
+
+TEST_F(FileShelfViewTest, TheEmptyStateBecomesADropTargetWhileFilesHoverTheIsland) {
+    FileShelfEmptyView& empty = *view().emptyState();
+    EXPECT_EQ(empty.symbol(), QStringLiteral("plus.rectangle.on.folder"));
+    EXPECT_EQ(empty.title(), QStringLiteral("Drop files here"));
+    EXPECT_TRUE(empty.addButton()->isVisible());
+    dropTargeted.set(true);
+    EXPECT_EQ(empty.symbol(), QStringLiteral("arrow.down.doc.fill"));
+    EXPECT_EQ(empty.title(), QStringLiteral("Drop to add"));
+    EXPECT_FALSE(empty.addButton()->isVisible());
+    dropTargeted.set(false);
+    empty.addButton()->click();
+    EXPECT_EQ(openPanel.shows, 1);
+}
+
+TEST_F(FileShelfViewTest, PublishesTheStripsWidthForThePagingExclusion) {
+    view();
+    dropFiles({"a.txt", "b.txt", "c.txt"});
+    ASSERT_FALSE(exclusions.empty());
+    EXPECT_EQ(exclusions.back().first, "shelf.files");
+    EXPECT_DOUBLE_EQ(exclusions.back().second, view().strip()->contentWidth());
+    EXPECT_GE(exclusions.back().second, 3 * 86 + 2 * 8);
+}
+
+TEST_F(FileShelfViewTest, ShowingTheViewAgainDropsFilesThatWentFromDisk) {
+    dropFiles({"a.txt", "b.txt"});
+    view();
+    settle();
+    std::filesystem::remove(folder / "a.txt");
+    view().hide();
+    view().show();
+    settle();
+    EXPECT_EQ(shelfNames(), std::vector<std::string>{"b.txt"});
+}
+
+TEST_F(FileShelfViewTest, APressSelectsAndAClickNarrowsAMultipleSelection) {
+    dropFiles({"a.txt", "b.txt", "c.txt"});
+    fileHub.selectAll();
+    click(card("b.txt"), {40, 50}, {}, false);
+    EXPECT_EQ(selectedNames(), (std::set<std::string>{"a.txt", "b.txt", "c.txt"})) << "a press keeps the selection";
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(40, 50), QPointF(40, 50), QPointF(40, 50), Qt::LeftButton,
+                   Qt::NoButton, {});
+    QApplication::sendEvent(card("b.txt").mouseView(), &up);
+    EXPECT_EQ(selectedNames(), std::set<std::string>{"b.txt"});
+    click(card("a.txt"), {40, 50}, Qt::ControlModifier);
+    EXPECT_EQ(selectedNames(), (std::set<std::string>{"a.txt", "b.txt"}));
+    click(card("c.txt"), {40, 50});
+    EXPECT_EQ(selectedNames(), std::set<std::string>{"c.txt"});
+}
+
+TEST_F(FileShelfViewTest, TheRemoveSquareRemovesThatCardAloneEvenFromASelection) {
+    dropFiles({"a.txt", "b.txt", "c.txt"});
+    fileHub.selectAll();
+    FileShelfCard& b = card("b.txt");
+    click(b, {b.width() - 10.0, 10});
+    settle();
+    EXPECT_EQ(shelfNames(), (std::vector<std::string>{"a.txt", "c.txt"}));
+}
+
+TEST_F(FileShelfViewTest, KeysActOnTheSelectionFromASelectedCardAndOnTheCardAloneOtherwise) {
+    dropFiles({"a.txt", "b.txt", "c.txt", "d.txt"});
+    fileHub.selectOnly(fileHub.items().value()[0]);
+    fileHub.toggleSelection(fileHub.items().value()[1]);
+    key(card("c.txt"), Qt::Key_Return);
+    EXPECT_EQ(workspaceOpening.opened, std::vector<std::filesystem::path>{folder / "c.txt"});
+    key(card("a.txt"), Qt::Key_Return);
+    EXPECT_EQ(workspaceOpening.opened.size(), 3U);
+    key(card("d.txt"), Qt::Key_Delete);
+    EXPECT_EQ(shelfNames(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    key(card("b.txt"), Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(shelfNames(), std::vector<std::string>{"c.txt"});
+}
+
+TEST_F(FileShelfViewTest, TheMenuOfAnUnselectedCardSelectsItAndActsOnItAlone) {
+    dropFiles({"a.txt", "b.txt", "c.txt"});
+    fileHub.selectOnly(fileHub.items().value()[0]);
+    fileHub.toggleSelection(fileHub.items().value()[1]);
+    std::unique_ptr<QMenu> menu = card("c.txt").mouseView()->configuration().contextMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(selectedNames(), std::set<std::string>{"c.txt"});
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(titles, (QStringList{"Open", "Show in File Manager", "-", "Copy", "-", "Remove"}));
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(workspaceOpening.revealed, (std::vector<std::vector<std::filesystem::path>>{{folder / "c.txt"}}));
+    menu->actions()[3]->trigger();
+    EXPECT_EQ(copiedFiles, (std::vector<FileShelfHub::Paths>{{folder / "c.txt"}}));
+}
+
+TEST_F(FileShelfViewTest, TheMenuOfASelectedCardActsOnTheWholeSelection) {
+    dropFiles({"a.txt", "b.txt", "c.txt"});
+    fileHub.selectOnly(fileHub.items().value()[0]);
+    fileHub.toggleSelection(fileHub.items().value()[2]);
+    std::unique_ptr<QMenu> menu = card("c.txt").mouseView()->configuration().contextMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(selectedNames(), (std::set<std::string>{"a.txt", "c.txt"}));
+    menu->actions().back()->trigger();
+    settle();
+    EXPECT_EQ(shelfNames(), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(ShelfCardMenu::menu({}, fileHub), nullptr);
+}
+
+TEST_F(FileShelfViewTest, TheRemoveGlyphShowsUnderThePointerButNotOnACardBeingDraggedOut) {
+    dropFiles({"a.txt"});
+    FileShelfCard& a = card("a.txt");
+    EXPECT_FALSE(a.showsRemoveGlyph());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(a.mouseView(), &enter);
+    EXPECT_TRUE(a.showsRemoveGlyph());
+    fileHub.selectAll();
+    fileHub.beginOutboundDrag();
+    EXPECT_TRUE(a.isDragged());
+    EXPECT_FALSE(a.showsRemoveGlyph());
+    fileHub.endOutboundDrag();
+    EXPECT_TRUE(a.showsRemoveGlyph());
+}
+
+}  // namespace
+}  // namespace nimbrel::testing_support

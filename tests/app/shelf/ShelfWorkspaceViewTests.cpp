@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "app/design/IslandIconButton.h"
+#include "app/shelf/ClipboardHistoryView.h"
+#include "app/shelf/FileShelfView.h"
+#include "app/shelf/ShelfCardMouseView.h"
+#include "app/shelf/ShelfDragAllHandle.h"
+#include "app/shelf/ShelfSectionTab.h"
+#include "app/shelf/ShelfWorkspaceView.h"
+#include "tests/app/shelf/ShelfViewFixture.h"
+
+namespace nimbrel::testing_support {
+namespace {
+
+class ShelfWorkspaceViewTest : public ShelfViewFixture {
+protected:
+    ShelfWorkspaceView& page(int width = 640) {
+        if (!page_) {
+            page_ = std::make_unique<ShelfWorkspaceView>(environment());
+            page_->resize(width, 220);
+            page_->show();
+        }
+        return *page_;
+    }
+
+    std::vector<std::string> shownControls() {
+        std::vector<std::string> shown;
+        if (page().dragAllHandle()->isVisible()) shown.push_back("dragAll");
+        if (page().addButton()->isVisible()) shown.push_back("add");
+        if (page().clearFilesButton()->isVisible()) shown.push_back("clearFiles");
+        if (page().clearClipboardButton()->isVisible()) shown.push_back("clearClipboard");
+        return shown;
+    }
+
+    std::unique_ptr<ShelfWorkspaceView> page_;
+};
+
+TEST_F(ShelfWorkspaceViewTest, TheHeaderOffersTheShownSectionsControls) {
+    EXPECT_EQ(shownControls(), std::vector<std::string>{"add"});
+    dropFiles({"a.txt"});
+    EXPECT_EQ(shownControls(), (std::vector<std::string>{"add", "clearFiles"}));
+    dropFiles({"b.txt"});
+    EXPECT_EQ(shownControls(), (std::vector<std::string>{"dragAll", "add", "clearFiles"}));
+    EXPECT_EQ(page().filesTab()->look().count, QStringLiteral("2"));
+    page().clipboardTab()->click();
+    EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::clipboard);
+    EXPECT_TRUE(shownControls().empty()) << "an empty history has nothing to clear";
+    EXPECT_TRUE(page().clipboardView()->isVisible());
+    EXPECT_FALSE(page().filesView()->isVisible());
+    page().filesTab()->click();
+    page().clearFilesButton()->click();
+    settle();
+    EXPECT_TRUE(fileHub.items().value().empty());
+}
+
+TEST_F(ShelfWorkspaceViewTest, AFileAddedWhileTheClipboardShowsBringsTheFilesBack) {
+    dropFiles({"a.txt", "b.txt"});
+    navigation.selectShelfSection(ShelfSection::clipboard);
+    page();
+    fileHub.remove(fileHub.items().value().front());
+    EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::clipboard);
+    dropFiles({"c.txt"});
+    EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::files);
+}
+
+TEST_F(ShelfWorkspaceViewTest, NoticesAnAddThatDidNotFitInTheFilesSectionOnly) {
+    page();
+    std::vector<std::string> names;
+    for (int index = 0; index < 11; ++index)
+        names.push_back("f" + std::to_string(index) + ".txt");
+    dropFiles(names);
+    EXPECT_TRUE(page().notice()->isVisible());
+    EXPECT_EQ(page().notice()->text(), QStringLiteral("3 items did not fit"));
+    navigation.selectShelfSection(ShelfSection::clipboard);
+    EXPECT_FALSE(page().notice()->isVisible());
+    navigation.selectShelfSection(ShelfSection::files);
+    fileHub.remove(fileHub.items().value().front());
+    EXPECT_FALSE(page().notice()->isVisible()) << "a removal takes the last add's counts away";
+}
+
+TEST_F(ShelfWorkspaceViewTest, CountsASelectionInTheFullHeaderAndDropsTitlesWhereTheyDoNotFit) {
+    dropFiles({"a.txt", "b.txt"});
+    page();
+    fileHub.selectAll();
+    EXPECT_TRUE(page().showsFullHeader());
+    EXPECT_TRUE(page().selectionCount()->isVisible());
+    EXPECT_EQ(page().selectionCount()->text(), QStringLiteral("2 selected"));
+    page().resize(150, 220);
+    EXPECT_FALSE(page().showsFullHeader());
+    EXPECT_FALSE(page().filesTab()->showsTitle());
+    EXPECT_FALSE(page().selectionCount()->isVisible());
+    EXPECT_EQ(page().filesTab()->accessibleName(), QStringLiteral("Files"));
+}
+
+TEST_F(ShelfWorkspaceViewTest, AClickOnTheDragAllHandleSelectsEveryFile) {
+    dropFiles({"a.txt", "b.txt", "c.txt"});
+    ShelfCardMouseView& handle = *page().dragAllHandle()->mouseView();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, {});
+    QApplication::sendEvent(&handle, &press);
+    QApplication::sendEvent(&handle, &release);
+    EXPECT_EQ(fileHub.selectedIDs().value().size(), 3U);
+    EXPECT_EQ(handle.configuration().contextMenu(), nullptr);
+}
+
+}  // namespace
+}  // namespace nimbrel::testing_support
