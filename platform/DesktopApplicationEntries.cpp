@@ -12,6 +12,13 @@ namespace {
 
 constexpr std::string_view entrySuffix = ".desktop";
 
+std::string asciiLowercase(std::string text) {
+    for (char& character : text) {
+        if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+    }
+    return text;
+}
+
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
@@ -64,11 +71,24 @@ std::optional<DesktopApplicationEntry> DesktopApplicationEntries::entry(const st
         identifier == "." || identifier == "..") {
         return std::nullopt;
     }
+    const std::string fileName = identifier + std::string(entrySuffix);
     for (const auto& folder : folders_) {
-        const auto file = folder / (identifier + std::string(entrySuffix));
+        const auto file = folder / fileName;
         std::error_code error;
         if (!std::filesystem::exists(file, error)) continue;
         return read(file);
+    }
+    // The settings keep identifiers lower-cased: an entry whose file name differs only in case is the one
+    // meant when none matches exactly.
+    const std::string folded = asciiLowercase(fileName);
+    for (const auto& folder : folders_) {
+        std::error_code error;
+        std::filesystem::directory_iterator listing(folder, error);
+        std::size_t looked = 0;
+        for (; !error && listing != std::filesystem::directory_iterator() && looked < maximumFolderListing;
+             listing.increment(error), ++looked) {
+            if (asciiLowercase(listing->path().filename().string()) == folded) return read(listing->path());
+        }
     }
     return std::nullopt;
 }

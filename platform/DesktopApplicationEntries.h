@@ -18,7 +18,8 @@ struct DesktopApplicationEntry {
 };
 
 // The desktop's application entries: "<identifier>.desktop" in the "applications" folder of each XDG
-// data folder, the first found winning. Identifiers compare case-sensitively, as file names do. Every
+// data folder, the first found winning. Identifiers compare case-sensitively, as file names do; one that
+// names no entry exactly stands for the first whose file name differs only in ASCII case. Every
 // read is bounded: an entry that is not a regular file, is larger than `maximumEntrySize`, cannot be
 // read or has no name in its "Desktop Entry" group is not an application. Any thread.
 class DesktopApplicationEntries {
@@ -26,6 +27,8 @@ public:
     static constexpr std::size_t maximumEntrySize = 64 * 1024;
     // Longer names are cut to this many bytes (at a character boundary).
     static constexpr std::size_t maximumNameSize = 256;
+    // At most this many files of a folder are looked at for an identifier that differs in case.
+    static constexpr std::size_t maximumFolderListing = 8192;
 
     // The folders searched, in order.
     explicit DesktopApplicationEntries(std::vector<std::filesystem::path> applicationFolders);

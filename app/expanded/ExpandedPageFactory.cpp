@@ -10,8 +10,8 @@
 #include "app/expanded/PlainPageView.h"
 #include "app/expanded/UtilityPageView.h"
 #include "app/now/NowOverviewView.h"
-#include "app/system/SystemStatusView.h"
 #include "app/shelf/ShelfWorkspaceView.h"
+#include "app/system/SystemStatusView.h"
 #include "app/today/AgendaView.h"
 
 namespace nimbrel::ExpandedPageFactory {

@@ -113,11 +113,12 @@ TEST_F(ExpandedHUDViewTest, PagesTakeTheExpandedWidthTheirLeastHeightsAndPublish
     EXPECT_EQ(view->pageDots().geometry().bottom(), view->height() - 1) << "the dots sit on the pager's bottom edge";
     EXPECT_NEAR(2 * view->pageDots().x() + view->pageDots().width(), view->width(), 1);
 
-    navigation.selectPage(HUDPage::system);
+    // Without the shelf's hubs the File Shelf page has nothing in it.
+    navigation.selectPage(HUDPage::shelf);
     runFrames();
     EXPECT_EQ(publishedHeights.back(), 84 + 8) << "a utility page with nothing in it takes its least height";
     EXPECT_EQ(view->height(), 92);
-    EXPECT_EQ(view->pageDots().dottedPage(), HUDPage::system);
+    EXPECT_EQ(view->pageDots().dottedPage(), HUDPage::shelf);
 
     frames.set(panelFrames({50, 700, 500, 200}));
     runFrames();

@@ -39,12 +39,14 @@ TEST(DesktopApplicationEntriesTest, ParsesTheEntryGroupOnly) {
     EXPECT_EQ(longName->name.size(), DesktopApplicationEntries::maximumNameSize);
 }
 
-TEST(DesktopApplicationEntriesTest, FindsEntriesCaseSensitivelyInOrderAndRefusesWhatIsNoEntryFile) {
+TEST(DesktopApplicationEntriesTest, FindsEntriesInOrderExactFirstAndRefusesWhatIsNoEntryFile) {
     testing_support::ScratchFolder scratch;
     const auto first = scratch.path() / "home/applications";
     const auto second = scratch.path() / "system/applications";
     writeEntryFile(second / "org.example.Mail.desktop", "[Desktop Entry]\nName=System Mail\n");
     writeEntryFile(first / "org.example.Mail.desktop", "[Desktop Entry]\nName=Own Mail\nIcon=mail\n");
+    writeEntryFile(second / "org.example.mail.desktop", "[Desktop Entry]\nName=Lower Mail\n");
+    writeEntryFile(second / "org.example.Notes.desktop", "[Desktop Entry]\nName=Notes\n");
     writeEntryFile(second / "huge.desktop",
                    "[Desktop Entry]\nName=Huge\n" + std::string(DesktopApplicationEntries::maximumEntrySize, '#'));
     std::filesystem::create_directories(second / "folder.desktop");
@@ -53,7 +55,9 @@ TEST(DesktopApplicationEntriesTest, FindsEntriesCaseSensitivelyInOrderAndRefuses
 
     const DesktopApplicationEntries entries({first, second});
     EXPECT_EQ(entries.entry("org.example.Mail"), (DesktopApplicationEntry{"Own Mail", "mail"}));
-    EXPECT_FALSE(entries.entry("org.example.mail"));
+    EXPECT_EQ(entries.entry("org.example.mail"), (DesktopApplicationEntry{"Lower Mail", ""}));
+    // The settings keep identifiers lower-cased: the entry differing only in case stands for it.
+    EXPECT_EQ(entries.entry("org.example.notes"), (DesktopApplicationEntry{"Notes", ""}));
     for (const char* refused : {"huge", "folder", "pipe", "../../outside", "", "missing"}) {
         EXPECT_FALSE(entries.entry(refused)) << refused;
     }

@@ -1,11 +1,13 @@
 #include "tests/app/shelf/ShelfViewFixture.h"
 
+#include "platform/ClipboardWriter.h"
+
 namespace nimbrel::testing_support {
 
-bool ShelfViewClipboard::writeText(const std::string& newText, std::string_view markerType) {
+bool ShelfViewClipboard::writeText(const std::string& newText) {
     written.push_back(newText);
     text = newText;
-    types = {"text/plain", std::string(markerType)};
+    types = {"text/plain", std::string(ClipboardWriter::originMimeType)};
     ++changes;
     observers.notify();
     return true;

@@ -59,7 +59,8 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     EXPECT_TRUE(hasLine(report, "notifications permission: authorized")) << report;
     // Every client the components obtained, handed in by the harness or chosen for a simulated run.
     EXPECT_EQ(lines(report).back(),
-              "backends: announcements=Qt accessibility, appearance=fake, audio output=recording, "
+              "backends: Wi-Fi power=simulated, announcements=Qt accessibility, appearance=fake, "
+              "audio output=recording, audio outputs=simulated, "
               "audio route=none, bluetooth=simulated, calendar store=simulated, camera housings=simulated, "
               "clipboard=recording, clipboard history=Qt, clock changes=simulated, file manager=FileManager1, "
               "focus status=simulated, focus store=simulated, hot key=simulated, login item=simulated, "
