@@ -29,7 +29,7 @@ AccessibilitySettingsView::AccessibilitySettingsView(const SettingsPaneEnvironme
 
     addSection().addWidget(SettingsTextStyle::makeCaption(
         text("Reduce Motion, Reduce Transparency, Increase Contrast and Differentiate Without Color are honored "
-             "automatically from System Settings."),
+             "automatically from the desktop's settings."),
         this));
 }
 

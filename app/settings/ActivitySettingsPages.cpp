@@ -95,7 +95,7 @@ NowPlayingSettingsView::NowPlayingSettingsView(const SettingsPaneEnvironment& en
 
     QVBoxLayout& players = addSection(text("Players"));
     addCaption(players,
-               "Apple Music and Spotify are connected in Sources; each asks macOS for Automation permission "
+               "Apple Music and Spotify are connected in Sources; each is allowed to be controlled "
                "separately.");
     auto* open = new QPushButton(text("Open Sources"));
     connect(open, &QPushButton::clicked, this, [openSources] { openSources(); });
@@ -124,7 +124,7 @@ CalendarSettingsView::CalendarSettingsView(const SettingsPaneEnvironment& enviro
     QVBoxLayout& permission = addSection();
     auto* permissionCaption = SettingsTextStyle::makeCaption({}, this);
     permission.addWidget(permissionCaption);
-    auto* openSystemSettings = new QPushButton(text("Open System Settings"));
+    auto* openSystemSettings = new QPushButton(text("Open Desktop Settings"));
     connect(openSystemSettings, &QPushButton::clicked, this, [services] { services.openSystemSettings(); });
     permission.addWidget(openSystemSettings, 0, Qt::AlignLeft);
     auto* allowRow = new QHBoxLayout;
@@ -151,7 +151,7 @@ CalendarSettingsView::CalendarSettingsView(const SettingsPaneEnvironment& enviro
         Qt::AlignTop);
     overrideRow->addWidget(overrideText, 1);
     overrideLayout->addLayout(overrideRow);
-    auto* integration = new QPushButton(text("macOS integration"));
+    auto* integration = new QPushButton(text("Desktop integration"));
     connect(integration, &QPushButton::clicked, this,
             [show = environment.showSettings] { show(SettingsTab::general); });
     overrideLayout->addWidget(integration, 0, Qt::AlignLeft);
@@ -192,7 +192,7 @@ CalendarSettingsView::CalendarSettingsView(const SettingsPaneEnvironment& enviro
     QVBoxLayout& access = addSection(text("Access"));
     addCaption(access,
                "Turning the calendar on and choosing which calendars to read live in Sources, together with the "
-               "macOS permission prompt.");
+               "desktop's permission prompt.");
     auto* openSources = new QPushButton(text("Open Sources"));
     connect(openSources, &QPushButton::clicked, this, [services] { services.openSources(); });
     access.addWidget(openSources, 0, Qt::AlignLeft);

@@ -66,7 +66,7 @@ AppearanceSettingsView::AppearanceSettingsView(const SettingsPaneEnvironment& en
     const auto page = settings.binding(&SettingsSchema::appearance, &AppearanceSettings::systemPage);
     const std::pair<const char*, bool SystemPageSettings::*> pageSwitches[] = {
         {"Show headphones", &SystemPageSettings::showsHeadphones},
-        {"Show Mac status", &SystemPageSettings::showsStatus},
+        {"Show computer status", &SystemPageSettings::showsStatus},
         {"Show timer presets", &SystemPageSettings::showsTimerPresets}};
     for (const auto& [title, member] : pageSwitches) {
         auto* box = new QCheckBox(text(title));
@@ -118,8 +118,9 @@ void AppearanceSettingsView::addMaterialBlock(QVBoxLayout& section, const Settin
         title->addWidget(new QLabel(text("Lock Screen material")), 1);
         section.addLayout(title);
         section.addWidget(SettingsTextStyle::makeCaption(
-            text("The Lock Screen card uses your selected material. Its rendering adapts to macOS accessibility "
-                 "settings."),
+            text(
+                "The Lock Screen card uses your selected material. Its rendering adapts to the desktop's accessibility "
+                "settings."),
             this));
         auto* open = new QPushButton(text("Lock Screen"));
         open->setFont(SettingsTextStyle::callout(open->font()));

@@ -113,7 +113,7 @@ DisplaysSettingsView::DisplaysSettingsView(const SettingsPaneEnvironment& enviro
     addToggle(capture, "Hide Nimbrel from screen capture",
               settings_.binding(&SettingsSchema::displays, &DisplaySettings::hideFromScreenCapture));
     addCaption(capture,
-               "Requests that standard macOS screenshots, recordings and screen shares omit the island. Some "
+               "Requests that standard screenshots, recordings and screen shares omit the island. Some "
                "third-party capture tools or an external camera can still record it.");
 
     QVBoxLayout& perDisplay = addSection(text("Per display"));

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view safeModeSentence =
     "Safe mode is active. Sources are paused until you reopen Nimbrel normally.";
-constexpr std::string_view calendarDeniedSentence = "Calendar access denied — allow Nimbrel in System Settings.";
+constexpr std::string_view calendarDeniedSentence = "Calendar access denied — allow Nimbrel in the desktop's settings.";
 
 bool suppresses(int majorVersion, const SystemIntegrationSettings& integration, HUDKind kind) {
     return SystemTransientPresentationPolicy::suppressedKinds(majorVersion, integration).contains(kind);
@@ -102,7 +102,7 @@ CalendarRecovery calendarRecovery(PermissionStatus status) {
 
 std::string_view calendarAlertOverrideText(bool safeMode) {
     return safeMode ? safeModeSentence
-                    : "Calendar alerts are off in macOS integration. Event sound and lead time are saved but "
+                    : "Calendar alerts are off in Desktop integration. Event sound and lead time are saved but "
                       "inactive; your agenda and hourly chime stay available.";
 }
 
@@ -119,15 +119,16 @@ std::optional<FocusGuidance> focusGuidance(bool focusEnabled, SystemSourcePhase 
     }
     if (phase != SystemSourcePhase::needsPermission) return std::nullopt;
     if (identifiesProfile) {
-        return FocusGuidance{"Focus needs Full Disk Access",
-                             "Nimbrel reads Focus changes locally from the system’s protected Focus store. Full Disk "
-                             "Access is required. It never changes your Focus or sends profile names to a server.",
+        return FocusGuidance{"Focus needs read access",
+                             "Nimbrel reads Focus changes locally from the system’s protected Focus store. Read access "
+                             "to it is required. It never changes your Focus or sends profile names to a server.",
                              SettingsTab::permissions};
     }
-    return FocusGuidance{"Focus Status access is needed",
-                         "This Mac uses Apple's public Focus Status permission, not Full Disk Access. It reports only "
-                         "whether Focus is active, not the profile name.",
-                         SettingsTab::permissions};
+    return FocusGuidance{
+        "Focus Status access is needed",
+        "This computer offers only the Focus Status permission, not read access to the Focus store. It "
+        "reports only whether Focus is active, not the profile name.",
+        SettingsTab::permissions};
 }
 
 std::string_view focusSoundTitle(bool identifiesProfile) {
@@ -135,18 +136,20 @@ std::string_view focusSoundTitle(bool identifiesProfile) {
 }
 
 std::string_view focusSoundCaption(bool identifiesProfile) {
-    return identifiesProfile ? "Plays once when the Sleep Focus turns on."
-                             : "macOS tells apps only whether a Focus is on, never which one, so the cue plays for "
-                               "whichever Focus takes over.";
+    return identifiesProfile
+               ? "Plays once when the Sleep Focus turns on."
+               : "The desktop tells apps only whether a Focus is on, never which one, so the cue plays for "
+                 "whichever Focus takes over.";
 }
 
 std::string_view systemIntegrationProfileDetail(const SystemIntegrationSettings& settings, int majorVersion) {
     if (majorVersion < 26) {
-        return "This Mac uses the classic system interface. Island alerts follow your existing source settings.";
+        return "This computer uses the classic system interface. Island alerts follow your existing source settings.";
     }
     const auto kinds = SystemTransientPresentationPolicy::suppressedKinds(majorVersion, settings);
     if (kinds.contains(HUDKind::power) && kinds.contains(HUDKind::focus)) {
-        return "Volume, battery and Focus overlays are left to macOS. Live status and controls stay on the System "
+        return "Volume, battery and Focus overlays are left to the desktop. Live status and controls stay on the "
+               "System "
                "page.";
     }
     return "Volume stays native. Battery and Focus island alerts follow your existing source settings.";
@@ -156,7 +159,8 @@ std::string_view systemIntegrationTimerDetail(TimerAlertDestination destination)
     if (destination == TimerAlertDestination::island) {
         return "Timer completion stays on the island without sound. Expanded timer controls remain available.";
     }
-    return "Requests one macOS timer notification. macOS controls its delivery; if the request fails or access is "
+    return "Requests one desktop timer notification. The desktop controls its delivery; if the request fails or access "
+           "is "
            "unavailable, Nimbrel uses a silent fallback when the island is enabled.";
 }
 

@@ -10,7 +10,7 @@ LaunchAtLoginRowPresentation LaunchAtLoginRowPresentation::of(LoginItemState sta
     case LoginItemState::disabled:
         return {"Off", Color::secondary, true, std::nullopt};
     case LoginItemState::requiresApproval:
-        return {"Needs permission", Color::orange, true, "Waiting for approval in System Settings."};
+        return {"Needs permission", Color::orange, true, "Waiting for approval in the desktop's settings."};
     case LoginItemState::unsupported:
         break;
     }

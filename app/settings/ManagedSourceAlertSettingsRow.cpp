@@ -28,7 +28,7 @@ ManagedSourceAlertSettingsRow::ManagedSourceAlertSettingsRow(const QString& titl
     header->addWidget(statusLabel, 0);
     layout->addLayout(header);
     layout->addWidget(SettingsTextStyle::makeCaption(detail, this));
-    auto* review = new QPushButton(NimbrelLocalization::text("macOS integration"), this);
+    auto* review = new QPushButton(NimbrelLocalization::text("Desktop integration"), this);
     review->setFont(SettingsTextStyle::callout(review->font()));
     connect(review, &QPushButton::clicked, this,
             [reviewIntegration = std::move(reviewIntegration)] { reviewIntegration(); });

@@ -49,7 +49,7 @@ NotificationPauseSettingsContent::NotificationPauseSettingsContent(NotificationP
         NimbrelLocalization::text(
             "Quietens Nimbrel event banners and their sounds without hiding the player, calendar, file shelf or "
             "lock-screen widget. Timer alerts still work. Resumes automatically, including after sleep; your saved "
-            "settings and macOS Focus are unchanged."),
+            "settings and the desktop's Focus are unchanged."),
         this));
 
     minuteTimer_->setInterval(60'000);

@@ -28,7 +28,7 @@ namespace Presentation = FeaturePagePresentation;
 void addIntegrationNote(QVBoxLayout& section, std::string_view note, const SettingsPaneEnvironment& environment) {
     QWidget* parent = section.parentWidget();
     section.addWidget(makeSymbolNote(QStringLiteral("macwindow"), text(note), parent));
-    auto* open = new QPushButton(text("macOS integration"), parent);
+    auto* open = new QPushButton(text("Desktop integration"), parent);
     QObject::connect(open, &QPushButton::clicked, open,
                      [show = environment.showSettings] { show(SettingsTab::general); });
     section.addWidget(open, 0, Qt::AlignLeft);
@@ -51,7 +51,7 @@ BatterySettingsView::BatterySettingsView(const SettingsPaneEnvironment& environm
 
     QVBoxLayout& source = addSection();
     if (managed) {
-        addIntegrationNote(source, "Battery alerts are managed by the macOS integration profile.", environment);
+        addIntegrationNote(source, "Battery alerts are managed by the Desktop integration profile.", environment);
         addCaption(source, "Your saved alert choices stay intact. Live battery status remains on the System page.");
     }
     const auto power = settings_.binding(&SettingsSchema::sources, &SourceSettings::powerEnabled);
@@ -65,13 +65,13 @@ BatterySettingsView::BatterySettingsView(const SettingsPaneEnvironment& environm
     QVBoxLayout& alert = addSection();
     sectionFrame(alert).setEnabled(!managed);
     addToggle(alert, "Notify on low power mode", battery(&BatteryNotificationSettings::notifyOnLowPowerMode));
-    addCaption(alert, "A glance whenever macOS switches Low Power Mode on or off.");
+    addCaption(alert, "A glance whenever the desktop switches Low Power Mode on or off.");
     addLowBatteryWarning(alert, battery(&BatteryNotificationSettings::warnOnLowBattery),
                          battery(&BatteryNotificationSettings::lowBatteryThresholdPercent),
                          battery(&BatteryNotificationSettings::playSoundOnLowBattery),
                          [preview = services.previewSound] { preview(SystemSoundIntent::lowBattery); });
     addCaption(alert,
-               "Warns once each time the level crosses the threshold on battery power. A Mac on the power adapter "
+               "Warns once each time the level crosses the threshold on battery power. A computer on the power adapter "
                "is never warned.");
 
     QVBoxLayout& glance = addSection();
@@ -115,11 +115,12 @@ BluetoothSettingsView::BluetoothSettingsView(const SettingsPaneEnvironment& envi
     artwork.addWidget(picker);
     onRefresh([picker] { picker->refresh(); });
     addCaption(artwork,
-               "Original 3D videos play silently for recognised AirPods. Reduce Motion uses a still frame. Symbols "
-               "never load video.");
-    addCaption(artwork,
-               "macOS does not always report a headphone’s model or colour. Unidentified AirPods Max use a neutral "
-               "silver rendition; battery levels are never guessed.");
+               "Recognised AirPods show a still drawing of their model. Symbols show the plain device "
+               "symbol.");
+    addCaption(
+        artwork,
+        "The desktop does not always report a headphone’s model or colour. Unidentified AirPods Max use a neutral "
+        "silver rendition; battery levels are never guessed.");
 }
 
 SoundSettingsView::SoundSettingsView(const SettingsPaneEnvironment& environment,
@@ -133,8 +134,8 @@ SoundSettingsView::SoundSettingsView(const SettingsPaneEnvironment& environment,
     QVBoxLayout& source = addSection();
     if (managed) {
         auto* row = new QHBoxLayout;
-        row->addWidget(makeSymbolNote(QStringLiteral("speaker.wave.2"), text("Volume feedback is provided by macOS."),
-                                      &sectionFrame(source)),
+        row->addWidget(makeSymbolNote(QStringLiteral("speaker.wave.2"),
+                                      text("Volume feedback is provided by the desktop."), &sectionFrame(source)),
                        1);
         auto* open = new QPushButton(text("Sources"));
         connect(open, &QPushButton::clicked, this, [show = environment.showSettings] { show(SettingsTab::sources); });
@@ -145,9 +146,10 @@ SoundSettingsView::SoundSettingsView(const SettingsPaneEnvironment& environment,
                      settings_.binding(&SettingsSchema::sources, &SourceSettings::volumeEnabled));
     }
     addDurationSlider(source, sound(&SoundNotificationSettings::durationSeconds), 0.5)->setEnabled(!managed);
-    addCaption(source, managed ? "macOS already shows the system volume HUD. Nimbrel keeps volume controls on the "
-                                 "System page without a duplicate banner."
-                               : "Turning notifications off keeps the volume control available on the System page.");
+    addCaption(source, managed
+                           ? "The desktop already shows the system volume HUD. Nimbrel keeps volume controls on the "
+                             "System page without a duplicate banner."
+                           : "Turning notifications off keeps the volume control available on the System page.");
 
     QVBoxLayout& level = addSection(text("Level bar"));
     sectionFrame(level).setEnabled(!managed);
@@ -208,7 +210,7 @@ NetworkSettingsView::NetworkSettingsView(const SettingsPaneEnvironment& environm
                                         &NetworkNotificationSettings::durationSeconds),
                       1);
     addCaption(section,
-               "A glance when the Mac goes online or offline, when the active interface changes (Wi-Fi, Ethernet, "
+               "A glance when the computer goes online or offline, when the active interface changes (Wi-Fi, Ethernet, "
                "cellular), or when the link becomes metered. Changes settle for two seconds first, so a flapping "
                "connection stays one glance.");
     addCaption(section, "Turning notifications off keeps connection status available on the System page.");
@@ -229,9 +231,9 @@ FocusSettingsView::FocusSettingsView(const SettingsPaneEnvironment& environment,
     addDurationSlider(source, focus(&FocusNotificationSettings::durationSeconds), 1)->setEnabled(!managed);
     if (managed) {
         addCaption(source,
-                   "Focus is status-only in the macOS integration profile. No Nimbrel banner or automatic cue "
+                   "Focus is status-only in the Desktop integration profile. No Nimbrel banner or automatic cue "
                    "is played.");
-        auto* open = new QPushButton(text("macOS integration"));
+        auto* open = new QPushButton(text("Desktop integration"));
         connect(open, &QPushButton::clicked, this, [show = environment.showSettings] { show(SettingsTab::general); });
         source.addWidget(open, 0, Qt::AlignLeft);
     }

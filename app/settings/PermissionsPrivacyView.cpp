@@ -98,7 +98,7 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
         shown.sources = new QPushButton(text("Sources"), actions);
         connect(shown.sources, &QPushButton::clicked, this,
                 [show = environment_.showSettings] { show(SettingsTab::sources); });
-        shown.openSettings = new QPushButton(text("Open System Settings"), actions);
+        shown.openSettings = new QPushButton(text("Open Desktop Settings"), actions);
         connect(shown.openSettings, &QPushButton::clicked, this, [this] { services_.openSystemSettings(); });
         line->addWidget(shown.sources);
         line->addWidget(shown.openSettings);
@@ -108,27 +108,27 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
         return shown;
     };
 
-    const PermissionRow notifications =
-        addRow("Notifications",
-               "Used only for Nimbrel's own timer alerts. Other apps' notifications are never read — macOS provides no "
-               "such access.",
-               "Allow notifications…", [this] { services_.requestNotifications(); });
+    const PermissionRow notifications = addRow(
+        "Notifications",
+        "Used only for Nimbrel's own timer alerts. Other apps' notifications are never read — the desktop provides no "
+        "such access.",
+        "Allow notifications…", [this] { services_.requestNotifications(); });
     const PermissionRow calendars =
         addRow("Calendar",
                "Reads upcoming events and creates only the events you save in Quick Add. Calendar data stays on this "
-               "Mac and is never logged.",
+               "computer and is never logged.",
                "Allow calendar…", [this] { services_.requestCalendars(); });
     const PermissionRow bluetooth = addRow(
         "Bluetooth",
         "Bluetooth access is requested only after you enable the source. Shows connected audio devices and reported "
-        "charge levels when available; device names and charge levels stay on this Mac. Opening a case without "
+        "charge levels when available; device names and charge levels stay on this computer. Opening a case without "
         "connecting audio may not produce an event.",
         nullptr, {});
-    const PermissionRow automation =
-        addRow("Automation",
-               "Apple Music, Spotify and Things each require separate Automation consent. Nimbrel only reads playback "
-               "or Today and sends actions you choose.",
-               nullptr, {});
+    const PermissionRow automation = addRow(
+        "App control",
+        "Apple Music, Spotify and Things each require separate consent to be controlled. Nimbrel only reads playback "
+        "or Today and sends actions you choose.",
+        nullptr, {});
     const PermissionRow focus = addRow("Focus", "", nullptr, {});
     showBadge(*automation.status, "Per app", SettingsStatusTone::secondary);
 
@@ -156,10 +156,11 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
     });
 
     QVBoxLayout& privacy = addSection(text("Privacy"));
-    auto* statement = new QLabel(text("Calendar events, track titles, device names and clipboard history stay on this "
-                                      "Mac. Update checks contact Nimbrel's release server; no usage analytics are "
-                                      "collected."),
-                                 this);
+    auto* statement =
+        new QLabel(text("Calendar events, track titles, device names and clipboard history stay on this "
+                        "computer. Update checks contact Nimbrel's release server; no usage analytics are "
+                        "collected."),
+                   this);
     statement->setTextFormat(Qt::PlainText);
     statement->setWordWrap(true);
     statement->setFont(SettingsTextStyle::callout(font()));

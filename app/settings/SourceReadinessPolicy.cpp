@@ -92,7 +92,7 @@ std::string_view statusTitle(CapabilityState state) {
     case CapabilityState::disabled:
         return "Collecting…";
     case CapabilityState::unsupported:
-        return "Unsupported on this Mac";
+        return "Unsupported on this computer";
     case CapabilityState::needsPermission:
         return "Needs permission";
     case CapabilityState::notImplemented:

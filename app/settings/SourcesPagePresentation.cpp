@@ -24,7 +24,7 @@ std::string_view capabilityText(CapabilityState state) {
     case CapabilityState::disabled:
         return "Off";
     case CapabilityState::unsupported:
-        return "Unsupported on this Mac";
+        return "Unsupported on this computer";
     case CapabilityState::needsPermission:
         return "Needs permission";
     case CapabilityState::notImplemented:
@@ -79,7 +79,7 @@ SettingsText mediaProviderCaption(bool savedEnabled, bool safeMode, const std::s
 
 std::string_view focusCaption(bool storeUsable) {
     if (storeUsable) {
-        return "Nimbrel reads Focus changes locally from the system’s protected Focus store. Full Disk Access is "
+        return "Nimbrel reads Focus changes locally from the system’s protected Focus store. Read access to it is "
                "required. It never changes your Focus or sends profile names to a server.";
     }
     return "Mirrors whether Focus is active on the island and the System page. Nimbrel uses Apple's public Focus "
@@ -127,9 +127,9 @@ std::string_view caption(BluetoothSourceStatusPresentation status) {
     case Status::safeMode:
         return safeModeSentence;
     case Status::waitingForPermission:
-        return "Waiting for Bluetooth permission from macOS.";
+        return "Waiting for Bluetooth permission from the desktop.";
     case Status::denied:
-        return "Bluetooth access denied — allow Nimbrel in System Settings.";
+        return "Bluetooth access denied — allow Nimbrel in the desktop's settings.";
     case Status::collecting:
         return "Collecting…";
     case Status::active:
@@ -137,7 +137,7 @@ std::string_view caption(BluetoothSourceStatusPresentation status) {
     case Status::limited:
         return "Connection monitoring is limited — Nimbrel is retrying.";
     case Status::unavailable:
-        return "Bluetooth is unavailable on this Mac.";
+        return "Bluetooth is unavailable on this computer.";
     case Status::needsPermission:
         break;
     }

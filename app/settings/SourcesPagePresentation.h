@@ -57,7 +57,7 @@ BluetoothSourceStatusPresentation bluetoothStatus(bool savedEnabled, bool safeMo
                                                   std::span<const SourceCapabilities> capabilities);
 std::string_view caption(BluetoothSourceStatusPresentation status);
 SettingsStatusTone tone(BluetoothSourceStatusPresentation status);
-// The "Open System Settings" button under the Bluetooth switch: the switch on and access refused.
+// The "Open Desktop Settings" button under the Bluetooth switch: the switch on and access refused.
 bool showsBluetoothSettingsButton(bool savedEnabled, BluetoothAuthorizationState authorization);
 
 }  // namespace SourcesPagePresentation

@@ -88,7 +88,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     headlineRow->addWidget(headlineText, 1);
     intro.addWidget(headline);
     intro.addWidget(SettingsTextStyle::makeCaption(
-        text("Optional sources stay off until you enable them. Everything runs locally on this Mac."), this));
+        text("Optional sources stay off until you enable them. Everything runs locally on this computer."), this));
     auto* readinessRow = new QHBoxLayout;
     auto* readiness = new SettingsStatusLine(this);
     auto* reviewPermissions = new QPushButton(text("Review permissions"), this);
@@ -133,8 +133,8 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
 
     QVBoxLayout& builtIn = addSection(text("Built-in sources (no permissions needed)"));
     QWidget* sound = addSourceRow(builtIn, "Sound notifications", &SourceSettings::volumeEnabled, SourceID::volume());
-    addManagedRow(builtIn, sound, "Sound notifications", "Provided by macOS", "Volume feedback is provided by macOS.",
-                  SourceID::volume());
+    addManagedRow(builtIn, sound, "Sound notifications", "Provided by the desktop",
+                  "Volume feedback is provided by the desktop.", SourceID::volume());
     QWidget* battery = addSourceRow(builtIn, "Battery notifications", &SourceSettings::powerEnabled, SourceID::power());
     addManagedRow(builtIn, battery, "Battery notifications", "Off in this profile",
                   "Your saved alert choices stay intact. Live battery status remains on the System page.",
@@ -143,7 +143,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     addSourceRow(builtIn, "Timer", &SourceSettings::timerEnabled, SourceID::timer());
     builtIn.addWidget(SettingsTextStyle::makeCaption(
         text("Battery, volume and connection status stay available on the System page even with notifications off. "
-             "On newer macOS, the system volume banner is not duplicated."),
+             "On newer desktop versions, the system volume banner is not duplicated."),
         this));
     builtIn.addWidget(SettingsTextStyle::makeCaption(
         text("Durations, thresholds and how each notification looks live on the Battery, Bluetooth, Sound, Focus and "
@@ -171,7 +171,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
         players.addWidget(row.widget);
     }
     players.addWidget(SettingsTextStyle::makeCaption(
-        text("Enabling asks macOS for permission to control that app. Nimbrel only reads what's playing and sends "
+        text("Enabling lets Nimbrel control that app. Nimbrel only reads what's playing and sends "
              "transport commands — nothing else."),
         this));
 
@@ -182,10 +182,10 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     bluetooth.addWidget(bluetoothRow.widget);
     bluetooth.addWidget(SettingsTextStyle::makeCaption(
         text("Bluetooth access is requested only after you enable the source. Shows connected audio devices and "
-             "reported charge levels when available; device names and charge levels stay on this Mac. Opening a "
+             "reported charge levels when available; device names and charge levels stay on this computer. Opening a "
              "case without connecting audio may not produce an event."),
         this));
-    auto* bluetoothSettings = new QPushButton(text("Open System Settings"), this);
+    auto* bluetoothSettings = new QPushButton(text("Open Desktop Settings"), this);
     connect(bluetoothSettings, &QPushButton::clicked, this, [this] { services_.openSystemSettings(); });
     bluetooth.addWidget(bluetoothSettings, 0, Qt::AlignLeft);
     renders_.push_back([this, bluetoothRow, bluetoothSettings, sources, safeMode] {
@@ -297,14 +297,14 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
         });
     calendar.addWidget(SettingsTextStyle::makeCaption(
         text("Reads upcoming events and creates only the events you save in Quick Add. Calendar data stays on this "
-             "Mac and is never logged."),
+             "computer and is never logged."),
         this));
 
     QVBoxLayout& tasks = addSection(text("Tasks"));
     addSourceRow(tasks, "Things 3", &SourceSettings::thingsEnabled, SourceID::tasks());
     tasks.addWidget(SettingsTextStyle::makeCaption(
-        text("Shows your Things 3 Today list on the island and lets you check off to-dos. Enabling asks macOS for "
-             "permission to control Things 3 — Nimbrel only reads Today and completes the to-dos you tap."),
+        text("Shows your Things 3 Today list on the island and lets you check off to-dos. Enabling lets Nimbrel "
+             "control Things 3 — Nimbrel only reads Today and completes the to-dos you tap."),
         this));
 
     QVBoxLayout& focus = addSection(text("Focus"));

@@ -80,18 +80,19 @@ QCheckBox* addCaptionedToggle(QVBoxLayout& section, const char* title, const cha
 }  // namespace
 
 void SystemIntegrationSettingsContent::addSections(SettingsForm& form, SettingsPaneRefresh& refresh) const {
-    QVBoxLayout& profile = form.addSection(text("macOS integration"));
+    QVBoxLayout& profile = form.addSection(text("Desktop integration"));
     QWidget* profileFrame = profile.parentWidget();
     refresh.add(addRadioGroup(profile, text("Alert profile"), member(settings, &SystemIntegrationSettings::mode),
-                              {{SystemAlertIntegrationMode::complementary, "Complement macOS"},
+                              {{SystemAlertIntegrationMode::complementary, "Complement the desktop"},
                                {SystemAlertIntegrationMode::custom, "Custom island alerts"}}));
     auto* profileDetail = SettingsTextStyle::makeCaption({}, profileFrame);
     profile.addWidget(profileDetail);
     profile.addWidget(SettingsTextStyle::makeCaption(
-        text("The profile changes Nimbrel alerts only; it never enables or disables macOS alerts."), profileFrame));
+        text("The profile changes Nimbrel alerts only; it never enables or disables the desktop's alerts."),
+        profileFrame));
     profile.addWidget(makeSymbolNote(
         QStringLiteral("macwindow"),
-        QString::asprintf(text("Effective behavior for macOS %d").toUtf8().constData(), majorVersion), profileFrame));
+        QString::asprintf(text("Effective behavior for version %d").toUtf8().constData(), majorVersion), profileFrame));
 
     QVBoxLayout& activity = form.addSection(text("Activity alerts"));
     addCaptionedToggle(activity, "Headphone connection alerts",
@@ -111,9 +112,9 @@ void SystemIntegrationSettingsContent::addSections(SettingsForm& form, SettingsP
     QWidget* timerFrame = timer.parentWidget();
     refresh.add(addRadioGroup(timer, text("Timer completion"),
                               member(settings, &SystemIntegrationSettings::timerAlertDestination),
-                              {{TimerAlertDestination::system, "macOS notification"},
+                              {{TimerAlertDestination::system, "Desktop notification"},
                                {TimerAlertDestination::island, "Island notification"}}));
-    auto* timerSound = new QCheckBox(text("Sound for macOS timer alerts"), timerFrame);
+    auto* timerSound = new QCheckBox(text("Sound for desktop timer alerts"), timerFrame);
     timer.addWidget(timerSound);
     refresh.add(
         SettingsControlBinding::toggle(*timerSound, member(settings, &SystemIntegrationSettings::timerSoundEnabled)));
@@ -122,7 +123,7 @@ void SystemIntegrationSettingsContent::addSections(SettingsForm& form, SettingsP
     auto* timerDetail = SettingsTextStyle::makeCaption({}, timerFrame);
     timer.addWidget(timerDetail);
     timer.addWidget(SettingsTextStyle::makeCaption(
-        text("Applies only to macOS notifications. Island timer completion is always silent."), timerFrame));
+        text("Applies only to desktop notifications. Island timer completion is always silent."), timerFrame));
 
     refresh.add([settings = settings, majorVersion = majorVersion, profileDetail, timerSound, review, timerDetail] {
         const SystemIntegrationSettings current = settings.get();

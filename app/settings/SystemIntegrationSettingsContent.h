@@ -10,7 +10,7 @@ namespace nimbrel {
 class SettingsForm;
 class SettingsPaneRefresh;
 
-// The three sections of the alert profile ("macOS integration", "Activity alerts", "Timer completion")
+// The three sections of the alert profile ("Desktop integration", "Activity alerts", "Timer completion")
 // that the General pane holds. They read nothing of the system themselves: the whole section is read and
 // written through `settings`, and the texts follow `majorVersion`.
 struct SystemIntegrationSettingsContent {

@@ -38,16 +38,21 @@ constexpr std::string_view generalKeywords[]{"Launch at login",
                                              "Expand on hover",
                                              "Pause island notifications",
                                              "Resume notifications",
-                                             "macOS integration",
+                                             "Desktop integration",
                                              "Alert profile",
-                                             "Complement macOS",
+                                             "Complement the desktop",
                                              "Custom island alerts",
                                              "Activity alerts",
                                              "Timer completion",
                                              "Headphone connection alerts"};
-constexpr std::string_view appearanceKeywords[]{"Accent",           "Animation",         "Size",
-                                                "Contrast outline", "System page",       "Show headphones",
-                                                "Show Mac status",  "Show timer presets"};
+constexpr std::string_view appearanceKeywords[]{"Accent",
+                                                "Animation",
+                                                "Size",
+                                                "Contrast outline",
+                                                "System page",
+                                                "Show headphones",
+                                                "Show computer status",
+                                                "Show timer presets"};
 constexpr std::string_view displaysKeywords[]{"Built-in display", "Full screen", "Screen sharing and recording",
                                               "Hide in selected apps"};
 constexpr std::string_view sourcesKeywords[]{"Calendar",  "Tasks",       "Things", "Permissions",
@@ -56,7 +61,7 @@ constexpr std::string_view batteryKeywords[]{
     "Low battery threshold", "Low Power Mode", "Charge", "Power", "Duration", "Sound"};
 constexpr std::string_view bluetoothKeywords[]{"AirPods", "Headphones", "Artwork", "Battery", "Duration"};
 constexpr std::string_view soundKeywords[]{"Volume", "Output", "Speaker", "Show percentage", "Duration"};
-constexpr std::string_view focusKeywords[]{"Do Not Disturb", "Focus Status", "Full Disk Access", "Duration"};
+constexpr std::string_view focusKeywords[]{"Do Not Disturb", "Focus Status", "Read access", "Duration"};
 constexpr std::string_view networkKeywords[]{"Wi-Fi", "Ethernet", "Connection", "Duration"};
 constexpr std::string_view nowPlayingKeywords[]{"Music", "Spotify", "Player", "Artwork"};
 constexpr std::string_view calendarKeywords[]{"Lead time", "Events", "Calendar colors", "Hourly chime"};
@@ -66,7 +71,7 @@ constexpr std::string_view lockScreenKeywords[]{"Liquid Glass", "Lock and unlock
                                                 "Material",     "Lock Screen",
                                                 "Widget size",  "Lock-screen compatibility mode"};
 constexpr std::string_view updatesKeywords[]{"Version", "Build", "Release notes", "Download", "Check for Updates…"};
-constexpr std::string_view permissionsKeywords[]{"Calendar", "Privacy", "Permissions", "Automation"};
+constexpr std::string_view permissionsKeywords[]{"Calendar", "Privacy", "Permissions", "App control"};
 constexpr std::string_view accessibilityKeywords[]{"Reduce Motion", "Reduce Transparency", "Keyboard",
                                                    "Longer event timeouts"};
 constexpr std::string_view diagnosticsKeywords[]{"Support", "Copy Diagnostics", "Export"};

@@ -50,7 +50,7 @@ TEST(FeaturePagePresentationTest, ManagedStatesFollowTheVersionAndOnlyBatteryAnd
 }
 
 TEST(FeaturePagePresentationTest, CalendarCaptionTakesTheFirstMatchingRule) {
-    const std::string_view denied = "Calendar access denied — allow Nimbrel in System Settings.";
+    const std::string_view denied = "Calendar access denied — allow Nimbrel in the desktop's settings.";
     const struct {
         bool enabled, safeMode;
         PermissionStatus permission;
@@ -120,7 +120,7 @@ TEST(FeaturePagePresentationTest, FocusGuidanceShowsOnlyWhileTheSourceIsOnAndCan
     } cases[] = {
         {Phase::failed, true, "Focus status is unavailable", SettingsTab::sources},
         {Phase::failed, false, "Focus status is unavailable", SettingsTab::sources},
-        {Phase::needsPermission, true, "Focus needs Full Disk Access", SettingsTab::permissions},
+        {Phase::needsPermission, true, "Focus needs read access", SettingsTab::permissions},
         {Phase::needsPermission, false, "Focus Status access is needed", SettingsTab::permissions},
     };
     for (const auto& c : cases) {
@@ -135,9 +135,9 @@ TEST(FeaturePagePresentationTest, FocusGuidanceShowsOnlyWhileTheSourceIsOnAndCan
 
 TEST(FeaturePagePresentationTest, ProfileDetailAsksThePolicyAndIgnoresTheActivitySwitches) {
     const std::string_view classic =
-        "This Mac uses the classic system interface. Island alerts follow your existing source settings.";
+        "This computer uses the classic system interface. Island alerts follow your existing source settings.";
     const std::string_view leftToSystem =
-        "Volume, battery and Focus overlays are left to macOS. Live status and controls stay on the System page.";
+        "Volume, battery and Focus overlays are left to the desktop. Live status and controls stay on the System page.";
     const std::string_view native =
         "Volume stays native. Battery and Focus island alerts follow your existing source settings.";
     const struct {

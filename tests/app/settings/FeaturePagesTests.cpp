@@ -189,7 +189,7 @@ TEST(FeaturePagesTest, OpeningEveryPageWritesNothingAndShowsStoredValuesOffTheGr
     QComboBox* policy = displays.findChildren<QComboBox*>().front();
     EXPECT_EQ(policy->currentText(), "Only: Disconnected");
     EXPECT_TRUE(requireChild<QRadioButton>(general, "Island notification").isChecked());
-    EXPECT_FALSE(requireChild<QCheckBox>(general, "Sound for macOS timer alerts").isEnabled());
+    EXPECT_FALSE(requireChild<QCheckBox>(general, "Sound for desktop timer alerts").isEnabled());
 }
 
 TEST(FeaturePagesTest, AHeldSliderWritesOnlyWhenLetGoAndARefreshLeavesItsKnob) {
@@ -248,7 +248,7 @@ TEST(FeaturePagesTest, ManagedPagesLockTheirControlsAndKeepTheStoredSwitch) {
         auto* header = firstOfType<SettingsKindHeaderRow>(battery);
         EXPECT_EQ(header->toggle().isChecked(), !c.managed);
         EXPECT_EQ(header->isEnabled(), !c.managed);
-        EXPECT_EQ(childReading<QPushButton>(battery, "macOS integration") != nullptr, c.managed);
+        EXPECT_EQ(childReading<QPushButton>(battery, "Desktop integration") != nullptr, c.managed);
         EXPECT_TRUE(f.settings->document().sources.powerEnabled);
 
         SoundSettingsView sound(f.environment(), f.notification(c.version));
@@ -308,7 +308,7 @@ TEST(FeaturePagesTest, CalendarPageFollowsThePermissionAndTurnOnAsksOnlyWhenUnde
 
     f.requesting.set(false);
     f.calendars.set(PermissionStatus::denied);
-    EXPECT_TRUE(requireChild<QPushButton>(page, "Open System Settings").isVisibleTo(&page));
+    EXPECT_TRUE(requireChild<QPushButton>(page, "Open Desktop Settings").isVisibleTo(&page));
     EXPECT_FALSE(allow.isVisibleTo(&page));
 
     f.calendars.set(PermissionStatus::authorized);
@@ -316,7 +316,7 @@ TEST(FeaturePagesTest, CalendarPageFollowsThePermissionAndTurnOnAsksOnlyWhenUnde
     f.safeMode.set(true);
     EXPECT_FALSE(eventSound.isEnabled());
     EXPECT_TRUE(hasLabel(page, "Safe mode is active. Sources are paused until you reopen Nimbrel normally."));
-    EXPECT_FALSE(requireChild<QPushButton>(page, "macOS integration").isVisibleTo(&page));
+    EXPECT_FALSE(requireChild<QPushButton>(page, "Desktop integration").isVisibleTo(&page));
 
     f.edit([](SettingsSchema& document) { document.sources.calendarEnabled = false; });
     f.calendars.set(PermissionStatus::denied);

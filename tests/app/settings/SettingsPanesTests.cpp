@@ -99,7 +99,7 @@ TEST(SettingsPanesTest, AppearanceEditsOneFieldAtATime) {
     Q_EMIT accent->activated(accent->currentIndex());  // the option already chosen
     EXPECT_EQ(f.changes, 0);
 
-    for (const char* title : {"Show headphones", "Show Mac status", "Show timer presets"}) {
+    for (const char* title : {"Show headphones", "Show computer status", "Show timer presets"}) {
         paneChild<QCheckBox>(pane, title)->click();
     }
     SettingsSchema expected = before;
