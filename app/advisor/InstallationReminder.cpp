@@ -10,9 +10,9 @@ InstallationReminderTexts InstallationReminderTexts::of(InstallationReminderKind
     case InstallationReminderKind::appTranslocation:
         return {
             .title = text("Move Nimbrel to Applications"),
-            .message = text("Nimbrel is running from the downloaded archive, so macOS gives it a new temporary "
+            .message = text("Nimbrel is running from the downloaded archive, so the desktop sees it at a new temporary "
                             "location every time it starts. Permissions you grant will not be remembered, and the "
-                            "app cannot start with your Mac.\n\nQuit Nimbrel, drag it into Applications, and open "
+                            "app cannot start with your computer.\n\nQuit Nimbrel, drag it into Applications, and open "
                             "it from there."),
             .primaryButtonTitle = text("Open Applications Folder"),
             .secondaryButtonTitle = text("Continue Anyway"),

@@ -126,7 +126,7 @@ MediaFeedbackLine feedback(const MediaHub::ActionPhase& phase, bool slowActionVi
     case MediaActionResult::notRunning:
         return {"pause.circle", "Player is not running", false, true};
     case MediaActionResult::automationDenied:
-        return {"lock.shield", "Allow Automation access", false, true};
+        return {"lock.shield", "Allow player control", false, true};
     case MediaActionResult::failed:
         return {"exclamationmark.circle", "Couldn’t control the player", false, true};
     }

@@ -92,8 +92,8 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
         return stateCard("checkmark.shield", "Your day at a glance", "Allow access to show upcoming events.",
                          "Grant Access", NowCalendarCardAction::requestCalendarAccess);
     case SourceState::denied:
-        return stateCard("hand.raised", "Calendar access is off", "Allow Calendar in System Settings.", "Settings",
-                         NowCalendarCardAction::openSystemSettings);
+        return stateCard("hand.raised", "Calendar access is off", "Allow Calendar in the desktop's settings.",
+                         "Settings", NowCalendarCardAction::openSystemSettings);
     case SourceState::active:
     case SourceState::empty:
         break;

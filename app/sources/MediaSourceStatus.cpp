@@ -63,7 +63,7 @@ QString MediaSource::providerStatus(MediaProviderID provider) const {
     }
     if (status_.deniedProviders().value().contains(provider)) {
         return NimbrelLocalization::text(
-            "Automation consent was denied. Allow Nimbrel in Privacy & Security → Automation.");
+            "Consent to control the player was denied. Allow Nimbrel in Permissions → App control.");
     }
     return NimbrelLocalization::text(found->second->isRunning() ? "Connected"
                                                                 : "Not running — will connect when it plays");

@@ -66,7 +66,7 @@ void showFailure(std::optional<SystemControlFailure> failure, QWidget* row, QLab
     text->setText(localized(SystemStatusTexts::failureLabel(*failure)));
     const bool settings = *failure == SystemControlFailure::authorizationRequired;
     button->setText(localized(settings ? "Settings" : "Retry"));
-    button->setAccessibleName(localized(settings ? "Open System Settings…" : "Retry"));
+    button->setAccessibleName(localized(settings ? "Open Desktop Settings…" : "Retry"));
 }
 
 }  // namespace

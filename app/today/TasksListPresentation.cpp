@@ -88,7 +88,7 @@ TasksEmptyPresentation emptyPresentation(State state) {
                                     TasksRecoveryAction::openTasks}};
     case State::needsPermission:
         return {QStringLiteral("hand.raised.fill"), text("Needs permission"), DesignTokens::tintWarning, false,
-                TasksRecoveryButton{text("Open System Settings"), QStringLiteral("gearshape"),
+                TasksRecoveryButton{text("Open Desktop Settings"), QStringLiteral("gearshape"),
                                     TasksRecoveryAction::openSystemSettings}};
     case State::active:
         return {QStringLiteral("checkmark.circle"), text("All done for today"), DesignTokens::tintCharge, false,

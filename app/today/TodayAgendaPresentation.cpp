@@ -115,7 +115,7 @@ std::optional<AgendaStatus> status(State state) {
         return AgendaStatus{.symbol = QStringLiteral("hand.raised.fill"),
                             .text = text("Access denied"),
                             .tint = DesignTokens::tintWarning,
-                            .actionTitle = text("Open System Settings"),
+                            .actionTitle = text("Open Desktop Settings"),
                             .actionSymbol = QStringLiteral("gearshape"),
                             .action = AgendaStatusAction::openSystemSettings};
     case State::active:

@@ -71,7 +71,7 @@ UpdatesPageSection releaseSection(const UpdateRelease& release, const UpdateSett
         {.kind = RowKind::labelled, .text = text("Version"), .value = fromUtf8(release.displayVersion())});
     if (release.minimumSystemVersion) {
         section.rows.push_back({.kind = RowKind::labelled,
-                                .text = text("Requires macOS"),
+                                .text = text("Requires system version"),
                                 .value = fromUtf8(*release.minimumSystemVersion)});
     }
     if (presentation.lastVerification) {
@@ -81,7 +81,7 @@ UpdatesPageSection releaseSection(const UpdateRelease& release, const UpdateSett
     const bool compatible = release.isCompatibleWith(presentation.system);
     if (!compatible) {
         section.rows.push_back({.kind = RowKind::caption,
-                                .text = text("Update macOS before installing this release."),
+                                .text = text("Update your system before installing this release."),
                                 .symbol = QStringLiteral("exclamationmark.triangle"),
                                 .warning = true});
     }

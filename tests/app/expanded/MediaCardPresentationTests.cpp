@@ -149,7 +149,7 @@ TEST(MediaCardPresentationTest, FeedbackLineByPhase) {
         {Phase::inProgress(play), true, "Updating playback…", false},
         {Phase::completed(play, MediaActionResult::success), false, "", false},
         {Phase::completed(play, MediaActionResult::notRunning), false, "Player is not running", true},
-        {Phase::completed(play, MediaActionResult::automationDenied), false, "Allow Automation access", true},
+        {Phase::completed(play, MediaActionResult::automationDenied), false, "Allow player control", true},
         {Phase::completed(play, MediaActionResult::failed), false, "Couldn’t control the player", true},
     };
     for (const Case& c : cases) {

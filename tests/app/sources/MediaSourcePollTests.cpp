@@ -83,7 +83,7 @@ TEST_F(MediaSourcePollTest, NotRunningClearsAtOnceAndDenialIsReportedUntilTheNex
     EXPECT_EQ(source->capabilities().state, CapabilityState::needsPermission);
     EXPECT_EQ(source->capabilities().detail, "Apple Music: connected; Spotify: automation denied");
     EXPECT_EQ(source->providerStatus(MediaProviderID::spotify).toStdString(),
-              "Automation consent was denied. Allow Nimbrel in Privacy & Security → Automation.");
+              "Consent to control the player was denied. Allow Nimbrel in Permissions → App control.");
 
     streamingPlayer->answer = MediaFetchResult::stopped();
     advance(Duration::seconds(10));

@@ -137,7 +137,7 @@ TEST_F(UpdatesSettingsViewTests, AnUnconfiguredInstallerOffersTheWebsiteUntilARe
 
 TEST_F(UpdatesSettingsViewTests, KeepsAPreviouslyFoundReleaseAfterAFailedCheck) {
     answer(R"({"version":"2.5","minimumSystemVersion":"15"})");
-    EXPECT_TRUE(shows("Update macOS before installing this release."));
+    EXPECT_TRUE(shows("Update your system before installing this release."));
     EXPECT_FALSE(row(RowKind::install).enabled);
     EXPECT_FALSE(row(RowKind::downloadManually).enabled);
     EXPECT_EQ(headers().size(), 3u);  // no notes
