@@ -71,7 +71,7 @@ TEST_F(ClipboardHistoryOnX11Test, RecordsTextAndRefusesImagesSecretsAndFiles) {
     copyFromAnotherProgram("password", "hunter2");
     copyFromAnotherProgram("files", "/etc/hostname");
     copyFromAnotherProgram("text", "https://example.org/after");
-    EXPECT_EQ(texts(), (std::vector<std::string>{"https://example.org/after", "copied elsewhere"}));
+    ASSERT_EQ(texts(), (std::vector<std::string>{"https://example.org/after", "copied elsewhere"}));
     EXPECT_EQ(hub->items().value().front().kind, ClipboardHistoryEntry::Kind::link);
 
     // A copy back is the program's own and is not recorded again, though the clipboard changed.
