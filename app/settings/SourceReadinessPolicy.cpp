@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "app/settings/SourcesPagePresentation.h"
+
 namespace nimbrel {
 
 namespace {
@@ -86,21 +88,8 @@ std::vector<SourceReadinessItem> items(const SourceSettings& settings, std::span
 }
 
 std::string_view statusTitle(CapabilityState state) {
-    switch (state) {
-    case CapabilityState::active:
-        return "Active";
-    case CapabilityState::disabled:
-        return "Collecting…";
-    case CapabilityState::unsupported:
-        return "Unsupported on this computer";
-    case CapabilityState::needsPermission:
-        return "Needs permission";
-    case CapabilityState::notImplemented:
-        return "Not implemented";
-    case CapabilityState::failed:
-        break;
-    }
-    return "Failed to start";
+    // A source the settings want whose record still says disabled is on its way to starting.
+    return state == CapabilityState::disabled ? "Collecting…" : SourcesPagePresentation::capabilityText(state);
 }
 
 int attentionCount(std::span<const SourceReadinessItem> items) {
