@@ -75,6 +75,7 @@ public:
     std::uint64_t changeCount() const override { return changes; }
     std::set<std::string> typeNames() const override { return types; }
     std::optional<std::string> plainText() const override { return text; }
+    std::vector<std::string> urls() const override { return {}; }
     bool writeText(const std::string& newText) override;
     Subscription addChangeObserver(std::function<void()> observer) override {
         return observers.add(std::move(observer));
