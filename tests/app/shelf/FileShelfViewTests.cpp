@@ -218,5 +218,48 @@ TEST_F(FileShelfViewTest, TheRemoveGlyphShowsUnderThePointerButNotOnACardBeingDr
     EXPECT_TRUE(a.showsRemoveGlyph());
 }
 
+TEST_F(FileShelfViewTest, HoverSelectionAndDragOutMoveAtTheMotionLevelsPace) {
+    dropFiles({"a.txt"});
+    FileShelfCard& a = card("a.txt");
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(a.mouseView(), &enter);
+    fileHub.selectAll();
+    runFrames(0.05);
+    const ShelfCardLook midway = a.look();
+    EXPECT_GT(midway.removeGlyphOpacity, 0);
+    EXPECT_LT(midway.removeGlyphOpacity, 1);
+    EXPECT_GT(midway.border.alpha, 0);
+    EXPECT_LT(midway.border.alpha, 0.85);
+    runFrames(0.2);
+    const RGBAColor accent = appearance.accentColor();
+    EXPECT_EQ(a.look(), ShelfCardLook::at(1, 1, 0, accent));
+
+    setAnimation(AnimationIntensity::off);
+    fileHub.beginOutboundDrag();
+    EXPECT_EQ(a.look(), ShelfCardLook::at(1, 1, 1, accent)) << "with motion off a change stands at once";
+    EXPECT_DOUBLE_EQ(a.look().opacity, 0.45);
+    EXPECT_EQ(a.look().removeGlyphOpacity, 0);
+}
+
+TEST_F(FileShelfViewTest, ACardsAccessibleActionsActOnItsOwnItem) {
+    dropFiles({"a.txt", "b.txt", "c.txt"});
+    FileShelfCard& b = card("b.txt");
+    EXPECT_EQ(accessibleActions(b).mid(0, 5),
+              (QStringList{"Open", "Show in File Manager", "Copy", "Select", "Remove"}));
+    fileHub.selectAll();
+    performAccessibleAction(b, "Open");
+    ASSERT_EQ(workspaceOpening.opened.size(), 1U);
+    EXPECT_EQ(workspaceOpening.opened.front().filename(), "b.txt");
+    performAccessibleAction(b, "Copy");
+    ASSERT_EQ(copiedFiles.size(), 1U);
+    EXPECT_EQ(copiedFiles.front().size(), 1U);
+    performAccessibleAction(b, "Select");
+    EXPECT_EQ(selectedNames(), std::set<std::string>{"b.txt"});
+    fileHub.selectAll();
+    performAccessibleAction(card("c.txt"), "Remove");
+    settle();
+    EXPECT_EQ(shelfNames(), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
 }  // namespace
 }  // namespace nimbrel::testing_support

@@ -19,6 +19,7 @@
 #include "app/shell/ComponentRegistry.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/concurrency/ObserverList.h"
+#include "core/settings/AppearanceSettings.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/shelf/ClipboardMonitor.h"
@@ -104,6 +105,12 @@ protected:
     void dropFiles(const std::vector<std::string>& names);
     // Runs the hubs' main and background work until nothing is left.
     void settle();
+    void setAnimation(AnimationIntensity intensity);
+    // Runs this many seconds of frames.
+    void runFrames(double seconds);
+    // The named actions assistive technologies find on the widget, and one of them run as they run it.
+    static QStringList accessibleActions(QWidget& widget);
+    static void performAccessibleAction(QWidget& widget, const QString& name);
 
     QApplication& application = qtApplication();
     ScratchFolder folder;
@@ -122,6 +129,7 @@ protected:
     ComponentRegistry owners;
     ActionDispatcher dispatcher{workspace, owners};
     FakeSystemAppearance systemAppearance;
+    AppearanceSettings appearanceSettings;
     AppearanceModel appearance{systemAppearance};
     FrameClock frames;
     HUDNavigationModel navigation;
