@@ -48,8 +48,7 @@ void SymbolTransition::show(const QString& symbol, RGBAColor color, const Motion
 void SymbolTransition::paint(QPainter& painter, const QRectF& frame) const {
     const double t = std::clamp(progress_.value(), 0.0, 1.0);
     if (progress_.isMoving()) {
-        paintPart(painter, frame, previousSymbol_, previousColor_, 1 - t,
-                  replaces_ ? 1 - (1 - replacedScale) * t : 1);
+        paintPart(painter, frame, previousSymbol_, previousColor_, 1 - t, replaces_ ? 1 - (1 - replacedScale) * t : 1);
     }
     // A spring may overshoot: the new symbol grows a little past its size and settles.
     const double scale = replaces_ ? replacedScale + (1 - replacedScale) * progress_.value() : 1;

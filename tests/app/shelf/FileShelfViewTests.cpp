@@ -109,7 +109,18 @@ TEST_F(FileShelfViewTest, TheEmptyStateBecomesADropTargetWhileFilesHoverTheIslan
     EXPECT_EQ(empty.symbol(), QStringLiteral("arrow.down.doc.fill"));
     EXPECT_EQ(empty.title(), QStringLiteral("Drop to add"));
     EXPECT_FALSE(empty.addButton()->isVisible());
+    // The drop target's look materializes.
+    EXPECT_EQ(empty.shownSymbol().symbol(), QStringLiteral("arrow.down.doc.fill"));
+    EXPECT_TRUE(empty.shownSymbol().isMoving());
+    runFrames(0.07);
+    EXPECT_GT(empty.dropTargetAmount(), 0);
+    EXPECT_LT(empty.dropTargetAmount(), 1);
+    runFrames(0.1);
+    EXPECT_EQ(empty.dropTargetAmount(), 1);
+    setAnimation(AnimationIntensity::off);
     dropTargeted.set(false);
+    EXPECT_EQ(empty.dropTargetAmount(), 0) << "with motion off the drop target goes at once";
+    EXPECT_FALSE(empty.shownSymbol().isMoving());
     empty.addButton()->click();
     EXPECT_EQ(openPanel.shows, 1);
 }
