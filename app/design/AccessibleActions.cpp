@@ -1,5 +1,6 @@
 #include "app/design/AccessibleActions.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QWidget>
 
@@ -9,11 +10,13 @@ namespace {
 // The actions of one widget, kept as its child.
 class AccessibleActionList final : public QObject {
 public:
-    AccessibleActionList(QWidget& widget, QAccessible::Role elementRole, std::vector<AccessibleAction> namedActions)
-        : QObject(&widget), role(elementRole), actions(std::move(namedActions)) {}
+    AccessibleActionList(QWidget& widget, QAccessible::Role elementRole, std::vector<AccessibleAction> namedActions,
+                         std::function<QString()> elementValue)
+        : QObject(&widget), role(elementRole), actions(std::move(namedActions)), value(std::move(elementValue)) {}
 
     QAccessible::Role role;
     std::vector<AccessibleAction> actions;
+    std::function<QString()> value;
 };
 
 AccessibleActionList* accessibleActionList(QObject* object) {
@@ -30,12 +33,23 @@ class NamedActionsInterface final : public QAccessibleWidget {
 public:
     NamedActionsInterface(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            if (const AccessibleActionList* list = accessibleActionList(widget()); list != nullptr && list->value) {
+                return list->value();
+            }
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
     QStringList actionNames() const override {
         QStringList names;
         if (const AccessibleActionList* list = accessibleActionList(widget())) {
             for (const AccessibleAction& action : list->actions)
                 names.append(action.name);
         }
+        // A button is still pressed as buttons are.
+        if (qobject_cast<QAbstractButton*>(widget()) != nullptr) names.append(pressAction());
         return names + QAccessibleWidget::actionNames();
     }
 
@@ -49,6 +63,10 @@ public:
                     return;
                 }
             }
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget()); button != nullptr && name == pressAction()) {
+            button->click();
+            return;
         }
         QAccessibleWidget::doAction(name);
     }
@@ -69,14 +87,16 @@ void installFactory() {
 
 }  // namespace
 
-void set(QWidget& widget, QAccessible::Role role, std::vector<AccessibleAction> actions) {
+void set(QWidget& widget, QAccessible::Role role, std::vector<AccessibleAction> actions,
+         std::function<QString()> value) {
     installFactory();
     if (AccessibleActionList* list = accessibleActionList(&widget)) {
         list->role = role;
         list->actions = std::move(actions);
+        list->value = std::move(value);
         return;
     }
-    new AccessibleActionList(widget, role, std::move(actions));
+    new AccessibleActionList(widget, role, std::move(actions), std::move(value));
 }
 
 }  // namespace nimbrel::AccessibleActions

@@ -50,7 +50,8 @@ FileShelfCard::FileShelfCard(const AppearanceModel& appearance, FrameClock& fram
       selection_(frames, isSelected() ? 1 : 0),
       dragged_(frames, isDragged() ? 1 : 0),
       mouseView_(new ShelfCardMouseView(this)) {
-    AccessibleActions::set(*this, QAccessible::ListItem, accessibleActions());
+    AccessibleActions::set(*this, QAccessible::ListItem, accessibleActions(),
+                           [this] { return isSelected() ? NimbrelLocalization::text("Selected") : QString(); });
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     mouseView_->setConfiguration(interactionConfiguration());

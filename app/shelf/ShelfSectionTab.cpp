@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "app/design/AccessibleActions.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/ContentScale.h"
 #include "app/design/IslandGlass.h"
@@ -29,6 +30,8 @@ struct TabParts {
 
 ShelfSectionTab::ShelfSectionTab(const AppearanceModel& appearance, FrameClock& frames, QWidget* parent)
     : QAbstractButton(parent), appearance_(appearance), progress_(frames, 1) {
+    // Read as its title, valued "Selected" or "Not selected".
+    AccessibleActions::set(*this, QAccessible::Button, {}, [this] { return look_.accessibleValue; });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     progress_.setChangeHandler([this](double) { update(); });
@@ -40,7 +43,6 @@ void ShelfSectionTab::setLook(ShelfTabLook look, const MotionAnimation& animatio
     progress_.animateTo(0, MotionAnimation::none());
     progress_.animateTo(1, animation);
     setAccessibleName(look_.title);
-    setAccessibleDescription(look_.accessibleValue);
     updateGeometry();
     update();
 }

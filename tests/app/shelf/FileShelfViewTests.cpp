@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -132,6 +133,7 @@ TEST_F(FileShelfViewTest, PublishesTheStripsWidthForThePagingExclusion) {
     EXPECT_EQ(exclusions.back().first, "shelf.files");
     EXPECT_DOUBLE_EQ(exclusions.back().second, view().strip()->contentWidth());
     EXPECT_GE(exclusions.back().second, 3 * 86 + 2 * 8);
+    EXPECT_FALSE(view().strip()->widget()->autoFillBackground()) << "the island shows through the strip";
 }
 
 TEST_F(FileShelfViewTest, ShowingTheViewAgainDropsFilesThatWentFromDisk) {
@@ -229,6 +231,11 @@ TEST_F(FileShelfViewTest, TheRemoveGlyphShowsUnderThePointerButNotOnACardBeingDr
     EXPECT_TRUE(a.showsRemoveGlyph());
 }
 
+TEST_F(FileShelfViewTest, AFileWhoseKindHasNoIconOnTheDesktopShowsTheStylesFileIcon) {
+    dropFiles({"a.txt"});
+    EXPECT_FALSE(fileHub.thumbnails().icon(fileHub.items().value().front()).isNull());
+}
+
 TEST_F(FileShelfViewTest, HoverSelectionAndDragOutMoveAtTheMotionLevelsPace) {
     dropFiles({"a.txt"});
     FileShelfCard& a = card("a.txt");
@@ -266,6 +273,8 @@ TEST_F(FileShelfViewTest, ACardsAccessibleActionsActOnItsOwnItem) {
     EXPECT_EQ(copiedFiles.front().size(), 1U);
     performAccessibleAction(b, "Select");
     EXPECT_EQ(selectedNames(), std::set<std::string>{"b.txt"});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&b)->text(QAccessible::Value), QStringLiteral("Selected"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&card("a.txt"))->text(QAccessible::Value), QString());
     fileHub.selectAll();
     performAccessibleAction(card("c.txt"), "Remove");
     settle();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -84,10 +85,16 @@ TEST_F(ShelfWorkspaceViewTest, ATappedTabBringsItsSectionInAtTheMotionLevelsPace
     EXPECT_EQ(page().filesTab()->shownLabelColor(), page().filesTab()->look().labelColor);
 }
 
-TEST_F(ShelfWorkspaceViewTest, TheDragAllHandlesAccessibleActionSelectsEveryFile) {
+TEST_F(ShelfWorkspaceViewTest, TheHandleSelectsEveryFileAndTheTabsReadTheirStateForAssistiveTechnologies) {
     dropFiles({"a.txt", "b.txt"});
     performAccessibleAction(*page().dragAllHandle(), "Select all");
     EXPECT_EQ(fileHub.selectedIDs().value().size(), 2U);
+    QAccessibleInterface* clipboardTab = QAccessible::queryAccessibleInterface(page().clipboardTab());
+    EXPECT_EQ(clipboardTab->text(QAccessible::Name), QStringLiteral("Clipboard"));
+    EXPECT_EQ(clipboardTab->text(QAccessible::Value), QStringLiteral("Not selected"));
+    performAccessibleAction(*page().clipboardTab(), QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::clipboard);
+    EXPECT_EQ(clipboardTab->text(QAccessible::Value), QStringLiteral("Selected"));
 }
 
 TEST_F(ShelfWorkspaceViewTest, AFileAddedWhileTheClipboardShowsBringsTheFilesBack) {

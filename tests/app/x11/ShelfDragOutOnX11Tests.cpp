@@ -38,13 +38,13 @@ protected:
             testing_support::writeFile(folder / name, "shelf");
         }
         hub = std::make_unique<FileShelfHub>(8, FileShelfHub::Dependencies{.workspace = workspace,
-                                                                          .thumbnailGenerator = thumbnails,
-                                                                          .openPanel = openPanel,
-                                                                          .writeFilesToClipboard = {},
-                                                                          .main = main,
-                                                                          .background = background,
-                                                                          .clock = clock,
-                                                                          .thumbnailScale = 1.0});
+                                                                           .thumbnailGenerator = thumbnails,
+                                                                           .openPanel = openPanel,
+                                                                           .writeFilesToClipboard = {},
+                                                                           .main = main,
+                                                                           .background = background,
+                                                                           .clock = clock,
+                                                                           .thumbnailScale = 1.0});
         hub->add(FileShelfHub::Paths{folder / "report.txt", folder / "notes.txt"});
         dragSource = std::make_unique<ShelfDragSource>(*hub);
         card = std::make_unique<FileShelfCard>(appearance, frames, *hub, *dragSource, hub->items().value().front());
