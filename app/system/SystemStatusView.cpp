@@ -119,6 +119,7 @@ SystemStatusView::SystemStatusView(const Environment& environment, QWidget* pare
     wifiNotice_ = notice(this, wifiFailure_, wifiRetry_);
     connect(wifiRetry_, &QPushButton::clicked, this, [this] { retryWiFi(); });
     page->addWidget(wifiNotice_);
+    if (environment.timers) page->addWidget(new SystemTimerSection(*environment.timers, this));
 
     if (service_ != nullptr) {
         audioChanges_ = service_->audio().addObserver([this](const auto& state) { showAudio(state); });

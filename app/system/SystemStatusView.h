@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "app/system/SystemTimerSection.h"
 #include "core/concurrency/Subscription.h"
 #include "core/system/SystemControlState.h"
 
@@ -17,7 +18,8 @@ class ActionDispatcher;
 class SystemAudioOutputPicker;
 class SystemControlService;
 
-// The System page: the audio output picker and the Wi-Fi power switch, each with its failure notice.
+// The System page: the audio output picker and the Wi-Fi power switch, each with its failure notice,
+// then the timers section.
 // It reads the controls' states from the service, changes them only through it, and asks for fresh
 // states each time it comes on screen.
 class SystemStatusView final : public QWidget {
@@ -27,6 +29,8 @@ public:
         ActionDispatcher& dispatcher;
         // Absent: both controls read as inactive and nothing can be changed.
         SystemControlService* systemControls = nullptr;
+        // Absent, the page has no timers section.
+        std::optional<SystemTimerSection::Environment> timers{};
     };
 
     explicit SystemStatusView(const Environment& environment, QWidget* parent = nullptr);
