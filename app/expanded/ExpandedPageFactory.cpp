@@ -70,7 +70,14 @@ QWidget* agendaView(const ExpandedHUDEnvironment& environment) {
 }
 
 QWidget* systemStatusView(const ExpandedHUDEnvironment& environment) {
-    return new SystemStatusView({.dispatcher = environment.dispatcher, .systemControls = environment.systemControls});
+    return new SystemStatusView({.appearance = environment.appearance,
+                                 .frames = environment.frames,
+                                 .continuousClock = environment.continuousClock,
+                                 .dispatcher = environment.dispatcher,
+                                 .hub = environment.systemStatusHub,
+                                 .systemControls = environment.systemControls,
+                                 .preferences = environment.preferences,
+                                 .timerHub = environment.timerHub});
 }
 
 QWidget* shelfWorkspaceView(const ExpandedHUDEnvironment& environment) {
