@@ -72,20 +72,20 @@ QWidget* agendaView(const ExpandedHUDEnvironment& environment) {
 
 QWidget* systemStatusView(const ExpandedHUDEnvironment& environment) {
     return new SystemStatusView(
-        {.dispatcher = environment.dispatcher,
+        {.appearance = environment.appearance,
+         .frames = environment.frames,
+         .continuousClock = environment.continuousClock,
+         .dispatcher = environment.dispatcher,
+         .hub = environment.systemStatusHub,
          .systemControls = environment.systemControls,
-         .timers = SystemTimerSection::Environment{
-             .appearance = environment.appearance,
-             .frames = environment.frames,
-             .dispatcher = environment.dispatcher,
-             .timerHub = environment.timerHub,
-             .preferences = environment.preferences,
-             .makeDurationEditor = [&appearance = environment.appearance, &frames = environment.frames](
-                                       ObservableValue<int>& minutes, std::function<void()> start,
-                                       std::function<void()> cancel, QWidget* parent) -> QWidget* {
-                 return new SystemTimerDurationEditor(appearance, frames, minutes, std::move(start), std::move(cancel),
-                                                      parent);
-             }}});
+         .preferences = environment.preferences,
+         .timerHub = environment.timerHub,
+         .makeDurationEditor = [&appearance = environment.appearance, &frames = environment.frames](
+                                   ObservableValue<int>& minutes, std::function<void()> start,
+                                   std::function<void()> cancel, QWidget* parent) -> QWidget* {
+             return new SystemTimerDurationEditor(appearance, frames, minutes, std::move(start), std::move(cancel),
+                                                  parent);
+         }});
 }
 
 QWidget* shelfWorkspaceView(const ExpandedHUDEnvironment& environment) {

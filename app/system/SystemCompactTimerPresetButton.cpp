@@ -15,6 +15,7 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
+#include "app/system/SystemPageMetrics.h"
 
 namespace nimbrel {
 
@@ -33,8 +34,8 @@ SystemCompactTimerPresetButton::SystemCompactTimerPresetButton(const AppearanceM
     redrawOnChange(appearance.sizeScale());
 }
 
-double SystemCompactTimerPresetButton::floorSide(double sizeScale) {
-    return std::max(44.0, 28 * contentScale(sizeScale));
+double SystemCompactTimerPresetButton::floorSide() const {
+    return SystemPageMetrics::touchFloor(contentScale(appearance().sizeScale().value()));
 }
 
 // The island's face gives every digit one advance.
@@ -48,12 +49,12 @@ double SystemCompactTimerPresetButton::oneLineWidth() const {
 }
 
 QSize SystemCompactTimerPresetButton::sizeHint() const {
-    const int side = static_cast<int>(std::ceil(floorSide(appearance().sizeScale().value())));
+    const int side = static_cast<int>(std::ceil(floorSide()));
     return QSize(std::max(side, static_cast<int>(std::ceil(oneLineWidth()))), side);
 }
 
 QSize SystemCompactTimerPresetButton::minimumSizeHint() const {
-    const int side = static_cast<int>(std::ceil(floorSide(appearance().sizeScale().value())));
+    const int side = static_cast<int>(std::ceil(floorSide()));
     return QSize(side, side);
 }
 
@@ -91,9 +92,9 @@ void SystemCompactTimerPresetButton::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(bounds.left(), top, bounds.width(), numberMetrics.height()), Qt::AlignCenter,
                      QString::number(minutes_));
     painter.setFont(unit);
-    painter.drawText(QRectF(bounds.left(), top + numberMetrics.height() + spacing, bounds.width(),
-                            unitMetrics.height()),
-                     Qt::AlignCenter, NimbrelLocalization::text("min"));
+    painter.drawText(
+        QRectF(bounds.left(), top + numberMetrics.height() + spacing, bounds.width(), unitMetrics.height()),
+        Qt::AlignCenter, NimbrelLocalization::text("min"));
 }
 
 }  // namespace nimbrel

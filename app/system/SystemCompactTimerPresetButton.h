@@ -16,8 +16,6 @@ public:
                                    QWidget* parent = nullptr);
 
     int minutes() const { return minutes_; }
-    // The least side of the button, and of the System page's other round buttons: max(44, 28 × s).
-    static double floorSide(double sizeScale);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -29,6 +27,8 @@ protected:
     bool hitButton(const QPoint& position) const override;
 
 private:
+    // The least side: max(44, 28 × s).
+    double floorSide() const;
     QFont numberFont() const;
     // The one-line text's width with its insets.
     double oneLineWidth() const;

@@ -1,5 +1,6 @@
 #include "app/system/SystemTimerSection.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -9,17 +10,15 @@
 #include "app/design/DesignTokens.h"
 #include "app/design/DurationFormatting.h"
 #include "app/design/HUDPreferencesModel.h"
-#include "app/design/IslandIconButton.h"
-#include "app/design/IslandPillButton.h"
 #include "app/design/NimbrelLocalization.h"
-#include "app/design/PlainLabel.h"
-#include "app/design/QtColor.h"
-#include "app/design/ScaledFont.h"
-#include "app/design/SymbolImage.h"
 #include "app/design/WholePoints.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/TimerHub.h"
+#include "app/system/QuietChipButton.h"
 #include "app/system/SystemCompactTimerPresetButton.h"
+#include "app/system/SystemPageLabels.h"
+#include "app/system/SystemPageMetrics.h"
+#include "app/system/SystemProgressIndicator.h"
 
 namespace nimbrel {
 
@@ -33,25 +32,19 @@ QString timerText(std::string_view english) {
     return NimbrelLocalization::text(english);
 }
 
-QLabel* timerLabel(QWidget* parent, const QString& text, const QFont& font, const RGBAColor& color) {
-    QLabel* const label = plainLabel(font, color, parent);
-    label->setText(text);
+QLabel* timerLabel(QWidget* parent, const AppearanceModel& appearance, std::string_view english, double pointSize,
+                   QFont::Weight weight, const RGBAColor& color) {
+    QLabel* const label = SystemPageLabels::text(appearance, pointSize, weight, color, parent);
+    label->setText(timerText(english));
     return label;
 }
 
-// A symbol beside text of `fontSize` points, centred in `width` (its own side when 0).
-QLabel* timerSymbol(QWidget* parent, const AppearanceModel& appearance, const RGBAColor& color, int width = 0,
-                    const QString& name = QStringLiteral("timer"), double fontSize = 14) {
-    const double side = SymbolImage::side(appearance.scaledFontSize(fontSize));
-    const double ratio = parent->devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(SymbolImage::image(name, side, ratio, toQColor(color)));
-    pixmap.setDevicePixelRatio(ratio);
+// The "timer" symbol beside 14-point text, centred in `width` (its own side when 0); not read out.
+QLabel* timerSymbol(QWidget* parent, const AppearanceModel& appearance, const RGBAColor& color, int width = 0) {
     auto* const label = new QLabel(parent);
-    label->setPixmap(pixmap);
+    label->setPixmap(SystemPageLabels::symbol(appearance, QStringLiteral("timer"), 14, color, *parent));
     label->setAlignment(Qt::AlignCenter);
     if (width > 0) label->setFixedWidth(width);
-    // The symbol is not read out.
-    label->setAccessibleName({});
     return label;
 }
 
@@ -76,13 +69,6 @@ SystemTimerSection::SystemTimerSection(Environment environment, QWidget* parent)
       customTimer_(environment_.dispatcher),
       layout_(new QVBoxLayout(this)) {
     layout_->setContentsMargins(0, 0, 0, 0);
-    auto* const separator = new QWidget(this);
-    separator->setFixedHeight(1);
-    separator->setAutoFillBackground(true);
-    QPalette palette = separator->palette();
-    palette.setColor(QPalette::Window, toQColor(DesignTokens::separator));
-    separator->setPalette(palette);
-    layout_->addWidget(separator);
     // The page gives the section its width; the arrangement that fits is chosen in it.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
@@ -136,7 +122,6 @@ void SystemTimerSection::refresh() {
         return;
     }
     state_ = state;
-    setVisible(SectionPresentation::isShown(presets, state.sourceEnabled, state.phase));
     const Shown wanted{.content = SectionPresentation::content(state),
                        .phase = state.phase,
                        .sizeScale = environment_.appearance.sizeScale().value(),
@@ -162,8 +147,10 @@ void SystemTimerSection::rebuild(bool compact) {
         body_->deleteLater();
     }
     const double scale = environment_.appearance.sizeScale().value();
-    layout_->setSpacing(wholePoints(12 * contentScale(scale)));
-    shown_ = {.content = SectionPresentation::content(state_), .phase = state_.phase, .sizeScale = scale, .compact = compact};
+    shown_ = {.content = SectionPresentation::content(state_),
+              .phase = state_.phase,
+              .sizeScale = scale,
+              .compact = compact};
     built_ = true;
     clock_ = nullptr;
     switch (shown_.content) {
@@ -194,13 +181,13 @@ void SystemTimerSection::rebuild(bool compact) {
 
 QWidget* SystemTimerSection::collectingRow() {
     const AppearanceModel& appearance = environment_.appearance;
+    const double c = contentScale(appearance.sizeScale().value());
     auto* const row = new QWidget(this);
-    auto* const layout = spacedLayout<QHBoxLayout>(row, 8 * contentScale(appearance.sizeScale().value()));
+    auto* const layout = spacedLayout<QHBoxLayout>(row, 8 * c);
     layout->addStretch(1);
-    // The hourglass stands for the waiting, as on the Sources page.
-    layout->addWidget(timerSymbol(row, appearance, DesignTokens::textSecondary, 0, QStringLiteral("hourglass"), 11));
-    layout->addWidget(timerLabel(row, timerText("Collecting…"), scaledFont(appearance, 11, QFont::Medium),
-                                 DesignTokens::textSecondary));
+    layout->addWidget(new SystemProgressIndicator(environment_.frames, environment_.continuousClock,
+                                                  SystemProgressIndicator::miniSide * c, row));
+    layout->addWidget(timerLabel(row, appearance, "Collecting…", 11, QFont::Medium, DesignTokens::textSecondary));
     layout->addStretch(1);
     return row;
 }
@@ -223,13 +210,13 @@ QWidget* SystemTimerSection::quickTimerActions(QWidget* parent) {
     const double spacing = 6 * contentScale(scale);
     auto* const layout = spacedLayout<QHBoxLayout>(actions, spacing);
     for (const int minutes : SectionPresentation::presetMinutes) {
-        auto* const preset = new SystemCompactTimerPresetButton(environment_.appearance, environment_.frames, minutes,
-                                                                actions);
+        auto* const preset =
+            new SystemCompactTimerPresetButton(environment_.appearance, environment_.frames, minutes, actions);
         connect(preset, &QAbstractButton::clicked, this, [this, minutes] { startTimerPreset(minutes); });
         layout->addWidget(preset);
     }
-    layout->addWidget(iconButton(actions, "slider.horizontal.3", "Custom timer", [this] { customTimer_.present(); }));
-    actions->setMinimumWidth(wholePoints(4 * SystemCompactTimerPresetButton::floorSide(scale) + 3 * spacing));
+    layout->addWidget(iconButton("slider.horizontal.3", "Custom timer", [this] { customTimer_.present(); }));
+    actions->setMinimumWidth(wholePoints(4 * SystemPageMetrics::touchFloor(contentScale(scale)) + 3 * spacing));
     return actions;
 }
 
@@ -237,8 +224,9 @@ QWidget* SystemTimerSection::liveRow(bool compact) {
     const AppearanceModel& appearance = environment_.appearance;
     const double c = contentScale(appearance.sizeScale().value());
     auto* const row = new QWidget(this);
-    clock_ = timerLabel(row, currentClock(), scaledFont(appearance, 20, QFont::DemiBold, FontDesign::rounded),
-                        DesignTokens::tintTimer);
+    // The island's face is the rounded design too, and gives every digit one advance.
+    clock_ = SystemPageLabels::text(appearance, 20, QFont::DemiBold, DesignTokens::tintTimer, row);
+    clock_->setText(currentClock());
     if (compact) {
         auto* const column = spacedLayout<QVBoxLayout>(row, 7 * c);
         auto* const top = new QHBoxLayout;
@@ -258,8 +246,8 @@ QWidget* SystemTimerSection::liveRow(bool compact) {
     auto* const titles = new QVBoxLayout;
     titles->setSpacing(1);
     titles->addWidget(clock_);
-    titles->addWidget(timerLabel(row, timerText(SectionPresentation::liveCaption(state_.phase)),
-                                 scaledFont(appearance, 10.5, QFont::Medium), DesignTokens::textSecondary));
+    titles->addWidget(timerLabel(row, appearance, SectionPresentation::liveCaption(state_.phase), 10.5, QFont::Medium,
+                                 DesignTokens::textSecondary));
     layout->addLayout(titles);
     layout->addSpacing(8);
     layout->addWidget(liveActions(row, state_.phase));
@@ -271,11 +259,9 @@ QWidget* SystemTimerSection::offRow(bool compact) {
     const AppearanceModel& appearance = environment_.appearance;
     const double c = contentScale(appearance.sizeScale().value());
     auto* const row = new QWidget(this);
-    auto* const openSources =
-        new IslandPillButton(appearance, environment_.frames, timerText("Open Sources"), std::nullopt, false, false, row);
+    auto* const openSources = new QuietChipButton(appearance, environment_.frames, timerText("Open Sources"), row);
     connect(openSources, &QAbstractButton::clicked, this, [this] { environment_.dispatcher.openSourcesSettings(); });
-    QLabel* const title =
-        timerLabel(row, timerText("Timer"), scaledFont(appearance, 12.5, QFont::DemiBold), DesignTokens::textPrimary);
+    QLabel* const title = timerLabel(row, appearance, "Timer", 12.5, QFont::DemiBold, DesignTokens::textPrimary);
     if (compact) {
         auto* const column = spacedLayout<QVBoxLayout>(row, 7 * c);
         auto* const top = new QHBoxLayout;
@@ -292,8 +278,7 @@ QWidget* SystemTimerSection::offRow(bool compact) {
     auto* const titles = new QVBoxLayout;
     titles->setSpacing(1);
     titles->addWidget(title);
-    titles->addWidget(
-        timerLabel(row, timerText("Off"), scaledFont(appearance, 10, QFont::Medium), DesignTokens::textTertiary));
+    titles->addWidget(timerLabel(row, appearance, "Off", 10, QFont::Medium, DesignTokens::textTertiary));
     layout->addLayout(titles);
     layout->addSpacing(6);
     layout->addWidget(openSources);
@@ -303,26 +288,20 @@ QWidget* SystemTimerSection::offRow(bool compact) {
 
 QWidget* SystemTimerSection::liveActions(QWidget* parent, TimerPhase phase) {
     auto* const actions = new QWidget(parent);
-    auto* const layout = spacedLayout<QHBoxLayout>(actions, 9 * contentScale(environment_.appearance.sizeScale().value()));
+    auto* const layout =
+        spacedLayout<QHBoxLayout>(actions, 9 * contentScale(environment_.appearance.sizeScale().value()));
     for (const SystemTimerLiveAction& live : SectionPresentation::liveActions(phase)) {
-        layout->addWidget(iconButton(actions, live.symbol, live.label, [this, action = live.action] {
+        layout->addWidget(iconButton(live.symbol, live.label, [this, action = live.action] {
             if (action) environment_.dispatcher.perform(*action);
         }));
     }
     return actions;
 }
 
-QWidget* SystemTimerSection::iconButton(QWidget* parent, std::string_view symbol, std::string_view label,
-                                        std::function<void()> action) {
-    const AppearanceModel& appearance = environment_.appearance;
-    auto* const button = new IslandIconButton(appearance, environment_.frames,
-                                              QString::fromLatin1(symbol.data(), static_cast<qsizetype>(symbol.size())),
-                                              timerText(label), false, parent);
-    button->setMetrics(SystemCompactTimerPresetButton::floorSide(appearance.sizeScale().value()),
-                       appearance.scaledFontSize(13));
-    button->setToolTip(timerText(label));
-    connect(button, &QAbstractButton::clicked, this, std::move(action));
-    return button;
+QAbstractButton* SystemTimerSection::iconButton(std::string_view symbol, std::string_view label,
+                                                std::function<void()> action) {
+    return environment_.makeIconButton(QString::fromLatin1(symbol.data(), static_cast<qsizetype>(symbol.size())),
+                                       timerText(label), std::move(action));
 }
 
 void SystemTimerSection::startTimerPreset(int minutes) {

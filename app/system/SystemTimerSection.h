@@ -11,6 +11,7 @@
 #include "core/concurrency/Subscription.h"
 #include "core/system/SystemTimerSectionPresentation.h"
 
+class QAbstractButton;
 class QLabel;
 class QVBoxLayout;
 
@@ -20,13 +21,13 @@ class ActionDispatcher;
 class AppearanceModel;
 class FrameClock;
 class HUDPreferencesModel;
+class TimeSource;
 class TimerHub;
 
-// The System page's timers section, with the separator above it: the quick presets and the custom
-// duration editor while no timer runs, the clock with Pause or Resume, "Add one minute" and Cancel while
-// one runs or is paused, and the way to the Sources settings while the timer is off. It shows itself
-// while the page's timer presets are on, and otherwise only while a timer runs or is paused. It reads
-// the timer hub and the preferences and acts only through the dispatcher. Main thread only.
+// The System page's timers section: the quick presets and the custom duration editor while no timer
+// runs, the clock with Pause or Resume, "Add one minute" and Cancel while one runs or is paused, and the
+// way to the Sources settings while the timer is off. It reads the timer hub and the preferences and
+// acts only through the dispatcher. Main thread only.
 class SystemTimerSection : public QWidget {
     Q_OBJECT
 public:
@@ -34,15 +35,22 @@ public:
     using DurationEditorFactory = std::function<QWidget*(ObservableValue<int>& minutes, std::function<void()> start,
                                                          std::function<void()> cancel, QWidget* parent)>;
 
+    // The page's round icon button: its symbol, its label (read out and shown as a tooltip), its action.
+    using IconButtonFactory =
+        std::function<QAbstractButton*(const QString& symbol, const QString& label, std::function<void()> action)>;
+
     struct Environment {
         const AppearanceModel& appearance;
         FrameClock& frames;
+        // Turns the spinner while the timer source is starting.
+        const TimeSource& continuousClock;
         ActionDispatcher& dispatcher;
         // Absent, the timer reads as idle with its source off.
         const TimerHub* timerHub = nullptr;
         // Absent, the timer counts as switched on while its source is, and the presets as shown.
         const HUDPreferencesModel* preferences = nullptr;
         DurationEditorFactory makeDurationEditor;
+        IconButtonFactory makeIconButton;
     };
 
     explicit SystemTimerSection(Environment environment, QWidget* parent = nullptr);
@@ -82,9 +90,7 @@ private:
     QWidget* offRow(bool compact);
     // The Pause or Resume, "Add one minute" and Cancel buttons, acting for `phase`.
     QWidget* liveActions(QWidget* parent, TimerSnapshot::Phase phase);
-    // A round button showing `symbol`, read out and explained as `label`.
-    QWidget* iconButton(QWidget* parent, std::string_view symbol, std::string_view label,
-                        std::function<void()> action);
+    QAbstractButton* iconButton(std::string_view symbol, std::string_view label, std::function<void()> action);
     void startTimerPreset(int minutes);
 
     Environment environment_;

@@ -27,10 +27,6 @@ SystemTimerSectionContent content(const SystemTimerSectionState& state) {
     return state.editorPresented ? SystemTimerSectionContent::editor : SystemTimerSectionContent::quickTimers;
 }
 
-bool isShown(bool showsTimerPresets, bool sourceEnabled, CountdownPhase phase) {
-    return showsTimerPresets || (sourceEnabled && runsOrPauses(phase));
-}
-
 bool closesEditor(const SystemTimerSectionState& before, const SystemTimerSectionState& after) {
     return (before.featureOn && !after.featureOn) || (!before.isLive() && after.isLive());
 }
@@ -42,19 +38,18 @@ HUDActionDescriptor presetStart(int minutes) {
 
 std::array<SystemTimerLiveAction, 3> liveActions(CountdownPhase phase) {
     const bool running = phase == CountdownPhase::running;
-    return {SystemTimerLiveAction{.symbol = running ? "pause.fill" : "play.fill",
-                                  .label = running ? "Pause" : "Resume",
-                                  .action = HUDActionDescriptor{.id = running ? "system.timer.pause"
-                                                                              : "system.timer.resume",
-                                                                .kind = running ? HUDActionKind::timerPause()
-                                                                                : HUDActionKind::timerResume()}},
-            SystemTimerLiveAction{
-                .symbol = "plus",
-                .label = "Add one minute",
-                .action = runsOrPauses(phase) ? std::optional(HUDActionDescriptor{
-                                                    .id = "system.timer.extend",
-                                                    .kind = HUDActionKind::timerExtend(extension)})
-                                              : std::nullopt},
+    return {SystemTimerLiveAction{
+                .symbol = running ? "pause.fill" : "play.fill",
+                .label = running ? "Pause" : "Resume",
+                .action =
+                    HUDActionDescriptor{.id = running ? "system.timer.pause" : "system.timer.resume",
+                                        .kind = running ? HUDActionKind::timerPause() : HUDActionKind::timerResume()}},
+            SystemTimerLiveAction{.symbol = "plus",
+                                  .label = "Add one minute",
+                                  .action = runsOrPauses(phase) ? std::optional(HUDActionDescriptor{
+                                                                      .id = "system.timer.extend",
+                                                                      .kind = HUDActionKind::timerExtend(extension)})
+                                                                : std::nullopt},
             SystemTimerLiveAction{
                 .symbol = "stop.fill",
                 .label = "Cancel",

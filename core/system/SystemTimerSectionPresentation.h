@@ -55,9 +55,6 @@ inline constexpr std::array<int, 3> presetMinutes{5, 10, 25};
 inline constexpr Duration extension = Duration::seconds(60);
 
 SystemTimerSectionContent content(const SystemTimerSectionState& state);
-// Whether the section is on the page: while its presets are to be shown, or else while a timer of an
-// enabled source runs or is paused.
-bool isShown(bool showsTimerPresets, bool sourceEnabled, TimerSnapshot::Phase phase);
 // The custom editor closes when the feature turns off or a timer becomes live.
 bool closesEditor(const SystemTimerSectionState& before, const SystemTimerSectionState& after);
 // A preset's start: "system.timer.start.<minutes>", for minutes × 60 seconds.

@@ -19,14 +19,17 @@ TEST(SystemTimerSectionPresentationTest, ContentFollowsTheSettingsTheSourceAndTh
         // Switched on, the source not started yet: whatever the phase and the editor.
         {{.featureOn = true, .sourceEnabled = false, .phase = TimerPhase::running, .editorPresented = true},
          SectionContent::collecting},
-        {{.featureOn = true, .sourceEnabled = true, .phase = TimerPhase::idle, .editorPresented = true}, SectionContent::editor},
+        {{.featureOn = true, .sourceEnabled = true, .phase = TimerPhase::idle, .editorPresented = true},
+         SectionContent::editor},
         {{.featureOn = true, .sourceEnabled = true, .phase = TimerPhase::idle}, SectionContent::quickTimers},
         // A finished timer is not live.
         {{.featureOn = true, .sourceEnabled = true, .phase = TimerPhase::finished}, SectionContent::quickTimers},
-        {{.featureOn = true, .sourceEnabled = true, .phase = TimerPhase::running, .editorPresented = true}, SectionContent::live},
+        {{.featureOn = true, .sourceEnabled = true, .phase = TimerPhase::running, .editorPresented = true},
+         SectionContent::live},
         {{.featureOn = true, .sourceEnabled = true, .phase = TimerPhase::paused}, SectionContent::live},
         // Switched off in the settings while the source still runs a timer.
-        {{.featureOn = false, .sourceEnabled = true, .phase = TimerPhase::running, .editorPresented = true}, SectionContent::off},
+        {{.featureOn = false, .sourceEnabled = true, .phase = TimerPhase::running, .editorPresented = true},
+         SectionContent::off},
         {{.featureOn = false, .sourceEnabled = false, .phase = TimerPhase::idle}, SectionContent::off},
     };
     for (const Case& c : cases) {
@@ -82,15 +85,6 @@ TEST(SystemTimerSectionPresentationTest, TheEditorClosesWhenTheFeatureTurnsOffOr
     EXPECT_FALSE(Presentation::closesEditor(idle, idle));
     EXPECT_TRUE(Presentation::closesEditor(off, running)) << "live begins as the feature turns on";
     EXPECT_FALSE(Presentation::closesEditor(off, idle));
-}
-
-TEST(SystemTimerSectionPresentationTest, HiddenPresetsShowTheSectionOnlyForALiveTimer) {
-    EXPECT_TRUE(Presentation::isShown(true, false, TimerPhase::idle));
-    EXPECT_FALSE(Presentation::isShown(false, true, TimerPhase::idle));
-    EXPECT_FALSE(Presentation::isShown(false, true, TimerPhase::finished));
-    EXPECT_TRUE(Presentation::isShown(false, true, TimerPhase::running));
-    EXPECT_TRUE(Presentation::isShown(false, true, TimerPhase::paused));
-    EXPECT_FALSE(Presentation::isShown(false, false, TimerPhase::running));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/design/AppearanceModel.h"
 #include "app/design/FrameClock.h"
 #include "app/design/HUDPreferencesModel.h"
+#include "app/design/IslandIconButton.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/ActionTargets.h"
 #include "app/shell/ComponentRegistry.h"
@@ -136,12 +137,19 @@ protected:
     QWidget page;
     SystemTimerSection section{{.appearance = appearance,
                                 .frames = frames,
+                                .continuousClock = time,
                                 .dispatcher = dispatcher,
                                 .timerHub = &source->hub(),
                                 .preferences = &preferences,
                                 .makeDurationEditor = [](ObservableValue<int>& minutes, std::function<void()> start,
                                                          std::function<void()> cancel, QWidget* parent) -> QWidget* {
                                     return new EditorStandIn(minutes, std::move(start), std::move(cancel), parent);
+                                },
+                                .makeIconButton = [this](const QString& symbol, const QString& label,
+                                                         std::function<void()> action) -> QAbstractButton* {
+                                    auto* const button = new IslandIconButton(appearance, frames, symbol, label, false);
+                                    QObject::connect(button, &QAbstractButton::clicked, std::move(action));
+                                    return button;
                                 }},
                                &page};
 };
@@ -248,19 +256,12 @@ TEST_F(SystemTimerSectionTest, TheEditorClosesWhenATimerStartsElsewhereOrTheFeat
         << "switched on again with the editor closed";
 }
 
-TEST_F(SystemTimerSectionTest, CollectsUntilTheSourceHasStartedAndHidesWithThePresetsUnlessLive) {
+TEST_F(SystemTimerSectionTest, CollectsUntilTheSourceHasStarted) {
     source->stop();
     ASSERT_TRUE(processEventsUntil([&] { return section.content() == ShownContent::collecting; }));
     EXPECT_TRUE(shownTexts().contains("Collecting…"));
     source->start();
     ASSERT_TRUE(processEventsUntil([&] { return section.content() == ShownContent::quickTimers; }));
-
-    applySettings([](SettingsSchema& s) { s.appearance.systemPage.showsTimerPresets = false; });
-    EXPECT_FALSE(section.isVisible());
-    source->startTimer(Duration::seconds(60));
-    EXPECT_TRUE(section.isVisible());
-    source->cancelTimer();
-    EXPECT_FALSE(section.isVisible());
 }
 
 TEST_F(SystemTimerSectionTest, ANarrowPageDropsThePresetsSymbolAndStacksTheLiveClockAboveItsButtons) {
@@ -277,7 +278,8 @@ TEST_F(SystemTimerSectionTest, ANarrowPageDropsThePresetsSymbolAndStacksTheLiveC
     EXPECT_EQ(shownSymbols(), 0);
 
     press("25 min");
-    ASSERT_TRUE(processEventsUntil([&] { return section.content() == ShownContent::live && button("Pause") != nullptr; }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return section.content() == ShownContent::live && button("Pause") != nullptr; }));
     EXPECT_TRUE(section.isCompact());
     QLabel* clock = nullptr;
     for (auto* label : section.findChildren<QLabel*>()) {
