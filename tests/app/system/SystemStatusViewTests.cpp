@@ -12,6 +12,7 @@
 #include "app/system/SystemMetric.h"
 #include "app/system/SystemPowerSwitch.h"
 #include "app/system/SystemSourceNotice.h"
+#include "app/system/SystemTimerSection.h"
 #include "app/system/SystemVolumeSlider.h"
 #include "core/settings/SettingsSchema.h"
 #include "tests/app/system/SystemStatusViewFixture.h"
@@ -138,7 +139,7 @@ TEST_F(SystemStatusViewTest, HeadsetBlockOrNoticeByTheBluetoothSource) {
     }
 }
 
-TEST_F(SystemStatusViewTest, SettingsHideTheHeadsetAndStatusSections) {
+TEST_F(SystemStatusViewTest, SettingsHideTheHeadsetStatusAndTimerSections) {
     withPreferences = true;
     SettingsSchema settings;
     settings.appearance.systemPage = {.showsHeadphones = false, .showsStatus = false, .showsTimerPresets = true};
@@ -151,6 +152,11 @@ TEST_F(SystemStatusViewTest, SettingsHideTheHeadsetAndStatusSections) {
     settings.appearance.systemPage.showsStatus = true;
     preferences.apply(settings);
     EXPECT_TRUE(child<SystemMetric>().isVisible());
+
+    EXPECT_TRUE(child<SystemTimerSection>().isVisible());
+    settings.appearance.systemPage.showsTimerPresets = false;
+    preferences.apply(settings);
+    EXPECT_FALSE(child<SystemTimerSection>().isVisible()) << "no countdown runs";
 }
 
 TEST_F(SystemStatusViewTest, VolumeChangesGoThroughTheDispatcherUnmutingOnce) {
