@@ -24,10 +24,20 @@ QString BluetoothBatteryItem::id() const {
 namespace BluetoothDevicePresentation {
 namespace {
 
-QString componentWord(BluetoothBatteryItem::Component component) {
+QString accessibilityValue(const QString& state, const BluetoothBatteryLevels& levels) {
+    QStringList readings;
+    for (const BluetoothBatteryItem& item : batteryItems(levels)) {
+        readings.append(componentLabel(item.component) + u' ' + QString::number(item.percent) + u'%');
+    }
+    return readings.isEmpty() ? state : state + QStringLiteral(", ") + readings.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString componentLabel(BluetoothBatteryItem::Component component, std::string_view deviceWord) {
     switch (component) {
     case BluetoothBatteryItem::Component::device:
-        return NimbrelLocalization::text("Device");
+        return NimbrelLocalization::text(deviceWord);
     case BluetoothBatteryItem::Component::left:
         return NimbrelLocalization::text("Left");
     case BluetoothBatteryItem::Component::right:
@@ -37,16 +47,6 @@ QString componentWord(BluetoothBatteryItem::Component component) {
     }
     return {};
 }
-
-QString accessibilityValue(const QString& state, const BluetoothBatteryLevels& levels) {
-    QStringList readings;
-    for (const BluetoothBatteryItem& item : batteryItems(levels)) {
-        readings.append(componentWord(item.component) + u' ' + QString::number(item.percent) + u'%');
-    }
-    return readings.isEmpty() ? state : state + QStringLiteral(", ") + readings.join(QStringLiteral(", "));
-}
-
-}  // namespace
 
 std::vector<BluetoothBatteryItem> batteryItems(const BluetoothBatteryLevels& levels) {
     using Component = BluetoothBatteryItem::Component;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -58,6 +59,9 @@ QString batteryGlyph(int percent);
 // Red to 19, yellow to 34, else secondary text: fixed, whatever the user's low-battery threshold.
 RGBAColor batteryColor(int percent);
 QString stateLabel(BluetoothAudioContent::ConnectionState state);
+// The part a battery reading belongs to in a word: `deviceWord` for a one-piece device, "Left", "Right"
+// or "Case".
+QString componentLabel(BluetoothBatteryItem::Component component, std::string_view deviceWord = "Device");
 // `style` is the user's artwork style, absent without preferences (product models then).
 BluetoothDeviceRowPresentation row(const BluetoothAudioContent& content,
                                    const std::optional<HeadphoneArtworkStyle>& style);

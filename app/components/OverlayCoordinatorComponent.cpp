@@ -18,6 +18,7 @@
 #include "app/shell/HUDStore.h"
 #include "app/shell/IslandPanelsController.h"
 #include "app/sources/MediaHub.h"
+#include "app/sources/SystemStatusHub.h"
 #include "app/sources/TimerSource.h"
 #include "app/system/SystemControlService.h"
 #include "app/todos/ThingsHub.h"
@@ -53,6 +54,7 @@ public:
           things_(root.registry().lookup<const ThingsHub>()),
           fileShelf_(root.registry().lookup<FileShelfClient>()),
           systemControls_(root.registry().lookup<SystemControlService>()),
+          systemStatus_(root.registry().lookup<const SystemStatusHub>()),
           fileShelfHub_(root.registry().lookup<FileShelfHub>()),
           clipboardHistory_(root.registry().lookup<ClipboardHistoryHub>()) {
         const AppEnvironmentPlatform& platform = platform_;
@@ -72,6 +74,7 @@ public:
             .calendarHub = calendar_.get(),
             .thingsHub = things_.get(),
             .systemControls = systemControls_.get(),
+            .systemStatusHub = systemStatus_.get(),
             .fileShelfHub = fileShelfHub_.get(),
             .clipboardHistoryHub = clipboardHistory_.get(),
         };
@@ -129,6 +132,7 @@ private:
     // Absent: the island takes no file drops.
     std::shared_ptr<FileShelfClient> fileShelf_;
     std::shared_ptr<SystemControlService> systemControls_;
+    std::shared_ptr<const SystemStatusHub> systemStatus_;
     // Absent (either): the File Shelf page stays empty.
     std::shared_ptr<FileShelfHub> fileShelfHub_;
     std::shared_ptr<ClipboardHistoryHub> clipboardHistory_;

@@ -56,4 +56,11 @@ void add(QPainterPath& path, const QRectF& rect, double topRadius, double bottom
     path.closeSubpath();
 }
 
+QPainterPath capsule(const QRectF& rect) {
+    QPainterPath path;
+    const double radius = std::min(rect.width(), rect.height()) / 2;
+    add(path, rect, radius, radius);
+    return path;
+}
+
 }  // namespace nimbrel::ContinuousRoundedRect

@@ -12,6 +12,9 @@ namespace nimbrel::ContinuousRoundedRect {
 // 0...half the shorter side; a radius of 0 gives a square corner. An empty rectangle adds nothing.
 void add(QPainterPath& path, const QRectF& rect, double topRadius, double bottomRadius);
 
+// A capsule filling `rect`: both radii half its shorter side.
+QPainterPath capsule(const QRectF& rect);
+
 // The most path elements `add` appends.
 inline constexpr int maximumElementCount = 18;
 

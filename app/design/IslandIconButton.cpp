@@ -20,6 +20,13 @@ IslandIconButton::IslandIconButton(const AppearanceModel& appearance, FrameClock
     setFixedSize(sizeHint());
 }
 
+void IslandIconButton::setSymbol(const QString& symbol, const QString& label) {
+    setAccessibleName(label);
+    if (symbol == symbol_) return;
+    symbol_ = symbol;
+    update();
+}
+
 void IslandIconButton::setMetrics(double side, double symbolPointSize) {
     diameter_ = side;
     symbolPointSize_ = symbolPointSize;

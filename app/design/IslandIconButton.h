@@ -19,6 +19,9 @@ public:
                      bool isProminent, QWidget* parent = nullptr);
 
     bool isProminent() const { return isProminent_; }
+    const QString& symbol() const { return symbol_; }
+    // Another symbol and label, as where the button's meaning follows a state (mute and unmute).
+    void setSymbol(const QString& symbol, const QString& label);
     // The colour the symbol is drawn in.
     RGBAColor symbolColor() const;
     double diameter() const { return diameter_; }

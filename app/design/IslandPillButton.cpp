@@ -64,10 +64,7 @@ double IslandPillButton::symbolSide() const {
 }
 
 bool IslandPillButton::hitButton(const QPoint& position) const {
-    QPainterPath capsule;
-    const double radius = std::min(width(), height()) / 2.0;
-    ContinuousRoundedRect::add(capsule, QRectF(rect()), radius, radius);
-    return capsule.contains(QPointF(position));
+    return ContinuousRoundedRect::capsule(QRectF(rect())).contains(QPointF(position));
 }
 
 void IslandPillButton::paintEvent(QPaintEvent*) {
@@ -79,10 +76,7 @@ void IslandPillButton::paintEvent(QPaintEvent*) {
     painter.scale(currentScale(), currentScale());
     painter.translate(-centre);
 
-    QPainterPath capsule;
-    const double radius = std::min(bounds.width(), bounds.height()) / 2;
-    ContinuousRoundedRect::add(capsule, bounds, radius, radius);
-    painter.fillPath(capsule, toQColor(currentFill()));
+    painter.fillPath(ContinuousRoundedRect::capsule(bounds), toQColor(currentFill()));
 
     const double padding = IslandButtonLook::pillHorizontalPadding(appearance().sizeScale().value());
     const double symbolSize = symbol_ ? symbolSide() : 0;

@@ -12,6 +12,7 @@
 #include "app/design/ContentScale.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/design/PlainLabel.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/expanded/BareLayout.h"
@@ -23,16 +24,6 @@ namespace {
 
 constexpr double rowSpacing = 8;
 constexpr double titleGap = 6;
-
-QLabel* plainLabel(const QFont& font, const RGBAColor& color, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, toQColor(color));
-    label->setPalette(palette);
-    return label;
-}
 
 }  // namespace
 

@@ -23,6 +23,7 @@ class HUDPreferencesModel;
 class HUDStore;
 class MediaHub;
 class SystemControlService;
+class SystemStatusHub;
 class ThingsHub;
 class TimeSource;
 class TimerHub;
@@ -55,6 +56,8 @@ struct ExpandedHUDEnvironment {
     const ThingsHub* thingsHub = nullptr;
     // Absent, the System page's controls read as inactive.
     SystemControlService* systemControls = nullptr;
+    // Absent, the System page reads every status field as off.
+    const SystemStatusHub* systemStatusHub = nullptr;
     // Absent (either), the File Shelf page stays empty.
     FileShelfHub* fileShelfHub = nullptr;
     ClipboardHistoryHub* clipboardHistoryHub = nullptr;

@@ -8,6 +8,7 @@
 #include "app/expanded/MediaView.h"
 #include "app/expanded/NowPageView.h"
 #include "app/expanded/PlainPageView.h"
+#include "app/expanded/SystemTimerDurationEditor.h"
 #include "app/expanded/UtilityPageView.h"
 #include "app/now/NowOverviewView.h"
 #include "app/shelf/ShelfWorkspaceView.h"
@@ -70,7 +71,21 @@ QWidget* agendaView(const ExpandedHUDEnvironment& environment) {
 }
 
 QWidget* systemStatusView(const ExpandedHUDEnvironment& environment) {
-    return new SystemStatusView({.dispatcher = environment.dispatcher, .systemControls = environment.systemControls});
+    return new SystemStatusView(
+        {.appearance = environment.appearance,
+         .frames = environment.frames,
+         .continuousClock = environment.continuousClock,
+         .dispatcher = environment.dispatcher,
+         .hub = environment.systemStatusHub,
+         .systemControls = environment.systemControls,
+         .preferences = environment.preferences,
+         .timerHub = environment.timerHub,
+         .makeDurationEditor = [&appearance = environment.appearance, &frames = environment.frames](
+                                   ObservableValue<int>& minutes, std::function<void()> start,
+                                   std::function<void()> cancel, QWidget* parent) -> QWidget* {
+             return new SystemTimerDurationEditor(appearance, frames, minutes, std::move(start), std::move(cancel),
+                                                  parent);
+         }});
 }
 
 QWidget* shelfWorkspaceView(const ExpandedHUDEnvironment& environment) {

@@ -24,7 +24,7 @@ QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaCont
 // The Today page: the day's agenda, the event quick-add form and the to-dos, read again every 30 s on
 // the continuous clock.
 QWidget* agendaView(const ExpandedHUDEnvironment& environment);
-// The System page: the audio output and Wi-Fi power controls.
+// The System page: the headset, audio output and volume, Wi-Fi and the computer's status, and the timers.
 QWidget* systemStatusView(const ExpandedHUDEnvironment& environment);
 // The File Shelf page's files and clipboard history (the shelf's ShelfWorkspaceView), with the pager
 // kept from turning over the strips while they scroll; an empty page without the two hubs.

@@ -19,16 +19,7 @@
 #include "app/expanded/LiveActivityChipLook.h"
 
 namespace nimbrel {
-namespace {
-
-QPainterPath capsule(const QRectF& bounds) {
-    QPainterPath path;
-    const double radius = std::min(bounds.width(), bounds.height()) / 2;
-    ContinuousRoundedRect::add(path, bounds, radius, radius);
-    return path;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 LiveActivityChip::LiveActivityChip(const AppearanceModel& appearance, FrameClock& clock,
                                    const LiveActivityChipContent& content, QWidget* parent)
@@ -78,7 +69,7 @@ QSize LiveActivityChip::sizeHint() const {
 }
 
 bool LiveActivityChip::hitButton(const QPoint& position) const {
-    return capsule(QRectF(rect())).contains(QPointF(position));
+    return ContinuousRoundedRect::capsule(QRectF(rect())).contains(QPointF(position));
 }
 
 void LiveActivityChip::paintEvent(QPaintEvent*) {
@@ -86,7 +77,7 @@ void LiveActivityChip::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF bounds = rect();
     const double progress = selection_.value();
-    painter.fillPath(capsule(bounds), toQColor(LiveActivityChipLook::fill(progress)));
+    painter.fillPath(ContinuousRoundedRect::capsule(bounds), toQColor(LiveActivityChipLook::fill(progress)));
 
     double x = bounds.left() + LiveActivityChipLook::horizontalPadding.at(scale());
     const double side = symbolSide();

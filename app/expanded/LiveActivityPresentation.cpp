@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "app/design/DesignTokens.h"
+#include "app/design/DurationFormatting.h"
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
-#include "app/expanded/DurationFormatting.h"
 #include "app/expanded/ImminentMeetingPolicy.h"
 
 namespace nimbrel::LiveActivityPresentation {

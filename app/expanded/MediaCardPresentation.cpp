@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/design/DesignTokens.h"
+#include "app/design/DurationFormatting.h"
 #include "app/design/MotionTokens.h"
 #include "app/design/NimbrelLocalization.h"
-#include "app/expanded/DurationFormatting.h"
 
 namespace nimbrel::MediaCardPresentation {
 namespace {

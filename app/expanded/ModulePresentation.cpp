@@ -8,11 +8,11 @@
 #include <QStringList>
 
 #include "app/calendar/CalendarDate.h"
+#include "app/design/DurationFormatting.h"
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/design/RoundedNumber.h"
 #include "app/expanded/ConnectivityPresentation.h"
-#include "app/expanded/DurationFormatting.h"
-#include "app/expanded/RoundedNumber.h"
 #include "core/events/HUDEvent.h"
 
 namespace nimbrel::ModulePresentation {

@@ -10,8 +10,8 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/WholePoints.h"
 #include "app/expanded/ModuleTextView.h"
-#include "app/expanded/TimerDurationEditorPolicy.h"
 #include "app/expanded/TimerMinutesValueView.h"
+#include "app/system/TimerDurationEditorPolicy.h"
 
 namespace nimbrel {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
-#include "app/expanded/TimerDurationEditorPolicy.h"
+#include "app/system/TimerDurationEditorPolicy.h"
 
 namespace nimbrel {
 namespace {

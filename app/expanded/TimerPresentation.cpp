@@ -1,8 +1,8 @@
 #include "app/expanded/TimerPresentation.h"
 
 #include "app/design/DesignTokens.h"
+#include "app/design/DurationFormatting.h"
 #include "app/design/NimbrelLocalization.h"
-#include "app/expanded/DurationFormatting.h"
 #include "app/expanded/HUDBarLook.h"
 
 namespace nimbrel::TimerPresentation {

@@ -5,11 +5,11 @@
 
 #include "app/calendar/CalendarGlanceFormatter.h"
 #include "app/design/DesignTokens.h"
+#include "app/design/DurationFormatting.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
-#include "app/expanded/DurationFormatting.h"
 #include "app/lock/LockInk.h"
 
 namespace nimbrel {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/expanded/DurationFormatting.h"
+#include "app/design/DurationFormatting.h"
 
 namespace nimbrel {
 

@@ -5,10 +5,10 @@
 
 #include <QStringList>
 
+#include "app/design/DurationFormatting.h"
 #include "app/design/NimbrelLocalization.h"
-#include "app/expanded/DurationFormatting.h"
+#include "app/design/RoundedNumber.h"
 #include "app/expanded/ImminentMeetingPolicy.h"
-#include "app/expanded/RoundedNumber.h"
 #include "app/overlay/LocalDateTime.h"
 #include "core/display/WindowFrameCalculator.h"
 

@@ -12,6 +12,7 @@ class FileShelfClient;
 class FileShelfHub;
 class ScrollDeviceClient;
 class SystemControlService;
+class SystemStatusHub;
 class ThingsHub;
 
 // What the island surface of every panel is built from: the views' shared environment (its dispatcher
@@ -29,6 +30,8 @@ struct HUDSurfaceEnvironment {
     const ThingsHub* thingsHub = nullptr;
     // Absent, the System page's controls read as inactive.
     SystemControlService* systemControls = nullptr;
+    // Absent, the System page reads every status field as off.
+    const SystemStatusHub* systemStatusHub = nullptr;
     FileShelfHub* fileShelfHub = nullptr;
     ClipboardHistoryHub* clipboardHistoryHub = nullptr;
 };

@@ -323,6 +323,7 @@ void HUDSurfaceView::openExpandedView() {
         .timerHub = views.timerHub,
         .thingsHub = environment_.thingsHub,
         .systemControls = environment_.systemControls,
+        .systemStatusHub = environment_.systemStatusHub,
         .fileShelfHub = environment_.fileShelfHub,
         .clipboardHistoryHub = environment_.clipboardHistoryHub,
         .shelfDropTargeted = ObservableReader(shelfDropTargeted_),

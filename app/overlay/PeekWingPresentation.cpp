@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "app/design/DesignTokens.h"
+#include "app/design/DurationFormatting.h"
 #include "app/design/FoldedText.h"
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
-#include "app/expanded/DurationFormatting.h"
+#include "app/design/RoundedNumber.h"
 #include "app/expanded/ModulePresentation.h"
-#include "app/expanded/RoundedNumber.h"
 #include "app/overlay/LocalDateTime.h"
 #include "core/events/HUDEvent.h"
 

@@ -1,134 +1,150 @@
 #include "app/system/SystemStatusView.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/design/AppearanceModel.h"
+#include "app/design/ContentScale.h"
+#include "app/design/DesignTokens.h"
+#include "app/design/HUDPreferencesModel.h"
+#include "app/design/IslandIconButton.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/design/QtColor.h"
 #include "app/shell/ActionDispatcher.h"
-#include "app/system/SystemAudioOutputPicker.h"
+#include "app/sources/TimerHub.h"
+#include "app/system/SystemControlErrorNotice.h"
 #include "app/system/SystemControlService.h"
-#include "app/system/SystemStatusTexts.h"
+#include "app/system/SystemPageMetrics.h"
 #include "core/system/SystemControlPolicy.h"
 
 namespace nimbrel {
 
 namespace {
 
-QString localized(std::string_view english) {
-    return NimbrelLocalization::text(english);
-}
-
-QLabel* caption(QWidget* parent, const char* style) {
-    auto* const label = new QLabel(parent);
-    // Outside text (device names) is shown as it is.
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setStyleSheet(QString::fromLatin1(style));
-    return label;
-}
-
-QPushButton* chip(QWidget* parent) {
-    auto* const button = new QPushButton(parent);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: rgba(255, 255, 255, 31); border: none; border-radius: 10px;"
-        " padding: 3px 10px; font-size: 11px; font-weight: 500; }"
-        "QPushButton:disabled { color: rgba(255, 255, 255, 97); }"));
-    return button;
-}
-
+// A hairline across the page.
 QFrame* separator(QWidget* parent) {
     auto* const line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 27);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(toQColor(DesignTokens::separator).name(QColor::HexArgb)));
     return line;
 }
 
-// A failure notice: its text and its button, hidden while there is no failure.
-QWidget* notice(QWidget* parent, QLabel*& text, QPushButton*& button) {
-    auto* const row = new QWidget(parent);
-    auto* const layout = new QHBoxLayout(row);
+QVBoxLayout* column(double spacing) {
+    auto* const layout = new QVBoxLayout();
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    text = caption(row, "color: rgba(255, 255, 255, 145); font-size: 10px;");
-    button = chip(row);
-    layout->addWidget(text, 1);
-    layout->addWidget(button);
-    row->hide();
-    return row;
-}
-
-void showFailure(std::optional<SystemControlFailure> failure, QWidget* row, QLabel* text, QPushButton* button) {
-    row->setVisible(failure.has_value());
-    if (!failure) return;
-    text->setText(localized(SystemStatusTexts::failureLabel(*failure)));
-    const bool settings = *failure == SystemControlFailure::authorizationRequired;
-    button->setText(localized(settings ? "Settings" : "Retry"));
-    button->setAccessibleName(localized(settings ? "Open Desktop Settings…" : "Retry"));
+    layout->setSpacing(static_cast<int>(spacing));
+    return layout;
 }
 
 }  // namespace
 
 SystemStatusView::SystemStatusView(const Environment& environment, QWidget* parent)
-    : QWidget(parent), dispatcher_(environment.dispatcher), service_(environment.systemControls) {
-    setAccessibleName(localized("System"));
+    : QWidget(parent),
+      appearance_(environment.appearance),
+      frames_(environment.frames),
+      continuousClock_(environment.continuousClock),
+      dispatcher_(environment.dispatcher),
+      offHub_(environment.hub == nullptr ? std::make_unique<SystemStatusHub>() : nullptr),
+      hub_(environment.hub != nullptr ? *environment.hub : *offHub_),
+      service_(environment.systemControls),
+      preferences_(environment.preferences),
+      timerHub_(environment.timerHub) {
+    setAccessibleName(NimbrelLocalization::text("System"));
+    buildFrame();
+    timers_ = timerSectionView(environment.makeDurationEditor);
+    timerSection_->addWidget(timers_);
+    observe();
+    showBluetooth();
+    showAudioOutput();
+    shownVolume_ = hub_.volume().value();
+    showVolume();
+    showWiFi();
+    showNetworkAvailability();
+    showStatusMetrics();
+    showSections();
+}
+
+SystemStatusView::~SystemStatusView() = default;
+
+double SystemStatusView::scale() const {
+    return contentScale(appearance_.sizeScale().value());
+}
+
+void SystemStatusView::buildFrame() {
+    const double c = scale();
     auto* const page = new QVBoxLayout(this);
-    page->setContentsMargins(16, 8, 16, 8);
-    page->setSpacing(10);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(static_cast<int>(12 * c));
 
-    auto* const outputRow = new QHBoxLayout();
-    outputRow->setSpacing(5);
-    picker_ = new SystemAudioOutputPicker(
-        [this](const std::string& id) {
-            lastRequestedOutputID_ = id;
-            if (service_ != nullptr) service_->selectOutput(id);
-        },
-        this);
-    picker_->setMinimumHeight(44);
-    audioBusy_ = caption(this, "color: rgba(255, 255, 255, 145); font-size: 11px;");
-    audioBusy_->setText(QStringLiteral("…"));
-    outputRow->addWidget(picker_, 1);
-    outputRow->addWidget(audioBusy_);
-    page->addLayout(outputRow);
-    audioNotice_ = notice(this, audioFailure_, audioRetry_);
-    connect(audioRetry_, &QPushButton::clicked, this, [this] { retryAudio(); });
-    page->addWidget(audioNotice_);
-
+    auto* const audio = column(8 * c);
+    audio->addWidget(bluetoothSection());
+    audio->addWidget(volumeSection());
+    page->addLayout(audio);
     page->addWidget(separator(this));
 
-    auto* const wifiRow = new QHBoxLayout();
-    wifiRow->setSpacing(8);
-    auto* const titles = new QVBoxLayout();
-    titles->setSpacing(0);
-    auto* const title = caption(this, "color: white; font-size: 12.5px; font-weight: 600;");
-    title->setText(localized("Wi-Fi"));
-    wifiState_ = caption(this, "color: rgba(255, 255, 255, 145); font-size: 10px; font-weight: 500;");
-    titles->addWidget(title);
-    titles->addWidget(wifiState_);
-    wifiBusy_ = caption(this, "color: rgba(255, 255, 255, 145); font-size: 11px;");
-    wifiBusy_->setText(QStringLiteral("…"));
-    wifiSwitch_ = chip(this);
-    wifiSwitch_->setMinimumSize(44, 28);
-    connect(wifiSwitch_, &QPushButton::clicked, this, [this] { requestWiFiPower(wifi_.power != SystemWiFiPower::on); });
-    wifiRow->addLayout(titles, 1);
-    wifiRow->addWidget(wifiBusy_);
-    wifiRow->addWidget(wifiSwitch_);
-    page->addLayout(wifiRow);
-    wifiNotice_ = notice(this, wifiFailure_, wifiRetry_);
-    connect(wifiRetry_, &QPushButton::clicked, this, [this] { retryWiFi(); });
-    page->addWidget(wifiNotice_);
+    auto* const status = column(10 * c);
+    status->addWidget(wifiSection());
+    status->addWidget(systemStatusGroup());
+    page->addLayout(status);
 
+    timerSeparator_ = separator(this);
+    page->addWidget(timerSeparator_);
+    timerSection_ = column(0);
+    page->addLayout(timerSection_);
+    page->addStretch(1);
+}
+
+void SystemStatusView::observe() {
     if (service_ != nullptr) {
-        audioChanges_ = service_->audio().addObserver([this](const auto& state) { showAudio(state); });
-        wifiChanges_ = service_->wifi().addObserver([this](const auto& state) { showWiFi(state); });
-        showAudio(service_->audio().value());
-        showWiFi(service_->wifi().value());
-    } else {
-        showAudio({});
-        showWiFi({});
+        observations_.push_back(service_->audio().addObserver([this](const auto&) { showAudioOutput(); }));
+        observations_.push_back(service_->wifi().addObserver([this](const auto&) { showWiFi(); }));
     }
+    observations_.push_back(hub_.bluetooth().addObserver([this](const auto&) { showBluetooth(); }));
+    observations_.push_back(hub_.volume().addObserver([this](const auto& volume) {
+        const SystemStatusHub::VolumeSnapshot previous = shownVolume_;
+        shownVolume_ = volume;
+        volumeChanged(previous);
+        showVolume();
+    }));
+    observations_.push_back(hub_.connectivity().addObserver([this](const auto&) { showNetworkAvailability(); }));
+    observations_.push_back(hub_.power().addObserver([this](const auto&) { showStatusMetrics(); }));
+    observations_.push_back(hub_.focus().addObserver([this](const auto&) { showStatusMetrics(); }));
+    if (preferences_ != nullptr) {
+        observations_.push_back(preferences_->systemPage().addObserver([this](const auto&) { showSections(); }));
+        observations_.push_back(preferences_->timerSourceEnabled().addObserver([this](bool) { showSections(); }));
+    }
+    if (timerHub_ != nullptr) {
+        observations_.push_back(timerHub_->snapshot().addObserver([this](const auto&) { showSections(); }));
+        observations_.push_back(timerHub_->isSourceEnabled().addObserver([this](bool) { showSections(); }));
+    }
+}
+
+bool SystemStatusView::timerSourceEnabled() const {
+    if (preferences_ != nullptr) return preferences_->timerSourceEnabled().value();
+    return timerHub_ != nullptr && timerHub_->isSourceEnabled().value();
+}
+
+SystemPageSections SystemStatusView::sections() const {
+    std::optional<SystemPageSettings> settings;
+    if (preferences_ != nullptr) settings = preferences_->systemPage().value();
+    const auto phase = timerHub_ != nullptr ? timerHub_->snapshot().value().phase : TimerSnapshot::Phase::idle;
+    return SystemPageRules::sections(settings, timerSourceEnabled(), phase);
+}
+
+void SystemStatusView::showSections() {
+    const SystemPageSections shown = sections();
+    bluetoothSection_->setVisible(shown.showsHeadphones);
+    statusGroup_->setVisible(shown.showsStatus);
+    timerSeparator_->setVisible(shown.showsTimer);
+    timers_->setVisible(shown.showsTimer);
+}
+
+SystemAudioControlState SystemStatusView::audioControls() const {
+    return service_ != nullptr ? service_->audio().value() : SystemAudioControlState{};
+}
+
+SystemWiFiControlState SystemStatusView::wifiControls() const {
+    return service_ != nullptr ? service_->wifi().value() : SystemWiFiControlState{};
 }
 
 void SystemStatusView::showEvent(QShowEvent* event) {
@@ -136,58 +152,71 @@ void SystemStatusView::showEvent(QShowEvent* event) {
     dispatcher_.refreshSystemControls();
 }
 
-void SystemStatusView::showAudio(const SystemAudioControlState& state) {
-    audio_ = state;
-    const auto name = SystemStatusTexts::selectedOutputName(state);
-    const QString title = name ? QString::fromStdString(*name) : localized(SystemStatusTexts::noSelectionLabel(state));
-    picker_->present(state, title);
-    audioBusy_->setVisible(state.operation == SystemControlOperation::pending() ||
-                           state.phase == SystemControlPhase::loading());
-    showFailure(SystemControlPolicy::shownFailure(state.phase, state.operation), audioNotice_, audioFailure_,
-                audioRetry_);
-}
-
-void SystemStatusView::showWiFi(const SystemWiFiControlState& state) {
-    wifi_ = state;
-    const QString label = localized(SystemStatusTexts::wifiStateLabel(state));
-    wifiState_->setText(label);
-    const bool busy = state.operation == SystemControlOperation::pending() ||
-                      state.phase == SystemControlPhase::loading();
-    wifiBusy_->setVisible(busy);
-    wifiSwitch_->setVisible(!busy && state.power.has_value());
-    const bool on = state.power == SystemWiFiPower::on;
-    wifiSwitch_->setText(localized(on ? "Turn off Wi-Fi" : "Turn on Wi-Fi"));
-    wifiSwitch_->setAccessibleDescription(label);
-    wifiSwitch_->setEnabled(state.phase == SystemControlPhase::ready() && state.canToggle);
-    showFailure(SystemControlPolicy::shownFailure(state.phase, state.operation), wifiNotice_, wifiFailure_, wifiRetry_);
-}
-
-void SystemStatusView::requestWiFiPower(bool on) {
-    lastRequestedWiFiPower_ = on;
-    if (service_ != nullptr) service_->setWiFiPower(on);
-}
-
-void SystemStatusView::retryAudio() {
-    switch (SystemControlPolicy::retry(audio_.phase, audio_.operation, lastRequestedOutputID_.has_value())) {
-    case SystemControlRetry::openSettings:
-        dispatcher_.openSystemSettings();
-        return;
-    case SystemControlRetry::resendLastWrite:
-        if (service_ != nullptr) service_->selectOutput(*lastRequestedOutputID_);
-        return;
-    case SystemControlRetry::refresh:
-        dispatcher_.refreshSystemControls();
-        return;
+std::function<void()> SystemStatusView::routeAction(std::optional<SystemControlRoute> route) {
+    if (!route) return {};
+    switch (*route) {
+    case SystemControlRoute::systemSettings:
+        return [this] { dispatcher_.openSystemSettings(); };
+    case SystemControlRoute::sources:
+        return [this] { dispatcher_.openSourcesSettings(); };
+    case SystemControlRoute::startTimer:
+        break;
     }
+    return {};
 }
 
-void SystemStatusView::retryWiFi() {
-    switch (SystemControlPolicy::retry(wifi_.phase, wifi_.operation, lastRequestedWiFiPower_.has_value())) {
+IslandIconButton* SystemStatusView::systemIconButton(const QString& symbol, const QString& label,
+                                                     std::function<void()> action) {
+    const double c = scale();
+    auto* const button = new IslandIconButton(appearance_, frames_, symbol, label, false, this);
+    button->setMetrics(SystemPageMetrics::touchFloor(c), appearance_.scaledFontSize(13));
+    button->setToolTip(label);
+    connect(button, &QAbstractButton::clicked, this, std::move(action));
+    return button;
+}
+
+SystemTimerSection* SystemStatusView::timerSectionView(SystemTimerSection::DurationEditorFactory makeDurationEditor) {
+    return new SystemTimerSection({.appearance = appearance_,
+                                   .frames = frames_,
+                                   .continuousClock = continuousClock_,
+                                   .dispatcher = dispatcher_,
+                                   .timerHub = timerHub_,
+                                   .preferences = preferences_,
+                                   .makeDurationEditor = std::move(makeDurationEditor),
+                                   .makeIconButton = [this](const QString& symbol, const QString& label,
+                                                            std::function<void()> action) -> QAbstractButton* {
+                                       return systemIconButton(symbol, label, std::move(action));
+                                   }},
+                                  this);
+}
+
+SystemControlErrorNotice* SystemStatusView::controlError(std::function<void()> retry) {
+    return new SystemControlErrorNotice(
+        appearance_, frames_,
+        {.retry = std::move(retry), .openSettings = routeAction(SystemControlRoute::systemSettings)}, this);
+}
+
+void SystemStatusView::retryAudioOutput() {
+    const SystemAudioControlState audio = audioControls();
+    retry(SystemControlPolicy::retry(audio.phase, audio.operation, lastRequestedOutputID_.has_value()), [this] {
+        if (service_ != nullptr) service_->selectOutput(*lastRequestedOutputID_);
+    });
+}
+
+void SystemStatusView::retryWiFiPower() {
+    const SystemWiFiControlState wifi = wifiControls();
+    retry(SystemControlPolicy::retry(wifi.phase, wifi.operation, lastRequestedWiFiPower_.has_value()), [this] {
+        if (service_ != nullptr) service_->setWiFiPower(*lastRequestedWiFiPower_);
+    });
+}
+
+void SystemStatusView::retry(SystemControlRetry retry, const std::function<void()>& resendLastWrite) {
+    switch (retry) {
     case SystemControlRetry::openSettings:
         dispatcher_.openSystemSettings();
         return;
     case SystemControlRetry::resendLastWrite:
-        if (service_ != nullptr) service_->setWiFiPower(*lastRequestedWiFiPower_);
+        resendLastWrite();
         return;
     case SystemControlRetry::refresh:
         dispatcher_.refreshSystemControls();

@@ -1,66 +1,170 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QWidget>
 
+#include "app/sources/SystemStatusHub.h"
+#include "app/system/SystemPageRules.h"
+#include "app/system/SystemTimerSection.h"
 #include "core/concurrency/Subscription.h"
+#include "core/system/SystemControlPolicy.h"
 #include "core/system/SystemControlState.h"
 
 class QLabel;
-class QPushButton;
+class QVBoxLayout;
 
 namespace nimbrel {
 
 class ActionDispatcher;
+class AppearanceModel;
+class FrameClock;
+class HUDPreferencesModel;
+class IslandIconButton;
 class SystemAudioOutputPicker;
+class SystemControlErrorNotice;
 class SystemControlService;
+class SystemListeningDeviceHero;
+class SystemMetric;
+class SystemPowerSwitch;
+class SystemProgressIndicator;
+class SystemSourceNotice;
+class SystemVolumeSlider;
+class TimeSource;
+class TimerHub;
 
-// The System page: the audio output picker and the Wi-Fi power switch, each with its failure notice.
-// It reads the controls' states from the service, changes them only through it, and asks for fresh
-// states each time it comes on screen.
+// The System page of the expanded island, top to bottom: the headset block and the audio output and
+// volume rows; the Wi-Fi row and the Power and Focus tiles; the timers. It reads the system status and
+// the controls' states and changes them only through the service and the dispatcher: the output and
+// Wi-Fi power through the service, volume and mute as actions of the dispatcher. It asks for fresh
+// control states each time it comes on screen. Its lengths follow the size scale (kept in 0.8...1.6).
 class SystemStatusView final : public QWidget {
     Q_OBJECT
 public:
     struct Environment {
+        const AppearanceModel& appearance;
+        FrameClock& frames;
+        const TimeSource& continuousClock;
         ActionDispatcher& dispatcher;
+        // Absent: every status field reads as off.
+        const SystemStatusHub* hub = nullptr;
         // Absent: both controls read as inactive and nothing can be changed.
         SystemControlService* systemControls = nullptr;
+        // Absent: every optional section shows.
+        const HUDPreferencesModel* preferences = nullptr;
+        // Absent: the timer source reads as off and the countdown as idle.
+        const TimerHub* timerHub = nullptr;
+        // The custom timer's editor in the timers section.
+        SystemTimerSection::DurationEditorFactory makeDurationEditor{};
     };
 
     explicit SystemStatusView(const Environment& environment, QWidget* parent = nullptr);
+    ~SystemStatusView() override;
+
+    SystemPageSections sections() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showAudio(const SystemAudioControlState& state);
-    void showWiFi(const SystemWiFiControlState& state);
-    void retryAudio();
-    void retryWiFi();
+    // The frame.
+    void buildFrame();
+    void observe();
+    void showSections();
+    SystemAudioControlState audioControls() const;
+    SystemWiFiControlState wifiControls() const;
+    // The timer source is switched on: in the preferences, or without them as the timer hub says.
+    bool timerSourceEnabled() const;
+
+    // The audio group.
+    QWidget* bluetoothSection();
+    QWidget* volumeSection();
+    QWidget* audioOutputMenu();
+    QWidget* volumeRow();
+    void showBluetooth();
+    void showAudioOutput();
+    void showVolume();
+    void volumeChanged(const SystemStatusHub::VolumeSnapshot& previous);
+    void changeVolumeFromSlider(double fraction);
+    void adjustVolume(double base, int stepCount);
+    void unmuteOnce();
+    void selectOutput(const std::string& id);
+
+    // The Wi-Fi and status group.
+    QWidget* wifiSection();
+    QWidget* systemStatusGroup();
+    void showWiFi();
+    void showNetworkAvailability();
+    void showStatusMetrics();
     void requestWiFiPower(bool on);
 
+    // Shared by the sections.
+    std::function<void()> routeAction(std::optional<SystemControlRoute> route);
+    IslandIconButton* systemIconButton(const QString& symbol, const QString& label, std::function<void()> action);
+    SystemControlErrorNotice* controlError(std::function<void()> retry);
+    SystemTimerSection* timerSectionView(SystemTimerSection::DurationEditorFactory makeDurationEditor);
+    void retryAudioOutput();
+    void retryWiFiPower();
+    void retry(SystemControlRetry retry, const std::function<void()>& resendLastWrite);
+    double scale() const;
+
+    const AppearanceModel& appearance_;
+    FrameClock& frames_;
+    const TimeSource& continuousClock_;
     ActionDispatcher& dispatcher_;
+    // Stands in for an absent hub: every field off.
+    std::unique_ptr<SystemStatusHub> offHub_;
+    const SystemStatusHub& hub_;
     SystemControlService* service_;
+    const HUDPreferencesModel* preferences_;
+    const TimerHub* timerHub_;
+
+    // View-local state.
+    bool volumeDragUnmuted_ = false;
+    std::optional<double> volumeSliderFraction_;
+    bool volumeSliderIsEditing_ = false;
     std::optional<std::string> lastRequestedOutputID_;
     std::optional<bool> lastRequestedWiFiPower_;
-    SystemAudioControlState audio_;
-    SystemWiFiControlState wifi_;
+    SystemStatusHub::VolumeSnapshot shownVolume_;
 
-    SystemAudioOutputPicker* picker_;
-    QLabel* audioBusy_;
-    QWidget* audioNotice_;
-    QLabel* audioFailure_;
-    QPushButton* audioRetry_;
-    QLabel* wifiState_;
-    QLabel* wifiBusy_;
-    QPushButton* wifiSwitch_;
-    QWidget* wifiNotice_;
-    QLabel* wifiFailure_;
-    QPushButton* wifiRetry_;
-    Subscription audioChanges_;
-    Subscription wifiChanges_;
+    // The audio group.
+    QWidget* bluetoothSection_ = nullptr;
+    SystemListeningDeviceHero* hero_ = nullptr;
+    SystemSourceNotice* bluetoothNotice_ = nullptr;
+    SystemAudioOutputPicker* picker_ = nullptr;
+    SystemProgressIndicator* outputBusy_ = nullptr;
+    IslandIconButton* muteButton_ = nullptr;
+    SystemVolumeSlider* slider_ = nullptr;
+    QLabel* levelText_ = nullptr;
+    QLabel* levelUnavailable_ = nullptr;
+    QLabel* volumeStateText_ = nullptr;
+    SystemControlErrorNotice* audioError_ = nullptr;
+
+    // The Wi-Fi and status group.
+    QLabel* wifiGlyph_ = nullptr;
+    QLabel* wifiStateCaption_ = nullptr;
+    QLabel* networkGlyph_ = nullptr;
+    QLabel* networkText_ = nullptr;
+    QWidget* networkLine_ = nullptr;
+    SystemProgressIndicator* wifiBusy_ = nullptr;
+    IslandIconButton* wifiPowerButton_ = nullptr;
+    SystemPowerSwitch* wifiSwitch_ = nullptr;
+    QLabel* administratorHint_ = nullptr;
+    SystemControlErrorNotice* wifiError_ = nullptr;
+    QWidget* statusGroup_ = nullptr;
+    SystemMetric* powerMetric_ = nullptr;
+    SystemMetric* focusMetric_ = nullptr;
+
+    // The timers: a separator, then the timer section in `timerSection_`, both shown while the page
+    // shows timers.
+    QWidget* timerSeparator_ = nullptr;
+    QVBoxLayout* timerSection_ = nullptr;
+    SystemTimerSection* timers_ = nullptr;
+
+    std::vector<Subscription> observations_;
 };
 
 }  // namespace nimbrel

@@ -1,4 +1,4 @@
-#include "app/expanded/DurationFormatting.h"
+#include "app/design/DurationFormatting.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "app/expanded/FocusView.h"
 #include "app/expanded/HUDBarLook.h"
 #include "app/expanded/PowerPresentation.h"
-#include "app/expanded/TimerDurationEditorPolicy.h"
 #include "app/expanded/TimerPresentation.h"
 #include "app/expanded/VolumePresentation.h"
+#include "app/system/TimerDurationEditorPolicy.h"
 #include "tests/support/NonFiniteValues.h"
 
 namespace nimbrel {

@@ -1,94 +1,71 @@
-// The System page over the service and the simulated system's outputs and Wi-Fi.
-#include "app/system/SystemStatusView.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include <QLabel>
+// The System page over the service and the simulated system's outputs and Wi-Fi, a status hub the
+// tests write and owners that record what the page asks of them.
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QPushButton>
 
-#include "app/shell/ActionDispatcher.h"
-#include "app/shell/ComponentRegistry.h"
+#include "app/design/IslandIconButton.h"
+#include "app/system/QuietChipButton.h"
 #include "app/system/SystemAudioOutputPicker.h"
-#include "app/system/SystemControlService.h"
-#include "platform/QtMainExecutor.h"
-#include "platform/SerialThreadExecutor.h"
-#include "platform/simulated/SimulatedSystem.h"
-#include "platform/simulated/SimulatedSystemControlBackends.h"
-#include "tests/support/QtApplication.h"
-#include "tests/support/RecordingWorkspaceClient.h"
+#include "app/system/SystemControlErrorNotice.h"
+#include "app/system/SystemListeningDeviceHero.h"
+#include "app/system/SystemMetric.h"
+#include "app/system/SystemPowerSwitch.h"
+#include "app/system/SystemSourceNotice.h"
+#include "app/system/SystemTimerSection.h"
+#include "app/system/SystemVolumeSlider.h"
+#include "core/settings/SettingsSchema.h"
+#include "tests/app/system/SystemStatusViewFixture.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::processEventsUntil;
 
-class SystemStatusViewTest : public ::testing::Test {
-protected:
-    SystemStatusViewTest() {
-        system.update([](SimulatedSystemState& state) {
-            state.audio.outputs = {"Speakers", "Tom & Jerry"};
-            state.audio.outputDevice = "Speakers";
-        });
-        owners.provide<SystemControlsTarget>(service);
-        service->start();
-    }
-    ~SystemStatusViewTest() override { service->stop(); }
+void pressKey(QWidget& widget, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &press);
+}
 
-    QPushButton* button(const QString& text) const {
-        for (auto* candidate : view.findChildren<QPushButton*>()) {
-            if (candidate->isVisible() && candidate->text() == text) return candidate;
-        }
-        return nullptr;
-    }
-    bool shows(const QString& text) const {
-        for (const auto* label : view.findChildren<QLabel*>()) {
-            if (label->isVisible() && label->text() == text) return true;
-        }
-        return false;
-    }
-    SystemAudioOutputPicker& picker() const { return *view.findChild<SystemAudioOutputPicker*>(); }
-
-    // The application comes before the page, which is a member too.
-    QApplication& application = testing_support::qtApplication();
-    SimulatedSystem system;
-    std::shared_ptr<QtMainExecutor> mainExecutor = std::make_shared<QtMainExecutor>();
-    std::shared_ptr<SystemControlService> service = std::make_shared<SystemControlService>(
-        std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
-        std::make_shared<SimulatedWiFiPowerBackend>(system), mainExecutor, std::make_shared<SerialThreadExecutor>(),
-        std::make_shared<SerialThreadExecutor>());
-    testing_support::RecordingWorkspaceClient workspace;
-    ComponentRegistry owners;
-    ActionDispatcher dispatcher{workspace, owners};
-    SystemStatusView view{{.dispatcher = dispatcher, .systemControls = service.get()}};
-};
+SystemStatusHub::BluetoothSnapshot devices(std::vector<std::string> names) {
+    std::vector<BluetoothAudioContent> list;
+    for (auto& name : names)
+        list.push_back({.deviceName = std::move(name), .symbolName = "headphones"});
+    return {SystemSourcePhase::ready, std::move(list)};
+}
 
 TEST_F(SystemStatusViewTest, PickingAnOutputShowsItOnceTheServiceHasSwitched) {
-    view.show();
-    ASSERT_TRUE(processEventsUntil([&] { return picker().isEnabled(); }));
-    EXPECT_EQ(picker().text(), "Speakers");
-    const auto actions = picker().menu()->actions();
+    auto& picker = child<SystemAudioOutputPicker>();
+    ASSERT_TRUE(processEventsUntil([&] { return picker.isEnabled(); }));
+    EXPECT_EQ(picker.text(), "Speakers");
+    const auto actions = picker.menu()->actions();
     ASSERT_EQ(actions.size(), 2);
     // Plain text: the "&" is shown, not taken as a mnemonic.
     EXPECT_EQ(actions[1]->text(), "Tom && Jerry");
     EXPECT_FALSE(actions[0]->isEnabled());
 
     actions[1]->trigger();
-    EXPECT_TRUE(processEventsUntil([&] { return picker().text() == "Tom && Jerry"; }));
+    EXPECT_TRUE(processEventsUntil([&] { return picker.text() == "Tom && Jerry"; }));
     EXPECT_EQ(system.state().audio.outputDevice, "Tom & Jerry");
 }
 
-TEST_F(SystemStatusViewTest, WiFiSwitchesOffAndOn) {
-    view.show();
-    ASSERT_TRUE(processEventsUntil([&] { return button("Turn off Wi-Fi") && button("Turn off Wi-Fi")->isEnabled(); }));
-    EXPECT_TRUE(shows("On"));
-    button("Turn off Wi-Fi")->click();
-    ASSERT_TRUE(processEventsUntil([&] { return button("Turn on Wi-Fi") && button("Turn on Wi-Fi")->isEnabled(); }));
+TEST_F(SystemStatusViewTest, WiFiSwitchesOffAndTurnsOnAgain) {
+    ASSERT_TRUE(pageRefreshed());
+    auto& wifiSwitch = child<SystemPowerSwitch>();
+    ASSERT_TRUE(processEventsUntil([&] { return wifiSwitch.isVisible() && wifiSwitch.isEnabled(); }));
+    EXPECT_TRUE(wifiSwitch.isOn());
+    EXPECT_TRUE(showsText("On"));
+    wifiSwitch.click();
+    IslandIconButton* turnOn = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        turnOn = shown<IslandIconButton>("Turn on Wi-Fi");
+        return turnOn != nullptr && turnOn->isEnabled();
+    }));
+    EXPECT_FALSE(wifiSwitch.isVisible());
+    EXPECT_TRUE(showsText("Off or unavailable"));
     EXPECT_EQ(system.state().network.wifiPowered, false);
-    button("Turn on Wi-Fi")->click();
-    EXPECT_TRUE(processEventsUntil([&] { return button("Turn off Wi-Fi") != nullptr; }));
+    turnOn->click();
+    EXPECT_TRUE(processEventsUntil([&] { return wifiSwitch.isVisible() && wifiSwitch.isOn(); }));
     EXPECT_EQ(system.state().network.wifiPowered, true);
 }
 
@@ -96,15 +73,134 @@ TEST_F(SystemStatusViewTest, RetryAfterAFailedStartReadsAgainAndRestartsTheBacke
     service->stop();
     system.update([](SimulatedSystemState& state) { state.network.wifiPowered.reset(); });
     service->start();
-    view.show();
-    ASSERT_TRUE(processEventsUntil([&] { return shows("No Wi-Fi adapter is available.") && button("Retry"); }));
-    EXPECT_TRUE(shows("Unavailable"));
+    auto& wifiSwitch = child<SystemPowerSwitch>();
+    QuietChipButton* retry = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        retry = shown<QuietChipButton>("Retry");
+        return showsText("No Wi-Fi adapter is available.") && retry != nullptr;
+    }));
+    EXPECT_TRUE(showsText("Unavailable"));
+    EXPECT_EQ(shown<IslandIconButton>("Turn on Wi-Fi"), nullptr);
 
     // Back without a word from the stopped monitoring: only the retry finds it.
     system.update([](SimulatedSystemState& state) { state.network.wifiPowered = true; });
-    button("Retry")->click();
+    retry->click();
     EXPECT_TRUE(
-        processEventsUntil([&] { return button("Turn off Wi-Fi") && !shows("No Wi-Fi adapter is available."); }));
+        processEventsUntil([&] { return wifiSwitch.isVisible() && !showsText("No Wi-Fi adapter is available."); }));
+}
+
+TEST_F(SystemStatusViewTest, RetryAfterAFailedWriteSendsTheLastRequestAgain) {
+    ASSERT_TRUE(pageRefreshed());
+    auto& wifiSwitch = child<SystemPowerSwitch>();
+    ASSERT_TRUE(processEventsUntil([&] { return wifiSwitch.isVisible() && wifiSwitch.isEnabled(); }));
+    wifiBackend->failingWrites = 1;
+    wifiSwitch.click();
+    QuietChipButton* retry = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        retry = shown<QuietChipButton>("Retry");
+        return retry != nullptr && showsText("The change could not be confirmed. Try again.");
+    }));
+    EXPECT_EQ(system.state().network.wifiPowered, true);
+    retry->click();
+    EXPECT_TRUE(processEventsUntil([&] { return system.state().network.wifiPowered == false; }));
+    EXPECT_TRUE(processEventsUntil([&] { return shown<QuietChipButton>("Retry") == nullptr; }));
+}
+
+TEST_F(SystemStatusViewTest, HeadsetBlockOrNoticeByTheBluetoothSource) {
+    hub.setBluetooth(devices({"Studio Buds", "Speaker", "Car"}));
+    auto& hero = child<SystemListeningDeviceHero>();
+    auto& notice = child<SystemSourceNotice>();
+    EXPECT_TRUE(hero.isVisible());
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_EQ(hero.accessibleName(), "Studio Buds");
+    EXPECT_EQ(hero.accessibleDescription(), "Connected, Battery data unavailable, +2 more");
+
+    struct Case {
+        SystemStatusHub::BluetoothSnapshot bluetooth;
+        QString label;
+        std::optional<std::string> click;
+    };
+    const Case cases[] = {
+        {devices({}), "No audio device connected", "desktop settings"},
+        {{SystemSourcePhase::empty, std::nullopt}, "No audio device connected", "desktop settings"},
+        {{SystemSourcePhase::disabled, std::nullopt}, "Off", "sources settings"},
+        {{SystemSourcePhase::needsPermission, std::nullopt}, "Needs permission", "sources settings"},
+        {{SystemSourcePhase::loading, std::nullopt}, "Collecting…", std::nullopt},
+        {{SystemSourcePhase::failed, std::nullopt}, "Failed to start", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        owners->calls.clear();
+        hub.setBluetooth(c.bluetooth);
+        EXPECT_FALSE(hero.isVisible());
+        ASSERT_TRUE(notice.isVisible());
+        EXPECT_EQ(notice.label(), c.label);
+        notice.click();
+        EXPECT_EQ(owners->calls, c.click ? std::vector{*c.click} : std::vector<std::string>{}) << c.label.toStdString();
+    }
+}
+
+TEST_F(SystemStatusViewTest, SettingsHideTheHeadsetStatusAndTimerSections) {
+    withPreferences = true;
+    SettingsSchema settings;
+    settings.appearance.systemPage = {.showsHeadphones = false, .showsStatus = false, .showsTimerPresets = true};
+    preferences.apply(settings);
+    hub.setBluetooth(devices({"Studio Buds"}));
+    EXPECT_FALSE(child<SystemListeningDeviceHero>().isVisible());
+    EXPECT_FALSE(child<SystemMetric>().isVisible());
+    EXPECT_TRUE(child<SystemAudioOutputPicker>().isVisible());
+
+    settings.appearance.systemPage.showsStatus = true;
+    preferences.apply(settings);
+    EXPECT_TRUE(child<SystemMetric>().isVisible());
+
+    EXPECT_TRUE(child<SystemTimerSection>().isVisible());
+    settings.appearance.systemPage.showsTimerPresets = false;
+    preferences.apply(settings);
+    EXPECT_FALSE(child<SystemTimerSection>().isVisible()) << "no countdown runs";
+}
+
+TEST_F(SystemStatusViewTest, VolumeChangesGoThroughTheDispatcherUnmutingOnce) {
+    hub.setVolume({SystemSourcePhase::ready, VolumeContent{.level = 0.5, .isMuted = true, .deviceName = "Speakers"}});
+    auto& slider = child<SystemVolumeSlider>();
+    ASSERT_TRUE(slider.isVisible());
+    EXPECT_EQ(slider.fraction(), 0);
+    EXPECT_EQ(slider.accessibleDescription(), "Muted");
+
+    pressKey(slider, Qt::Key_Right);
+    pressKey(slider, Qt::Key_Right);
+    EXPECT_EQ(owners->calls, (std::vector<std::string>{"toggle mute", "set 0.562500", "set 0.562500"}));
+
+    // Unmuted, then muted again: the next step unmutes once more.
+    hub.setVolume({SystemSourcePhase::ready, VolumeContent{.level = 0.5, .isMuted = false}});
+    EXPECT_EQ(slider.fraction(), 0.5);
+    hub.setVolume({SystemSourcePhase::ready, VolumeContent{.level = 0.5, .isMuted = true}});
+    owners->calls.clear();
+    pressKey(slider, Qt::Key_Left);
+    EXPECT_EQ(owners->calls, (std::vector<std::string>{"toggle mute", "set 0.437500"}));
+
+    owners->calls.clear();
+    shown<IslandIconButton>("Unmute")->click();
+    EXPECT_EQ(owners->calls, std::vector<std::string>{"toggle mute"});
+
+    hub.setVolume({SystemSourcePhase::ready, VolumeContent{.level = std::nullopt}});
+    EXPECT_FALSE(slider.isVisible());
+    EXPECT_TRUE(showsText("Level unavailable"));
+    hub.setVolume({SystemSourcePhase::unavailable, std::nullopt});
+    EXPECT_TRUE(showsText("No audio outputs"));
+    EXPECT_EQ(shown<IslandIconButton>("Mute"), nullptr);
+}
+
+TEST_F(SystemStatusViewTest, StatusTilesAndNetworkLineFollowTheHub) {
+    hub.setPower({SystemSourcePhase::ready, SystemPowerStatus{.hasBattery = true, .batteryPercent = 18}});
+    hub.setConnectivity(
+        {SystemSourcePhase::ready,
+         ConnectivityContent{.isOnline = true, .interface = ConnectivityContent::InterfaceClass::wired}});
+    const auto metrics = view().findChildren<SystemMetric*>();
+    ASSERT_EQ(metrics.size(), 2);
+    EXPECT_EQ(metrics[0]->accessibleName(), "Power");
+    EXPECT_EQ(metrics[0]->accessibleDescription(), "18%, On battery");
+    EXPECT_EQ(metrics[1]->accessibleDescription(), "Off");
+    EXPECT_TRUE(showsText("Wired"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/expanded/TimerDurationEditorPolicy.h"
+#include "app/system/TimerDurationEditorPolicy.h"
 
 #include <algorithm>
 

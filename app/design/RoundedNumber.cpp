@@ -1,4 +1,4 @@
-#include "app/expanded/RoundedNumber.h"
+#include "app/design/RoundedNumber.h"
 
 #include <algorithm>
 #include <cmath>

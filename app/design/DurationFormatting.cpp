@@ -1,6 +1,6 @@
-#include "app/expanded/DurationFormatting.h"
+#include "app/design/DurationFormatting.h"
 
-#include "app/expanded/RoundedNumber.h"
+#include "app/design/RoundedNumber.h"
 
 namespace nimbrel::DurationFormatting {
 

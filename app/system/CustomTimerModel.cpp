@@ -1,7 +1,7 @@
-#include "app/expanded/CustomTimerModel.h"
+#include "app/system/CustomTimerModel.h"
 
-#include "app/expanded/TimerDurationEditorPolicy.h"
 #include "app/shell/ActionDispatcher.h"
+#include "app/system/TimerDurationEditorPolicy.h"
 
 namespace nimbrel {
 
