@@ -92,9 +92,9 @@ void HeadphoneArtworkPlayerStateMachine::failInto(const std::string& description
                                                   HeadphoneArtworkPlayerEffects& effects) {
     if (presented && scheduledRetryCount_ < retriesAllowed) {
         ++scheduledRetryCount_;
-        effects.push_back(logEffect(Effect::Kind::logDefault,
-                                    "headphone artwork playback recovery scheduled; attempt=" +
-                                        std::to_string(scheduledRetryCount_)));
+        effects.push_back(logEffect(
+            Effect::Kind::logDefault,
+            "headphone artwork playback recovery scheduled; attempt=" + std::to_string(scheduledRetryCount_)));
         releaseInto(false, std::string(retryingOutcome), effects);
         retryPending_ = true;
         effects.push_back({.kind = Effect::Kind::scheduleRetry, .generation = generation_, .delay = retryDelay});
@@ -123,7 +123,8 @@ HeadphoneArtworkPlayerEffects HeadphoneArtworkPlayerStateMachine::frameCheckDue(
         effects.push_back(logEffect(Effect::Kind::logDebug, "headphone artwork playback produced a moving frame"));
         return effects;
     }
-    effects.push_back({.kind = Effect::Kind::scheduleFrameCheck, .generation = generation_, .delay = frameCheckInterval});
+    effects.push_back(
+        {.kind = Effect::Kind::scheduleFrameCheck, .generation = generation_, .delay = frameCheckInterval});
     return effects;
 }
 
