@@ -92,6 +92,7 @@ void HeadphoneArtworkPlayer::release() {
         }
     }
     framesShown_ = 0;
+    rateApplied_ = false;
     setFrame(QImage());
 }
 
@@ -129,8 +130,12 @@ void HeadphoneArtworkPlayer::frameArrived(std::uint64_t generation, const QVideo
     if (generation != machine_.generation() || !frame.isValid()) return;
     QImage image = frame.toImage();
     if (image.isNull()) return;
-    // The pipeline takes its rate with a seek once it plays; its first frame comes while it prerolls.
-    if (++framesShown_ == 2) player_->setPosition(0);
+    // The pipeline takes its rate with a seek, and only once it plays: a seek while it still prerolls
+    // (its first frame) breaks it.
+    if (++framesShown_ > 1 && !rateApplied_ && player_->mediaStatus() == QMediaPlayer::BufferedMedia) {
+        rateApplied_ = true;
+        player_->setPosition(0);
+    }
     setFrame(std::move(image));
 }
 

@@ -56,6 +56,7 @@ private:
     std::unique_ptr<QVideoSink> sink_;
     // The frames the current player has shown.
     int framesShown_ = 0;
+    bool rateApplied_ = false;
     QTimer frameCheck_;
     QTimer retry_;
     std::uint64_t frameCheckGeneration_ = 0;

@@ -70,7 +70,10 @@ def frame(poster, index, folder):
         "-virtual-pixel", "transparent", "-distort", "SRT", f"{SIDE / 2},{SIDE / 2} {turn:.4f},1 0",
         "(", "-size", f"{SIDE}x{SIDE}", "xc:none", "-fill", "rgba(255,255,255,0.5)", "-draw",
         f"polygon {band:.1f},0 {band + 21:.1f},0 {band - 9:.1f},{SIDE} {band - 30:.1f},{SIDE}", "-blur", "0x5", ")",
-        "-compose", "ATop", "-composite", "-strip", f"png32:{out}",
+        "-compose", "ATop", "-composite",
+        # Qt's video frame hands the decoded colours on as premultiplied by their opacity, so they are
+        # stored that way (which also clears the colour of every transparent pixel).
+        "-channel", "RGB", "-fx", "u*u.a", "+channel", "-strip", f"png32:{out}",
     ], check=True)
     return out.read_bytes()
 
