@@ -104,6 +104,8 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
         layoutChildren();
         update();
     }));
+    observations_.push_back(environment_.appearance.animationIntensity().addObserver(
+        [this](AnimationIntensity) { updateHeadphoneMotion(); }));
     if (const TimerHub* timer = environment_.timerHub) {
         observations_.push_back(timer->snapshot().addObserver([this](const TimerSnapshot&) { refresh(); }));
         observations_.push_back(timer->remaining().addObserver([this](const std::optional<Duration>&) { refresh(); }));

@@ -173,9 +173,8 @@ TEST_F(PeekCardViewTest, AHeadsetsVideoPlaysAndItsSymbolBreathesWhileTheMotionSe
     EXPECT_EQ(peek.headphonePlayer(), nullptr);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return peek.headphoneBreath() != 1; }));
 
+    // The motion setting stops it at once.
     setAnimation(AnimationIntensity::reduced);
-    peek.setEvent(
-        EventBuilder{.content = BluetoothAudioContent{.deviceName = "Speaker", .symbolName = "headphones"}}.build());
     EXPECT_DOUBLE_EQ(peek.headphoneBreath(), 1);
 }
 
