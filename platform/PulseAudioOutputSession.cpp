@@ -1,9 +1,6 @@
 #include "platform/PulseAudioOutputSession.h"
 
-#include <algorithm>
 #include <utility>
-
-#include <pulse/timeval.h>
 
 #include "platform/AudioOutputLog.h"
 #include "platform/PulseAudioVolume.h"
@@ -29,9 +26,8 @@ PulseAudioOutputSession::PulseAudioOutputSession(std::shared_ptr<Executor> mainE
                                                  AudioOutputClient::ChangeHandler onChange)
     : mainExecutor_(std::move(mainExecutor)),
       server_(std::move(server)),
-      delays_(delays),
       onChange_(std::move(onChange)),
-      nextDelay_(delays.first) {}
+      backoff_(delays) {}
 
 PulseAudioOutputSession::~PulseAudioOutputSession() {
     // With the loop's thread gone no callback runs, so the connection is closed without the lock.
@@ -130,15 +126,8 @@ void PulseAudioOutputSession::connect() {
     {
         PulseAudioMainLoop::Lock lock(loop_);
         ++connection_;
-        context_ = pa_context_new(loop_.api(), "Nimbrel");
-        if (context_ == nullptr) {
-            failed = true;
-        } else {
-            pa_context_set_state_callback(context_, contextStateChanged, this);
-            pa_context_set_subscribe_callback(context_, serverEventReceived, this);
-            failed =
-                pa_context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0;
-        }
+        failed =
+            !openPulseAudioContext(context_, loop_, "Nimbrel", server_, contextStateChanged, serverEventReceived, this);
     }
     if (failed) {
         connectionLost();
@@ -150,7 +139,7 @@ void PulseAudioOutputSession::connectionReady() {
         qCInfo(audioOutputLog, "sound server connection restored");
         outageLogged_ = false;
     }
-    nextDelay_ = delays_.first;
+    backoff_.reset();
     {
         PulseAudioMainLoop::Lock lock(loop_);
         const auto events =
@@ -164,18 +153,14 @@ void PulseAudioOutputSession::connectionReady() {
 void PulseAudioOutputSession::connectionLost() {
     if (!outageLogged_) {
         qCInfo(audioOutputLog, "sound server not reachable; trying again in %lld ms",
-               static_cast<long long>(nextDelay_.count()));
+               static_cast<long long>(backoff_.nextDelay().count()));
         outageLogged_ = true;
     }
     {
         PulseAudioMainLoop::Lock lock(loop_);
         dropConnection();
-        timeval due{};
-        pa_gettimeofday(&due);
-        pa_timeval_add(&due, static_cast<pa_usec_t>(std::chrono::microseconds(nextDelay_).count()));
-        loop_.api()->time_new(loop_.api(), &due, reconnectDue, this);
+        backoff_.schedule(loop_, reconnectDue, this);
     }
-    nextDelay_ = std::min(nextDelay_ * 2, delays_.longest);
     subscriptionFailure_.reset();
     serverQuery_ = {};
     sinkQuery_ = {};
@@ -187,14 +172,7 @@ void PulseAudioOutputSession::connectionLost() {
 // With the loop's lock held.
 void PulseAudioOutputSession::dropConnection() {
     ++connection_;
-    if (context_ == nullptr) {
-        return;
-    }
-    pa_context_set_state_callback(context_, nullptr, nullptr);
-    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
-    context_ = nullptr;
+    closePulseAudioContext(context_);
 }
 
 void PulseAudioOutputSession::requestServerInfo() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "platform/AudioOutputClient.h"
 #include "platform/CoalescedQuery.h"
 #include "platform/PulseAudioMainLoop.h"
+#include "platform/PulseAudioReconnection.h"
 
 namespace nimbrel {
 
@@ -23,10 +23,7 @@ namespace nimbrel {
 // connection or of a session that has gone is dropped there.
 class PulseAudioOutputSession : public std::enable_shared_from_this<PulseAudioOutputSession> {
 public:
-    struct ReconnectDelays {
-        std::chrono::milliseconds first{500};
-        std::chrono::milliseconds longest{30000};
-    };
+    using ReconnectDelays = PulseAudioReconnectDelays;
 
     PulseAudioOutputSession(std::shared_ptr<Executor> mainExecutor, std::optional<std::string> server,
                             ReconnectDelays delays, AudioOutputClient::ChangeHandler onChange);
@@ -77,7 +74,6 @@ private:
 
     std::shared_ptr<Executor> mainExecutor_;
     std::optional<std::string> server_;
-    ReconnectDelays delays_;
     AudioOutputClient::ChangeHandler onChange_;
     std::weak_ptr<PulseAudioOutputSession> self_;
 
@@ -86,7 +82,7 @@ private:
     pa_context* context_ = nullptr;
     std::uint64_t connection_ = 0;
 
-    std::chrono::milliseconds nextDelay_;
+    PulseAudioReconnectBackoff backoff_;
     bool outageLogged_ = false;
     std::optional<std::int32_t> subscriptionFailure_;
     CoalescedQuery serverQuery_;

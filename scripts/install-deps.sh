@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libicu-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libpulse-dev pulseaudio pulseaudio-utils
   libglib2.0-dev
   fonts-roboto-unhinted fonts-dejavu-core

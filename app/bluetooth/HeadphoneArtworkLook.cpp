@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
+
 #include "app/bluetooth/HeadphoneArtworkResolver.h"
 #include "app/bluetooth/HeadphonePosterCache.h"
 #include "app/design/SymbolCatalogue.h"
@@ -23,7 +25,9 @@ HeadphoneArtworkPicture picture(const QString& deviceName, const QString& symbol
         if (const std::optional<QString> resource = HeadphoneArtworkResolver::resourceName(deviceName, symbolName)) {
             if (const std::optional<QString> path = HeadphoneArtworkResolver::posterPath(*resource, bundle)) {
                 if (std::optional<QImage> poster = posters.image(*path)) {
-                    return {.resourceName = resource, .poster = std::move(*poster)};
+                    return {.resourceName = resource,
+                            .poster = std::move(*poster),
+                            .video = HeadphoneArtworkResolver::videoPath(*resource, bundle)};
                 }
             }
         }
@@ -38,6 +42,15 @@ bool breathes(bool playbackActive, ResolvedMotionBehavior motion) {
 
 double breathingFactor(double seconds) {
     return 1 + 0.018 * std::sin(1.6 * seconds);
+}
+
+bool playsVideo(const HeadphoneArtworkPicture& picture, bool playbackActive, ResolvedMotionBehavior motion) {
+    return picture.showsPoster() && picture.video && breathes(playbackActive, motion) &&
+           !QCoreApplication::arguments().contains(QStringLiteral("--debug-report"));
+}
+
+QUrl videoURL(const QString& path) {
+    return path.startsWith(u':') ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
 }
 
 }  // namespace nimbrel::HeadphoneArtworkLook

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QString>
+#include <QUrl>
 
 #include "app/design/MotionAnimation.h"
 #include "app/design/ResolvedMotionBehavior.h"
@@ -20,6 +21,8 @@ struct HeadphoneArtworkPicture {
     // The product branch: its resource and decoded poster.
     std::optional<QString> resourceName{};
     QImage poster{};
+    // The product's video, where the program carries one.
+    std::optional<QString> video{};
     // The symbol branch.
     QString symbol{};
 
@@ -40,6 +43,11 @@ HeadphoneArtworkPicture picture(const QString& deviceName, const QString& symbol
 // The symbol breathes where the host allows motion and motion is full: 1 + 0.018 × sin(1.6 t) at t s.
 bool breathes(bool playbackActive, ResolvedMotionBehavior motion);
 double breathingFactor(double seconds);
+// The poster's video plays where the symbol would breathe, unless the program was launched with
+// "--debug-report".
+bool playsVideo(const HeadphoneArtworkPicture& picture, bool playbackActive, ResolvedMotionBehavior motion);
+// The player's address of a video path: "qrc:" for one compiled in, else a file URL.
+QUrl videoURL(const QString& path);
 
 }  // namespace HeadphoneArtworkLook
 }  // namespace nimbrel

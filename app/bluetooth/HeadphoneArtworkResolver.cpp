@@ -61,6 +61,12 @@ std::optional<QString> regularFile(const QString& path) {
     return QFileInfo(path).isFile() ? std::optional<QString>(path) : std::nullopt;
 }
 
+// "Headphones/<file>" in the bundle, else "<file>" at its top level.
+std::optional<QString> artworkFile(const QString& file, const QDir& bundle) {
+    if (auto inFolder = regularFile(bundle.filePath(QStringLiteral("Headphones/") + file))) return inFolder;
+    return regularFile(bundle.filePath(file));
+}
+
 }  // namespace
 
 std::optional<QString> resourceName(const QString& deviceName, const QString& symbolName) {
@@ -90,9 +96,11 @@ std::optional<QString> resourceName(const QString& deviceName, const QString& sy
 }
 
 std::optional<QString> posterPath(const QString& resourceName, const QDir& bundle) {
-    const QString file = resourceName + QStringLiteral("-poster.png");
-    if (auto inFolder = regularFile(bundle.filePath(QStringLiteral("Headphones/") + file))) return inFolder;
-    return regularFile(bundle.filePath(file));
+    return artworkFile(resourceName + QStringLiteral("-poster.png"), bundle);
+}
+
+std::optional<QString> videoPath(const QString& resourceName, const QDir& bundle) {
+    return artworkFile(resourceName + QStringLiteral(".mp4"), bundle);
 }
 
 QDir applicationBundle() {

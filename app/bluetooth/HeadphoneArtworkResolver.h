@@ -17,8 +17,11 @@ std::optional<QString> resourceName(const QString& deviceName, const QString& sy
 // bundle's top level; only a regular file counts.
 std::optional<QString> posterPath(const QString& resourceName, const QDir& bundle);
 
+// The video of a resource in `bundle`, found as the poster is: "Headphones/<name>.mp4", else "<name>.mp4".
+std::optional<QString> videoPath(const QString& resourceName, const QDir& bundle);
+
 // The bundle the program's artwork is compiled into (":/", where the posters are
-// ":/Headphones/<name>-poster.png").
+// ":/Headphones/<name>-poster.png" and the videos ":/Headphones/<name>.mp4").
 QDir applicationBundle();
 
 }  // namespace nimbrel::HeadphoneArtworkResolver

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "app/bluetooth/HeadphoneArtworkPainter.h"
+#include "app/bluetooth/HeadphoneArtworkPlayer.h"
 #include "app/bluetooth/HeadphoneArtworkResolver.h"
 #include "app/bluetooth/HeadphonePosterCache.h"
 #include "app/design/AnimatedValue.h"
@@ -11,11 +12,6 @@
 #include "app/design/QtColor.h"
 
 namespace nimbrel {
-namespace {
-
-constexpr int breathingIntervalMs = 33;
-
-}  // namespace
 
 HeadphoneArtworkView::HeadphoneArtworkView(Environment environment, const QString& deviceName,
                                            const QString& symbolName, const RGBAColor& fallbackTint,
@@ -25,7 +21,8 @@ HeadphoneArtworkView::HeadphoneArtworkView(Environment environment, const QStrin
       deviceName_(deviceName),
       symbolName_(symbolName),
       fallbackTint_(fallbackTint),
-      style_(style) {
+      style_(style),
+      breathing_([this] { update(); }) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     if (environment_.frames) {
@@ -36,8 +33,6 @@ HeadphoneArtworkView::HeadphoneArtworkView(Environment environment, const QStrin
         preferenceObservation_ = environment_.preferences->bluetooth().addObserver(
             [this](const BluetoothNotificationSettings&) { resolve(); });
     }
-    breathing_.setInterval(breathingIntervalMs);
-    connect(&breathing_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     resolve();
 }
 
@@ -53,22 +48,25 @@ void HeadphoneArtworkView::resolve() {
     picture_ =
         HeadphoneArtworkLook::picture(deviceName_, symbolName_, HeadphoneArtworkLook::effectiveStyle(style_, preferred),
                                       HeadphoneArtworkResolver::applicationBundle(), HeadphonePosterCache::shared());
-    updateBreathing();
+    updateMotion();
     update();
 }
 
-void HeadphoneArtworkView::updateBreathing() {
-    const bool breathes =
-        isVisible() && !picture_.showsPoster() &&
-        HeadphoneArtworkLook::breathes(environment_.playbackActive,
-                                       fullMotion() ? ResolvedMotionBehavior::full : ResolvedMotionBehavior::off);
-    if (breathes == breathing_.isActive()) return;
-    if (breathes) {
-        breathingClock_.start();
-        breathing_.start();
-    } else {
-        breathing_.stop();
+void HeadphoneArtworkView::updateMotion() {
+    const ResolvedMotionBehavior motion = fullMotion() ? ResolvedMotionBehavior::full : ResolvedMotionBehavior::off;
+    breathing_.setRunning(isVisible() && !picture_.showsPoster() &&
+                          HeadphoneArtworkLook::breathes(environment_.playbackActive, motion));
+    if (!HeadphoneArtworkLook::playsVideo(picture_, environment_.playbackActive, motion)) {
+        player_.reset();
+        update();
+        return;
     }
+    if (!player_) {
+        player_ = std::make_unique<HeadphoneArtworkPlayer>();
+        player_->setFrameHandler([this] { update(); });
+    }
+    // Shown here means on screen: the view and every ancestor shown, in a window that is shown.
+    player_->configure(HeadphoneArtworkLook::videoURL(*picture_.video), isVisible());
 }
 
 double HeadphoneArtworkView::arrivalProgress() const {
@@ -78,9 +76,7 @@ double HeadphoneArtworkView::arrivalProgress() const {
 double HeadphoneArtworkView::drawnScale() const {
     const double arrival = HeadphoneArtworkLook::arrivalScale +
                            (1 - HeadphoneArtworkLook::arrivalScale) * arrivalProgress();
-    const double breath =
-        breathing_.isActive() ? HeadphoneArtworkLook::breathingFactor(breathingClock_.elapsed() / 1000.0) : 1.0;
-    return arrival * breath;
+    return arrival * breathing_.factor();
 }
 
 double HeadphoneArtworkView::drawnOpacity() const {
@@ -95,19 +91,19 @@ void HeadphoneArtworkView::showEvent(QShowEvent* event) {
             arrival_->animateTo(1, fullMotion() ? HeadphoneArtworkLook::arrivalAnimation() : MotionAnimation::none());
         }
     }
-    updateBreathing();
+    updateMotion();
 }
 
 void HeadphoneArtworkView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    updateBreathing();
+    updateMotion();
 }
 
 void HeadphoneArtworkView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     HeadphoneArtworkPainter::paint(painter, QRectF(rect()), picture_, toQColor(fallbackTint_), drawnScale(),
-                                   drawnOpacity());
+                                   drawnOpacity(), player_ ? player_->frame() : QImage());
 }
 
 }  // namespace nimbrel

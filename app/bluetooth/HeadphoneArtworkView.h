@@ -3,10 +3,9 @@
 #include <memory>
 #include <optional>
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 
+#include "app/bluetooth/HeadphoneArtworkBreathing.h"
 #include "app/bluetooth/HeadphoneArtworkLook.h"
 #include "core/appearance/RGBAColor.h"
 #include "core/concurrency/Subscription.h"
@@ -16,12 +15,14 @@ namespace nimbrel {
 class AnimatedValue;
 class AppearanceModel;
 class FrameClock;
+class HeadphoneArtworkPlayer;
 class HUDPreferencesModel;
 
 // A headset's picture in the frame its host gives it: the product poster, or the device's symbol in
 // the host's tint. It arrives growing from 0.82 of its size as it fades in, when motion is full and
-// there is a frame clock; the symbol breathes slowly while the host allows playback and motion is full.
-// Decoration only: its host carries the label.
+// there is a frame clock. While the host allows playback and motion is full, the symbol breathes slowly
+// and the poster's video plays over it whenever the view is on screen. Decoration only: its host
+// carries the label.
 class HeadphoneArtworkView : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +44,9 @@ public:
     // The scale and opacity the content is drawn at now.
     double drawnScale() const;
     double drawnOpacity() const;
-    bool isBreathing() const { return breathing_.isActive(); }
+    bool isBreathing() const { return breathing_.isRunning(); }
+    // The poster's video player while the video is wanted; none otherwise.
+    const HeadphoneArtworkPlayer* player() const { return player_.get(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,7 +58,7 @@ private:
     // 0 before the arrival, 1 once arrived.
     double arrivalProgress() const;
     void resolve();
-    void updateBreathing();
+    void updateMotion();
 
     Environment environment_;
     QString deviceName_;
@@ -65,8 +68,8 @@ private:
     HeadphoneArtworkPicture picture_;
     std::unique_ptr<AnimatedValue> arrival_;
     bool hasArrived_ = false;
-    QTimer breathing_;
-    QElapsedTimer breathingClock_;
+    HeadphoneArtworkBreathing breathing_;
+    std::unique_ptr<HeadphoneArtworkPlayer> player_;
     Subscription preferenceObservation_;
 };
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "app/bluetooth/HeadphoneArtworkPainter.h"
+#include "app/bluetooth/HeadphoneArtworkPlayer.h"
 #include "app/bluetooth/HeadphoneArtworkResolver.h"
 #include "app/bluetooth/HeadphonePosterCache.h"
 #include "app/design/AppearanceModel.h"
@@ -79,6 +80,7 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
       reveal_(environment.frameClock, 0),
       ringFraction_(environment.frameClock, 0),
       headphoneArrival_(environment.frameClock, 1),
+      headphoneBreathing_([this] { update(); }),
       nudge_(environment.frameClock, 0),
       valueText_(environment.frameClock, QString()),
       artwork_(environment.frameClock),
@@ -102,6 +104,8 @@ PeekCardView::PeekCardView(const IslandViewEnvironment& environment, QWidget* pa
         layoutChildren();
         update();
     }));
+    observations_.push_back(environment_.appearance.animationIntensity().addObserver(
+        [this](AnimationIntensity) { updateHeadphoneMotion(); }));
     if (const TimerHub* timer = environment_.timerHub) {
         observations_.push_back(timer->snapshot().addObserver([this](const TimerSnapshot&) { refresh(); }));
         observations_.push_back(timer->remaining().addObserver([this](const std::optional<Duration>&) { refresh(); }));
@@ -159,6 +163,7 @@ void PeekCardView::setGeometryInputs(const HUDFrames& frames, double lipHeight,
     surfaceLocal_ = surfaceLocal;
     updateGeometry();
     rebuildChildren();
+    updateHeadphoneMotion();
     update();
 }
 
@@ -218,6 +223,23 @@ HeadphoneArtworkPicture PeekCardView::resolveHeadphonePicture() const {
                                          HeadphoneArtworkResolver::applicationBundle(), HeadphonePosterCache::shared());
 }
 
+void PeekCardView::updateHeadphoneMotion() {
+    const bool headset = event_ && leading_.kind == PeekLeadingWing::Kind::headphoneArtwork;
+    const bool onScreen = headset && isVisible() && showsWings();
+    const ResolvedMotionBehavior motion = environment_.appearance.motionBehavior();
+    headphoneBreathing_.setRunning(onScreen && !headphone_.showsPoster() &&
+                                   HeadphoneArtworkLook::breathes(true, motion));
+    if (!headset || !HeadphoneArtworkLook::playsVideo(headphone_, true, motion)) {
+        headphonePlayer_.reset();
+        return;
+    }
+    if (!headphonePlayer_) {
+        headphonePlayer_ = std::make_unique<HeadphoneArtworkPlayer>();
+        headphonePlayer_->setFrameHandler([this] { update(); });
+    }
+    headphonePlayer_->configure(HeadphoneArtworkLook::videoURL(*headphone_.video), onScreen);
+}
+
 void PeekCardView::refresh() {
     refreshWings(true);
 }
@@ -241,6 +263,7 @@ void PeekCardView::refreshWings(bool animate) {
     artwork_.show(inputs_.artwork, inputs_.isArtworkLoading, inputs_.artworkTrackKey,
                   animate ? MotionTokens::forBehavior(artworkChange, motion) : MotionAnimation::none());
     updateBars();
+    updateHeadphoneMotion();
     if (mediaLip_) {
         const std::optional<QString> text = lipText();
         mediaLip_->setText(text.value_or(QString()));
@@ -298,11 +321,13 @@ void PeekCardView::resizeEvent(QResizeEvent* event) {
 void PeekCardView::showEvent(QShowEvent* event) {
     QAbstractButton::showEvent(event);
     updateBars();
+    updateHeadphoneMotion();
 }
 
 void PeekCardView::hideEvent(QHideEvent* event) {
     QAbstractButton::hideEvent(event);
     updateBars();
+    updateHeadphoneMotion();
 }
 
 void PeekCardView::updateBars() {
@@ -399,10 +424,12 @@ void PeekCardView::paintLeadingWing(QPainter& painter, const QRectF& rect) {
                                   artworkNoteFontSize);
         return;
     case PeekLeadingWing::Kind::headphoneArtwork:
-        HeadphoneArtworkPainter::paint(
-            painter, centred(rect, headphoneWingSide), headphone_, toQColor(leading_.tint),
-            HeadphoneArtworkLook::arrivalScale + (1 - HeadphoneArtworkLook::arrivalScale) * headphoneArrival_.value(),
-            headphoneArrival_.value());
+        HeadphoneArtworkPainter::paint(painter, centred(rect, headphoneWingSide), headphone_, toQColor(leading_.tint),
+                                       (HeadphoneArtworkLook::arrivalScale +
+                                        (1 - HeadphoneArtworkLook::arrivalScale) * headphoneArrival_.value()) *
+                                           headphoneBreathing_.factor(),
+                                       headphoneArrival_.value(),
+                                       headphonePlayer_ ? headphonePlayer_->frame() : QImage());
         return;
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <QAbstractButton>
 
+#include "app/bluetooth/HeadphoneArtworkBreathing.h"
 #include "app/bluetooth/HeadphoneArtworkLook.h"
 #include "app/design/AnimatedValue.h"
 #include "app/design/ContentTransition.h"
@@ -20,6 +22,7 @@ class QGraphicsOpacityEffect;
 
 namespace nimbrel {
 
+class HeadphoneArtworkPlayer;
 class MarqueeText;
 class ModuleRowView;
 
@@ -63,6 +66,10 @@ public:
     // The headset picture of the leading wing, and how far it has arrived (0 to 1).
     const HeadphoneArtworkPicture& headphonePicture() const { return headphone_; }
     double headphoneArrival() const { return headphoneArrival_.value(); }
+    // The symbol's breath (1 while still) and the poster's video player (none while no video is wanted):
+    // the peek lets both move for the event it shows, as far as the motion setting allows.
+    double headphoneBreath() const { return headphoneBreathing_.factor(); }
+    const HeadphoneArtworkPlayer* headphonePlayer() const { return headphonePlayer_.get(); }
     // How far the bars have switched from still to live.
     double barsLiveness() const { return bars_.liveness(); }
     bool showsWings() const;
@@ -89,6 +96,7 @@ private:
     void updateBars();
     // The headset picture of the leading wing, as the user's artwork style wants it.
     HeadphoneArtworkPicture resolveHeadphonePicture() const;
+    void updateHeadphoneMotion();
     bool fullMotion() const;
     void rebuildChildren();
     void layoutChildren();
@@ -115,6 +123,8 @@ private:
     AnimatedValue ringFraction_;
     // 0 before a headset's picture arrives, 1 once it has.
     AnimatedValue headphoneArrival_;
+    HeadphoneArtworkBreathing headphoneBreathing_;
+    std::unique_ptr<HeadphoneArtworkPlayer> headphonePlayer_;
     AnimatedValue nudge_;
     ContentTransition<QString> valueText_;
     WingArtworkTransition artwork_;

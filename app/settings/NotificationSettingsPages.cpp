@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/bluetooth/HeadphoneArtworkView.h"
 #include "app/design/AppearanceModel.h"
+#include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/settings/FeaturePagePresentation.h"
@@ -33,6 +35,8 @@ void addIntegrationNote(QVBoxLayout& section, std::string_view note, const Setti
                      [show = environment.showSettings] { show(SettingsTab::general); });
     section.addWidget(open, 0, Qt::AlignLeft);
 }
+
+constexpr int artworkPreviewSide = 38;
 
 QWidget* symbolPreview(const QString& symbol, double size) {
     return new SettingsSymbol(symbol, size, Qt::white);
@@ -107,16 +111,19 @@ BluetoothSettingsView::BluetoothSettingsView(const SettingsPaneEnvironment& envi
         std::function<QString(HeadphoneArtworkStyle)>([](HeadphoneArtworkStyle style) {
             return text(style == HeadphoneArtworkStyle::models ? "3D models" : "Symbols");
         }),
-        Qt::black, std::function<QWidget*(HeadphoneArtworkStyle)>([](HeadphoneArtworkStyle style) {
-            // The still artwork is not built yet: both tiles draw the sample device's symbol, the models
-            // tile a little larger.
-            return symbolPreview(QStringLiteral("airpodspro"), style == HeadphoneArtworkStyle::models ? 26 : 20);
+        Qt::black, std::function<QWidget*(HeadphoneArtworkStyle)>([](HeadphoneArtworkStyle style) -> QWidget* {
+            if (style == HeadphoneArtworkStyle::symbols) return symbolPreview(QStringLiteral("airpodspro"), 20);
+            // The sample headset as a glance draws it, still: the window never lets its video play.
+            auto* model = new HeadphoneArtworkView({}, QStringLiteral("AirPods Pro"), QStringLiteral("airpodspro"),
+                                                   DesignTokens::textPrimary, HeadphoneArtworkStyle::models);
+            model->setFixedSize(artworkPreviewSide, artworkPreviewSide);
+            return model;
         }));
     artwork.addWidget(picker);
     onRefresh([picker] { picker->refresh(); });
     addCaption(artwork,
-               "Recognised AirPods show a still drawing of their model. Symbols show the plain device "
-               "symbol.");
+               "Original 3D videos play silently for recognised AirPods. Reduce Motion uses a still frame. Symbols "
+               "never load video.");
     addCaption(
         artwork,
         "The desktop does not always report a headphone’s model or colour. Unidentified AirPods Max use a neutral "

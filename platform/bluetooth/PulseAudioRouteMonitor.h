@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/concurrency/Executor.h"
+#include "platform/PulseAudioReconnection.h"
 #include "platform/bluetooth/AudioRouteMonitor.h"
 
 namespace nimbrel {
@@ -17,11 +18,14 @@ class PulseAudioRouteSession;
 // connection of its own and subscribes to the server's sink and server events; the initial route and
 // outputs follow once the subscription is in place, then a new default sink is a route change and a
 // sink that comes or goes a change of the outputs. A refused subscription is logged and leaves route
-// events unavailable until the next start. The handlers run on the main executor.
+// events unavailable until the next start. When the server goes away (a restart, a crash) the monitor
+// connects again by itself, after a delay that doubles from `first` up to `longest`, and then reports
+// the route and outputs as initial again, as after a start. The handlers run on the main executor.
 class PulseAudioRouteMonitor final : public AudioRouteMonitor {
 public:
     // `server` as for the audio output client; absent, the library's own choice.
-    PulseAudioRouteMonitor(std::shared_ptr<Executor> mainExecutor, std::optional<std::string> server = std::nullopt);
+    PulseAudioRouteMonitor(std::shared_ptr<Executor> mainExecutor, std::optional<std::string> server = std::nullopt,
+                           PulseAudioReconnectDelays delays = {});
     ~PulseAudioRouteMonitor() override;
     PulseAudioRouteMonitor(const PulseAudioRouteMonitor&) = delete;
     PulseAudioRouteMonitor& operator=(const PulseAudioRouteMonitor&) = delete;
@@ -33,6 +37,7 @@ public:
 private:
     std::shared_ptr<Executor> mainExecutor_;
     std::optional<std::string> server_;
+    PulseAudioReconnectDelays delays_;
     std::shared_ptr<PulseAudioRouteSession> session_;
     std::shared_ptr<std::atomic<bool>> listening_;
 };

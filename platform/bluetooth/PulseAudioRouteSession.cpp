@@ -40,7 +40,7 @@ PulseAudioSinkReading readingOf(const pa_sink_info& info) {
 }  // namespace
 
 PulseAudioRouteSession::PulseAudioRouteSession(std::shared_ptr<Executor> mainExecutor,
-                                               std::optional<std::string> server,
+                                               std::optional<std::string> server, PulseAudioReconnectDelays delays,
                                                AudioRouteMonitor::RouteHandler onChange,
                                                AudioRouteMonitor::OutputsHandler onOutputs,
                                                std::shared_ptr<std::atomic<bool>> listening)
@@ -48,7 +48,8 @@ PulseAudioRouteSession::PulseAudioRouteSession(std::shared_ptr<Executor> mainExe
       server_(std::move(server)),
       onChange_(std::move(onChange)),
       onOutputs_(std::move(onOutputs)),
-      listening_(std::move(listening)) {}
+      listening_(std::move(listening)),
+      backoff_(delays) {}
 
 PulseAudioRouteSession::~PulseAudioRouteSession() {
     // With the loop's thread gone no callback runs, so the connection is closed without the lock.
@@ -65,20 +66,55 @@ void PulseAudioRouteSession::begin() {
         qCWarning(audioOutputLog, "sound server main loop could not start; the audio route is not followed");
         return;
     }
-    PulseAudioMainLoop::Lock lock(loop_);
-    context_ = pa_context_new(loop_.api(), "Nimbrel route");
-    if (context_ == nullptr) return;
-    pa_context_set_state_callback(context_, contextStateChanged, this);
-    pa_context_set_subscribe_callback(context_, serverEventReceived, this);
-    if (pa_context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        qCInfo(audioOutputLog, "sound server not reachable; the audio route is not followed");
+    connect();
+}
+
+void PulseAudioRouteSession::connect() {
+    bool failed = false;
+    {
+        PulseAudioMainLoop::Lock lock(loop_);
+        ++connection_;
+        failed = !openPulseAudioContext(context_, loop_, "Nimbrel route", server_, contextStateChanged,
+                                        serverEventReceived, this);
     }
+    if (failed) connectionLost();
+}
+
+void PulseAudioRouteSession::connectionLost() {
+    listening_->store(false);
+    std::chrono::milliseconds delay;
+    {
+        PulseAudioMainLoop::Lock lock(loop_);
+        ++connection_;
+        closePulseAudioContext(context_);
+        delay = backoff_.schedule(loop_, reconnectDue, this);
+    }
+    if (!std::exchange(outageLogged_, true)) {
+        qCInfo(audioOutputLog, "sound server connection of the audio route ended; trying again in %lld ms",
+               static_cast<long long>(delay.count()));
+    }
+    subscribed_ = false;
+    initialRoute_ = true;
+    initialOutputs_ = true;
+    serverQuery_ = {};
+    sinkListQuery_ = {};
+    defaultSink_.clear();
+    readDefault_.reset();
+    pendingDefaultReads_ = 0;
+    readOutputs_.clear();
+}
+
+void PulseAudioRouteSession::reconnectDue(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                                          void* userdata) {
+    api->time_free(event);
+    routeSessionOf(userdata)->relay([](PulseAudioRouteSession& session) { session.connect(); });
 }
 
 template <typename Work>
 void PulseAudioRouteSession::relay(Work work) {
-    mainExecutor_->post([self = self_, work = std::move(work)] {
-        if (const auto session = self.lock()) work(*session);
+    mainExecutor_->post([self = self_, connection = connection_, work = std::move(work)] {
+        const auto session = self.lock();
+        if (session && session->connection_ == connection) work(*session);
     });
 }
 
@@ -92,10 +128,7 @@ void PulseAudioRouteSession::contextStateChanged(pa_context* context, void* user
     }
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        routeSessionOf(userdata)->relay([](PulseAudioRouteSession& session) {
-            session.listening_->store(false);
-            qCInfo(audioOutputLog, "sound server connection of the audio route ended");
-        });
+        routeSessionOf(userdata)->relay([](PulseAudioRouteSession& session) { session.connectionLost(); });
         break;
     default:
         break;
@@ -151,6 +184,9 @@ void PulseAudioRouteSession::subscriptionAnswered(std::optional<std::int32_t> fa
     }
     subscribed_ = true;
     listening_->store(true);
+    backoff_.reset();
+    if (std::exchange(outageLogged_, false))
+        qCInfo(audioOutputLog, "sound server connection of the audio route restored");
     requestServerInfo();
 }
 

@@ -14,6 +14,7 @@
 #include "core/concurrency/Executor.h"
 #include "platform/CoalescedQuery.h"
 #include "platform/PulseAudioMainLoop.h"
+#include "platform/PulseAudioReconnection.h"
 #include "platform/bluetooth/AudioRouteMonitor.h"
 #include "platform/bluetooth/PulseAudioSinkRoute.h"
 
@@ -21,12 +22,14 @@ namespace nimbrel {
 
 // One start of the route monitor: its main loop and connection, the default sink it last reported and
 // the sink list being read. The loop thread's callbacks only copy what they were given and post it to
-// the main executor, where the rest runs; work posted for a session that has gone is dropped.
+// the main executor, tagged with the connection they came from, where the rest runs; work posted for an
+// earlier connection or a session that has gone is dropped. A lost connection is tried again after the
+// backoff's delay, and a new one reports the route and outputs as initial again, as a new start does.
 class PulseAudioRouteSession : public std::enable_shared_from_this<PulseAudioRouteSession> {
 public:
     PulseAudioRouteSession(std::shared_ptr<Executor> mainExecutor, std::optional<std::string> server,
-                           AudioRouteMonitor::RouteHandler onChange, AudioRouteMonitor::OutputsHandler onOutputs,
-                           std::shared_ptr<std::atomic<bool>> listening);
+                           PulseAudioReconnectDelays delays, AudioRouteMonitor::RouteHandler onChange,
+                           AudioRouteMonitor::OutputsHandler onOutputs, std::shared_ptr<std::atomic<bool>> listening);
     ~PulseAudioRouteSession();
     PulseAudioRouteSession(const PulseAudioRouteSession&) = delete;
     PulseAudioRouteSession& operator=(const PulseAudioRouteSession&) = delete;
@@ -42,9 +45,13 @@ private:
     static void serverInfoReceived(pa_context* context, const pa_server_info* info, void* session);
     static void defaultSinkReceived(pa_context* context, const pa_sink_info* info, int end, void* session);
     static void listedSinkReceived(pa_context* context, const pa_sink_info* info, int end, void* session);
+    static void reconnectDue(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* session);
     template <typename Work>
     void relay(Work work);
 
+    void connect();
+    // Closes the connection, forgets what it read and tries again after the backoff's delay.
+    void connectionLost();
     void subscriptionAnswered(std::optional<std::int32_t> failure);
     void requestServerInfo();
     void serverInfo(const std::string& defaultSink);
@@ -65,7 +72,11 @@ private:
     std::weak_ptr<PulseAudioRouteSession> self_;
 
     PulseAudioMainLoop loop_;
+    // Written on the main thread under the loop's lock, read by callbacks (which hold it).
     pa_context* context_ = nullptr;
+    std::uint64_t connection_ = 0;
+    PulseAudioReconnectBackoff backoff_;
+    bool outageLogged_ = false;
 
     bool subscribed_ = false;
     // The initial route and outputs are still to come.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/bluetooth/AudioRouteMonitorChooser.h"
 #include "platform/bluetooth/PulseAudioSinkRoute.h"
 #include "platform/simulated/SimulatedSystem.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/TestSoundServer.h"
 
@@ -134,6 +137,42 @@ TEST_F(BluetoothRouteMonitorTest, ARestartReportsAFreshInitialRouteAndAStopSilen
     ASSERT_TRUE(processEventsUntil([&] { return !witnessed.empty(); }));
     EXPECT_EQ(witnessed.front(), "one");
     EXPECT_EQ(reports.size(), 3u);
+}
+
+TEST_F(BluetoothRouteMonitorTest, AfterTheServerRestartsTheMonitorConnectsAgainAndReportsAFreshInitialRoute) {
+    if (!server.start({headsetSink("bluez_output.pods", "Pods", "AA:BB:CC:DD:EE:01")})) {
+        GTEST_SKIP() << "no sound server for this test: " << server.failure();
+    }
+    testing_support::LogCapture log;
+    PulseAudioRouteMonitor monitor(mainExecutor, server.address(),
+                                   {.first = std::chrono::milliseconds(50), .longest = std::chrono::milliseconds(400)});
+    start(monitor);
+    ASSERT_TRUE(reportCountReaches(2));
+    ASSERT_TRUE(monitor.routeEventsAvailable());
+
+    server.kill();
+    ASSERT_TRUE(processEventsUntil([&] { return !monitor.routeEventsAvailable(); }));
+    // Tries made while the server is away fail and wait longer each time, up to the longest delay.
+    ASSERT_TRUE(server.start({headsetSink("bluez_output.buds", "Buds", "AA:BB:CC:DD:EE:02")}));
+    ASSERT_TRUE(reportCountReaches(4));
+    EXPECT_TRUE(monitor.routeEventsAvailable());
+    EXPECT_EQ(reports[2].kind, "route");
+    EXPECT_TRUE(reports[2].isInitial);
+    EXPECT_EQ(reports[2].outputs.at(0).deviceUID, "one");
+    EXPECT_EQ(reports[3].kind, "outputs");
+    EXPECT_TRUE(reports[3].isInitial);
+    EXPECT_EQ(uids(reports[3]), std::vector<std::string>{"bluez_output.buds"});
+    const auto logged = [&](const std::string& message) {
+        return std::ranges::count_if(log.lines, [&](const auto& line) { return line.message.starts_with(message); });
+    };
+    EXPECT_EQ(logged("sound server connection of the audio route ended; trying again in 50 ms"), 1);
+    EXPECT_EQ(logged("sound server connection of the audio route restored"), 1);
+
+    // Changes on the new server are followed.
+    ASSERT_TRUE(server.pactl({"set-default-sink", "bluez_output.buds"}));
+    ASSERT_TRUE(reportCountReaches(5));
+    EXPECT_FALSE(reports[4].isInitial);
+    EXPECT_EQ(reports[4].outputs.at(0).deviceName, "Buds");
 }
 
 TEST_F(BluetoothRouteMonitorTest, TheMonitorIsTheServersOnADesktopRunWhereOneAnswers) {

@@ -1,14 +1,21 @@
-// The headset picture: which branch it shows, how it arrives and when the symbol breathes.
+// The headset picture: which branch it shows, how it arrives, when the symbol breathes and when the
+// poster's video plays (for real, through Qt Multimedia on the offscreen platform).
 #include "app/bluetooth/HeadphoneArtworkView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 
+#include "app/bluetooth/HeadphoneArtworkPlayer.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/HUDPreferencesModel.h"
 #include "core/settings/SettingsSchema.h"
 #include "tests/app/expanded/ExpandedViewFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
@@ -77,6 +84,51 @@ TEST_F(HeadphoneArtworkViewTest, TheSymbolBreathesOnlyWhereTheHostAllowsItAtFull
 
     EXPECT_DOUBLE_EQ(HeadphoneArtworkLook::breathingFactor(0), 1);
     EXPECT_NEAR(HeadphoneArtworkLook::breathingFactor(3.14159265 / 3.2), 1.018, 1e-9);
+}
+
+TEST_F(HeadphoneArtworkViewTest, ThePostersVideoPlaysWhileOnScreenWhereTheHostAllowsItAtFullMotion) {
+    using testing_support::processEventsUntil;
+    const auto view = shown("AirPods Pro", "airpodspro", true);
+    ASSERT_NE(view->player(), nullptr);
+    const HeadphoneArtworkPlayer& player = *view->player();
+    ASSERT_TRUE(processEventsUntil([&] { return !player.frame().isNull(); }));
+    EXPECT_EQ(player.frame().size(), QSize(96, 96));
+    EXPECT_EQ(player.machine().representedURL(), "qrc:/Headphones/airpods-pro.mp4");
+
+    // Off screen the player goes, and its frame with it: the poster shows; back on screen it starts anew.
+    view->hide();
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_TRUE(player.frame().isNull());
+    EXPECT_EQ(player.machine().terminalOutcome(), "suspended");
+    view->show();
+    EXPECT_TRUE(player.isPlaying());
+    ASSERT_TRUE(processEventsUntil([&] { return !player.frame().isNull(); }));
+
+    EXPECT_EQ(shown("AirPods Pro", "airpodspro", false)->player(), nullptr);
+    EXPECT_EQ(shown("AirPods Pro", "airpodspro", true, HeadphoneArtworkStyle::symbols)->player(), nullptr);
+    setAnimation(AnimationIntensity::reduced);
+    EXPECT_EQ(shown("AirPods Pro", "airpodspro", true)->player(), nullptr);
+}
+
+TEST(HeadphoneArtworkPlayerTest, AVideoThatCannotBeDecodedIsRetriedOnceThenGivenUp) {
+    testing_support::qtApplication();
+    testing_support::ScratchFolder folder;
+    const std::filesystem::path broken = folder / "broken.mp4";
+    std::ofstream(broken) << "not a video at all";
+    testing_support::LogCapture log;
+    HeadphoneArtworkPlayer player;
+    player.configure(QUrl::fromLocalFile(QString::fromStdString(broken.string())), true);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] {
+        const auto& outcome = player.machine().terminalOutcome();
+        return outcome && outcome->starts_with("failed: ");
+    }));
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(player.machine().scheduledRetryCount(), 1);
+    const auto logged = [&](const std::string& message) {
+        return std::ranges::count_if(log.lines, [&](const auto& line) { return line.message == message; });
+    };
+    EXPECT_EQ(logged("headphone artwork playback recovery scheduled; attempt=1"), 1);
+    EXPECT_EQ(logged("headphone artwork playback failed after bounded recovery"), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "app/bluetooth/HeadphoneArtworkPlayer.h"
 #include "app/expanded/MediaArtworkView.h"
 #include "app/expanded/MediaView.h"
 #include "app/expanded/ModulePresentation.h"
@@ -16,6 +17,7 @@
 #include "core/settings/SettingsSchema.h"
 #include "tests/app/overlay/OverlayViewFixture.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
@@ -150,6 +152,30 @@ TEST_F(PeekCardViewTest, AHeadsetShowsItsProductPictureArrivingOrItsSymbolAsTheU
     preferences.apply(document);
     EXPECT_FALSE(peek.headphonePicture().showsPoster());
     EXPECT_EQ(peek.headphonePicture().symbol, "airpodspro");
+}
+
+TEST_F(PeekCardViewTest, AHeadsetsVideoPlaysAndItsSymbolBreathesWhileTheMotionSettingAllows) {
+    PeekCardView& peek = card(true);
+    peek.show();
+    peek.setEvent(
+        EventBuilder{.content = BluetoothAudioContent{.deviceName = "AirPods Pro", .symbolName = "airpodspro"}}
+            .build());
+    ASSERT_NE(peek.headphonePlayer(), nullptr);
+    EXPECT_TRUE(peek.headphonePlayer()->isPlaying());
+    EXPECT_DOUBLE_EQ(peek.headphoneBreath(), 1);
+    peek.hide();
+    EXPECT_FALSE(peek.headphonePlayer()->isPlaying());
+    peek.show();
+
+    SettingsSchema document;
+    document.notifications.bluetooth.artworkStyle = HeadphoneArtworkStyle::symbols;
+    preferences.apply(document);
+    EXPECT_EQ(peek.headphonePlayer(), nullptr);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return peek.headphoneBreath() != 1; }));
+
+    // The motion setting stops it at once.
+    setAnimation(AnimationIntensity::reduced);
+    EXPECT_DOUBLE_EQ(peek.headphoneBreath(), 1);
 }
 
 TEST_F(PeekCardViewTest, ClickOpensTheEventsPageAndExpandsWhenAccepted) {

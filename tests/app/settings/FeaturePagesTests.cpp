@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "app/bluetooth/HeadphoneArtworkView.h"
 #include "app/settings/ActivitySettingsPages.h"
 #include "app/settings/DisplaysSettingsView.h"
 #include "app/settings/NotificationSettingsPages.h"
@@ -190,6 +191,12 @@ TEST(FeaturePagesTest, OpeningEveryPageWritesNothingAndShowsStoredValuesOffTheGr
     EXPECT_EQ(policy->currentText(), "Only: Disconnected");
     EXPECT_TRUE(requireChild<QRadioButton>(general, "Island notification").isChecked());
     EXPECT_FALSE(requireChild<QCheckBox>(general, "Sound for desktop timer alerts").isEnabled());
+    // The "3D models" tile draws the sample headset's poster, still.
+    const auto models = childrenOfType<HeadphoneArtworkView>(bluetooth);
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models[0]->picture().resourceName, "airpods-pro");
+    EXPECT_EQ(models[0]->size(), QSize(38, 38));
+    EXPECT_EQ(models[0]->player(), nullptr);
 }
 
 TEST(FeaturePagesTest, AHeldSliderWritesOnlyWhenLetGoAndARefreshLeavesItsKnob) {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include <pulse/context.h>
+#include <pulse/mainloop-api.h>
+#include <pulse/subscribe.h>
+
+namespace nimbrel {
+
+class PulseAudioMainLoop;
+
+// When a lost sound-server connection is tried again: after `first`, then after twice as long at each
+// failed try up to `longest`, and after `first` again once a connection was made.
+struct PulseAudioReconnectDelays {
+    std::chrono::milliseconds first{500};
+    std::chrono::milliseconds longest{30000};
+};
+
+class PulseAudioReconnectBackoff {
+public:
+    explicit PulseAudioReconnectBackoff(PulseAudioReconnectDelays delays) : delays_(delays), next_(delays.first) {}
+
+    // Arms a one-shot timer on `loop`, whose lock the caller holds, that calls `due` with `userdata`
+    // after the current delay; the next delay doubles. The timer frees itself when it fires, and goes
+    // with the loop when it does not. Returns the delay armed.
+    std::chrono::milliseconds schedule(PulseAudioMainLoop& loop, pa_time_event_cb_t due, void* userdata);
+    // A connection was made: the next loss waits `first` again.
+    void reset() { next_ = delays_.first; }
+    std::chrono::milliseconds nextDelay() const { return next_; }
+
+private:
+    PulseAudioReconnectDelays delays_;
+    std::chrono::milliseconds next_;
+};
+
+// Opens a connection named `name` to `server` (absent: the library's choice; never one it starts) on
+// `loop`, whose lock the caller holds, with its state and event callbacks. False when it fails at once;
+// a connection made is in `context` either way, for closePulseAudioContext.
+bool openPulseAudioContext(pa_context*& context, PulseAudioMainLoop& loop, const char* name,
+                           const std::optional<std::string>& server, pa_context_notify_cb_t onState,
+                           pa_context_subscribe_cb_t onEvent, void* userdata);
+
+// Closes a lost connection, with the loop's lock held, so that none of its callbacks runs again; the
+// pointer is cleared. Nothing for none.
+void closePulseAudioContext(pa_context*& context);
+
+}  // namespace nimbrel
