@@ -169,8 +169,8 @@ QSizeF SystemListeningDeviceHero::identitySize(double nameWidth) const {
 SystemListeningDeviceHero::Placement SystemListeningDeviceHero::place(double width) const {
     const double c = scale();
     const double side = artworkSide();
-    const double idealName = QFontMetricsF(nameFont(environment_.appearance))
-                                 .horizontalAdvance(QString::fromStdString(content_.deviceName));
+    const double idealName =
+        QFontMetricsF(nameFont(environment_.appearance)).horizontalAdvance(QString::fromStdString(content_.deviceName));
     const QSizeF wideIdentity = identitySize(idealName);
     Placement placement;
     const double wideWidth = side + heroWideSpacing.at(c) + wideIdentity.width();
@@ -188,8 +188,8 @@ SystemListeningDeviceHero::Placement SystemListeningDeviceHero::place(double wid
         placement.nameWidth = std::min(idealName, nameWidth);
         const QSizeF identity = identitySize(placement.nameWidth);
         placement.artwork = QRectF((width - side) / 2, 0, side, side);
-        placement.identity = QRectF((width - identity.width()) / 2, side + heroStackSpacing.at(c), identity.width(),
-                                    identity.height());
+        placement.identity =
+            QRectF((width - identity.width()) / 2, side + heroStackSpacing.at(c), identity.width(), identity.height());
         placement.extraTop = placement.identity.bottom();
     }
     placement.height = placement.extraTop;
@@ -235,7 +235,8 @@ void SystemListeningDeviceHero::paintIdentity(QPainter& painter, const QRectF& a
     const double nameHeight = name.lineSpacing() * lines.size();
     const double lineHeight = std::max(statusDotSide, nameHeight);
     double lineWidth = 0;
-    for (const QString& line : lines) lineWidth = std::max(lineWidth, name.horizontalAdvance(line));
+    for (const QString& line : lines)
+        lineWidth = std::max(lineWidth, name.horizontalAdvance(line));
     double x = align(statusDotSide + identityLineSpacing.at(c) + lineWidth);
     double y = area.top();
     painter.setPen(Qt::NoPen);

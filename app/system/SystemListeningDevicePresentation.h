@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "app/bluetooth/BluetoothDevicePresentation.h"
-#include "core/events/BluetoothAudioContent.h"
 #include "core/appearance/RGBAColor.h"
+#include "core/events/BluetoothAudioContent.h"
 
 namespace nimbrel::SystemListeningDevicePresentation {
 

@@ -94,13 +94,14 @@ void SystemMetric::paintEvent(QPaintEvent*) {
     const QFontMetricsF value(valueFont());
     const QStringList lines = valueLines(width());
     double lineWidth = 0;
-    for (const QString& line : lines) lineWidth = std::max(lineWidth, value.horizontalAdvance(line));
+    for (const QString& line : lines)
+        lineWidth = std::max(lineWidth, value.horizontalAdvance(line));
     const double side = symbolSide();
     const double rowHeight = std::max(side, value.lineSpacing() * lines.size());
     const double rowWidth = side + metricRowSpacing.at(c) + lineWidth;
-    const double detailHeight =
-        content_.detail ? metricLineSpacing.at(c) + QFontMetricsF(detailFont()).lineSpacing() * detailLines(width()).size()
-                        : 0;
+    const double detailHeight = content_.detail ? metricLineSpacing.at(c) + QFontMetricsF(detailFont()).lineSpacing() *
+                                                                                detailLines(width()).size()
+                                                : 0;
     double y = std::max(0.0, (height() - rowHeight - detailHeight) / 2);
     double x = std::max(0.0, (width() - rowWidth) / 2);
     SymbolImage::paint(painter, QRectF(x, y + (rowHeight - side) / 2, side, side), content_.symbol,

@@ -51,10 +51,9 @@ SystemSourceNotice::SystemSourceNotice(const Environment& environment, const QSt
       title_(title),
       symbol_(symbol),
       emptyLabel_(std::move(emptyLabel)),
-      spinner_(new SystemProgressIndicator(environment.frames, environment.continuousClock,
-                                           SystemProgressIndicator::smallSide * contentScale(
-                                                                                    environment.appearance.sizeScale().value()),
-                                           this)) {
+      spinner_(new SystemProgressIndicator(
+          environment.frames, environment.continuousClock,
+          SystemProgressIndicator::smallSide * contentScale(environment.appearance.sizeScale().value()), this)) {
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -129,15 +128,16 @@ void SystemSourceNotice::paintEvent(QPaintEvent*) {
     const QRectF indicator = indicatorRect();
     if (phase_ != SystemSourcePhase::loading) {
         const double side = SymbolImage::side(appearance_.scaledFontSize(14));
-        SymbolImage::paint(painter, QRectF(indicator.center().x() - side / 2, indicator.center().y() - side / 2, side, side),
+        SymbolImage::paint(painter,
+                           QRectF(indicator.center().x() - side / 2, indicator.center().y() - side / 2, side, side),
                            symbol_, toQColor(symbolColor(phase_)));
     }
     double trailing = width();
     if (action_) {
         const double side = SymbolImage::side(appearance_.scaledFontSize(chevronPointSize));
         trailing -= side;
-        SymbolImage::paint(painter, QRectF(trailing, (height() - side) / 2, side, side), QStringLiteral("chevron.right"),
-                           toQColor(DesignTokens::textTertiary));
+        SymbolImage::paint(painter, QRectF(trailing, (height() - side) / 2, side, side),
+                           QStringLiteral("chevron.right"), toQColor(DesignTokens::textTertiary));
         trailing -= noticeSpacerMinimum;
     }
     const double x = indicator.right() + noticeSpacing.at(c);

@@ -62,7 +62,8 @@ void SystemStatusView::showBluetooth() {
         hero_->present(bluetooth.value->front(), static_cast<int>(bluetooth.value->size()) - 1);
     } else {
         // Running without a device to show reads as empty.
-        const SystemSourcePhase shown = bluetooth.phase == SystemSourcePhase::ready ? SystemSourcePhase::empty : bluetooth.phase;
+        const SystemSourcePhase shown = bluetooth.phase == SystemSourcePhase::ready ? SystemSourcePhase::empty
+                                                                                    : bluetooth.phase;
         bluetoothNotice_->present(shown, routeAction(SystemPageRules::bluetoothNoticeRoute(bluetooth.phase)));
     }
 }
@@ -122,27 +123,28 @@ QWidget* SystemStatusView::volumeRow() {
     auto* const layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(static_cast<int>(8 * c));
-    muteButton_ = systemIconButton(QStringLiteral("speaker.wave.2.fill"), text("Mute"), [this] {
-        dispatcher_.perform(volumeAction(HUDActionKind::volumeToggleMute()));
-    });
-    slider_ = new SystemVolumeSlider(
-        {.value =
-             [this](double fraction) {
-                 volumeSliderFraction_ = volumeSliderIsEditing_ ? std::optional(fraction) : std::nullopt;
-                 changeVolumeFromSlider(fraction);
-             },
-         .editing =
-             [this](bool editing) {
-                 if (!editing && volumeSliderFraction_) changeVolumeFromSlider(*volumeSliderFraction_);
-                 volumeSliderIsEditing_ = editing;
-                 if (!editing) volumeSliderFraction_.reset();
-                 showVolume();
-             },
-         .step =
-             [this](int stepCount) {
-                 if (shownVolume_.value && shownVolume_.value->level) adjustVolume(*shownVolume_.value->level, stepCount);
-             }},
-        row);
+    muteButton_ = systemIconButton(QStringLiteral("speaker.wave.2.fill"), text("Mute"),
+                                   [this] { dispatcher_.perform(volumeAction(HUDActionKind::volumeToggleMute())); });
+    slider_ = new SystemVolumeSlider({.value =
+                                          [this](double fraction) {
+                                              volumeSliderFraction_ = volumeSliderIsEditing_ ? std::optional(fraction)
+                                                                                             : std::nullopt;
+                                              changeVolumeFromSlider(fraction);
+                                          },
+                                      .editing =
+                                          [this](bool editing) {
+                                              if (!editing && volumeSliderFraction_)
+                                                  changeVolumeFromSlider(*volumeSliderFraction_);
+                                              volumeSliderIsEditing_ = editing;
+                                              if (!editing) volumeSliderFraction_.reset();
+                                              showVolume();
+                                          },
+                                      .step =
+                                          [this](int stepCount) {
+                                              if (shownVolume_.value && shownVolume_.value->level)
+                                                  adjustVolume(*shownVolume_.value->level, stepCount);
+                                          }},
+                                     row);
     slider_->setMinimumHeight(static_cast<int>(SystemPageMetrics::touchFloor(c)));
     slider_->setAccessibleName(text("Volume"));
     slider_->setToolTip(text("Use Left and Right Arrow keys to adjust volume."));
@@ -207,7 +209,8 @@ void SystemStatusView::changeVolumeFromSlider(double fraction) {
 
 void SystemStatusView::adjustVolume(double base, int stepCount) {
     unmuteOnce();
-    dispatcher_.perform(volumeAction(HUDActionKind::volumeSet(SystemAudioPresentation::adjustedVolume(base, stepCount))));
+    dispatcher_.perform(
+        volumeAction(HUDActionKind::volumeSet(SystemAudioPresentation::adjustedVolume(base, stepCount))));
 }
 
 }  // namespace nimbrel

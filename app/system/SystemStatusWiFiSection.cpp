@@ -43,8 +43,8 @@ QPixmap wifiGlyph(const AppearanceModel& appearance, bool on, const QWidget& scr
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(toQColor(on ? SystemWiFiLook::blue.withOpacity(SystemWiFiLook::discOpacity)
-                                 : DesignTokens::fillQuaternary));
+    painter.setBrush(
+        toQColor(on ? SystemWiFiLook::blue.withOpacity(SystemWiFiLook::discOpacity) : DesignTokens::fillQuaternary));
     painter.drawEllipse(QRectF(0, 0, side, side));
     const double glyph = SymbolImage::side(appearance.scaledFontSize(15));
     SymbolImage::paint(painter, QRectF((side - glyph) / 2, (side - glyph) / 2, glyph, glyph),
@@ -113,8 +113,7 @@ QWidget* SystemStatusView::wifiSection() {
     rowLayout->addWidget(wifiSwitch_);
     layout->addWidget(row);
 
-    administratorHint_ =
-        SystemPageLabels::text(appearance_, 10, QFont::Normal, DesignTokens::textTertiary, section);
+    administratorHint_ = SystemPageLabels::text(appearance_, 10, QFont::Normal, DesignTokens::textTertiary, section);
     administratorHint_->setWordWrap(true);
     administratorHint_->setText(text("The system may require administrator permission."));
     layout->addWidget(administratorHint_);
@@ -129,8 +128,8 @@ void SystemStatusView::showWiFi() {
     wifiGlyph_->setPixmap(wifiGlyph(appearance_, on, *this));
     const QString state = text(SystemStatusTexts::wifiStateLabel(wifi));
     wifiStateCaption_->setText(state);
-    const bool busy =
-        wifi.phase == SystemControlPhase::loading() || wifi.operation == SystemControlOperation::pending();
+    const bool busy = wifi.phase == SystemControlPhase::loading() ||
+                      wifi.operation == SystemControlOperation::pending();
     const bool enabled = wifi.phase == SystemControlPhase::ready() && wifi.canToggle;
     wifiBusy_->setVisible(busy);
     wifiPowerButton_->setVisible(!busy && wifi.power == SystemWiFiPower::offOrUnavailable);

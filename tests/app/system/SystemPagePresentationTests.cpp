@@ -90,7 +90,8 @@ TEST(SystemStatusMetricsPresentationTest, NetworkLineByConnectivity) {
          {"wifi.slash", "Unavailable", "Unavailable"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SystemStatusMetricsPresentation::networkAvailability(c.connectivity), c.shown) << c.shown.label.toStdString();
+        EXPECT_EQ(SystemStatusMetricsPresentation::networkAvailability(c.connectivity), c.shown)
+            << c.shown.label.toStdString();
     }
 }
 
@@ -101,9 +102,9 @@ TEST(SystemStatusMetricsPresentationTest, PowerTileByBatteryAndAdapter) {
     };
     const auto status = [](bool battery, bool ac, bool charging, std::optional<int> percent) {
         return SystemStatusHub::PowerSnapshot{SourcePhase::ready, SystemPowerStatus{.hasBattery = battery,
-                                                                               .isOnACPower = ac,
-                                                                               .isCharging = charging,
-                                                                               .batteryPercent = percent}};
+                                                                                    .isOnACPower = ac,
+                                                                                    .isCharging = charging,
+                                                                                    .batteryPercent = percent}};
     };
     const Case cases[] = {
         {status(true, false, false, 20), {"20%", "On battery", "battery.25percent", DesignTokens::tintError}},
@@ -112,13 +113,16 @@ TEST(SystemStatusMetricsPresentationTest, PowerTileByBatteryAndAdapter) {
         {status(false, true, false, std::nullopt),
          {"Power adapter", "On power adapter", "powerplug.fill", DesignTokens::textPrimary}},
         {status(true, true, true, 55), {"55%", "Charging", "battery.100percent.bolt", DesignTokens::tintCharge}},
-        {{SourcePhase::disabled, std::nullopt}, {"Off", std::nullopt, "battery.75percent", DesignTokens::textSecondary}},
+        {{SourcePhase::disabled, std::nullopt},
+         {"Off", std::nullopt, "battery.75percent", DesignTokens::textSecondary}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SystemStatusMetricsPresentation::powerMetric(c.power), c.shown) << c.shown.value.toStdString();
     }
-    const std::pair<int, const char*> glyphs[] = {{12, "battery.0percent"},  {37, "battery.25percent"},
-                                                  {62, "battery.50percent"}, {87, "battery.75percent"},
+    const std::pair<int, const char*> glyphs[] = {{12, "battery.0percent"},
+                                                  {37, "battery.25percent"},
+                                                  {62, "battery.50percent"},
+                                                  {87, "battery.75percent"},
                                                   {88, "battery.100percent"}};
     for (const auto& [percent, glyph] : glyphs) {
         EXPECT_EQ(SystemStatusMetricsPresentation::powerSymbol(SystemPowerStatus{.batteryPercent = percent}), glyph);
@@ -126,8 +130,8 @@ TEST(SystemStatusMetricsPresentationTest, PowerTileByBatteryAndAdapter) {
 }
 
 TEST(SystemStatusMetricsPresentationTest, FocusTileWithAndWithoutAMode) {
-    const SystemStatusHub::FocusSnapshot work{SourcePhase::ready,
-                                              FocusContent{.name = "Work", .symbolName = "briefcase.fill", .isActive = true}};
+    const SystemStatusHub::FocusSnapshot work{
+        SourcePhase::ready, FocusContent{.name = "Work", .symbolName = "briefcase.fill", .isActive = true}};
     EXPECT_EQ(SystemStatusMetricsPresentation::focusMetric(work),
               (SystemMetricContent{"Work", QStringLiteral("On"), "briefcase.fill", DesignTokens::tintFocus}));
     EXPECT_EQ(SystemStatusMetricsPresentation::focusMetric({SourcePhase::loading, std::nullopt}),
@@ -167,9 +171,9 @@ TEST(SystemPageRulesTest, SectionsFollowTheSettingsAndALiveTimer) {
 TEST(SystemPageRulesTest, TheBluetoothNoticeLeadsByPhase) {
     using Route = SystemControlRoute;
     const std::pair<SourcePhase, std::optional<Route>> cases[] = {
-        {SourcePhase::ready, Route::systemSettings},  {SourcePhase::empty, Route::systemSettings},
-        {SourcePhase::disabled, Route::sources},      {SourcePhase::needsPermission, Route::sources},
-        {SourcePhase::loading, std::nullopt},         {SourcePhase::unavailable, std::nullopt},
+        {SourcePhase::ready, Route::systemSettings}, {SourcePhase::empty, Route::systemSettings},
+        {SourcePhase::disabled, Route::sources},     {SourcePhase::needsPermission, Route::sources},
+        {SourcePhase::loading, std::nullopt},        {SourcePhase::unavailable, std::nullopt},
         {SourcePhase::failed, std::nullopt},
     };
     for (const auto& [phase, route] : cases) {
