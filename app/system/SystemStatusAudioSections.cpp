@@ -87,11 +87,11 @@ QWidget* SystemStatusView::audioOutputMenu() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(static_cast<int>(5 * c));
     picker_ = new SystemAudioOutputPicker([this](const std::string& id) { selectOutput(id); }, row);
-    QFont font = scaledFont(appearance_, 12, QFont::DemiBold);
-    font.setPointSizeF(std::max(10.0, 12 * c));
+    // The scaled font never falls under 10 points.
+    const QFont font = scaledFont(appearance_, 12, QFont::DemiBold);
     picker_->setFont(font);
     picker_->setMinimumHeight(static_cast<int>(SystemPageMetrics::touchFloor(c)));
-    const int icon = static_cast<int>(SymbolImage::side(font.pointSizeF()));
+    const int icon = static_cast<int>(SymbolImage::side(appearance_.scaledFontSize(12)));
     picker_->setIconSize(QSize(icon, icon));
     outputBusy_ = new SystemProgressIndicator(frames_, continuousClock_, SystemProgressIndicator::miniSide * c, row);
     layout->addWidget(picker_, 1, Qt::AlignLeft);
