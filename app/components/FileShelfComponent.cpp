@@ -9,8 +9,10 @@
 #include "app/shelf/QtShelfOpenPanel.h"
 #include "app/shell/AppComponent.h"
 #include "app/shell/AppEnvironment.h"
+#include "app/shell/BrandConfig.h"
 #include "app/shell/HUDStore.h"
 #include "platform/SerialThreadExecutor.h"
+#include "platform/WorkspaceClientChooser.h"
 #include "platform/shelf/ShelfFileTransfer.h"
 #include "platform/shelf/ShelfThumbnailGeneratorChooser.h"
 #include "platform/shelf/WorkspaceOpeningChooser.h"
@@ -38,6 +40,7 @@ public:
     explicit FileShelfComponent(AppEnvironment& root)
         : root_(root),
           workspace_(root.clients().obtain<WorkspaceOpening>()),
+          applications_(root.clients().obtain<WorkspaceClient>()),
           thumbnails_(root.clients().obtain<ShelfThumbnailGenerator>()),
           hub_(std::make_shared<FileShelfHub>(shelfCapacity,
                                               FileShelfHub::Dependencies{
@@ -48,6 +51,8 @@ public:
                                                   .main = *root.platform().mainExecutor,
                                                   .background = background_,
                                                   .clock = *root.platform().wallClock,
+                                                  .applications = applications_.get(),
+                                                  .ownApplication = std::string(BrandConfig::appName),
                                               })),
           dropClient_(std::make_shared<FileShelfDropClient>(*hub_)) {
         root.registry().provide<FileShelfHub>(hub_);
@@ -75,6 +80,7 @@ public:
 private:
     AppEnvironment& root_;
     std::shared_ptr<WorkspaceOpening> workspace_;
+    std::shared_ptr<WorkspaceClient> applications_;
     std::shared_ptr<ShelfThumbnailGenerator> thumbnails_;
     QtShelfOpenPanel openPanel_;
     // Where the background prune looks at the files; it finishes its work before the hub goes.

@@ -17,6 +17,7 @@ BluetoothDeviceView::BluetoothDeviceView(const ModuleViewEnvironment& environmen
     : StatusRowView(environment.appearance, parent),
       preferences_(environment.preferences),
       frames_(environment.frames),
+      artworkPlaybackActive_(environment.headphoneArtworkPlaybackActive),
       content_(content) {
     if (preferences_) rebuildOnChange(preferences_->bluetooth());
     rebuild();
@@ -31,9 +32,12 @@ void BluetoothDeviceView::rebuild() {
 
     const double side = BluetoothDevicePresentation::tileSide.at(scale);
     if (presentation_.showsProductArtwork) {
-        auto* artwork = new HeadphoneArtworkView(
-            {.appearance = &appearance(), .preferences = preferences_, .frames = frames_}, presentation_.deviceName,
-            QString::fromStdString(content_.symbolName), DesignTokens::textPrimary);
+        auto* artwork = new HeadphoneArtworkView({.appearance = &appearance(),
+                                                  .preferences = preferences_,
+                                                  .frames = frames_,
+                                                  .playbackActive = artworkPlaybackActive_},
+                                                 presentation_.deviceName, QString::fromStdString(content_.symbolName),
+                                                 DesignTokens::textPrimary);
         const int length = static_cast<int>(std::lround(side));
         artwork->setFixedSize(length, length);
         tile_ = artwork;

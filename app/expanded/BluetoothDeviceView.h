@@ -24,6 +24,7 @@ private:
 
     const HUDPreferencesModel* preferences_;
     FrameClock* frames_;
+    bool artworkPlaybackActive_;
     BluetoothAudioContent content_;
     BluetoothDeviceRowPresentation presentation_;
     QWidget* tile_ = nullptr;

@@ -22,7 +22,10 @@ ModuleRowView::ModuleRowView(const ModuleViewEnvironment& environment, const HUD
         badge_ = new ModuleBadgeView(appearance, ModulePresentation::symbol(event), DesignTokens::tint(&event), this);
         layout_->addWidget(badge_, 0, Qt::AlignVCenter);
     }
-    moduleBody_ = ModuleViewFactory::make(event, ModuleVariant::row, environment, this);
+    // The row's hosts, the peek and the transient status row, let a headset's artwork play.
+    ModuleViewEnvironment rowEnvironment = environment;
+    rowEnvironment.headphoneArtworkPlaybackActive = true;
+    moduleBody_ = ModuleViewFactory::make(event, ModuleVariant::row, rowEnvironment, this);
     layout_->addWidget(moduleBody_, 1, Qt::AlignVCenter);
     applyScale(appearance.sizeScale().value());
     scaleObservation_ = appearance.sizeScale().addObserver([this](double scale) { applyScale(scale); });

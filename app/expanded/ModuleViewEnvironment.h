@@ -24,6 +24,8 @@ struct ModuleViewEnvironment {
     TimeSource* continuousClock = nullptr;
     // The calendar's clock: the date its views count the time to an event from.
     const WallClock* wallClock = nullptr;
+    // Whether a headset's artwork may play its video and breathe: only where the host allows it.
+    bool headphoneArtworkPlaybackActive = false;
 
     // The clocks of the media card are both there.
     bool carriesMediaCard() const { return frames != nullptr && continuousClock != nullptr; }

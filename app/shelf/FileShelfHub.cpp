@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/shelf/ShelfOpenPanel.h"
+#include "platform/WorkspaceClient.h"
 #include "platform/shelf/ShelfFiles.h"
 #include "platform/shelf/WorkspaceOpening.h"
 
@@ -43,6 +44,8 @@ FileShelfHub::FileShelfHub(int maximumItemCount, Dependencies dependencies)
       thumbnails_(dependencies.thumbnailGenerator, dependencies.main, dependencies.thumbnailScale),
       workspace_(dependencies.workspace),
       openPanel_(dependencies.openPanel),
+      applications_(dependencies.applications),
+      ownApplication_(std::move(dependencies.ownApplication)),
       writeFilesToClipboard_(std::move(dependencies.writeFilesToClipboard)),
       main_(dependencies.main),
       background_(dependencies.background),
@@ -134,8 +137,9 @@ void FileShelfHub::addFromOpenPanel() {
         return;
     }
     openPanelIsActive_ = true;
+    std::optional<std::string> previousFront = applications_ ? applications_->frontmostApplication() : std::nullopt;
     std::weak_ptr<FileShelfHub*> weakSelf = self_;
-    openPanel_.show([weakSelf](std::optional<Paths> picked) {
+    openPanel_.show([weakSelf, previousFront = std::move(previousFront)](std::optional<Paths> picked) {
         const auto self = weakSelf.lock();
         if (!self) {
             return;
@@ -143,6 +147,9 @@ void FileShelfHub::addFromOpenPanel() {
         FileShelfHub& hub = **self;
         hub.openPanelIsActive_ = false;
         const int accepted = picked ? hub.add(urlsOf(*picked)) : 0;
+        if (previousFront && *previousFront != hub.ownApplication_) {
+            hub.applications_->activateApplication(*previousFront);
+        }
         if (hub.onOpenPanelFinished_) {
             hub.onOpenPanelFinished_(accepted);
         }

@@ -26,6 +26,7 @@ namespace nimbrel {
 
 class ShelfOpenPanel;
 class ShelfThumbnailGenerator;
+class WorkspaceClient;
 class WorkspaceOpening;
 
 // The file shelf's one owner: its items (latest additions first), the selection, the counts of the last
@@ -56,6 +57,10 @@ public:
         MissingPathProbe missingPathProbe = {};
         // Absent: the primary screen's pixel ratio.
         std::optional<double> thumbnailScale = {};
+        // The desktop's applications, to give the front back after the open panel; absent: it is not.
+        WorkspaceClient* applications = nullptr;
+        // The name the program's own windows are known by in front: never given the front back.
+        std::string ownApplication = {};
     };
 
     // A capacity below 1 gives 1.
@@ -149,6 +154,8 @@ private:
     bool openPanelIsActive_ = false;
     WorkspaceOpening& workspace_;
     ShelfOpenPanel& openPanel_;
+    WorkspaceClient* applications_;
+    std::string ownApplication_;
     FileClipboardWriter writeFilesToClipboard_;
     Executor& main_;
     Executor& background_;

@@ -112,7 +112,8 @@ void SystemListeningDeviceHero::rebuildArtwork() {
     if (!showsProductArtwork()) return;
     artwork_ = new HeadphoneArtworkView({.appearance = &environment_.appearance,
                                          .preferences = environment_.preferences,
-                                         .frames = environment_.frames},
+                                         .frames = environment_.frames,
+                                         .playbackActive = true},
                                         QString::fromStdString(content_.deviceName),
                                         QString::fromStdString(content_.symbolName), DesignTokens::textPrimary,
                                         std::nullopt, this);

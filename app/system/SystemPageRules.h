@@ -14,8 +14,6 @@ enum class SystemControlRoute {
     systemSettings,
     // The Sources tab of the program's settings.
     sources,
-    // Leads nowhere: nothing on the page asks for it.
-    startTimer,
 };
 
 // Which optional sections the System page shows.

@@ -159,8 +159,6 @@ std::function<void()> SystemStatusView::routeAction(std::optional<SystemControlR
         return [this] { dispatcher_.openSystemSettings(); };
     case SystemControlRoute::sources:
         return [this] { dispatcher_.openSourcesSettings(); };
-    case SystemControlRoute::startTimer:
-        break;
     }
     return {};
 }

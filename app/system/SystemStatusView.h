@@ -57,7 +57,7 @@ public:
         const HUDPreferencesModel* preferences = nullptr;
         // Absent: the timer source reads as off and the countdown as idle.
         const TimerHub* timerHub = nullptr;
-        // The custom timer's editor in the timers section.
+        // The custom timer's editor in the timers section; absent: the presets offer no custom timer.
         SystemTimerSection::DurationEditorFactory makeDurationEditor{};
     };
 

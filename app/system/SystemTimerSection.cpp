@@ -215,7 +215,9 @@ QWidget* SystemTimerSection::quickTimerActions(QWidget* parent) {
         connect(preset, &QAbstractButton::clicked, this, [this, minutes] { startTimerPreset(minutes); });
         layout->addWidget(preset);
     }
-    layout->addWidget(iconButton("slider.horizontal.3", "Custom timer", [this] { customTimer_.present(); }));
+    if (environment_.makeDurationEditor) {
+        layout->addWidget(iconButton("slider.horizontal.3", "Custom timer", [this] { customTimer_.present(); }));
+    }
     actions->setMinimumWidth(wholePoints(4 * SystemPageMetrics::touchFloor(contentScale(scale)) + 3 * spacing));
     return actions;
 }

@@ -49,6 +49,7 @@ public:
         const TimerHub* timerHub = nullptr;
         // Absent, the timer counts as switched on while its source is, and the presets as shown.
         const HUDPreferencesModel* preferences = nullptr;
+        // Absent: the presets offer no custom timer.
         DurationEditorFactory makeDurationEditor;
         IconButtonFactory makeIconButton;
     };

@@ -245,17 +245,31 @@ TEST_F(ShelfHubTest, DragOutRemovesWhatTheOutcomeAndTheSettingAskFor) {
     EXPECT_TRUE(told.empty());
 }
 
-TEST_F(ShelfHubTest, OneOpenDialogAtATimeAndItsPicksAreAdded) {
+TEST_F(ShelfHubTest, OneOpenDialogAtATimeItsPicksAreAddedAndTheFrontIsGivenBack) {
+    using Request = RecordingWorkspaceClient::Request;
     std::vector<int> finished;
     hub.setOnOpenPanelFinished([&](int accepted) { finished.push_back(accepted); });
+    applications.frontmost = "org.example.Editor";
     hub.addFromOpenPanel();
+    applications.frontmost = "Nimbrel";
     hub.addFromOpenPanel();
     EXPECT_EQ(openPanel.shown, 1);
     EXPECT_EQ(openPanel.raised, 1);
     openPanel.close(FileShelfHub::Paths{file("a"), file("b")});
-    hub.addFromOpenPanel();
-    openPanel.close(std::nullopt);
-    EXPECT_EQ(finished, (std::vector<int>{2, 0}));
+    EXPECT_EQ(applications.requests,
+              (std::vector<Request>{{Request::Kind::activateApplication, "org.example.Editor"}}));
+
+    // A cancelled dialog still gives the front back; the program's own windows and no window in front
+    // are never given it.
+    for (const std::optional<std::string>& front :
+         {std::optional<std::string>("Nimbrel"), std::optional<std::string>()}) {
+        applications.requests.clear();
+        applications.frontmost = front;
+        hub.addFromOpenPanel();
+        openPanel.close(std::nullopt);
+        EXPECT_TRUE(applications.requests.empty());
+    }
+    EXPECT_EQ(finished, (std::vector<int>{2, 0, 0}));
     EXPECT_EQ(ids().size(), 2U);
 }
 

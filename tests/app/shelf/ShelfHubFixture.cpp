@@ -27,6 +27,8 @@ ShelfHubTest::ShelfHubTest(int capacity)
                                 return probe ? probe(files) : ShelfFiles::missingPaths(files);
                             },
                         .thumbnailScale = 2,
+                        .applications = &applications,
+                        .ownApplication = "Nimbrel",
                     }) {
     // Icons and drags need the application.
     qtApplication();

@@ -14,6 +14,7 @@
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualWallClock.h"
 #include "tests/app/shelf/ShelfFakes.h"
+#include "tests/support/RecordingWorkspaceClient.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel::testing_support {
@@ -40,6 +41,7 @@ public:
     ManualExecutor background;
     ManualWallClock clock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000))};
     RecordingWorkspaceOpening workspace;
+    RecordingWorkspaceClient applications;
     ManualThumbnailGenerator thumbnails;
     ManualOpenPanel openPanel;
     std::vector<std::vector<std::filesystem::path>> clipboardWrites;
