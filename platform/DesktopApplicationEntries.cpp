@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -107,10 +108,26 @@ std::optional<DesktopApplicationEntry> DesktopApplicationEntries::read(const std
     return parse(text);
 }
 
-std::optional<std::string> DesktopApplicationEntries::identifierOf(const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
-    if (name.size() <= entrySuffix.size() || !name.ends_with(entrySuffix)) return std::nullopt;
-    return name.substr(0, name.size() - entrySuffix.size());
+std::vector<DesktopApplicationEntries::InstalledApplication> DesktopApplicationEntries::installed() const {
+    std::vector<InstalledApplication> applications;
+    std::set<std::string> seen;
+    for (const auto& folder : folders_) {
+        std::error_code error;
+        std::filesystem::directory_iterator listing(folder, error);
+        std::size_t looked = 0;
+        for (; !error && listing != std::filesystem::directory_iterator() && looked < maximumFolderListing &&
+               applications.size() < maximumInstalledApplications;
+             listing.increment(error), ++looked) {
+            const std::string name = listing->path().filename().string();
+            if (name.size() <= entrySuffix.size() || !name.ends_with(entrySuffix)) continue;
+            std::string identifier = name.substr(0, name.size() - entrySuffix.size());
+            // An earlier folder's entry stands for the identifier, listed or not.
+            if (!seen.insert(identifier).second) continue;
+            auto entry = read(listing->path());
+            if (entry && entry->listed) applications.push_back({std::move(identifier), std::move(*entry)});
+        }
+    }
+    return applications;
 }
 
 std::optional<DesktopApplicationEntry> DesktopApplicationEntries::parse(const std::string& text) {
@@ -119,6 +136,8 @@ std::optional<DesktopApplicationEntry> DesktopApplicationEntries::parse(const st
     bool inEntry = false;
     bool sawEntry = false;
     DesktopApplicationEntry entry;
+    bool hidden = false;
+    std::string type = "Application";
     while (std::getline(lines, line)) {
         const std::string_view content = trimmed(line);
         if (content.empty() || content.front() == '#') continue;
@@ -135,8 +154,11 @@ std::optional<DesktopApplicationEntry> DesktopApplicationEntries::parse(const st
         const std::string_view value = trimmed(content.substr(equals + 1));
         if (key == "Name") entry.name = cutAtCharacter(std::string(value), maximumNameSize);
         if (key == "Icon") entry.icon = std::string(value);
+        if ((key == "NoDisplay" || key == "Hidden") && value == "true") hidden = true;
+        if (key == "Type") type = std::string(value);
     }
     if (entry.name.empty()) return std::nullopt;
+    entry.listed = !hidden && type == "Application";
     return entry;
 }
 

@@ -9,10 +9,13 @@
 namespace nimbrel {
 
 // An installed application as the desktop lists it: its name and its icon (a theme icon name or an
-// absolute file path; empty when the entry names none).
+// absolute file path; empty when the entry names none), and whether the desktop offers it in its lists
+// of applications (not for an entry marked NoDisplay or Hidden, or whose Type is other than
+// "Application").
 struct DesktopApplicationEntry {
     std::string name;
     std::string icon;
+    bool listed = true;
 
     bool operator==(const DesktopApplicationEntry&) const = default;
 };
@@ -40,11 +43,21 @@ public:
     // The entry of the identifier; none for an identifier that could name a path, or no readable entry.
     std::optional<DesktopApplicationEntry> entry(const std::string& identifier) const;
 
+    // The applications the desktop lists, by identifier, each from the first folder that has its entry,
+    // in no particular order; at most `maximumFolderListing` files of each folder and
+    // `maximumInstalledApplications` applications in all.
+    struct InstalledApplication {
+        std::string identifier;
+        DesktopApplicationEntry entry;
+        bool operator==(const InstalledApplication&) const = default;
+    };
+    static constexpr std::size_t maximumInstalledApplications = 4096;
+    std::vector<InstalledApplication> installed() const;
+
     // One entry file read and parsed; none when it is no application entry (see above).
     static std::optional<DesktopApplicationEntry> read(const std::filesystem::path& file);
-    // The identifier a chosen entry file stands for: its name without ".desktop"; none for other files.
-    static std::optional<std::string> identifierOf(const std::filesystem::path& file);
-    // Parses the text of an entry: the unlocalized Name and Icon of the "Desktop Entry" group.
+    // Parses the text of an entry: the unlocalized Name, Icon, Type, NoDisplay and Hidden of the
+    // "Desktop Entry" group.
     static std::optional<DesktopApplicationEntry> parse(const std::string& text);
 
 private:

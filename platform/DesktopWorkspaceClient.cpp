@@ -4,6 +4,7 @@
 #include <gio/gio.h>
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include <QDBusConnectionInterface>
@@ -35,6 +36,18 @@ bool launchWithNothingToOpen(const AppInfo& application) {
     const bool launched = g_app_info_launch(application.get(), nullptr, nullptr, &error) != FALSE;
     if (error != nullptr) g_error_free(error);
     return launched;
+}
+
+// Whether the entry's categories hold the category: a list separated by semicolons.
+bool filedUnder(const char* categories, std::string_view category) {
+    std::string_view list = categories != nullptr ? categories : "";
+    while (!list.empty()) {
+        const auto separator = list.find(';');
+        if (list.substr(0, separator) == category) return true;
+        if (separator == std::string_view::npos) break;
+        list.remove_prefix(separator + 1);
+    }
+    return false;
 }
 
 }  // namespace
@@ -73,6 +86,26 @@ bool DesktopWorkspaceClient::activateApplication(const std::string& bundleIdenti
 bool DesktopWorkspaceClient::openDefaultApplication(const std::string& contentType) {
     const AppInfo application(g_app_info_get_default_for_type(contentType.c_str(), FALSE));
     return application && launchWithNothingToOpen(application);
+}
+
+std::optional<std::string> DesktopWorkspaceClient::settingsApplication() const {
+    if (auto known = knownSettingsApplication()) return known;
+    GList* all = g_app_info_get_all();
+    std::optional<std::string> found;
+    std::size_t looked = 0;
+    for (GList* item = all; item != nullptr && !found && looked < maximumListedEntries; item = item->next, ++looked) {
+        auto* entry = G_IS_DESKTOP_APP_INFO(item->data) ? G_DESKTOP_APP_INFO(item->data) : nullptr;
+        if (entry == nullptr) continue;
+        const char* categories = g_desktop_app_info_get_categories(entry);
+        const char* id = g_app_info_get_id(G_APP_INFO(entry));
+        const std::string_view file = id != nullptr ? id : "";
+        if (filedUnder(categories, "Settings") && filedUnder(categories, "DesktopSettings") &&
+            file.ends_with(".desktop")) {
+            found = std::string(file.substr(0, file.size() - std::string_view(".desktop").size()));
+        }
+    }
+    g_list_free_full(all, g_object_unref);
+    return found;
 }
 
 std::optional<std::string> DesktopWorkspaceClient::frontmostApplication() const {

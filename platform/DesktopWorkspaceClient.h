@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,12 +17,15 @@ namespace nimbrel {
 // runs while it owns its identifier on the session bus, as the desktop's D-Bus activatable applications
 // do, and launching a running one brings it forward. The default application of a content type is the
 // desktop's (its MIME associations). The application in front is the one the workspace's events name.
+// The settings application is looked for among the entries GIO lists (at most `maximumListedEntries`).
 // Main thread only.
 class DesktopWorkspaceClient final : public WorkspaceClient {
 public:
     // `sessionBus` is where running applications are asked after; `events` names the application in
     // front.
     DesktopWorkspaceClient(QDBusConnection sessionBus, std::shared_ptr<WorkspaceEventsClient> events);
+
+    static constexpr std::size_t maximumListedEntries = 8192;
 
     bool openURL(const std::string& url) override;
     bool isApplicationInstalled(const std::string& bundleIdentifier) const override;
@@ -30,6 +34,7 @@ public:
     bool activateApplication(const std::string& bundleIdentifier) override;
     bool openDefaultApplication(const std::string& contentType) override;
     std::optional<std::string> frontmostApplication() const override;
+    std::optional<std::string> settingsApplication() const override;
 
 private:
     QDBusConnection sessionBus_;

@@ -9,4 +9,11 @@ bool WorkspaceClient::isAbsoluteURL(const std::string& url) {
     return parsed.isValid() && !parsed.isRelative();
 }
 
+std::optional<std::string> WorkspaceClient::knownSettingsApplication() const {
+    for (const char* application : settingsApplications) {
+        if (isApplicationInstalled(application)) return application;
+    }
+    return std::nullopt;
+}
+
 }  // namespace nimbrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,17 @@ public:
     // "text/calendar") with nothing to open. False when the desktop has none or its launch failed.
     virtual bool openDefaultApplication(const std::string& contentType) = 0;
     virtual std::optional<std::string> frontmostApplication() const = 0;
+    // The desktop's own settings application, by identifier: the first of `settingsApplications` that
+    // is installed, else (where the workspace lists entries) the first entry filed under both "Settings"
+    // and "DesktopSettings"; none when this desktop has no settings application.
+    virtual std::optional<std::string> settingsApplication() const = 0;
+
+    // The desktops' control centres, in the order they are looked for.
+    static constexpr std::array<const char*, 8> settingsApplications{
+        "org.gnome.Settings",    "gnome-control-center", "systemsettings",      "org.kde.systemsettings",
+        "xfce-settings-manager", "cinnamon-settings",    "mate-control-center", "lxqt-config"};
+    // The first of `settingsApplications` the workspace has installed.
+    std::optional<std::string> knownSettingsApplication() const;
 
     // Whether the text is a well-formed absolute URL, the only kind openURL hands on.
     static bool isAbsoluteURL(const std::string& url);

@@ -1,6 +1,6 @@
 #include "app/components/FeatureSettingsPages.h"
 
-#include <QFileDialog>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "app/permissions/PermissionCenter.h"
 #include "app/services/SystemSoundService.h"
 #include "app/settings/ActivitySettingsPages.h"
+#include "app/settings/ApplicationChooserDialog.h"
 #include "app/settings/DisplaysSettingsView.h"
 #include "app/settings/NotificationSettingsPages.h"
 #include "app/settings/SettingsPaneCatalogue.h"
@@ -45,29 +46,6 @@ std::shared_ptr<void> observeScreens(std::function<void()> observer) {
     QObject::connect(application, &QGuiApplication::primaryScreenChanged, context.get(),
                      [observer](QScreen*) { observer(); });
     return context;
-}
-
-// The desktop's entry files the person picks, as identifiers.
-std::vector<std::string> chooseApplicationEntries(const std::vector<std::filesystem::path>& folders) {
-    QString start = QStringLiteral("/usr/share/applications");
-    for (const auto& folder : folders) {
-        std::error_code error;
-        if (std::filesystem::is_directory(folder, error)) {
-            start = QString::fromStdString(folder.string());
-            break;
-        }
-    }
-    const QStringList files = QFileDialog::getOpenFileNames(
-        nullptr, QCoreApplication::translate("Nimbrel", "Choose applications where Nimbrel should stay hidden."), start,
-        QStringLiteral("*.desktop"));
-    std::vector<std::string> identifiers;
-    for (const QString& file : files) {
-        const std::filesystem::path path = file.toStdString();
-        if (!DesktopApplicationEntries::read(path)) continue;
-        if (auto identifier = DesktopApplicationEntries::identifierOf(path))
-            identifiers.push_back(std::move(*identifier));
-    }
-    return identifiers;
 }
 
 }  // namespace
@@ -128,6 +106,7 @@ void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes)
                       CalendarPageServices{.safeMode = owner->safeMode(),
                                            .calendars = center->calendars(),
                                            .isRequestingCalendars = center->isRequestingCalendars(),
+                                           .canOpenSystemSettings = center->systemSettingsAvailable(),
                                            .sourceState = source->hub().sourceState(),
                                            .requestCalendars = [center] { center->requestCalendars(); },
                                            .openSystemSettings = [center] { center->openSystemSettings(); },
@@ -170,7 +149,21 @@ void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes)
                     return HiddenApplicationPresentation{
                         identifier, entry->name, entry->icon.empty() ? std::nullopt : std::optional(entry->icon)};
                 },
-                .chooseApplications = [entries] { return chooseApplicationEntries(entries->folders()); }});
+                .installedApplications =
+                    [entries] {
+                        std::vector<HiddenApplicationPresentation> applications;
+                        for (auto& installed : entries->installed()) {
+                            auto& entry = installed.entry;
+                            applications.push_back(
+                                {std::move(installed.identifier), std::move(entry.name),
+                                 entry.icon.empty() ? std::nullopt : std::optional(std::move(entry.icon))});
+                        }
+                        return applications;
+                    },
+                .chooseApplications =
+                    [](const std::vector<HiddenApplicationPresentation>& choices) {
+                        return ApplicationChooserDialog::choose(choices, QApplication::activeWindow());
+                    }});
     });
 }
 

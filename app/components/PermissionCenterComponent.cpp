@@ -1,6 +1,5 @@
 #include "app/components/PermissionCenterComponent.h"
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,10 +18,6 @@
 namespace nimbrel {
 
 namespace {
-
-// The desktops' settings applications, by their desktop entries, in the order they are tried.
-constexpr std::array<const char*, 4> settingsApplications{"org.gnome.Settings", "gnome-control-center",
-                                                          "systemsettings", "xfce-settings-manager"};
 
 PermissionStatus calendarPermission(CalendarStoreClient::Access access) {
     switch (access) {
@@ -53,15 +48,8 @@ PermissionCenter::Routes permissionRoutes(AppEnvironment& root, std::shared_ptr<
         .calendarStatus = [store] { return calendarPermission(store->access()); },
         .observeActivation =
             [activations](std::function<void()> observer) { return activations->add(std::move(observer)); },
-        .openSettingsApplication =
-            [workspace] {
-                for (const char* application : settingsApplications) {
-                    if (workspace->isApplicationInstalled(application)) {
-                        workspace->openApplication(application);
-                        return;
-                    }
-                }
-            },
+        .settingsApplication = [workspace] { return workspace->settingsApplication(); },
+        .openApplication = [workspace](const std::string& application) { workspace->openApplication(application); },
     };
 }
 

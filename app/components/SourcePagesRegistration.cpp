@@ -47,6 +47,12 @@ struct SourcePagesReach {
             if (const auto center = permissions.lock()) center->openSystemSettings();
         };
     }
+    std::function<bool()> canOpenSystemSettings() const {
+        return [permissions = permissions] {
+            const auto center = permissions.lock();
+            return center && center->systemSettingsAvailable().value();
+        };
+    }
     std::function<bool()> focusStoreUsable() const {
         return [focus = focus] {
             const auto source = focus.lock();
@@ -98,14 +104,25 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
                                                      static_cast<std::int64_t>(hub->items().value().size())};
             },
         .openSystemSettings = reach.openSystemSettings(),
+        .canOpenSystemSettings = reach.canOpenSystemSettings(),
         .calendarPermission =
             [permissions = reach.permissions] {
                 const auto source = permissions.lock();
                 return source ? source->calendars().value() : PermissionStatus::notDetermined;
             },
+        .isRequestingCalendars =
+            [permissions = reach.permissions] {
+                const auto source = permissions.lock();
+                return source && source->isRequestingCalendars().value();
+            },
         .requestCalendars =
             [permissions = reach.permissions] {
                 if (const auto source = permissions.lock()) source->requestCalendars();
+            },
+        .calendarState =
+            [calendar = reach.calendar] {
+                const auto hub = calendar.lock();
+                return hub ? hub->sourceState().value() : CalendarHub::SourceState::disabled;
             },
         .calendars =
             [calendar = reach.calendar] {
@@ -130,9 +147,11 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
     if (const auto center = reach.permissions.lock()) {
         services.redrawWhen.push_back(observing(center->calendars()));
         services.redrawWhen.push_back(observing(center->isRequestingCalendars()));
+        services.redrawWhen.push_back(observing(center->systemSettingsAvailable()));
     }
     if (const auto hub = reach.calendar.lock()) {
         services.redrawWhen.push_back(observing(hub->calendarDescriptors()));
+        services.redrawWhen.push_back(observing(hub->sourceState()));
         services.renewWhen.push_back(observing(hub->sourceState()));
     }
     if (const auto hub = reach.things.lock()) services.renewWhen.push_back(observing(hub->sourceState()));
@@ -198,6 +217,7 @@ PermissionsPaneServices permissionsServices(const SourcePagesReach& reach, AppEn
         .calendars = center.calendars(),
         .isRequestingNotifications = center.isRequestingNotifications(),
         .isRequestingCalendars = center.isRequestingCalendars(),
+        .canOpenSystemSettings = center.systemSettingsAvailable(),
         .requestNotifications =
             [permissions = reach.permissions] {
                 if (const auto source = permissions.lock()) source->requestNotifications();

@@ -31,6 +31,7 @@ void PermissionCenter::refresh(std::function<void()> done) {
     const std::uint64_t lifecycle = lifecycleRevision_;
     const std::uint64_t refresh = ++refreshRevision_;
     refreshCalendars();
+    findSettingsApplication();
     routes_.notificationServerAnswers(
         [weakSelf = weak_from_this(), lifecycle, refresh, done = std::move(done)](bool serverAnswers) {
             const auto self = weakSelf.lock();
@@ -83,7 +84,14 @@ void PermissionCenter::requestCalendars() {
 }
 
 void PermissionCenter::openSystemSettings() {
-    routes_.openSettingsApplication();
+    affinity_.check();
+    if (const auto application = findSettingsApplication()) routes_.openApplication(*application);
+}
+
+std::optional<std::string> PermissionCenter::findSettingsApplication() {
+    auto application = routes_.settingsApplication();
+    canOpenSystemSettings_.set(application.has_value());
+    return application;
 }
 
 void PermissionCenter::refreshCalendars() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/shell/ActionTargets.h"
 #include "app/shell/DiagnosticsReportInput.h"
@@ -18,7 +19,9 @@ namespace nimbrel {
 // either, and opens the desktop's settings where a refusal is changed. Notifications are authorized
 // while the desktop's notification server answers and unsupported while none does; there is no prompt,
 // so they are never "not determined". The calendars' status is the calendar store's access. Both are
-// read again at start, whenever the program becomes active and after each request. Main thread only;
+// read again at start, whenever the program becomes active and after each request, and so is whether the
+// desktop has a settings application to open (buttons that would open it are hidden while it has none).
+// Main thread only;
 // a refresh or request in flight when the centre stops, or overtaken by a newer refresh, writes nothing.
 class PermissionCenter final : public PermissionCenterTarget, public std::enable_shared_from_this<PermissionCenter> {
 public:
@@ -29,8 +32,9 @@ public:
         std::function<PermissionStatus()> calendarStatus;
         // Calls the observer each time the program becomes active, until the subscription goes.
         std::function<Subscription(std::function<void()>)> observeActivation;
-        // Opens the desktop's settings application.
-        std::function<void()> openSettingsApplication;
+        // The desktop's settings application now; none when the desktop has none.
+        std::function<std::optional<std::string>()> settingsApplication;
+        std::function<void(const std::string&)> openApplication;
     };
 
     explicit PermissionCenter(Routes routes);
@@ -41,6 +45,8 @@ public:
     ObservableReader<PermissionStatus> calendars() const { return ObservableReader(calendars_); }
     ObservableReader<bool> isRequestingNotifications() const { return ObservableReader(requestingNotifications_); }
     ObservableReader<bool> isRequestingCalendars() const { return ObservableReader(requestingCalendars_); }
+    // Whether the desktop has a settings application to open, as last looked for.
+    ObservableReader<bool> systemSettingsAvailable() const { return ObservableReader(canOpenSystemSettings_); }
 
     // Asks for calendar access and answers whether it was granted; its answer is not used, the access is
     // read again instead. Without it a calendar request only reads the access again.
@@ -51,7 +57,8 @@ public:
     // Starts and ends following the program's activation; both may be called again.
     void start();
     void stop();
-    // Reads both statuses again; `done` (when given) runs when the notification status was read or dropped.
+    // Reads both statuses and the settings application again; `done` (when given) runs when the notification status was
+    // read or dropped.
     void refresh(std::function<void()> done = {});
     // There is no prompt for notifications: asking reads the server's answer again.
     void requestNotifications();
@@ -59,16 +66,20 @@ public:
 
     // PermissionCenterTarget
     void requestCalendarAccess() override { requestCalendars(); }
+    // Opens the desktop's settings application, looked for again now; nothing where there is none.
     void openSystemSettings() override;
+    bool canOpenSystemSettings() const override { return canOpenSystemSettings_.value(); }
 
 private:
     void refreshCalendars();
+    std::optional<std::string> findSettingsApplication();
 
     Routes routes_;
     ObservableValue<PermissionStatus> notifications_{PermissionStatus::unsupported};
     ObservableValue<PermissionStatus> calendars_{PermissionStatus::notDetermined};
     ObservableValue<bool> requestingNotifications_{false};
     ObservableValue<bool> requestingCalendars_{false};
+    ObservableValue<bool> canOpenSystemSettings_{false};
     std::optional<Subscription> activation_;
     std::uint64_t lifecycleRevision_ = 0;
     std::uint64_t refreshRevision_ = 0;

@@ -5,12 +5,13 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/design/NimbrelLocalization.h"
+#include "app/settings/CalendarAlertOverrideSettingsRow.h"
+#include "app/settings/CalendarPermissionRecoveryControls.h"
 #include "app/settings/FeaturePagePresentation.h"
 #include "app/settings/SettingsControlBinding.h"
 #include "app/settings/SettingsSymbol.h"
@@ -124,38 +125,13 @@ CalendarSettingsView::CalendarSettingsView(const SettingsPaneEnvironment& enviro
     QVBoxLayout& permission = addSection();
     auto* permissionCaption = SettingsTextStyle::makeCaption({}, this);
     permission.addWidget(permissionCaption);
-    auto* openSystemSettings = new QPushButton(text("Open Desktop Settings"));
-    connect(openSystemSettings, &QPushButton::clicked, this, [services] { services.openSystemSettings(); });
-    permission.addWidget(openSystemSettings, 0, Qt::AlignLeft);
-    auto* allowRow = new QHBoxLayout;
-    auto* allow = new QPushButton(text("Allow calendar…"));
-    connect(allow, &QPushButton::clicked, this, [services] { services.requestCalendars(); });
-    auto* progress = new QProgressBar;
-    progress->setRange(0, 0);
-    progress->setMaximumSize(60, 8);
-    progress->setTextVisible(false);
-    allowRow->addWidget(allow);
-    allowRow->addWidget(progress);
-    allowRow->addStretch(1);
-    permission.addLayout(allowRow);
+    auto* recovery = new CalendarPermissionRecoveryControls(services.requestCalendars, services.openSystemSettings);
+    permission.addWidget(recovery);
 
     QVBoxLayout& override = addSection();
-    auto* overrideNote = new QWidget;
-    auto* overrideLayout = new QVBoxLayout(overrideNote);
-    overrideLayout->setContentsMargins(0, 0, 0, 0);
-    overrideLayout->setSpacing(8);
-    auto* overrideText = SettingsTextStyle::makeCaption({}, overrideNote);
-    auto* overrideRow = new QHBoxLayout;
-    overrideRow->addWidget(
-        new SettingsSymbol(QStringLiteral("pause.circle"), 12, palette().color(QPalette::PlaceholderText)), 0,
-        Qt::AlignTop);
-    overrideRow->addWidget(overrideText, 1);
-    overrideLayout->addLayout(overrideRow);
-    auto* integration = new QPushButton(text("Desktop integration"));
-    connect(integration, &QPushButton::clicked, this,
-            [show = environment.showSettings] { show(SettingsTab::general); });
-    overrideLayout->addWidget(integration, 0, Qt::AlignLeft);
-    override.addWidget(overrideNote);
+    auto* overrideRow =
+        new CalendarAlertOverrideSettingsRow([show = environment.showSettings] { show(SettingsTab::general); });
+    override.addWidget(overrideRow);
 
     QVBoxLayout& appearance = addSection();
     addToggle(appearance, "Use calendar color", calendar(&CalendarActivitySettings::useCalendarColor));
@@ -206,15 +182,9 @@ CalendarSettingsView::CalendarSettingsView(const SettingsPaneEnvironment& enviro
         permissionFrame->setVisible(sections.permission);
         permissionCaption->setText(
             text(Presentation::calendarSourceCaption(true, false, calendars, services.sourceState.value())));
-        const auto recovery = Presentation::calendarRecovery(calendars);
-        const bool requesting = services.isRequestingCalendars.value();
-        openSystemSettings->setVisible(recovery == Presentation::CalendarRecovery::openSystemSettings);
-        allow->setVisible(recovery == Presentation::CalendarRecovery::allowCalendar);
-        allow->setEnabled(!requesting);
-        progress->setVisible(recovery == Presentation::CalendarRecovery::allowCalendar && requesting);
+        recovery->setState(calendars, services.isRequestingCalendars.value(), services.canOpenSystemSettings.value());
         overrideFrame->setVisible(sections.alertOverride);
-        overrideText->setText(text(Presentation::calendarAlertOverrideText(safeMode)));
-        integration->setVisible(!safeMode);
+        overrideRow->setSafeMode(safeMode);
         eventSound->setEnabled(sections.eventAlertsLive);
         lead->setEnabled(sections.eventAlertsLive);
     });
@@ -222,6 +192,7 @@ CalendarSettingsView::CalendarSettingsView(const SettingsPaneEnvironment& enviro
     observations_.push_back(services.safeMode.addObserver(refreshPage));
     observations_.push_back(services.calendars.addObserver(refreshPage));
     observations_.push_back(services.isRequestingCalendars.addObserver(refreshPage));
+    observations_.push_back(services.canOpenSystemSettings.addObserver(refreshPage));
     observations_.push_back(services.sourceState.addObserver(refreshPage));
 }
 

@@ -27,6 +27,8 @@ struct CalendarPageServices {
     ObservableReader<bool> safeMode;
     ObservableReader<PermissionStatus> calendars;
     ObservableReader<bool> isRequestingCalendars;
+    // Whether the desktop has a settings application to open.
+    ObservableReader<bool> canOpenSystemSettings;
     ObservableReader<CalendarHub::SourceState> sourceState;
     std::function<void()> requestCalendars;
     std::function<void()> openSystemSettings;

@@ -8,6 +8,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "core/settings/ApplicationVisibilityPolicy.h"
+
 namespace nimbrel::DisplaySettingsPresentation {
 
 namespace {
@@ -48,6 +50,13 @@ public:
 private:
     std::unique_ptr<icu::Collator> collator_;
 };
+
+// Orders rows by name as people sort them, keeping the order of rows with equal names.
+void sortByName(std::vector<HiddenApplicationPresentation>& rows) {
+    const NaturalNameOrder order;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const auto& lhs, const auto& rhs) { return order.before(lhs.name, rhs.name); });
+}
 
 }  // namespace
 
@@ -95,10 +104,19 @@ std::vector<HiddenApplicationPresentation> hiddenApplications(const std::set<std
         row->bundleIdentifier = identifier;
         rows.push_back(std::move(*row));
     }
-    const NaturalNameOrder order;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const auto& lhs, const auto& rhs) { return order.before(lhs.name, rhs.name); });
+    sortByName(rows);
     return rows;
+}
+
+std::vector<HiddenApplicationPresentation> applicationChoices(std::vector<HiddenApplicationPresentation> installed,
+                                                              const std::set<std::string>& hidden) {
+    std::erase_if(installed, [&](const HiddenApplicationPresentation& application) {
+        return hidden.contains(ApplicationVisibilityPolicy::normalizedBundleIdentifier(application.bundleIdentifier));
+    });
+    std::sort(installed.begin(), installed.end(),
+              [](const auto& lhs, const auto& rhs) { return lhs.bundleIdentifier < rhs.bundleIdentifier; });
+    sortByName(installed);
+    return installed;
 }
 
 }  // namespace nimbrel::DisplaySettingsPresentation

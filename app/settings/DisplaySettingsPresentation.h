@@ -60,5 +60,11 @@ std::vector<HiddenApplicationPresentation> hiddenApplications(const std::set<std
                                                               const ApplicationLookup& lookup,
                                                               const std::string& localizedNotInstalled);
 
+// The installed applications the "Add applications…" chooser offers: those not hidden already (stored
+// identifiers are in the settings' normal form, so each is compared in that form), ordered as the
+// hidden list is, equal names by identifier.
+std::vector<HiddenApplicationPresentation> applicationChoices(std::vector<HiddenApplicationPresentation> installed,
+                                                              const std::set<std::string>& hidden);
+
 }  // namespace DisplaySettingsPresentation
 }  // namespace nimbrel

@@ -2,16 +2,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/design/NimbrelLocalization.h"
+#include "app/settings/DesktopApplicationIcon.h"
 #include "app/settings/SettingsSymbol.h"
 #include "app/settings/SettingsTextStyle.h"
 #include "app/shell/SettingsStore.h"
@@ -50,12 +49,7 @@ void clearLayout(QLayout& layout) {
 
 // The application's icon in a 30-point square, or the placeholder symbol without one.
 QWidget* applicationIcon(const HiddenApplicationPresentation& application, QWidget* parent) {
-    QIcon icon;
-    if (application.icon && !application.icon->empty()) {
-        const QString name = QString::fromStdString(*application.icon);
-        const QFileInfo file(name);
-        icon = file.isAbsolute() ? (file.isFile() ? QIcon(name) : QIcon()) : QIcon::fromTheme(name);
-    }
+    const QIcon icon = desktopApplicationIcon(application.icon.value_or(std::string()));
     if (icon.isNull()) {
         auto* holder = new QWidget(parent);
         holder->setFixedSize(iconSide, iconSide);
@@ -217,7 +211,8 @@ void DisplaysSettingsView::rebuildDisplaySwitches() {
 }
 
 void DisplaysSettingsView::chooseHiddenApplications() {
-    const auto chosen = services_.chooseApplications();
+    const auto chosen = services_.chooseApplications(DisplayChoices::applicationChoices(
+        services_.installedApplications(), settings_.document().displays.hiddenInAppBundleIdentifiers));
     if (chosen.empty()) return;
     settings_.update([&](SettingsSchema& document) {
         document.displays.hiddenInAppBundleIdentifiers.insert(chosen.begin(), chosen.end());

@@ -24,8 +24,10 @@ struct DisplaysPageServices {
     std::function<bool()> usedSubstituteDisplay;
     // The desktop's entry of an installed application, by identifier; none when it is not installed.
     DisplaySettingsPresentation::ApplicationLookup application;
-    // Lets the person pick applications; the identifiers chosen (none when cancelled).
-    std::function<std::vector<std::string>()> chooseApplications;
+    // The applications the desktop lists, by identifier, with their names and icons.
+    std::function<std::vector<HiddenApplicationPresentation>()> installedApplications;
+    // Lets the person pick among the applications offered; the identifiers chosen (none when cancelled).
+    std::function<std::vector<std::string>(const std::vector<HiddenApplicationPresentation>&)> chooseApplications;
 };
 
 // The Displays tab: which displays host the island, full-screen behaviour, the applications in front of

@@ -58,7 +58,7 @@ std::string_view calendarSourceCaption(bool savedEnabled, bool safeMode, Permiss
     case PermissionStatus::denied:
         return calendarDeniedSentence;
     case PermissionStatus::unsupported:
-        return "Unavailable in dev run";
+        return "Unavailable on this desktop";
     case PermissionStatus::authorized:
         break;
     }
@@ -87,10 +87,10 @@ CalendarPageSections calendarPageSections(const SettingsSchema& document, bool s
             .eventAlertsLive = !safeMode && authorized && alerts && enabled};
 }
 
-CalendarRecovery calendarRecovery(PermissionStatus status) {
+CalendarRecovery calendarRecovery(PermissionStatus status, bool canOpenSystemSettings) {
     switch (status) {
     case PermissionStatus::denied:
-        return CalendarRecovery::openSystemSettings;
+        return canOpenSystemSettings ? CalendarRecovery::openSystemSettings : CalendarRecovery::none;
     case PermissionStatus::notDetermined:
         return CalendarRecovery::allowCalendar;
     case PermissionStatus::authorized:

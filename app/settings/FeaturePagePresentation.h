@@ -49,9 +49,10 @@ struct CalendarPageSections {
     bool eventAlertsLive = false;
 };
 CalendarPageSections calendarPageSections(const SettingsSchema& document, bool safeMode, PermissionStatus calendars);
-// The recovery buttons of the calendar permission.
+// The recovery buttons of the calendar permission; a refusal is changed in the desktop's settings, where
+// it has a settings application.
 enum class CalendarRecovery { none, openSystemSettings, allowCalendar };
-CalendarRecovery calendarRecovery(PermissionStatus status);
+CalendarRecovery calendarRecovery(PermissionStatus status, bool canOpenSystemSettings);
 std::string_view calendarAlertOverrideText(bool safeMode);
 // "Turn On" asks for access only while the permission was never asked for.
 bool calendarTurnOnRequestsAccess(PermissionStatus status);

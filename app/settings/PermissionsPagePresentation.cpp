@@ -15,7 +15,7 @@ Badge badge(PermissionStatus status) {
     case PermissionStatus::unsupported:
         break;
     }
-    return {"Unavailable in dev run", SettingsStatusTone::secondary};
+    return {"Unavailable on this desktop", SettingsStatusTone::secondary};
 }
 
 PermissionStatus badgeStatus(BluetoothAuthorizationState authorization) {
@@ -65,6 +65,11 @@ Actions focusActions(const SourceSettings& settings, CapabilityState focusCapabi
     const bool refused = focusCapability == CapabilityState::needsPermission ||
                          focusCapability == CapabilityState::failed;
     return {.sources = true, .openSystemSettings = settings.focusEnabled && refused};
+}
+
+Actions reachable(Actions actions, bool canOpenSystemSettings) {
+    actions.openSystemSettings = actions.openSystemSettings && canOpenSystemSettings;
+    return actions;
 }
 
 std::string_view focusStatus(const SourceSettings& settings, CapabilityState focusCapability) {

@@ -39,6 +39,8 @@ Actions bluetoothActions(BluetoothAuthorizationState authorization);
 // The players and the to-do application need consent each: the desktop's settings once one is on.
 Actions automationActions(const SourceSettings& settings);
 Actions focusActions(const SourceSettings& settings, CapabilityState focusCapability);
+// The actions a desktop can carry out: none leads to its settings where it has no settings application.
+Actions reachable(Actions actions, bool canOpenSystemSettings);
 // "Off" while the Focus source is off, else the readiness title of its capability.
 std::string_view focusStatus(const SourceSettings& settings, CapabilityState focusCapability);
 

@@ -134,25 +134,29 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
 
     renders_.push_back([this, notifications, calendars, bluetooth, automation, focus] {
         const SourceSettings& sources = environment_.settings.document().sources;
+        const bool canOpenSettings = services_.canOpenSystemSettings.value();
+        const auto show = [canOpenSettings](const PermissionRow& row, const PermissionsPresentation::Actions& actions) {
+            row.show(PermissionsPresentation::reachable(actions, canOpenSettings));
+        };
         const auto badge = [](QLabel& label, PermissionStatus status) {
             const auto shown = PermissionsPresentation::badge(status);
             showBadge(label, shown.text, shown.tone);
         };
         badge(*notifications.status, services_.notifications.value());
-        notifications.show(PermissionsPresentation::requestableActions(services_.notifications.value(),
-                                                                       services_.isRequestingNotifications.value()));
+        show(notifications, PermissionsPresentation::requestableActions(services_.notifications.value(),
+                                                                        services_.isRequestingNotifications.value()));
         badge(*calendars.status, services_.calendars.value());
-        calendars.show(PermissionsPresentation::requestableActions(services_.calendars.value(),
-                                                                   services_.isRequestingCalendars.value()));
+        show(calendars, PermissionsPresentation::requestableActions(services_.calendars.value(),
+                                                                    services_.isRequestingCalendars.value()));
         const BluetoothAuthorizationState authorization = model_->bluetoothAuthorization().value();
         badge(*bluetooth.status, PermissionsPresentation::badgeStatus(authorization));
-        bluetooth.show(PermissionsPresentation::bluetoothActions(authorization));
-        automation.show(PermissionsPresentation::automationActions(sources));
+        show(bluetooth, PermissionsPresentation::bluetoothActions(authorization));
+        show(automation, PermissionsPresentation::automationActions(sources));
         const CapabilityState capability = model_->focusCapability().value();
         showStatus(*focus.status, SettingsText::key(PermissionsPresentation::focusStatus(sources, capability)),
                    SettingsStatusTone::secondary);
         focus.explanation->setText(text(SourcesPagePresentation::focusCaption(services_.focusStoreUsable())));
-        focus.show(PermissionsPresentation::focusActions(sources, capability));
+        show(focus, PermissionsPresentation::focusActions(sources, capability));
     });
 
     QVBoxLayout& privacy = addSection(text("Privacy"));
@@ -171,7 +175,8 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
     const auto rerender = [this](const auto&) { render(); };
     for (const auto& reader : {services_.notifications, services_.calendars})
         observations_.push_back(reader.addObserver(rerender));
-    for (const auto& reader : {services_.isRequestingNotifications, services_.isRequestingCalendars})
+    for (const auto& reader :
+         {services_.isRequestingNotifications, services_.isRequestingCalendars, services_.canOpenSystemSettings})
         observations_.push_back(reader.addObserver(rerender));
     observations_.push_back(model_->bluetoothAuthorization().addObserver(rerender));
     observations_.push_back(model_->focusCapability().addObserver(rerender));

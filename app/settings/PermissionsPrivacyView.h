@@ -21,6 +21,8 @@ struct PermissionsPaneServices {
     ObservableReader<PermissionStatus> calendars;
     ObservableReader<bool> isRequestingNotifications;
     ObservableReader<bool> isRequestingCalendars;
+    // Whether the desktop has a settings application to open.
+    ObservableReader<bool> canOpenSystemSettings;
     std::function<void()> requestNotifications;
     std::function<void()> requestCalendars;
     std::function<void()> openSystemSettings;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/settings/SourceActivityStatusPresentation.h"
+#include "app/shell/DiagnosticsReportInput.h"
 #include "core/settings/SystemTransientPresentationPolicy.h"
 
 namespace nimbrel::SourcesPagePresentation {
@@ -82,8 +83,19 @@ std::string_view focusCaption(bool storeUsable) {
         return "Nimbrel reads Focus changes locally from the system’s protected Focus store. Read access to it is "
                "required. It never changes your Focus or sends profile names to a server.";
     }
-    return "Mirrors whether Focus is active on the island and the System page. Nimbrel uses Apple's public Focus "
-           "Status permission, never changes your Focus, and never reads the profile name.";
+    return "Mirrors whether Focus is active on the island and the System page. Nimbrel reads the desktop's public "
+           "do-not-disturb state, never changes your Focus, and never reads the profile name.";
+}
+
+CalendarSectionPresentation calendarSection(const SettingsSchema& document, bool safeMode,
+                                            PermissionStatus permission) {
+    const bool on = document.sources.calendarEnabled;
+    const bool alerts = document.notifications.systemIntegration.calendarAlerts;
+    const bool choices = on && permission == PermissionStatus::authorized;
+    return {.alertOverride = on && (!alerts || safeMode),
+            .recovery = on && !safeMode,
+            .choices = choices,
+            .leadTimeEnabled = choices && alerts && !safeMode};
 }
 
 BluetoothSourceStatusPresentation bluetoothStatus(bool savedEnabled, bool safeMode,
@@ -159,9 +171,11 @@ SettingsStatusTone tone(BluetoothSourceStatusPresentation status) {
     return SettingsStatusTone::secondary;
 }
 
-bool showsBluetoothSettingsButton(bool savedEnabled, BluetoothAuthorizationState authorization) {
-    return savedEnabled && (authorization == BluetoothAuthorizationState::denied ||
-                            authorization == BluetoothAuthorizationState::restricted);
+bool showsBluetoothSettingsButton(bool savedEnabled, BluetoothAuthorizationState authorization,
+                                  bool canOpenSystemSettings) {
+    return canOpenSystemSettings && savedEnabled &&
+           (authorization == BluetoothAuthorizationState::denied ||
+            authorization == BluetoothAuthorizationState::restricted);
 }
 
 }  // namespace nimbrel::SourcesPagePresentation

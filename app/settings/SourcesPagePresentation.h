@@ -7,9 +7,11 @@
 #include "app/settings/SettingsText.h"
 #include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/events/SourceCapabilities.h"
-#include "core/settings/SystemIntegrationSettings.h"
+#include "core/settings/SettingsSchema.h"
 
 namespace nimbrel {
+
+enum class PermissionStatus;
 
 // A status line with its leading symbol.
 struct SettingsStatusLabel {
@@ -52,13 +54,29 @@ SettingsText mediaProviderCaption(bool savedEnabled, bool safeMode, const std::s
 // The Focus note: the protected store's when it is usable, else the public status's.
 std::string_view focusCaption(bool storeUsable);
 
+// What the Calendar section shows besides its switch and status line.
+struct CalendarSectionPresentation {
+    // The note on calendar alerts: the source on, and alerts off in the profile or safe mode.
+    bool alertOverride = false;
+    // The permission's recovery controls: the source on, outside safe mode.
+    bool recovery = false;
+    // The look-ahead and lead-time pickers and the calendars: the source on with access.
+    bool choices = false;
+    // The lead time counts only while the island announces events.
+    bool leadTimeEnabled = false;
+    bool operator==(const CalendarSectionPresentation&) const = default;
+};
+CalendarSectionPresentation calendarSection(const SettingsSchema& document, bool safeMode, PermissionStatus permission);
+
 BluetoothSourceStatusPresentation bluetoothStatus(bool savedEnabled, bool safeMode,
                                                   BluetoothAuthorizationState authorization,
                                                   std::span<const SourceCapabilities> capabilities);
 std::string_view caption(BluetoothSourceStatusPresentation status);
 SettingsStatusTone tone(BluetoothSourceStatusPresentation status);
-// The "Open Desktop Settings" button under the Bluetooth switch: the switch on and access refused.
-bool showsBluetoothSettingsButton(bool savedEnabled, BluetoothAuthorizationState authorization);
+// The "Open Desktop Settings" button under the Bluetooth switch: the switch on and access refused, on a
+// desktop that has a settings application.
+bool showsBluetoothSettingsButton(bool savedEnabled, BluetoothAuthorizationState authorization,
+                                  bool canOpenSystemSettings);
 
 }  // namespace SourcesPagePresentation
 

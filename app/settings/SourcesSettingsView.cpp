@@ -12,6 +12,9 @@
 
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/settings/CalendarAlertOverrideSettingsRow.h"
+#include "app/settings/CalendarPermissionRecoveryControls.h"
+#include "app/settings/FeaturePagePresentation.h"
 #include "app/settings/ManagedSourceAlertSettingsRow.h"
 #include "app/settings/SettingsControlBinding.h"
 #include "app/settings/SettingsStatusLine.h"
@@ -195,7 +198,8 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
             SourcesPresentation::bluetoothStatus(on, safeMode(), authorization, model_->capabilities().value());
         showStatus(*bluetoothRow.caption, SettingsText::key(SourcesPresentation::caption(status)),
                    SourcesPresentation::tone(status));
-        bluetoothSettings->setVisible(SourcesPresentation::showsBluetoothSettingsButton(on, authorization));
+        bluetoothSettings->setVisible(
+            SourcesPresentation::showsBluetoothSettingsButton(on, authorization, services_.canOpenSystemSettings()));
     });
 
     QVBoxLayout& calendar = addSection(text("Calendar"));
@@ -210,7 +214,31 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
                                                        services_.requestCalendars();
                                                    }
                                                }}));
-    calendar.addWidget(calendarSwitch);
+    auto* calendarHead = new QWidget(this);
+    auto* calendarHeadLayout = new QVBoxLayout(calendarHead);
+    calendarHeadLayout->setContentsMargins(0, 0, 0, 0);
+    calendarHeadLayout->setSpacing(2);
+    calendarHeadLayout->addWidget(calendarSwitch);
+    auto* calendarStatus = captionLabel(calendarHead);
+    calendarHeadLayout->addWidget(calendarStatus);
+    calendar.addWidget(calendarHead);
+    auto* calendarOverride = new CalendarAlertOverrideSettingsRow(showTab(SettingsTab::general), this);
+    calendar.addWidget(calendarOverride);
+    auto* calendarRecovery = new CalendarPermissionRecoveryControls([this] { services_.requestCalendars(); },
+                                                                    [this] { services_.openSystemSettings(); }, this);
+    calendar.addWidget(calendarRecovery);
+    renders_.push_back([this, calendarStatus, calendarOverride, calendarRecovery, sources, safeMode] {
+        const bool on = sources().calendarEnabled;
+        const PermissionStatus permission = services_.calendarPermission();
+        calendarStatus->setText(text(
+            FeaturePagePresentation::calendarSourceCaption(on, safeMode(), permission, services_.calendarState())));
+        const auto shown =
+            SourcesPresentation::calendarSection(environment_.settings.document(), safeMode(), permission);
+        calendarOverride->setSafeMode(safeMode());
+        calendarOverride->setVisible(shown.alertOverride);
+        calendarRecovery->setState(permission, services_.isRequestingCalendars(), services_.canOpenSystemSettings());
+        if (!shown.recovery) calendarRecovery->hide();
+    });
     auto* lookahead = new QComboBox(this);
     auto* leadTime = new QComboBox(this);
     std::vector<std::pair<double, QString>> hours;
@@ -283,13 +311,12 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     });
     renders_.push_back(
         [this, pickers, lookahead, leadTime, calendarsToggle, calendarList, shownCalendars, sources, safeMode] {
-            const bool authorized = sources().calendarEnabled &&
-                                    services_.calendarPermission() == PermissionStatus::authorized;
-            pickers->setVisible(authorized);
+            const auto shown = SourcesPresentation::calendarSection(environment_.settings.document(), safeMode(),
+                                                                    services_.calendarPermission());
+            pickers->setVisible(shown.choices);
             lookahead->setEnabled(!safeMode());
-            leadTime->setEnabled(environment_.settings.document().notifications.systemIntegration.calendarAlerts &&
-                                 !safeMode());
-            const bool listed = authorized && !shownCalendars->empty();
+            leadTime->setEnabled(shown.leadTimeEnabled);
+            const bool listed = shown.choices && !shownCalendars->empty();
             calendarsToggle->setVisible(listed);
             calendarsToggle->setEnabled(!safeMode());
             calendarList->setVisible(listed && calendarsToggle->isChecked());

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/calendar/CalendarHub.h"
 #include "app/settings/SettingsForm.h"
 #include "app/settings/SettingsPaneEnvironment.h"
 #include "app/settings/SettingsPaneRefresh.h"
@@ -46,17 +47,23 @@ struct SourcesPaneServices {
     // Whether clipboard capture runs and how many entries the history holds.
     std::function<std::pair<bool, std::int64_t>()> clipboard;
     std::function<void()> openSystemSettings;
-    // The calendar access, and a request for it (the system's prompt where there is one).
+    // Whether the desktop has a settings application to open.
+    std::function<bool()> canOpenSystemSettings;
+    // The calendar access, whether a request for it runs, and a request (the system's prompt where there
+    // is one).
     std::function<PermissionStatus()> calendarPermission;
+    std::function<bool()> isRequestingCalendars;
     std::function<void()> requestCalendars;
+    // The calendar source's state as its hub reports it.
+    std::function<CalendarHub::SourceState()> calendarState;
     // The calendars the calendar store knows, in its order.
     std::function<std::vector<CalendarDescriptor>()> calendars;
 };
 
 // The Sources tab: every content source's switch with its state in one line, the readiness line at the
-// top and the Bluetooth section. Its capability snapshot is renewed while the page is on screen, as
-// SourcesPageModel describes; the page writes single fields of the sources section only on the
-// person's input.
+// top, the Bluetooth section and the Calendar section with its permission's recovery. Its capability snapshot is
+// renewed while the page is on screen, as SourcesPageModel describes; the page writes single fields of the sources
+// section only on the person's input.
 class SourcesSettingsView : public SettingsForm {
 public:
     SourcesSettingsView(const SettingsPaneEnvironment& environment, SourcesPaneServices services,

@@ -173,6 +173,12 @@ void ActionDispatcher::openSystemSettings() {
     performOn<PermissionCenterTarget>([](PermissionCenterTarget& permissions) { permissions.openSystemSettings(); });
 }
 
+bool ActionDispatcher::canOpenSystemSettings() const {
+    affinity_.check();
+    const auto permissions = owners_.lookup<PermissionCenterTarget>();
+    return permissions && permissions->canOpenSystemSettings();
+}
+
 void ActionDispatcher::collapseIsland() {
     performOn<HUDStore>([](HUDStore& store) { store.apply(HUDInput::collapseRequested()); });
 }

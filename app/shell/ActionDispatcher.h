@@ -57,6 +57,8 @@ public:
     void clearCalendarMutationState();
     void refreshTasks();
     void openSystemSettings();
+    // Whether the desktop has a settings application to open; buttons that would open it show only then.
+    bool canOpenSystemSettings() const;
 
     static constexpr const char* tasksBundleIdentifier = "com.culturedcode.ThingsMac";
     static constexpr const char* calendarBundleIdentifier = "com.apple.iCal";

@@ -114,6 +114,8 @@ public:
     // Asks the user for calendar access.
     virtual void requestCalendarAccess() = 0;
     virtual void openSystemSettings() = 0;
+    // Whether the desktop has a settings application to open.
+    virtual bool canOpenSystemSettings() const = 0;
 };
 
 }  // namespace nimbrel

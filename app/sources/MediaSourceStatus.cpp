@@ -27,7 +27,7 @@ std::string MediaSource::providerDetail(MediaProviderID provider) const {
         return playerName(provider) + ": not installed";
     }
     if (status_.deniedProviders().value().contains(provider)) {
-        return playerName(provider) + ": automation denied";
+        return playerName(provider) + ": control refused";
     }
     return playerName(provider) + (found->second->isRunning() ? ": connected" : ": not running");
 }

@@ -107,7 +107,8 @@ void AgendaView::refresh() {
     }
     AgendaGrid grid = TodayAgendaPresentation::grid(upcoming, next, moment, calendar.get());
     std::optional<AgendaStatus> status;
-    if (grid.remaining.empty()) status = TodayAgendaPresentation::status(sourceState());
+    if (grid.remaining.empty())
+        status = TodayAgendaPresentation::status(sourceState(), environment_.dispatcher.canOpenSystemSettings());
     const bool rebuild = !built_ || (!quickAdd_.formIsOpen() && (!sameCells(grid, grid_) || status != statusShown_ ||
                                                                  grid.remaining.empty() != grid_.remaining.empty()));
     grid_ = std::move(grid);

@@ -62,16 +62,17 @@ TaskRowLook row(const TaskItem& task, const TasksListInputs& inputs, const icu::
 
 }  // namespace
 
-TasksListInputs gather(const ThingsHub& hub, Date now) {
+TasksListInputs gather(const ThingsHub& hub, Date now, bool canOpenSystemSettings) {
     return {.tasks = hub.tasks().value(),
             .ordered = hub.ordered(),
             .completing = hub.completing(),
             .failedCompletionID = hub.failedCompletionID().value(),
             .sourceState = hub.sourceState().value(),
-            .now = now};
+            .now = now,
+            .canOpenSystemSettings = canOpenSystemSettings};
 }
 
-TasksEmptyPresentation emptyPresentation(State state) {
+TasksEmptyPresentation emptyPresentation(State state, bool canOpenSystemSettings) {
     const TasksRecoveryButton sources{text("Sources"), QStringLiteral("gearshape"),
                                       TasksRecoveryAction::openSourcesSettings};
     switch (state) {
@@ -88,8 +89,10 @@ TasksEmptyPresentation emptyPresentation(State state) {
                                     TasksRecoveryAction::openTasks}};
     case State::needsPermission:
         return {QStringLiteral("hand.raised.fill"), text("Needs permission"), DesignTokens::tintWarning, false,
-                TasksRecoveryButton{text("Open Desktop Settings"), QStringLiteral("gearshape"),
-                                    TasksRecoveryAction::openSystemSettings}};
+                canOpenSystemSettings
+                    ? std::optional(TasksRecoveryButton{text("Open Desktop Settings"), QStringLiteral("gearshape"),
+                                                        TasksRecoveryAction::openSystemSettings})
+                    : std::nullopt};
     case State::active:
         return {QStringLiteral("checkmark.circle"), text("All done for today"), DesignTokens::tintCharge, false,
                 std::nullopt};
@@ -114,7 +117,7 @@ TaskDeadline deadlineLabel(double dueInSeconds, Date now, const icu::Calendar* c
 TasksListContent content(const TasksListInputs& inputs, int maxRows, const icu::Calendar* calendar) {
     TasksListContent content{.overdueCount = ThingsHub::overdueCount(inputs.tasks)};
     if (inputs.tasks.empty()) {
-        content.empty = emptyPresentation(inputs.sourceState);
+        content.empty = emptyPresentation(inputs.sourceState, inputs.canOpenSystemSettings);
         return content;
     }
     const std::size_t limit = static_cast<std::size_t>(std::max(0, maxRows));

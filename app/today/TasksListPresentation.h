@@ -87,13 +87,16 @@ struct TasksListInputs {
     std::optional<std::string> failedCompletionID{};
     ThingsHub::SourceState sourceState = ThingsHub::SourceState::disabled;
     Date now{};
+    // Whether the desktop has a settings application to open.
+    bool canOpenSystemSettings = true;
 };
 
 namespace TasksListPresentation {
 
-TasksListInputs gather(const ThingsHub& hub, Date now);
+TasksListInputs gather(const ThingsHub& hub, Date now, bool canOpenSystemSettings);
 
-TasksEmptyPresentation emptyPresentation(ThingsHub::SourceState state);
+// A refused permission offers the desktop's settings only where it has a settings application.
+TasksEmptyPresentation emptyPresentation(ThingsHub::SourceState state, bool canOpenSystemSettings);
 
 // "Overdue" once the deadline is more than 60 s past; else "Today", "Tomorrow" or "%dd" with the calendar
 // days from today to the due day (`now` plus the offset) in `calendar`.

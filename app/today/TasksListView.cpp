@@ -83,8 +83,9 @@ void TasksListView::setMaxRows(int maxRows) {
 
 void TasksListView::refresh() {
     const std::unique_ptr<icu::Calendar> calendar = currentCalendar();
-    TasksListContent next = TasksListPresentation::content(TasksListPresentation::gather(environment_.hub, now_()),
-                                                           maxRows_, calendar.get());
+    TasksListContent next = TasksListPresentation::content(
+        TasksListPresentation::gather(environment_.hub, now_(), environment_.dispatcher.canOpenSystemSettings()),
+        maxRows_, calendar.get());
     if (body_ != nullptr && next == content_) return;
     const bool inPlace = body_ != nullptr && sameRows(next, content_) && next.overflow == content_.overflow &&
                          next.empty == content_.empty && next.overdueCount == content_.overdueCount;

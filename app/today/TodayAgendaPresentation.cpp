@@ -89,7 +89,7 @@ AgendaGrid grid(const std::vector<CalendarContent>& upcoming, const std::optiona
     return grid;
 }
 
-std::optional<AgendaStatus> status(State state) {
+std::optional<AgendaStatus> status(State state, bool canOpenSystemSettings) {
     switch (state) {
     case State::disabled:
         return AgendaStatus{.symbol = QStringLiteral("calendar.badge.minus"),
@@ -111,13 +111,17 @@ std::optional<AgendaStatus> status(State state) {
                             .actionTitle = text("Grant Access"),
                             .actionSymbol = QStringLiteral("checkmark.shield"),
                             .action = AgendaStatusAction::requestCalendarAccess};
-    case State::denied:
-        return AgendaStatus{.symbol = QStringLiteral("hand.raised.fill"),
+    case State::denied: {
+        AgendaStatus denied{.symbol = QStringLiteral("hand.raised.fill"),
                             .text = text("Access denied"),
-                            .tint = DesignTokens::tintWarning,
-                            .actionTitle = text("Open Desktop Settings"),
-                            .actionSymbol = QStringLiteral("gearshape"),
-                            .action = AgendaStatusAction::openSystemSettings};
+                            .tint = DesignTokens::tintWarning};
+        if (canOpenSystemSettings) {
+            denied.actionTitle = text("Open Desktop Settings");
+            denied.actionSymbol = QStringLiteral("gearshape");
+            denied.action = AgendaStatusAction::openSystemSettings;
+        }
+        return denied;
+    }
     case State::active:
     case State::empty:
         return std::nullopt;

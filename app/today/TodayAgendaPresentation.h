@@ -91,8 +91,9 @@ inline constexpr std::size_t maximumEventCells = 6;
 AgendaGrid grid(const std::vector<CalendarContent>& upcoming, const std::optional<CalendarContent>& next, Date now,
                 const icu::Calendar* calendar);
 
-// The status row for the source's state; none while it has loaded with full access.
-std::optional<AgendaStatus> status(CalendarHub::SourceState state);
+// The status row for the source's state; none while it has loaded with full access. A refused access
+// offers the desktop's settings only where it has a settings application.
+std::optional<AgendaStatus> status(CalendarHub::SourceState state, bool canOpenSystemSettings);
 
 // The quick-add button's symbol and label.
 QString quickAddSymbol(bool formIsOpen);

@@ -39,7 +39,7 @@ SourceCapabilities ThingsSource::capabilities() const {
         return {.sourceID = id(), .state = CapabilityState::unsupported, .detail = "Things 3 not installed"};
     }
     if (consentDenied_) {
-        return {.sourceID = id(), .state = CapabilityState::needsPermission, .detail = "automation denied"};
+        return {.sourceID = id(), .state = CapabilityState::needsPermission, .detail = "control refused"};
     }
     return {.sourceID = id(), .state = CapabilityState::active};
 }

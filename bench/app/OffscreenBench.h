@@ -38,6 +38,7 @@ public:
     bool activateApplication(const std::string&) override { return false; }
     bool openDefaultApplication(const std::string&) override { return false; }
     std::optional<std::string> frontmostApplication() const override { return std::nullopt; }
+    std::optional<std::string> settingsApplication() const override { return std::nullopt; }
 };
 
 }  // namespace nimbrel::bench

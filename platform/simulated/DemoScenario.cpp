@@ -30,7 +30,7 @@ namespace {
 // each round announces the list anew.
 constexpr const char* timelineBeforeCover = R"([
   {"at": 0, "set": {
-    "installedApplications": ["com.apple.finder", "com.apple.Music", "com.spotify.client",
+    "installedApplications": ["com.apple.finder", "org.gnome.Settings", "com.apple.Music", "com.spotify.client",
                               "com.apple.iCal", "com.culturedcode.ThingsMac"],
     "runningApplications": ["com.apple.finder"],
     "frontmostApplication": "com.apple.finder",

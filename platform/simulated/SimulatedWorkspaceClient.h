@@ -28,6 +28,8 @@ public:
         return desktop_->openDefaultApplication(contentType);
     }
     std::optional<std::string> frontmostApplication() const override;
+    // The simulated system's settings application is one of the known control centres it has installed.
+    std::optional<std::string> settingsApplication() const override { return knownSettingsApplication(); }
 
 private:
     SimulatedSystem& system_;

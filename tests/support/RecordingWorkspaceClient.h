@@ -40,6 +40,7 @@ public:
     // Answers whether `defaultApplications` holds the content type.
     bool openDefaultApplication(const std::string& contentType) override;
     std::optional<std::string> frontmostApplication() const override { return frontmost; }
+    std::optional<std::string> settingsApplication() const override { return knownSettingsApplication(); }
 };
 
 }  // namespace nimbrel::testing_support

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/concurrency/ObserverList.h"
@@ -26,14 +28,16 @@ protected:
     std::vector<std::function<void(bool)>> pendingNotificationQueries;
     PermissionStatus calendarStatus = PermissionStatus::notDetermined;
     ObserverList<void()> activations;
-    int settingsOpened = 0;
+    std::optional<std::string> settingsApplication;
+    std::vector<std::string> opened;
     std::vector<PermissionStatus> calendarChanges;
     std::shared_ptr<PermissionCenter> center = std::make_shared<PermissionCenter>(PermissionCenter::Routes{
         .notificationServerAnswers =
             [this](std::function<void(bool)> answered) { pendingNotificationQueries.push_back(std::move(answered)); },
         .calendarStatus = [this] { return calendarStatus; },
         .observeActivation = [this](std::function<void()> observer) { return activations.add(std::move(observer)); },
-        .openSettingsApplication = [this] { ++settingsOpened; },
+        .settingsApplication = [this] { return settingsApplication; },
+        .openApplication = [this](const std::string& application) { opened.push_back(application); },
     });
 };
 
@@ -58,8 +62,25 @@ TEST_F(PermissionCenterTest, ReadsBothStatusesAtStartAndWhenTheProgramBecomesAct
     center->stop();
     activations.notify();
     EXPECT_EQ(pendingNotificationQueries.size(), 2U);
+}
+
+TEST_F(PermissionCenterTest, OpensTheDesktopsSettingsOnlyWhereItHasThem) {
+    center->start();
+    EXPECT_FALSE(center->systemSettingsAvailable().value());
     center->openSystemSettings();
-    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_TRUE(opened.empty());
+
+    settingsApplication = "org.gnome.Settings";
+    EXPECT_FALSE(center->systemSettingsAvailable().value()) << "until it is looked for again";
+    activations.notify();
+    EXPECT_TRUE(center->systemSettingsAvailable().value());
+    center->openSystemSettings();
+    EXPECT_EQ(opened, std::vector<std::string>{"org.gnome.Settings"});
+
+    settingsApplication.reset();
+    center->openSystemSettings();
+    EXPECT_EQ(opened.size(), 1U) << "removed since it was last looked for";
+    EXPECT_FALSE(center->systemSettingsAvailable().value());
 }
 
 TEST_F(PermissionCenterTest, OnlyTheNewestRefreshWritesAndNoneAfterStop) {

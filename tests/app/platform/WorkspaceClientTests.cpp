@@ -101,6 +101,8 @@ protected:
         std::filesystem::create_directories(launches());
         install("nimbrel-test-calendar", "text/calendar;");
         install("org.example.Editor", "");
+        install("org.example.Tweaks", "", "Settings;");
+        install("org.example.Panel", "", "GTK;Settings;DesktopSettings;");
         std::ofstream(desktop->config / "mimeapps.list")
             << "[Default Applications]\ntext/calendar=nimbrel-test-calendar.desktop\n";
     }
@@ -138,10 +140,12 @@ protected:
     DesktopWorkspaceClient workspace{bus.connect(QStringLiteral("workspace")), events};
 
 private:
-    static void install(const std::string& identifier, const std::string& mimeTypes) {
+    static void install(const std::string& identifier, const std::string& mimeTypes,
+                        const std::string& categories = "") {
         std::ofstream(desktop->data / "applications" / (identifier + ".desktop"))
             << "[Desktop Entry]\nType=Application\nName=" << identifier << "\nExec=/usr/bin/touch "
-            << (launches() / identifier).string() << "\nMimeType=" << mimeTypes << "\n";
+            << (launches() / identifier).string() << "\nMimeType=" << mimeTypes << "\nCategories=" << categories
+            << "\n";
     }
 };
 
@@ -162,6 +166,12 @@ TEST_F(DesktopWorkspaceClientTest, FindsAndOpensTheDesktopsApplicationsByTheirEn
     }
     workspace.openApplication("org.example.Editor");
     EXPECT_TRUE(launched("org.example.Editor"));
+}
+
+// Without one of the known control centres, the settings application is the entry filed under both
+// "Settings" and "DesktopSettings".
+TEST_F(DesktopWorkspaceClientTest, TheSettingsApplicationIsTheEntryFiledAsTheDesktopsSettings) {
+    EXPECT_EQ(workspace.settingsApplication(), "org.example.Panel");
 }
 
 // An application runs while it owns its identifier on the session bus; only a running one is activated.

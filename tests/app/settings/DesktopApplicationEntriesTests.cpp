@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <fstream>
 
 #include "platform/DesktopApplicationEntries.h"
@@ -27,6 +28,10 @@ TEST(DesktopApplicationEntriesTest, ParsesTheEntryGroupOnly) {
         {"[Other]\nName=Wrong\n", std::nullopt},
         {"[Desktop Entry]\nName=Right\n[Desktop Action new]\nName=Wrong\nIcon=wrong\n",
          DesktopApplicationEntry{"Right", ""}},
+        {"[Desktop Entry]\nName=Helper\nNoDisplay=true\n", DesktopApplicationEntry{"Helper", "", false}},
+        {"[Desktop Entry]\nName=Gone\nHidden=true\n", DesktopApplicationEntry{"Gone", "", false}},
+        {"[Desktop Entry]\nType=Link\nName=Site\n", DesktopApplicationEntry{"Site", "", false}},
+        {"[Desktop Entry]\nType=Application\nNoDisplay=false\nName=Shown\n", DesktopApplicationEntry{"Shown", ""}},
         {"garbage\xff\xfe\n=\n[\n", std::nullopt},
         {"", std::nullopt},
     };
@@ -61,9 +66,29 @@ TEST(DesktopApplicationEntriesTest, FindsEntriesInOrderExactFirstAndRefusesWhatI
     for (const char* refused : {"huge", "folder", "pipe", "../../outside", "", "missing"}) {
         EXPECT_FALSE(entries.entry(refused)) << refused;
     }
-    EXPECT_EQ(DesktopApplicationEntries::identifierOf("/x/org.example.Mail.desktop"), "org.example.Mail");
-    EXPECT_FALSE(DesktopApplicationEntries::identifierOf("/x/.desktop"));
-    EXPECT_FALSE(DesktopApplicationEntries::identifierOf("/x/readme.txt"));
+}
+
+TEST(DesktopApplicationEntriesTest, ListsTheInstalledApplicationsOncePerIdentifierFirstFolderWinning) {
+    testing_support::ScratchFolder scratch;
+    const auto first = scratch.path() / "home/applications";
+    const auto second = scratch.path() / "system/applications";
+    writeEntryFile(first / "org.example.Mail.desktop", "[Desktop Entry]\nName=Own Mail\nIcon=mail\n");
+    writeEntryFile(second / "org.example.Mail.desktop", "[Desktop Entry]\nName=System Mail\n");
+    writeEntryFile(first / "org.example.Hidden.desktop", "[Desktop Entry]\nName=Hidden\nNoDisplay=true\n");
+    writeEntryFile(second / "org.example.Hidden.desktop", "[Desktop Entry]\nName=Shown Below\n");
+    writeEntryFile(second / "org.example.Notes.desktop", "[Desktop Entry]\nName=Notes\n");
+    writeEntryFile(second / "broken.desktop", "[Desktop Entry]\nIcon=x\n");
+    writeEntryFile(second / "readme.txt", "[Desktop Entry]\nName=Not an entry\n");
+    writeEntryFile(second / ".desktop", "[Desktop Entry]\nName=No identifier\n");
+    std::filesystem::create_directories(second / "folder.desktop");
+    ASSERT_EQ(::mkfifo((second / "pipe.desktop").c_str(), 0600), 0);
+
+    auto installed = DesktopApplicationEntries({first, second, scratch.path() / "missing"}).installed();
+    std::sort(installed.begin(), installed.end(),
+              [](const auto& lhs, const auto& rhs) { return lhs.identifier < rhs.identifier; });
+    using Installed = DesktopApplicationEntries::InstalledApplication;
+    EXPECT_EQ(installed, (std::vector<Installed>{{"org.example.Mail", {"Own Mail", "mail"}},
+                                                 {"org.example.Notes", {"Notes", ""}}}));
 }
 
 }  // namespace

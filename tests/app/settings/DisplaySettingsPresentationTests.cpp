@@ -70,5 +70,20 @@ TEST(DisplaySettingsPresentationTest, HiddenApplicationsSortByNameAsPeopleDoThen
     EXPECT_EQ(rows[0].icon, "icon-org.alpha");
 }
 
+TEST(DisplaySettingsPresentationTest, TheChooserOffersWhatIsNotHiddenYetInTheListsOrder) {
+    const auto choices = Displays::applicationChoices({{"org.Zoo", "Zoo", std::nullopt},
+                                                       {"org.Mail", "Mail", "mail"},
+                                                       {"org.b.Files", "Files", std::nullopt},
+                                                       {"org.a.Files", "Files", std::nullopt},
+                                                       {"org.app10", "App 10", std::nullopt},
+                                                       {"org.app2", "App 2", std::nullopt}},
+                                                      {"org.mail", "org.other"});
+    std::vector<std::string> order;
+    for (const auto& choice : choices)
+        order.push_back(choice.bundleIdentifier);
+    EXPECT_EQ(order, (std::vector<std::string>{"org.app2", "org.app10", "org.a.Files", "org.b.Files", "org.Zoo"}))
+        << "Mail is hidden already, whatever its letter case";
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -62,7 +62,7 @@ TEST(FeaturePagePresentationTest, CalendarCaptionTakesTheFirstMatchingRule) {
          "Safe mode is active. Sources are paused until you reopen Nimbrel normally."},
         {true, false, PermissionStatus::notDetermined, State::active, "Needs permission"},
         {true, false, PermissionStatus::denied, State::active, denied},
-        {true, false, PermissionStatus::unsupported, State::active, "Unavailable in dev run"},
+        {true, false, PermissionStatus::unsupported, State::active, "Unavailable on this desktop"},
         {true, false, PermissionStatus::authorized, State::disabled, "Collecting…"},
         {true, false, PermissionStatus::authorized, State::loading, "Collecting…"},
         {true, false, PermissionStatus::authorized, State::needsPermission, "Needs permission"},
@@ -98,10 +98,22 @@ TEST(FeaturePagePresentationTest, CalendarSectionsAndLiveAlerts) {
         EXPECT_EQ(sections.alertOverride, c.override);
         EXPECT_EQ(sections.eventAlertsLive, c.live);
     }
-    EXPECT_EQ(Feature::calendarRecovery(PermissionStatus::denied), Feature::CalendarRecovery::openSystemSettings);
-    EXPECT_EQ(Feature::calendarRecovery(PermissionStatus::notDetermined), Feature::CalendarRecovery::allowCalendar);
-    EXPECT_EQ(Feature::calendarRecovery(PermissionStatus::unsupported), Feature::CalendarRecovery::none);
-    EXPECT_EQ(Feature::calendarRecovery(PermissionStatus::authorized), Feature::CalendarRecovery::none);
+    using Recovery = Feature::CalendarRecovery;
+    const struct {
+        PermissionStatus status;
+        bool settingsApplication;
+        Recovery recovery;
+    } recoveries[] = {
+        {PermissionStatus::denied, true, Recovery::openSystemSettings},
+        {PermissionStatus::denied, false, Recovery::none},
+        {PermissionStatus::notDetermined, false, Recovery::allowCalendar},
+        {PermissionStatus::unsupported, true, Recovery::none},
+        {PermissionStatus::authorized, true, Recovery::none},
+    };
+    for (const auto& c : recoveries) {
+        EXPECT_EQ(Feature::calendarRecovery(c.status, c.settingsApplication), c.recovery)
+            << static_cast<int>(c.status) << " " << c.settingsApplication;
+    }
     EXPECT_TRUE(Feature::calendarTurnOnRequestsAccess(PermissionStatus::notDetermined));
     EXPECT_FALSE(Feature::calendarTurnOnRequestsAccess(PermissionStatus::denied));
 }

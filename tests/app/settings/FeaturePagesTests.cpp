@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -11,6 +12,7 @@
 
 #include "app/bluetooth/HeadphoneArtworkView.h"
 #include "app/settings/ActivitySettingsPages.h"
+#include "app/settings/ApplicationChooserDialog.h"
 #include "app/settings/DisplaysSettingsView.h"
 #include "app/settings/NotificationSettingsPages.h"
 #include "app/settings/SystemIntegrationSettingsContent.h"
@@ -92,6 +94,7 @@ struct FeaturePagesFixture : SettingsPaneFixture {
         return {.safeMode = ObservableReader(safeMode),
                 .calendars = ObservableReader(calendars),
                 .isRequestingCalendars = ObservableReader(requesting),
+                .canOpenSystemSettings = ObservableReader(settingsApplication),
                 .sourceState = ObservableReader(calendarState),
                 .requestCalendars = [this] { ++calendarRequests; },
                 .openSystemSettings = [this] { ++systemSettingsOpened; },
@@ -111,7 +114,18 @@ struct FeaturePagesFixture : SettingsPaneFixture {
                     if (id != "org.example.mail") return std::nullopt;
                     return HiddenApplicationPresentation{id, "Mail", std::nullopt};
                 },
-                .chooseApplications = [this] { return chosenApplications; }};
+                .installedApplications =
+                    [] {
+                        return std::vector<HiddenApplicationPresentation>{{"org.example.Notes", "Notes", std::nullopt},
+                                                                          {"org.example.Mail", "Mail", "mail"}};
+                    },
+                .chooseApplications =
+                    [this](const std::vector<HiddenApplicationPresentation>& choices) {
+                        offeredApplications.clear();
+                        for (const auto& choice : choices)
+                            offeredApplications.push_back(choice.name);
+                        return chosenApplications;
+                    }};
     }
     void edit(const std::function<void(SettingsSchema&)>& change) {
         SettingsSchema document = settings->document();
@@ -126,12 +140,14 @@ struct FeaturePagesFixture : SettingsPaneFixture {
     ObservableValue<bool> safeMode{false};
     ObservableValue<PermissionStatus> calendars{PermissionStatus::authorized};
     ObservableValue<bool> requesting{false};
+    ObservableValue<bool> settingsApplication{true};
     ObservableValue<CalendarHub::SourceState> calendarState{CalendarHub::SourceState::active};
     int calendarRequests = 0, systemSettingsOpened = 0, sourcesOpened = 0, eventPreviews = 0;
     std::vector<DisplaySnapshot> screens;
     std::function<void()> screensChanged;
     bool usedSubstitute = false;
     std::vector<std::string> chosenApplications;
+    std::vector<std::string> offeredApplications;
 };
 
 TEST(FeaturePagesTest, OpeningEveryPageWritesNothingAndShowsStoredValuesOffTheGrid) {
@@ -315,8 +331,11 @@ TEST(FeaturePagesTest, CalendarPageFollowsThePermissionAndTurnOnAsksOnlyWhenUnde
 
     f.requesting.set(false);
     f.calendars.set(PermissionStatus::denied);
-    EXPECT_TRUE(requireChild<QPushButton>(page, "Open Desktop Settings").isVisibleTo(&page));
+    auto& openSettings = requireChild<QPushButton>(page, "Open Desktop Settings");
+    EXPECT_TRUE(openSettings.isVisibleTo(&page));
     EXPECT_FALSE(allow.isVisibleTo(&page));
+    f.settingsApplication.set(false);
+    EXPECT_FALSE(openSettings.isVisibleTo(&page)) << "a desktop without a settings application";
 
     f.calendars.set(PermissionStatus::authorized);
     EXPECT_TRUE(eventSound.isEnabled());
@@ -420,6 +439,7 @@ TEST(FeaturePagesTest, DisplaysPageFollowsTheScreensAndWritesEachChoiceByTheEdit
     EXPECT_TRUE(shownSoon(page, "No applications selected."));
     f.chosenApplications = {" Org.Example.Mail ", "org.example.gone"};
     requireChild<QPushButton>(page, "Add applications…").click();
+    EXPECT_EQ(f.offeredApplications, (std::vector<std::string>{"Mail", "Notes"}));
     EXPECT_EQ(f.settings->document().displays.hiddenInAppBundleIdentifiers,
               (std::set<std::string>{"org.example.gone", "org.example.mail"}));
     EXPECT_TRUE(shownSoon(page, "Mail"));
@@ -427,12 +447,35 @@ TEST(FeaturePagesTest, DisplaysPageFollowsTheScreensAndWritesEachChoiceByTheEdit
     const int writes = f.writes;
     requireChild<QPushButton>(page, "Add applications…").click();
     EXPECT_EQ(f.writes, writes) << "adding what is stored already changes nothing";
+    EXPECT_EQ(f.offeredApplications, std::vector<std::string>{"Notes"}) << "Mail is hidden already";
 
     for (QToolButton* remove : page.findChildren<QToolButton*>()) {
         if (remove->accessibleName() == "Remove Mail") remove->click();
     }
     EXPECT_EQ(f.settings->document().displays.hiddenInAppBundleIdentifiers,
               (std::set<std::string>{"org.example.gone"}));
+}
+
+TEST(FeaturePagesTest, TheApplicationChooserListsNamesAsPlainTextAndAddsWhatIsChecked) {
+    testing_support::qtApplication();
+    ApplicationChooserDialog chooser({{"org.example.Mail", "<b>Mail</b>", "mail"},
+                                      {"org.example.Maps", "Maps", std::nullopt},
+                                      {"org.example.Notes", "Notes", "/no/such/icon.png"}});
+    auto& list = *chooser.findChild<QListWidget*>();
+    auto& add = requireChild<QPushButton>(chooser, "Add…");
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(0)->text(), "<b>Mail</b>");
+    EXPECT_FALSE(add.isEnabled());
+
+    chooser.search("ma");
+    EXPECT_FALSE(list.item(1)->isHidden());
+    EXPECT_TRUE(list.item(2)->isHidden());
+    list.item(1)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(add.isEnabled());
+    list.item(2)->setCheckState(Qt::Checked);
+    chooser.search("");
+    EXPECT_FALSE(list.item(2)->isHidden());
+    EXPECT_EQ(chooser.chosen(), (std::vector<std::string>{"org.example.Maps", "org.example.Notes"}));
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 
+#include "app/settings/CalendarAlertOverrideSettingsRow.h"
+#include "app/settings/ManagedSourceAlertSettingsRow.h"
 #include "app/settings/SourcesSettingsView.h"
 #include "core/concurrency/ObservableValue.h"
 #include "tests/app/settings/SettingsPaneFixture.h"
@@ -45,15 +48,23 @@ struct SourcesPaneFixture : SettingsPaneFixture {
                 [] {
                     return std::pair<bool, std::int64_t>{false, 0};
                 },
-            .openSystemSettings = [] {},
-            .calendarPermission = [] { return PermissionStatus::denied; },
-            .requestCalendars = [] {},
+            .openSystemSettings = [this] { ++systemSettingsOpened; },
+            .canOpenSystemSettings = [this] { return settingsApplication; },
+            .calendarPermission = [this] { return calendarPermission; },
+            .isRequestingCalendars = [this] { return requestingCalendars; },
+            .requestCalendars = [this] { ++calendarRequests; },
+            .calendarState = [] { return CalendarHub::SourceState::needsPermission; },
             .calendars = [] { return std::vector<CalendarDescriptor>{}; }};
     }
 
     ObservableValue<bool> safeMode{false};
     ObservableValue<std::uint64_t> coordinatorRevision{0};
     bool focusRuns = false;
+    PermissionStatus calendarPermission = PermissionStatus::denied;
+    bool requestingCalendars = false;
+    bool settingsApplication = true;
+    int calendarRequests = 0;
+    int systemSettingsOpened = 0;
     int snapshotRequests = 0;
     int changes = 0;
 };
@@ -64,12 +75,22 @@ QLabel* captionUnder(QCheckBox& box) {
     return nullptr;
 }
 
-QCheckBox* switchTitled(QWidget& pane, const QString& title) {
-    for (QCheckBox* box : pane.findChildren<QCheckBox*>()) {
-        if (box->text() == title) return box;
+// The first control of the kind with the title, looked for under `root`.
+template <typename Control>
+Control* titled(QWidget& root, const QString& title) {
+    for (Control* control : root.findChildren<Control*>()) {
+        if (control->text() == title) return control;
     }
-    ADD_FAILURE() << "no switch " << title.toStdString();
+    ADD_FAILURE() << "no control " << title.toStdString();
     return nullptr;
+}
+
+QCheckBox* switchTitled(QWidget& pane, const QString& title) {
+    return titled<QCheckBox>(pane, title);
+}
+
+QPushButton* buttonTitled(QWidget& root, const QString& title) {
+    return titled<QPushButton>(root, title);
 }
 
 TEST(SourcePagesPaneTest, ASourceSwitchedOnIsReadAgainOnceTheCoordinatorHasStartedIt) {
@@ -93,6 +114,91 @@ TEST(SourcePagesPaneTest, ASourceSwitchedOnIsReadAgainOnceTheCoordinatorHasStart
     f.coordinatorRevision.set(1);
     EXPECT_EQ(captionUnder(*focus)->text(), "Active");
     EXPECT_EQ(f.changes, 1);
+}
+
+TEST(SourcePagesPaneTest, TheCalendarSectionSaysWhatIsMissingAndOffersTheWayBack) {
+    SourcesPaneFixture f;
+    f.calendarPermission = PermissionStatus::notDetermined;
+    SourcesSettingsView pane(f.environment(), f.services());
+    pane.resize(560, 700);
+    pane.show();
+    testing_support::processEventsUntil([&] { return pane.isVisible(); });
+    QCheckBox* calendar = switchTitled(pane, "Next event on the island");
+    ASSERT_NE(calendar, nullptr);
+    QPushButton* allow = buttonTitled(pane, "Allow calendar…");
+    ASSERT_TRUE(allow);
+    // The calendar's note on the alert profile has this button, as the managed rows do.
+    QPushButton* integration = nullptr;
+    for (QWidget* widget : pane.findChildren<QWidget*>()) {
+        if (dynamic_cast<CalendarAlertOverrideSettingsRow*>(widget))
+            integration = buttonTitled(*widget, "Desktop integration");
+    }
+    ASSERT_TRUE(integration);
+    // The calendar's own, beside "Allow calendar…" (the Bluetooth section has one too).
+    QPushButton* review = buttonTitled(*allow->parentWidget(), "Open Desktop Settings");
+    ASSERT_TRUE(review);
+    const auto shown = [&](QWidget* widget) { return widget->isVisibleTo(&pane); };
+    EXPECT_EQ(captionUnder(*calendar)->text(), "Off — calendar events are not read.");
+    EXPECT_FALSE(shown(allow));
+
+    calendar->click();
+    EXPECT_EQ(f.calendarRequests, 1) << "switched on while access was never asked for";
+    EXPECT_EQ(captionUnder(*calendar)->text(), "Needs permission");
+    EXPECT_TRUE(shown(allow));
+    f.requestingCalendars = true;
+    f.coordinatorRevision.set(1);
+    EXPECT_FALSE(allow->isEnabled());
+
+    f.requestingCalendars = false;
+    f.calendarPermission = PermissionStatus::denied;
+    f.coordinatorRevision.set(2);
+    EXPECT_EQ(captionUnder(*calendar)->text(), "Calendar access denied — allow Nimbrel in the desktop's settings.");
+    EXPECT_FALSE(shown(allow));
+    ASSERT_TRUE(shown(review));
+    review->click();
+    EXPECT_EQ(f.systemSettingsOpened, 1);
+    f.settingsApplication = false;
+    f.coordinatorRevision.set(3);
+    EXPECT_FALSE(shown(review)) << "a desktop without a settings application";
+    EXPECT_FALSE(shown(integration)) << "calendar alerts are on";
+
+    SettingsSchema document = f.settings->document();
+    document.notifications.systemIntegration.calendarAlerts = false;
+    f.settings->setSchema(document);
+    ASSERT_TRUE(shown(integration));
+    integration->click();
+    EXPECT_EQ(f.shownTabs.back(), SettingsTab::general);
+
+    f.safeMode.set(true);
+    EXPECT_EQ(captionUnder(*calendar)->text(),
+              "Safe mode is active. Sources are paused until you reopen Nimbrel normally.");
+    EXPECT_FALSE(shown(integration));
+    EXPECT_FALSE(shown(review));
+    EXPECT_FALSE(shown(allow));
+}
+
+TEST(SourcePagesPaneTest, AManagedRowPutsItsStateUnderTheNameWhereBothDoNotFitOnOneLine) {
+    testing_support::qtApplication();
+    ManagedSourceAlertSettingsRow row("Battery notifications", "Off in this profile", "Live status remains.", [] {});
+    QLabel* title = nullptr;
+    QLabel* status = nullptr;
+    for (QLabel* label : row.findChildren<QLabel*>()) {
+        if (label->text() == "Battery notifications") title = label;
+        if (label->text() == "Off in this profile") status = label;
+    }
+    ASSERT_TRUE(title && status);
+    row.resize(600, 160);
+    row.show();
+    const auto sameLine = [&] { return status->geometry().top() < title->geometry().bottom(); };
+    testing_support::processEventsUntil([&] { return row.isVisible() && sameLine(); });
+    EXPECT_TRUE(row.isWide());
+    EXPECT_GT(status->geometry().left(), title->geometry().left());
+
+    row.resize(130, 260);
+    testing_support::processEventsUntil([&] { return !sameLine(); });
+    EXPECT_FALSE(row.isWide());
+    EXPECT_GE(status->geometry().top(), title->geometry().bottom());
+    EXPECT_LT(status->font().pointSizeF(), title->font().pointSizeF()) << "the state in the caption style";
 }
 
 }  // namespace

@@ -176,6 +176,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ManagedCase{"v26complementary", 26, SystemAlertIntegrationMode::complementary, true, true}),
     testing_support::CaseName());
 
+TEST(SourcesPagePresentationTest, TheCalendarSectionShowsWhatTheSwitchPermissionProfileAndSafeModeAllow) {
+    using Section = SourcesPagePresentation::CalendarSectionPresentation;
+    const auto granted = PermissionStatus::authorized;
+    const struct {
+        bool enabled;
+        bool alerts;
+        bool safeMode;
+        PermissionStatus permission;
+        Section shown;
+    } cases[] = {
+        {false, false, true, granted, {}},
+        {true, true, false, granted, {.recovery = true, .choices = true, .leadTimeEnabled = true}},
+        {true, true, false, PermissionStatus::denied, {.recovery = true}},
+        {true, false, false, granted, {.alertOverride = true, .recovery = true, .choices = true}},
+        {true, true, true, granted, {.alertOverride = true, .choices = true}},
+        {true, true, true, PermissionStatus::notDetermined, {.alertOverride = true}},
+    };
+    for (const auto& c : cases) {
+        SettingsSchema document;
+        document.sources.calendarEnabled = c.enabled;
+        document.notifications.systemIntegration.calendarAlerts = c.alerts;
+        EXPECT_EQ(SourcesPagePresentation::calendarSection(document, c.safeMode, c.permission), c.shown)
+            << c.enabled << c.alerts << c.safeMode << static_cast<int>(c.permission);
+    }
+}
+
 struct BluetoothStatusCase {
     const char* name;
     bool enabled;
@@ -194,7 +220,9 @@ TEST_P(BluetoothStatusTest, DecidesTheStatusLineAndTheSettingsButton) {
     if (row.record) snapshot.push_back(record(SourceID::bluetoothAudio(), *row.record));
     EXPECT_EQ(SourcesPagePresentation::bluetoothStatus(row.enabled, row.safeMode, row.authorization, snapshot),
               row.expected);
-    EXPECT_EQ(SourcesPagePresentation::showsBluetoothSettingsButton(row.enabled, row.authorization), row.button);
+    EXPECT_EQ(SourcesPagePresentation::showsBluetoothSettingsButton(row.enabled, row.authorization, true), row.button);
+    EXPECT_FALSE(SourcesPagePresentation::showsBluetoothSettingsButton(row.enabled, row.authorization, false))
+        << "no settings application to open";
 }
 
 using Auth = BluetoothAuthorizationState;
@@ -221,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PermissionsPagePresentationTest, BadgesAndActionLinesFollowTheStatuses) {
     using namespace PermissionsPagePresentation;
     using Tone = SettingsStatusTone;
-    EXPECT_EQ(badge(PermissionStatus::unsupported), (Badge{"Unavailable in dev run", Tone::secondary}));
+    EXPECT_EQ(badge(PermissionStatus::unsupported), (Badge{"Unavailable on this desktop", Tone::secondary}));
     EXPECT_EQ(badge(PermissionStatus::denied), (Badge{"Denied", Tone::orange}));
     EXPECT_EQ(badge(badgeStatus(Auth::restricted)), (Badge{"Denied", Tone::orange}));
     EXPECT_EQ(requestableActions(PermissionStatus::notDetermined, true),
@@ -231,6 +259,9 @@ TEST(PermissionsPagePresentationTest, BadgesAndActionLinesFollowTheStatuses) {
     EXPECT_EQ(bluetoothActions(Auth::notDetermined), (Actions{.sources = true}));
     EXPECT_EQ(bluetoothActions(Auth::restricted), (Actions{.openSystemSettings = true}));
     EXPECT_EQ(bluetoothActions(Auth::authorized), Actions{});
+    const Actions both{.sources = true, .openSystemSettings = true};
+    EXPECT_EQ(reachable(both, true), both);
+    EXPECT_EQ(reachable(both, false), (Actions{.sources = true})) << "no settings application to open";
 }
 
 TEST(PermissionsPagePresentationTest, AutomationAndFocusOfferTheDesktopSettingsOnlyWhenTheyCanHelp) {

@@ -160,6 +160,9 @@ public:
     explicit RecordingPermissions(Calls& calls) : calls_(calls) {}
     void requestCalendarAccess() override { calls_.push_back("calendar access"); }
     void openSystemSettings() override { calls_.push_back("system settings"); }
+    bool canOpenSystemSettings() const override { return settingsApplication; }
+
+    bool settingsApplication = true;
 
 private:
     Calls& calls_;
@@ -274,6 +277,9 @@ TEST_F(ActionDispatcherTest, EachKindAndViewCommandCallsItsOwner) {
         EXPECT_EQ(calls, Calls{expected});
     }
     EXPECT_TRUE(workspace.requests.empty());
+    EXPECT_TRUE(dispatcher.canOpenSystemSettings());
+    permissions->settingsApplication = false;
+    EXPECT_FALSE(dispatcher.canOpenSystemSettings());
 }
 
 TEST_F(ActionDispatcherTest, WithoutOwnersNothingHappens) {
@@ -285,6 +291,7 @@ TEST_F(ActionDispatcherTest, WithoutOwnersNothingHappens) {
         (dispatcher.*command)();
     }
     EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(dispatcher.canOpenSystemSettings());
     EXPECT_TRUE(workspace.requests.empty()) << "no application is installed";
 }
 

@@ -42,12 +42,16 @@ TEST(TasksListPresentationTest, EmptyLineSaysWhyAndOffersWhatHelps) {
         {TasksState::failed, "Failed to start", DesignTokens::tintWarning, TasksRecoveryAction::retry},
     };
     for (const Case& c : cases) {
-        const TasksEmptyPresentation empty = TasksListPresentation::emptyPresentation(c.state);
+        const TasksEmptyPresentation empty = TasksListPresentation::emptyPresentation(c.state, true);
         EXPECT_EQ(empty.text, c.text);
         EXPECT_EQ(empty.tint, c.tint);
         EXPECT_EQ(empty.isLoading, c.state == TasksState::loading);
         EXPECT_EQ(empty.recovery ? std::optional(empty.recovery->action) : std::nullopt, c.recovery)
             << c.text.toStdString();
+        // A desktop without a settings application offers everything else.
+        const auto without = TasksListPresentation::emptyPresentation(c.state, false).recovery;
+        EXPECT_EQ(without ? std::optional(without->action) : std::nullopt,
+                  c.recovery == TasksRecoveryAction::openSystemSettings ? std::nullopt : c.recovery);
     }
 }
 
@@ -100,7 +104,7 @@ TEST(TasksListPresentationTest, ShowsTheFirstRowsOfTheDisplayOrderAndCountsTheRe
     inputs.tasks.clear();
     inputs.ordered.clear();
     EXPECT_EQ(TasksListPresentation::content(inputs, 3, tasksBerlin.get()).empty,
-              TasksListPresentation::emptyPresentation(TasksState::failed));
+              TasksListPresentation::emptyPresentation(TasksState::failed, true));
 }
 
 TEST(TasksListPresentationTest, RowLookFollowsTheCompletionUnderWayOrFailed) {

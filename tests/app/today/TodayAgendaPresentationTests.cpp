@@ -94,27 +94,32 @@ TEST(TodayAgendaPresentationTest, TheNextEventLaterTodayIsNoNextDayCellAndAnEnde
 }
 
 TEST(TodayAgendaPresentationTest, StatusRowFollowsTheSourceState) {
-    const auto disabled = TodayAgendaPresentation::status(CalendarState::disabled);
+    const auto disabled = TodayAgendaPresentation::status(CalendarState::disabled, true);
     ASSERT_TRUE(disabled);
     EXPECT_EQ(disabled->text, "Off");
     EXPECT_EQ(disabled->actionTitle, "Sources");
     EXPECT_EQ(disabled->action, AgendaStatusAction::openSourcesSettings);
-    const auto loading = TodayAgendaPresentation::status(CalendarState::loading);
+    const auto loading = TodayAgendaPresentation::status(CalendarState::loading, true);
     ASSERT_TRUE(loading);
     EXPECT_TRUE(loading->isLoading);
     EXPECT_FALSE(loading->actionTitle);
     EXPECT_FALSE(loading->action);
-    const auto permission = TodayAgendaPresentation::status(CalendarState::needsPermission);
+    const auto permission = TodayAgendaPresentation::status(CalendarState::needsPermission, true);
     ASSERT_TRUE(permission);
     EXPECT_EQ(permission->actionTitle, "Grant Access");
     EXPECT_EQ(permission->tint, DesignTokens::tintWarning);
     EXPECT_EQ(permission->action, AgendaStatusAction::requestCalendarAccess);
-    const auto denied = TodayAgendaPresentation::status(CalendarState::denied);
+    const auto denied = TodayAgendaPresentation::status(CalendarState::denied, true);
     ASSERT_TRUE(denied);
     EXPECT_EQ(denied->symbol, "hand.raised.fill");
     EXPECT_EQ(denied->action, AgendaStatusAction::openSystemSettings);
-    EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::active));
-    EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::empty));
+    const auto deniedWithoutSettings = TodayAgendaPresentation::status(CalendarState::denied, false);
+    ASSERT_TRUE(deniedWithoutSettings);
+    EXPECT_EQ(deniedWithoutSettings->text, "Access denied");
+    EXPECT_FALSE(deniedWithoutSettings->action);
+    EXPECT_FALSE(deniedWithoutSettings->actionTitle);
+    EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::active, true));
+    EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::empty, true));
 }
 
 TEST(TodayAgendaPresentationTest, ChipShowsRelativeTimeOnlyWithinTheHourBeforeATimedStart) {

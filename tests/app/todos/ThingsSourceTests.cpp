@@ -92,7 +92,7 @@ TEST_F(ThingsSourceTest, eachOutcomeOfAReadSetsTheHub) {
     answer(ThingsFetchResult::of(Kind::automationDenied));
     EXPECT_EQ(hub.sourceState().value(), State::needsPermission);
     EXPECT_EQ(source->capabilities().state, CapabilityState::needsPermission);
-    EXPECT_EQ(source->capabilities().detail, "automation denied");
+    EXPECT_EQ(source->capabilities().detail, "control refused");
 
     answer(listOf({toDo("a")}));
     EXPECT_EQ(hub.sourceState().value(), State::active);
