@@ -102,8 +102,8 @@ void paintLockPreviewBackdrop(QPainter& painter, const QRectF& rect) {
     }
     painter.setPen(QPen(srgb(1, 1, 1, 0.7), 3));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QRectF(rect.left() + 0.14 * width, rect.top() + 0.16 * rect.height(), 0.34 * width,
-                               0.68 * rect.height()));
+    painter.drawEllipse(
+        QRectF(rect.left() + 0.14 * width, rect.top() + 0.16 * rect.height(), 0.34 * width, 0.68 * rect.height()));
     painter.restore();
 }
 
@@ -219,6 +219,11 @@ QWidget& LockScreenMaterialPreview::playerCard() const {
     return *surface_;
 }
 
+QRect LockScreenMaterialPreview::cardFrame() const {
+    const int margin = LockGlassCardSurface::shadowMargin;
+    return surface_->geometry().adjusted(margin, margin, -margin, -margin);
+}
+
 void LockScreenMaterialPreview::buildCard() {
     delete surface_;
     const LockScreenWidgetSize size = appearance_.lockScreenWidgetSize().value();
@@ -247,14 +252,18 @@ void LockScreenMaterialPreview::place() {
     narrow_->setVisible(!full);
     if (full) {
         const double cardWidth = std::min(available, sizes.cardWidth);
-        surface_->setGeometry(QRectF((width() - cardWidth) / 2, (height() - sizes.cardHeight) / 2, cardWidth,
-                                     sizes.cardHeight)
-                                  .toRect());
+        // The surface stands around the card, with room for its shadow.
+        const int margin = LockGlassCardSurface::shadowMargin;
+        surface_->setGeometry(
+            QRectF((width() - cardWidth) / 2, (height() - sizes.cardHeight) / 2, cardWidth, sizes.cardHeight)
+                .toRect()
+                .adjusted(-margin, -margin, margin, margin));
         return;
     }
     chip_->setFixedWidth(int(std::min(128.0, available)));
     const QRect area = rect().adjusted(int(previewInset), 0, -int(previewInset), 0);
-    const int narrowHeight = narrow_->sizeHint().height();
+    const int narrowHeight = narrow_->hasHeightForWidth() ? narrow_->heightForWidth(area.width())
+                                                          : narrow_->sizeHint().height();
     narrow_->setGeometry(area.left(), (height() - narrowHeight) / 2, area.width(), narrowHeight);
 }
 

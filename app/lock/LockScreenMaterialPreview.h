@@ -71,6 +71,8 @@ public:
 
     // The sample card on its glass, shown when the preview is wide enough.
     QWidget& playerCard() const;
+    // Where the sample card itself (its glass, without the room for its shadow) stands in the preview.
+    QRect cardFrame() const;
     LockMediaCardView& mediaCard() const { return *card_; }
     // The chip and its text, shown instead of the card when the preview is too narrow.
     QWidget& narrowForm() const { return *narrow_; }

@@ -149,7 +149,9 @@ TEST_F(LockCardMotionTest, ACardOfAnotherKindFadesInAsTheShownOneFadesOutButANew
     const struct {
         AnimationIntensity intensity;
         double seconds;
-    } cases[] = {{AnimationIntensity::standard, 0.2}, {AnimationIntensity::reduced, 0.12}, {AnimationIntensity::off, 0}};
+    } cases[] = {{AnimationIntensity::standard, 0.2},
+                 {AnimationIntensity::reduced, 0.12},
+                 {AnimationIntensity::off, 0}};
     calendar.setEnabled(true);
     calendar.setSourceState(CalendarHub::SourceState::active);
     const double now = wallClock.now().secondsSinceReferenceDate();

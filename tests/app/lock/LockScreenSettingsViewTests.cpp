@@ -80,7 +80,8 @@ TEST_F(LockScreenSettingsViewTest, ThePreviewShowsTheSampleCardWhereItFitsAndFol
         EXPECT_EQ(!preview.playerCard().isHidden(), c.full) << c.width;
         EXPECT_EQ(preview.narrowForm().isHidden(), c.full) << c.width;
         if (c.full) {
-            EXPECT_EQ(preview.playerCard().size(), c.card) << c.width;
+            EXPECT_EQ(preview.cardFrame().size(), c.card) << c.width;
+            EXPECT_DOUBLE_EQ(QRectF(preview.cardFrame()).center().x(), c.width / 2.0) << "centred";
         }
     }
 }
