@@ -30,10 +30,7 @@ RGBAColor IslandButton::currentFill() const {
     // colour still shown before it moves the target.
     const RGBAColor target = fillFor(fillTarget_);
     if (!fillProgress_.isMoving()) return target;
-    const double t = std::clamp(fillProgress_.value(), 0.0, 1.0);
-    const auto mix = [t](double from, double to) { return from + (to - from) * t; };
-    return {mix(fillFrom_.red, target.red), mix(fillFrom_.green, target.green), mix(fillFrom_.blue, target.blue),
-            mix(fillFrom_.alpha, target.alpha)};
+    return RGBAColor::mix(fillFrom_, target, std::clamp(fillProgress_.value(), 0.0, 1.0));
 }
 
 void IslandButton::enterEvent(QEnterEvent* event) {

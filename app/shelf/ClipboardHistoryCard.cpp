@@ -6,10 +6,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/design/AccessibleActions.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/ContentScale.h"
 #include "app/design/ContinuousRoundedRect.h"
 #include "app/design/DesignTokens.h"
+#include "app/design/MotionTokens.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
@@ -38,7 +40,11 @@ ClipboardHistoryCard::ClipboardHistoryCard(const ShelfViewEnvironment& environme
     : QAbstractButton(parent),
       environment_(environment),
       entry_(std::move(entry)),
+      hover_(environment.frames, 0),
+      indicator_(environment.frames, Presentation::copyIndicator(false, false).symbol,
+                 Presentation::copyIndicator(false, false).color),
       copiedMark_(ClipboardCopiedMark::create(environment.continuousClock)) {
+    offerActions();
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QString::fromStdString(entry_.singleLinePreview));
@@ -46,7 +52,12 @@ ClipboardHistoryCard::ClipboardHistoryCard(const ShelfViewEnvironment& environme
     setToolTip(NimbrelLocalization::text("Copy to Clipboard"));
     connect(this, &QAbstractButton::clicked, this, [this] { copyToClipboard(); });
     const auto redraw = [this](const auto&) { update(); };
-    observations_.push_back(copiedMark_->copied().addObserver(redraw));
+    hover_.setChangeHandler([this](double) { update(); });
+    indicator_.setChangeHandler([this] { update(); });
+    observations_.push_back(copiedMark_->copied().addObserver([this](bool copied) {
+        // The check mark comes with a press; it goes as hover changes do.
+        showIndicator(copied ? MotionTokens::press() : MotionTokens::controlHover);
+    }));
     observations_.push_back(environment_.appearance.accent().addObserver(redraw));
     observations_.push_back(environment_.appearance.sizeScale().addObserver([this](const auto&) {
         updateGeometry();
@@ -58,11 +69,32 @@ void ClipboardHistoryCard::setEntry(ClipboardHistoryEntry entry) {
     if (entry == entry_) return;
     entry_ = std::move(entry);
     setAccessibleName(QString::fromStdString(entry_.singleLinePreview));
+    offerActions();
     update();
 }
 
 bool ClipboardHistoryCard::showsCopiedMark() const {
     return copiedMark_->copied().value();
+}
+
+void ClipboardHistoryCard::offerActions() {
+    using NimbrelLocalization::text;
+    std::vector<AccessibleAction> actions = {
+        {text("Copy"), [this] { copyToClipboard(); }},
+        {text("Remove"), [&hub = environment_.clipboardHub, entry = entry_] { hub.remove(entry); }}};
+    if (entry_.kind == ClipboardHistoryEntry::Kind::link) {
+        actions.push_back({text("Open Link"), [this] { environment_.clipboardHub.open(entry_); }});
+    }
+    AccessibleActions::set(*this, QAccessible::Button, std::move(actions));
+}
+
+RGBAColor ClipboardHistoryCard::fill() const {
+    return RGBAColor::mix(DesignTokens::fillQuaternary, DesignTokens::fillTertiary, hover_.value());
+}
+
+void ClipboardHistoryCard::showIndicator(const MotionAnimation& token) {
+    const ClipboardCopyIndicator indicator = Presentation::copyIndicator(showsCopiedMark(), hovering_);
+    indicator_.show(indicator.symbol, indicator.color, token, environment_.appearance.motionBehavior());
 }
 
 void ClipboardHistoryCard::copyToClipboard() {
@@ -96,15 +128,21 @@ bool ClipboardHistoryCard::hitButton(const QPoint& position) const {
 }
 
 void ClipboardHistoryCard::enterEvent(QEnterEvent* event) {
-    hovering_ = true;
-    update();
+    setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void ClipboardHistoryCard::leaveEvent(QEvent* event) {
-    hovering_ = false;
-    update();
+    setHovering(false);
     QAbstractButton::leaveEvent(event);
+}
+
+void ClipboardHistoryCard::setHovering(bool hovering) {
+    hovering_ = hovering;
+    hover_.animateTo(hovering ? 1 : 0,
+                     MotionTokens::forBehavior(MotionTokens::controlHover, environment_.appearance.motionBehavior()));
+    showIndicator(MotionTokens::controlHover);
+    update();
 }
 
 void ClipboardHistoryCard::contextMenuEvent(QContextMenuEvent* event) {
@@ -119,8 +157,7 @@ void ClipboardHistoryCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card(rect());
-    painter.fillPath(clipboardCardShape(card, 12 * s),
-                     toQColor(hovering_ ? DesignTokens::fillTertiary : DesignTokens::fillQuaternary));
+    painter.fillPath(clipboardCardShape(card, 12 * s), toQColor(fill()));
     const QRectF inner = card.adjusted(9 * s, 9 * s, -9 * s, -9 * s);
     // The header: kind symbol, kind label, and the copy indicator at the trailing end.
     const QFont labelFont = scaledFont(appearance, 9.5, QFont::DemiBold);
@@ -129,11 +166,10 @@ void ClipboardHistoryCard::paintEvent(QPaintEvent*) {
     SymbolImage::paint(painter, QRectF(inner.left(), inner.top() + (headerHeight - kindSide) / 2, kindSide, kindSide),
                        Presentation::kindSymbol(entry_.kind),
                        toQColor(Presentation::symbolTint(entry_.kind, appearance.accentColor())));
-    const ClipboardCopyIndicator indicator = Presentation::copyIndicator(showsCopiedMark(), hovering_);
     const double indicatorSide = SymbolImage::side(9.5 * s);
     const QRectF indicatorFrame(inner.right() - indicatorSide, inner.top() + (headerHeight - indicatorSide) / 2,
                                 indicatorSide, indicatorSide);
-    SymbolImage::paint(painter, indicatorFrame, indicator.symbol, toQColor(indicator.color));
+    indicator_.paint(painter, indicatorFrame);
     const double labelLeft = inner.left() + kindSide + 6;
     painter.setFont(labelFont);
     painter.setPen(toQColor(DesignTokens::textSecondary));

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 
+#include "app/design/AnimatedValue.h"
+#include "app/design/SymbolTransition.h"
 #include "core/concurrency/Subscription.h"
 #include "core/shelf/ClipboardHistoryEntry.h"
 
@@ -17,7 +19,8 @@ struct ShelfViewEnvironment;
 
 // One entry of the clipboard strip: its kind, its one-line preview and its capture time. A click copies
 // the text back and answers with a green check mark for 1.2 s; the right button offers Copy, Open Link
-// (links only) and Remove. The preview is outside text: drawn as plain text.
+// (links only) and Remove. Hover lightens it and fills its copy symbol, which turns into the check mark
+// and back, at the motion level's pace. The preview is outside text: drawn as plain text.
 class ClipboardHistoryCard : public QAbstractButton {
     Q_OBJECT
 public:
@@ -29,6 +32,9 @@ public:
     void setEntry(ClipboardHistoryEntry entry);
     bool isHovering() const { return hovering_; }
     bool showsCopiedMark() const;
+    // The card's background now: between its resting and hovered fills while hover changes.
+    RGBAColor fill() const;
+    const SymbolTransition& copyIndicator() const { return indicator_; }
     // Copies the entry's text back; a refused copy shows nothing.
     void copyToClipboard();
     // The context menu for this entry.
@@ -44,9 +50,17 @@ protected:
     bool hitButton(const QPoint& position) const override;
 
 private:
+    // Moves the copy indicator to the symbol of the card's state with the token's pace.
+    void showIndicator(const MotionAnimation& token);
+    void setHovering(bool hovering);
+    // Copy and Remove, and Open Link for a link, for assistive technologies.
+    void offerActions();
+
     const ShelfViewEnvironment& environment_;
     ClipboardHistoryEntry entry_;
     bool hovering_ = false;
+    AnimatedValue hover_;
+    SymbolTransition indicator_;
     std::shared_ptr<ClipboardCopiedMark> copiedMark_;
     std::vector<Subscription> observations_;
 };

@@ -113,7 +113,16 @@ void ClipboardHistoryHub::lookAtClipboard() {
     if (!ClipboardCapturePolicy::permits(typeNames, originType)) {
         return;
     }
-    ingest(clipboard_.plainText(), typeNames, clock_.now());
+    const std::vector<std::string> urls = clipboard_.urls();
+    if (ClipboardCapturePolicy::holdsFiles(urls)) {
+        return;
+    }
+    // Plain text first; a link copied without text is recorded as its address.
+    std::optional<std::string> text = clipboard_.plainText();
+    if (!text && !urls.empty()) {
+        text = urls.front();
+    }
+    ingest(text, typeNames, clock_.now());
 }
 
 void ClipboardHistoryHub::moveToFront(const ClipboardHistoryEntry& entry) {

@@ -22,7 +22,9 @@ class WorkspaceClient;
 // The opt-in history of the last texts and links the user copied anywhere, newest first, in memory only.
 // While it is on it follows the clipboard's change announcements; what is on the clipboard when it is
 // switched on is never recorded, nor the program's own copies (they carry `originType`), concealed or
-// transient content (whose text is never read) or copied files. Switching it off empties it.
+// transient content (whose text is never read) or copied files. Plain text is recorded, and a link
+// copied without text as its address; rich text, images and other types are not. Switching it off
+// empties it.
 // Main thread only.
 class ClipboardHistoryHub {
 public:

@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/design/AccessibleActions.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/ContinuousRoundedRect.h"
 #include "app/design/DesignTokens.h"
+#include "app/design/MotionTokens.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
@@ -37,14 +39,19 @@ constexpr double removeGlyphPadding = 3;
 
 }  // namespace
 
-FileShelfCard::FileShelfCard(const AppearanceModel& appearance, FileShelfHub& hub, ShelfDragSource& dragSource,
-                             FileShelfItem item, QWidget* parent)
+FileShelfCard::FileShelfCard(const AppearanceModel& appearance, FrameClock& frames, FileShelfHub& hub,
+                             ShelfDragSource& dragSource, FileShelfItem item, QWidget* parent)
     : QWidget(parent),
       appearance_(appearance),
       hub_(hub),
       dragSource_(dragSource),
       item_(std::move(item)),
+      hover_(frames, 0),
+      selection_(frames, isSelected() ? 1 : 0),
+      dragged_(frames, isDragged() ? 1 : 0),
       mouseView_(new ShelfCardMouseView(this)) {
+    AccessibleActions::set(*this, QAccessible::ListItem, accessibleActions(),
+                           [this] { return isSelected() ? NimbrelLocalization::text("Selected") : QString(); });
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     mouseView_->setConfiguration(interactionConfiguration());
@@ -52,8 +59,11 @@ FileShelfCard::FileShelfCard(const AppearanceModel& appearance, FileShelfHub& hu
     setAccessibleDescription(
         NimbrelLocalization::text("Press Return or double-click to open; drag or Share to send it to another app."));
     const auto redraw = [this] { update(); };
-    observations_.push_back(hub_.selectedIDs().addObserver([redraw](const auto&) { redraw(); }));
-    observations_.push_back(hub_.isDraggingOut().addObserver([redraw](const auto&) { redraw(); }));
+    for (AnimatedValue* value : {&hover_, &selection_, &dragged_}) {
+        value->setChangeHandler([redraw](double) { redraw(); });
+    }
+    observations_.push_back(hub_.selectedIDs().addObserver([this](const auto&) { followState(); }));
+    observations_.push_back(hub_.isDraggingOut().addObserver([this](const auto&) { followState(); }));
     observations_.push_back(hub_.thumbnails().revision().addObserver([redraw](const auto&) { redraw(); }));
     observations_.push_back(appearance_.accent().addObserver([redraw](const auto&) { redraw(); }));
     observations_.push_back(appearance_.sizeScale().addObserver([this](const auto&) {
@@ -67,6 +77,7 @@ void FileShelfCard::setItem(FileShelfItem item) {
     item_ = std::move(item);
     setAccessibleName(name());
     mouseView_->setConfiguration(interactionConfiguration());
+    followState();
     update();
 }
 
@@ -136,7 +147,40 @@ void FileShelfCard::beginDrag(std::vector<FileShelfItem> dragged, QWidget& view)
 void FileShelfCard::setHovering(bool hovering) {
     if (hovering_ == hovering) return;
     hovering_ = hovering;
+    animate(hover_, hovering, MotionTokens::controlHover);
     update();
+}
+
+void FileShelfCard::followState() {
+    animate(selection_, isSelected(), MotionTokens::controlHover);
+    animate(dragged_, isDragged(), MotionTokens::controlHover);
+    update();
+}
+
+void FileShelfCard::animate(AnimatedValue& value, bool on, const MotionAnimation& token) {
+    const double target = on ? 1 : 0;
+    if (value.target() == target) return;
+    value.animateTo(target, MotionTokens::forBehavior(token, appearance_.motionBehavior()));
+}
+
+std::vector<AccessibleAction> FileShelfCard::accessibleActions() {
+    // Each acts on this item alone, whatever else is selected.
+    std::vector<AccessibleAction> actions;
+    const auto runOnItem = [this](ShelfCardCommand command) {
+        return [this, command] { ShelfCardMenu::run(command, {item_}, hub_); };
+    };
+    for (const ShelfCardMenuEntry& entry : ShelfCardMenu::entries(1)) {
+        if (!entry.command) continue;
+        if (*entry.command == ShelfCardCommand::remove) {
+            actions.push_back({NimbrelLocalization::text("Select"), [this] { hub_.selectOnly(item_); }});
+        }
+        actions.push_back({entry.title, runOnItem(*entry.command)});
+    }
+    return actions;
+}
+
+ShelfCardLook FileShelfCard::look() const {
+    return ShelfCardLook::at(hover_.value(), selection_.value(), dragged_.value(), appearance_.accentColor());
 }
 
 void FileShelfCard::resizeEvent(QResizeEvent*) {
@@ -166,23 +210,17 @@ void FileShelfCard::keyPressEvent(QKeyEvent* event) {
 
 void FileShelfCard::paintEvent(QPaintEvent*) {
     const ShelfCardMetrics metrics = ShelfCardMetrics::at(appearance_.sizeScale().value());
-    const RGBAColor accent = appearance_.accentColor();
-    const bool selected = isSelected();
+    const ShelfCardLook now = look();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(isDragged() ? 0.45 : 1);
+    painter.setOpacity(now.opacity);
     const QRectF card = QRectF(rect());
-    const QPainterPath shape = roundedCard(card, metrics.cornerRadius);
-    if (selected) {
-        painter.fillPath(shape, toQColor(accent.withOpacity(0.16)));
-    } else if (hovering_) {
-        painter.fillPath(shape, toQColor(DesignTokens::fillQuaternary));
-    }
-    if (selected) {
+    if (now.fill.alpha > 0) painter.fillPath(roundedCard(card, metrics.cornerRadius), toQColor(now.fill));
+    if (now.border.alpha > 0) {
         constexpr double border = 1.5;
         painter.strokePath(roundedCard(card.adjusted(border / 2, border / 2, -border / 2, -border / 2),
                                        metrics.cornerRadius - border / 2),
-                           QPen(toQColor(accent.withOpacity(0.85)), border));
+                           QPen(toQColor(now.border), border));
     }
     const QFont nameFont = scaledFont(appearance_, 10.5, QFont::Medium);
     const QFont captionFont = scaledFont(appearance_, 9, QFont::Normal);
@@ -205,7 +243,8 @@ void FileShelfCard::paintEvent(QPaintEvent*) {
     painter.setPen(toQColor(DesignTokens::textTertiary));
     painter.drawText(QRectF(inner.left(), y, inner.width(), captionMetrics.height()), Qt::AlignCenter,
                      captionMetrics.elidedText(caption(), Qt::ElideRight, inner.width()));
-    if (showsRemoveGlyph()) {
+    if (now.removeGlyphOpacity > 0) {
+        painter.setOpacity(now.opacity * now.removeGlyphOpacity);
         const double glyph = SymbolImage::side(removeGlyphSize);
         SymbolImage::paint(
             painter, QRectF(card.right() - removeGlyphPadding - glyph, card.top() + removeGlyphPadding, glyph, glyph),

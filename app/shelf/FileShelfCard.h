@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include "app/design/AccessibleActions.h"
+#include "app/design/AnimatedValue.h"
 #include "app/shelf/ShelfCardMouseView.h"
+#include "app/shelf/ShelfCardPresentation.h"
 #include "core/concurrency/Subscription.h"
 #include "core/shelf/FileShelfItem.h"
 
@@ -12,6 +15,8 @@ namespace nimbrel {
 
 class AppearanceModel;
 class FileShelfHub;
+class FrameClock;
+struct MotionAnimation;
 class ShelfDragSource;
 
 // One item of the file strip: its thumbnail (or its kind's icon until or unless there is one), its
@@ -20,14 +25,14 @@ class ShelfDragSource;
 // drags the card's targets out, Ctrl and Shift presses select several, a double click opens, the
 // top-right square removes this item alone, the right button opens the menu. With keyboard focus,
 // Return opens and Delete or Backspace removes the targets. The targets of a command are the item
-// alone while it is not selected, else the whole selection. Names are outside text: drawn as plain
-// text. Main thread only.
+// alone while it is not selected, else the whole selection. Hover, selection and drag-out changes move
+// at the motion level's pace. Names are outside text: drawn as plain text. Main thread only.
 class FileShelfCard : public QWidget {
     Q_OBJECT
 public:
-    // The appearance, the hub and the drag source outlive the card.
-    FileShelfCard(const AppearanceModel& appearance, FileShelfHub& hub, ShelfDragSource& dragSource, FileShelfItem item,
-                  QWidget* parent = nullptr);
+    // The appearance, the frame clock, the hub and the drag source outlive the card.
+    FileShelfCard(const AppearanceModel& appearance, FrameClock& frames, FileShelfHub& hub, ShelfDragSource& dragSource,
+                  FileShelfItem item, QWidget* parent = nullptr);
 
     const FileShelfItem& item() const { return item_; }
     // The same path added again: the card keeps its state.
@@ -40,6 +45,8 @@ public:
     QString caption() const;
     // The remove glyph shows while the pointer is over the card, unless it is being dragged out.
     bool showsRemoveGlyph() const { return hovering_ && !isDragged(); }
+    // How the card is drawn now, its changes part of the way.
+    ShelfCardLook look() const;
     ShelfCardMouseView* mouseView() const { return mouseView_; }
 
     QSize sizeHint() const override;
@@ -52,8 +59,13 @@ protected:
 private:
     ShelfCardMouseView::Configuration interactionConfiguration();
     std::vector<FileShelfItem> targets() const;
+    // Open, Show in File Manager, Copy, Select and Remove, for this item alone.
+    std::vector<AccessibleAction> accessibleActions();
     void beginDrag(std::vector<FileShelfItem> targets, QWidget& view);
     void setHovering(bool hovering);
+    // Moves the selection and drag-out looks towards the hub's state.
+    void followState();
+    void animate(AnimatedValue& value, bool on, const MotionAnimation& token);
     void paintPreview(QPainter& painter, const QRectF& frame);
 
     const AppearanceModel& appearance_;
@@ -61,6 +73,9 @@ private:
     ShelfDragSource& dragSource_;
     FileShelfItem item_;
     bool hovering_ = false;
+    AnimatedValue hover_;
+    AnimatedValue selection_;
+    AnimatedValue dragged_;
     ShelfCardMouseView* mouseView_;
     std::vector<Subscription> observations_;
 };

@@ -1,5 +1,7 @@
 #include "app/shelf/FileShelfEmptyView.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -8,6 +10,7 @@
 #include "app/design/DesignTokens.h"
 #include "app/design/IslandGlass.h"
 #include "app/design/IslandPillButton.h"
+#include "app/design/MotionTokens.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
@@ -23,13 +26,25 @@ FileShelfEmptyView::FileShelfEmptyView(const ShelfViewEnvironment& environment, 
     : QWidget(parent),
       environment_(environment),
       addButton_(new IslandPillButton(environment.appearance, environment.frames, text("Add…"), QStringLiteral("plus"),
-                                      false, false, this)) {
+                                      false, false, this)),
+      symbol_(environment.frames, symbol(), symbolColor()),
+      targeted_(environment.frames, isDropTargeted() ? 1 : 0) {
     connect(addButton_, &QAbstractButton::clicked, this, [this] { environment_.fileHub.addFromOpenPanel(); });
-    const auto redraw = [this](const auto&) { follow(); };
-    if (environment_.dropTargeted) observations_.push_back(environment_.dropTargeted->addObserver(redraw));
+    symbol_.setChangeHandler([this] { update(); });
+    targeted_.setChangeHandler([this](double) { update(); });
+    const auto redraw = [this](const auto&) { follow(MotionAnimation::none()); };
+    if (environment_.dropTargeted) {
+        observations_.push_back(environment_.dropTargeted->addObserver([this](bool) {
+            follow(MotionTokens::forBehavior(MotionTokens::materialize, environment_.appearance.motionBehavior()));
+        }));
+    }
     observations_.push_back(environment_.appearance.sizeScale().addObserver(redraw));
     observations_.push_back(environment_.appearance.accent().addObserver(redraw));
-    follow();
+    follow(MotionAnimation::none());
+}
+
+RGBAColor FileShelfEmptyView::symbolColor() const {
+    return isDropTargeted() ? environment_.appearance.accentColor() : DesignTokens::textSecondary;
 }
 
 bool FileShelfEmptyView::isDropTargeted() const {
@@ -44,7 +59,11 @@ QString FileShelfEmptyView::title() const {
     return text(isDropTargeted() ? "Drop to add" : "Drop files here");
 }
 
-void FileShelfEmptyView::follow() {
+void FileShelfEmptyView::follow(const MotionAnimation& animation) {
+    const ResolvedMotionBehavior motion =
+        animation == MotionAnimation::none() ? ResolvedMotionBehavior::off : environment_.appearance.motionBehavior();
+    symbol_.show(symbol(), symbolColor(), MotionTokens::materialize, motion);
+    targeted_.animateTo(isDropTargeted() ? 1 : 0, animation);
     addButton_->setVisible(!isDropTargeted());
     setAccessibleName(title());
     updateGeometry();
@@ -82,17 +101,22 @@ void FileShelfEmptyView::resizeEvent(QResizeEvent*) {
 void FileShelfEmptyView::paintEvent(QPaintEvent*) {
     const AppearanceModel& appearance = environment_.appearance;
     const double f = contentScale(appearance.sizeScale().value());
-    const bool targeted = isDropTargeted();
-    const RGBAColor accent = appearance.accentColor();
+    const double targeted = std::clamp(targeted_.value(), 0.0, 1.0);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    IslandGlass::paintSurface(painter, QRectF(rect()), 18 * f,
-                              targeted ? IslandGlassRole::dropTarget : IslandGlassRole::control,
-                              targeted ? std::optional(accent.withOpacity(0.48)) : std::nullopt, appearance);
+    // The drop target's glass comes in over the resting one.
+    if (targeted < 1) {
+        IslandGlass::paintSurface(painter, QRectF(rect()), 18 * f, IslandGlassRole::control, std::nullopt, appearance);
+    }
+    if (targeted > 0) {
+        painter.setOpacity(targeted);
+        IslandGlass::paintSurface(painter, QRectF(rect()), 18 * f, IslandGlassRole::dropTarget,
+                                  appearance.accentColor().withOpacity(0.48), appearance);
+        painter.setOpacity(1);
+    }
     const Stack layout = stack();
     double y = (height() - layout.height) / 2;
-    SymbolImage::paint(painter, QRectF((width() - layout.symbolSide) / 2, y, layout.symbolSide, layout.symbolSide),
-                       symbol(), toQColor(targeted ? accent : DesignTokens::textSecondary));
+    symbol_.paint(painter, QRectF((width() - layout.symbolSide) / 2, y, layout.symbolSide, layout.symbolSide));
     y += layout.symbolSide + layout.spacing;
     painter.setFont(scaledFont(appearance, 13, QFont::DemiBold));
     painter.setPen(toQColor(DesignTokens::textPrimary));

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "app/design/AnimatedValue.h"
+#include "app/design/SymbolTransition.h"
 #include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
@@ -11,7 +13,7 @@ struct ShelfViewEnvironment;
 
 // The file strip while the shelf is empty: an invitation to drop files on the island with an Add
 // button, which turns into a drop target (accent glass, "Drop to add", no button) while files are
-// dragged over the island.
+// dragged over the island, its symbol and glass changing with the materialize motion.
 class FileShelfEmptyView : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,9 @@ public:
     QString symbol() const;
     QString title() const;
     IslandPillButton* addButton() const { return addButton_; }
+    // How far the drop target's look has come in (1: all of it).
+    double dropTargetAmount() const { return targeted_.value(); }
+    const SymbolTransition& shownSymbol() const { return symbol_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -30,7 +35,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void follow();
+    // Takes the state of the drop; a change of it moves with `animation`.
+    void follow(const MotionAnimation& animation);
     // The symbol, the title and the note, then the button: their heights and the whole stack's.
     struct Stack {
         double symbolSide;
@@ -40,9 +46,12 @@ private:
         double height;
     };
     Stack stack() const;
+    RGBAColor symbolColor() const;
 
     const ShelfViewEnvironment& environment_;
     IslandPillButton* addButton_;
+    SymbolTransition symbol_;
+    AnimatedValue targeted_;
     std::vector<Subscription> observations_;
 };
 

@@ -59,7 +59,7 @@ void FileShelfView::follow() {
     const std::vector<QWidget*> next = keptOrMadeCards(
         cards(), items, Key{}, [](FileShelfCard& card, const FileShelfItem& item) { card.setItem(item); },
         [this, &hub](const FileShelfItem& item) {
-            return new FileShelfCard(environment_.appearance, hub, *dragSource_, item);
+            return new FileShelfCard(environment_.appearance, environment_.frames, hub, *dragSource_, item);
         });
     strip_->setCards(next, 8 * f);
     strip_->setFixedHeight(

@@ -5,7 +5,6 @@
 #include "app/shelf/FileShelfHub.h"
 
 namespace nimbrel::ShelfCardMenu {
-namespace {
 
 void run(ShelfCardCommand command, const std::vector<FileShelfItem>& targets, FileShelfHub& hub) {
     switch (command) {
@@ -27,8 +26,6 @@ void run(ShelfCardCommand command, const std::vector<FileShelfItem>& targets, Fi
     }
     }
 }
-
-}  // namespace
 
 std::vector<ShelfCardMenuEntry> entries(std::size_t targetCount) {
     if (targetCount == 0) return {};

@@ -28,6 +28,8 @@ struct ShelfCardMenuEntry {
 
 namespace ShelfCardMenu {
 
+// Does what the command says with the targets, through the hub.
+void run(ShelfCardCommand command, const std::vector<FileShelfItem>& targets, FileShelfHub& hub);
 // The entries for this many targets, in order; none for no target.
 std::vector<ShelfCardMenuEntry> entries(std::size_t targetCount);
 // The context menu of a card for its targets (fixed when it is built), acting through the hub, which

@@ -1,6 +1,7 @@
 #include "app/shelf/ShelfCardPresentation.h"
 
 #include "app/design/ContentScale.h"
+#include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"
 
 namespace nimbrel {
@@ -15,6 +16,23 @@ ShelfCardMetrics ShelfCardMetrics::at(double sizeScale) {
             .verticalPadding = 7 * f,
             .cornerRadius = 12 * f,
             .previewCornerRadius = 7 * f};
+}
+
+namespace {
+
+// A card being dragged out is dimmed to this.
+constexpr double draggedOpacity = 0.45;
+
+}  // namespace
+
+ShelfCardLook ShelfCardLook::at(double hover, double selection, double dragged, RGBAColor accent) {
+    const RGBAColor hoverFill =
+        RGBAColor::mix(DesignTokens::fillQuaternary.withOpacity(0), DesignTokens::fillQuaternary, hover);
+    const RGBAColor selectedBorder = accent.withOpacity(0.85);
+    return {.fill = RGBAColor::mix(hoverFill, accent.withOpacity(0.16), selection),
+            .border = selectedBorder.withOpacity(selectedBorder.alpha * selection),
+            .opacity = 1 + (draggedOpacity - 1) * dragged,
+            .removeGlyphOpacity = hover * (1 - dragged)};
 }
 
 namespace ShelfCardPresentation {

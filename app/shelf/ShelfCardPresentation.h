@@ -9,6 +9,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include "core/appearance/RGBAColor.h"
+
 namespace nimbrel {
 
 // The lengths of one file card at a size scale: the preview's side, the card's frame and its insides.
@@ -24,6 +26,19 @@ struct ShelfCardMetrics {
 
     static ShelfCardMetrics at(double sizeScale);
     bool operator==(const ShelfCardMetrics&) const = default;
+};
+
+// How a file card is drawn at a moment of its hover, selection and drag-out changes, each given as how far
+// it has come from off (0) to on (1).
+struct ShelfCardLook {
+    RGBAColor fill;
+    RGBAColor border;
+    // Of the whole card: dimmed while it is dragged out.
+    double opacity = 1;
+    double removeGlyphOpacity = 0;
+
+    static ShelfCardLook at(double hover, double selection, double dragged, RGBAColor accent);
+    bool operator==(const ShelfCardLook&) const = default;
 };
 
 // What a file card says about its item, decided apart from the widget that draws it. Names and paths

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "app/design/AccessibleActions.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/ContentScale.h"
 #include "app/design/DesignTokens.h"
@@ -29,6 +30,7 @@ ShelfDragAllHandle::ShelfDragAllHandle(const AppearanceModel& appearance, FileSh
       dragSource_(std::make_unique<ShelfDragSource>(hub)),
       mouseView_(new ShelfCardMouseView(this)) {
     using NimbrelLocalization::text;
+    AccessibleActions::set(*this, QAccessible::Button, {{text("Select all"), [this] { hub_.selectAll(); }}});
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(text("Drag all items"));
     setAccessibleDescription(text("Drag to another app to hand off every file at once."));

@@ -18,12 +18,13 @@ ShelfStripView::ShelfStripView(const ShelfViewEnvironment& environment, std::str
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
-    row_->setAutoFillBackground(false);
     layout_->setContentsMargins(0, 1, 0, 1);
     layout_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout_->setSizeConstraint(QLayout::SetFixedSize);
     setWidget(row_);
     setWidgetResizable(false);
+    // The scroll area fills what it is given with the window colour: the island shows through instead.
+    row_->setAutoFillBackground(false);
     if (environment.excludeFromPaging) exclusion_ = environment.excludeFromPaging(*this, std::move(id));
 }
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 
 #include "platform/shelf/ShelfThumbnailGenerator.h"
 
@@ -63,6 +65,11 @@ QIcon ShelfThumbnailStore::icon(const FileShelfItem& item) {
         return cached->second;
     }
     QIcon icon = generator_.icon(item.url);
+    // A desktop without an icon theme has none for the file's kind: the style's file or folder stands in.
+    auto* const application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (icon.isNull() && application != nullptr) {
+        icon = QApplication::style()->standardIcon(item.isDirectory ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    }
     icons_.emplace(item.id, icon);
     return icon;
 }

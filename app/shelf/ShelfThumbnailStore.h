@@ -37,7 +37,8 @@ public:
     // The cached thumbnail of the item; otherwise starts its request (once) and returns none: draw
     // icon(item) then. A size that is not finite and positive starts nothing.
     std::optional<QImage> thumbnail(const FileShelfItem& item, QSizeF pointSize);
-    // The icon of the item's kind, fetched once per item.
+    // The icon of the item's kind, fetched once per item; the style's file or folder where the desktop
+    // has none.
     QIcon icon(const FileShelfItem& item);
     // Drops the pictures of the items and cancels their requests; notifies nobody.
     void forget(const std::set<std::string>& ids);

@@ -1,5 +1,6 @@
 #include "app/shelf/ShelfWorkspaceView.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -9,6 +10,7 @@
 #include "app/design/DesignTokens.h"
 #include "app/design/HUDNavigationModel.h"
 #include "app/design/IslandIconButton.h"
+#include "app/design/MotionTokens.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
@@ -18,6 +20,7 @@
 #include "app/shelf/FileShelfHub.h"
 #include "app/shelf/FileShelfView.h"
 #include "app/shelf/ShelfDragAllHandle.h"
+#include "app/shelf/ShelfNoticeRow.h"
 #include "app/shelf/ShelfSectionTab.h"
 
 namespace nimbrel {
@@ -44,11 +47,21 @@ constexpr double controlsGap = 8;
 }  // namespace
 
 ShelfWorkspaceView::ShelfWorkspaceView(ShelfViewEnvironment environment, QWidget* parent)
-    : QWidget(parent), environment_(std::move(environment)) {
+    : QWidget(parent),
+      environment_(std::move(environment)),
+      shownSection_(environment_.navigation.selectedShelfSection().value()),
+      sectionFade_(environment_.frames, 1) {
     using NimbrelLocalization::text;
     const AppearanceModel& appearance = environment_.appearance;
-    filesTab_ = new ShelfSectionTab(appearance, this);
-    clipboardTab_ = new ShelfSectionTab(appearance, this);
+    sectionFade_.setChangeHandler([this](double value) {
+        if (value == sectionFade_.target() && sectionFade_.velocity() == 0) {
+            settleSection();
+        } else if (sectionEffect_ != nullptr) {
+            sectionEffect_->setOpacity(std::clamp(value, 0.0, 1.0));
+        }
+    });
+    filesTab_ = new ShelfSectionTab(appearance, environment_.frames, this);
+    clipboardTab_ = new ShelfSectionTab(appearance, environment_.frames, this);
     selectionCount_ = plainLabel(this);
     setLabelColor(*selectionCount_, DesignTokens::textTertiary);
     dragAll_ = new ShelfDragAllHandle(appearance, environment_.fileHub, this);
@@ -58,8 +71,7 @@ ShelfWorkspaceView::ShelfWorkspaceView(ShelfViewEnvironment environment, QWidget
         new IslandIconButton(appearance, environment_.frames, QStringLiteral("trash"), text("Clear"), false, this);
     clearClipboard_ =
         new IslandIconButton(appearance, environment_.frames, QStringLiteral("trash"), text("Clear"), false, this);
-    notice_ = plainLabel(this);
-    setLabelColor(*notice_, DesignTokens::tintWarning);
+    notice_ = new ShelfNoticeRow(appearance, this);
     files_ = new FileShelfView(environment_, this);
     clipboard_ = new ClipboardHistoryView(environment_, this);
 
@@ -109,7 +121,34 @@ ShelfWorkspaceView::~ShelfWorkspaceView() = default;
 
 void ShelfWorkspaceView::select(ShelfSection section) {
     // The navigation model writes nothing for the section already shown.
+    if (section == environment_.navigation.selectedShelfSection().value()) return;
+    sectionAnimation_ = MotionTokens::forBehavior(MotionTokens::peek, environment_.appearance.motionBehavior());
     environment_.navigation.selectShelfSection(section);
+    sectionAnimation_ = MotionAnimation::none();
+}
+
+void ShelfWorkspaceView::settleSection() {
+    if (fadingSection_ == nullptr) return;
+    // The widget deletes its effect.
+    fadingSection_->setGraphicsEffect(nullptr);
+    fadingSection_ = nullptr;
+    sectionEffect_ = nullptr;
+}
+
+double ShelfWorkspaceView::sectionOpacity() const {
+    return sectionEffect_ != nullptr ? sectionEffect_->opacity() : 1;
+}
+
+void ShelfWorkspaceView::bringInSection(QWidget& section, const MotionAnimation& animation) {
+    // The section that was fading in stands at once.
+    sectionFade_.animateTo(0, MotionAnimation::none());
+    settleSection();
+    if (animation == MotionAnimation::none()) return;
+    sectionEffect_ = new QGraphicsOpacityEffect;
+    sectionEffect_->setOpacity(0);
+    fadingSection_ = &section;
+    section.setGraphicsEffect(sectionEffect_);
+    sectionFade_.animateTo(1, animation);
 }
 
 void ShelfWorkspaceView::follow() {
@@ -119,8 +158,9 @@ void ShelfWorkspaceView::follow() {
     const int fileCount = static_cast<int>(environment_.fileHub.items().value().size());
     const int clipboardCount = static_cast<int>(environment_.clipboardHub.items().value().size());
     const RGBAColor accent = appearance.accentColor();
-    filesTab_->setLook(Presentation::tab(ShelfSection::files, shown, fileCount, accent));
-    clipboardTab_->setLook(Presentation::tab(ShelfSection::clipboard, shown, clipboardCount, accent));
+    const MotionAnimation animation = shown != shownSection_ ? sectionAnimation_ : MotionAnimation::none();
+    filesTab_->setLook(Presentation::tab(ShelfSection::files, shown, fileCount, accent), animation);
+    clipboardTab_->setLook(Presentation::tab(ShelfSection::clipboard, shown, clipboardCount, accent), animation);
 
     const std::vector<ShelfHeaderControl> controls = Presentation::controls(shown, fileCount, clipboardCount);
     const auto shows = [&controls](ShelfHeaderControl control) {
@@ -138,10 +178,14 @@ void ShelfWorkspaceView::follow() {
             : std::nullopt;
     notice_->setVisible(noticeText.has_value());
     notice_->setText(noticeText.value_or(QString()));
-    notice_->setFont(scaledFont(appearance, 10.5, QFont::Medium));
+    notice_->refresh();
 
     files_->setVisible(shown == ShelfSection::files);
     clipboard_->setVisible(shown == ShelfSection::clipboard);
+    if (shown != shownSection_) {
+        shownSection_ = shown;
+        bringInSection(shown == ShelfSection::files ? static_cast<QWidget&>(*files_) : *clipboard_, animation);
+    }
     selectionCount_->setFont(scaledFont(appearance, 10, QFont::Medium));
     header_->setSpacing(static_cast<int>(std::lround(headerSpacing * f)));
     if (auto* page = qobject_cast<QVBoxLayout*>(layout())) page->setSpacing(static_cast<int>(std::lround(10 * f)));

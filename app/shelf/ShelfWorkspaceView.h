@@ -4,9 +4,11 @@
 
 #include <QWidget>
 
+#include "app/design/AnimatedValue.h"
 #include "app/shelf/ShelfViewEnvironment.h"
 #include "core/concurrency/Subscription.h"
 
+class QGraphicsOpacityEffect;
 class QLabel;
 class QHBoxLayout;
 
@@ -16,13 +18,14 @@ class ClipboardHistoryView;
 class FileShelfView;
 class IslandIconButton;
 class ShelfDragAllHandle;
+class ShelfNoticeRow;
 class ShelfSectionTab;
 
 // The File Shelf page of the expanded island: the Files and Clipboard tabs with their counts, the
 // number of selected files and the shown section's controls in one header (titles left out where the
 // page is too narrow), a notice when the last add did not fit, and the shown section below. The shown
 // section lives in the navigation model; a shelf that grows while the clipboard shows brings the files
-// back into view.
+// back into view. A tab chosen by hand brings its section in at the motion level's pace.
 class ShelfWorkspaceView : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +35,7 @@ public:
     ShelfSectionTab* filesTab() const { return filesTab_; }
     ShelfSectionTab* clipboardTab() const { return clipboardTab_; }
     QLabel* selectionCount() const { return selectionCount_; }
-    QLabel* notice() const { return notice_; }
+    ShelfNoticeRow* notice() const { return notice_; }
     ShelfDragAllHandle* dragAllHandle() const { return dragAll_; }
     IslandIconButton* addButton() const { return add_; }
     IslandIconButton* clearFilesButton() const { return clearFiles_; }
@@ -41,6 +44,8 @@ public:
     ClipboardHistoryView* clipboardView() const { return clipboard_; }
     // The full header (titles and the selection count) fits.
     bool showsFullHeader() const { return fullHeader_; }
+    // How far the shown section has faded in (1 once it stands).
+    double sectionOpacity() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -49,6 +54,10 @@ private:
     void follow();
     void chooseHeaderForm();
     void select(ShelfSection section);
+    // Fades the shown section in with the animation.
+    void bringInSection(QWidget& section, const MotionAnimation& animation);
+    // Takes the fading off the section that fades in.
+    void settleSection();
 
     ShelfViewEnvironment environment_;
     ShelfSectionTab* filesTab_;
@@ -59,11 +68,17 @@ private:
     IslandIconButton* clearFiles_;
     IslandIconButton* clearClipboard_;
     QHBoxLayout* header_;
-    QLabel* notice_;
+    ShelfNoticeRow* notice_;
     FileShelfView* files_;
     ClipboardHistoryView* clipboard_;
     bool fullHeader_ = true;
     int fileCount_ = 0;
+    ShelfSection shownSection_;
+    // The animation of the next section change: a tab's tap sets it, the change takes it.
+    MotionAnimation sectionAnimation_;
+    AnimatedValue sectionFade_;
+    QWidget* fadingSection_ = nullptr;
+    QGraphicsOpacityEffect* sectionEffect_ = nullptr;
     std::vector<Subscription> observations_;
 };
 

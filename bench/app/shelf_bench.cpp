@@ -74,6 +74,7 @@ public:
     std::uint64_t changeCount() const override { return 0; }
     std::set<std::string> typeNames() const override { return {}; }
     std::optional<std::string> plainText() const override { return std::nullopt; }
+    std::vector<std::string> urls() const override { return {}; }
     bool writeText(const std::string&) override { return true; }
     Subscription addChangeObserver(std::function<void()> observer) override {
         return observers_.add(std::move(observer));

@@ -26,6 +26,12 @@ struct RGBAColor {
     static std::optional<RGBAColor> fromHexString(std::optional<std::string_view> text);
 
     constexpr RGBAColor withOpacity(double opacity) const { return {red, green, blue, opacity}; }
+    // The colour `fraction` of the way from `from` to `to`, component by component.
+    static constexpr RGBAColor mix(const RGBAColor& from, const RGBAColor& to, double fraction) {
+        const auto between = [fraction](double a, double b) { return a + (b - a) * fraction; };
+        return {between(from.red, to.red), between(from.green, to.green), between(from.blue, to.blue),
+                between(from.alpha, to.alpha)};
+    }
 
     constexpr bool operator==(const RGBAColor&) const = default;
 };

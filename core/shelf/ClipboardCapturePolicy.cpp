@@ -13,8 +13,8 @@
 namespace nimbrel::ClipboardCapturePolicy {
 namespace {
 
-// The types under which file managers copy files.
-constexpr std::array<std::string_view, 2> copiedFileTypeNames = {"x-special/gnome-copied-files", "text/uri-list"};
+// The type under which file managers copy files.
+constexpr std::string_view copiedFilesTypeName = "x-special/gnome-copied-files";
 
 // The common markers of concealed, transient and generated content, and the type a password manager
 // puts on the secrets it copies. Compared exactly.
@@ -91,12 +91,17 @@ bool permits(const std::set<std::string>& typeNames, std::string_view ownMarker)
     if (typeNames.contains(std::string(ownMarker))) {
         return false;
     }
-    for (const std::string_view fileType : copiedFileTypeNames) {
-        if (typeNames.contains(std::string(fileType))) {
-            return false;
-        }
+    if (typeNames.contains(std::string(copiedFilesTypeName))) {
+        return false;
     }
     return std::none_of(typeNames.begin(), typeNames.end(), [](const std::string& name) { return isBlocked(name); });
+}
+
+bool holdsFiles(const std::vector<std::string>& urls) {
+    return std::any_of(urls.begin(), urls.end(), [](const std::string& url) {
+        const std::size_t colon = url.find(':');
+        return colon != std::string::npos && lowercased(std::string_view(url).substr(0, colon)) == "file";
+    });
 }
 
 std::optional<std::string> normalized(const std::optional<std::string>& text) {

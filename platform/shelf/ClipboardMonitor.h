@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/concurrency/Subscription.h"
 
@@ -17,6 +18,8 @@ class ClipboardMonitor {
 public:
     // The most the history reads of one text.
     static constexpr std::size_t maximumTextBytes = 1024 * 1024;
+    // The most URLs it reads of one content.
+    static constexpr std::size_t maximumURLCount = 256;
 
     virtual ~ClipboardMonitor() = default;
 
@@ -26,6 +29,9 @@ public:
     virtual std::set<std::string> typeNames() const = 0;
     // The plain text of the content (UTF-8); none when it has none or it is longer than maximumTextBytes.
     virtual std::optional<std::string> plainText() const = 0;
+    // The URLs of the content's "text/uri-list" (where the desktop also reports a browser's copied
+    // links), in order, as encoded text; at most maximumURLCount; empty when it has none.
+    virtual std::vector<std::string> urls() const = 0;
     // Replaces the content by the text, marked as the program's own copy (ClipboardWriter). False when
     // the text was not written.
     virtual bool writeText(const std::string& text) = 0;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QUrl>
 
 #include "platform/QtClipboardWriter.h"
 
@@ -46,6 +47,24 @@ std::optional<std::string> QtClipboardMonitor::plainText() const {
         return std::nullopt;
     }
     return text;
+}
+
+std::vector<std::string> QtClipboardMonitor::urls() const {
+    std::vector<std::string> result;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    if (data == nullptr || !data->hasUrls()) {
+        return result;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (result.size() == maximumURLCount) {
+            break;
+        }
+        if (url.isValid()) {
+            result.push_back(url.toEncoded().toStdString());
+        }
+    }
+    return result;
 }
 
 bool QtClipboardMonitor::writeText(const std::string& text) {

@@ -16,6 +16,7 @@ public:
     std::uint64_t changeCount() const override { return changeCount_; }
     std::set<std::string> typeNames() const override;
     std::optional<std::string> plainText() const override;
+    std::vector<std::string> urls() const override;
     bool writeText(const std::string& text) override;
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) override;
 

@@ -56,7 +56,9 @@ TEST_F(ClipboardHistoryHubTest, RecordsOnlyChangesAfterSwitchingOnAndEmptiesWhen
 TEST_F(ClipboardHistoryHubTest, RefusedContentIsNeverReadAndNeverLookedAtAgain) {
     hub.setEnabled(true);
     clipboard.copy({"text/plain", "x-kde-passwordManagerHint"}, "secret");
-    clipboard.copy({"text/plain", "text/uri-list", "x-special/gnome-copied-files"}, "/home/a.txt");
+    clipboard.copy({"text/plain", "text/uri-list", "x-special/gnome-copied-files"}, "/home/a.txt",
+                   {"file:///home/a.txt"});
+    clipboard.copy({"text/plain", "text/uri-list"}, "/home/a.txt", {"https://example.org/", "FILE:///home/a.txt"});
     clipboard.copy({"text/plain", std::string(ClipboardHistoryHub::originType)}, "ours");
     EXPECT_EQ(clipboard.textReads, 0);
     EXPECT_TRUE(hub.items().value().empty());
@@ -64,6 +66,16 @@ TEST_F(ClipboardHistoryHubTest, RefusedContentIsNeverReadAndNeverLookedAtAgain) 
     clipboard.copy({"image/png"}, std::nullopt);
     EXPECT_EQ(clipboard.textReads, 1);
     EXPECT_TRUE(hub.items().value().empty());
+}
+
+TEST_F(ClipboardHistoryHubTest, ALinkCopiedWithoutTextIsRecordedAsItsAddress) {
+    hub.setEnabled(true);
+    clipboard.copy({"text/uri-list"}, std::nullopt, {"https://example.org/a", "https://example.org/b"});
+    ASSERT_EQ(texts(), std::vector<std::string>{"https://example.org/a"});
+    EXPECT_EQ(hub.items().value().front().kind, ClipboardHistoryEntry::Kind::link);
+    // Text comes first when the content has both.
+    clipboard.copy({"text/plain", "text/uri-list"}, "Example", {"https://example.org/c"});
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Example", "https://example.org/a"}));
 }
 
 TEST_F(ClipboardHistoryHubTest, ACopiedAgainTextMovesToTheFrontWithItsIdentityAndTheOldestFallsOff) {

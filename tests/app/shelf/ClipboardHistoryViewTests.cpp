@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QMenu>
 
 #include "app/design/DesignTokens.h"
@@ -122,6 +123,45 @@ TEST_F(ClipboardHistoryViewTest, OnlyLinkCardsOfferToOpenTheLink) {
     text.contextMenu()->actions().back()->trigger();
     settle();
     EXPECT_EQ(previews(), std::vector<std::string>{"https://example.org/a"});
+}
+
+TEST_F(ClipboardHistoryViewTest, HoverAndTheCheckMarkMoveAtTheMotionLevelsPace) {
+    copyElsewhere({"words"});
+    ClipboardHistoryCard& card = *view().cards().front();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&card, &enter);
+    EXPECT_EQ(card.copyIndicator().symbol(), QStringLiteral("doc.on.doc.fill"));
+    EXPECT_TRUE(card.copyIndicator().isMoving());
+    runFrames(0.05);
+    EXPECT_GT(card.fill().alpha, DesignTokens::fillQuaternary.alpha);
+    EXPECT_LT(card.fill().alpha, DesignTokens::fillTertiary.alpha);
+    runFrames(0.2);
+    EXPECT_EQ(card.fill(), DesignTokens::fillTertiary);
+    EXPECT_FALSE(card.copyIndicator().isMoving());
+
+    setAnimation(AnimationIntensity::off);
+    card.copyToClipboard();
+    EXPECT_EQ(card.copyIndicator().symbol(), QStringLiteral("checkmark.circle.fill"));
+    EXPECT_EQ(card.copyIndicator().color(), DesignTokens::tintCharge);
+    EXPECT_FALSE(card.copyIndicator().isMoving()) << "with motion off the check mark stands at once";
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&card, &leave);
+    EXPECT_EQ(card.fill(), DesignTokens::fillQuaternary);
+}
+
+TEST_F(ClipboardHistoryViewTest, CardsOfferCopyRemoveAndForLinksOpenLinkToAssistiveTechnologies) {
+    copyElsewhere({"plain words", "https://example.org/a"});
+    ClipboardHistoryCard& link = *view().cards()[0];
+    ClipboardHistoryCard& text = *view().cards()[1];
+    EXPECT_EQ(accessibleActions(link).mid(0, 3), (QStringList{"Copy", "Remove", "Open Link"}));
+    EXPECT_FALSE(accessibleActions(text).contains(QStringLiteral("Open Link")));
+    performAccessibleAction(link, "Open Link");
+    EXPECT_EQ(workspace.requests.size(), 1U);
+    performAccessibleAction(text, "Copy");
+    EXPECT_EQ(clipboard.written, std::vector<std::string>{"plain words"});
+    performAccessibleAction(*view().cards()[1], "Remove");
+    settle();
+    EXPECT_EQ(previews(), std::vector<std::string>{"plain words"});
 }
 
 TEST(ClipboardHistoryPresentation, LinksTakeTheAccentAndTheIndicatorFollowsCopyAndHover) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -109,7 +110,18 @@ TEST_F(FileShelfViewTest, TheEmptyStateBecomesADropTargetWhileFilesHoverTheIslan
     EXPECT_EQ(empty.symbol(), QStringLiteral("arrow.down.doc.fill"));
     EXPECT_EQ(empty.title(), QStringLiteral("Drop to add"));
     EXPECT_FALSE(empty.addButton()->isVisible());
+    // The drop target's look materializes.
+    EXPECT_EQ(empty.shownSymbol().symbol(), QStringLiteral("arrow.down.doc.fill"));
+    EXPECT_TRUE(empty.shownSymbol().isMoving());
+    runFrames(0.07);
+    EXPECT_GT(empty.dropTargetAmount(), 0);
+    EXPECT_LT(empty.dropTargetAmount(), 1);
+    runFrames(0.1);
+    EXPECT_EQ(empty.dropTargetAmount(), 1);
+    setAnimation(AnimationIntensity::off);
     dropTargeted.set(false);
+    EXPECT_EQ(empty.dropTargetAmount(), 0) << "with motion off the drop target goes at once";
+    EXPECT_FALSE(empty.shownSymbol().isMoving());
     empty.addButton()->click();
     EXPECT_EQ(openPanel.shows, 1);
 }
@@ -121,6 +133,7 @@ TEST_F(FileShelfViewTest, PublishesTheStripsWidthForThePagingExclusion) {
     EXPECT_EQ(exclusions.back().first, "shelf.files");
     EXPECT_DOUBLE_EQ(exclusions.back().second, view().strip()->contentWidth());
     EXPECT_GE(exclusions.back().second, 3 * 86 + 2 * 8);
+    EXPECT_FALSE(view().strip()->widget()->autoFillBackground()) << "the island shows through the strip";
 }
 
 TEST_F(FileShelfViewTest, ShowingTheViewAgainDropsFilesThatWentFromDisk) {
@@ -216,6 +229,56 @@ TEST_F(FileShelfViewTest, TheRemoveGlyphShowsUnderThePointerButNotOnACardBeingDr
     EXPECT_FALSE(a.showsRemoveGlyph());
     fileHub.endOutboundDrag();
     EXPECT_TRUE(a.showsRemoveGlyph());
+}
+
+TEST_F(FileShelfViewTest, AFileWhoseKindHasNoIconOnTheDesktopShowsTheStylesFileIcon) {
+    dropFiles({"a.txt"});
+    EXPECT_FALSE(fileHub.thumbnails().icon(fileHub.items().value().front()).isNull());
+}
+
+TEST_F(FileShelfViewTest, HoverSelectionAndDragOutMoveAtTheMotionLevelsPace) {
+    dropFiles({"a.txt"});
+    FileShelfCard& a = card("a.txt");
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(a.mouseView(), &enter);
+    fileHub.selectAll();
+    runFrames(0.05);
+    const ShelfCardLook midway = a.look();
+    EXPECT_GT(midway.removeGlyphOpacity, 0);
+    EXPECT_LT(midway.removeGlyphOpacity, 1);
+    EXPECT_GT(midway.border.alpha, 0);
+    EXPECT_LT(midway.border.alpha, 0.85);
+    runFrames(0.2);
+    const RGBAColor accent = appearance.accentColor();
+    EXPECT_EQ(a.look(), ShelfCardLook::at(1, 1, 0, accent));
+
+    setAnimation(AnimationIntensity::off);
+    fileHub.beginOutboundDrag();
+    EXPECT_EQ(a.look(), ShelfCardLook::at(1, 1, 1, accent)) << "with motion off a change stands at once";
+    EXPECT_DOUBLE_EQ(a.look().opacity, 0.45);
+    EXPECT_EQ(a.look().removeGlyphOpacity, 0);
+}
+
+TEST_F(FileShelfViewTest, ACardsAccessibleActionsActOnItsOwnItem) {
+    dropFiles({"a.txt", "b.txt", "c.txt"});
+    FileShelfCard& b = card("b.txt");
+    EXPECT_EQ(accessibleActions(b).mid(0, 5),
+              (QStringList{"Open", "Show in File Manager", "Copy", "Select", "Remove"}));
+    fileHub.selectAll();
+    performAccessibleAction(b, "Open");
+    ASSERT_EQ(workspaceOpening.opened.size(), 1U);
+    EXPECT_EQ(workspaceOpening.opened.front().filename(), "b.txt");
+    performAccessibleAction(b, "Copy");
+    ASSERT_EQ(copiedFiles.size(), 1U);
+    EXPECT_EQ(copiedFiles.front().size(), 1U);
+    performAccessibleAction(b, "Select");
+    EXPECT_EQ(selectedNames(), std::set<std::string>{"b.txt"});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&b)->text(QAccessible::Value), QStringLiteral("Selected"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&card("a.txt"))->text(QAccessible::Value), QString());
+    fileHub.selectAll();
+    performAccessibleAction(card("c.txt"), "Remove");
+    settle();
+    EXPECT_EQ(shelfNames(), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
 }  // namespace

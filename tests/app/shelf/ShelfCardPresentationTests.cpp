@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/design/DesignTokens.h"
 #include "app/shelf/ShelfCardPresentation.h"
 #include "tests/support/CaseName.h"
 
@@ -53,6 +54,27 @@ TEST(ShelfCardPresentation, WritesTheHomeFolderAsATilde) {
               QStringLiteral("/home/adam/a.txt"));
     EXPECT_EQ(ShelfCardPresentation::toolTip(QStringLiteral("/tmp/a.txt"), QStringLiteral("/")),
               QStringLiteral("/tmp/a.txt"));
+}
+
+TEST(ShelfCardLook, MovesBetweenRestHoverSelectionAndDragOut) {
+    const RGBAColor accent = RGBAColor::bytes(255, 149, 0);
+    const ShelfCardLook rest = ShelfCardLook::at(0, 0, 0, accent);
+    EXPECT_EQ(rest.fill.alpha, 0);
+    EXPECT_EQ(rest.border.alpha, 0);
+    EXPECT_EQ(rest.opacity, 1);
+    EXPECT_EQ(rest.removeGlyphOpacity, 0);
+    EXPECT_EQ(ShelfCardLook::at(1, 0, 0, accent).fill, DesignTokens::fillQuaternary);
+    EXPECT_EQ(ShelfCardLook::at(1, 0, 0, accent).removeGlyphOpacity, 1);
+    const ShelfCardLook selected = ShelfCardLook::at(1, 1, 0, accent);
+    EXPECT_EQ(selected.fill, accent.withOpacity(0.16)) << "selection wins over hover";
+    EXPECT_EQ(selected.border, accent.withOpacity(0.85));
+    const ShelfCardLook dragged = ShelfCardLook::at(1, 1, 1, accent);
+    EXPECT_DOUBLE_EQ(dragged.opacity, 0.45);
+    EXPECT_EQ(dragged.removeGlyphOpacity, 0);
+    const ShelfCardLook halfway = ShelfCardLook::at(0.5, 0.5, 0.5, accent);
+    EXPECT_NEAR(halfway.border.alpha, 0.425, 1e-9);
+    EXPECT_NEAR(halfway.opacity, 0.725, 1e-9);
+    EXPECT_NEAR(halfway.removeGlyphOpacity, 0.25, 1e-9);
 }
 
 TEST(ShelfCardMetrics, FollowTheSizeScaleWithinItsRange) {

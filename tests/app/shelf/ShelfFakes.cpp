@@ -9,9 +9,11 @@
 
 namespace nimbrel::testing_support {
 
-void FakeClipboardMonitor::copy(std::set<std::string> typeNames, std::optional<std::string> text) {
+void FakeClipboardMonitor::copy(std::set<std::string> typeNames, std::optional<std::string> text,
+                                std::vector<std::string> urls) {
     typeNames_ = std::move(typeNames);
     text_ = std::move(text);
+    urls_ = std::move(urls);
     ++changeCount_;
     observers_.notify();
 }

@@ -20,12 +20,14 @@ namespace nimbrel::testing_support {
 // A clipboard the test fills as another program would; it counts the reads of its text.
 class FakeClipboardMonitor final : public ClipboardMonitor {
 public:
-    // Another program's copy: the content's types and its plain text, then the change announcement.
-    void copy(std::set<std::string> typeNames, std::optional<std::string> text);
+    // Another program's copy: the content's types, its plain text and its URLs, then the change
+    // announcement.
+    void copy(std::set<std::string> typeNames, std::optional<std::string> text, std::vector<std::string> urls = {});
 
     std::uint64_t changeCount() const override { return changeCount_; }
     std::set<std::string> typeNames() const override { return typeNames_; }
     std::optional<std::string> plainText() const override;
+    std::vector<std::string> urls() const override { return urls_; }
     bool writeText(const std::string& text) override;
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) override {
         return observers_.add(std::move(observer));
@@ -38,6 +40,7 @@ private:
     std::uint64_t changeCount_ = 0;
     std::set<std::string> typeNames_;
     std::optional<std::string> text_;
+    std::vector<std::string> urls_;
     ObserverList<void()> observers_;
 };
 

@@ -1,5 +1,8 @@
 #include "tests/app/shelf/ShelfViewFixture.h"
 
+#include <QAccessible>
+#include <QWidget>
+
 #include "platform/ClipboardWriter.h"
 
 namespace nimbrel::testing_support {
@@ -65,6 +68,40 @@ void ShelfViewFixture::settle() {
     while (main.runUntilIdle() + background.runUntilIdle() > 0) {
     }
     QApplication::processEvents();
+}
+
+void ShelfViewFixture::setAnimation(AnimationIntensity intensity) {
+    appearanceSettings.animationIntensity = intensity;
+    appearance.applySettings(appearanceSettings);
+}
+
+void ShelfViewFixture::runFrames(double seconds) {
+    constexpr double frame = 1.0 / 60;
+    for (double elapsed = 0; elapsed < seconds; elapsed += frame)
+        frames.advance(frame);
+}
+
+namespace {
+
+QAccessibleActionInterface* accessibleActionsOf(QWidget& widget) {
+    QAccessibleInterface* const element = QAccessible::queryAccessibleInterface(&widget);
+    return element != nullptr ? element->actionInterface() : nullptr;
+}
+
+}  // namespace
+
+QStringList ShelfViewFixture::accessibleActions(QWidget& widget) {
+    QAccessibleActionInterface* const actions = accessibleActionsOf(widget);
+    return actions != nullptr ? actions->actionNames() : QStringList();
+}
+
+void ShelfViewFixture::performAccessibleAction(QWidget& widget, const QString& name) {
+    QAccessibleActionInterface* const actions = accessibleActionsOf(widget);
+    if (actions == nullptr || !actions->actionNames().contains(name)) {
+        ADD_FAILURE() << "no accessible action " << name.toStdString();
+        return;
+    }
+    actions->doAction(name);
 }
 
 }  // namespace nimbrel::testing_support

@@ -19,6 +19,7 @@
 #include "app/shell/ComponentRegistry.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/concurrency/ObserverList.h"
+#include "core/settings/AppearanceSettings.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/shelf/ClipboardMonitor.h"
@@ -75,6 +76,7 @@ public:
     std::uint64_t changeCount() const override { return changes; }
     std::set<std::string> typeNames() const override { return types; }
     std::optional<std::string> plainText() const override { return text; }
+    std::vector<std::string> urls() const override { return {}; }
     bool writeText(const std::string& newText) override;
     Subscription addChangeObserver(std::function<void()> observer) override {
         return observers.add(std::move(observer));
@@ -103,6 +105,12 @@ protected:
     void dropFiles(const std::vector<std::string>& names);
     // Runs the hubs' main and background work until nothing is left.
     void settle();
+    void setAnimation(AnimationIntensity intensity);
+    // Runs this many seconds of frames.
+    void runFrames(double seconds);
+    // The named actions assistive technologies find on the widget, and one of them run as they run it.
+    static QStringList accessibleActions(QWidget& widget);
+    static void performAccessibleAction(QWidget& widget, const QString& name);
 
     QApplication& application = qtApplication();
     ScratchFolder folder;
@@ -121,6 +129,7 @@ protected:
     ComponentRegistry owners;
     ActionDispatcher dispatcher{workspace, owners};
     FakeSystemAppearance systemAppearance;
+    AppearanceSettings appearanceSettings;
     AppearanceModel appearance{systemAppearance};
     FrameClock frames;
     HUDNavigationModel navigation;

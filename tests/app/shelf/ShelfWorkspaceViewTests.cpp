@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -8,6 +9,7 @@
 #include "app/shelf/FileShelfView.h"
 #include "app/shelf/ShelfCardMouseView.h"
 #include "app/shelf/ShelfDragAllHandle.h"
+#include "app/shelf/ShelfNoticeRow.h"
 #include "app/shelf/ShelfSectionTab.h"
 #include "app/shelf/ShelfWorkspaceView.h"
 #include "tests/app/shelf/ShelfViewFixture.h"
@@ -54,6 +56,45 @@ TEST_F(ShelfWorkspaceViewTest, TheHeaderOffersTheShownSectionsControls) {
     page().clearFilesButton()->click();
     settle();
     EXPECT_TRUE(fileHub.items().value().empty());
+}
+
+TEST_F(ShelfWorkspaceViewTest, ATappedTabBringsItsSectionInAtTheMotionLevelsPace) {
+    page();
+    page().clipboardTab()->click();
+    EXPECT_LT(page().sectionOpacity(), 0.1);
+    EXPECT_NE(page().clipboardTab()->shownLabelColor(), page().clipboardTab()->look().labelColor);
+    runFrames(1);
+    EXPECT_EQ(page().sectionOpacity(), 1);
+    EXPECT_EQ(page().clipboardTab()->shownLabelColor(), page().clipboardTab()->look().labelColor);
+
+    dropFiles({"a.txt"});
+    EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::files);
+    EXPECT_EQ(page().sectionOpacity(), 1) << "only a tapped tab animates";
+
+    setAnimation(AnimationIntensity::reduced);
+    page().clipboardTab()->click();
+    runFrames(0.06);
+    EXPECT_GT(page().sectionOpacity(), 0.3);
+    EXPECT_LT(page().sectionOpacity(), 1) << "reduced motion cross-fades with the reduced fade";
+    runFrames(0.1);
+    EXPECT_EQ(page().sectionOpacity(), 1);
+
+    setAnimation(AnimationIntensity::off);
+    page().filesTab()->click();
+    EXPECT_EQ(page().sectionOpacity(), 1);
+    EXPECT_EQ(page().filesTab()->shownLabelColor(), page().filesTab()->look().labelColor);
+}
+
+TEST_F(ShelfWorkspaceViewTest, TheHandleSelectsEveryFileAndTheTabsReadTheirStateForAssistiveTechnologies) {
+    dropFiles({"a.txt", "b.txt"});
+    performAccessibleAction(*page().dragAllHandle(), "Select all");
+    EXPECT_EQ(fileHub.selectedIDs().value().size(), 2U);
+    QAccessibleInterface* clipboardTab = QAccessible::queryAccessibleInterface(page().clipboardTab());
+    EXPECT_EQ(clipboardTab->text(QAccessible::Name), QStringLiteral("Clipboard"));
+    EXPECT_EQ(clipboardTab->text(QAccessible::Value), QStringLiteral("Not selected"));
+    performAccessibleAction(*page().clipboardTab(), QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::clipboard);
+    EXPECT_EQ(clipboardTab->text(QAccessible::Value), QStringLiteral("Selected"));
 }
 
 TEST_F(ShelfWorkspaceViewTest, AFileAddedWhileTheClipboardShowsBringsTheFilesBack) {

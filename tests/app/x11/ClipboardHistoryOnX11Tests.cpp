@@ -63,15 +63,19 @@ protected:
     std::vector<std::unique_ptr<QProcess>> owners;
 };
 
-TEST_F(ClipboardHistoryOnX11Test, RecordsTextAndRefusesImagesSecretsAndFiles) {
+TEST_F(ClipboardHistoryOnX11Test, RecordsTextAndLinksAndRefusesImagesSecretsAndFiles) {
     copyFromAnotherProgram("text", "  copied elsewhere\r\n");
     EXPECT_EQ(texts(), std::vector<std::string>{"copied elsewhere"});
 
     copyFromAnotherProgram("image", "");
     copyFromAnotherProgram("password", "hunter2");
     copyFromAnotherProgram("files", "/etc/hostname");
+    copyFromAnotherProgram("fileurls", "/etc/hostname");
     copyFromAnotherProgram("text", "https://example.org/after");
     ASSERT_EQ(texts(), (std::vector<std::string>{"https://example.org/after", "copied elsewhere"}));
+    EXPECT_EQ(hub->items().value().front().kind, ClipboardHistoryEntry::Kind::link);
+    copyFromAnotherProgram("link", "https://example.org/link-only");
+    ASSERT_EQ(texts().front(), "https://example.org/link-only");
     EXPECT_EQ(hub->items().value().front().kind, ClipboardHistoryEntry::Kind::link);
 
     // A copy back is the program's own and is not recorded again, though the clipboard changed.
@@ -79,7 +83,8 @@ TEST_F(ClipboardHistoryOnX11Test, RecordsTextAndRefusesImagesSecretsAndFiles) {
     const auto changes = monitor->changeCount();
     ASSERT_TRUE(hub->copy(older));
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return monitor->changeCount() > changes; }, 30000));
-    EXPECT_EQ(texts(), (std::vector<std::string>{"copied elsewhere", "https://example.org/after"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"copied elsewhere", "https://example.org/link-only",
+                                                 "https://example.org/after"}));
 }
 
 }  // namespace

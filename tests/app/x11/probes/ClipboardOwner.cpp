@@ -2,7 +2,10 @@
 // clipboard of the X server named by DISPLAY, prints "ready" once it owns the clipboard, and holds it until
 // its standard input closes.
 //
-//     clipboard_owner text|image|password|files <text or path>
+//     clipboard_owner text|image|password|files|link|fileurls <text, path or URL>
+//
+// "files" copies as file managers do; "link" puts the URL alone (no text) in the content's URL list, as
+// a browser's link copy reaches the desktop; "fileurls" the file's URL alone.
 #include <cstdio>
 #include <string>
 
@@ -19,7 +22,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);
     if (argc != 3) {
-        std::fputs("usage: clipboard_owner text|image|password|files <text or path>\n", stderr);
+        std::fputs("usage: clipboard_owner text|image|password|files|link|fileurls <text, path or URL>\n", stderr);
         return 2;
     }
     const std::string kind = argv[1];
@@ -39,6 +42,10 @@ int main(int argc, char** argv) {
         data->setUrls({file});
         data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + file.toEncoded());
         data->setText(payload);
+    } else if (kind == "link") {
+        data->setUrls({QUrl(payload)});
+    } else if (kind == "fileurls") {
+        data->setUrls({QUrl::fromLocalFile(payload)});
     } else {
         return 2;
     }
