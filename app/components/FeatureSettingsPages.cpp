@@ -1,8 +1,6 @@
 #include "app/components/FeatureSettingsPages.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <memory>
 
 #include "app/calendar/CalendarSource.h"
@@ -22,33 +20,10 @@
 #include "app/sources/FocusSource.h"
 #include "platform/DesktopApplicationEntries.h"
 #include "platform/DisplayNotchClientChooser.h"
+#include "platform/ScreenChanges.h"
 #include "platform/SoundCueClientChooser.h"
 
 namespace nimbrel {
-
-namespace {
-
-// Calls the observer whenever a screen comes, goes or changes its geometry, until the handle goes.
-std::shared_ptr<void> observeScreens(std::function<void()> observer) {
-    auto context = std::make_shared<QObject>();
-    const auto followScreen = [context, observer](QScreen* screen) {
-        QObject::connect(screen, &QScreen::geometryChanged, context.get(), observer);
-    };
-    for (QScreen* screen : QGuiApplication::screens())
-        followScreen(screen);
-    auto* application = qGuiApp;
-    QObject::connect(application, &QGuiApplication::screenAdded, context.get(),
-                     [followScreen, observer](QScreen* screen) {
-                         followScreen(screen);
-                         observer();
-                     });
-    QObject::connect(application, &QGuiApplication::screenRemoved, context.get(), [observer](QScreen*) { observer(); });
-    QObject::connect(application, &QGuiApplication::primaryScreenChanged, context.get(),
-                     [observer](QScreen*) { observer(); });
-    return context;
-}
-
-}  // namespace
 
 void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
     const int majorVersion = root.macOSMajorVersion();
@@ -136,7 +111,7 @@ void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes)
             environment,
             DisplaysPageServices{
                 .displays = [notches] { return DisplayTopology::snapshots(*notches); },
-                .observeScreens = observeScreens,
+                .observeScreens = observeScreenChanges,
                 .usedSubstituteDisplay =
                     [weakOverlay] {
                         const auto overlay = weakOverlay.lock();

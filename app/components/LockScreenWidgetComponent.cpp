@@ -10,6 +10,10 @@
 #include "app/calendar/CalendarHub.h"
 #include "app/components/ProvidedComponent.h"
 #include "app/design/AppearanceModel.h"
+#include "app/design/FrameClock.h"
+#include "app/design/FrameDriver.h"
+#include "app/lock/LockAudioOutputSource.h"
+#include "app/lock/LockScreenMaterialPreview.h"
 #include "app/lock/LockScreenSettingsView.h"
 #include "app/lock/LockScreenWidgetController.h"
 #include "app/services/FeedbackSoundService.h"
@@ -17,8 +21,12 @@
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerSource.h"
+#include "app/system/SystemControlService.h"
 #include "platform/OverlayPanelClientChooser.h"
+#include "platform/PowerClientChooser.h"
+#include "platform/ScreenChanges.h"
 #include "platform/ScreenSpace.h"
+#include "platform/WorkspaceEventsClientChooser.h"
 #include "platform/signals/DistributedSignalCenterChooser.h"
 
 namespace nimbrel {
@@ -34,7 +42,11 @@ std::optional<Rect> primaryScreenFrame() {
 // What the controller reads and drives, kept alive with it.
 struct LockScreenWidgetDependencies {
     std::shared_ptr<DistributedSignalCenter> signals;
+    std::shared_ptr<WorkspaceEventsClient> workspace;
     std::shared_ptr<OverlayPanelClient> panels;
+    std::shared_ptr<PowerClient> power;
+    // Absent: the card names no audio output.
+    std::shared_ptr<const SystemControlService> systemControls;
     std::shared_ptr<const MediaHub> media;
     std::shared_ptr<TimerSource> timers;
     std::shared_ptr<const CalendarHub> calendar;
@@ -48,15 +60,24 @@ public:
     LockScreenWidgetComponent(LockScreenWidgetDependencies uses, AppEnvironment& root)
         : uses_(std::move(uses)), root_(root) {
         const AppEnvironmentPlatform& platform = root.platform();
+        output_ = std::make_unique<LockAudioOutputSource>(
+            uses_.systemControls ? uses_.systemControls->audio() : ObservableReader(noAudio_),
+            [power = uses_.power] { return power->read().hasBattery; });
         controller_ = std::make_shared<LockScreenWidgetController>(LockScreenWidgetServices{
             .signals = *uses_.signals,
-            .hubs = {.media = *uses_.media, .timer = uses_.timers->hub(), .calendar = *uses_.calendar},
+            .workspace = *uses_.workspace,
+            .observeScreens = observeScreenChanges,
+            .hubs =
+                {.media = *uses_.media, .timer = uses_.timers->hub(), .calendar = *uses_.calendar, .output = *output_},
             .sounds = *uses_.sounds,
             .appearance = *uses_.appearance,
             .panels = *uses_.panels,
             .wallClock = *platform.wallClock,
             .clock = *platform.timeSource,
+            .frames = frameClock_,
             .mainExecutor = *platform.mainExecutor,
+            .files = *platform.files,
+            .storageDirectory = platform.storageDirectory,
             .screenFrame = primaryScreenFrame,
             .perform = [weak = std::weak_ptr(uses_.dispatcher)](const HUDActionKind& action) {
                 if (const auto dispatcher = weak.lock()) dispatcher->perform({.id = "lock", .kind = action});
@@ -67,9 +88,17 @@ public:
     void wire() override {
         const auto panes = root_.registry().lookup<SettingsPaneCatalogue>();
         if (!panes) return;
-        panes->add(SettingsTab::lockScreen, [weak = std::weak_ptr(controller_)](const SettingsPaneEnvironment& pane) {
-            return std::make_unique<LockScreenSettingsView>(pane, weak.lock());
-        });
+        panes->add(SettingsTab::lockScreen,
+                   [weak = std::weak_ptr(controller_), this](const SettingsPaneEnvironment& pane) {
+                       const AppEnvironmentPlatform& platform = root_.platform();
+                       return std::make_unique<LockScreenSettingsView>(
+                           pane, weak.lock(),
+                           LockMaterialPreviewServices{.wallClock = *platform.wallClock,
+                                                       .clock = *platform.timeSource,
+                                                       .frames = frameClock_,
+                                                       .mainExecutor = *platform.mainExecutor,
+                                                       .output = *output_});
+                   });
     }
     void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
         controller_->setEnabled(document.general.lockScreenWidgetEnabled);
@@ -85,6 +114,10 @@ private:
     // Declared before the controller, so that they go after it.
     LockScreenWidgetDependencies uses_;
     AppEnvironment& root_;
+    ObservableValue<SystemAudioControlState> noAudio_;
+    std::unique_ptr<LockAudioOutputSource> output_;
+    FrameClock frameClock_;
+    FrameDriver frameDriver_{frameClock_};
     std::shared_ptr<LockScreenWidgetController> controller_;
 };
 
@@ -94,7 +127,10 @@ ComponentFactory lockScreenWidgetComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         return std::make_shared<LockScreenWidgetComponent>(
             LockScreenWidgetDependencies{.signals = root.clients().obtain<DistributedSignalCenter>(),
+                                         .workspace = root.clients().obtain<WorkspaceEventsClient>(),
                                          .panels = root.clients().obtain<OverlayPanelClient>(),
+                                         .power = root.clients().obtain<PowerClient>(),
+                                         .systemControls = root.registry().lookup<SystemControlService>(),
                                          .media = root.registry().require<const MediaHub>(),
                                          .timers = root.registry().require<TimerSource>(),
                                          .calendar = root.registry().require<const CalendarHub>(),

@@ -11,4 +11,8 @@ inline QColor toQColor(const RGBAColor& color) {
                             static_cast<float>(color.blue), static_cast<float>(color.alpha));
 }
 
+inline RGBAColor toRGBAColor(const QColor& color) {
+    return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+}
+
 }  // namespace nimbrel

@@ -1,9 +1,11 @@
 #include "app/lock/LockGlanceView.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
 
 #include "app/design/AppearanceModel.h"
 #include "app/design/LockGlassCardSurface.h"
+#include "app/design/MotionTokens.h"
 #include "app/lock/LockGlanceCardViews.h"
 #include "app/lock/LockScreenContentModel.h"
 
@@ -11,17 +13,45 @@ namespace nimbrel {
 
 namespace {
 
+constexpr MotionAnimation kindChange = MotionAnimation::easeOut(0.2);
+
 double padding(LockWidgetLayout::ContentKind kind, LockScreenWidgetSize size) {
     if (kind != LockWidgetLayout::ContentKind::media) return 24;
     return size == LockScreenWidgetSize::compact ? 14 : 16;
 }
 
+void setOpacity(QWidget* widget, double opacity) {
+    if (!widget) return;
+    if (opacity >= 1) {
+        widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect;
+        widget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
 }  // namespace
 
-LockGlanceView::LockGlanceView(LockGlanceInputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs)) {
+LockGlassCardSurface* makeLockCardSurface(const AppearanceModel& appearance, LockScreenWidgetSize size,
+                                          std::optional<ObservableReader<bool>> backdrop, QWidget* body, int inset,
+                                          QWidget* parent) {
+    auto* padded = new QWidget;
+    padded->setAttribute(Qt::WA_TranslucentBackground, true);
+    auto* paddedLayout = new QVBoxLayout(padded);
+    paddedLayout->setContentsMargins(inset, inset, inset, inset);
+    paddedLayout->addWidget(body);
+    return new LockGlassCardSurface(appearance, LockWidgetLayout::cornerRadius(size), std::move(backdrop), padded,
+                                    parent);
+}
+
+LockGlanceView::LockGlanceView(LockGlanceInputs inputs, QWidget* parent)
+    : QWidget(parent), inputs_(std::move(inputs)), progress_(inputs_.card.frames, 1) {
     setAttribute(Qt::WA_TranslucentBackground, true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    progress_.setChangeHandler([this](double progress) { applyProgress(progress); });
     const auto takesPointer = [this](bool enabled) { setAttribute(Qt::WA_TransparentForMouseEvents, !enabled); };
     takesPointer(inputs_.card.interaction.value());
     observations_.push_back(inputs_.card.interaction.addObserver(takesPointer));
@@ -32,16 +62,26 @@ LockGlanceView::LockGlanceView(LockGlanceInputs inputs, QWidget* parent) : QWidg
     rebuild(inputs_.content.content().value());
 }
 
-// The card goes first: its views read the environment this view holds.
+// The cards go first: their views read the environment this view holds.
 LockGlanceView::~LockGlanceView() {
+    delete leaving_;
     delete surface_;
 }
 
+void LockGlanceView::resizeEvent(QResizeEvent*) {
+    for (QWidget* card : {static_cast<QWidget*>(surface_), leaving_}) {
+        if (card) card->setGeometry(rect());
+    }
+}
+
 void LockGlanceView::showContent(const std::optional<LockScreenContent>& content) {
-    if (!content || shownKind_ != contentKind(content)) {
-        rebuild(content);
+    const std::optional<LockWidgetLayout::ContentKind> kind = content ? std::optional(contentKind(content))
+                                                                      : std::nullopt;
+    if (kind != shownKind_) {
+        changeKind(content);
         return;
     }
+    if (!content) return;
     if (const auto* media = std::get_if<LockMediaSnapshot>(&*content)) {
         static_cast<LockMediaCardView*>(body_)->setSnapshot(*media);
     } else if (const auto* timer = std::get_if<LockTimerSnapshot>(&*content)) {
@@ -49,6 +89,26 @@ void LockGlanceView::showContent(const std::optional<LockScreenContent>& content
     } else {
         static_cast<LockCalendarCardView*>(body_)->setEvent(std::get<CalendarContent>(*content));
     }
+}
+
+void LockGlanceView::changeKind(const std::optional<LockScreenContent>& content) {
+    dropLeavingCard();
+    leaving_ = surface_;
+    surface_ = nullptr;
+    rebuild(content);
+    progress_.animateTo(0, MotionAnimation::none());
+    progress_.animateTo(1, MotionTokens::forBehavior(kindChange, inputs_.card.appearance.motionBehavior()));
+}
+
+void LockGlanceView::applyProgress(double progress) {
+    if (progress >= 1) dropLeavingCard();
+    setOpacity(leaving_, 1 - progress);
+    setOpacity(surface_, progress);
+}
+
+void LockGlanceView::dropLeavingCard() {
+    delete leaving_;
+    leaving_ = nullptr;
 }
 
 void LockGlanceView::rebuild(const std::optional<LockScreenContent>& content) {
@@ -66,15 +126,11 @@ void LockGlanceView::rebuild(const std::optional<LockScreenContent>& content) {
         body_ = new LockCalendarCardView(std::get<CalendarContent>(*content));
     }
     const LockScreenWidgetSize size = inputs_.card.appearance.lockScreenWidgetSize().value();
-    auto* padded = new QWidget;
-    padded->setAttribute(Qt::WA_TranslucentBackground, true);
-    auto* paddedLayout = new QVBoxLayout(padded);
-    const int inset = int(padding(kind, size));
-    paddedLayout->setContentsMargins(inset, inset, inset, inset);
-    paddedLayout->addWidget(body_);
-    surface_ = new LockGlassCardSurface(inputs_.card.appearance, LockWidgetLayout::cornerRadius(size), inputs_.backdrop,
-                                        padded, this);
-    layout()->addWidget(surface_);
+    surface_ =
+        makeLockCardSurface(inputs_.card.appearance, size, inputs_.backdrop, body_, int(padding(kind, size)), this);
+    surface_->setGeometry(rect());
+    setOpacity(surface_, progress_.value());
+    surface_->show();
     shownKind_ = kind;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <QWidget>
 
+#include "app/design/AnimatedValue.h"
 #include "app/lock/LockMediaCardView.h"
 #include "app/lock/LockScreenContent.h"
 #include "core/concurrency/Subscription.h"
@@ -13,6 +15,12 @@ namespace nimbrel {
 
 class LockGlassCardSurface;
 class LockScreenContentModel;
+
+// The card's glass surface, with the corners of the widget size, around `body` padded `inset` points on
+// every side; a child of `parent`.
+LockGlassCardSurface* makeLockCardSurface(const AppearanceModel& appearance, LockScreenWidgetSize size,
+                                          std::optional<ObservableReader<bool>> backdrop, QWidget* body, int inset,
+                                          QWidget* parent);
 
 // What the lock card's root view reads besides what its cards read; all of it outlives the view.
 struct LockGlanceInputs {
@@ -25,7 +33,9 @@ struct LockGlanceInputs {
 // The lock card's root view: the card for the content model's content (media, timer or calendar, nothing
 // without content) on the card's glass, padded 14 or 16 points for media by widget size and 24 points
 // for the others. A card of another kind replaces the shown one; one of the same kind takes the new
-// snapshot. It takes the pointer only while the interaction flag is set. Main thread only.
+// snapshot. A card of another kind, or none, fades the shown card out as the new one fades in, on the frame
+// clock by the motion level: an ease-out of 0.2 s at full motion, the reduced fade when reduced, at once
+// when off. It takes the pointer only while the interaction flag is set. Main thread only.
 class LockGlanceView : public QWidget {
     Q_OBJECT
 public:
@@ -35,14 +45,27 @@ public:
     // The card's body now: a LockMediaCardView, LockTimerCardView or LockCalendarCardView; null when empty.
     QWidget* cardBody() const { return body_; }
     LockGlassCardSurface* surface() const { return surface_; }
+    // The card fading out, only while a change of kind runs.
+    QWidget* leavingCard() const { return leaving_; }
+    // How far the change of kind has come: 0 at its start, 1 once settled.
+    double transitionProgress() const { return progress_.value(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showContent(const std::optional<LockScreenContent>& content);
     void rebuild(const std::optional<LockScreenContent>& content);
+    // Fades the shown card out and the card of `content` in.
+    void changeKind(const std::optional<LockScreenContent>& content);
+    void applyProgress(double progress);
+    void dropLeavingCard();
 
     LockGlanceInputs inputs_;
     LockGlassCardSurface* surface_ = nullptr;
     QWidget* body_ = nullptr;
+    QWidget* leaving_ = nullptr;
+    AnimatedValue progress_;
     std::optional<LockWidgetLayout::ContentKind> shownKind_;
     std::vector<Subscription> observations_;
 };

@@ -1,17 +1,21 @@
 #include "app/lock/LockMediaCardView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/MotionTokens.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/PeriodicTickSource.h"
+#include "app/design/ProgressMark.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
+#include "app/expanded/PlayingIndicatorBars.h"
 #include "app/lock/LockInk.h"
 #include "app/lock/LockMediaPosition.h"
 #include "app/sources/MediaHub.h"
@@ -32,6 +36,10 @@ MediaCardSizes sizesFor(LockScreenWidgetSize size) {
 }
 
 constexpr double positionRowHeight = 12;
+constexpr double buttonSide = 44;
+constexpr std::size_t outputSlot = 4;
+constexpr MotionAnimation buttonChange = MotionAnimation::easeOut(0.14);
+constexpr double transportPressedScale = 0.96;
 const QColor failureOrange{255, 149, 0};
 
 // Shadow strength: 0.36 without frost, falling linearly to 0.12 at full frost.
@@ -49,11 +57,28 @@ QColor withOpacity(QColor color, double opacity) {
 
 LockMediaCardView::LockMediaCardView(const LockCardEnvironment& environment, LockMediaSnapshot snapshot,
                                      QWidget* parent)
-    : QWidget(parent), environment_(environment), snapshot_(std::move(snapshot)) {
+    : QWidget(parent),
+      environment_(environment),
+      snapshot_(std::move(snapshot)),
+      level_(environment.appearance, environment.frames, environment.clock),
+      progress_(environment.frames, environment.clock) {
     setAttribute(Qt::WA_TranslucentBackground, true);
+    setMouseTracking(true);
+    for (auto& button : buttons_) {
+        button = std::make_unique<ButtonMotion>(environment_.frames);
+        button->circle.setChangeHandler([this](double) { update(); });
+        button->scale.setChangeHandler([this](double) { update(); });
+    }
+    level_.setRedrawHandler([this] { update(); });
+    progress_.setRedrawHandler([this] { update(); });
     const auto redraw = [this](const auto&) { update(); };
-    observations_.push_back(environment_.media.actionPhase().addObserver(redraw));
-    observations_.push_back(environment_.interaction.addObserver(redraw));
+    const auto rowChanged = [this](const auto&) {
+        if (!rowIsUsable()) setPointer(std::nullopt, std::nullopt);
+        updateMotion();
+        update();
+    };
+    observations_.push_back(environment_.media.actionPhase().addObserver(rowChanged));
+    observations_.push_back(environment_.interaction.addObserver(rowChanged));
     observations_.push_back(environment_.appearance.lockScreenWidgetSize().addObserver(redraw));
     observations_.push_back(environment_.appearance.lockScreenGlassFrost().addObserver(redraw));
     followPlayback();
@@ -64,7 +89,24 @@ LockMediaCardView::~LockMediaCardView() = default;
 void LockMediaCardView::setSnapshot(LockMediaSnapshot snapshot) {
     snapshot_ = std::move(snapshot);
     followPlayback();
+    updateMotion();
     update();
+}
+
+void LockMediaCardView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updateMotion();
+}
+
+void LockMediaCardView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    updateMotion();
+}
+
+void LockMediaCardView::updateMotion() {
+    level_.update(isVisible(),
+                  snapshot_.content.state == MediaContent::PlayerState::playing && environment_.interaction.value());
+    progress_.setShown(isVisible() && commandRunning());
 }
 
 void LockMediaCardView::followPlayback() {
@@ -161,15 +203,8 @@ void LockMediaCardView::paintHeader(QPainter& painter, double shadow) {
     const QRectF indicator(width() - indicatorWidth, art.center().y() - 8, indicatorWidth, 16);
     painter.setPen(Qt::NoPen);
     if (snapshot_.content.state == MediaContent::PlayerState::playing) {
-        painter.setBrush(withOpacity(accent(), 0.95));
-        const double barWidth = 2.6;
-        const std::array<double, 5> heights{0.45, 0.85, 0.6, 1.0, 0.5};
-        for (std::size_t bar = 0; bar < heights.size(); ++bar) {
-            const double barHeight = indicator.height() * 0.78 * heights[bar];
-            painter.drawRoundedRect(QRectF(indicator.left() + double(bar) * (barWidth + 2 * 0.78),
-                                           indicator.center().y() - barHeight / 2, barWidth, barHeight),
-                                    barWidth / 2, barWidth / 2);
-        }
+        PlayingIndicatorBars::paint(painter, indicator, 5, 0.78, level_.liveness(), level_.seconds(),
+                                    toRGBAColor(withOpacity(accent(), 0.95)));
     } else {
         painter.setBrush(withOpacity(accent(), 0.7));
         for (int dot = 0; dot < 5; ++dot) {
@@ -204,40 +239,124 @@ void LockMediaCardView::paintTransport(QPainter& painter, double shadow) {
     const LockInk& ink = LockInk::lightOnDark();
     const std::array<QRectF, 5> slots = slotRects();
     const bool playing = snapshot_.content.state == MediaContent::PlayerState::playing;
-    const bool usable = environment_.interaction.value() && !commandRunning();
-    const QColor buttonColour = usable ? ink.primary : withOpacity(ink.primary, 0.55);
-    const auto symbolIn = [&](const QRectF& slot, const QString& name, double side, const QColor& colour) {
-        const QRectF box(slot.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-        SymbolImage::paint(painter, box.translated(0, 1), name, QColor::fromRgbF(0, 0, 0, float(shadow * 0.6)));
-        SymbolImage::paint(painter, box, name, colour);
-    };
-    const std::optional<bool>& shuffle = snapshot_.content.shuffleEnabled;
-    if (shuffle) {
-        if (*shuffle) {
+    const QColor buttonColour = rowIsUsable() ? ink.primary : withOpacity(ink.primary, 0.55);
+    const auto symbolIn = [&](std::size_t slot, const QString& name, double side, const QColor& colour,
+                              double shadowFactor) {
+        const QPointF centre = slots[slot].center();
+        const double scale = buttonScale(slot);
+        painter.save();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        if (const double circle = circleOpacity(slot); circle > 0) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(ink.faintFill);
-            const double side = std::min(slots[0].height(), 30.0);
-            painter.drawEllipse(QRectF(slots[0].center() - QPointF(side / 2, side / 2), QSizeF(side, side)));
+            painter.setBrush(QColor::fromRgbF(1, 1, 1, float(circle)));
+            painter.drawEllipse(QRectF(-buttonSide / 2, -buttonSide / 2, buttonSide, buttonSide));
         }
-        symbolIn(slots[0], QStringLiteral("shuffle"), 15, *shuffle ? buttonColour : withOpacity(buttonColour, 0.6));
+        const QRectF box(-side / 2, -side / 2, side, side);
+        SymbolImage::paint(painter, box.translated(0, 0.5), name,
+                           QColor::fromRgbF(0, 0, 0, float(std::clamp(shadow * shadowFactor, 0.0, 1.0))));
+        SymbolImage::paint(painter, box, name, colour);
+        painter.restore();
+    };
+    if (const std::optional<bool>& shuffle = snapshot_.content.shuffleEnabled) {
+        symbolIn(0, QStringLiteral("shuffle"), 15, withOpacity(accent(), *shuffle ? 1.0 : 0.6), 0.8);
     }
-    symbolIn(slots[1], QStringLiteral("backward.fill"), 17, buttonColour);
-    symbolIn(slots[2], playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), 22, buttonColour);
-    symbolIn(slots[3], QStringLiteral("forward.fill"), 17, buttonColour);
+    symbolIn(1, QStringLiteral("backward.fill"), 17, buttonColour, 1);
+    if (progress_.isShown()) {
+        const double side = 16;
+        paintProgressMark(painter, QRectF(slots[2].center() - QPointF(side / 2, side / 2), QSizeF(side, side)),
+                          ink.primary, progress_.leadSpoke());
+    } else {
+        symbolIn(2, playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), 22, buttonColour, 1);
+    }
+    symbolIn(3, QStringLiteral("forward.fill"), 17, buttonColour, 1);
+    if (snapshot_.output) {
+        symbolIn(outputSlot, QString::fromStdString(snapshot_.output->symbol), 16, withOpacity(accent(), 0.9), 0.8);
+    }
+}
+
+double LockMediaCardView::circleOpacityFor(ButtonInteraction interaction) {
+    if (interaction.pressed) return 0.16;
+    return interaction.hovered ? 0.09 : 0;
+}
+
+double LockMediaCardView::circleOpacity(std::size_t slot) const {
+    return slot < buttons_.size() ? buttons_[slot]->circle.value() : 0;
+}
+
+double LockMediaCardView::buttonScale(std::size_t slot) const {
+    return slot < buttons_.size() ? buttons_[slot]->scale.value() : 1;
+}
+
+bool LockMediaCardView::rowIsUsable() const {
+    return environment_.interaction.value() && !commandRunning();
+}
+
+std::optional<HUDActionKind> LockMediaCardView::actionOf(std::size_t slot) const {
+    switch (slot) {
+    case 0:
+        if (snapshot_.content.shuffleEnabled) return HUDActionKind::mediaToggleShuffle();
+        return std::nullopt;
+    case 1:
+        return HUDActionKind::mediaPreviousTrack();
+    case 2:
+        return HUDActionKind::mediaPlayPause();
+    case 3:
+        return HUDActionKind::mediaNextTrack();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<std::size_t> LockMediaCardView::buttonAt(const QPointF& position) const {
+    if (!rowIsUsable()) return std::nullopt;
+    const std::array<QRectF, 5> slots = slotRects();
+    for (std::size_t slot = 0; slot < buttons_.size(); ++slot) {
+        const QPointF offset = position - slots[slot].center();
+        const bool onCircle = std::hypot(offset.x(), offset.y()) <= buttonSide / 2;
+        if (onCircle && actionOf(slot)) return slot;
+    }
+    return std::nullopt;
+}
+
+void LockMediaCardView::setPointer(std::optional<std::size_t> hovered, std::optional<std::size_t> pressed) {
+    if (hovered == hovered_ && pressed == pressed_) return;
+    hovered_ = hovered;
+    pressed_ = pressed;
+    const ResolvedMotionBehavior motion = environment_.appearance.motionBehavior();
+    const MotionAnimation animation = MotionTokens::forBehavior(buttonChange, motion);
+    for (std::size_t slot = 0; slot < buttons_.size(); ++slot) {
+        const ButtonInteraction interaction{.pressed = pressed_ == slot, .hovered = hovered_ == slot};
+        buttons_[slot]->circle.animateTo(circleOpacityFor(interaction), animation);
+        buttons_[slot]->scale.animateTo(IslandButtonLook::scale(interaction.pressed, transportPressedScale, motion),
+                                        animation);
+    }
+}
+
+void LockMediaCardView::mouseMoveEvent(QMouseEvent* event) {
+    const std::optional<std::size_t> slot = buttonAt(event->position());
+    setPointer(slot, pressed_ && pressed_ == slot ? pressed_ : std::nullopt);
+}
+
+void LockMediaCardView::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    setPointer(std::nullopt, std::nullopt);
 }
 
 void LockMediaCardView::mousePressEvent(QMouseEvent* event) {
-    const std::array<QRectF, 5> slots = slotRects();
-    const std::array<std::optional<HUDActionKind>, 5> actions{
-        snapshot_.content.shuffleEnabled ? std::optional(HUDActionKind::mediaToggleShuffle()) : std::nullopt,
-        HUDActionKind::mediaPreviousTrack(), HUDActionKind::mediaPlayPause(), HUDActionKind::mediaNextTrack(),
-        std::nullopt};
-    for (std::size_t index = 0; index < slots.size(); ++index) {
-        if (slots[index].contains(event->position()) && actions[index]) {
-            if (environment_.onTransport) environment_.onTransport(*actions[index]);
-            return;
-        }
-    }
+    if (event->button() != Qt::LeftButton) return;
+    const std::optional<std::size_t> slot = buttonAt(event->position());
+    setPointer(slot, slot);
+}
+
+void LockMediaCardView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const std::optional<std::size_t> slot = buttonAt(event->position());
+    const bool released = slot && slot == pressed_;
+    setPointer(slot, std::nullopt);
+    if (!released) return;
+    const std::optional<HUDActionKind> action = actionOf(*slot);
+    if (action && environment_.interaction.value() && environment_.onTransport) environment_.onTransport(*action);
 }
 
 }  // namespace nimbrel

@@ -5,7 +5,7 @@ namespace nimbrel {
 bool LockMediaSnapshot::operator==(const LockMediaSnapshot& other) const {
     const auto key = [](const std::optional<QImage>& image) { return image ? image->cacheKey() : 0; };
     return content == other.content && key(artwork) == key(other.artwork) && capturedAt == other.capturedAt &&
-           accent == other.accent;
+           accent == other.accent && output == other.output;
 }
 
 LockWidgetLayout::ContentKind contentKind(const std::optional<LockScreenContent>& content) {
@@ -16,17 +16,7 @@ LockWidgetLayout::ContentKind contentKind(const std::optional<LockScreenContent>
 }
 
 const char* contentKindName(const std::optional<LockScreenContent>& content) {
-    switch (contentKind(content)) {
-    case LockWidgetLayout::ContentKind::media:
-        return "media";
-    case LockWidgetLayout::ContentKind::timer:
-        return "timer";
-    case LockWidgetLayout::ContentKind::calendar:
-        return "calendar";
-    case LockWidgetLayout::ContentKind::empty:
-        break;
-    }
-    return "empty";
+    return LockWidgetLayout::name(contentKind(content));
 }
 
 }  // namespace nimbrel

@@ -8,6 +8,7 @@
 #include "core/appearance/RGBAColor.h"
 #include "core/events/CalendarContent.h"
 #include "core/events/MediaContent.h"
+#include "core/lock/LockAudioOutput.h"
 #include "core/lock/LockContentRules.h"
 #include "core/lock/LockWidgetLayout.h"
 #include "core/time/WallInstant.h"
@@ -15,12 +16,14 @@
 namespace nimbrel {
 
 // The track the lock card shows, as it was when the card last looked: the hub's payload with the play
-// position of that moment, the card's own copy of the cover art and the colour sampled from it.
+// position of that moment, the card's own copy of the cover art, the colour sampled from it and the
+// audio output playing it.
 struct LockMediaSnapshot {
     MediaContent content{};
     std::optional<QImage> artwork{};
     WallInstant capturedAt{};
     std::optional<RGBAColor> accent{};
+    std::optional<LockAudioOutput> output{};
 
     // The position the card shows at `at`.
     double position(WallInstant at) const { return LockContentRules::positionAt(content, capturedAt, at); }

@@ -2,6 +2,7 @@
 
 #include "app/calendar/CalendarHub.h"
 #include "app/design/ArtworkAccent.h"
+#include "app/lock/LockAudioOutputSource.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerHub.h"
 
@@ -35,7 +36,7 @@ void LockScreenContentModel::clear() {
 }
 
 std::optional<LockScreenContent> LockScreenContentModel::live(const LockContentHubs& hubs, WallInstant now) {
-    if (std::optional<LockMediaSnapshot> media = liveMedia(hubs.media, now)) return *media;
+    if (std::optional<LockMediaSnapshot> media = liveMedia(hubs, now)) return *media;
     if (const auto timer = LockContentRules::liveTimer(hubs.timer.snapshot().value(), hubs.timer.remaining().value())) {
         return *timer;
     }
@@ -46,13 +47,18 @@ std::optional<LockScreenContent> LockScreenContentModel::live(const LockContentH
     return std::nullopt;
 }
 
-std::optional<LockMediaSnapshot> LockScreenContentModel::liveMedia(const MediaHub& hub, WallInstant now) {
+std::optional<LockMediaSnapshot> LockScreenContentModel::liveMedia(const LockContentHubs& hubs, WallInstant now) {
+    const MediaHub& hub = hubs.media;
     const std::optional<MediaContent>& playing = hub.content().value();
     if (!LockContentRules::isLiveMedia(playing)) {
         artworkCopy_.reset();
         return std::nullopt;
     }
-    LockMediaSnapshot snapshot{.content = *playing, .artwork = std::nullopt, .capturedAt = now, .accent = std::nullopt};
+    LockMediaSnapshot snapshot{.content = *playing,
+                               .artwork = std::nullopt,
+                               .capturedAt = now,
+                               .accent = std::nullopt,
+                               .output = hubs.output.current()};
     snapshot.content.positionSeconds = hub.currentPositionSeconds();
     if (const ArtworkCopy* copy = copiedArtwork(hub.artwork().value(), *playing)) {
         snapshot.artwork = copy->copy;

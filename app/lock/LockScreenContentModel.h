@@ -9,14 +9,16 @@
 namespace nimbrel {
 
 class CalendarHub;
+class LockAudioOutputSource;
 class MediaHub;
 class TimerHub;
 
-// The hubs the lock card chooses its content from.
+// The hubs the lock card chooses its content from, and where a track's audio output is read.
 struct LockContentHubs {
     const MediaHub& media;
     const TimerHub& timer;
     const CalendarHub& calendar;
+    const LockAudioOutputSource& output;
 };
 
 // What the lock card shows, chosen from the live hubs: the track that plays (or is paused), else a
@@ -44,7 +46,7 @@ private:
     };
 
     std::optional<LockScreenContent> live(const LockContentHubs& hubs, WallInstant now);
-    std::optional<LockMediaSnapshot> liveMedia(const MediaHub& hub, WallInstant now);
+    std::optional<LockMediaSnapshot> liveMedia(const LockContentHubs& hubs, WallInstant now);
     const ArtworkCopy* copiedArtwork(const std::optional<QImage>& image, const MediaContent& content);
 
     ObservableValue<std::optional<LockScreenContent>> content_;

@@ -4,12 +4,11 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "app/design/AppearanceModel.h"
-#include "app/design/LockGlassLook.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/lock/LockScreenMaterialPreview.h"
 #include "app/lock/LockScreenMaterialSettingsPolicy.h"
 #include "app/lock/LockScreenWidgetController.h"
 #include "app/settings/SettingsControlBinding.h"
@@ -24,29 +23,6 @@ namespace {
 
 using NimbrelLocalization::text;
 
-// A small card of one glass style over a dark backdrop, for the style tiles.
-class LockGlassStyleSwatch final : public QWidget {
-public:
-    explicit LockGlassStyleSwatch(LockScreenGlassStyle style) : style_(style) { setMinimumSize(96, 48); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.fillRect(rect(), QColor(38, 44, 70));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(110, 140, 220));
-        painter.drawEllipse(QRectF(width() * 0.15, height() * 0.1, height() * 0.7, height() * 0.7));
-        const double opacity = LockGlassLook::translucentFillOpacity(style_);
-        painter.setBrush(QColor::fromRgbF(0.06f, 0.06f, 0.06f, float(opacity)));
-        painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.2f), 0.8));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(12, 10, -12, -10), 8, 8);
-    }
-
-private:
-    LockScreenGlassStyle style_;
-};
-
 // The style as the frost shows it; choosing one writes its preset frost, and the store keeps the
 // style in step with the frost.
 SettingsBinding<LockScreenGlassStyle> presetBinding(SettingsBinding<double> frost) {
@@ -58,7 +34,7 @@ SettingsBinding<LockScreenGlassStyle> presetBinding(SettingsBinding<double> fros
 
 LockScreenSettingsView::LockScreenSettingsView(const SettingsPaneEnvironment& environment,
                                                std::shared_ptr<const LockScreenWidgetController> controller,
-                                               QWidget* parent)
+                                               const LockMaterialPreviewServices& preview, QWidget* parent)
     : SettingsForm(parent), refresh_(environment.settings.schema()) {
     SettingsStore& settings = environment.settings;
     const AppearanceModel& appearance = environment.appearance;
@@ -109,8 +85,9 @@ LockScreenSettingsView::LockScreenSettingsView(const SettingsPaneEnvironment& en
         settings.binding(&SettingsSchema::appearance, &AppearanceSettings::lockScreenGlassFrost);
     auto* styles = glassStyles_ = new SettingsStylePicker(
         presetBinding(frost), std::function<QString(LockScreenGlassStyle)>(LockScreenMaterialSettingsPolicy::title),
-        Qt::transparent, std::function<QWidget*(LockScreenGlassStyle)>([](LockScreenGlassStyle style) -> QWidget* {
-            return new LockGlassStyleSwatch(style);
+        Qt::transparent,
+        std::function<QWidget*(LockScreenGlassStyle)>([&appearance](LockScreenGlassStyle style) -> QWidget* {
+            return new LockGlassStyleSwatch(style, appearance);
         }));
     material.addWidget(styles);
     refresh_.add([styles] { styles->refresh(); });
@@ -126,6 +103,11 @@ LockScreenSettingsView::LockScreenSettingsView(const SettingsPaneEnvironment& en
     };
     showDetail(appearance.reduceTransparency().value());
     observations_.push_back(appearance.reduceTransparency().addObserver(showDetail));
+    material.addWidget(preview_ = new LockScreenMaterialPreview(appearance, preview));
+    material.addWidget(SettingsTextStyle::makeCaption(
+        text("This preview shows the fallback material. Its appearance on the lock screen depends on the screen "
+             "locker."),
+        this));
 
     QVBoxLayout& sound = addSection(text("Sound"));
     auto* sounds = new QCheckBox(text("Lock and unlock sounds"));

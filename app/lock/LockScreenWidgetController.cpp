@@ -9,7 +9,10 @@
 #include "app/lock/LockGlanceView.h"
 #include "app/services/FeedbackSoundService.h"
 #include "app/shell/AppLogger.h"
+#include "app/shell/StoragePaths.h"
 #include "app/sources/MediaHub.h"
+#include "core/lock/LockHeartbeatState.h"
+#include "platform/FileSystemClient.h"
 #include "platform/OverlayPanel.h"
 #include "platform/OverlayPanelClient.h"
 #include "platform/signals/DistributedSignalObservation.h"
@@ -19,6 +22,13 @@ namespace nimbrel {
 namespace {
 
 constexpr Duration heartbeatPeriod = Duration::milliseconds(750);
+constexpr const char* spaceDiagnosticsFile = "lock-space-diagnostics.txt";
+// The window system here has no private spaces to place the card in: the card is always an ordinary
+// panel, and the report says so.
+constexpr std::string_view spaceDiagnostics =
+    "placement: unavailable\n"
+    "isolatedSpaceActive: false\n"
+    "spaces reported: 0";
 constexpr double shadowMargin = LockGlassCardSurface::shadowMargin;
 
 QString stateText(std::optional<bool> state) {
@@ -75,6 +85,12 @@ void LockScreenWidgetController::start() {
     });
     observe(DistributedSignal::screensaverDidStart, [this] { handleCompositionChange("screensaver.didstart"); });
     observe(DistributedSignal::screensaverDidStop, [this] { handleCompositionChange("screensaver.didstop"); });
+    workspaceObservation_ = services_.workspace.observe([this](WorkspaceEvent event) {
+        if (isStarted_) handleWorkspaceEvent(event);
+    });
+    screenObservation_ = services_.observeScreens([this] {
+        if (isStarted_) handleScreensChanged();
+    });
     if (isEnabled()) prewarmPanel();
     if (reportedSystemLockState() == true) handleLockStateChange(true, "startup");
 }
@@ -85,6 +101,8 @@ void LockScreenWidgetController::stop() {
     for (const auto& observation : observations_)
         observation->invalidate();
     observations_.clear();
+    workspaceObservation_.reset();
+    screenObservation_.reset();
     machine_.stop();
     latched_.set(false);
     shutDownPanel();
@@ -127,6 +145,37 @@ void LockScreenWidgetController::handleCompositionChange(const char* reason) {
     AppLogger::windowing().notice(QStringLiteral("lock composition hint reason=%1 latch=%2 present=%3")
                                       .arg(QString::fromLatin1(reason), boolText(machine_.isLatched()),
                                            boolText(machine_.shouldPresentCard(reportedSystemLockState()))));
+}
+
+void LockScreenWidgetController::handleWorkspaceEvent(WorkspaceEvent event) {
+    const std::optional<bool> system = reportedSystemLockState();
+    switch (event) {
+    case WorkspaceEvent::sessionDidBecomeActive:
+    case WorkspaceEvent::sessionDidResignActive: {
+        const bool active = event == WorkspaceEvent::sessionDidBecomeActive;
+        AppLogger::windowing().notice(
+            QStringLiteral("workspace session active=%1 system=%2").arg(boolText(active), stateText(system)));
+        if (!active && system == true) {
+            handleLockStateChange(true, "workspace.sessionResigned");
+        } else {
+            apply(machine_.sessionChanged(active, system));
+        }
+        break;
+    }
+    case WorkspaceEvent::didWake:
+        if (!machine_.isLatched()) break;
+        apply(machine_.woke(system));
+        AppLogger::windowing().notice(QStringLiteral("wake while locked; lock widget reasserted"));
+        break;
+    case WorkspaceEvent::applicationActivated:
+    case WorkspaceEvent::activeSpaceChanged:
+        break;
+    }
+}
+
+void LockScreenWidgetController::handleScreensChanged() {
+    realignPanel();
+    if (machine_.isLatched()) refresh();
 }
 
 void LockScreenWidgetController::refresh() {
@@ -176,6 +225,7 @@ void LockScreenWidgetController::prewarmPanel() {
                  .media = services_.hubs.media,
                  .wallClock = services_.wallClock,
                  .clock = services_.clock,
+                 .frames = services_.frames,
                  .mainExecutor = services_.mainExecutor,
                  .onTransport = [this](const HUDActionKind& action) { performLockMediaAction(action); }}}));
     panel_->orderOut();
@@ -193,6 +243,7 @@ void LockScreenWidgetController::presentPanel(bool recordPresentation) {
     content_.refreshPreservingExisting(services_.hubs, services_.wallClock.now());
     realignPanel();
     updateInteractionPolicy();
+    if (recordPresentation) writeSpaceDiagnostics();
     panel_->orderFront();
     if (recordPresentation) {
         AppLogger::windowing().notice(
@@ -236,6 +287,11 @@ void LockScreenWidgetController::shutDownPanel() {
     hasCompositorBackdrop_.set(false);
 }
 
+void LockScreenWidgetController::writeSpaceDiagnostics() {
+    if (!StoragePaths::ensureDirectoryExists(services_.storageDirectory)) return;
+    services_.files.writeAtomically(services_.storageDirectory / spaceDiagnosticsFile, std::string(spaceDiagnostics));
+}
+
 bool LockScreenWidgetController::hasSafeInputGeometry() const {
     const std::optional<Rect> screen = services_.screenFrame();
     return panel_ && screen && LockWidgetLayout::permitsPointerInput(*screen, cardFrame(panel_->frame()));
@@ -274,6 +330,7 @@ void LockScreenWidgetController::performLockMediaAction(const HUDActionKind& act
 }
 
 void LockScreenWidgetController::startHeartbeat() {
+    lastHeartbeatDiagnostic_.reset();
     heartbeat_ = PeriodicTickSource::start(services_.clock, services_.mainExecutor, heartbeatPeriod, [this] {
         if (!machine_.wantsHeartbeat()) {
             heartbeat_.reset();
@@ -287,13 +344,33 @@ void LockScreenWidgetController::heartbeat() {
     const LockWidgetEffects effects = machine_.heartbeat(reportedSystemLockState());
     if (effects.panel == LockWidgetEffects::Panel::present) {
         presentPanel(false);
-        return;
+    } else {
+        const bool wasVisible = panel_ && panel_->isOrderedIn();
+        hidePanel(true);
+        if (wasVisible) {
+            AppLogger::windowing().notice(QStringLiteral("lock card withdrawn: shield is down while latch is locked"));
+        }
     }
-    const bool wasVisible = panel_ && panel_->isOrderedIn();
-    hidePanel(true);
-    if (wasVisible) {
-        AppLogger::windowing().notice(QStringLiteral("lock card withdrawn: shield is down while latch is locked"));
-    }
+    reportHeartbeatTransition();
+}
+
+void LockScreenWidgetController::reportHeartbeatTransition() {
+    const AppearanceModel& appearance = services_.appearance;
+    const std::string line = LockHeartbeatState{.latch = machine_.isLatched(),
+                                                .system = reportedSystemLockState(),
+                                                .veto = machine_.isVetoed(),
+                                                .content = contentKind(content_.content().value()),
+                                                .panelVisible = panel_ && panel_->isOrderedIn(),
+                                                .input = interactionEnabled_.value(),
+                                                .materialPreference = appearance.lockScreenGlassStyle().value(),
+                                                .frost = appearance.lockScreenGlassFrost().value(),
+                                                .hasPanel = panel_ != nullptr,
+                                                .reduceTransparency = appearance.reduceTransparency().value(),
+                                                .size = appearance.lockScreenWidgetSize().value()}
+                                 .line();
+    if (line == lastHeartbeatDiagnostic_) return;
+    lastHeartbeatDiagnostic_ = line;
+    AppLogger::windowing().notice(QStringLiteral("lock heartbeat state %1").arg(QString::fromStdString(line)));
 }
 
 }  // namespace nimbrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "core/lock/LockLatchStateMachine.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
+#include "platform/WorkspaceEventsClient.h"
 #include "platform/signals/DistributedSignalCenter.h"
 
 namespace nimbrel {
@@ -21,6 +23,8 @@ class AppearanceModel;
 class DistributedSignalObservation;
 class Executor;
 class FeedbackSoundService;
+class FileSystemClient;
+class FrameClock;
 class OverlayPanel;
 class OverlayPanelClient;
 class PeriodicTickSource;
@@ -29,13 +33,22 @@ class PeriodicTickSource;
 // controller.
 struct LockScreenWidgetServices {
     DistributedSignalCenter& signals;
+    // The session becoming active or resigning, and the computer's wakes.
+    WorkspaceEventsClient& workspace;
+    // Calls the observer whenever a screen comes, goes or changes its geometry, until the handle goes.
+    std::function<std::shared_ptr<void>(std::function<void()>)> observeScreens;
     LockContentHubs hubs;
     FeedbackSoundService& sounds;
     const AppearanceModel& appearance;
     OverlayPanelClient& panels;
     const WallClock& wallClock;
     TimeSource& clock;
+    // The card's fades, hovers and level bars move on it.
+    FrameClock& frames;
     Executor& mainExecutor;
+    FileSystemClient& files;
+    // The application's folder, where the card's placement report is written.
+    std::filesystem::path storageDirectory;
     // The primary screen's full frame in global points; nothing without a screen.
     std::function<std::optional<Rect>()> screenFrame;
     // Hands an action of the card's transport buttons to the action dispatcher.
@@ -47,8 +60,12 @@ struct LockScreenWidgetServices {
 // and shows the card in an override-redirect panel above other windows while the widget is enabled,
 // the latch is set and the session does not say it is unlocked. While latched and enabled a heartbeat
 // re-reads the session's lock state every 0.75 s, keeps the content current and re-asserts or withdraws
-// the card. Transport buttons reach the dispatcher only through performLockMediaAction's gates. A screen
-// locker that covers every window covers the card too. Main thread only.
+// the card, logging its state line when it changes (and again after each start of the heartbeat). The session resigning
+// while locked counts as a lock; the session's return, a wake and a change of the screens re-check the card (a screen
+// change re-places it first). Each presentation that a lock or a re-check asks for rewrites
+// "lock-space-diagnostics.txt" in the application's folder: the card is always an ordinary panel here, never in a
+// private space of the window system. Transport buttons reach the dispatcher only through performLockMediaAction's
+// gates. A screen locker that covers every window covers the card too. Main thread only.
 class LockScreenWidgetController {
 public:
     explicit LockScreenWidgetController(LockScreenWidgetServices services);
@@ -88,6 +105,8 @@ public:
 private:
     void handleLockStateChange(bool locked, const char* source);
     void handleCompositionChange(const char* reason);
+    void handleWorkspaceEvent(WorkspaceEvent event);
+    void handleScreensChanged();
     void apply(const LockWidgetEffects& effects);
     void refresh();
     void observe(DistributedSignal signal, std::function<void()> handler);
@@ -99,11 +118,14 @@ private:
     // The card's frame at its resting place on `screen` for the content and widget size now.
     Rect restingCard(const Rect& screen) const;
     void shutDownPanel();
+    void writeSpaceDiagnostics();
     void updateInteractionPolicy();
     bool hasSafeInputGeometry() const;
     const LockMediaSnapshot* shownMedia() const;
     void startHeartbeat();
     void heartbeat();
+    // Logs the heartbeat's state line when it differs from the last one logged.
+    void reportHeartbeatTransition();
 
     LockScreenWidgetServices services_;
     LockLatchStateMachine machine_;
@@ -114,7 +136,10 @@ private:
     bool isStarted_ = false;
     std::unique_ptr<OverlayPanel> panel_;
     std::shared_ptr<PeriodicTickSource> heartbeat_;
+    std::optional<std::string> lastHeartbeatDiagnostic_;
     std::vector<std::unique_ptr<DistributedSignalObservation>> observations_;
+    Subscription workspaceObservation_;
+    std::shared_ptr<void> screenObservation_;
     std::vector<Subscription> panelObservations_;
 };
 

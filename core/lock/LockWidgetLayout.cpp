@@ -65,4 +65,18 @@ double cornerRadius(LockScreenWidgetSize widgetSize) {
     return widgetSize == LockScreenWidgetSize::compact ? 26 : 28;
 }
 
+const char* name(ContentKind content) {
+    switch (content) {
+    case ContentKind::media:
+        return "media";
+    case ContentKind::timer:
+        return "timer";
+    case ContentKind::calendar:
+        return "calendar";
+    case ContentKind::empty:
+        break;
+    }
+    return "empty";
+}
+
 }  // namespace nimbrel::LockWidgetLayout

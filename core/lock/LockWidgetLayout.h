@@ -11,6 +11,8 @@ namespace LockWidgetLayout {
 
 // What the card shows; an empty card has the media card's size.
 enum class ContentKind { media, timer, calendar, empty };
+// "media", "timer", "calendar" or "empty", for the log.
+const char* name(ContentKind content);
 
 // Centred horizontally, narrowed (never shortened) to leave 32 points on each side, its bottom edge
 // max(22 % of the screen height, 180) above the screen's bottom unless the screen is too short for it.

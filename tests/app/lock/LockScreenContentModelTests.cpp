@@ -12,7 +12,6 @@ using testing_support::playingTrack;
 
 class LockScreenContentModelTest : public testing_support::LockWidgetFixture {
 protected:
-    LockContentHubs hubs() const { return {.media = media, .timer = timer, .calendar = calendar}; }
     const std::optional<LockScreenContent>& shown() const { return model.content().value(); }
     void offerEvent(double startsIn) {
         calendar.setEnabled(true);

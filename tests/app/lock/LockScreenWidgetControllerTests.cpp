@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-
 #include "app/lock/LockGlanceView.h"
 #include "tests/app/lock/LockWidgetFixture.h"
+#include "tests/support/FrameSteps.h"
+#include "tests/support/LogCapture.h"
 
 namespace nimbrel {
 namespace {
@@ -56,7 +55,8 @@ TEST_F(LockScreenWidgetControllerTest, TheLatchFollowsLockAndUnlockOnlyWithOneCa
     EXPECT_FALSE(controller->contentModel().content().value().has_value());
     send(DistributedSignal::screenIsUnlocked);
     EXPECT_EQ(playedCues(), lockAndUnlockCues);
-    EXPECT_EQ(clock.pendingSleeperCount(), 0u) << "no heartbeat after the unlock";
+    testing_support::stepFrames(frames, clock, 0.25);
+    EXPECT_EQ(clock.pendingSleeperCount(), 0u) << "no heartbeat after the unlock, once the card has faded out";
 }
 
 TEST_F(LockScreenWidgetControllerTest, ADisabledWidgetLatchesAndPlaysButShowsTheCardOnlyOnceEnabled) {
@@ -158,6 +158,110 @@ TEST_F(LockScreenWidgetControllerTest, StopClearsTheLatchSilentlyAndDropsThePane
     EXPECT_TRUE(cardShown());
 }
 
+TEST_F(LockScreenWidgetControllerTest, TheSessionWakesAndScreensReCheckTheCard) {
+    media.set(playingTrack());
+    signals.reading.isScreenLocked = true;
+    workspace.send(WorkspaceEvent::sessionDidResignActive);
+    EXPECT_TRUE(controller->isScreenLocked().value()) << "the session resigning while locked is a lock";
+    EXPECT_TRUE(cardShown());
+    EXPECT_EQ(playedCues(), lockCue);
+
+    signals.reading.isScreenLocked = false;
+    workspace.send(WorkspaceEvent::sessionDidBecomeActive);
+    EXPECT_FALSE(cardShown()) << "the session back and unlocked withdraws the card";
+    EXPECT_TRUE(controller->isScreenLocked().value());
+    EXPECT_GT(clock.pendingSleeperCount(), 0u) << "the heartbeat goes on polling";
+
+    signals.reading.isScreenLocked = true;
+    workspace.send(WorkspaceEvent::didWake);
+    EXPECT_TRUE(cardShown()) << "a wake while latched re-presents at once";
+
+    moveScreen({0, 0, 1920, 1080});
+    EXPECT_EQ(panel().frame, (Rect{774, 212, 372, 204})) << "re-placed at rest on the new screen";
+    EXPECT_TRUE(cardShown());
+
+    signals.reading.isScreenLocked = false;
+    send(DistributedSignal::screenIsUnlocked);
+    workspace.send(WorkspaceEvent::didWake);
+    moveScreen({0, 0, 1440, 900});
+    EXPECT_FALSE(cardShown()) << "neither a wake nor a screen change shows the card while unlatched";
+    EXPECT_EQ(panel().frame, (Rect{534, 172, 372, 204}));
+
+    controller->stop();
+    signals.reading.isScreenLocked = true;
+    workspace.send(WorkspaceEvent::sessionDidResignActive);
+    EXPECT_FALSE(controller->isScreenLocked().value()) << "a stopped widget hears no workspace";
+    EXPECT_NO_THROW(moveScreen({0, 0, 800, 600}));
+}
+
+TEST_F(LockScreenWidgetControllerTest, APresentationAskedForByALockWritesThePlacementReport) {
+    const std::filesystem::path report = storage / "Nimbrel" / "lock-space-diagnostics.txt";
+    lockSession();
+    EXPECT_EQ(testing_support::fileContent(report),
+              "placement: unavailable\nisolatedSpaceActive: false\nspaces reported: 0");
+    const int writes = files.writes;
+    advance(Duration::milliseconds(750));
+    EXPECT_EQ(files.writes, writes) << "heartbeats write nothing";
+
+    files.failWrite = true;
+    send(DistributedSignal::screenLockUIIsShown);
+    EXPECT_EQ(files.writes, writes + 1);
+    EXPECT_TRUE(cardShown()) << "a report that cannot be written changes nothing";
+}
+
+TEST_F(LockScreenWidgetControllerTest, ATracksSnapshotNamesTheDefaultOutputAndTheBatteryIsAskedOnce) {
+    media.set(playingTrack());
+    lockSession();
+    ASSERT_TRUE(showsMedia());
+    const auto named = [&] {
+        return std::get<LockMediaSnapshot>(*controller->contentModel().content().value()).output;
+    };
+    EXPECT_EQ(named(), (LockAudioOutput{.name = "Desk Headset",
+                                        .transport = SystemAudioTransport::bluetooth,
+                                        .symbol = "headphones"}));
+    SystemAudioControlState state = audio.value();
+    state.selectedID = "speakers";
+    audio.set(state);
+    advance(Duration::milliseconds(750));
+    EXPECT_EQ(
+        named(),
+        (LockAudioOutput{.name = "Speakers", .transport = SystemAudioTransport::builtIn, .symbol = "laptopcomputer"}))
+        << "each refresh reads the output again";
+    state.selectedID.reset();
+    audio.set(state);
+    advance(Duration::milliseconds(750));
+    EXPECT_EQ(named(), std::nullopt) << "no default output";
+    EXPECT_EQ(batteryReads, 1);
+}
+
+TEST_F(LockScreenWidgetControllerTest, TheHeartbeatLogsItsStateOnlyWhenItChangesAndAfreshAfterARestart) {
+    testing_support::LogCapture log;
+    const auto stateLines = [&] {
+        std::vector<std::string> lines;
+        for (const auto& line : log.lines) {
+            if (line.message.starts_with("lock heartbeat state ")) lines.push_back(line.message.substr(21));
+        }
+        return lines;
+    };
+    lockSession();
+    advance(Duration::milliseconds(750));
+    advance(Duration::milliseconds(750));
+    ASSERT_EQ(stateLines().size(), 1u);
+    EXPECT_EQ(stateLines()[0],
+              "latch=true system=true veto=false content=empty panelVisible=true input=false placement=unavailable "
+              "materialPreference=clear frost=0 effectiveMaterial=legacy nativeMaterial=false "
+              "opaqueAccessibility=false size=compact");
+    signals.reading.isScreenLocked = false;
+    advance(Duration::milliseconds(750));
+    EXPECT_EQ(stateLines().size(), 2u) << "withdrawn";
+
+    send(DistributedSignal::screenIsUnlocked);
+    lockSession();
+    advance(Duration::milliseconds(750));
+    EXPECT_EQ(stateLines().size(), 3u);
+    EXPECT_EQ(stateLines()[2], stateLines()[0]) << "the same state, logged again after a restart";
+}
+
 TEST_F(LockScreenWidgetControllerTest, TheCardsButtonsReachTheControllersGates) {
     media.set(playingTrack());
     lockSession();
@@ -168,10 +272,7 @@ TEST_F(LockScreenWidgetControllerTest, TheCardsButtonsReachTheControllersGates) 
     glance->resize(372, 204);
     glance->show();
     card->resize(292, 124);
-    const QPointF playPause = card->slotRects()[2].center();
-    QMouseEvent press(QEvent::MouseButtonPress, playPause, card->mapToGlobal(playPause), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(card, &press);
+    testing_support::click(*card, card->slotRects()[2].center());
     EXPECT_EQ(performed, (std::vector{HUDActionKind::mediaPlayPause()}));
 }
 

@@ -2,9 +2,24 @@
 
 #include <stdexcept>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel::testing_support {
+
+void sendMouse(QWidget& widget, QEvent::Type type, const QPointF& position) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, position, widget.mapToGlobal(position), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+void click(QWidget& widget, const QPointF& position) {
+    sendMouse(widget, QEvent::MouseButtonPress, position);
+    sendMouse(widget, QEvent::MouseButtonRelease, position);
+}
 
 MediaContent playingTrack(std::string trackKey) {
     return {.provider = MediaContent::Provider::spotify,
@@ -25,17 +40,21 @@ LockWidgetParts::LockWidgetParts() {
 std::unique_ptr<LockScreenWidgetController> LockWidgetParts::startWidget(DistributedSignalCenter& signals) {
     auto controller = std::make_unique<LockScreenWidgetController>(
         LockScreenWidgetServices{.signals = signals,
-                                 .hubs = {.media = media, .timer = timer, .calendar = calendar},
+                                 .workspace = workspace,
+                                 .observeScreens = [this](std::function<void()> observer) -> std::shared_ptr<void> {
+                                     return std::make_shared<Subscription>(screens.add(std::move(observer)));
+                                 },
+                                 .hubs = hubs(),
                                  .sounds = sounds,
                                  .appearance = appearance,
                                  .panels = panels,
                                  .wallClock = wallClock,
                                  .clock = clock,
+                                 .frames = frames,
                                  .mainExecutor = mainExecutor,
-                                 .screenFrame =
-                                     [] {
-                                         return std::optional(Rect{0, 0, 1440, 900});
-                                     },
+                                 .files = files,
+                                 .storageDirectory = storage / "Nimbrel",
+                                 .screenFrame = [this] { return std::optional(screen); },
                                  .perform = [this](const HUDActionKind& action) { performed.push_back(action); }});
     controller->setEnabled(true);
     controller->start();
@@ -56,6 +75,12 @@ void LockWidgetFixture::send(DistributedSignal signal) {
 void LockWidgetFixture::advance(Duration delta) {
     wallClock.advance(delta);
     clock.advance(delta);
+    mainExecutor.runUntilIdle();
+}
+
+void LockWidgetFixture::moveScreen(const Rect& frame) {
+    screen = frame;
+    screens.notify();
     mainExecutor.runUntilIdle();
 }
 
