@@ -185,6 +185,10 @@ QWidget* NowOverviewView::makeStateCard(const NowCalendarStateCard& card, QWidge
                                            .maximumLines = 0,
                                            .alignment = Qt::AlignHCenter},
                                           part));
+    // A desktop without a settings application has nowhere to send the person.
+    if (card.action == NowCalendarCardAction::openSystemSettings && !environment_.dispatcher.canOpenSystemSettings()) {
+        return part;
+    }
     auto* button = new IslandPillButton(appearance, environment_.frames, card.buttonTitle, QStringLiteral("calendar"),
                                         false, false, part);
     connect(button, &QAbstractButton::clicked, this, [this, action = card.action] { perform(action); });

@@ -38,7 +38,7 @@ GeneralSettingsView::GeneralSettingsView(const SettingsPaneEnvironment& environm
     autostart.addWidget(loginRow);
     refresh_.add([loginRow] { loginRow->refresh(); });
     caption(autostart,
-            "Adds Nimbrel to your Login Items so the island is back at the notch after a restart. While "
+            "Adds Nimbrel to your desktop's autostart programs so the island is back after a restart. While "
             "this is off, the island is gone after every reboot until you open the app yourself.");
 
     toggle(addSection(), "Haptic feedback",

@@ -14,7 +14,7 @@ LaunchAtLoginRowPresentation LaunchAtLoginRowPresentation::of(LoginItemState sta
     case LoginItemState::unsupported:
         break;
     }
-    return {"Unavailable in dev run", Color::secondary, false, "Available when running from the installed app bundle."};
+    return {"Unavailable", Color::secondary, false, "Nimbrel could not find its own program file to start at login."};
 }
 
 }  // namespace nimbrel

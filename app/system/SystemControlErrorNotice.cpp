@@ -40,6 +40,8 @@ void SystemControlErrorNotice::present(std::optional<SystemControlFailure> failu
     if (!failure) return;
     text_->setText(NimbrelLocalization::text(SystemStatusTexts::failureLabel(*failure)));
     const bool settings = *failure == SystemControlFailure::authorizationRequired;
+    // Without a settings application to open, an authorization failure offers no button.
+    chip_->setVisible(!settings || static_cast<bool>(actions_.openSettings));
     chip_->setTitle(NimbrelLocalization::text(settings ? "Settings" : "Retry"));
     chip_->setAccessibleName(NimbrelLocalization::text(settings ? "Open Desktop Settings…" : "Retry"));
 }

@@ -156,6 +156,7 @@ std::function<void()> SystemStatusView::routeAction(std::optional<SystemControlR
     if (!route) return {};
     switch (*route) {
     case SystemControlRoute::systemSettings:
+        if (!dispatcher_.canOpenSystemSettings()) return {};
         return [this] { dispatcher_.openSystemSettings(); };
     case SystemControlRoute::sources:
         return [this] { dispatcher_.openSourcesSettings(); };

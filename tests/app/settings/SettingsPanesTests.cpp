@@ -210,7 +210,7 @@ TEST(SettingsPanesTest, LoginRowShowsWhatTheDesktopSays) {
         SCOPED_TRACE("a run from the build tree");
         LaunchAtLoginRow row(f.login, desired);
         EXPECT_FALSE(row.toggle().isEnabled());
-        EXPECT_EQ(row.badge().text(), "Unavailable in dev run");
+        EXPECT_EQ(row.badge().text(), "Unavailable");
         EXPECT_TRUE(row.showsNote());
         EXPECT_FALSE(row.showsFailure());
     }

@@ -33,6 +33,8 @@ class RecordingSystemPageTargets final : public VolumeActionTarget,
                                          public SettingsWindowTarget {
 public:
     std::vector<std::string> calls;
+    // Whether the desktop has a settings application.
+    bool desktopSettings = true;
 
     bool isEnabled() const override { return true; }
     std::optional<bool> lastOutputIsAvailable() const override { return true; }
@@ -40,6 +42,7 @@ public:
     void toggleMute() override { calls.emplace_back("toggle mute"); }
     void requestCalendarAccess() override {}
     void openSystemSettings() override { calls.emplace_back("desktop settings"); }
+    bool canOpenSystemSettings() const override { return desktopSettings; }
     void showSettings(std::optional<SettingsTab> tab) override;
 };
 
