@@ -20,7 +20,7 @@ namespace nimbrel {
 IslandPillButton::IslandPillButton(const AppearanceModel& appearance, FrameClock& clock, const QString& title,
                                    std::optional<QString> symbol, bool isPrimary, bool expandsHorizontally,
                                    QWidget* parent)
-    : IslandButton(appearance, clock, parent), title_(title), symbol_(std::move(symbol)), isPrimary_(isPrimary) {
+    : IslandCapsuleButton(appearance, clock, parent), title_(title), symbol_(std::move(symbol)), isPrimary_(isPrimary) {
     setAccessibleName(title);
     if (isPrimary_) setShortcut(QKeySequence(Qt::Key_Return));
     setSizePolicy(expandsHorizontally ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -63,20 +63,10 @@ double IslandPillButton::symbolSide() const {
     return SymbolImage::side(appearance().scaledFontSize(10));
 }
 
-bool IslandPillButton::hitButton(const QPoint& position) const {
-    return ContinuousRoundedRect::capsule(QRectF(rect())).contains(QPointF(position));
-}
-
 void IslandPillButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    paintCapsule(painter);
     const QRectF bounds = rect();
-    const QPointF centre = bounds.center();
-    painter.translate(centre);
-    painter.scale(currentScale(), currentScale());
-    painter.translate(-centre);
-
-    painter.fillPath(ContinuousRoundedRect::capsule(bounds), toQColor(currentFill()));
 
     const double padding = IslandButtonLook::pillHorizontalPadding(appearance().sizeScale().value());
     const double symbolSize = symbol_ ? symbolSide() : 0;
@@ -89,7 +79,8 @@ void IslandPillButton::paintEvent(QPaintEvent*) {
     double x = bounds.left() + std::max(padding, (bounds.width() - contentWidth) / 2);
     const QColor ink = toQColor(DesignTokens::textPrimary);
     if (symbol_) {
-        SymbolImage::paint(painter, QRectF(x, centre.y() - symbolSize / 2, symbolSize, symbolSize), *symbol_, ink);
+        SymbolImage::paint(painter, QRectF(x, bounds.center().y() - symbolSize / 2, symbolSize, symbolSize), *symbol_,
+                           ink);
         x += symbolSpace;
     }
     painter.setFont(font);

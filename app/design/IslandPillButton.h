@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-#include "app/design/IslandButton.h"
+#include "app/design/IslandCapsuleButton.h"
 
 namespace nimbrel {
 
@@ -17,7 +17,7 @@ struct IslandPillTitleStyle {
 
 // A capsule button with a one-line title and an optional symbol before it. A primary button is tinted
 // with the accent and answers the Return key. The title is outside text: always drawn as plain text.
-class IslandPillButton : public IslandButton {
+class IslandPillButton : public IslandCapsuleButton {
     Q_OBJECT
 public:
     IslandPillButton(const AppearanceModel& appearance, FrameClock& clock, const QString& title,
@@ -36,10 +36,7 @@ public:
 
 protected:
     RGBAColor fillFor(ButtonInteraction interaction) const override;
-    double pressedScale() const override { return IslandButtonLook::pillPressedScale; }
     void paintEvent(QPaintEvent* event) override;
-    // Only the drawn shape reacts, also where its fill is transparent.
-    bool hitButton(const QPoint& position) const override;
 
 private:
     static constexpr double spacing = 5;

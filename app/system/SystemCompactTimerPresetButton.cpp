@@ -28,7 +28,7 @@ constexpr ScaledLength presetStackSpacing{1};
 
 SystemCompactTimerPresetButton::SystemCompactTimerPresetButton(const AppearanceModel& appearance, FrameClock& clock,
                                                                int minutes, QWidget* parent)
-    : IslandButton(appearance, clock, parent), minutes_(minutes), oneLine_(localizedFormat("%d min", minutes)) {
+    : IslandCapsuleButton(appearance, clock, parent), minutes_(minutes), oneLine_(localizedFormat("%d min", minutes)) {
     setAccessibleName(oneLine_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     redrawOnChange(appearance.sizeScale());
@@ -62,19 +62,10 @@ RGBAColor SystemCompactTimerPresetButton::fillFor(ButtonInteraction interaction)
     return RGBAColor::white(1, interaction.hovered ? 0.14 : 0.08);
 }
 
-bool SystemCompactTimerPresetButton::hitButton(const QPoint& position) const {
-    return ContinuousRoundedRect::capsule(QRectF(rect())).contains(QPointF(position));
-}
-
 void SystemCompactTimerPresetButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    paintCapsule(painter);
     const QRectF bounds = rect();
-    const QPointF centre = bounds.center();
-    painter.translate(centre);
-    painter.scale(currentScale(), currentScale());
-    painter.translate(-centre);
-    painter.fillPath(ContinuousRoundedRect::capsule(bounds), toQColor(currentFill()));
 
     painter.setPen(toQColor(interaction().hovered ? DesignTokens::textPrimary : DesignTokens::textSecondary));
     const QFont number = numberFont();
@@ -87,7 +78,7 @@ void SystemCompactTimerPresetButton::paintEvent(QPaintEvent*) {
     const QFontMetricsF numberMetrics(number);
     const QFontMetricsF unitMetrics(unit);
     const double spacing = presetStackSpacing.at(appearance().sizeScale().value());
-    const double top = centre.y() - (numberMetrics.height() + spacing + unitMetrics.height()) / 2;
+    const double top = bounds.center().y() - (numberMetrics.height() + spacing + unitMetrics.height()) / 2;
     painter.setFont(number);
     painter.drawText(QRectF(bounds.left(), top, bounds.width(), numberMetrics.height()), Qt::AlignCenter,
                      QString::number(minutes_));

@@ -2,14 +2,14 @@
 
 #include <QString>
 
-#include "app/design/IslandButton.h"
+#include "app/design/IslandCapsuleButton.h"
 
 namespace nimbrel {
 
 // A capsule for one quick-timer preset: "5 min" on one line, or the number above "min" where one line
 // does not fit. At least 44 points square (28 × s from scale 44/28 on), and grows with the room it gets;
 // its fill and text brighten under the pointer.
-class SystemCompactTimerPresetButton : public IslandButton {
+class SystemCompactTimerPresetButton : public IslandCapsuleButton {
     Q_OBJECT
 public:
     SystemCompactTimerPresetButton(const AppearanceModel& appearance, FrameClock& clock, int minutes,
@@ -22,9 +22,7 @@ public:
 
 protected:
     RGBAColor fillFor(ButtonInteraction interaction) const override;
-    double pressedScale() const override { return IslandButtonLook::pillPressedScale; }
     void paintEvent(QPaintEvent* event) override;
-    bool hitButton(const QPoint& position) const override;
 
 private:
     // The least side: max(44, 28 × s).
