@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/LocalizedFormat.h"
 #include "app/design/MotionTokens.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/PeriodicTickSource.h"
@@ -17,6 +18,7 @@
 #include "app/design/SymbolImage.h"
 #include "app/expanded/PlayingIndicatorBars.h"
 #include "app/lock/LockInk.h"
+#include "app/lock/LockMediaCardAccessible.h"
 #include "app/lock/LockMediaPosition.h"
 #include "app/sources/MediaHub.h"
 
@@ -62,6 +64,7 @@ LockMediaCardView::LockMediaCardView(const LockCardEnvironment& environment, Loc
       snapshot_(std::move(snapshot)),
       level_(environment.appearance, environment.frames, environment.clock),
       progress_(environment.frames, environment.clock) {
+    LockMediaCardAccessible::install();
     setAttribute(Qt::WA_TranslucentBackground, true);
     setMouseTracking(true);
     for (auto& button : buttons_) {
@@ -354,9 +357,38 @@ void LockMediaCardView::mouseReleaseEvent(QMouseEvent* event) {
     const std::optional<std::size_t> slot = buttonAt(event->position());
     const bool released = slot && slot == pressed_;
     setPointer(slot, std::nullopt);
-    if (!released) return;
-    const std::optional<HUDActionKind> action = actionOf(*slot);
-    if (action && environment_.interaction.value() && environment_.onTransport) environment_.onTransport(*action);
+    if (released) pressSlot(*slot);
+}
+
+void LockMediaCardView::pressSlot(std::size_t slot) {
+    if (!rowIsUsable()) return;
+    const std::optional<HUDActionKind> action = actionOf(slot);
+    if (action && environment_.onTransport) environment_.onTransport(*action);
+}
+
+std::optional<LockMediaCardView::SlotDescription> LockMediaCardView::slotDescription(std::size_t slot) const {
+    using NimbrelLocalization::text;
+    switch (slot) {
+    case 0: {
+        const std::optional<bool>& shuffle = snapshot_.content.shuffleEnabled;
+        if (!shuffle) return std::nullopt;
+        return SlotDescription{.label = text("Shuffle"), .value = text(*shuffle ? "On" : "Off"), .selected = *shuffle};
+    }
+    case 1:
+        return SlotDescription{.label = text("Previous track")};
+    case 2:
+        return SlotDescription{
+            .label = text(snapshot_.content.state == MediaContent::PlayerState::playing ? "Pause" : "Play")};
+    case 3:
+        return SlotDescription{.label = text("Next track")};
+    case outputSlot:
+        if (!snapshot_.output) return std::nullopt;
+        return SlotDescription{
+            .label = localizedFormat("Playing on %@", QString::fromStdString(snapshot_.output->name)),
+            .isButton = false};
+    default:
+        return std::nullopt;
+    }
 }
 
 }  // namespace nimbrel

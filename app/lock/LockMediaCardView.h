@@ -71,6 +71,20 @@ public:
     // The circle behind a transport button: white at 0.16 while pressed, 0.09 while hovered, else none.
     static double circleOpacityFor(ButtonInteraction interaction);
 
+    // What assistive technologies read of a slot: its label, its value (shuffle's "On" or "Off"), whether
+    // it is a button and whether it is selected (shuffle on). None for an empty slot.
+    struct SlotDescription {
+        QString label{};
+        QString value{};
+        bool isButton = true;
+        bool selected = false;
+        bool operator==(const SlotDescription&) const = default;
+    };
+    std::optional<SlotDescription> slotDescription(std::size_t slot) const;
+    // Presses a slot's button as a click does: its action goes to the transport callback while the row
+    // may act; the output slot and empty slots do nothing.
+    void pressSlot(std::size_t slot);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

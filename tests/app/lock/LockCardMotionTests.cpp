@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
+#include <vector>
+
+#include <QAccessible>
 
 #include <QCoreApplication>
 
@@ -116,6 +120,55 @@ TEST_F(LockCardMotionTest, TheRowReactsToNothingWhileTheCardTakesNoPointerOrACom
     performed.clear();
     testing_support::click(card(), slotCentre(4));
     EXPECT_TRUE(performed.empty()) << "the output is no button";
+}
+
+TEST_F(LockCardMotionTest, AssistiveTechnologiesReadTheShownSlotsAndPressItsButtonsAsAClickDoes) {
+    using Role = QAccessible::Role;
+    using Read = std::tuple<QString, QString, Role>;
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&card());
+    ASSERT_NE(element, nullptr);
+    // The painted slots: the children that stand for no widget.
+    const auto slots = [&] {
+        std::vector<QAccessibleInterface*> found;
+        for (int index = 0; index < element->childCount(); ++index) {
+            if (QAccessibleInterface* child = element->child(index); child->object() == nullptr) found.push_back(child);
+        }
+        return found;
+    };
+    const auto read = [&] {
+        std::vector<Read> seen;
+        for (QAccessibleInterface* slot : slots())
+            seen.emplace_back(slot->text(QAccessible::Name), slot->text(QAccessible::Value), slot->role());
+        return seen;
+    };
+
+    LockMediaSnapshot snapshot = card().snapshot();
+    snapshot.content.state = MediaContent::PlayerState::playing;
+    snapshot.content.shuffleEnabled = true;
+    snapshot.output = LockAudioOutput{.name = "Desk & Co", .symbol = "hifispeaker"};
+    card().setSnapshot(snapshot);
+    EXPECT_EQ(read(), (std::vector<Read>{{"Shuffle", "On", Role::Button},
+                                         {"Previous track", "", Role::Button},
+                                         {"Pause", "", Role::Button},
+                                         {"Next track", "", Role::Button},
+                                         {"Playing on Desk & Co", "", Role::StaticText}}));
+    EXPECT_TRUE(slots()[0]->state().checked);
+    slots()[3]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    slots()[4]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(performed, (std::vector{HUDActionKind::mediaNextTrack()})) << "the output is no button";
+    EXPECT_TRUE(slots()[4]->actionInterface()->actionNames().isEmpty());
+
+    // Empty slots are left out, and the row presses nothing while the card takes no pointer.
+    snapshot.content.state = MediaContent::PlayerState::paused;
+    snapshot.content.shuffleEnabled.reset();
+    snapshot.output.reset();
+    card().setSnapshot(snapshot);
+    EXPECT_EQ(read(), (std::vector<Read>{{"Previous track", "", Role::Button},
+                                         {"Play", "", Role::Button},
+                                         {"Next track", "", Role::Button}}));
+    interaction.set(false);
+    slots()[1]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(performed.size(), 1U);
 }
 
 TEST_F(LockCardMotionTest, TheLevelBarsMoveOnlyWhileTheCardTakesThePointerAtFullMotion) {
