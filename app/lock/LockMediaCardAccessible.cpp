@@ -96,9 +96,7 @@ public:
         }
     }
 
-    int childCount() const override {
-        return QAccessibleWidget::childCount() + static_cast<int>(shownSlots().size());
-    }
+    int childCount() const override { return QAccessibleWidget::childCount() + static_cast<int>(shownSlots().size()); }
     QAccessibleInterface* child(int index) const override {
         const int widgets = QAccessibleWidget::childCount();
         if (index < widgets) return QAccessibleWidget::child(index);

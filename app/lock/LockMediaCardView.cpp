@@ -41,6 +41,7 @@ constexpr double positionRowHeight = 12;
 constexpr double buttonSide = 44;
 constexpr std::size_t outputSlot = 4;
 constexpr MotionAnimation buttonChange = MotionAnimation::easeOut(0.14);
+constexpr MotionAnimation artworkChange = MotionAnimation::easeOut(0.2);
 constexpr double transportPressedScale = 0.96;
 const QColor failureOrange{255, 149, 0};
 
@@ -63,7 +64,8 @@ LockMediaCardView::LockMediaCardView(const LockCardEnvironment& environment, Loc
       environment_(environment),
       snapshot_(std::move(snapshot)),
       level_(environment.appearance, environment.frames, environment.clock),
-      progress_(environment.frames, environment.clock) {
+      progress_(environment.frames, environment.clock),
+      artworkFade_(environment.frames, 1) {
     LockMediaCardAccessible::install();
     setAttribute(Qt::WA_TranslucentBackground, true);
     setMouseTracking(true);
@@ -73,6 +75,7 @@ LockMediaCardView::LockMediaCardView(const LockCardEnvironment& environment, Loc
         button->scale.setChangeHandler([this](double) { update(); });
     }
     level_.setRedrawHandler([this] { update(); });
+    artworkFade_.setChangeHandler([this](double) { update(); });
     progress_.setRedrawHandler([this] { update(); });
     const auto redraw = [this](const auto&) { update(); };
     const auto rowChanged = [this](const auto&) {
@@ -90,6 +93,12 @@ LockMediaCardView::LockMediaCardView(const LockCardEnvironment& environment, Loc
 LockMediaCardView::~LockMediaCardView() = default;
 
 void LockMediaCardView::setSnapshot(LockMediaSnapshot snapshot) {
+    if (snapshot.content.trackKey != snapshot_.content.trackKey) {
+        // A new track's artwork fades in over the last one's, by the motion level.
+        previousArtwork_ = std::move(snapshot_.artwork);
+        artworkFade_.animateTo(0, MotionAnimation::none());
+        artworkFade_.animateTo(1, MotionTokens::forBehavior(artworkChange, environment_.appearance.motionBehavior()));
+    }
     snapshot_ = std::move(snapshot);
     followPlayback();
     updateMotion();
@@ -157,6 +166,18 @@ void LockMediaCardView::paintEvent(QPaintEvent*) {
     paintTransport(painter, shadow);
 }
 
+void LockMediaCardView::paintArtwork(QPainter& painter, const QRectF& square, const std::optional<QImage>& artwork) {
+    if (artwork && !artwork->isNull()) {
+        const double scale = std::max(square.width() / artwork->width(), square.height() / artwork->height());
+        const QSizeF drawn(artwork->width() * scale, artwork->height() * scale);
+        painter.drawImage(QRectF(square.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), *artwork);
+        return;
+    }
+    const LockInk& ink = LockInk::lightOnDark();
+    painter.fillRect(square, ink.faintFill);
+    SymbolImage::paint(painter, square.adjusted(14, 14, -14, -14), QStringLiteral("music.note"), ink.tertiary);
+}
+
 void LockMediaCardView::paintHeader(QPainter& painter, double shadow) {
     const LockInk& ink = LockInk::lightOnDark();
     const MediaCardSizes sizes = sizesFor(environment_.appearance.lockScreenWidgetSize().value());
@@ -165,15 +186,13 @@ void LockMediaCardView::paintHeader(QPainter& painter, double shadow) {
     rounded.addRoundedRect(art, 12, 12);
     painter.save();
     painter.setClipPath(rounded);
-    if (snapshot_.artwork && !snapshot_.artwork->isNull()) {
-        const QImage& image = *snapshot_.artwork;
-        const double scale = std::max(art.width() / image.width(), art.height() / image.height());
-        const QSizeF drawn(image.width() * scale, image.height() * scale);
-        painter.drawImage(QRectF(art.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), image);
-    } else {
-        painter.fillRect(art, ink.faintFill);
-        SymbolImage::paint(painter, art.adjusted(14, 14, -14, -14), QStringLiteral("music.note"), ink.tertiary);
+    const double fade = artworkFade_.value();
+    if (fade < 1) {
+        painter.setOpacity(1 - fade);
+        paintArtwork(painter, art, previousArtwork_);
     }
+    painter.setOpacity(fade);
+    paintArtwork(painter, art, snapshot_.artwork);
     painter.restore();
     painter.setPen(QPen(ink.rim, 0.8));
     painter.drawPath(rounded);

@@ -67,6 +67,8 @@ public:
     bool levelIsLive() const { return level_.isLive(); }
     // Whether play/pause shows the progress mark of a running command.
     bool showsProgress() const { return progress_.isShown(); }
+    // How far a new track's artwork has faded in over the last one's: 1 once it stands alone.
+    double artworkOpacity() const { return artworkFade_.value(); }
 
     // The circle behind a transport button: white at 0.16 while pressed, 0.09 while hovered, else none.
     static double circleOpacityFor(ButtonInteraction interaction);
@@ -111,6 +113,8 @@ private:
     bool rowIsUsable() const;
     void setPointer(std::optional<std::size_t> hovered, std::optional<std::size_t> pressed);
     void paintHeader(QPainter& painter, double shadow);
+    // The artwork, or its placeholder without one, filling `square`.
+    static void paintArtwork(QPainter& painter, const QRectF& square, const std::optional<QImage>& artwork);
     void paintPosition(QPainter& painter, const QRectF& row, double shadow);
     void paintTransport(QPainter& painter, double shadow);
     QColor accent() const;
@@ -123,6 +127,9 @@ private:
     PlayingIndicatorMotion level_;
     ProgressMarkMotion progress_;
     std::array<std::unique_ptr<ButtonMotion>, 4> buttons_;
+    // The last track's artwork while the new one fades in over it.
+    std::optional<QImage> previousArtwork_;
+    AnimatedValue artworkFade_;
     std::optional<std::size_t> hovered_;
     std::optional<std::size_t> pressed_;
     std::vector<Subscription> observations_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -169,6 +170,33 @@ TEST_F(LockCardMotionTest, AssistiveTechnologiesReadTheShownSlotsAndPressItsButt
     interaction.set(false);
     slots()[1]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(performed.size(), 1U);
+}
+
+TEST_F(LockCardMotionTest, ANewTracksArtworkFadesInByTheMotionLevelAndTheSameTrackKeepsIt) {
+    const struct {
+        AnimationIntensity intensity;
+        // How long the fade takes; 0 swaps at once.
+        double seconds;
+    } cases[] = {{AnimationIntensity::standard, 0.2},
+                 {AnimationIntensity::reduced, 0.12},
+                 {AnimationIntensity::off, 0}};
+    int track = 0;
+    for (const auto& c : cases) {
+        setMotion(c.intensity);
+        LockMediaSnapshot snapshot = card().snapshot();
+        snapshot.content.trackKey = "new-track-" + std::to_string(++track);
+        card().setSnapshot(snapshot);
+        if (c.seconds > 0) {
+            EXPECT_DOUBLE_EQ(card().artworkOpacity(), 0) << int(c.intensity);
+            stepFrames(frames, clock, c.seconds / 2);
+            EXPECT_GT(card().artworkOpacity(), 0) << int(c.intensity);
+            EXPECT_LT(card().artworkOpacity(), 1) << int(c.intensity);
+            snapshot.content.title = "The same track, renamed";
+            card().setSnapshot(snapshot);
+            stepFrames(frames, clock, c.seconds / 2 + 0.02);
+        }
+        EXPECT_DOUBLE_EQ(card().artworkOpacity(), 1) << int(c.intensity);
+    }
 }
 
 TEST_F(LockCardMotionTest, TheLevelBarsMoveOnlyWhileTheCardTakesThePointerAtFullMotion) {
