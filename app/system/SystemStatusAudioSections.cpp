@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/design/AccessibleActions.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/IslandIconButton.h"
@@ -139,13 +140,14 @@ QWidget* SystemStatusView::volumeRow() {
                                               if (!editing) volumeSliderFraction_.reset();
                                               showVolume();
                                           },
-                                      .step =
-                                          [this](int stepCount) {
-                                              if (shownVolume_.value && shownVolume_.value->level)
-                                                  adjustVolume(*shownVolume_.value->level, stepCount);
-                                          }},
+                                      .step = [this](int stepCount) { stepVolume(stepCount); }},
                                      row);
     slider_->setMinimumHeight(static_cast<int>(SystemPageMetrics::touchFloor(c)));
+    // Assistive technologies read the level as the page shows it and step it as the arrow keys do.
+    AccessibleActions::set(*slider_, QAccessible::Slider,
+                           {{QAccessibleActionInterface::increaseAction(), [this] { stepVolume(1); }},
+                            {QAccessibleActionInterface::decreaseAction(), [this] { stepVolume(-1); }}},
+                           [this] { return levelText_->text(); });
     slider_->setAccessibleName(text("Volume"));
     slider_->setToolTip(text("Use Left and Right Arrow keys to adjust volume."));
     levelText_ = SystemPageLabels::text(appearance_, 10, QFont::Medium, DesignTokens::textSecondary, row);
@@ -158,6 +160,10 @@ QWidget* SystemStatusView::volumeRow() {
     layout->addWidget(levelUnavailable_, 1);
     layout->addWidget(volumeStateText_, 1);
     return row;
+}
+
+void SystemStatusView::stepVolume(int stepCount) {
+    if (shownVolume_.value && shownVolume_.value->level) adjustVolume(*shownVolume_.value->level, stepCount);
 }
 
 void SystemStatusView::showVolume() {

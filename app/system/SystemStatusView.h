@@ -87,6 +87,8 @@ private:
     void showBluetooth();
     void showAudioOutput();
     void showVolume();
+    // Steps the shown level by whole steps, as the arrow keys do; nothing without a level.
+    void stepVolume(int stepCount);
     void volumeChanged(const SystemStatusHub::VolumeSnapshot& previous);
     void changeVolumeFromSlider(double fraction);
     void adjustVolume(double base, int stepCount);

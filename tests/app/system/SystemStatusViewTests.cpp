@@ -1,5 +1,6 @@
 // The System page over the service and the simulated system's outputs and Wi-Fi, a status hub the
 // tests write and owners that record what the page asks of them.
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -173,6 +174,14 @@ TEST_F(SystemStatusViewTest, VolumeChangesGoThroughTheDispatcherUnmutingOnce) {
     // Unmuted, then muted again: the next step unmutes once more.
     hub.setVolume({SystemSourcePhase::ready, VolumeContent{.level = 0.5, .isMuted = false}});
     EXPECT_EQ(slider.fraction(), 0.5);
+    // Assistive technologies read the shown level and step it as the arrow keys do.
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), "Volume");
+    EXPECT_EQ(element->text(QAccessible::Value), "50%");
+    owners->calls.clear();
+    element->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(owners->calls, (std::vector<std::string>{"set 0.437500"}));
     hub.setVolume({SystemSourcePhase::ready, VolumeContent{.level = 0.5, .isMuted = true}});
     owners->calls.clear();
     pressKey(slider, Qt::Key_Left);
