@@ -15,6 +15,7 @@
 #include "app/system/SystemControlErrorNotice.h"
 #include "app/system/SystemControlService.h"
 #include "app/system/SystemMetric.h"
+#include "app/system/SystemMetricGrid.h"
 #include "app/system/SystemPageLabels.h"
 #include "app/system/SystemPageMetrics.h"
 #include "app/system/SystemPowerSwitch.h"
@@ -158,14 +159,10 @@ void SystemStatusView::requestWiFiPower(bool on) {
 
 QWidget* SystemStatusView::systemStatusGroup() {
     const double c = scale();
-    statusGroup_ = new QWidget(this);
-    auto* const layout = new QHBoxLayout(statusGroup_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(static_cast<int>(16 * c));
-    powerMetric_ = new SystemMetric(appearance_, text("Power"), true, 1, statusGroup_);
-    focusMetric_ = new SystemMetric(appearance_, text("Focus"), true, 2, statusGroup_);
-    layout->addWidget(powerMetric_, 1);
-    layout->addWidget(focusMetric_, 1);
+    powerMetric_ = new SystemMetric(appearance_, text("Power"), true, 1);
+    focusMetric_ = new SystemMetric(appearance_, text("Focus"), true, 2);
+    statusGroup_ = new SystemMetricGrid({.minimumColumnWidth = 100 * c, .column = 16 * c, .row = 12 * c},
+                                        {powerMetric_, focusMetric_}, this);
     return statusGroup_;
 }
 

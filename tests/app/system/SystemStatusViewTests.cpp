@@ -11,12 +11,14 @@
 #include "app/system/SystemControlErrorNotice.h"
 #include "app/system/SystemListeningDeviceHero.h"
 #include "app/system/SystemMetric.h"
+#include "app/system/SystemMetricGrid.h"
 #include "app/system/SystemPowerSwitch.h"
 #include "app/system/SystemSourceNotice.h"
 #include "app/system/SystemTimerSection.h"
 #include "app/system/SystemVolumeSlider.h"
 #include "core/settings/SettingsSchema.h"
 #include "tests/app/system/SystemStatusViewFixture.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
@@ -210,6 +212,28 @@ TEST_F(SystemStatusViewTest, StatusTilesAndNetworkLineFollowTheHub) {
     EXPECT_EQ(metrics[0]->accessibleDescription(), "18%, On battery");
     EXPECT_EQ(metrics[1]->accessibleDescription(), "Off");
     EXPECT_TRUE(showsText("Wired"));
+}
+
+TEST(SystemMetricGridTest, TakesAsManyColumnsAsFitAndStacksTheMetricsWhenNarrow) {
+    const SystemMetricGrid::Spacing spacing{.minimumColumnWidth = 100, .column = 16, .row = 12};
+    const struct {
+        double width;
+        int columns;
+    } cases[] = {{0, 1}, {215, 1}, {216, 2}, {500, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemMetricGrid::columnsFor(c.width, spacing, 2), c.columns) << c.width;
+
+    testing_support::qtApplication();
+    auto* power = new QWidget;
+    auto* focus = new QWidget;
+    SystemMetricGrid grid(spacing, {power, focus});
+    for (const auto& c : {cases[3], cases[1]}) {
+        grid.resize(static_cast<int>(c.width), 120);
+        grid.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.columns(), c.columns);
+        EXPECT_EQ(power->geometry().top() == focus->geometry().top(), c.columns == 2) << c.width;
+    }
 }
 
 }  // namespace
