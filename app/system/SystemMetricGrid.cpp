@@ -38,7 +38,7 @@ void SystemMetricGrid::arrange(int columns) {
         layout_->setColumnStretch(column, 0);
     for (std::size_t index = 0; index < metrics_.size(); ++index) {
         const int position = static_cast<int>(index);
-        layout_->addWidget(metrics_[index], position / columns, position % columns, Qt::AlignCenter);
+        layout_->addWidget(metrics_[index], position / columns, position % columns);
     }
     for (int column = 0; column < columns; ++column)
         layout_->setColumnStretch(column, 1);

@@ -9,7 +9,7 @@ class QGridLayout;
 namespace nimbrel {
 
 // The System page's status metrics in an adaptive grid: as many columns as fit at a least width each,
-// spaced apart, the metrics filling them row by row, centred.
+// spaced apart, the metrics filling them row by row, each as wide as its column.
 class SystemMetricGrid final : public QWidget {
     Q_OBJECT
 public:
