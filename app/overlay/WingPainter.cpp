@@ -10,12 +10,12 @@
 #include "app/design/DesignTokens.h"
 #include "app/design/InnerBorder.h"
 #include "app/design/QtColor.h"
+#include "app/design/RollingTextLayers.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
 #include "app/expanded/PlayingIndicatorBars.h"
 #include "app/expanded/PlayingIndicatorLook.h"
 #include "app/expanded/PlayingIndicatorMotion.h"
-#include "app/overlay/RollingTextLayers.h"
 
 namespace nimbrel::WingPainter {
 namespace {

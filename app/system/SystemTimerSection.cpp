@@ -10,7 +10,10 @@
 #include "app/design/DesignTokens.h"
 #include "app/design/DurationFormatting.h"
 #include "app/design/HUDPreferencesModel.h"
+#include "app/design/MotionTokens.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/design/RollingTextLabel.h"
+#include "app/design/ScaledFont.h"
 #include "app/design/WholePoints.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/TimerHub.h"
@@ -130,7 +133,12 @@ void SystemTimerSection::refresh() {
         rebuild(false);
         return;
     }
-    if (clock_ != nullptr) clock_->setText(currentClock());
+    if (clock_ != nullptr) {
+        // The clock's digits roll at full motion, fade when it is reduced, and swap when it is off.
+        const ResolvedMotionBehavior motion = environment_.appearance.motionBehavior();
+        clock_->setText(currentClock(), MotionTokens::forBehavior(MotionTokens::peek, motion),
+                        motion == ResolvedMotionBehavior::full);
+    }
 }
 
 void SystemTimerSection::resizeEvent(QResizeEvent* event) {
@@ -227,8 +235,9 @@ QWidget* SystemTimerSection::liveRow(bool compact) {
     const double c = contentScale(appearance.sizeScale().value());
     auto* const row = new QWidget(this);
     // The island's face is the rounded design too, and gives every digit one advance.
-    clock_ = SystemPageLabels::text(appearance, 20, QFont::DemiBold, DesignTokens::tintTimer, row);
-    clock_->setText(currentClock());
+    clock_ = new RollingTextLabel(environment_.frames, scaledFont(appearance, 20, QFont::DemiBold),
+                                  DesignTokens::tintTimer, row);
+    clock_->setText(currentClock(), MotionAnimation::none(), false);
     if (compact) {
         auto* const column = spacedLayout<QVBoxLayout>(row, 7 * c);
         auto* const top = new QHBoxLayout;

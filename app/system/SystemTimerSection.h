@@ -17,6 +17,8 @@ class QVBoxLayout;
 
 namespace nimbrel {
 
+class RollingTextLabel;
+
 class ActionDispatcher;
 class AppearanceModel;
 class FrameClock;
@@ -103,7 +105,7 @@ private:
     int wideWidth_ = 0;
     QVBoxLayout* layout_;
     QWidget* body_ = nullptr;
-    QLabel* clock_ = nullptr;
+    RollingTextLabel* clock_ = nullptr;
     std::vector<Subscription> observations_;
 };
 

@@ -4,10 +4,10 @@
 #include <QImage>
 
 #include "app/design/MarqueeText.h"
+#include "app/design/RollingTextLayers.h"
 #include "app/overlay/CompactRibbonView.h"
 #include "app/overlay/PeekCardPresentation.h"
 #include "app/overlay/PeekCardView.h"
-#include "app/overlay/RollingTextLayers.h"
 #include "app/sources/MediaHub.h"
 #include "tests/app/overlay/OverlayViewFixture.h"
 #include "tests/support/EventBuilder.h"

@@ -1,4 +1,5 @@
 // The System page's timers section over a timer source of its own, acting through the dispatcher.
+#include "app/design/RollingTextLabel.h"
 #include "app/system/SystemTimerSection.h"
 
 #include <gtest/gtest.h>
@@ -281,8 +282,8 @@ TEST_F(SystemTimerSectionTest, ANarrowPageDropsThePresetsSymbolAndStacksTheLiveC
     ASSERT_TRUE(
         processEventsUntil([&] { return section.content() == ShownContent::live && button("Pause") != nullptr; }));
     EXPECT_TRUE(section.isCompact());
-    QLabel* clock = nullptr;
-    for (auto* label : section.findChildren<QLabel*>()) {
+    RollingTextLabel* clock = nullptr;
+    for (auto* label : section.findChildren<RollingTextLabel*>()) {
         if (label->isVisible() && label->text() == "25:00") clock = label;
     }
     ASSERT_NE(clock, nullptr);

@@ -1,4 +1,4 @@
-#include "app/overlay/RollingTextLayers.h"
+#include "app/design/RollingTextLayers.h"
 
 #include <algorithm>
 
