@@ -41,10 +41,11 @@ void RollingTextLabel::paintEvent(QPaintEvent*) {
     const double line = QFontMetricsF(font_).height();
     const auto draw = [&](const QString& text, double offset, double opacity) {
         painter.setOpacity(opacity);
-        painter.drawText(QRectF(rect()).translated(0, offset * line), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         text);
+        painter.drawText(QRectF(rect()).translated(0, offset * line),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     };
-    if (const std::optional<QString>& leaving = text_.previous()) draw(*leaving, layers.leavingOffset, layers.leavingOpacity);
+    if (const std::optional<QString>& leaving = text_.previous())
+        draw(*leaving, layers.leavingOffset, layers.leavingOpacity);
     draw(text_.current(), layers.arrivingOffset, layers.arrivingOpacity);
 }
 

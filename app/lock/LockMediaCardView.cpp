@@ -65,7 +65,7 @@ LockMediaCardView::LockMediaCardView(const LockCardEnvironment& environment, Loc
       snapshot_(std::move(snapshot)),
       level_(environment.appearance, environment.frames, environment.clock),
       progress_(environment.frames, environment.clock),
-      artworkFade_(environment.frames, 1) {
+      artwork_(environment.frames, snapshot_.artwork) {
     LockMediaCardAccessible::install();
     setAttribute(Qt::WA_TranslucentBackground, true);
     setMouseTracking(true);
@@ -75,7 +75,7 @@ LockMediaCardView::LockMediaCardView(const LockCardEnvironment& environment, Loc
         button->scale.setChangeHandler([this](double) { update(); });
     }
     level_.setRedrawHandler([this] { update(); });
-    artworkFade_.setChangeHandler([this](double) { update(); });
+    artwork_.setChangeHandler([this] { update(); });
     progress_.setRedrawHandler([this] { update(); });
     const auto redraw = [this](const auto&) { update(); };
     const auto rowChanged = [this](const auto&) {
@@ -95,9 +95,10 @@ LockMediaCardView::~LockMediaCardView() = default;
 void LockMediaCardView::setSnapshot(LockMediaSnapshot snapshot) {
     if (snapshot.content.trackKey != snapshot_.content.trackKey) {
         // A new track's artwork fades in over the last one's, by the motion level.
-        previousArtwork_ = std::move(snapshot_.artwork);
-        artworkFade_.animateTo(0, MotionAnimation::none());
-        artworkFade_.animateTo(1, MotionTokens::forBehavior(artworkChange, environment_.appearance.motionBehavior()));
+        artwork_.change(snapshot.artwork,
+                        MotionTokens::forBehavior(artworkChange, environment_.appearance.motionBehavior()));
+    } else {
+        artwork_.replace(snapshot.artwork);
     }
     snapshot_ = std::move(snapshot);
     followPlayback();
@@ -186,13 +187,13 @@ void LockMediaCardView::paintHeader(QPainter& painter, double shadow) {
     rounded.addRoundedRect(art, 12, 12);
     painter.save();
     painter.setClipPath(rounded);
-    const double fade = artworkFade_.value();
-    if (fade < 1) {
+    const double fade = std::clamp(artwork_.progress(), 0.0, 1.0);
+    if (const std::optional<std::optional<QImage>>& leaving = artwork_.previous()) {
         painter.setOpacity(1 - fade);
-        paintArtwork(painter, art, previousArtwork_);
+        paintArtwork(painter, art, *leaving);
     }
     painter.setOpacity(fade);
-    paintArtwork(painter, art, snapshot_.artwork);
+    paintArtwork(painter, art, artwork_.current());
     painter.restore();
     painter.setPen(QPen(ink.rim, 0.8));
     painter.drawPath(rounded);

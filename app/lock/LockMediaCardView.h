@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "app/design/AnimatedValue.h"
+#include "app/design/ContentTransition.h"
 #include "app/design/IslandButtonLook.h"
 #include "app/design/ProgressMarkMotion.h"
 #include "app/expanded/PlayingIndicatorMotion.h"
@@ -68,7 +69,7 @@ public:
     // Whether play/pause shows the progress mark of a running command.
     bool showsProgress() const { return progress_.isShown(); }
     // How far a new track's artwork has faded in over the last one's: 1 once it stands alone.
-    double artworkOpacity() const { return artworkFade_.value(); }
+    double artworkOpacity() const { return artwork_.progress(); }
 
     // The circle behind a transport button: white at 0.16 while pressed, 0.09 while hovered, else none.
     static double circleOpacityFor(ButtonInteraction interaction);
@@ -127,9 +128,8 @@ private:
     PlayingIndicatorMotion level_;
     ProgressMarkMotion progress_;
     std::array<std::unique_ptr<ButtonMotion>, 4> buttons_;
-    // The last track's artwork while the new one fades in over it.
-    std::optional<QImage> previousArtwork_;
-    AnimatedValue artworkFade_;
+    // The track's artwork; the last track's leaves while a new one fades in over it.
+    ContentTransition<std::optional<QImage>> artwork_;
     std::optional<std::size_t> hovered_;
     std::optional<std::size_t> pressed_;
     std::vector<Subscription> observations_;
