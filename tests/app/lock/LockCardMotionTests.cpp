@@ -42,6 +42,11 @@ protected:
         glance->resize(372, 204);
         glance->show();
     }
+    ~LockCardMotionTest() override {
+        // The card's position ticks end once they find the card gone.
+        glance.reset();
+        mainExecutor.runUntilIdle();
+    }
 
     void setMotion(AnimationIntensity intensity) {
         AppearanceSettings settings;
