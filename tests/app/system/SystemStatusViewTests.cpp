@@ -53,6 +53,27 @@ TEST_F(SystemStatusViewTest, PickingAnOutputShowsItOnceTheServiceHasSwitched) {
     EXPECT_EQ(system.state().audio.outputDevice, "Tom & Jerry");
 }
 
+TEST_F(SystemStatusViewTest, TheOutputMenuTakesTheIslandsDarkLook) {
+    auto& picker = child<SystemAudioOutputPicker>();
+    ASSERT_TRUE(processEventsUntil([&] { return picker.isEnabled(); }));
+    QMenu& menu = *picker.menu();
+    menu.adjustSize();
+    const QImage drawn = menu.grab().toImage();
+    ASSERT_FALSE(drawn.isNull());
+    long long lightness = 0;
+    int light = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int gray = qGray(drawn.pixel(x, y));
+            lightness += gray;
+            if (gray > 200) ++light;
+        }
+    }
+    // A dark surface with light names on it.
+    EXPECT_LT(lightness / (drawn.width() * drawn.height()), 70);
+    EXPECT_GT(light, 0);
+}
+
 TEST_F(SystemStatusViewTest, WiFiSwitchesOffAndTurnsOnAgain) {
     ASSERT_TRUE(pageRefreshed());
     auto& wifiSwitch = child<SystemPowerSwitch>();
