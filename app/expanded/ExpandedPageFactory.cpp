@@ -42,7 +42,8 @@ QWidget* nowOverviewView(const ExpandedHUDEnvironment& environment, QWidget* par
                                 .wallClock = environment.wallClock,
                                 .mainExecutor = environment.mainExecutor,
                                 .calendarHub = environment.calendarHub,
-                                .thingsHub = environment.thingsHub},
+                                .thingsHub = environment.thingsHub,
+                                .mediaHub = environment.mediaHub},
                                parent);
 }
 

@@ -15,6 +15,7 @@ class AppearanceModel;
 class Executor;
 class FrameClock;
 class HUDNavigationModel;
+class MediaHub;
 class PeriodicTickSource;
 class ThingsHub;
 class TimeSource;
@@ -33,12 +34,15 @@ struct NowOverviewEnvironment {
     Executor& mainExecutor;
     const CalendarHub* calendarHub = nullptr;
     const ThingsHub* thingsHub = nullptr;
+    // The players' own names for the launchers.
+    const MediaHub* mediaHub = nullptr;
 };
 
 // What the overview shows, decided at one moment.
 struct NowOverviewContent {
     QString headerDate;
     NowCalendarSection calendar;
+    std::vector<NowMusicLauncher> launchers;
     std::vector<NowDestinationLink> links;
 
     bool operator==(const NowOverviewContent&) const = default;

@@ -9,6 +9,7 @@
 #include "app/now/NowCalendarLoadingView.h"
 #include "app/now/NowDestinationButton.h"
 #include "app/now/NowEventHeroButton.h"
+#include "app/sources/MediaHub.h"
 #include "app/todos/ThingsHub.h"
 #include "tests/app/expanded/ExpandedEnvironmentFixture.h"
 
@@ -42,7 +43,8 @@ protected:
                                                                         .wallClock = wall,
                                                                         .mainExecutor = main,
                                                                         .calendarHub = &calendar,
-                                                                        .thingsHub = &things});
+                                                                        .thingsHub = &things,
+                                                                        .mediaHub = &media});
         view->resize(width, view->heightForWidth(width));
         view->show();
         QApplication::processEvents();
@@ -63,6 +65,7 @@ protected:
 
     CalendarHub calendar;
     ThingsHub things;
+    MediaHub media{continuous};
     std::unique_ptr<NowOverviewView> view;
 };
 
@@ -176,6 +179,19 @@ TEST_F(NowOverviewViewTests, APlayerButtonOpensTheInstalledPlayer) {
     pill("Spotify")->click();
     EXPECT_EQ(workspace.requests,
               (std::vector<Request>{{Request::Kind::openApplication, ActionDispatcher::spotifyBundleIdentifier}}));
+}
+
+// The launchers say what the players are on this desktop: Spotify, and for every other player of the
+// media bus the name of the one that gave it, else a plain "Media player".
+TEST_F(NowOverviewViewTests, ThePlayersAreCalledByWhatTheyAreOnThisDesktop) {
+    open();
+    EXPECT_NE(pill("Media player"), nullptr);
+    EXPECT_NE(pill("Spotify"), nullptr);
+
+    media.setPlayerIdentity(MediaProviderID::appleMusic, "mpv <b>Media Player</b>");
+    QApplication::processEvents();
+    EXPECT_EQ(pill("Media player"), nullptr);
+    EXPECT_NE(pill("mpv <b>Media Player</b>"), nullptr);
 }
 
 }  // namespace
