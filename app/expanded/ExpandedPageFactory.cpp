@@ -44,7 +44,8 @@ QWidget* nowOverviewView(const ExpandedHUDEnvironment& environment, QWidget* par
                                 .hubs = {.calendar = environment.calendarHub,
                                          .things = environment.thingsHub,
                                          .fileShelf = environment.fileShelfHub,
-                                         .clipboardHistory = environment.clipboardHistoryHub}},
+                                         .clipboardHistory = environment.clipboardHistoryHub,
+                                         .media = environment.mediaHub}},
                                parent);
 }
 

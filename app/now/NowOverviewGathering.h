@@ -6,6 +6,7 @@ namespace nimbrel {
 
 class ClipboardHistoryHub;
 class FileShelfHub;
+class MediaHub;
 class ThingsHub;
 class WallClock;
 
@@ -15,6 +16,8 @@ struct NowOverviewHubs {
     const ThingsHub* things = nullptr;
     const FileShelfHub* fileShelf = nullptr;
     const ClipboardHistoryHub* clipboardHistory = nullptr;
+    // The players' own names for the launchers.
+    const MediaHub* media = nullptr;
 };
 
 namespace NowOverviewGathering {

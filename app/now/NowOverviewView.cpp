@@ -25,6 +25,7 @@
 #include "app/shelf/ClipboardHistoryHub.h"
 #include "app/shelf/FileShelfHub.h"
 #include "app/shell/ActionDispatcher.h"
+#include "app/sources/MediaHub.h"
 #include "app/todos/ThingsHub.h"
 
 namespace nimbrel {
@@ -98,6 +99,7 @@ NowOverviewView::NowOverviewView(const NowOverviewEnvironment& environment, QWid
     if (const ClipboardHistoryHub* history = environment_.hubs.clipboardHistory) {
         refreshOnChange(history->items());
     }
+    if (const MediaHub* media = environment_.hubs.media) refreshOnChange(media->playerIdentities());
     observations_.push_back(environment_.appearance.sizeScale().addObserver([this](double) { rebuild(); }));
     observations_.push_back(environment_.appearance.accent().addObserver([this](AccentChoice) { rebuild(); }));
     ticks_ = PeriodicTickSource::start(environment_.continuousClock, environment_.mainExecutor, overviewRefreshPeriod,
@@ -115,6 +117,9 @@ NowOverviewContent NowOverviewView::decide() const {
     const std::unique_ptr<icu::Calendar> calendar = currentCalendar();
     return {.headerDate = NowOverviewPresentation::headerDate(inputs.now),
             .calendar = NowOverviewPresentation::calendarSection(inputs, calendar.get()),
+            .launchers = NowOverviewPresentation::musicLaunchers(environment_.hubs.media
+                                                                     ? environment_.hubs.media->playerIdentities().value()
+                                                                     : std::map<MediaProviderID, std::string>()),
             .links = NowOverviewPresentation::destinationLinks(inputs)};
 }
 
@@ -235,7 +240,7 @@ QWidget* NowOverviewView::makeMusicPart(QWidget* parent) {
                                            .alignment = Qt::AlignHCenter},
                                           part));
     const auto buttons = [&](QWidget* form, QBoxLayout* layout) {
-        for (const NowMusicLauncher& launcher : NowOverviewPresentation::musicLaunchers()) {
+        for (const NowMusicLauncher& launcher : shown_.launchers) {
             auto* button = new IslandPillButton(appearance, environment_.frames, launcher.title, launcher.symbol, false,
                                                 true, form);
             button->setTitleStyle({.weight = QFont::DemiBold, .minimumScale = 0.9});

@@ -16,6 +16,7 @@ class AppearanceModel;
 class Executor;
 class FrameClock;
 class HUDNavigationModel;
+class MediaHub;
 class PeriodicTickSource;
 class TimeSource;
 class WallClock;
@@ -38,6 +39,7 @@ struct NowOverviewEnvironment {
 struct NowOverviewContent {
     QString headerDate;
     NowCalendarSection calendar;
+    std::vector<NowMusicLauncher> launchers;
     std::vector<NowDestinationLink> links;
 
     bool operator==(const NowOverviewContent&) const = default;

@@ -13,6 +13,7 @@
 #include "app/now/NowEventHeroButton.h"
 #include "app/shelf/ClipboardHistoryHub.h"
 #include "app/shelf/FileShelfHub.h"
+#include "app/sources/MediaHub.h"
 #include "app/todos/ThingsHub.h"
 #include "tests/app/expanded/ExpandedEnvironmentFixture.h"
 #include "tests/app/shelf/ShelfFakes.h"
@@ -48,7 +49,7 @@ protected:
                                    .continuousClock = continuous,
                                    .wallClock = wall,
                                    .mainExecutor = main,
-                                   .hubs = {.calendar = &calendar, .things = &things}});
+                                   .hubs = {.calendar = &calendar, .things = &things, .media = &media}});
         view->resize(width, view->heightForWidth(width));
         view->show();
         QApplication::processEvents();
@@ -69,6 +70,7 @@ protected:
 
     CalendarHub calendar;
     ThingsHub things;
+    MediaHub media{continuous};
     std::unique_ptr<NowOverviewView> view;
 };
 
@@ -249,6 +251,19 @@ TEST_F(NowOverviewShelfLinkTests, FollowsTheShelfAndOpensItsFilesOnceItHoldsAny)
     EXPECT_EQ(shelfLink()->link().detail, QStringLiteral("2 items"));
     shelfLink()->click();
     EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::files);
+}
+
+// The launchers say what the players are on this desktop: Spotify, and for every other player of the
+// media bus the name of the one that gave it, else a plain "Media player".
+TEST_F(NowOverviewViewTests, ThePlayersAreCalledByWhatTheyAreOnThisDesktop) {
+    open();
+    EXPECT_NE(pill("Media player"), nullptr);
+    EXPECT_NE(pill("Spotify"), nullptr);
+
+    media.setPlayerIdentity(MediaProviderID::appleMusic, "mpv <b>Media Player</b>");
+    QApplication::processEvents();
+    EXPECT_EQ(pill("Media player"), nullptr);
+    EXPECT_NE(pill("mpv <b>Media Player</b>"), nullptr);
 }
 
 }  // namespace
