@@ -29,6 +29,7 @@
 #include "platform/QtWakeScheduler.h"
 #include "platform/SimulatedScenarioFile.h"
 #include "platform/TerminationSignalNotifier.h"
+#include "platform/X11ScreenColormaps.h"
 #include "platform/simulated/DemoScenario.h"
 #include "platform/simulated/SimulatedScenarioError.h"
 #include "platform/simulated/SimulatedScenarioPlayer.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromStdString(BrandConfig::displayVersion()));
     QApplication::setDesktopFileName(QString::fromUtf8(BrandConfig::bundleIdentifier));
     QApplication::setQuitOnLastWindowClosed(false);
+    X11ScreenColormaps::install();
     const bool headless = QApplication::platformName() == QStringLiteral("offscreen");
 
     LaunchOptions options;
