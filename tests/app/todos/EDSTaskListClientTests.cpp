@@ -1,107 +1,61 @@
-// The task-list client against a real Evolution Data Server, started by the test's own session bus (its
-// services are activated by that bus) over scratch folders: the store's own "Personal" task list, seeded
-// with tasks, read, a task completed in the store, and the store's change signals. One test, so that the
-// store starts once.
+// The task lists of a real Evolution Data Server, started by the test's own session bus over scratch
+// folders (its services are activated by that bus): the store's own "Personal" task list, seeded with
+// tasks, read, a task completed in the store, the store's change signals, and a to-do source over the
+// store whose services end and start again while it runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
-#include <glib.h>
-#include <libecal/libecal.h>
-
-#include "core/concurrency/ManualExecutor.h"
+#include "app/todos/TaskListThingsProvider.h"
+#include "app/todos/ThingsSource.h"
+#include "core/time/ManualTimeSource.h"
+#include "core/time/ManualWallClock.h"
+#include "platform/QtMainExecutor.h"
 #include "platform/eds/EDSTaskListClient.h"
-#include "tests/app/platform/eds/SessionBusHold.h"
-#include "tests/support/PrivateBus.h"
+#include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/support/QtApplication.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
 namespace {
 
-constexpr const char* seededTasks =
-    "BEGIN:VCALENDAR\r\n"
-    "VERSION:2.0\r\n"
-    "PRODID:-//Nimbrel tests//EN\r\n"
-    "BEGIN:VTODO\r\n"
-    "UID:overdue-1\r\n"
-    "SUMMARY:Send the figures\r\n"
-    "DUE:20200101T090000Z\r\n"
-    "CATEGORIES:Work,Office\r\n"
-    "END:VTODO\r\n"
-    "BEGIN:VTODO\r\n"
-    "UID:done-2\r\n"
-    "SUMMARY:Already done\r\n"
-    "DUE;VALUE=DATE:20200102\r\n"
-    "STATUS:COMPLETED\r\n"
-    "COMPLETED:20200102T100000Z\r\n"
-    "END:VTODO\r\n"
-    "BEGIN:VTODO\r\n"
-    "UID:undated-3\r\n"
-    "SUMMARY:Someday\r\n"
-    "END:VTODO\r\n"
-    "END:VCALENDAR\r\n";
+using testing_support::EdsTestStore;
+using testing_support::processEventsUntil;
 
-// The store finds its folders, and the client its bus, through the environment; set before GLib or the
-// daemon read it.
-class StoreEnvironment {
-public:
-    StoreEnvironment() {
-        for (const char* name : {"config", "data", "cache", "runtime"}) {
-            std::filesystem::create_directories(folder / name);
-        }
-        std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
-        setenv("HOME", folder.path().c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
-        const std::filesystem::path tasks = folder / "data" / "evolution" / "tasks" / "system";
-        std::filesystem::create_directories(tasks);
-        std::ofstream(tasks / "tasks.ics") << seededTasks;
-    }
+// The store's services start on demand and open their backends on a loaded machine: wait generously.
+constexpr int storeDeadlineMs = 120'000;
 
-    testing_support::ScratchFolder folder;
-};
+std::string vtodo(const std::string& uid, const std::string& summary, const std::string& extra = "") {
+    return "BEGIN:VTODO\r\nUID:" + uid + "\r\nDTSTAMP:20200101T000000Z\r\nSUMMARY:" + summary + "\r\n" + extra +
+           "END:VTODO\r\n";
+}
 
 class EDSTaskListClientTest : public ::testing::Test {
 protected:
-    EDSTaskListClientTest() {
+    static void SetUpTestSuite() {
         testing_support::qtApplication();
-        setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
-        sessionHold.emplace();
+        store = new EdsTestStore();
+        store->addTask(vtodo("overdue-1", "Send the figures", "DUE:20200101T090000Z\r\nCATEGORIES:Work,Office\r\n"));
+        store->addTask(vtodo("done-2", "Already done",
+                             "DUE;VALUE=DATE:20200102\r\nSTATUS:COMPLETED\r\nCOMPLETED:20200102T100000Z\r\n"));
+        store->addTask(vtodo("undated-3", "Someday"));
     }
-
-    // Turns the GLib context and the main executor until `done` holds; false after a minute.
-    bool turnUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            const bool glibWorked = g_main_context_iteration(nullptr, FALSE) != FALSE;
-            const bool mainWorked = main.runUntilIdle() > 0;
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            if (!glibWorked && !mainWorked) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        }
-        return true;
+    static void TearDownTestSuite() {
+        delete store;
+        store = nullptr;
     }
 
     std::map<std::string, TaskListEntry> fetchAll() {
         std::optional<EDSTaskListClient::Entries> answer;
         client->fetch([&](EDSTaskListClient::Entries entries) { answer = std::move(entries); });
-        EXPECT_TRUE(turnUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(processEventsUntil([&] { return answer.has_value(); }, storeDeadlineMs));
         std::map<std::string, TaskListEntry> byUID;
         if (answer && *answer) {
             for (TaskListEntry& entry : **answer) {
@@ -111,40 +65,14 @@ protected:
         return byUID;
     }
 
-    StoreEnvironment environment;
-    // Let go of after the bus has ended.
-    std::optional<testing_support::SessionBusHold> sessionHold;
-    testing_support::PrivateBus bus;
-    ManualExecutor main;
-    std::shared_ptr<EDSTaskListClient> client;
+    static inline EdsTestStore* store = nullptr;
+    std::shared_ptr<QtMainExecutor> main = std::make_shared<QtMainExecutor>();
+    std::shared_ptr<EDSTaskListClient> client = EDSTaskListClient::create(*main);
 };
 
-// Adds a task to the store's own task list from the test's side, as another program would.
-bool addTask(const std::string& uid) {
-    GError* error = nullptr;
-    ESourceRegistry* registry = e_source_registry_new_sync(nullptr, &error);
-    ESource* source = registry ? e_source_registry_ref_source(registry, "system-task-list") : nullptr;
-    EClient* client = source ? e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_TASKS, 30, nullptr, &error)
-                             : nullptr;
-    bool added = false;
-    if (client) {
-        ICalComponent* task = i_cal_component_new_vtodo();
-        i_cal_component_set_uid(task, uid.c_str());
-        i_cal_component_set_summary(task, "Added by another program");
-        added = e_cal_client_create_object_sync(E_CAL_CLIENT(client), task, E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr,
-                                                &error) != FALSE;
-        g_object_unref(task);
-        g_object_unref(client);
-    }
-    g_clear_error(&error);
-    if (source) g_object_unref(source);
-    if (registry) g_object_unref(registry);
-    return added;
-}
-
-TEST_F(EDSTaskListClientTest, readsCompletesAndFollowsTheStoresTaskLists) {
-    client = EDSTaskListClient::create(main);
-    ASSERT_TRUE(turnUntil([&] { return client->isConnected(); })) << "the source registry did not answer";
+TEST_F(EDSTaskListClientTest, ReadsCompletesAndFollowsTheStoresTaskLists) {
+    ASSERT_TRUE(processEventsUntil([&] { return client->isConnected(); }, storeDeadlineMs))
+        << "the source registry did not answer";
 
     std::map<std::string, TaskListEntry> tasks = fetchAll();
     ASSERT_TRUE(tasks.contains("overdue-1") && tasks.contains("done-2") && tasks.contains("undated-3"));
@@ -164,26 +92,80 @@ TEST_F(EDSTaskListClientTest, readsCompletesAndFollowsTheStoresTaskLists) {
 
     std::optional<bool> completed;
     client->complete("overdue-1", [&](bool done) { completed = done; });
-    ASSERT_TRUE(turnUntil([&] { return completed.has_value(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return completed.has_value(); }, storeDeadlineMs));
     EXPECT_TRUE(*completed);
+    EXPECT_TRUE(store->isTaskCompleted("overdue-1"));
     EXPECT_TRUE(fetchAll()["overdue-1"].isDone);
 
     std::optional<bool> unknown;
     client->complete("no-such-task", [&](bool done) { unknown = done; });
-    ASSERT_TRUE(turnUntil([&] { return unknown.has_value(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return unknown.has_value(); }, storeDeadlineMs));
     EXPECT_FALSE(*unknown);
 
-    // The view of the list starts on its own time: add tasks until one is told of.
+    // Another program's task is told of and read.
     int changes = 0;
     const Subscription observation = client->observeChanges([&] { ++changes; });
-    bool told = false;
-    for (int attempt = 0; attempt < 20 && !told; ++attempt) {
-        ASSERT_TRUE(addTask("added-" + std::to_string(attempt)));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        told = turnUntil([&] { return changes > 0 || std::chrono::steady_clock::now() > until; }) && changes > 0;
+    store->addTask(vtodo("added-4", "Added by another program"));
+    EXPECT_TRUE(processEventsUntil([&] { return changes > 0 && fetchAll().contains("added-4"); }, storeDeadlineMs));
+}
+
+// The to-do source as the program runs it over the store: its changes are told to the source, and the
+// list is read every few seconds in place of the source's 240 s poll.
+class StoreToDoRun {
+public:
+    explicit StoreToDoRun(std::shared_ptr<EDSTaskListClient> store, Executor& main)
+        : source(
+              ThingsSource::create(time, main,
+                                   std::make_shared<TaskListThingsProvider>(
+                                       store, wallClock, TaskListThingsProvider::localNextMidnight, main, workspace))),
+          changes(store->observeChanges([this] { source->noteStoreChanged(); })) {
+        source->start();
     }
-    EXPECT_TRUE(told) << "no change of the list was told";
-    EXPECT_TRUE(fetchAll().contains("added-0"));
+    ~StoreToDoRun() { source->stop(); }
+
+    bool lists(const std::string& id) const {
+        const std::vector<TaskItem> tasks = source->hub().tasks().value();
+        return std::any_of(tasks.begin(), tasks.end(), [&](const TaskItem& task) { return task.id == id; });
+    }
+    // Waits until `condition` holds, reading the list again every two seconds.
+    bool waitFor(const std::function<bool()>& condition) {
+        auto nextRead = std::chrono::steady_clock::now();
+        return processEventsUntil(
+            [&] {
+                if (std::chrono::steady_clock::now() >= nextRead) {
+                    nextRead += std::chrono::seconds(2);
+                    source->refresh(false);
+                }
+                return condition();
+            },
+            storeDeadlineMs);
+    }
+
+    ManualTimeSource time;
+    // 2030-06-12 10:00 UTC: every task due in 2020 is overdue.
+    ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'907'488'800))};
+    testing_support::RecordingWorkspaceClient workspace;
+    std::shared_ptr<ThingsSource> source;
+    Subscription changes;
+};
+
+TEST_F(EDSTaskListClientTest, FollowsTheStoreWhenItsServicesEndAndStartAgain) {
+    store->addTask(vtodo("before-5", "Before the restart", "DUE:20200103T090000Z\r\n"));
+    StoreToDoRun run(client, *main);
+    ASSERT_TRUE(run.waitFor([&] { return run.lists("before-5"); }));
+
+    store->stopServices("");
+    store->startServices();
+    store->addTask(vtodo("after-6", "After the restart", "DUE:20200104T090000Z\r\n"));
+    ASSERT_TRUE(run.waitFor([&] { return run.lists("after-6") && run.lists("before-5"); }))
+        << "state " << static_cast<int>(run.source->hub().sourceState().value());
+    EXPECT_EQ(run.source->hub().sourceState().value(), ThingsHub::SourceState::active);
+
+    // Ticking it reaches the store, and the list no longer holds it.
+    run.source->completeTask("after-6");
+    EXPECT_TRUE(run.waitFor([&] { return !run.lists("after-6") && run.source->hub().completing().empty(); }));
+    EXPECT_EQ(run.source->hub().failedCompletionID().value(), std::nullopt);
+    EXPECT_TRUE(store->isTaskCompleted("after-6"));
 }
 
 }  // namespace

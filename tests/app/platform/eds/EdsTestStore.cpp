@@ -56,9 +56,9 @@ std::vector<std::string> edsTestServiceNames(GDBusConnection* bus, const std::st
     return names;
 }
 
-GObjectPointer<ICalComponent> edsTestComponent(const std::string& event) {
-    GObjectPointer<ICalComponent> component{i_cal_component_new_from_string(event.c_str())};
-    if (!component) throw std::runtime_error("not an iCalendar event: " + event);
+GObjectPointer<ICalComponent> edsTestComponent(const std::string& object) {
+    GObjectPointer<ICalComponent> component{i_cal_component_new_from_string(object.c_str())};
+    if (!component) throw std::runtime_error("not an iCalendar object: " + object);
     return component;
 }
 
@@ -97,14 +97,13 @@ std::string EdsTestStore::addCalendar(const std::string& title, const std::strin
     return e_source_get_uid(source.get());
 }
 
-ECalClient* EdsTestStore::client(const std::string& calendarID) {
-    GObjectPointer<ECalClient>& client = clients_[calendarID];
+ECalClient* EdsTestStore::client(const std::string& sourceID, ECalClientSourceType type) {
+    GObjectPointer<ECalClient>& client = clients_[sourceID];
     if (!client) {
-        GObjectPointer<ESource> source{e_source_registry_ref_source(registry_.get(), calendarID.c_str())};
-        if (!source) throw std::runtime_error("no calendar " + calendarID);
+        GObjectPointer<ESource> source{e_source_registry_ref_source(registry_.get(), sourceID.c_str())};
+        if (!source) throw std::runtime_error("no calendar " + sourceID);
         GError* error = nullptr;
-        client.reset(E_CAL_CLIENT(e_cal_client_connect_sync(source.get(), E_CAL_CLIENT_SOURCE_TYPE_EVENTS,
-                                                            noConnectedWait, nullptr, &error)));
+        client.reset(E_CAL_CLIENT(e_cal_client_connect_sync(source.get(), type, noConnectedWait, nullptr, &error)));
         edsTestCheck(error, "connecting to the calendar");
     }
     return client.get();
@@ -120,6 +119,24 @@ std::string EdsTestStore::addEvent(const std::string& calendarID, const std::str
     std::string id = uid ? uid : "";
     g_free(uid);
     return id;
+}
+
+void EdsTestStore::addTask(const std::string& task) {
+    const GObjectPointer<ICalComponent> component = edsTestComponent(task);
+    GError* error = nullptr;
+    e_cal_client_create_object_sync(client(taskListID, E_CAL_CLIENT_SOURCE_TYPE_TASKS), component.get(),
+                                    E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr, &error);
+    edsTestCheck(error, "adding the task");
+}
+
+bool EdsTestStore::isTaskCompleted(const std::string& taskID) {
+    ICalComponent* found = nullptr;
+    GError* error = nullptr;
+    e_cal_client_get_object_sync(client(taskListID, E_CAL_CLIENT_SOURCE_TYPE_TASKS), taskID.c_str(), nullptr, &found,
+                                 nullptr, &error);
+    edsTestCheck(error, "reading the task");
+    const GObjectPointer<ICalComponent> task{found};
+    return i_cal_component_get_status(task.get()) == I_CAL_STATUS_COMPLETED;
 }
 
 void EdsTestStore::changeEvent(const std::string& calendarID, const std::string& event) {
