@@ -1,7 +1,8 @@
 // The task lists of a real Evolution Data Server, started by the test's own session bus over scratch
 // folders (its services are activated by that bus): the store's own "Personal" task list, seeded with
 // tasks, read, a task completed in the store, the store's change signals, and a to-do source over the
-// store whose services end and start again while it runs.
+// store whose services end and start again while it runs. Qt's event loop runs without GLib's (as with
+// QT_NO_GLIB=1): the store is served on a thread of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +14,15 @@
 #include <optional>
 #include <string>
 
+#include <QAbstractEventDispatcher>
+
 #include "app/todos/TaskListThingsProvider.h"
 #include "app/todos/ThingsSource.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/QtMainExecutor.h"
-#include "platform/eds/EDSTaskListClient.h"
+#include "platform/eds/EdsCalendarStoreConnection.h"
+#include "platform/eds/EdsTaskListStoreClient.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingWorkspaceClient.h"
@@ -37,9 +41,12 @@ std::string vtodo(const std::string& uid, const std::string& summary, const std:
            "END:VTODO\r\n";
 }
 
-class EDSTaskListClientTest : public ::testing::Test {
+using Tasks = std::map<std::string, TaskListEntry>;
+
+class EdsTaskListStoreClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        setenv("QT_NO_GLIB", "1", 1);
         testing_support::qtApplication();
         store = new EdsTestStore();
         store->addTask(vtodo("overdue-1", "Send the figures", "DUE:20200101T090000Z\r\nCATEGORIES:Work,Office\r\n"));
@@ -52,33 +59,46 @@ protected:
         store = nullptr;
     }
 
-    std::map<std::string, TaskListEntry> fetchAll() {
-        std::optional<EDSTaskListClient::Entries> answer;
-        client->fetch([&](EDSTaskListClient::Entries entries) { answer = std::move(entries); });
-        EXPECT_TRUE(processEventsUntil([&] { return answer.has_value(); }, storeDeadlineMs));
-        std::map<std::string, TaskListEntry> byUID;
-        if (answer && *answer) {
-            for (TaskListEntry& entry : **answer) {
-                byUID.emplace(entry.uid, std::move(entry));
-            }
-        }
-        return byUID;
+    // Reads the tasks again whenever the last read was answered, until the last answer satisfies `condition`.
+    bool waitForTasks(const std::function<bool(const Tasks&)>& condition) {
+        struct Reading {
+            bool pending = false;
+            std::optional<Tasks> last;
+        };
+        const auto reading = std::make_shared<Reading>();
+        return processEventsUntil(
+            [&] {
+                if (!reading->pending) {
+                    reading->pending = true;
+                    client->readTasks([reading](TaskListStoreClient::Tasks answer) {
+                        reading->pending = false;
+                        reading->last.emplace();
+                        for (TaskListEntry& entry : answer.value_or(std::vector<TaskListEntry>{})) {
+                            reading->last->emplace(entry.uid, std::move(entry));
+                        }
+                    });
+                }
+                return reading->last && condition(*reading->last);
+            },
+            storeDeadlineMs);
     }
 
     static inline EdsTestStore* store = nullptr;
     std::shared_ptr<QtMainExecutor> main = std::make_shared<QtMainExecutor>();
-    std::shared_ptr<EDSTaskListClient> client = EDSTaskListClient::create(*main);
+    std::shared_ptr<EdsTaskListStoreClient> client =
+        std::make_shared<EdsTaskListStoreClient>(std::make_shared<EdsCalendarStoreConnection>(main));
 };
 
-TEST_F(EDSTaskListClientTest, ReadsCompletesAndFollowsTheStoresTaskLists) {
-    ASSERT_TRUE(processEventsUntil([&] { return client->isConnected(); }, storeDeadlineMs))
-        << "the source registry did not answer";
-
-    std::map<std::string, TaskListEntry> tasks = fetchAll();
-    ASSERT_TRUE(tasks.contains("overdue-1") && tasks.contains("done-2") && tasks.contains("undated-3"));
+TEST_F(EdsTaskListStoreClientTest, ReadsCompletesAndFollowsTheStoresTaskLists) {
+    EXPECT_FALSE(QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib"));
+    Tasks tasks;
+    ASSERT_TRUE(waitForTasks([&](const Tasks& read) {
+        tasks = read;
+        return read.contains("overdue-1") && read.contains("done-2") && read.contains("undated-3");
+    }));
     const TaskListEntry& overdue = tasks["overdue-1"];
     EXPECT_EQ(overdue.summary, "Send the figures");
-    EXPECT_EQ(overdue.dueEpochSeconds, 1'577'869'200);
+    EXPECT_EQ(overdue.due, WallInstant::fromEpoch(Duration::seconds(1'577'869'200)));
     EXPECT_EQ(overdue.listName, "Personal");
     EXPECT_EQ(overdue.categories, "Work,Office");
     EXPECT_FALSE(overdue.isDone);
@@ -86,16 +106,17 @@ TEST_F(EDSTaskListClientTest, ReadsCompletesAndFollowsTheStoresTaskLists) {
     dateOnly.tm_mday = 2;
     dateOnly.tm_year = 120;
     dateOnly.tm_isdst = -1;
-    EXPECT_EQ(tasks["done-2"].dueEpochSeconds, static_cast<std::int64_t>(std::mktime(&dateOnly)));
+    EXPECT_EQ(tasks["done-2"].due, WallInstant::fromEpoch(Duration::seconds(std::mktime(&dateOnly))));
     EXPECT_TRUE(tasks["done-2"].isDone);
-    EXPECT_EQ(tasks["undated-3"].dueEpochSeconds, std::nullopt);
+    EXPECT_EQ(tasks["undated-3"].due, std::nullopt);
 
     std::optional<bool> completed;
     client->complete("overdue-1", [&](bool done) { completed = done; });
     ASSERT_TRUE(processEventsUntil([&] { return completed.has_value(); }, storeDeadlineMs));
     EXPECT_TRUE(*completed);
     EXPECT_TRUE(store->isTaskCompleted("overdue-1"));
-    EXPECT_TRUE(fetchAll()["overdue-1"].isDone);
+    EXPECT_TRUE(
+        waitForTasks([](const Tasks& read) { return read.contains("overdue-1") && read.at("overdue-1").isDone; }));
 
     std::optional<bool> unknown;
     client->complete("no-such-task", [&](bool done) { unknown = done; });
@@ -106,14 +127,14 @@ TEST_F(EDSTaskListClientTest, ReadsCompletesAndFollowsTheStoresTaskLists) {
     int changes = 0;
     const Subscription observation = client->observeChanges([&] { ++changes; });
     store->addTask(vtodo("added-4", "Added by another program"));
-    EXPECT_TRUE(processEventsUntil([&] { return changes > 0 && fetchAll().contains("added-4"); }, storeDeadlineMs));
+    EXPECT_TRUE(waitForTasks([&](const Tasks& read) { return changes > 0 && read.contains("added-4"); }));
 }
 
 // The to-do source as the program runs it over the store: its changes are told to the source, and the
 // list is read every few seconds in place of the source's 240 s poll.
 class StoreToDoRun {
 public:
-    explicit StoreToDoRun(std::shared_ptr<EDSTaskListClient> store, Executor& main)
+    StoreToDoRun(std::shared_ptr<TaskListStoreClient> store, Executor& main)
         : source(
               ThingsSource::create(time, main,
                                    std::make_shared<TaskListThingsProvider>(
@@ -149,7 +170,7 @@ public:
     Subscription changes;
 };
 
-TEST_F(EDSTaskListClientTest, FollowsTheStoreWhenItsServicesEndAndStartAgain) {
+TEST_F(EdsTaskListStoreClientTest, FollowsTheStoreWhenItsServicesEndAndStartAgain) {
     store->addTask(vtodo("before-5", "Before the restart", "DUE:20200103T090000Z\r\n"));
     StoreToDoRun run(client, *main);
     ASSERT_TRUE(run.waitFor([&] { return run.lists("before-5"); }));
