@@ -31,11 +31,14 @@ struct EdsVariantRelease {
 };
 using EdsVariant = std::unique_ptr<GVariant, EdsVariantRelease>;
 
+// How long the bus may take to start a service of the store on a loaded machine.
+constexpr int edsServiceStartMs = 120'000;
+
 // Asks the bus daemon; absent when the call fails (a name without owner).
-EdsVariant edsTestBusCall(GDBusConnection* bus, const char* method, GVariant* arguments) {
+EdsVariant edsTestBusCall(GDBusConnection* bus, const char* method, GVariant* arguments, int timeoutMs = -1) {
     return EdsVariant{g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                   "org.freedesktop.DBus", method, arguments, nullptr,
-                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr)};
+                                                  G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, nullptr)};
 }
 
 // The store's well-known names on the bus that contain `namePart`.
@@ -62,6 +65,19 @@ GObjectPointer<ICalComponent> edsTestComponent(const std::string& object) {
     return component;
 }
 
+// The source registry, started by the bus and then asked for. The library's own calls give up after 25 s,
+// which a cold start on a loaded machine may take: the bus is asked to start it first, with time.
+GObjectPointer<ESourceRegistry> edsTestRegistry() {
+    GError* error = nullptr;
+    const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
+    edsTestCheck(error, "the session bus");
+    edsTestBusCall(bus.get(), "StartServiceByName",
+                   g_variant_new("(su)", "org.gnome.evolution.dataserver.Sources5", 0u), edsServiceStartMs);
+    GObjectPointer<ESourceRegistry> registry{e_source_registry_new_sync(nullptr, &error)};
+    edsTestCheck(error, "the source registry");
+    return registry;
+}
+
 }  // namespace
 
 EdsTestStore::EdsTestStore() {
@@ -72,9 +88,7 @@ EdsTestStore::EdsTestStore() {
     bus_ = std::make_unique<PrivateBus>();
     setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
     sessionHold_.emplace();
-    GError* error = nullptr;
-    registry_.reset(e_source_registry_new_sync(nullptr, &error));
-    edsTestCheck(error, "the source registry");
+    registry_ = edsTestRegistry();
 }
 
 EdsTestStore::~EdsTestStore() {
@@ -171,9 +185,7 @@ void EdsTestStore::stopServices(const std::string& namePart) {
 }
 
 void EdsTestStore::startServices() {
-    GError* error = nullptr;
-    registry_.reset(e_source_registry_new_sync(nullptr, &error));
-    edsTestCheck(error, "the source registry");
+    registry_ = edsTestRegistry();
 }
 
 void EdsTestStore::removeEvent(const std::string& calendarID, const std::string& eventID,
