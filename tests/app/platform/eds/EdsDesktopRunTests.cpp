@@ -58,8 +58,9 @@ TEST(EdsDesktopRunTest, AnnouncesTheMeetingAtItsLeadTimeAndTheOverdueTasksFromTh
     store->addEvent(work, "BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:" + utcStamp(start) +
                               "\r\nSUMMARY:Standup\r\nDTSTART:" + utcStamp(start) +
                               "\r\nDTEND:" + utcStamp(start + 900) + "\r\nEND:VEVENT\r\n");
-    store->addTask("BEGIN:VTODO\r\nUID:figures\r\nDTSTAMP:20200101T000000Z\r\nSUMMARY:Send the figures\r\n"
-                   "DUE:20200101T090000Z\r\nEND:VTODO\r\n");
+    store->addTask(
+        "BEGIN:VTODO\r\nUID:figures\r\nDTSTAMP:20200101T000000Z\r\nSUMMARY:Send the figures\r\n"
+        "DUE:20200101T090000Z\r\nEND:VTODO\r\n");
 
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
