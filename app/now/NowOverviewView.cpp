@@ -22,6 +22,8 @@
 #include "app/now/NowOverviewGathering.h"
 #include "app/now/OverviewRuleView.h"
 #include "app/now/OverviewTextView.h"
+#include "app/shelf/ClipboardHistoryHub.h"
+#include "app/shelf/FileShelfHub.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/todos/ThingsHub.h"
 
@@ -81,14 +83,20 @@ NowOverviewView::NowOverviewView(const NowOverviewEnvironment& environment, QWid
     const auto refreshOnChange = [this](auto value) {
         observations_.push_back(value.addObserver([this](const auto&) { refresh(); }));
     };
-    if (const CalendarHub* calendar = environment_.calendarHub) {
+    if (const CalendarHub* calendar = environment_.hubs.calendar) {
         refreshOnChange(calendar->sourceState());
         refreshOnChange(calendar->next());
         refreshOnChange(calendar->upcoming());
     }
-    if (const ThingsHub* things = environment_.thingsHub) {
+    if (const ThingsHub* things = environment_.hubs.things) {
         refreshOnChange(things->isEnabled());
         refreshOnChange(things->tasks());
+    }
+    if (const FileShelfHub* shelf = environment_.hubs.fileShelf) {
+        refreshOnChange(shelf->items());
+    }
+    if (const ClipboardHistoryHub* history = environment_.hubs.clipboardHistory) {
+        refreshOnChange(history->items());
     }
     observations_.push_back(environment_.appearance.sizeScale().addObserver([this](double) { rebuild(); }));
     observations_.push_back(environment_.appearance.accent().addObserver([this](AccentChoice) { rebuild(); }));
@@ -99,7 +107,7 @@ NowOverviewView::NowOverviewView(const NowOverviewEnvironment& environment, QWid
 NowOverviewView::~NowOverviewView() = default;
 
 NowOverviewInputs NowOverviewView::gather() const {
-    return NowOverviewGathering::gather(environment_.calendarHub, environment_.thingsHub, environment_.wallClock);
+    return NowOverviewGathering::gather(environment_.hubs, environment_.wallClock);
 }
 
 NowOverviewContent NowOverviewView::decide() const {

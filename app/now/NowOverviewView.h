@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "app/now/NowOverviewGathering.h"
 #include "app/now/NowOverviewPresentation.h"
 #include "core/concurrency/Subscription.h"
 
@@ -16,12 +17,11 @@ class Executor;
 class FrameClock;
 class HUDNavigationModel;
 class PeriodicTickSource;
-class ThingsHub;
 class TimeSource;
 class WallClock;
 
 // What the overview reads and acts through. Everything outlives the view; an absent hub reads as
-// switched off.
+// switched off, or empty.
 struct NowOverviewEnvironment {
     const AppearanceModel& appearance;
     FrameClock& frames;
@@ -31,8 +31,7 @@ struct NowOverviewEnvironment {
     TimeSource& continuousClock;
     const WallClock& wallClock;
     Executor& mainExecutor;
-    const CalendarHub* calendarHub = nullptr;
-    const ThingsHub* thingsHub = nullptr;
+    NowOverviewHubs hubs{};
 };
 
 // What the overview shows, decided at one moment.
