@@ -107,9 +107,9 @@ void HUDPanel::applyInputRegion() {
     if (!x11_) return;
     QRegion input = window_->rect();
     if (mode_ == InteractionMode::passive) {
-        input = passiveInputArea_.isEmpty() ? QRect()
-                                            : ScreenSpace::current().toQtPixels(passiveInputArea_).translated(
-                                                  -window_->geometry().topLeft());
+        input = passiveInputArea_.isEmpty()
+                    ? QRect()
+                    : ScreenSpace::current().toQtPixels(passiveInputArea_).translated(-window_->geometry().topLeft());
     }
     input &= outline_;
     const double ratio = window_->devicePixelRatioF();

@@ -115,9 +115,9 @@ void X11PanelBackend::setShape(std::uint8_t kind, const QRegion& region) const {
                               static_cast<std::uint16_t>(rectangle.width()),
                               static_cast<std::uint16_t>(rectangle.height())});
     }
-    settle(connection_, xcb_shape_rectangles_checked(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED,
-                                                     window_, 0, 0, static_cast<std::uint32_t>(rectangles.size()),
-                                                     rectangles.data()));
+    settle(connection_,
+           xcb_shape_rectangles_checked(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0,
+                                        static_cast<std::uint32_t>(rectangles.size()), rectangles.data()));
 }
 
 void X11PanelBackend::useScreenColormap() const {

@@ -117,9 +117,9 @@ NowOverviewContent NowOverviewView::decide() const {
     const std::unique_ptr<icu::Calendar> calendar = currentCalendar();
     return {.headerDate = NowOverviewPresentation::headerDate(inputs.now),
             .calendar = NowOverviewPresentation::calendarSection(inputs, calendar.get()),
-            .launchers = NowOverviewPresentation::musicLaunchers(environment_.hubs.media
-                                                                     ? environment_.hubs.media->playerIdentities().value()
-                                                                     : std::map<MediaProviderID, std::string>()),
+            .launchers = NowOverviewPresentation::musicLaunchers(
+                environment_.hubs.media ? environment_.hubs.media->playerIdentities().value()
+                                        : std::map<MediaProviderID, std::string>()),
             .links = NowOverviewPresentation::destinationLinks(inputs)};
 }
 

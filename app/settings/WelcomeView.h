@@ -4,8 +4,8 @@
 #include <functional>
 
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QPainterPath>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/settings/WelcomeArrival.h"

@@ -129,8 +129,7 @@ protected:
                           static_cast<std::uint16_t>(area.height()), ~0U),
             nullptr);
         if (reply == nullptr) return {};
-        const QImage copy =
-            QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
+        const QImage copy = QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
         std::free(reply);
         return copy;
     }
