@@ -86,8 +86,8 @@ void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes)
                                            .requestCalendars = [center] { center->requestCalendars(); },
                                            .openSystemSettings = [center] { center->openSystemSettings(); },
                                            .openSources = openSources,
-                                           .previewEventCue = [source] { source->previewEventCue(); },
-                                           .previewHourlyChime = [source] { source->previewHourlyChime(); }});
+                                           .previewEventCue = [source] { source->cues().previewEventCue(); },
+                                           .previewHourlyChime = [source] { source->cues().previewHourlyChime(); }});
               });
     panes.add(SettingsTab::shelf, [weakHistory = std::weak_ptr(root.registry().lookup<ClipboardHistoryHub>())](
                                       const SettingsPaneEnvironment& environment) {
