@@ -133,7 +133,8 @@ std::optional<DesktopApplicationEntry> DesktopApplicationEntries::parse(const st
     }
     const std::unique_ptr<GDesktopAppInfo, decltype(&g_object_unref)> application(
         g_desktop_app_info_new_from_keyfile(file.get()), &g_object_unref);
-    if (!application) return std::nullopt;
+    // Without a Name GIO makes one up ("Unnamed"): such an entry names no application.
+    if (!application || g_desktop_app_info_has_key(application.get(), "Name") == FALSE) return std::nullopt;
     const char* name = g_app_info_get_name(G_APP_INFO(application.get()));
     if (name == nullptr || *name == '\0') return std::nullopt;
     const std::unique_ptr<char, decltype(&g_free)> icon(g_desktop_app_info_get_string(application.get(), "Icon"),
