@@ -53,7 +53,7 @@ Task BluetoothAudioSource::deferredProbe(std::weak_ptr<BluetoothAudioSource> own
             QStringLiteral(
                 "bluetooth deferred metadata probe; attempt=%1 hasName=%2 hasAddress=%3 audioClass=%4 evidence=%5")
                 .arg(attempt)
-                .arg(device->name ? "true" : "false")
+                .arg(device->displayName() ? "true" : "false")
                 .arg(device->address ? "true" : "false")
                 .arg(device->majorClass == audioVideoMajorClass ? "true" : "false")
                 .arg(QLatin1String(evidenceText(evidence))));
@@ -81,7 +81,7 @@ void BluetoothAudioSource::handleRemoteNameResolved(const BluetoothDevice& devic
     }
     const BluetoothAudioEvidence evidence = audioEvidence(device);
     AppLogger::sources().info(QStringLiteral("bluetooth deferred remote name arrived; hasName=%1 evidence=%2")
-                                  .arg(device.name ? "true" : "false")
+                                  .arg(device.displayName() ? "true" : "false")
                                   .arg(QLatin1String(evidenceText(evidence))));
     if (evidence != BluetoothAudioEvidence::none) {
         acceptDeviceConnection(device, "bluez-name", evidence, {});
