@@ -32,14 +32,14 @@ void BluetoothAudioSource::establishQuietConnectionBaseline(const std::vector<Bl
         recordSilently(connectionIdentity(device, {}), battery, now);
     }
     if (!quietBaselineKeys_.empty()) {
-        quietBaselineExpiryTask_ = spawn(quietBaselineExpiry(weak_from_this(), clock_, now + quietBaselineLifetime));
+        quietBaselineExpiryTask_ = spawn(quietBaselineExpiry(lifetime_.weak(), clock_, now + quietBaselineLifetime));
     }
 }
 
-Task BluetoothAudioSource::quietBaselineExpiry(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock,
+Task BluetoothAudioSource::quietBaselineExpiry(WeakReference<BluetoothAudioSource> owner, TimeSource& clock,
                                                MonotonicInstant deadline) {
     co_await clock.sleepUntil(deadline);
-    const auto source = owner.lock();
+    const auto source = owner.get();
     if (!source || !source->isRunning_) {
         co_return;
     }
