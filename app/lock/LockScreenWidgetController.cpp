@@ -304,12 +304,16 @@ const LockMediaSnapshot* LockScreenWidgetController::shownMedia() const {
     return content ? std::get_if<LockMediaSnapshot>(&*content) : nullptr;
 }
 
-void LockScreenWidgetController::updateInteractionPolicy() {
+bool LockScreenWidgetController::cardShowsLiveTrack() const {
     const LockMediaSnapshot* shown = shownMedia();
     const std::optional<MediaContent>& playing = services_.hubs.media.content().value();
+    return shown && LockContentRules::isLiveMedia(playing) && playing->trackKey == shown->content.trackKey &&
+           playing->provider == shown->content.provider;
+}
+
+void LockScreenWidgetController::updateInteractionPolicy() {
     const bool allowed = hasSafeInputGeometry() && machine_.shouldPresentCard(reportedSystemLockState()) &&
-                         reportedSystemLockState() == true && shown && LockContentRules::isLiveMedia(playing) &&
-                         playing->trackKey == shown->content.trackKey && playing->provider == shown->content.provider;
+                         reportedSystemLockState() == true && cardShowsLiveTrack();
     interactionEnabled_.set(allowed);
     if (panel_) {
         panel_->setInteractionMode(allowed ? OverlayPanel::InteractionMode::pointer
@@ -320,13 +324,8 @@ void LockScreenWidgetController::updateInteractionPolicy() {
 void LockScreenWidgetController::performLockMediaAction(const HUDActionKind& action) {
     if (services_.hubs.media.actionPhase().value().phase == MediaHub::ActionPhase::Case::inProgress) return;
     if (!hasSafeInputGeometry() || panel_->interactionMode() != OverlayPanel::InteractionMode::pointer) return;
-    if (!machine_.wantsHeartbeat() || reportedSystemLockState() != true) return;
-    const LockMediaSnapshot* shown = shownMedia();
+    if (!machine_.wantsHeartbeat() || reportedSystemLockState() != true || !cardShowsLiveTrack()) return;
     const std::optional<MediaContent>& playing = services_.hubs.media.content().value();
-    if (!shown || !LockContentRules::isLiveMedia(playing) || playing->trackKey != shown->content.trackKey ||
-        playing->provider != shown->content.provider) {
-        return;
-    }
     const bool shuffles = action.kind() == HUDActionKind::Case::mediaToggleShuffle && playing->shuffleEnabled;
     if (isTransportAction(action.kind()) || shuffles) services_.perform(action);
 }

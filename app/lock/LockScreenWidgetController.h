@@ -122,6 +122,8 @@ private:
     void updateInteractionPolicy();
     bool hasSafeInputGeometry() const;
     const LockMediaSnapshot* shownMedia() const;
+    // The card shows media, and it is the track the player has live now.
+    bool cardShowsLiveTrack() const;
     void startHeartbeat();
     void heartbeat();
     // Logs the heartbeat's state line when it differs from the last one logged.
