@@ -57,6 +57,11 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QString::fromUtf8(BrandConfig::bundleIdentifier));
     QApplication::setQuitOnLastWindowClosed(false);
     const bool headless = QApplication::platformName() == QStringLiteral("offscreen");
+    // From here on a quit request waits for the event loop, which quits at once: one that comes while a
+    // scenario file is read (a large one takes a while) ends the program in order too.
+    TerminationSignalNotifier terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignalNotifier::terminationRequested, &application,
+                     &QCoreApplication::quit);
 
     LaunchOptions options;
     SimulatedScenario scenario;
@@ -83,10 +88,6 @@ int main(int argc, char* argv[]) {
     for (const QString& argument : options.ignoredArguments) {
         AppLogger::app().notice(QStringLiteral("ignoring unknown argument %1").arg(AppLogger::privateValue(argument)));
     }
-
-    TerminationSignalNotifier terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignalNotifier::terminationRequested, &application,
-                     &QCoreApplication::quit);
 
     ContinuousTimeSource clock(std::make_shared<QtWakeScheduler>());
     SimulatedSystem system;
