@@ -422,6 +422,38 @@ INSTANTIATE_TEST_SUITE_P(Players, DesktopRunPlayerTest,
                                                            R"({"sources": {"spotifyEnabled": true}})", "spotify"}),
                          [](const auto& row) { return std::string(row.param.provider); });
 
+// The X server of a desktop run goes away: the program ends as a quit ends it, not through Qt's own end
+// with status 1, and takes its instance socket with it.
+TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
+    std::string failure;
+    auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    const auto scenarioFile = folder("scenario.json");
+    std::ofstream(scenarioFile) << "[]";
+    auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->readyLine()));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QString::fromStdString("unix:path=" + folder("no-bus").string()));
+    launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}, environment);
+    std::string log;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            log += program.readAllStandardError().toStdString();
+            return log.find("started (bundle") != std::string::npos;
+        },
+        60000))
+        << log;
+    ASSERT_EQ(instanceSockets(), 1);
+
+    xvfb.reset();
+    ASSERT_TRUE(program.waitForFinished(60000));
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << log;
+    EXPECT_NE(log.find("display connection lost; quitting"), std::string::npos) << log;
+    EXPECT_EQ(instanceSockets(), 0);
+}
+
 TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
     start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});
     ASSERT_TRUE(waitForLine("mode compact")) << output;
