@@ -32,6 +32,7 @@
 #include "platform/QtWakeScheduler.h"
 #include "platform/SimulatedScenarioFile.h"
 #include "platform/TerminationSignalNotifier.h"
+#include "platform/X11ScreenColormaps.h"
 #include "platform/simulated/DemoScenario.h"
 #include "platform/simulated/SimulatedScenarioError.h"
 #include "platform/simulated/SimulatedScenarioPlayer.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QString::fromStdString(BrandConfig::displayVersion()));
     QApplication::setDesktopFileName(QString::fromUtf8(BrandConfig::bundleIdentifier));
     QApplication::setQuitOnLastWindowClosed(false);
+    X11ScreenColormaps::install();
     const bool headless = QApplication::platformName() == QStringLiteral("offscreen");
     // From here on a quit request waits for the event loop, which quits at once: one that comes while a
     // scenario file is read (a large one takes a while) ends the program in order too.

@@ -68,15 +68,20 @@ endfunction()
 # most tests, above all under the sanitizers, so the sanitized CI stage runs them whole.
 option(NIMBREL_TESTS_BY_EXECUTABLE "CTest runs each test executable whole instead of each test alone" OFF)
 
-# nimbrel_folder_tests(<name> <folder> [DEPS <targets>...] [ENVIRONMENT <VAR=value>...])
-# One GoogleTest executable from every *Tests.cpp in <folder>, registered with CTest test by test (or
-# whole, with NIMBREL_TESTS_BY_EXECUTABLE, and then given 30 minutes). The
+# nimbrel_folder_tests(<name> <folder> [DEPS <targets>...] [ENVIRONMENT <VAR=value>] [TIMEOUT <seconds>])
+# One GoogleTest executable from every *Tests.cpp in <folder>, registered with CTest test by test, each
+# given TIMEOUT seconds (120 by default; tests against real services, whose waits allow the services
+# minutes on a loaded machine, give more), or whole with NIMBREL_TESTS_BY_EXECUTABLE, and then given 30
+# minutes. The
 # folder's other .cpp files (fixtures, test servers) are compiled once into the object library
 # <name>_support, which the executable links and the tests of other folders may name in their DEPS.
 # Every test executable links the Qt-free test support (tests/support); the tests of the Qt layers add
 # its Qt part.
 function(nimbrel_folder_tests name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS "${folder}/*Tests.cpp")
   if(NOT sources)
     return()
@@ -106,6 +111,6 @@ function(nimbrel_folder_tests name folder)
     set_tests_properties(${name} PROPERTIES TIMEOUT 1800 ENVIRONMENT "${ARG_ENVIRONMENT}")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT 120 ENVIRONMENT "${ARG_ENVIRONMENT}")
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
 endfunction()

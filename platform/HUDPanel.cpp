@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/ScreenSpace.h"
+#include "platform/WindowOutline.h"
 #include "platform/WindowSystemLog.h"
 
 namespace nimbrel {
@@ -28,16 +29,17 @@ void reportCaptureExclusionUnavailable() {
 
 HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullptr, panelFlags)) {
     window_->setAttribute(Qt::WA_ShowWithoutActivating);
-    window_->setAttribute(Qt::WA_TranslucentBackground);
+    // The island's own fill: where its antialiased edge blends with the backdrop, nothing shows.
+    WindowOutline::prepare(*window_, Qt::black);
     auto* const layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     window_->setGeometry(ScreenSpace::current().toQtPixels(frame));
-    // The native window exists from here on, so its input region is set before it is first shown.
+    // The native window exists from here on, so its shape and input region are set before it is first
+    // shown.
     x11_ = X11PanelBackend::forWindow(static_cast<X11PanelBackend::WindowID>(window_->winId()));
     if (x11_) {
-        compositor_ = std::make_unique<X11CompositorMonitor>([this] { applyShape(); });
-        applyInputRegion();
+        applyShape();
     } else {
         window_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     }
@@ -97,29 +99,19 @@ void HUDPanel::setOutline(const QRegion& outline) {
 
 void HUDPanel::applyShape() {
     if (!x11_) return;
-    if (compositor_->compositing() || outline_.isEmpty()) {
-        window_->clearMask();
-    } else {
-        window_->setMask(outline_);
-    }
+    WindowOutline::apply(*window_, outline_);
     applyInputRegion();
 }
 
 void HUDPanel::applyInputRegion() {
     if (!x11_) return;
-    if (mode_ != InteractionMode::passive && outline_.isEmpty()) {
-        x11_->setInputRegion(std::nullopt);
-        return;
-    }
     QRegion input = window_->rect();
     if (mode_ == InteractionMode::passive) {
-        const QRect area =
-            passiveInputArea_.isEmpty()
-                ? QRect()
-                : ScreenSpace::current().toQtPixels(passiveInputArea_).translated(-window_->geometry().topLeft());
-        input = area;
+        input = passiveInputArea_.isEmpty()
+                    ? QRect()
+                    : ScreenSpace::current().toQtPixels(passiveInputArea_).translated(-window_->geometry().topLeft());
     }
-    if (!outline_.isEmpty()) input &= outline_;
+    input &= outline_;
     const double ratio = window_->devicePixelRatioF();
     x11_->setInputRegion(QTransform::fromScale(ratio, ratio).map(input));
 }

@@ -7,7 +7,6 @@
 
 #include "platform/OverlayPanel.h"
 #include "platform/X11ActiveWindowMonitor.h"
-#include "platform/X11CompositorMonitor.h"
 #include "platform/X11PanelBackend.h"
 
 class QWidget;
@@ -53,7 +52,7 @@ public:
     QWidget& window() const { return *window_; }
 
 private:
-    // The window's shape (outline, or whole under a compositor) and its input region.
+    // The window's shape (its outline) and its input region.
     void applyShape();
     void applyInputRegion();
 
@@ -68,7 +67,6 @@ private:
     Rect passiveInputArea_;
     // In the window's own coordinates; empty until the island gives one.
     QRegion outline_;
-    std::unique_ptr<X11CompositorMonitor> compositor_;
     bool showInFullscreen_ = true;
     // The window to give the keyboard focus back to while the panel has it.
     std::optional<X11PanelBackend::WindowID> returnFocusTo_;

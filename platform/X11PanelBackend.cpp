@@ -99,23 +99,41 @@ std::optional<X11PanelBackend> X11PanelBackend::forWindow(WindowID window) {
     return X11PanelBackend(x11, window);
 }
 
-void X11PanelBackend::setInputRegion(const std::optional<QRegion>& region) const {
-    if (!region) {
-        // No mask: the input region is the whole window again.
-        settle(connection_, xcb_shape_mask_checked(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window_, 0, 0,
-                                                   XCB_PIXMAP_NONE));
-        return;
-    }
+void X11PanelBackend::setInputRegion(const QRegion& region) const {
+    setShape(XCB_SHAPE_SK_INPUT, region);
+}
+
+void X11PanelBackend::setVisibleRegion(const QRegion& region) const {
+    setShape(XCB_SHAPE_SK_BOUNDING, region);
+}
+
+void X11PanelBackend::setShape(std::uint8_t kind, const QRegion& region) const {
     std::vector<xcb_rectangle_t> rectangles;
-    rectangles.reserve(static_cast<std::size_t>(region->rectCount()));
-    for (const QRect& rectangle : *region) {
+    rectangles.reserve(static_cast<std::size_t>(region.rectCount()));
+    for (const QRect& rectangle : region) {
         rectangles.push_back({static_cast<std::int16_t>(rectangle.x()), static_cast<std::int16_t>(rectangle.y()),
                               static_cast<std::uint16_t>(rectangle.width()),
                               static_cast<std::uint16_t>(rectangle.height())});
     }
-    settle(connection_, xcb_shape_rectangles_checked(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
-                                                     XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0,
-                                                     static_cast<std::uint32_t>(rectangles.size()), rectangles.data()));
+    settle(connection_,
+           xcb_shape_rectangles_checked(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0,
+                                        static_cast<std::uint32_t>(rectangles.size()), rectangles.data()));
+}
+
+void X11PanelBackend::useScreenColormap() const {
+    const auto attributes =
+        replyTo(xcb_get_window_attributes_reply, connection_, xcb_get_window_attributes(connection_, window_));
+    const xcb_window_t root = rootOf(connection_, window_);
+    if (!attributes || root == XCB_WINDOW_NONE) return;
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_)); screens.rem > 0;
+         xcb_screen_next(&screens)) {
+        const xcb_screen_t& screen = *screens.data;
+        if (screen.root != root) continue;
+        if (attributes->visual != screen.root_visual || attributes->colormap == screen.default_colormap) return;
+        const std::uint32_t colormap = screen.default_colormap;
+        settle(connection_, xcb_change_window_attributes_checked(connection_, window_, XCB_CW_COLORMAP, &colormap));
+        return;
+    }
 }
 
 X11PanelBackend::WindowID X11PanelBackend::focusedWindow() const {

@@ -21,8 +21,15 @@ public:
     static xcb_connection_t* connection();
 
     // The window's input region in its own device pixels: an empty region lets every pointer event
-    // through the window; nothing gives the whole window back. The window stays the same window.
-    void setInputRegion(const std::optional<QRegion>& region) const;
+    // through the window. The window stays the same window.
+    void setInputRegion(const QRegion& region) const;
+    // The part of the window that shows, in its own device pixels (the bounding shape): an empty region
+    // shows nothing, and takes no input either.
+    void setVisibleRegion(const QRegion& region) const;
+    // Gives the window its screen's default colormap when it has the screen's own visual. Qt makes a
+    // colormap for each window it creates, and with a colormap of its own a window covers its whole
+    // rectangle on screen (black where it draws nothing), whatever its visible region says.
+    void useScreenColormap() const;
     // The window that has the keyboard focus: a window, or 0 (none) or 1 (the pointer's window).
     WindowID focusedWindow() const;
     // Gives the keyboard focus to `target` (0 or 1 as above); the focus falls to the pointer's window
@@ -43,6 +50,9 @@ public:
 
 private:
     X11PanelBackend(xcb_connection_t* connection, WindowID window) : connection_(connection), window_(window) {}
+
+    // Sets the window's shape of `kind` (bounding or input) to `region`.
+    void setShape(std::uint8_t kind, const QRegion& region) const;
 
     xcb_connection_t* connection_;
     WindowID window_;

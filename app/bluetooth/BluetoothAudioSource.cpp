@@ -201,6 +201,7 @@ void BluetoothAudioSource::registerForConnectNotifications(bool isRecovery) {
         .onConnect = forward(&BluetoothAudioSource::handleDeviceConnected),
         .onDisconnect = forward(&BluetoothAudioSource::handleDeviceDisconnected),
         .onNameResolved = forward(&BluetoothAudioSource::handleRemoteNameResolved),
+        .onBatteryChanged = forward(&BluetoothAudioSource::handleBatteryChanged),
     });
     connectNotificationsUnavailable_ = !connectNotification_.has_value();
     readiness_.update(isRunning_, connectNotificationsUnavailable_);

@@ -96,6 +96,8 @@ public:
     void handleDeviceDisconnected(const BluetoothDevice& device);
     // A device under a deferred probe reported its name.
     void handleRemoteNameResolved(const BluetoothDevice& device);
+    // A device's battery level changed: the list shows it now, not at the next battery watch.
+    void handleBatteryChanged(const BluetoothDevice& device);
     void handleAudioRoute(const AudioRouteSnapshot& route, bool isInitial);
     void handleBluetoothAudioOutputs(const std::vector<AudioRouteSnapshot>& outputs, bool isInitial);
     // The host or the access changed: the list follows; a grant of access records what is connected.

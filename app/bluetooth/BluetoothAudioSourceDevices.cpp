@@ -9,13 +9,32 @@ namespace nimbrel {
 
 namespace {
 
-std::string deviceNameKey(const BluetoothDevice& device) {
-    return nameKey(device.name);
-}
-
 bool keysOverlap(const std::string& lhs, const std::string& rhs) {
     return !lhs.empty() && !rhs.empty() &&
            (lhs == rhs || lhs.find(rhs) != std::string::npos || rhs.find(lhs) != std::string::npos);
+}
+
+// The non-empty name keys a device goes by: of the name it gave, and of its alias, after which the sound
+// server names its output when the user has renamed the device.
+std::vector<std::string> deviceNameKeys(const BluetoothDevice& device) {
+    std::vector<std::string> keys;
+    for (const std::optional<std::string>* name : {&device.name, &device.alias}) {
+        std::string key = nameKey(*name);
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            keys.push_back(std::move(key));
+        }
+    }
+    return keys;
+}
+
+bool goesBy(const BluetoothDevice& device, const std::string& key) {
+    const std::vector<std::string> keys = deviceNameKeys(device);
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool goesByOverlapping(const BluetoothDevice& device, const std::string& key) {
+    const std::vector<std::string> keys = deviceNameKeys(device);
+    return std::any_of(keys.begin(), keys.end(), [&key](const std::string& own) { return keysOverlap(own, key); });
 }
 
 // The route names this device's address (the sound server writes it into a Bluetooth output's name).
@@ -44,7 +63,7 @@ std::vector<BluetoothDevice> BluetoothAudioSource::connectedAudioDevices() const
 BluetoothAudioEvidence BluetoothAudioSource::audioEvidence(const BluetoothDevice& device) const {
     const bool matchesRoute = currentAudioRoute_ && currentAudioRoute_->isBluetooth() &&
                               (routeNamesAddress(*currentAudioRoute_, device) ||
-                               keysOverlap(nameKey(currentAudioRoute_->deviceName), deviceNameKey(device)));
+                               goesByOverlapping(device, nameKey(currentAudioRoute_->deviceName)));
     return nimbrel::audioEvidence(device.majorClass, device.name, matchesRoute);
 }
 
@@ -117,30 +136,29 @@ std::optional<BluetoothDevice> BluetoothAudioSource::matchingConnectedDevice(con
         }
         return found;
     };
-    const bool anyExact = std::any_of(connected.begin(), connected.end(),
-                                      [&key](const BluetoothDevice& device) { return deviceNameKey(device) == key; });
-    if (anyExact) {
-        return only([&key](const BluetoothDevice& device) { return deviceNameKey(device) == key; });
+    const auto exact = [&key](const BluetoothDevice& device) { return goesBy(device, key); };
+    if (std::any_of(connected.begin(), connected.end(), exact)) {
+        return only(exact);
     }
-    return only([&key](const BluetoothDevice& device) { return keysOverlap(deviceNameKey(device), key); });
+    return only([&key](const BluetoothDevice& device) { return goesByOverlapping(device, key); });
 }
 
+// Only a name the device goes by alone among the connected devices counts; the outputs named by those
+// must be exactly one.
 std::set<std::string> BluetoothAudioSource::unambiguousCorrelatedRouteUIDs(const BluetoothDevice& device) const {
-    const std::string key = deviceNameKey(device);
-    if (key.empty()) {
-        return {};
-    }
     const std::vector<BluetoothDevice> connected = connectedDevices();
-    std::vector<const BluetoothDevice*> sameName;
-    for (const BluetoothDevice& other : connected) {
-        if (deviceNameKey(other) == key) {
-            sameName.push_back(&other);
+    std::set<std::string> uids;
+    for (const std::string& key : deviceNameKeys(device)) {
+        std::vector<const BluetoothDevice*> sameName;
+        for (const BluetoothDevice& other : connected) {
+            if (goesBy(other, key)) {
+                sameName.push_back(&other);
+            }
+        }
+        if (sameName.size() == 1 && samePhysicalPeer(*sameName.front(), device)) {
+            uids.merge(routeUIDsNamed(key));
         }
     }
-    if (sameName.size() != 1 || !samePhysicalPeer(*sameName.front(), device)) {
-        return {};
-    }
-    std::set<std::string> uids = routeUIDsNamed(key);
     return uids.size() == 1 ? uids : std::set<std::string>();
 }
 

@@ -150,6 +150,11 @@ Task BluetoothAudioSource::batteryRetries(std::weak_ptr<BluetoothAudioSource> ow
     }
 }
 
+void BluetoothAudioSource::handleBatteryChanged(const BluetoothDevice&) {
+    affinity_.check();
+    refreshSystemStatus();
+}
+
 Task BluetoothAudioSource::batteryWatch(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock) {
     for (;;) {
         // The source is held only by the weak reference across the sleep.

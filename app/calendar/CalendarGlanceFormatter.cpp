@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -43,8 +44,44 @@ QString withCapital(QString label, const QLocale& locale) {
     return label;
 }
 
-QString formatted(icu::DateFormat& format, Date date, const QTimeZone& zone) {
-    format.adoptTimeZone(icuZone(zone).release());
+// Making a locale's date format reads its data from ICU's files (for a skeleton, the whole pattern
+// generator: some milliseconds), while the Today page formats every chip's time at each tick. The formats
+// made are kept for the thread, one for each kind, locale and zone; few are ever asked for, and a full
+// cache starts afresh.
+constexpr std::size_t keptFormatLimit = 32;
+
+using FormatMaker = std::unique_ptr<icu::DateFormat> (*)(const icu::Locale& where, const char16_t* kind);
+
+// The format of `kind` for the locale, in `zone`, made by `make` the first time; null where ICU makes none.
+const icu::DateFormat* keptFormat(const char16_t* kind, FormatMaker make, const QLocale& locale,
+                                  const QTimeZone& zone) {
+    thread_local std::map<QString, std::unique_ptr<icu::DateFormat>> kept;
+    QString key = QString::fromUtf16(kind) + u'\n' + locale.name() + u'\n' + QString::fromUtf8(zone.id());
+    if (const auto found = kept.find(key); found != kept.end()) return found->second.get();
+    if (kept.size() >= keptFormatLimit) kept.clear();
+    std::unique_ptr<icu::DateFormat> format = make(icuLocale(locale), kind);
+    if (format) format->adoptTimeZone(icuZone(zone).release());
+    return kept.emplace(std::move(key), std::move(format)).first->second.get();
+}
+
+// The locale's best pattern for the fields of the skeleton `kind`.
+std::unique_ptr<icu::DateFormat> skeletonFormat(const icu::Locale& where, const char16_t* kind) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
+        icu::DateTimePatternGenerator::createInstance(where, status));
+    if (U_FAILURE(status)) return nullptr;
+    const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString(kind), status);
+    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, where, status);
+    if (U_FAILURE(status)) return nullptr;
+    return format;
+}
+
+// The locale's abbreviated date style, without the time.
+std::unique_ptr<icu::DateFormat> abbreviatedDateFormat(const icu::Locale& where, const char16_t*) {
+    return std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, where));
+}
+
+QString formatted(const icu::DateFormat& format, Date date) {
     icu::UnicodeString label;
     format.format(CalendarDayArithmetic::calendarMilliseconds(date), label);
     return fromICU(label);
@@ -84,15 +121,8 @@ QString relativePhrase(Date start, Date now, const QLocale& locale, const QTimeZ
 // `date` in the locale's best pattern for the fields of `skeleton`; empty for a date no clock can show.
 QString skeletonText(Date date, const char16_t* skeleton, const QLocale& locale, const QTimeZone& zone) {
     if (!zonedDateTime(date, zone)) return {};
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale where = icuLocale(locale);
-    const std::unique_ptr<icu::DateTimePatternGenerator> patterns(
-        icu::DateTimePatternGenerator::createInstance(where, status));
-    if (U_FAILURE(status)) return {};
-    const icu::UnicodeString pattern = patterns->getBestPattern(icu::UnicodeString(skeleton), status);
-    icu::SimpleDateFormat format(pattern, where, status);
-    if (U_FAILURE(status)) return {};
-    return formatted(format, date, zone);
+    const icu::DateFormat* format = keptFormat(skeleton, skeletonFormat, locale, zone);
+    return format ? formatted(*format, date) : QString();
 }
 
 // The same, its first letter upper-cased.
@@ -153,9 +183,8 @@ QString weekdayDayMonthLabel(Date date, const QLocale& locale, const QTimeZone& 
 
 QString abbreviatedDateLabel(Date date, const QLocale& locale, const QTimeZone& zone) {
     if (!zonedDateTime(date, zone)) return {};
-    const std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, icuLocale(locale)));
-    return format ? formatted(*format, date, zone) : QString();
+    const icu::DateFormat* format = keptFormat(u"medium date", abbreviatedDateFormat, locale, zone);
+    return format ? formatted(*format, date) : QString();
 }
 
 }  // namespace nimbrel::CalendarGlanceFormatter

@@ -75,30 +75,17 @@ void installCalendarGlanceAccessibility() {
 
 }  // namespace
 
-struct CalendarGlanceView::Fonts {
-    QFont weekday;
-    QFont day;
-    QFont nextDayLabel;
-    QFont chip;
-    QFont heroTitle;
-    QFont detail;
-    QFont suffix;
-    QFont emptyTitle;
-    QFont emptyDetail;
-    QFont wingCaption;
-
-    explicit Fonts(const AppearanceModel& appearance)
-        : weekday(tracked(scaledFont(appearance, 10.5, QFont::Bold), 0.5)),
-          day(scaledFont(appearance, 30, QFont::DemiBold, FontDesign::rounded)),
-          nextDayLabel(tracked(scaledFont(appearance, 10.5, QFont::DemiBold), 0.3)),
-          chip(scaledFont(appearance, 10.5, QFont::Medium)),
-          heroTitle(scaledFont(appearance, 15, QFont::DemiBold)),
-          detail(scaledFont(appearance, 10.5, QFont::Medium)),
-          suffix(scaledFont(appearance, 10, QFont::Medium)),
-          emptyTitle(scaledFont(appearance, 15, QFont::DemiBold)),
-          emptyDetail(scaledFont(appearance, 11.5, QFont::Normal)),
-          wingCaption(systemFont(CalendarGlanceMetrics::wingCaptionFontSize, QFont::Medium)) {}
-};
+CalendarGlanceView::Fonts::Fonts(const AppearanceModel& appearance)
+    : weekday(tracked(scaledFont(appearance, 10.5, QFont::Bold), 0.5)),
+      day(scaledFont(appearance, 30, QFont::DemiBold, FontDesign::rounded)),
+      nextDayLabel(tracked(scaledFont(appearance, 10.5, QFont::DemiBold), 0.3)),
+      chip(scaledFont(appearance, 10.5, QFont::Medium)),
+      heroTitle(scaledFont(appearance, 15, QFont::DemiBold)),
+      detail(scaledFont(appearance, 10.5, QFont::Medium)),
+      suffix(scaledFont(appearance, 10, QFont::Medium)),
+      emptyTitle(scaledFont(appearance, 15, QFont::DemiBold)),
+      emptyDetail(scaledFont(appearance, 11.5, QFont::Normal)),
+      wingCaption(systemFont(CalendarGlanceMetrics::wingCaptionFontSize, QFont::Medium)) {}
 
 // Where each part of the content goes at one width, the widget's top-left corner as origin.
 struct CalendarGlanceView::Layout {
@@ -312,8 +299,12 @@ void CalendarGlanceView::resizeEvent(QResizeEvent* event) {
 
 void CalendarGlanceView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const PictureKey key{content_, Fonts(environment_.appearance), environment_.appearance.sizeScale().value()};
+    picture_.draw(painter, rect(), key, [&](QPainter& on) { paintGlance(on, key.fonts); });
+}
+
+void CalendarGlanceView::paintGlance(QPainter& painter, const Fonts& fonts) const {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const Fonts fonts(environment_.appearance);
     const Layout at = layout(width());
     const CalendarGlanceLengths& l = at.lengths;
     const auto line = [&](const QRectF& rect, const QFont& font, const RGBAColor& color, const QString& shown,

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/calendar/CalendarGlanceLook.h"
+#include "app/design/PictureCache.h"
 #include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
@@ -61,9 +62,31 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Fonts;
-    struct Layout;
+    struct Fonts {
+        QFont weekday;
+        QFont day;
+        QFont nextDayLabel;
+        QFont chip;
+        QFont heroTitle;
+        QFont detail;
+        QFont suffix;
+        QFont emptyTitle;
+        QFont emptyDetail;
+        QFont wingCaption;
 
+        explicit Fonts(const AppearanceModel& appearance);
+        bool operator==(const Fonts&) const = default;
+    };
+    struct Layout;
+    // Everything the glance's picture shows besides its size.
+    struct PictureKey {
+        CalendarGlanceContent content;
+        Fonts fonts;
+        double sizeScale = 0;
+        bool operator==(const PictureKey&) const = default;
+    };
+
+    void paintGlance(QPainter& painter, const Fonts& fonts) const;
     void refresh();
     void rebuildJoinButton();
     Layout layout(double width) const;
@@ -73,6 +96,7 @@ private:
     CalendarGlanceContent content_;
     bool decided_ = false;
     IslandPillButton* joinButton_ = nullptr;
+    PictureCache<PictureKey> picture_;
     std::vector<Subscription> observations_;
 };
 

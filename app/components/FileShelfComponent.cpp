@@ -13,6 +13,7 @@
 #include "app/shell/HUDStore.h"
 #include "platform/SerialThreadExecutor.h"
 #include "platform/WorkspaceClientChooser.h"
+#include "platform/shelf/ShelfFileSystem.h"
 #include "platform/shelf/ShelfFileTransfer.h"
 #include "platform/shelf/ShelfThumbnailGeneratorChooser.h"
 #include "platform/shelf/WorkspaceOpeningChooser.h"
@@ -50,6 +51,7 @@ public:
                                                   .writeFilesToClipboard = &ShelfFileTransfer::copyToClipboard,
                                                   .main = *root.platform().mainExecutor,
                                                   .background = background_,
+                                                  .files = files_,
                                                   .clock = *root.platform().wallClock,
                                                   .applications = applications_.get(),
                                                   .ownApplication = std::string(BrandConfig::appName),
@@ -83,7 +85,8 @@ private:
     std::shared_ptr<WorkspaceClient> applications_;
     std::shared_ptr<ShelfThumbnailGenerator> thumbnails_;
     QtShelfOpenPanel openPanel_;
-    // Where the background prune looks at the files; it finishes its work before the hub goes.
+    LocalShelfFileSystem files_;
+    // Where the hub looks at the files; it finishes its work before the file system above goes.
     SerialThreadExecutor background_;
     std::shared_ptr<FileShelfHub> hub_;
     std::shared_ptr<FileShelfDropClient> dropClient_;

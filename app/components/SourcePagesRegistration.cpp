@@ -135,7 +135,10 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
             return reader.addObserver([observer = std::move(observer)](const auto&) { observer(); });
         };
     };
-    if (media) services.redrawWhen.push_back(observing(media->providerStatusState().revision()));
+    if (media) {
+        services.redrawWhen.push_back(observing(media->providerStatusState().revision()));
+        services.redrawWhen.push_back(observing(media->hub().playerIdentities()));
+    }
     if (coordinator) services.redrawWhen.push_back(observing(coordinator->appliedRevision()));
     if (const auto source = reach.bluetooth.lock()) {
         services.redrawWhen.push_back(observing(source->readinessState().revision()));

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <utility>
-#include <variant>
 
 #include "app/services/AppleScriptRunner.h"
 #include "app/shell/ActionTargets.h"
@@ -12,21 +11,23 @@
 #include "app/todos/TaskListThingsProvider.h"
 #include "app/todos/ThingsProvider.h"
 #include "app/todos/ThingsSource.h"
+#include "platform/ClientSet.h"
 #include "platform/SerialThreadExecutor.h"
 #include "platform/WorkspaceClientChooser.h"
 #include "platform/WorkspaceEventsClientChooser.h"
-#include "platform/eds/TaskListBackend.h"
+#include "platform/eds/TaskListStoreClientChooser.h"
+#include "platform/simulated/SimulatedAppleScriptEngine.h"
 
 namespace nimbrel {
 
 namespace {
 
-// The provider the source reads through, and what the component keeps of its backend: the simulated
-// application's script runner, stopped at shutdown; or the store, whose changes refresh the list.
+// The provider the source reads through, and what the component keeps of its backend: the store, whose
+// changes refresh the list; or the simulated application's script runner, stopped at shutdown.
 struct ThingsBackendParts {
     std::shared_ptr<ThingsProviding> provider;
+    std::shared_ptr<TaskListStoreClient> store;
     std::shared_ptr<AppleScriptRunner> runner;
-    std::shared_ptr<EDSTaskListClient> store;
 };
 
 class ThingsSourceComponent final : public AppComponent, public ToDoActionTarget {
@@ -81,19 +82,21 @@ private:
     Subscription storeObservation_;
 };
 
-ThingsBackendParts thingsBackendParts(const TaskListBackend& backend, WorkspaceClient& workspace,
+// The task lists of the calendar store where the client set has them; else the simulated to-do
+// application, whose scripts run on a serial thread of their own and answer on the main executor.
+ThingsBackendParts thingsBackendParts(ClientSet& clients, WorkspaceClient& workspace,
                                       const AppEnvironmentPlatform& platform) {
     ThingsBackendParts parts;
-    if (const auto* store = std::get_if<std::shared_ptr<EDSTaskListClient>>(&backend.store)) {
-        parts.store = *store;
-        parts.provider = std::make_shared<TaskListThingsProvider>(
-            *store, *platform.wallClock, TaskListThingsProvider::localNextMidnight, *platform.mainExecutor, workspace);
+    if ((parts.store = clients.obtain<TaskListStoreClient>())) {
+        parts.provider = std::make_shared<TaskListThingsProvider>(parts.store, *platform.wallClock,
+                                                                  TaskListThingsProvider::localNextMidnight,
+                                                                  *platform.mainExecutor, workspace);
         return parts;
     }
-    // The simulated application's scripts run on a serial thread of their own and answer on the main executor.
-    parts.runner = std::make_shared<AppleScriptRunner>(std::get<std::shared_ptr<AppleScriptEngine>>(backend.store),
-                                                       std::make_shared<SerialThreadExecutor>(),
-                                                       *platform.mainExecutor);
+    const ClientContext& context = clients.context();
+    parts.runner = std::make_shared<AppleScriptRunner>(
+        std::make_shared<SimulatedAppleScriptEngine>(context.system, *context.timeSource, context.mainExecutor),
+        std::make_shared<SerialThreadExecutor>(), *platform.mainExecutor);
     parts.provider = std::make_shared<ThingsProvider>(parts.runner, workspace);
     return parts;
 }
@@ -103,9 +106,8 @@ ThingsBackendParts thingsBackendParts(const TaskListBackend& backend, WorkspaceC
 ComponentFactory thingsSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
-        const std::shared_ptr<TaskListBackend> backend = root.clients().obtain<TaskListBackend>();
         const std::shared_ptr<WorkspaceClient> workspace = root.clients().obtain<WorkspaceClient>();
-        ThingsBackendParts parts = thingsBackendParts(*backend, *workspace, platform);
+        ThingsBackendParts parts = thingsBackendParts(root.clients(), *workspace, platform);
         auto source = ThingsSource::create(*platform.timeSource, *platform.mainExecutor, parts.provider);
         root.registry().provide<ThingsSource>(source);
         root.registry().provide<const ThingsHub>(std::shared_ptr<const ThingsHub>(source, &source->hub()));

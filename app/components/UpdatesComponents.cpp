@@ -105,10 +105,10 @@ private:
 
 // What the menu-bar item and the About pane read of the release check and the installer, and the check the
 // person asks for: unless the program is shutting down, the Updates tab where update windows may be
-// shown, then the installer's check.
+// shown, then the installer's check, or the release check where nothing installs in place.
 class InstallerStatusItemUpdates final : public StatusItemUpdates {
 public:
-    InstallerStatusItemUpdates(std::weak_ptr<AppEnvironment> root, std::shared_ptr<const UpdateChecker> checker,
+    InstallerStatusItemUpdates(std::weak_ptr<AppEnvironment> root, std::shared_ptr<UpdateChecker> checker,
                                std::shared_ptr<AppUpdateInstaller> installer)
         : root_(std::move(root)), checker_(std::move(checker)), installer_(std::move(installer)) {}
 
@@ -126,12 +126,16 @@ public:
             if (const auto dispatcher = root->registry().lookup<ActionDispatcher>())
                 dispatcher->showSettings(SettingsTab::updates);
         }
-        installer_->checkForUpdates();
+        if (installer_->installsInPlace()) {
+            installer_->checkForUpdates();
+        } else {
+            checker_->check([](UpdateCheckOutcome) {});
+        }
     }
 
 private:
     std::weak_ptr<AppEnvironment> root_;
-    std::shared_ptr<const UpdateChecker> checker_;
+    std::shared_ptr<UpdateChecker> checker_;
     std::shared_ptr<AppUpdateInstaller> installer_;
 };
 
@@ -139,9 +143,15 @@ class UpdateInstallerComponent final : public AppComponent {
 public:
     explicit UpdateInstallerComponent(AppEnvironment& root) : root_(root) {
         const std::shared_ptr<UpdateFrameworkClient> framework = root.clients().obtain<UpdateFrameworkClient>();
-        installer_ = std::make_shared<AppUpdateInstaller>(
-            framework ? framework->configuration() : std::nullopt, nullptr,
-            [framework](const AppUpdateConfiguration& configuration) { return framework->makeDriver(configuration); });
+        // Without a framework the package manager installs releases: the installer makes no driver.
+        AppUpdateInstaller::DriverFactory makeDriver;
+        if (framework) {
+            makeDriver = [framework](const AppUpdateConfiguration& configuration) {
+                return framework->makeDriver(configuration);
+            };
+        }
+        installer_ = std::make_shared<AppUpdateInstaller>(framework ? framework->configuration() : std::nullopt,
+                                                          nullptr, std::move(makeDriver));
         root.registry().provide<AppUpdateInstaller>(installer_);
     }
 

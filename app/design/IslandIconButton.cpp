@@ -62,6 +62,8 @@ void IslandIconButton::setOpacity(double opacity) {
 }
 
 void IslandIconButton::paintEvent(QPaintEvent*) {
+    // A button faded out entirely leaves nothing to draw.
+    if (opacity_ <= 0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     // A button that cannot be pressed now is drawn faint.

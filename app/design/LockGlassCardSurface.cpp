@@ -23,14 +23,14 @@ Subscription redrawOnChange(ObservableReader<T> value, QWidget* widget) {
     return value.addObserver([widget](const T&) { widget->update(); });
 }
 
-QPainterPath cardShape(const QRectF& card, double radius) {
+}  // namespace
+
+QPainterPath LockGlassCardSurface::cardShape(const QRectF& card, double cornerRadius) {
     QPainterPath shape;
-    const double r = std::clamp(radius, 0.0, std::min(card.width(), card.height()) / 2);
+    const double r = std::clamp(cornerRadius, 0.0, std::min(card.width(), card.height()) / 2);
     ContinuousRoundedRect::add(shape, card, r, r);
     return shape;
 }
-
-}  // namespace
 
 LockGlassCardSurface::LockGlassCardSurface(const AppearanceModel& appearance, double cornerRadius,
                                            std::optional<ObservableReader<bool>> hasCompositorBackdrop,

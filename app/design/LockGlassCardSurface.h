@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include <QPainterPath>
 #include <QWidget>
 
 #include "app/design/LockGlassLook.h"
@@ -30,6 +31,9 @@ public:
                          QWidget* parent = nullptr);
 
     LockGlassRenderingMode renderingMode() const;
+
+    // The card's outline: a continuous rounded rectangle, its corners no rounder than half its shorter side.
+    static QPainterPath cardShape(const QRectF& card, double cornerRadius);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

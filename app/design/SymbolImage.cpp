@@ -73,9 +73,10 @@ QImage image(const QString& name, double side, double pixelRatio, const QColor& 
 
 void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color) {
     const double length = std::min(rect.width(), rect.height());
-    const double deviceRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const double transformScale = std::sqrt(std::abs(painter.worldTransform().determinant()));
-    const QImage glyph = image(name, length, deviceRatio * transformScale, color);
+    // The device transform holds the pixel ratio of the device the drawing lands on (an image a view is
+    // rendered into, too) as well as the painter's own scale.
+    const double pixelRatio = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    const QImage glyph = image(name, length, pixelRatio, color);
     if (glyph.isNull()) return;
     const QRectF target(rect.center() - QPointF(length / 2, length / 2), QSizeF(length, length));
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);

@@ -41,8 +41,11 @@ QWidget* nowOverviewView(const ExpandedHUDEnvironment& environment, QWidget* par
                                 .continuousClock = environment.continuousClock,
                                 .wallClock = environment.wallClock,
                                 .mainExecutor = environment.mainExecutor,
-                                .calendarHub = environment.calendarHub,
-                                .thingsHub = environment.thingsHub},
+                                .hubs = {.calendar = environment.calendarHub,
+                                         .things = environment.thingsHub,
+                                         .fileShelf = environment.fileShelfHub,
+                                         .clipboardHistory = environment.clipboardHistoryHub,
+                                         .media = environment.mediaHub}},
                                parent);
 }
 

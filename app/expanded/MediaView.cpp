@@ -1,5 +1,7 @@
 #include "app/expanded/MediaView.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -328,7 +330,8 @@ QWidget* MediaView::buildDuo() {
     const MediaContent& track = shownTrack();
     const double m = mediaScale(environment_.appearance.sizeScale().value());
     auto* card = new QWidget(this);
-    auto* stack = bareLayout(new QVBoxLayout(card), 7 * m);
+    auto* stack = bareLayout(new QVBoxLayout(card), 0);
+    const int gap = wholePoints(7 * m);
     auto* head = new QWidget(card);
     auto* headLine = bareLayout(new QHBoxLayout(head), 10 * m);
     headLine->addWidget(artwork(44 * m, 9 * m, head));
@@ -345,8 +348,16 @@ QWidget* MediaView::buildDuo() {
     }
     headLine->addWidget(titles, 1);
     stack->addWidget(head);
-    if (QWidget* row = position(0, card)) stack->addWidget(row);
-    stack->addWidget(transport(MediaCardPresentation::duoTransport(track, m), 0, 40 * m, card));
+    if (QWidget* row = position(0, card)) {
+        stack->addSpacing(gap);
+        stack->addWidget(row);
+    }
+    // The buttons stand out of their lower row by as much above as below: the gap above takes in the
+    // upper share, so that they stand where the row centres them.
+    const int rowHeight = wholePoints(40 * m);
+    QWidget* const buttons = transport(MediaCardPresentation::duoTransport(track, m), 0, rowHeight, card);
+    stack->addSpacing(gap - (buttons->height() - rowHeight) / 2);
+    stack->addWidget(buttons);
     return card;
 }
 
@@ -367,6 +378,8 @@ QWidget* MediaView::transport(const std::vector<MediaTransportSlot>& slotList, d
     auto* outer = bareLayout(new QHBoxLayout(row), 0);
     auto* block = new QWidget(row);
     auto* line = bareLayout(new QHBoxLayout(block), 0);
+    // As high as its highest button at least, so that no button is cut.
+    int highest = wholePoints(height);
     for (const MediaTransportSlot& slot : slotList) {
         QWidget* placed = nullptr;
         MediaTransportButton* button = nullptr;
@@ -380,6 +393,7 @@ QWidget* MediaView::transport(const std::vector<MediaTransportSlot>& slotList, d
             placed->setAttribute(Qt::WA_TransparentForMouseEvents, true);
             placed->setFixedSize(wholePoints(slot.diameter), wholePoints(slot.diameter));
         }
+        highest = std::max(highest, placed->height());
         slots_.push_back(placed);
         buttons_.push_back(button);
         line->addWidget(placed, 1, Qt::AlignCenter);
@@ -392,7 +406,7 @@ QWidget* MediaView::transport(const std::vector<MediaTransportSlot>& slotList, d
     } else {
         outer->addWidget(block, 1);
     }
-    row->setFixedHeight(wholePoints(height));
+    row->setFixedHeight(highest);
     return row;
 }
 

@@ -69,6 +69,7 @@ private:
     QWidget* buildDuo();
     QWidget* artwork(double side, double cornerRadius, QWidget* parent);
     QWidget* playingBars(double scale, const QMargins& margins, QWidget* parent);
+    // A row `height` high, or as high as its highest button when that is more.
     QWidget* transport(const std::vector<MediaTransportSlot>& slotList, double blockWidth, double height,
                        QWidget* parent);
     QWidget* position(double inset, QWidget* parent);

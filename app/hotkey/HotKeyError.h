@@ -11,7 +11,7 @@ struct HotKeyError {
         registrationFailed,
         // Another program holds the combination.
         conflict,
-        // No Control, Option or Command in it, or one the system keeps for itself.
+        // No Ctrl, Alt or Super in it, or one the system keeps for itself.
         reserved,
     };
     Kind kind = Kind::registrationFailed;

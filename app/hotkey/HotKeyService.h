@@ -24,14 +24,14 @@ public:
     };
     // Refused as the system's own, matched on the whole mask and the key.
     static constexpr std::array<ReservedCombination, 8> denylist{{
-        {0x100, 12},   // Command-Q
-        {0x100, 13},   // Command-W
-        {0x100, 4},    // Command-H
-        {0x100, 48},   // Command-Tab
-        {0x100, 49},   // Command-Space
-        {0x900, 49},   // Command-Option-Space
-        {0x1000, 49},  // Control-Space
-        {0x1800, 49},  // Control-Option-Space
+        {0x100, 12},   // Super+Q
+        {0x100, 13},   // Super+W
+        {0x100, 4},    // Super+H
+        {0x100, 48},   // Super+Tab
+        {0x100, 49},   // Super+Space
+        {0x900, 49},   // Alt+Super+Space
+        {0x1000, 49},  // Ctrl+Space
+        {0x1800, 49},  // Ctrl+Alt+Space
     }};
 
     explicit HotKeyService(std::shared_ptr<GlobalKeyGrabClient> grabs);

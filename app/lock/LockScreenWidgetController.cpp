@@ -12,9 +12,11 @@
 #include "app/shell/StoragePaths.h"
 #include "app/sources/MediaHub.h"
 #include "core/lock/LockHeartbeatState.h"
+#include "core/lock/LockWidgetLayout.h"
 #include "platform/FileSystemClient.h"
 #include "platform/OverlayPanel.h"
 #include "platform/OverlayPanelClient.h"
+#include "platform/WindowOutline.h"
 #include "platform/signals/DistributedSignalObservation.h"
 
 namespace nimbrel {
@@ -52,9 +54,9 @@ Rect cardFrame(const Rect& panel) {
 }
 
 // The card within its panel, in the panel's own coordinates.
-QRegion cardOutline(const Rect& panel) {
-    return {int(shadowMargin), int(shadowMargin), int(panel.width - 2 * shadowMargin),
-            int(panel.height - 2 * shadowMargin)};
+QRegion cardOutline(const Rect& panel, LockScreenWidgetSize size) {
+    const QRectF card(shadowMargin, shadowMargin, panel.width - 2 * shadowMargin, panel.height - 2 * shadowMargin);
+    return WindowOutline::regionOf(LockGlassCardSurface::cardShape(card, LockWidgetLayout::cornerRadius(size)));
 }
 
 bool isTransportAction(HUDActionKind::Case kind) {
@@ -216,7 +218,7 @@ void LockScreenWidgetController::prewarmPanel() {
     panel_ = services_.panels.createPanel(panelFrame(restingCard(*screen)));
     // Above every window, a full-screen one too; only the card itself takes the pointer, never its shadow.
     panel_->applyFullscreenBehavior(true);
-    panel_->setOutline(cardOutline(panel_->frame()));
+    panel_->setOutline(cardOutline(panel_->frame(), services_.appearance.lockScreenWidgetSize().value()));
     panel_->setContentView(std::make_unique<LockGlanceView>(LockGlanceInputs{
         .content = content_,
         .backdrop = hasCompositorBackdrop(),
@@ -272,7 +274,7 @@ void LockScreenWidgetController::realignPanel() {
     const Rect frame = panelFrame(restingCard(*screen));
     if (panel_->frame() == frame) return;
     panel_->setFrame(frame);
-    panel_->setOutline(cardOutline(frame));
+    panel_->setOutline(cardOutline(frame, services_.appearance.lockScreenWidgetSize().value()));
 }
 
 Rect LockScreenWidgetController::restingCard(const Rect& screen) const {

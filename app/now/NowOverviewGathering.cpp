@@ -1,21 +1,29 @@
 #include "app/now/NowOverviewGathering.h"
 
 #include "app/calendar/CalendarDate.h"
+#include "app/shelf/ClipboardHistoryHub.h"
+#include "app/shelf/FileShelfHub.h"
 #include "app/todos/ThingsHub.h"
 #include "core/time/WallClock.h"
 
 namespace nimbrel::NowOverviewGathering {
 
-NowOverviewInputs gather(const CalendarHub* calendarHub, const ThingsHub* thingsHub, const WallClock& wallClock) {
+NowOverviewInputs gather(const NowOverviewHubs& hubs, const WallClock& wallClock) {
     NowOverviewInputs inputs{.now = CalendarDate::fromWallInstant(wallClock.now())};
-    if (calendarHub) {
-        inputs.calendarState = calendarHub->sourceState().value();
-        inputs.next = calendarHub->next().value();
-        inputs.upcoming = calendarHub->upcoming().value();
+    if (const CalendarHub* calendar = hubs.calendar) {
+        inputs.calendarState = calendar->sourceState().value();
+        inputs.next = calendar->next().value();
+        inputs.upcoming = calendar->upcoming().value();
     }
-    if (thingsHub) {
-        inputs.tasksEnabled = thingsHub->isEnabled().value();
-        inputs.taskCount = thingsHub->tasks().value().size();
+    if (const ThingsHub* things = hubs.things) {
+        inputs.tasksEnabled = things->isEnabled().value();
+        inputs.taskCount = things->tasks().value().size();
+    }
+    if (const FileShelfHub* shelf = hubs.fileShelf) {
+        inputs.shelfItemCount = shelf->items().value().size();
+    }
+    if (const ClipboardHistoryHub* history = hubs.clipboardHistory) {
+        inputs.clipboardItemCount = history->items().value().size();
     }
     return inputs;
 }

@@ -4,14 +4,26 @@
 
 namespace nimbrel {
 
+class ClipboardHistoryHub;
+class FileShelfHub;
+class MediaHub;
 class ThingsHub;
 class WallClock;
 
+// The hubs the overview reads; an absent one reads as switched off, or empty.
+struct NowOverviewHubs {
+    const CalendarHub* calendar = nullptr;
+    const ThingsHub* things = nullptr;
+    const FileShelfHub* fileShelf = nullptr;
+    const ClipboardHistoryHub* clipboardHistory = nullptr;
+    // The players' own names for the launchers.
+    const MediaHub* media = nullptr;
+};
+
 namespace NowOverviewGathering {
 
-// The overview's inputs from the calendar and to-do hubs (a hub that is absent reads as switched off)
-// and the wall clock's now. The file shelf and the clipboard history have no hub yet: both read as empty.
-NowOverviewInputs gather(const CalendarHub* calendarHub, const ThingsHub* thingsHub, const WallClock& wallClock);
+// The overview's inputs from the hubs and the wall clock's now.
+NowOverviewInputs gather(const NowOverviewHubs& hubs, const WallClock& wallClock);
 
 }  // namespace NowOverviewGathering
 }  // namespace nimbrel

@@ -9,6 +9,7 @@
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
 #include "core/calendar/CalendarDayArithmetic.h"
+#include "core/media/MediaPlayerNames.h"
 
 namespace nimbrel::NowOverviewPresentation {
 namespace {
@@ -126,12 +127,18 @@ NowEventHero eventHero(const CalendarContent& event, Date now, const icu::Calend
             .showsJoin = joins && start - at <= joinLeadSeconds && event.endDate.secondsSinceReferenceDate > at};
 }
 
-std::vector<NowMusicLauncher> musicLaunchers() {
+std::vector<NowMusicLauncher> musicLaunchers(const std::map<MediaProviderID, std::string>& identities) {
+    // A player's own name is outside text and shown as it stands.
+    const auto title = [&identities](MediaProviderID provider) {
+        const auto found = identities.find(provider);
+        return found != identities.end() ? QString::fromStdString(found->second)
+                                         : text(MediaPlayerNames::playerTitle(provider));
+    };
     return {{.provider = MediaProviderID::appleMusic,
-             .title = QStringLiteral("Apple Music"),
+             .title = title(MediaProviderID::appleMusic),
              .symbol = QStringLiteral("music.note")},
             {.provider = MediaProviderID::spotify,
-             .title = QStringLiteral("Spotify"),
+             .title = title(MediaProviderID::spotify),
              .symbol = QStringLiteral("waveform")}};
 }
 

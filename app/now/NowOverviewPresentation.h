@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -167,8 +169,9 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
 NowEventHero eventHero(const CalendarContent& event, Date now, const icu::Calendar* calendar,
                        const QLocale& locale = QLocale(), const QTimeZone& zone = QTimeZone::systemTimeZone());
 
-// The two players, in their order.
-std::vector<NowMusicLauncher> musicLaunchers();
+// The two players, in their order, each by its own name where it gave one (`identities`), else by what
+// this desktop calls it.
+std::vector<NowMusicLauncher> musicLaunchers(const std::map<MediaProviderID, std::string>& identities = {});
 
 // Tasks while the to-dos are on and some are listed, then Shelf and System.
 std::vector<NowDestinationLink> destinationLinks(const NowOverviewInputs& inputs);

@@ -22,7 +22,10 @@
 #include "app/now/NowOverviewGathering.h"
 #include "app/now/OverviewRuleView.h"
 #include "app/now/OverviewTextView.h"
+#include "app/shelf/ClipboardHistoryHub.h"
+#include "app/shelf/FileShelfHub.h"
 #include "app/shell/ActionDispatcher.h"
+#include "app/sources/MediaHub.h"
 #include "app/todos/ThingsHub.h"
 
 namespace nimbrel {
@@ -81,15 +84,22 @@ NowOverviewView::NowOverviewView(const NowOverviewEnvironment& environment, QWid
     const auto refreshOnChange = [this](auto value) {
         observations_.push_back(value.addObserver([this](const auto&) { refresh(); }));
     };
-    if (const CalendarHub* calendar = environment_.calendarHub) {
+    if (const CalendarHub* calendar = environment_.hubs.calendar) {
         refreshOnChange(calendar->sourceState());
         refreshOnChange(calendar->next());
         refreshOnChange(calendar->upcoming());
     }
-    if (const ThingsHub* things = environment_.thingsHub) {
+    if (const ThingsHub* things = environment_.hubs.things) {
         refreshOnChange(things->isEnabled());
         refreshOnChange(things->tasks());
     }
+    if (const FileShelfHub* shelf = environment_.hubs.fileShelf) {
+        refreshOnChange(shelf->items());
+    }
+    if (const ClipboardHistoryHub* history = environment_.hubs.clipboardHistory) {
+        refreshOnChange(history->items());
+    }
+    if (const MediaHub* media = environment_.hubs.media) refreshOnChange(media->playerIdentities());
     observations_.push_back(environment_.appearance.sizeScale().addObserver([this](double) { rebuild(); }));
     observations_.push_back(environment_.appearance.accent().addObserver([this](AccentChoice) { rebuild(); }));
     ticks_ = PeriodicTickSource::start(environment_.continuousClock, environment_.mainExecutor, overviewRefreshPeriod,
@@ -99,7 +109,7 @@ NowOverviewView::NowOverviewView(const NowOverviewEnvironment& environment, QWid
 NowOverviewView::~NowOverviewView() = default;
 
 NowOverviewInputs NowOverviewView::gather() const {
-    return NowOverviewGathering::gather(environment_.calendarHub, environment_.thingsHub, environment_.wallClock);
+    return NowOverviewGathering::gather(environment_.hubs, environment_.wallClock);
 }
 
 NowOverviewContent NowOverviewView::decide() const {
@@ -107,6 +117,9 @@ NowOverviewContent NowOverviewView::decide() const {
     const std::unique_ptr<icu::Calendar> calendar = currentCalendar();
     return {.headerDate = NowOverviewPresentation::headerDate(inputs.now),
             .calendar = NowOverviewPresentation::calendarSection(inputs, calendar.get()),
+            .launchers = NowOverviewPresentation::musicLaunchers(
+                environment_.hubs.media ? environment_.hubs.media->playerIdentities().value()
+                                        : std::map<MediaProviderID, std::string>()),
             .links = NowOverviewPresentation::destinationLinks(inputs)};
 }
 
@@ -227,7 +240,7 @@ QWidget* NowOverviewView::makeMusicPart(QWidget* parent) {
                                            .alignment = Qt::AlignHCenter},
                                           part));
     const auto buttons = [&](QWidget* form, QBoxLayout* layout) {
-        for (const NowMusicLauncher& launcher : NowOverviewPresentation::musicLaunchers()) {
+        for (const NowMusicLauncher& launcher : shown_.launchers) {
             auto* button = new IslandPillButton(appearance, environment_.frames, launcher.title, launcher.symbol, false,
                                                 true, form);
             button->setTitleStyle({.weight = QFont::DemiBold, .minimumScale = 0.9});

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "app/now/NowOverviewGathering.h"
 #include "app/now/NowOverviewPresentation.h"
 #include "core/concurrency/Subscription.h"
 
@@ -15,13 +16,13 @@ class AppearanceModel;
 class Executor;
 class FrameClock;
 class HUDNavigationModel;
+class MediaHub;
 class PeriodicTickSource;
-class ThingsHub;
 class TimeSource;
 class WallClock;
 
 // What the overview reads and acts through. Everything outlives the view; an absent hub reads as
-// switched off.
+// switched off, or empty.
 struct NowOverviewEnvironment {
     const AppearanceModel& appearance;
     FrameClock& frames;
@@ -31,14 +32,14 @@ struct NowOverviewEnvironment {
     TimeSource& continuousClock;
     const WallClock& wallClock;
     Executor& mainExecutor;
-    const CalendarHub* calendarHub = nullptr;
-    const ThingsHub* thingsHub = nullptr;
+    NowOverviewHubs hubs{};
 };
 
 // What the overview shows, decided at one moment.
 struct NowOverviewContent {
     QString headerDate;
     NowCalendarSection calendar;
+    std::vector<NowMusicLauncher> launchers;
     std::vector<NowDestinationLink> links;
 
     bool operator==(const NowOverviewContent&) const = default;

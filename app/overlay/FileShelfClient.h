@@ -11,7 +11,7 @@ class FileShelfClient {
 public:
     virtual ~FileShelfClient() = default;
 
-    // Absolute paths of existing regular files and folders.
+    // Absolute paths, not yet looked at: the shelf keeps those of present files and folders.
     virtual void add(const std::vector<std::filesystem::path>& files) = 0;
 
 protected:

@@ -30,6 +30,7 @@
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerHub.h"
+#include "platform/WindowOutline.h"
 
 namespace nimbrel {
 namespace {
@@ -398,7 +399,7 @@ void HUDSurfaceView::updateMask() {
     QWidget* const panel = window();
     if (panel == this) return;
     if (opacity_.value() <= 0 && ring_.value() <= 0) {
-        layout_.setOutline(QRegion(0, 0, 1, 1));
+        layout_.setOutline(QRegion());
         return;
     }
     const QRectF island = drawnIsland();
@@ -411,11 +412,8 @@ void HUDSurfaceView::updateMask() {
     const IslandShape shape{.bottomRadius = radius,
                             .topFillet = HUDSurfacePresentation::topFillet(radius),
                             .topRadius = topRadius_.value()};
-    QRegion region;
     // The ring's stroke reaches a point beyond the outline.
-    for (const QPolygonF& polygon : transform.map(shape.path(island.adjusted(-1, 0, 1, 1))).toFillPolygons()) {
-        region += QRegion(polygon.toPolygon(), Qt::WindingFill);
-    }
+    const QRegion region = WindowOutline::regionOf(transform.map(shape.path(island.adjusted(-1, 0, 1, 1))));
     layout_.setOutline(region.translated(mapTo(panel, QPoint(0, 0))));
 }
 

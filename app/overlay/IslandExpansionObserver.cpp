@@ -43,7 +43,10 @@ void IslandExpansionObserver::noteAnimatedHeight(double height) {
     report(generation_);
 }
 
+// The island lays out its open height when the store publishes the mode, just before the store raises the
+// generation: that height is this expansion's target, so the height's report carries its generation.
 void IslandExpansionObserver::expansionBegan(std::uint64_t generation, ResolvedMotionBehavior motion) {
+    generation_ = generation;
     if (motion == ResolvedMotionBehavior::full) {
         fallback_ = spawn(reportAfter(clock_, main_, settleFallback, completion_, generation));
     } else {

@@ -26,7 +26,8 @@ public:
     void setTarget(double targetHeight, std::uint64_t generation);
     // One animated height of the island, every frame of an animation or the final value at once.
     void noteAnimatedHeight(double height);
-    // The store began expansion `generation`: starts the fallback report for it.
+    // The store began expansion `generation`: the target set last is its target, and the fallback report
+    // for it starts.
     void expansionBegan(std::uint64_t generation, ResolvedMotionBehavior motion);
 
 private:

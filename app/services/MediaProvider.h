@@ -22,6 +22,8 @@ public:
     virtual MediaProviderID id() const = 0;
     virtual bool isRunning() const = 0;
     virtual bool isInstalled() const = 0;
+    // The player's own name ("mpv", "Firefox"), where it gave one; outside text.
+    virtual std::optional<std::string> identity() const = 0;
 
     virtual MediaCall<MediaFetchResult> fetchSnapshot() = 0;
     virtual MediaCall<MediaActionResult> perform(MediaAction action) = 0;

@@ -22,6 +22,7 @@ public:
     MediaProviderID id() const override { return player_->id(); }
     bool isRunning() const override { return player_->isRunning(); }
     bool isInstalled() const override { return player_->isInstalled(); }
+    std::optional<std::string> identity() const override { return player_->identity(); }
 
     MediaCall<MediaFetchResult> fetchSnapshot() override;
     MediaCall<MediaActionResult> perform(MediaAction action) override;

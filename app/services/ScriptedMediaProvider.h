@@ -23,6 +23,8 @@ public:
     MediaProviderID id() const override { return id_; }
     bool isRunning() const override;
     bool isInstalled() const override;
+    // The scripted players give no name of their own.
+    std::optional<std::string> identity() const override { return std::nullopt; }
 
     MediaCall<MediaFetchResult> fetchSnapshot() override;
     // openApp launches an installed player without waiting for it and runs no script.

@@ -86,8 +86,8 @@ NowPlayingSettingsView::NowPlayingSettingsView(const SettingsPaneEnvironment& en
     QVBoxLayout& behaviour = addSection();
     addToggle(behaviour, "Hide while source app is active", media(&MediaActivitySettings::hideWhileSourceAppIsActive));
     addCaption(behaviour,
-               "Keeps the compact player quiet while Music or Spotify is the frontmost app — you already see the "
-               "player there.");
+               "Keeps the compact player quiet while the player that plays is the frontmost app — you already see "
+               "it there.");
     const auto extras = media(&MediaActivitySettings::hideTitleExtras);
     addToggle(behaviour, "Hide media title extras", extras);
     addCaption(behaviour, "Trims “(feat. …)”, “- Remastered” and similar suffixes from track titles.");
@@ -96,7 +96,7 @@ NowPlayingSettingsView::NowPlayingSettingsView(const SettingsPaneEnvironment& en
 
     QVBoxLayout& players = addSection(text("Players"));
     addCaption(players,
-               "Apple Music and Spotify are connected in Sources; each is allowed to be controlled "
+               "Spotify and the desktop's other players are connected in Sources; each is switched on "
                "separately.");
     auto* open = new QPushButton(text("Open Sources"));
     connect(open, &QPushButton::clicked, this, [openSources] { openSources(); });

@@ -35,7 +35,7 @@ std::string_view HotkeyRecorderModel::message(const HotKeyError& error) {
     case HotKeyError::Kind::conflict:
         return "That combination is already taken by another app or the system.";
     case HotKeyError::Kind::reserved:
-        return "That combination is reserved. Use at least ⌘, ⌥ or ⌃ plus a key.";
+        return "That combination is reserved. Use at least Ctrl, Alt or Super plus a key.";
     case HotKeyError::Kind::registrationFailed:
         break;
     }

@@ -126,8 +126,8 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
         nullptr, {});
     const PermissionRow automation = addRow(
         "App control",
-        "Apple Music, Spotify and Things each require separate consent to be controlled. Nimbrel only reads playback "
-        "or Today and sends actions you choose.",
+        "The media players and the calendar's task lists are each reached apart, over the desktop's session bus. "
+        "Nimbrel only reads playback or today's tasks and sends actions you choose.",
         nullptr, {});
     const PermissionRow focus = addRow("Focus", "", nullptr, {});
     showBadge(*automation.status, "Per app", SettingsStatusTone::secondary);

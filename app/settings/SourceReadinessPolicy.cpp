@@ -66,7 +66,7 @@ std::string_view SourceReadinessItem::title() const {
         {&SourceID::media, "Media players"},
         {&SourceID::calendar, "Calendar"},
         {&SourceID::bluetoothAudio, "Bluetooth audio"},
-        {&SourceID::tasks, "Things 3"},
+        {&SourceID::tasks, "Calendar task lists"},
         {&SourceID::focus, "Focus"},
     }};
     for (const auto& [named, title] : titles) {

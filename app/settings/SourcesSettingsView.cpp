@@ -24,6 +24,7 @@
 #include "app/settings/SourceActivityStatusPresentation.h"
 #include "app/settings/SourceReadinessPolicy.h"
 #include "app/shell/SettingsStore.h"
+#include "core/media/MediaPlayerNames.h"
 
 namespace nimbrel {
 
@@ -156,15 +157,14 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     QVBoxLayout& players = addSection(text("Media players"));
     struct Player {
         MediaProviderID provider;
-        const char* name;
         bool SourceSettings::*field;
     };
-    for (const Player& player : {Player{MediaProviderID::appleMusic, "Apple Music", &SourceSettings::appleMusicEnabled},
-                                 Player{MediaProviderID::spotify, "Spotify", &SourceSettings::spotifyEnabled}}) {
+    // The stored keys keep the players' first names; the rows say what they are on this desktop.
+    for (const Player& player : {Player{MediaProviderID::appleMusic, &SourceSettings::appleMusicEnabled},
+                                 Player{MediaProviderID::spotify, &SourceSettings::spotifyEnabled}}) {
         const MediaProviderID provider = player.provider;
         bool SourceSettings::*field = player.field;
-        // The players' names are shown as they stand.
-        const SwitchRow row = switchRow(QString::fromUtf8(player.name), this);
+        const SwitchRow row = switchRow(text(MediaPlayerNames::sourceTitle(provider)), this);
         refresh_.add(SettingsControlBinding::toggle(*row.toggle, sourceSwitch(settings, field)));
         renders_.push_back([this, row, provider, field, sources, safeMode] {
             const bool on = sources().*field;
@@ -174,8 +174,8 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
         players.addWidget(row.widget);
     }
     players.addWidget(SettingsTextStyle::makeCaption(
-        text("Enabling lets Nimbrel control that app. Nimbrel only reads what's playing and sends "
-             "transport commands — nothing else."),
+        text("Other players are every player the desktop's media controls show (mpv, a browser, any other) but "
+             "Spotify. Nimbrel only reads what's playing and sends transport commands — nothing else."),
         this));
 
     QVBoxLayout& bluetooth = addSection(text("Bluetooth audio"));
@@ -328,10 +328,10 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
         this));
 
     QVBoxLayout& tasks = addSection(text("Tasks"));
-    addSourceRow(tasks, "Things 3", &SourceSettings::thingsEnabled, SourceID::tasks());
+    addSourceRow(tasks, "Calendar task lists", &SourceSettings::thingsEnabled, SourceID::tasks());
     tasks.addWidget(SettingsTextStyle::makeCaption(
-        text("Shows your Things 3 Today list on the island and lets you check off to-dos. Enabling lets Nimbrel "
-             "control Things 3 — Nimbrel only reads Today and completes the to-dos you tap."),
+        text("Shows the tasks due today and overdue from your calendar's task lists on the island, and lets you "
+             "check them off. Nimbrel only reads them and completes the tasks you tap."),
         this));
 
     QVBoxLayout& focus = addSection(text("Focus"));

@@ -90,9 +90,8 @@ void SystemIntegrationSettingsContent::addSections(SettingsForm& form, SettingsP
     profile.addWidget(SettingsTextStyle::makeCaption(
         text("The profile changes Nimbrel alerts only; it never enables or disables the desktop's alerts."),
         profileFrame));
-    profile.addWidget(makeSymbolNote(
-        QStringLiteral("macwindow"),
-        QString::asprintf(text("Effective behavior for version %d").toUtf8().constData(), majorVersion), profileFrame));
+    profile.addWidget(
+        makeSymbolNote(QStringLiteral("macwindow"), text("Effective behavior on this desktop"), profileFrame));
 
     QVBoxLayout& activity = form.addSection(text("Activity alerts"));
     addCaptionedToggle(activity, "Headphone connection alerts",

@@ -277,13 +277,17 @@ void WelcomeView::showEvent(QShowEvent* event) {
     }
 }
 
+QPainterPath WelcomeView::surfaceShape(const QRectF& bounds) {
+    QPainterPath shape;
+    ContinuousRoundedRect::add(shape, bounds, cornerRadius, cornerRadius);
+    return shape;
+}
+
 void WelcomeView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    QPainterPath shape;
-    ContinuousRoundedRect::add(shape, bounds, cornerRadius, cornerRadius);
-    painter.setClipPath(shape);
+    painter.setClipPath(surfaceShape(bounds));
     if (appearance_.reduceTransparency().value()) {
         painter.fillRect(bounds, QColor::fromRgbF(0.11F, 0.11F, 0.11F, 1));
     } else {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QElapsedTimer>
+#include <QPainterPath>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,6 +24,9 @@ class WelcomeView final : public QWidget {
     Q_OBJECT
 
 public:
+    // The surface's outline within `bounds`: a continuous rounded rectangle of radius 28.
+    static QPainterPath surfaceShape(const QRectF& bounds);
+
     WelcomeView(const AppearanceModel& appearance, std::function<void()> onGetStarted, QWidget* parent = nullptr);
 
     WelcomePrimaryButton& getStartedButton() const { return *button_; }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -13,13 +14,14 @@
 #include "app/settings/WelcomePrimaryButton.h"
 #include "app/settings/WelcomeView.h"
 #include "app/shell/BrandConfig.h"
+#include "platform/WindowOutline.h"
 
 namespace nimbrel {
 
 WelcomeWindow::WelcomeWindow(WelcomeView* view)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), view_(view) {
     setWindowTitle(localizedFormat("Welcome to %@", QString::fromUtf8(BrandConfig::appName)));
-    setAttribute(Qt::WA_TranslucentBackground);
+    WindowOutline::prepare(*this, Qt::black);
     auto* const layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -58,6 +60,11 @@ void WelcomeWindow::mousePressEvent(QMouseEvent* event) {
         windowHandle()->startSystemMove();
     }
     QWidget::mousePressEvent(event);
+}
+
+void WelcomeWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    WindowOutline::apply(*this, WindowOutline::regionOf(WelcomeView::surfaceShape(rect())));
 }
 
 }  // namespace nimbrel

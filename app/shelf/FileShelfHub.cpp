@@ -5,7 +5,6 @@
 
 #include "app/shelf/ShelfOpenPanel.h"
 #include "platform/WorkspaceClient.h"
-#include "platform/shelf/ShelfFiles.h"
 #include "platform/shelf/WorkspaceOpening.h"
 
 namespace nimbrel {
@@ -28,15 +27,6 @@ std::vector<std::filesystem::path> pathsOf(const std::vector<FileShelfItem>& ite
     return paths;
 }
 
-QList<QUrl> urlsOf(const FileShelfHub::Paths& files) {
-    QList<QUrl> urls;
-    urls.reserve(static_cast<qsizetype>(files.size()));
-    for (const auto& file : files) {
-        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-    }
-    return urls;
-}
-
 }  // namespace
 
 FileShelfHub::FileShelfHub(int maximumItemCount, Dependencies dependencies)
@@ -49,30 +39,92 @@ FileShelfHub::FileShelfHub(int maximumItemCount, Dependencies dependencies)
       writeFilesToClipboard_(std::move(dependencies.writeFilesToClipboard)),
       main_(dependencies.main),
       background_(dependencies.background),
+      files_(dependencies.files),
       clock_(dependencies.clock),
-      missingPathProbe_(dependencies.missingPathProbe ? std::move(dependencies.missingPathProbe)
-                                                      : MissingPathProbe(&ShelfFiles::missingPaths)),
       self_(std::make_shared<FileShelfHub*>(this)) {}
 
 FileShelfHub::~FileShelfHub() = default;
 
+// --- Looking at the file system -----------------------------------------------------------------------
+
+template <typename Answer>
+void FileShelfHub::ask(std::function<Answer(const ShelfFileSystem&)> question, std::function<void(Answer)> then) {
+    std::weak_ptr<FileShelfHub*> weakSelf = self_;
+    background_.post(
+        [weakSelf, main = &main_, files = &files_, question = std::move(question), then = std::move(then)]() mutable {
+            Answer answer = question(*files);
+            main->post([weakSelf, answer = std::move(answer), then = std::move(then)]() mutable {
+                if (weakSelf.lock()) {
+                    then(std::move(answer));
+                }
+            });
+        });
+}
+
+void FileShelfHub::lookAt(std::vector<FileShelfItem> items, std::function<void(Presence)> then) {
+    ask<Presence>(
+        [items = std::move(items)](const ShelfFileSystem& files) {
+            Presence presence;
+            for (const auto& item : items) {
+                (files.isPresent(item.url) ? presence.present : presence.missing).push_back(item);
+            }
+            return presence;
+        },
+        std::move(then));
+}
+
+void FileShelfHub::actOnPresent(const std::vector<FileShelfItem>& items,
+                                std::function<void(std::vector<FileShelfItem>)> act) {
+    affinity_.check();
+    if (items.empty()) {
+        return;
+    }
+    const std::uint64_t generation = itemsGeneration_;
+    lookAt(items, [this, generation, act = std::move(act)](Presence presence) {
+        act(std::move(presence.present));
+        // On a shelf that changed meanwhile the answer may be about another file of the same path.
+        if (generation == itemsGeneration_) {
+            remove(idsOf(presence.missing));
+        }
+    });
+}
+
 // --- Adding ---------------------------------------------------------------------------------------------
 
-int FileShelfHub::add(const QList<QUrl>& urls) {
+void FileShelfHub::add(const Paths& files) {
+    resolveThenAdd(files, {});
+}
+
+void FileShelfHub::resolveThenAdd(Paths files, std::function<void(int)> added) {
     affinity_.check();
-    std::vector<std::filesystem::path> accepted;
+    const int inputCount = static_cast<int>(files.size());
+    ask<std::vector<ShelfFileSystem::Entry>>(
+        [files = std::move(files)](const ShelfFileSystem& fileSystem) {
+            std::vector<ShelfFileSystem::Entry> found;
+            for (const auto& file : files) {
+                if (auto entry = fileSystem.entry(file)) {
+                    found.push_back(std::move(*entry));
+                }
+            }
+            return found;
+        },
+        [this, inputCount, added = std::move(added)](std::vector<ShelfFileSystem::Entry> found) {
+            const int accepted = addFound(found, inputCount);
+            if (added) {
+                added(accepted);
+            }
+        });
+}
+
+int FileShelfHub::addFound(const std::vector<ShelfFileSystem::Entry>& found, int inputCount) {
+    affinity_.check();
+    std::vector<const ShelfFileSystem::Entry*> accepted;
     IDs seen;
-    for (const QUrl& url : urls) {
-        if (!url.isLocalFile()) {
-            continue;
+    for (const auto& entry : found) {
+        if (seen.insert(entry.path.string()).second) {
+            accepted.push_back(&entry);
         }
-        const auto candidate = ShelfFiles::resolved(std::filesystem::path(url.toLocalFile().toStdString()));
-        if (!candidate || !ShelfFiles::isPresent(*candidate) || !seen.insert(candidate->string()).second) {
-            continue;
-        }
-        accepted.push_back(*candidate);
     }
-    const int inputCount = static_cast<int>(urls.size());
     const int acceptedCount = static_cast<int>(accepted.size());
     if (accepted.empty()) {
         lastAddResult_.set(FileShelfAddResult{.acceptedCount = 0,
@@ -92,9 +144,9 @@ int FileShelfHub::add(const QList<QUrl>& urls) {
     const WallInstant now = clock_.now();
     const IDs oldIDs = idsOf(current);
     std::vector<FileShelfItem> updated;
-    for (const auto& path : accepted) {
-        const auto facts = ShelfFiles::facts(path);
-        updated.push_back(FileShelfItem{path.string(), path, now, facts.isDirectory, facts.byteSize});
+    for (const ShelfFileSystem::Entry* entry : accepted) {
+        updated.push_back(
+            FileShelfItem{entry->path.string(), entry->path, now, entry->facts.isDirectory, entry->facts.byteSize});
     }
     const int keptCount = static_cast<int>(kept.size());
     updated.insert(updated.end(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
@@ -122,14 +174,6 @@ int FileShelfHub::add(const QList<QUrl>& urls) {
     return acceptedCount;
 }
 
-bool FileShelfHub::add(const QUrl& url) {
-    return add(QList<QUrl>{url}) > 0;
-}
-
-void FileShelfHub::add(const Paths& files) {
-    add(urlsOf(files));
-}
-
 void FileShelfHub::addFromOpenPanel() {
     affinity_.check();
     if (openPanelIsActive_) {
@@ -146,12 +190,18 @@ void FileShelfHub::addFromOpenPanel() {
         }
         FileShelfHub& hub = **self;
         hub.openPanelIsActive_ = false;
-        const int accepted = picked ? hub.add(urlsOf(*picked)) : 0;
         if (previousFront && *previousFront != hub.ownApplication_) {
             hub.applications_->activateApplication(*previousFront);
         }
-        if (hub.onOpenPanelFinished_) {
-            hub.onOpenPanelFinished_(accepted);
+        const auto finished = [&hub](int accepted) {
+            if (hub.onOpenPanelFinished_) {
+                hub.onOpenPanelFinished_(accepted);
+            }
+        };
+        if (picked) {
+            hub.resolveThenAdd(std::move(*picked), finished);
+        } else {
+            finished(0);
         }
     });
 }
@@ -202,71 +252,27 @@ void FileShelfHub::clear() {
     clearSelection();
 }
 
-int FileShelfHub::pruneMissing() {
-    affinity_.check();
-    IDs missing;
-    for (const auto& item : items_.value()) {
-        if (!ShelfFiles::isPresent(item.url)) {
-            missing.insert(item.id);
-        }
-    }
-    if (missing.empty()) {
-        return 0;
-    }
-    auto items = items_.value();
-    std::erase_if(items, [&](const FileShelfItem& item) { return missing.contains(item.id); });
-    items_.set(std::move(items));
-    ++itemsGeneration_;
-    lastAddResult_.set(std::nullopt);
-    thumbnails_.forget(missing);
-    pruneSelection();
-    return static_cast<int>(missing.size());
-}
-
 void FileShelfHub::pruneMissingInBackground() {
     affinity_.check();
-    ++pruneGeneration_;
+    const std::uint64_t prune = ++pruneGeneration_;
+    const std::uint64_t generation = itemsGeneration_;
+    const auto current = [this, prune, generation] {
+        return prune == pruneGeneration_ && generation == itemsGeneration_;
+    };
     if (items_.value().empty()) {
         return;
     }
-    probeInBackground(items_.value(), itemsGeneration_, false);
-}
-
-void FileShelfHub::probeInBackground(std::vector<FileShelfItem> items, std::uint64_t generation, bool confirming) {
-    std::weak_ptr<FileShelfHub*> weakSelf = self_;
-    Executor* main = &main_;
-    const std::uint64_t prune = pruneGeneration_;
-    background_.post(
-        [weakSelf, main, probe = missingPathProbe_, items = std::move(items), generation, prune, confirming]() mutable {
-            const std::set<std::string> missing = probe(pathsOf(items));
-            std::vector<FileShelfItem> candidates;
-            for (auto& item : items) {
-                if (missing.contains(item.url.string())) {
-                    candidates.push_back(std::move(item));
-                }
-            }
-            main->post([weakSelf, candidates = std::move(candidates), generation, prune, confirming]() mutable {
-                const auto self = weakSelf.lock();
-                if (self && (*self)->pruneGeneration_ == prune) {
-                    (*self)->finishBackgroundPrune(std::move(candidates), generation, confirming);
-                }
-            });
-        });
-}
-
-void FileShelfHub::finishBackgroundPrune(std::vector<FileShelfItem> candidates, std::uint64_t generation,
-                                         bool confirmed) {
-    affinity_.check();
-    // The shelf changed while the probe ran: its answer may name other items.
-    if (generation != itemsGeneration_ || candidates.empty()) {
-        return;
-    }
-    if (confirmed) {
-        remove(idsOf(candidates));
-        return;
-    }
     // Missing once: looked at again, after the other work of the main loop, before it leaves.
-    probeInBackground(std::move(candidates), generation, true);
+    lookAt(items_.value(), [this, current](Presence first) {
+        if (!current() || first.missing.empty()) {
+            return;
+        }
+        lookAt(std::move(first.missing), [this, current](Presence second) {
+            if (current()) {
+                remove(idsOf(second.missing));
+            }
+        });
+    });
 }
 
 // --- Selection ------------------------------------------------------------------------------------------
@@ -371,60 +377,28 @@ void FileShelfHub::pruneSelection() {
 
 // --- Actions --------------------------------------------------------------------------------------------
 
-std::vector<FileShelfItem> FileShelfHub::presentRemovingMissing(const std::vector<FileShelfItem>& items) {
-    std::vector<FileShelfItem> present;
-    IDs missing;
-    for (const auto& item : items) {
-        if (ShelfFiles::isPresent(item.url)) {
-            present.push_back(item);
-        } else {
-            missing.insert(item.id);
+void FileShelfHub::open(const std::vector<FileShelfItem>& items) {
+    actOnPresent(items, [this](const std::vector<FileShelfItem>& present) {
+        for (const auto& item : present) {
+            workspace_.open(item.url);
         }
-    }
-    remove(missing);
-    return present;
+    });
 }
 
-int FileShelfHub::open(const std::vector<FileShelfItem>& items) {
-    affinity_.check();
-    int opened = 0;
-    IDs missing;
-    for (const auto& item : items) {
-        if (!ShelfFiles::isPresent(item.url)) {
-            missing.insert(item.id);
-        } else if (workspace_.open(item.url)) {
-            ++opened;
+void FileShelfHub::reveal(const std::vector<FileShelfItem>& items) {
+    actOnPresent(items, [this](const std::vector<FileShelfItem>& present) {
+        if (!present.empty()) {
+            workspace_.activateFileViewerSelecting(pathsOf(present));
         }
-    }
-    remove(missing);
-    return opened;
+    });
 }
 
-bool FileShelfHub::open(const FileShelfItem& item) {
-    return open(std::vector<FileShelfItem>{item}) > 0;
-}
-
-int FileShelfHub::reveal(const std::vector<FileShelfItem>& items) {
-    affinity_.check();
-    const auto present = presentRemovingMissing(items);
-    if (present.empty()) {
-        return 0;
-    }
-    workspace_.activateFileViewerSelecting(pathsOf(present));
-    return static_cast<int>(present.size());
-}
-
-bool FileShelfHub::reveal(const FileShelfItem& item) {
-    return reveal(std::vector<FileShelfItem>{item}) > 0;
-}
-
-int FileShelfHub::copyToPasteboard(const std::vector<FileShelfItem>& items) {
-    affinity_.check();
-    const auto present = presentRemovingMissing(items);
-    if (present.empty()) {
-        return 0;
-    }
-    return writeFilesToClipboard_(pathsOf(present)) ? static_cast<int>(present.size()) : 0;
+void FileShelfHub::copyToPasteboard(const std::vector<FileShelfItem>& items) {
+    actOnPresent(items, [this](const std::vector<FileShelfItem>& present) {
+        if (!present.empty()) {
+            writeFilesToClipboard_(pathsOf(present));
+        }
+    });
 }
 
 // --- Drag-out -------------------------------------------------------------------------------------------

@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <QList>
-#include <QUrl>
-
 #include "app/shelf/ShelfThumbnailStore.h"
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/ObservableReader.h"
@@ -21,6 +18,7 @@
 #include "core/shelf/FileShelfItem.h"
 #include "core/shelf/ShelfDragOutcome.h"
 #include "core/time/WallClock.h"
+#include "platform/shelf/ShelfFileSystem.h"
 
 namespace nimbrel {
 
@@ -33,14 +31,13 @@ class WorkspaceOpening;
 // add and the drag-out state; every change and every action on the items goes through it. Nothing of it
 // is kept across runs. A file that vanished, cannot be read or is no longer a regular file or folder
 // (a pipe, a device) is missing: it is never opened or handed on, and leaves the shelf the first time
-// an action targets it. Main thread only.
+// an action targets it. Main thread only; every look at the file system runs on the background
+// executor, so a slow or hung disk never holds the island.
 class FileShelfHub {
 public:
     using Paths = std::vector<std::filesystem::path>;
     // Puts the files on the clipboard; false when the write failed.
     using FileClipboardWriter = std::function<bool(const Paths& files)>;
-    // The paths among the given ones that are missing. Runs on the background executor.
-    using MissingPathProbe = std::function<std::set<std::string>(const Paths& files)>;
     using IDs = std::set<std::string>;
 
     // What the hub is built on; everything referenced outlives the hub.
@@ -50,11 +47,11 @@ public:
         ShelfOpenPanel& openPanel;
         FileClipboardWriter writeFilesToClipboard;
         Executor& main;
-        // Where the background prune probes the file system.
+        // Where every look at the file system runs: the adds, the actions' checks and the prune.
         Executor& background;
+        // Asked on the background executor only; it outlives the work posted there.
+        const ShelfFileSystem& files;
         const WallClock& clock;
-        // Absent: the shelf's own rule for missing files.
-        MissingPathProbe missingPathProbe = {};
         // Absent: the primary screen's pixel ratio.
         std::optional<double> thumbnailScale = {};
         // The desktop's applications, to give the front back after the open panel; absent: it is not.
@@ -81,11 +78,9 @@ public:
     ShelfThumbnailStore& thumbnails() { return thumbnails_; }
 
     // --- Adding ---------------------------------------------------------------------------------------
-    // Adds the local files among the URLs in their order; returns how many distinct existing files it
-    // accepted (those already on the shelf included).
-    int add(const QList<QUrl>& urls);
-    bool add(const QUrl& url);
-    // The files the island took from a drop, in drop order.
+    // Adds the files (a drop's, in drop order) once the background executor has looked at them: the
+    // distinct ones that are present go to the front, resolved, in their order (those already on the
+    // shelf move there); `lastAddResult` counts them.
     void add(const Paths& files);
     // Shows the open dialog (or brings the one on screen to the front) and adds what the user picks.
     void addFromOpenPanel();
@@ -98,11 +93,9 @@ public:
     void remove(const FileShelfItem& item);
     void removeSelected();
     void clear();
-    // Removes at once the items whose file is missing; returns how many went.
-    int pruneMissing();
-    // The same with the file-system checks on the background executor: an item leaves only when two
-    // checks in a row found it missing and the shelf did not change meanwhile. A new prune replaces one
-    // under way.
+    // Removes the items whose file is missing, looked at on the background executor: an item leaves only
+    // when two looks in a row found it missing and the shelf did not change meanwhile. A new prune
+    // replaces one under way.
     void pruneMissingInBackground();
 
     // --- Selection ------------------------------------------------------------------------------------
@@ -119,12 +112,15 @@ public:
     // selection in shelf order; the selection, or nothing, without an item.
     std::vector<FileShelfItem> actionTargets(const std::optional<FileShelfItem>& preferring) const;
 
-    // --- Actions: each returns how many items it acted on ---------------------------------------------
-    int open(const std::vector<FileShelfItem>& items);
-    bool open(const FileShelfItem& item);
-    int reveal(const std::vector<FileShelfItem>& items);
-    bool reveal(const FileShelfItem& item);
-    int copyToPasteboard(const std::vector<FileShelfItem>& items);
+    // --- Actions ----------------------------------------------------------------------------------------
+    // Each looks on the background executor at which of the items are present, then acts on those on the
+    // main thread; the missing ones are never handed on, and leave a shelf that did not change meanwhile.
+    // Opens each file with its default application.
+    void open(const std::vector<FileShelfItem>& items);
+    // Shows the files in the file manager, in one call.
+    void reveal(const std::vector<FileShelfItem>& items);
+    // Puts the files on the clipboard.
+    void copyToPasteboard(const std::vector<FileShelfItem>& items);
 
     // --- Drag-out -------------------------------------------------------------------------------------
     void setRemovesItemsAfterDragOut(bool removes);
@@ -136,11 +132,27 @@ public:
     void completeOutboundDrag(const std::vector<FileShelfItem>& items, ShelfDragOutcome outcome);
 
 private:
-    // The present items among the given ones, in order; the missing ones leave the shelf.
-    std::vector<FileShelfItem> presentRemovingMissing(const std::vector<FileShelfItem>& items);
+    // The items as one look at the file system found them, each list in the given order.
+    struct Presence {
+        std::vector<FileShelfItem> present;
+        std::vector<FileShelfItem> missing;
+    };
+
+    // Asks the file system on the background executor, then hands the answer to `then` on the main
+    // thread while the hub still exists.
+    template <typename Answer>
+    void ask(std::function<Answer(const ShelfFileSystem&)> question, std::function<void(Answer)> then);
+    // Looks at the files, then adds them and tells `added` the accepted count.
+    void resolveThenAdd(Paths files, std::function<void(int accepted)> added);
+    // The add itself, with the files that were found present out of `inputCount`; returns how many
+    // distinct ones it accepted.
+    int addFound(const std::vector<ShelfFileSystem::Entry>& found, int inputCount);
+    // Looks at which of the items are present, then hands the answer to `then` on the main thread.
+    void lookAt(std::vector<FileShelfItem> items, std::function<void(Presence)> then);
+    // Looks at which items are present, then runs `act` with them and takes the missing ones off the
+    // shelf when it did not change meanwhile.
+    void actOnPresent(const std::vector<FileShelfItem>& items, std::function<void(std::vector<FileShelfItem>)> act);
     void pruneSelection();
-    void finishBackgroundPrune(std::vector<FileShelfItem> candidates, std::uint64_t generation, bool confirmed);
-    void probeInBackground(std::vector<FileShelfItem> items, std::uint64_t generation, bool confirming);
 
     ObservableValue<std::vector<FileShelfItem>> items_;
     ObservableValue<std::optional<FileShelfAddResult>> lastAddResult_;
@@ -159,13 +171,13 @@ private:
     FileClipboardWriter writeFilesToClipboard_;
     Executor& main_;
     Executor& background_;
+    const ShelfFileSystem& files_;
     const WallClock& clock_;
-    MissingPathProbe missingPathProbe_;
     std::uint64_t itemsGeneration_ = 0;
     // Raised by each background prune: an older one's answers are dropped.
     std::uint64_t pruneGeneration_ = 0;
     std::function<void(int)> onOpenPanelFinished_;
-    // Callbacks from the background and the dialog hold this weakly.
+    // Answers from the background and the dialog hold this weakly.
     std::shared_ptr<FileShelfHub*> self_;
     ThreadAffinity affinity_{"FileShelfHub"};
 };

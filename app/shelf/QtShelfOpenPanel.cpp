@@ -3,8 +3,10 @@
 #include <utility>
 
 #include <QFileDialog>
+#include <QUrl>
 
 #include "app/design/NimbrelLocalization.h"
+#include "platform/shelf/LocalFileURL.h"
 
 namespace nimbrel {
 
@@ -25,8 +27,10 @@ void QtShelfOpenPanel::show(Completion completion) {
             return;
         }
         std::vector<std::filesystem::path> picked;
-        for (const QString& file : dialog->selectedFiles()) {
-            picked.emplace_back(file.toStdString());
+        for (const QUrl& url : dialog->selectedUrls()) {
+            if (auto file = LocalFileURL::path(url)) {
+                picked.push_back(std::move(*file));
+            }
         }
         completion(std::move(picked));
     });

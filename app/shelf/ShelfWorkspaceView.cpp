@@ -1,8 +1,11 @@
 #include "app/shelf/ShelfWorkspaceView.h"
 
-#include <QGraphicsOpacityEffect>
+#include <algorithm>
+#include <utility>
+
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "app/design/AppearanceModel.h"
@@ -40,6 +43,12 @@ void setLabelColor(QLabel& label, const RGBAColor& color) {
     label.setPalette(palette);
 }
 
+void keepSpaceWhileHidden(QWidget& widget, bool keeps) {
+    QSizePolicy policy = widget.sizePolicy();
+    policy.setRetainSizeWhenHidden(keeps);
+    widget.setSizePolicy(policy);
+}
+
 // The space between the header's items is 7 points scaled; before the controls at least 8 points.
 constexpr double headerSpacing = 7;
 constexpr double controlsGap = 8;
@@ -56,8 +65,8 @@ ShelfWorkspaceView::ShelfWorkspaceView(ShelfViewEnvironment environment, QWidget
     sectionFade_.setChangeHandler([this](double value) {
         if (value == sectionFade_.target() && sectionFade_.velocity() == 0) {
             settleSection();
-        } else if (sectionEffect_ != nullptr) {
-            sectionEffect_->setOpacity(std::clamp(value, 0.0, 1.0));
+        } else if (fadingSection_ != nullptr) {
+            update(fadingSection_->geometry());
         }
     });
     filesTab_ = new ShelfSectionTab(appearance, environment_.frames, this);
@@ -127,16 +136,22 @@ void ShelfWorkspaceView::select(ShelfSection section) {
     sectionAnimation_ = MotionAnimation::none();
 }
 
+QWidget& ShelfWorkspaceView::sectionView(ShelfSection section) const {
+    if (section == ShelfSection::files) return *files_;
+    return *clipboard_;
+}
+
 void ShelfWorkspaceView::settleSection() {
     if (fadingSection_ == nullptr) return;
-    // The widget deletes its effect.
-    fadingSection_->setGraphicsEffect(nullptr);
-    fadingSection_ = nullptr;
-    sectionEffect_ = nullptr;
+    QWidget& section = *std::exchange(fadingSection_, nullptr);
+    fadingPicture_ = QPixmap();
+    keepSpaceWhileHidden(section, false);
+    section.setVisible(&section == &sectionView(shownSection_));
+    update(section.geometry());
 }
 
 double ShelfWorkspaceView::sectionOpacity() const {
-    return sectionEffect_ != nullptr ? sectionEffect_->opacity() : 1;
+    return fadingSection_ != nullptr ? std::clamp(sectionFade_.value(), 0.0, 1.0) : 1;
 }
 
 void ShelfWorkspaceView::bringInSection(QWidget& section, const MotionAnimation& animation) {
@@ -144,11 +159,21 @@ void ShelfWorkspaceView::bringInSection(QWidget& section, const MotionAnimation&
     sectionFade_.animateTo(0, MotionAnimation::none());
     settleSection();
     if (animation == MotionAnimation::none()) return;
-    sectionEffect_ = new QGraphicsOpacityEffect;
-    sectionEffect_->setOpacity(0);
+    // The picture is taken with the section in its place; the section then hides in the space it keeps.
+    keepSpaceWhileHidden(section, true);
+    layout()->activate();
+    fadingPicture_ = section.grab();
     fadingSection_ = &section;
-    section.setGraphicsEffect(sectionEffect_);
+    section.hide();
     sectionFade_.animateTo(1, animation);
+    update(section.geometry());
+}
+
+void ShelfWorkspaceView::paintEvent(QPaintEvent*) {
+    if (fadingSection_ == nullptr) return;
+    QPainter painter(this);
+    painter.setOpacity(sectionOpacity());
+    painter.drawPixmap(fadingSection_->geometry().topLeft(), fadingPicture_);
 }
 
 void ShelfWorkspaceView::follow() {
@@ -180,11 +205,12 @@ void ShelfWorkspaceView::follow() {
     notice_->setText(noticeText.value_or(QString()));
     notice_->refresh();
 
-    files_->setVisible(shown == ShelfSection::files);
-    clipboard_->setVisible(shown == ShelfSection::clipboard);
+    // A section that fades in shows itself once the fade ends.
+    files_->setVisible(shown == ShelfSection::files && fadingSection_ != files_);
+    clipboard_->setVisible(shown == ShelfSection::clipboard && fadingSection_ != clipboard_);
     if (shown != shownSection_) {
         shownSection_ = shown;
-        bringInSection(shown == ShelfSection::files ? static_cast<QWidget&>(*files_) : *clipboard_, animation);
+        bringInSection(sectionView(shown), animation);
     }
     selectionCount_->setFont(scaledFont(appearance, 10, QFont::Medium));
     header_->setSpacing(static_cast<int>(std::lround(headerSpacing * f)));

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include <QPixmap>
 #include <QWidget>
 
 #include "app/design/AnimatedValue.h"
 #include "app/shelf/ShelfViewEnvironment.h"
 #include "core/concurrency/Subscription.h"
 
-class QGraphicsOpacityEffect;
 class QLabel;
 class QHBoxLayout;
 
@@ -25,7 +25,10 @@ class ShelfSectionTab;
 // number of selected files and the shown section's controls in one header (titles left out where the
 // page is too narrow), a notice when the last add did not fit, and the shown section below. The shown
 // section lives in the navigation model; a shelf that grows while the clipboard shows brings the files
-// back into view. A tab chosen by hand brings its section in at the motion level's pace.
+// back into view. A tab chosen by hand brings its section in at the motion level's pace: the page paints
+// a picture of the section fading in, and shows the section itself once the fade ends. (An opacity
+// effect on the section would have to paint inside the island's own effect, where Qt has no painter
+// for it.)
 class ShelfWorkspaceView : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +52,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void follow();
@@ -56,8 +60,9 @@ private:
     void select(ShelfSection section);
     // Fades the shown section in with the animation.
     void bringInSection(QWidget& section, const MotionAnimation& animation);
-    // Takes the fading off the section that fades in.
+    // Ends the fade: the section that was fading in shows itself, if it is still the shown one.
     void settleSection();
+    QWidget& sectionView(ShelfSection section) const;
 
     ShelfViewEnvironment environment_;
     ShelfSectionTab* filesTab_;
@@ -77,8 +82,9 @@ private:
     // The animation of the next section change: a tab's tap sets it, the change takes it.
     MotionAnimation sectionAnimation_;
     AnimatedValue sectionFade_;
+    // While a section fades in: the section, hidden in the space it keeps, and its picture.
     QWidget* fadingSection_ = nullptr;
-    QGraphicsOpacityEffect* sectionEffect_ = nullptr;
+    QPixmap fadingPicture_;
     std::vector<Subscription> observations_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/shell/AppLogger.h"
 
 #include "app/design/WindowingLog.h"
+#include "platform/LogLineBudget.h"
 
 namespace nimbrel {
 
@@ -14,7 +15,41 @@ Q_LOGGING_CATEGORY(persistenceCategory, "com.nimbrel.app.persistence")
 
 }  // namespace
 
+namespace {
+
+QtMsgType messageType(LogLevel level) {
+    switch (level) {
+    case LogLevel::debug:
+        return QtDebugMsg;
+    case LogLevel::info:
+    case LogLevel::notice:
+        return QtInfoMsg;
+    case LogLevel::error:
+        return QtWarningMsg;
+    case LogLevel::fault:
+        break;
+    }
+    return QtCriticalMsg;
+}
+
+}  // namespace
+
+// Only lines the category lets through count against its budget.
 void Logger::log(LogLevel level, const QString& message) const {
+    if (!category().isEnabled(messageType(level))) {
+        return;
+    }
+    const LogLineBudget::Admission admission =
+        LogLineBudget::program().admit(category().categoryName(), LogLineBudget::Clock::now());
+    if (admission.suppressedBefore > 0) {
+        write(LogLevel::notice, QStringLiteral("suppressed %1 lines").arg(admission.suppressedBefore));
+    }
+    if (admission.write) {
+        write(level, message);
+    }
+}
+
+void Logger::write(LogLevel level, const QString& message) const {
     switch (level) {
     case LogLevel::debug:
         qCDebug(category_).noquote() << message;

@@ -11,7 +11,9 @@ namespace nimbrel {
 enum class LogLevel { debug, info, notice, error, fault };
 
 // One category of the program's log. Messages are fixed texts with values filled in; values that may
-// identify the user go through AppLogger::privateValue.
+// identify the user go through AppLogger::privateValue. Each category writes at most 50 lines a second
+// (LogLineBudget): the lines beyond are dropped, and its next line after that second is preceded by
+// "suppressed N lines".
 class Logger {
 public:
     using CategoryFunction = const QLoggingCategory& (*)();
@@ -27,6 +29,8 @@ public:
     void fault(const QString& message) const { log(LogLevel::fault, message); }
 
 private:
+    void write(LogLevel level, const QString& message) const;
+
     CategoryFunction category_;
 };
 

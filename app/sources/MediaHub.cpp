@@ -132,6 +132,17 @@ void MediaHub::setSuppressedBySourceApp(bool suppressed) {
     suppressed_.set(suppressed);
 }
 
+void MediaHub::setPlayerIdentity(MediaProviderID provider, std::optional<std::string> identity) {
+    affinity_.check();
+    std::map<MediaProviderID, std::string> identities = identities_.value();
+    if (identity) {
+        identities[provider] = std::move(*identity);
+    } else {
+        identities.erase(provider);
+    }
+    identities_.set(std::move(identities));
+}
+
 // The average of the premultiplied pixels: transparent areas pull it towards black.
 std::optional<QColor> MediaHub::sampledAccentColor(const QImage& image) {
     if (image.isNull()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/MediaAction.h"
 #include "core/events/MediaContent.h"
+#include "core/events/MediaProviderID.h"
 #include "core/media/MediaActionResult.h"
 #include "core/time/TimeSource.h"
 
@@ -69,6 +71,10 @@ public:
     ObservableReader<ArtworkPhase> artworkPhase() const { return ObservableReader(artworkPhase_); }
     ObservableReader<ActionPhase> actionPhase() const { return ObservableReader(actionPhase_); }
     ObservableReader<bool> isSuppressedBySourceApp() const { return ObservableReader(suppressed_); }
+    // The players' own names, where they gave one ("mpv", "Firefox"): outside text, shown as it stands.
+    ObservableReader<std::map<MediaProviderID, std::string>> playerIdentities() const {
+        return ObservableReader(identities_);
+    }
     // The command token counter; not observable.
     std::uint64_t actionRevision() const { return actionRevision_; }
 
@@ -95,6 +101,8 @@ public:
     // Voids every command under way (stop, a change of players) and shows no feedback.
     void resetActions();
     void setSuppressedBySourceApp(bool suppressed);
+    // The player's own name as it gave it last; none forgets it.
+    void setPlayerIdentity(MediaProviderID provider, std::optional<std::string> identity);
 
     // The colour of the artwork's average, made light enough for the card: a white of at least 0.76
     // for a grey picture, else its hue with saturation in 0.42...0.88 and value in 0.78...0.96. None
@@ -112,6 +120,7 @@ private:
     ObservableValue<ArtworkPhase> artworkPhase_;
     ObservableValue<ActionPhase> actionPhase_;
     ObservableValue<bool> suppressed_{false};
+    ObservableValue<std::map<MediaProviderID, std::string>> identities_;
     MonotonicInstant anchor_{};
     std::uint64_t actionRevision_ = 0;
     ThreadAffinity affinity_{"MediaHub"};

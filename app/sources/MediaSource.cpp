@@ -272,6 +272,7 @@ MediaCall<bool> MediaSource::poll(std::weak_ptr<MediaSource> owner) {
             break;
         }
         source->take(id, *answer, picks);
+        source->hub_.setPlayerIdentity(id, provider->identity());
         if (picks.playing) {
             break;
         }

@@ -1,15 +1,25 @@
 // What the media source tells of the players: its readiness and each player's line on the settings page.
+#include <optional>
 #include <string>
 
 #include "app/design/NimbrelLocalization.h"
 #include "app/sources/MediaSource.h"
+#include "core/media/MediaPlayerNames.h"
 
 namespace nimbrel {
 
 namespace {
 
-std::string playerName(MediaProviderID provider) {
-    return provider == MediaProviderID::spotify ? "Spotify" : "Apple Music";
+// The player's own name, where it gave one.
+std::optional<std::string> identity(const MediaHub& hub, MediaProviderID provider) {
+    const auto& identities = hub.playerIdentities().value();
+    const auto found = identities.find(provider);
+    return found != identities.end() ? std::optional(found->second) : std::nullopt;
+}
+
+// Its own name, else what this desktop calls it.
+std::string playerName(const MediaHub& hub, MediaProviderID provider) {
+    return identity(hub, provider).value_or(std::string(MediaPlayerNames::playerTitle(provider)));
 }
 
 std::string rawValue(MediaProviderID provider) {
@@ -24,12 +34,12 @@ std::string MediaSource::providerDetail(MediaProviderID provider) const {
         return rawValue(provider);
     }
     if (!found->second->isInstalled()) {
-        return playerName(provider) + ": not installed";
+        return playerName(hub_, provider) + ": not installed";
     }
     if (status_.deniedProviders().value().contains(provider)) {
-        return playerName(provider) + ": control refused";
+        return playerName(hub_, provider) + ": control refused";
     }
-    return playerName(provider) + (found->second->isRunning() ? ": connected" : ": not running");
+    return playerName(hub_, provider) + (found->second->isRunning() ? ": connected" : ": not running");
 }
 
 SourceCapabilities MediaSource::capabilities() const {
@@ -65,8 +75,15 @@ QString MediaSource::providerStatus(MediaProviderID provider) const {
         return NimbrelLocalization::text(
             "Consent to control the player was denied. Allow Nimbrel in Permissions → App control.");
     }
-    return NimbrelLocalization::text(found->second->isRunning() ? "Connected"
-                                                                : "Not running — will connect when it plays");
+    if (!found->second->isRunning()) {
+        return NimbrelLocalization::text("Not running — will connect when it plays");
+    }
+    if (const std::optional<std::string> name = identity(hub_, provider)) {
+        // The player's name is outside text: filled in after the lookup, as it stands.
+        return NimbrelLocalization::text("Connected to %@")
+            .replace(QStringLiteral("%@"), QString::fromStdString(*name));
+    }
+    return NimbrelLocalization::text("Connected");
 }
 
 }  // namespace nimbrel

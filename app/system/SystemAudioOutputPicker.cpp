@@ -3,11 +3,44 @@
 #include <utility>
 
 #include <QMenu>
+#include <QPalette>
 
+#include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/design/QtColor.h"
 #include "core/system/SystemControlPolicy.h"
 
 namespace nimbrel {
+
+namespace {
+
+// The island's surface under the menu.
+constexpr RGBAColor menuSurface = RGBAColor::bytes(28, 28, 30);
+
+// `top` laid over the menu's surface.
+QColor onSurface(const RGBAColor& top) {
+    return toQColor(RGBAColor::mix(menuSurface, top.withOpacity(1), top.alpha));
+}
+
+// The island's dark look for the menu of outputs: white names on its dark surface, a faint white
+// highlight, unavailable outputs dimmed.
+QPalette menuPalette() {
+    QPalette palette;
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        palette.setColor(role, toQColor(menuSurface));
+    }
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText}) {
+        palette.setColor(role, onSurface(DesignTokens::textPrimary));
+        palette.setColor(QPalette::Disabled, role, onSurface(DesignTokens::textTertiary));
+    }
+    palette.setColor(QPalette::Highlight, onSurface(DesignTokens::fillSecondary));
+    for (const auto role : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
+        palette.setColor(role, onSurface(DesignTokens::separator));
+    }
+    return palette;
+}
+
+}  // namespace
 
 QString literalTitle(const QString& text) {
     QString literal = text;
@@ -23,7 +56,9 @@ SystemAudioOutputPicker::SystemAudioOutputPicker(SelectHandler onSelect, QWidget
         QStringLiteral("QPushButton { color: white; font-weight: 600; text-align: left; border: none; }"
                        "QPushButton:disabled { color: rgba(255, 255, 255, 128); }"
                        "QPushButton::menu-indicator { subcontrol-position: right center; }"));
-    setMenu(new QMenu(this));
+    auto* const popup = new QMenu(this);
+    popup->setPalette(menuPalette());
+    setMenu(popup);
 }
 
 void SystemAudioOutputPicker::present(const SystemAudioControlState& state, const QString& selectedTitle) {

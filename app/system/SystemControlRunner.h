@@ -24,9 +24,11 @@ inline SystemControlResult<SystemWiFiPowerSnapshot> writeRequest(SystemWiFiPower
     return backend.setPower(on);
 }
 
-// Runs one control's state machine against its backend: starts and stops monitoring on the main thread,
-// reads and writes on the control's worker, and brings every answer and backend event back to the main
-// executor before it touches the state. Main thread only, but for the worker's share.
+// Runs one control's state machine against its backend: starts monitoring, reads and writes on the
+// control's worker, and brings every answer and backend event back to the main executor before it touches
+// the state, so that a slow or hung system never holds up the main thread. Stopping asks the backend to
+// stop at once on the main thread, without waiting for the worker, and once more on the worker after
+// whatever was under way there. Main thread only, but for the worker's share.
 template <typename Rules, typename Backend>
 class SystemControlRunner : public std::enable_shared_from_this<SystemControlRunner<Rules, Backend>> {
 public:
@@ -43,15 +45,12 @@ public:
     const ObservableValue<State>& state() const { return state_; }
     bool isStarted() const { return machine_.isStarted(); }
 
+    // Shows the control loading and starts the backend's monitoring; its first reading lands later.
     void start(std::uint64_t lifecycle) {
-        machine_.start(lifecycle);
-        publish();
-    }
-
-    // Starts the backend's monitoring and shows its first reading.
-    void startMonitoring(std::uint64_t lifecycle) {
-        const Result first = backend_->start(eventHandler(lifecycle));
-        machine_.started(first);
+        period_ = std::make_shared<std::atomic<bool>>(false);
+        // The start is on its way before the loading shows, so that an observer stopping the control
+        // at once stops it after the start.
+        runRead(machine_.start(lifecycle), {});
         publish();
     }
 
@@ -99,7 +98,13 @@ private:
         }
     }
 
-    void runEffect(const SystemControlEffects::StopMonitoring&) { backend_->stop(); }
+    void runEffect(const SystemControlEffects::StopMonitoring&) {
+        // Reads still queued on the worker do not begin; one under way there ends by its deadline at the
+        // latest.
+        cancel(period_);
+        backend_->stop();
+        worker_->post([backend = backend_] { backend->stop(); });
+    }
     void runEffect(const SystemControlEffects::CancelEventRead&) { cancel(eventRead_); }
     void runEffect(const SystemControlEffects::CancelWrite&) { cancel(write_); }
     void runEffect(const SystemControlEffects::Read& read) { runRead(read, {}); }
@@ -120,15 +125,16 @@ private:
     }
 
     void runRead(const SystemControlEffects::Read& read, std::function<void()> done) {
+        auto land = [token = read.token, done = std::move(done)](SystemControlRunner& runner,
+                                                                 const Result& result) mutable {
+            runner.readFinished(token, result, std::move(done));
+        };
         if (read.restartMonitoring) {
-            const Result result = backend_->start(eventHandler(read.token.lifecycle));
-            readFinished(read.token, result, std::move(done));
+            offMain([onEvent = eventHandler(read.token.lifecycle)](Backend& backend) { return backend.start(onEvent); },
+                    period_, std::move(land));
             return;
         }
-        offMain([](Backend& backend) { return backend.snapshot(); }, nullptr,
-                [read, done = std::move(done)](SystemControlRunner& runner, const Result& result) mutable {
-                    runner.readFinished(read.token, result, std::move(done));
-                });
+        offMain([](Backend& backend) { return backend.snapshot(); }, period_, std::move(land));
     }
 
     void readFinished(const SystemControlReadToken& token, const Result& result, std::function<void()> done) {
@@ -153,7 +159,7 @@ private:
     }
 
     // Runs `operation` on the worker (or, when cancelled before it begins, fails it) and hands its result
-    // to `land` on the main executor while this runner exists.
+    // to `land` on the main executor while this runner exists. Every read and write goes this way.
     template <typename Operation, typename Land>
     void offMain(Operation operation, Cancelled cancelled, Land land) {
         worker_->post([backend = backend_, main = main_, weak = this->weak_from_this(),
@@ -174,6 +180,8 @@ private:
     std::shared_ptr<Executor> worker_;
     Machine machine_;
     ObservableValue<State> state_;
+    // Set when the started period ends.
+    Cancelled period_;
     Cancelled eventRead_;
     Cancelled write_;
 };

@@ -16,11 +16,9 @@ void SystemControlService::start() {
     started_ = true;
     const std::uint64_t lifecycle = ++lifecycle_;
     audio_->start(lifecycle);
-    wifi_->start(lifecycle);
-    audio_->startMonitoring(lifecycle);
     // An observer of the audio state may have stopped the service meanwhile.
     if (!started_ || lifecycle_ != lifecycle) return;
-    wifi_->startMonitoring(lifecycle);
+    wifi_->start(lifecycle);
 }
 
 void SystemControlService::stop() {

@@ -25,8 +25,10 @@ public:
     ObservableReader<SystemAudioControlState> audio() const { return ObservableReader(audio_->state()); }
     ObservableReader<SystemWiFiControlState> wifi() const { return ObservableReader(wifi_->state()); }
 
-    // Begins monitoring both controls; an audio failure does not keep Wi-Fi from starting. Once.
+    // Begins monitoring both controls, each on its worker: both show loading until their backend has
+    // answered. An audio failure does not keep Wi-Fi from starting. Once.
     void start();
+    // Ends monitoring at once; a read or write still under way lands nowhere.
     void stop();
     // Re-reads audio, then Wi-Fi, showing loading and clearing an operation's failure; `done` runs after.
     void refresh(std::function<void()> done = {});

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace nimbrel {
 
@@ -42,6 +45,27 @@ void SystemVolumeSlider::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QSlider::keyPressEvent(event);
+}
+
+void SystemVolumeSlider::mousePressEvent(QMouseEvent* event) {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    if (event->button() == Qt::LeftButton && !handle.contains(event->position().toPoint())) {
+        // The handle comes under the pointer, where the press then takes hold of it.
+        setValue(valueAt(event->position().x()));
+    }
+    QSlider::mousePressEvent(event);
+}
+
+int SystemVolumeSlider::valueAt(double x) const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const int span = groove.width() - handle.width();
+    const int position = static_cast<int>(std::lround(x - groove.left() - handle.width() / 2.0));
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), std::clamp(position, 0, std::max(span, 0)), span);
 }
 
 }  // namespace nimbrel

@@ -110,8 +110,13 @@ bool AgendaEventChip::hitButton(const QPoint& position) const {
 }
 
 void AgendaEventChip::paintEvent(QPaintEvent*) {
-    const AgendaRowsMetrics metrics = AgendaRowsPresentation::metrics(appearance().sizeScale().value());
     QPainter painter(this);
+    picture_.draw(painter, rect(), {look_, currentFill(), titleFont(), timeFont(), appearance().sizeScale().value()},
+                  [this](QPainter& on) { paintChip(on); });
+}
+
+void AgendaEventChip::paintChip(QPainter& painter) const {
+    const AgendaRowsMetrics metrics = AgendaRowsPresentation::metrics(appearance().sizeScale().value());
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const QRectF bounds = rect();
     painter.fillPath(chipShape(bounds, metrics.chipRadius), toQColor(currentFill()));

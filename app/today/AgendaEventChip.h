@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/design/IslandButton.h"
+#include "app/design/PictureCache.h"
 #include "app/today/AgendaRowsPresentation.h"
 
 namespace nimbrel {
@@ -34,6 +35,17 @@ protected:
     bool hitButton(const QPoint& position) const override;
 
 private:
+    // Everything the chip's picture shows.
+    struct PictureKey {
+        AgendaEventChipLook look;
+        RGBAColor fill;
+        QFont titleFont;
+        QFont timeFont;
+        double sizeScale = 0;
+        bool operator==(const PictureKey&) const = default;
+    };
+
+    void paintChip(QPainter& painter) const;
     QFont titleFont() const;
     QFont timeFont() const;
     double textLeft() const;
@@ -42,6 +54,7 @@ private:
 
     ActionDispatcher& dispatcher_;
     AgendaEventChipLook look_;
+    PictureCache<PictureKey> picture_;
 };
 
 }  // namespace nimbrel

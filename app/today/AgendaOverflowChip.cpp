@@ -43,18 +43,23 @@ RGBAColor AgendaOverflowChip::fillFor(ButtonInteraction) const {
 }
 
 void AgendaOverflowChip::paintEvent(QPaintEvent*) {
-    const AgendaRowsMetrics metrics = AgendaRowsPresentation::metrics(appearance().sizeScale().value());
+    const double sizeScale = appearance().sizeScale().value();
+    const RGBAColor fill = currentFill();
+    const QFont font = textFont();
     QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const QRectF bounds = rect();
-    QPainterPath shape;
-    const double radius = std::min(metrics.chipRadius, std::min(bounds.width(), bounds.height()) / 2);
-    ContinuousRoundedRect::add(shape, bounds, radius, radius);
-    painter.fillPath(shape, toQColor(currentFill()));
-    painter.setFont(textFont());
-    painter.setPen(toQColor(DesignTokens::textSecondary));
-    painter.drawText(bounds.adjusted(metrics.overflowPadding, 0, -metrics.overflowPadding, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);
+    picture_.draw(painter, rect(), {fill, font, sizeScale}, [&](QPainter& on) {
+        const AgendaRowsMetrics metrics = AgendaRowsPresentation::metrics(sizeScale);
+        on.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        const QRectF bounds = rect();
+        QPainterPath shape;
+        const double radius = std::min(metrics.chipRadius, std::min(bounds.width(), bounds.height()) / 2);
+        ContinuousRoundedRect::add(shape, bounds, radius, radius);
+        on.fillPath(shape, toQColor(fill));
+        on.setFont(font);
+        on.setPen(toQColor(DesignTokens::textSecondary));
+        on.drawText(bounds.adjusted(metrics.overflowPadding, 0, -metrics.overflowPadding, 0),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);
+    });
 }
 
 }  // namespace nimbrel

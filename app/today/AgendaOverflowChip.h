@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/design/IslandButton.h"
+#include "app/design/PictureCache.h"
 
 namespace nimbrel {
 
@@ -21,9 +22,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Everything the chip's picture shows besides its fixed text.
+    struct PictureKey {
+        RGBAColor fill;
+        QFont font;
+        double sizeScale = 0;
+        bool operator==(const PictureKey&) const = default;
+    };
+
     QFont textFont() const;
 
     QString text_;
+    PictureCache<PictureKey> picture_;
 };
 
 }  // namespace nimbrel

@@ -69,7 +69,14 @@ QHBoxLayout* bareRow(QWidget* owner, double spacing) {
     return row;
 }
 
-// The faint rounded background of the title, date and details rows.
+// The layout of a framed row: the fields' padding at both ends.
+QHBoxLayout* framedRow(QWidget* frame, double spacing) {
+    auto* row = bareRow(frame, spacing);
+    row->setContentsMargins(static_cast<int>(fieldPadding), 0, static_cast<int>(fieldPadding), 0);
+    return row;
+}
+
+// The faint rounded background of the title, date, calendar and location rows.
 class FieldFrame : public QWidget {
 public:
     FieldFrame(double radius, double minimumHeight, QWidget* parent) : QWidget(parent), radius_(radius) {
@@ -148,7 +155,8 @@ CalendarQuickAddView::CalendarQuickAddView(Environment environment, Date now, st
     column->addWidget(titleRow());
     column->addWidget(dateRow(text("Starts"), start_));
     column->addWidget(dateRow(text("Ends"), end_));
-    column->addWidget(detailsRow());
+    column->addWidget(calendarRow());
+    column->addWidget(locationRow());
     errorRow_ = new QWidget(this);
     auto* error = bareRow(errorRow_, 6);
     const QFont errorFont = scaledFont(environment_.appearance, 10.5, QFont::Medium);
@@ -194,8 +202,7 @@ CalendarQuickAddView::~CalendarQuickAddView() {
 
 QWidget* CalendarQuickAddView::titleRow() {
     auto* frame = new FieldFrame(metrics_.rowRadius, metrics_.rowHeight, this);
-    auto* row = bareRow(frame, 7);
-    row->setContentsMargins(static_cast<int>(fieldPadding), 0, static_cast<int>(fieldPadding), 0);
+    auto* row = framedRow(frame, 7);
     row->addWidget(new SymbolView(QStringLiteral("text.cursor"), environment_.appearance.scaledFontSize(11),
                                   DesignTokens::textTertiary, frame));
     title_ = textField(text("Event title"), scaledFont(environment_.appearance, 12.5, QFont::Medium), frame);
@@ -205,8 +212,7 @@ QWidget* CalendarQuickAddView::titleRow() {
 
 QWidget* CalendarQuickAddView::dateRow(const QString& label, QDateTimeEdit*& field) {
     auto* frame = new FieldFrame(metrics_.rowRadius, metrics_.rowHeight, this);
-    auto* row = bareRow(frame, 8);
-    row->setContentsMargins(static_cast<int>(fieldPadding), 0, static_cast<int>(fieldPadding), 0);
+    auto* row = framedRow(frame, 8);
     QLabel* caption =
         plainLabel(label, scaledFont(environment_.appearance, 10.5, QFont::Medium), DesignTokens::textSecondary, frame);
     caption->setMinimumWidth(static_cast<int>(std::ceil(metrics_.labelWidth)));
@@ -225,11 +231,12 @@ QWidget* CalendarQuickAddView::dateRow(const QString& label, QDateTimeEdit*& fie
     return frame;
 }
 
-QWidget* CalendarQuickAddView::detailsRow() {
+// The calendar and the location have a row each: a calendar's name with its account ("Personal — On This
+// Computer") and the location's placeholder are too long to share one at the island's width.
+QWidget* CalendarQuickAddView::calendarRow() {
     const AppearanceModel& appearance = environment_.appearance;
     auto* frame = new FieldFrame(metrics_.rowRadius, metrics_.rowHeight, this);
-    auto* row = bareRow(frame, 6);
-    row->setContentsMargins(static_cast<int>(fieldPadding), 0, static_cast<int>(fieldPadding), 0);
+    auto* row = framedRow(frame, 6);
 
     calendarPicker_ = new QWidget(frame);
     auto* picker = bareRow(calendarPicker_, 5);
@@ -256,22 +263,17 @@ QWidget* CalendarQuickAddView::detailsRow() {
             ->setColor(QuickAddPresentation::selectedCalendarColor(selectedCalendarID_, writable_));
     });
     row->addWidget(calendarPicker_, 1);
+    return frame;
+}
 
-    auto* divider = new QWidget(frame);
-    divider->setFixedSize(1, 15);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, toQColor(DesignTokens::fillTertiary));
-    divider->setPalette(palette);
-    row->addWidget(divider);
-
-    auto* place = new QWidget(frame);
-    auto* location = bareRow(place, 5);
+QWidget* CalendarQuickAddView::locationRow() {
+    const AppearanceModel& appearance = environment_.appearance;
+    auto* frame = new FieldFrame(metrics_.rowRadius, metrics_.rowHeight, this);
+    auto* location = framedRow(frame, 5);
     location->addWidget(new SymbolView(QStringLiteral("mappin.and.ellipse"), appearance.scaledFontSize(10),
-                                       DesignTokens::textTertiary, place));
-    location_ = textField(text("Location (optional)"), scaledFont(appearance, 11.5, QFont::Normal), place);
+                                       DesignTokens::textTertiary, frame));
+    location_ = textField(text("Location (optional)"), scaledFont(appearance, 11.5, QFont::Normal), frame);
     location->addWidget(location_, 1);
-    row->addWidget(place, 1);
     return frame;
 }
 

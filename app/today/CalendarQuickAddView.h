@@ -79,7 +79,8 @@ private:
     bool isSaving() const;
     QWidget* titleRow();
     QWidget* dateRow(const QString& label, QDateTimeEdit*& field);
-    QWidget* detailsRow();
+    QWidget* calendarRow();
+    QWidget* locationRow();
     QWidget* actionRow();
 
     Environment environment_;

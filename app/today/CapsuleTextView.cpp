@@ -23,24 +23,27 @@ CapsuleTextView::CapsuleTextView(const QString& text, const QFont& font, RGBACol
     : QWidget(parent), text_(text), font_(font), textColor_(textColor), fill_(fill) {
     setAccessibleName(text_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    const QFontMetricsF metrics(font_);
+    naturalSize_ = {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_) + 2 * insetH)),
+                    static_cast<int>(std::ceil(metrics.height() + 2 * insetV))};
 }
 
 QSize CapsuleTextView::sizeHint() const {
-    const QFontMetricsF metrics(font_);
-    return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_) + 2 * insetH)),
-            static_cast<int>(std::ceil(metrics.height() + 2 * insetV))};
+    return naturalSize_;
 }
 
 void CapsuleTextView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const QRectF bounds = rect();
-    QPainterPath capsule;
-    capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
-    painter.fillPath(capsule, toQColor(fill_));
-    painter.setFont(font_);
-    painter.setPen(toQColor(textColor_));
-    painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text_);
+    picture_.draw(painter, rect(), {}, [this](QPainter& on) {
+        on.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        const QRectF bounds = rect();
+        QPainterPath capsule;
+        capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+        on.fillPath(capsule, toQColor(fill_));
+        on.setFont(font_);
+        on.setPen(toQColor(textColor_));
+        on.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text_);
+    });
 }
 
 SymbolView::SymbolView(const QString& symbol, double pointSize, RGBAColor color, QWidget* parent)

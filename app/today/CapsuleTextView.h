@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include "app/design/PictureCache.h"
 #include "core/appearance/RGBAColor.h"
 
 namespace nimbrel {
@@ -28,6 +29,9 @@ private:
     QFont font_;
     RGBAColor textColor_;
     RGBAColor fill_;
+    // The text and font never change: the size is measured once.
+    QSize naturalSize_;
+    PictureCache<> picture_;
 };
 
 // A symbol of the catalogue drawn at a point size, centred in its box.

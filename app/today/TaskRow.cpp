@@ -133,14 +133,18 @@ double TaskRow::buttonSide() const {
     return completeButtonSide(appearance_);
 }
 
+int TaskRow::trailingWidth() const {
+    return trailing_ != nullptr ? trailing_->sizeHint().width() : 0;
+}
+
 QString TaskRow::shownTitle() const {
-    const double trailing = trailing_ != nullptr ? trailing_->sizeHint().width() + trailingGap : 0;
+    const double trailing = trailing_ != nullptr ? trailingWidth() + trailingGap : 0;
     const double room = std::max(0.0, width() - buttonSide() - rowSpacing - trailing);
     return QFontMetricsF(titleFont()).elidedText(look_.title, Qt::ElideRight, room);
 }
 
 QSize TaskRow::sizeHint() const {
-    const double trailing = trailing_ != nullptr ? trailing_->sizeHint().width() + trailingGap : 0;
+    const double trailing = trailing_ != nullptr ? trailingWidth() + trailingGap : 0;
     const QFontMetricsF title(titleFont());
     const double width = buttonSide() + rowSpacing + std::min(title.horizontalAdvance(look_.title), 300.0) + trailing;
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(std::max(buttonSide(), title.height())))};
@@ -157,13 +161,15 @@ void TaskRow::resizeEvent(QResizeEvent*) {
 
 void TaskRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
     const QFont font = titleFont();
-    painter.setFont(font);
-    painter.setPen(toQColor(look_.isCompleting ? DesignTokens::textTertiary : DesignTokens::textPrimary));
-    const double left = buttonSide() + rowSpacing;
-    painter.drawText(QRectF(left, 0, std::max(0.0, width() - left), height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle());
+    title_.draw(painter, rect(), {look_.title, look_.isCompleting, font, trailingWidth()}, [&](QPainter& on) {
+        on.setRenderHint(QPainter::TextAntialiasing, true);
+        on.setFont(font);
+        on.setPen(toQColor(look_.isCompleting ? DesignTokens::textTertiary : DesignTokens::textPrimary));
+        const double left = buttonSide() + rowSpacing;
+        on.drawText(QRectF(left, 0, std::max(0.0, width() - left), height()),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle());
+    });
 }
 
 }  // namespace nimbrel

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/design/AnimatedValue.h"
+#include "app/design/PictureCache.h"
 #include "app/today/TasksListPresentation.h"
 
 namespace nimbrel {
@@ -60,8 +61,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Everything the title's picture shows.
+    struct TitleKey {
+        QString title;
+        bool isCompleting = false;
+        QFont font;
+        int trailingWidth = 0;
+        bool operator==(const TitleKey&) const = default;
+    };
+
     QFont titleFont() const;
     double buttonSide() const;
+    int trailingWidth() const;
     void rebuildTrailing();
     void describe();
 
@@ -69,6 +80,7 @@ private:
     TaskRowLook look_;
     TaskCompleteButton* button_;
     QWidget* trailing_ = nullptr;
+    PictureCache<TitleKey> title_;
 };
 
 }  // namespace nimbrel

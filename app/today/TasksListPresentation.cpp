@@ -83,9 +83,9 @@ TasksEmptyPresentation emptyPresentation(State state, bool canOpenSystemSettings
     case State::appUnavailable:
         return {QStringLiteral("xmark.app"), text("Not installed"), DesignTokens::textSecondary, false, sources};
     case State::notRunning:
-        return {QStringLiteral("app.dashed"), text("Open Things to see today's tasks"), DesignTokens::textSecondary,
-                false,
-                TasksRecoveryButton{text("Open Things"), QStringLiteral("arrow.up.forward"),
+        return {QStringLiteral("app.dashed"), text("Open your tasks app to see today's tasks"),
+                DesignTokens::textSecondary, false,
+                TasksRecoveryButton{text("Open Tasks App"), QStringLiteral("arrow.up.forward"),
                                     TasksRecoveryAction::openTasks}};
     case State::needsPermission:
         return {QStringLiteral("hand.raised.fill"), text("Needs permission"), DesignTokens::tintWarning, false,

@@ -115,7 +115,7 @@ QWidget* TasksListView::buildHeader() {
     }
     row->addStretch(1);
     openButton_ = new IslandIconButton(appearance, environment_.frames, QStringLiteral("arrow.up.forward"),
-                                       NimbrelLocalization::text("Open Things"), false, header);
+                                       NimbrelLocalization::text("Open Tasks App"), false, header);
     openButton_->setOpacity(openButtonOpacity);
     connect(openButton_, &QAbstractButton::clicked, this,
             [this] { environment_.dispatcher.perform(TasksListPresentation::openTasksAction()); });

@@ -22,7 +22,7 @@ class TaskRow;
 class ThingsHub;
 class TimeSource;
 
-// The to-do block of the Today page: the header ("Tasks", the overdue count, "Open Things"), the first
+// The to-do block of the Today page: the header ("Tasks", the overdue count, "Open Tasks App"), the first
 // to-dos of the hub's display order as rows with their complete buttons, "+N more" for the rest, or,
 // when the hub lists none, one line that says why with a recovery button where one helps. Everything it
 // shows comes from the hub; every action goes through the dispatcher. A row whose completion starts or

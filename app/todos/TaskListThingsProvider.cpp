@@ -8,7 +8,7 @@
 
 namespace nimbrel {
 
-TaskListThingsProvider::TaskListThingsProvider(std::shared_ptr<EDSTaskListClient> store, const WallClock& wallClock,
+TaskListThingsProvider::TaskListThingsProvider(std::shared_ptr<TaskListStoreClient> store, const WallClock& wallClock,
                                                NextMidnight nextMidnight, Executor& mainExecutor,
                                                WorkspaceClient& workspace)
     : store_(std::move(store)),
@@ -18,26 +18,28 @@ TaskListThingsProvider::TaskListThingsProvider(std::shared_ptr<EDSTaskListClient
       workspace_(workspace) {}
 
 bool TaskListThingsProvider::isInstalled() const {
-    return store_->isConnected();
+    return store_->isAvailable();
 }
 
 MediaCall<ThingsFetchResult> TaskListThingsProvider::fetchToday() {
-    const std::shared_ptr<EDSTaskListClient> store = store_;
-    if (!store->isConnected()) {
+    const std::shared_ptr<TaskListStoreClient> store = store_;
+    if (!store->isAvailable()) {
         co_return ThingsFetchResult::of(ThingsFetchResult::Kind::notRunning);
     }
-    auto read = AwaitedCompletion<EDSTaskListClient::Entries>(
-        mainExecutor_, [store](const std::stop_token&, auto done) { store->fetch(std::move(done)); });
-    const EDSTaskListClient::Entries entries = co_await read;
-    if (!entries) {
-        co_return ThingsFetchResult::of(ThingsFetchResult::Kind::failed);
+    auto read = AwaitedCompletion<TaskListStoreClient::Tasks>(
+        mainExecutor_, [store](const std::stop_token&, auto done) { store->readTasks(std::move(done)); });
+    const TaskListStoreClient::Tasks tasks = co_await read;
+    if (!tasks) {
+        // The store left meanwhile, or none of its lists could be read.
+        co_return ThingsFetchResult::of(store->isAvailable() ? ThingsFetchResult::Kind::failed
+                                                             : ThingsFetchResult::Kind::notRunning);
     }
     const WallInstant now = wallClock_.now();
-    co_return ThingsFetchResult::list(TaskListSelection::today(*entries, now, nextMidnight_(now)));
+    co_return ThingsFetchResult::list(TaskListSelection::today(*tasks, now, nextMidnight_(now)));
 }
 
 MediaCall<bool> TaskListThingsProvider::complete(std::string id) {
-    const std::shared_ptr<EDSTaskListClient> store = store_;
+    const std::shared_ptr<TaskListStoreClient> store = store_;
     auto completion = AwaitedCompletion<bool>(
         mainExecutor_, [store, id](const std::stop_token&, auto done) { store->complete(id, std::move(done)); });
     const bool completed = co_await completion;
@@ -51,7 +53,7 @@ void TaskListThingsProvider::openToday() {
 }
 
 std::optional<std::string> TaskListThingsProvider::applicationID() const {
-    return EDSTaskListClient::taskApplicationID();
+    return store_->taskApplicationID();
 }
 
 WallInstant TaskListThingsProvider::localNextMidnight(WallInstant moment) {

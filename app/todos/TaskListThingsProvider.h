@@ -9,21 +9,21 @@
 #include "core/concurrency/Executor.h"
 #include "core/time/WallClock.h"
 #include "platform/WorkspaceClient.h"
-#include "platform/eds/EDSTaskListClient.h"
+#include "platform/eds/TaskListStoreClient.h"
 
 namespace nimbrel {
 
-// The to-dos of the desktop's calendar store: its task lists' tasks that are not done and are due today
-// or overdue (TaskListSelection), read directly, never as script text. The store counts as the installed
-// application while its registry answers; a completion marks the task done in the store; opening shows
-// the desktop's application for tasks, found through GIO. Main thread only; the client, the wall clock,
-// the executor and the workspace outlive the calls.
+// The to-dos of the calendar store: its task lists' tasks that are not done and are due today or overdue
+// (TaskListSelection), read directly, never as script text. The store counts as the installed application
+// unless it was found missing or left; a completion marks the task done in the store; opening shows the
+// desktop's application for tasks. Main thread only; the wall clock, the executor and the workspace outlive
+// the calls.
 class TaskListThingsProvider final : public ThingsProviding {
 public:
     // `nextMidnight` gives the local midnight after a moment (today's end).
     using NextMidnight = std::function<WallInstant(WallInstant)>;
 
-    TaskListThingsProvider(std::shared_ptr<EDSTaskListClient> store, const WallClock& wallClock,
+    TaskListThingsProvider(std::shared_ptr<TaskListStoreClient> store, const WallClock& wallClock,
                            NextMidnight nextMidnight, Executor& mainExecutor, WorkspaceClient& workspace);
 
     bool isInstalled() const override;
@@ -36,7 +36,7 @@ public:
     static WallInstant localNextMidnight(WallInstant moment);
 
 private:
-    std::shared_ptr<EDSTaskListClient> store_;
+    std::shared_ptr<TaskListStoreClient> store_;
     const WallClock& wallClock_;
     NextMidnight nextMidnight_;
     Executor& mainExecutor_;

@@ -36,7 +36,7 @@ SourceCapabilities ThingsSource::capabilities() const {
         return {.sourceID = id(), .state = CapabilityState::disabled};
     }
     if (!provider_->isInstalled()) {
-        return {.sourceID = id(), .state = CapabilityState::unsupported, .detail = "Things 3 not installed"};
+        return {.sourceID = id(), .state = CapabilityState::unsupported, .detail = "no task list store"};
     }
     if (consentDenied_) {
         return {.sourceID = id(), .state = CapabilityState::needsPermission, .detail = "control refused"};

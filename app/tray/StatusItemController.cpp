@@ -75,10 +75,10 @@ StatusItemController::~StatusItemController() {
 void StatusItemController::install() {
     affinity_.check();
     buildMenu();
+    // At login the desktop's tray often starts after the program: the icon is shown anyway, and Qt docks it
+    // once a tray appears.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        AppLogger::app().notice(
-            QStringLiteral("this session has no system tray: the hot key and the island are the ways in"));
-        return;
+        AppLogger::app().notice(QStringLiteral("no system tray yet: the icon appears when the desktop's tray starts"));
     }
     trayIcon_ = std::make_unique<QSystemTrayIcon>(statusItemIcon());
     trayIcon_->setToolTip(productName);

@@ -18,8 +18,8 @@ class AppEnvironment;
 // The program's item in the desktop's tray (a StatusNotifierItem or the X11 tray, as Qt finds) and its
 // menu: open, hide and switch off the island, pause its notifications, start quick timers, open the
 // settings, check for updates, copy the diagnostics report, quit. The changing titles are decided
-// anew each time the menu opens (StatusMenuPresentation). A session without a tray gets no item (that
-// is logged once); the hot key and the island stay the ways in. Main thread only.
+// anew each time the menu opens (StatusMenuPresentation). The icon is shown whether or not the session
+// has a tray yet: a tray that starts later takes it in. Main thread only.
 class StatusItemController {
 public:
     explicit StatusItemController(std::weak_ptr<AppEnvironment> environment);
@@ -27,7 +27,7 @@ public:
     StatusItemController(const StatusItemController&) = delete;
     StatusItemController& operator=(const StatusItemController&) = delete;
 
-    // Builds the menu and shows the item where the session has a tray.
+    // Builds the menu and shows the item, in the session's tray now or once one starts.
     void install();
     // Takes the item off the tray, for good.
     void remove();

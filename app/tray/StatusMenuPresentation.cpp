@@ -1,23 +1,8 @@
 #include "app/tray/StatusMenuPresentation.h"
 
-#include <map>
-
 #include "core/settings/HotKeyFormatting.h"
 
 namespace nimbrel {
-
-namespace {
-
-// The key names of HotKeyFormatting that are no single character, as Qt calls those keys.
-const std::map<std::string, std::string, std::less<>>& menuKeyNames() {
-    static const std::map<std::string, std::string, std::less<>> names{
-        {"Space", "Space"}, {"↩", "Return"}, {"⇥", "Tab"},  {"⎋", "Esc"},
-        {"↑", "Up"},        {"↓", "Down"},   {"←", "Left"}, {"→", "Right"},
-    };
-    return names;
-}
-
-}  // namespace
 
 StatusMenuState StatusMenuPresentation::state(const StatusMenuInputs& inputs) {
     StatusMenuState state{
@@ -56,14 +41,12 @@ StatusMenuText StatusMenuPresentation::updateTooltipDetail(const std::string& ve
 }
 
 std::optional<StatusMenuShortcut> StatusMenuPresentation::shortcut(const HotKeySpec& spec) {
-    const std::string name = HotKeyFormatting::keyName(spec.keyCode);
-    if (const auto named = menuKeyNames().find(name); named != menuKeyNames().end()) {
-        return StatusMenuShortcut{named->second, spec.carbonModifiers};
+    // The keys' names are Qt's portable ones.
+    const std::optional<std::string_view> name = HotKeyFormatting::knownKeyName(spec.keyCode);
+    if (!name) {
+        return std::nullopt;
     }
-    if (name.size() == 1) {
-        return StatusMenuShortcut{name, spec.carbonModifiers};
-    }
-    return std::nullopt;
+    return StatusMenuShortcut{std::string(*name), spec.carbonModifiers};
 }
 
 }  // namespace nimbrel

@@ -44,6 +44,7 @@ struct StatusMenuInputs {
     bool islandIsOpen = false;
     bool notificationsPaused = false;
     int pauseRemainingMinutes = 0;
+    // The hot key registered with the desktop; absent when none is.
     std::optional<HotKeySpec> hotkey;
     std::optional<StatusMenuUpdateInputs> updates;
 };

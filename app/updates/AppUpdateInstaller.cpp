@@ -37,7 +37,7 @@ bool AppUpdateInstaller::checkForUpdates() {
         return false;
     }
     if (!driver_) {
-        if (!configuration_) {
+        if (!configuration_ || !makeDriver_) {
             state_.set(AppUpdateInstallerState::failedWith(AppUpdateFailure::configuration));
             return false;
         }

@@ -19,7 +19,9 @@ public:
     using DriverFactory = std::function<std::unique_ptr<AppUpdateDriver>(const AppUpdateConfiguration&)>;
 
     // `configuration` is none when the framework's settings do not meet the rules (or there is no
-    // framework): every check then fails as unconfigured and no driver is ever made.
+    // framework): every check then fails as unconfigured and no driver is ever made. `makeDriver` is
+    // empty when there is no framework: this build installs nothing in place, releases come through the
+    // package manager.
     AppUpdateInstaller(std::optional<AppUpdateConfiguration> configuration, std::function<bool()> mayPresentUI,
                        DriverFactory makeDriver);
     AppUpdateInstaller(const AppUpdateInstaller&) = delete;
@@ -30,6 +32,9 @@ public:
     bool checkForUpdates();
     // After this, checks answer false and driver events change nothing.
     void stop();
+
+    // Whether an update framework replaces the running program (false: the package manager installs).
+    bool installsInPlace() const { return makeDriver_ != nullptr; }
 
     const ObservableValue<AppUpdateInstallerState>& state() const { return state_; }
     const ObservableValue<bool>& canCheckForUpdates() const { return canCheckForUpdates_; }

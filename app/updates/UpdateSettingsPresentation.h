@@ -38,6 +38,9 @@ struct UpdateSettingsPresentation {
 struct AppUpdateSettingsPresentation {
     AppUpdateInstallerState state{};
     bool canCheckForUpdates = true;
+    // False for a build without an in-place installer: the page tells of the release check, and the
+    // package manager installs.
+    bool installsInPlace = true;
 
     // "Show update window" while the framework is at work or offering, else "Check for Updates…".
     QString actionTitle() const;

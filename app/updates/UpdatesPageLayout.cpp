@@ -31,26 +31,91 @@ UpdatesPageRow feedback(bool opened, const char* openedText) {
             .warning = true};
 }
 
+// Why the release check failed, as the card's detail.
+QString checkFailureText(std::optional<UpdateCheckFailure> failure) {
+    switch (failure.value_or(UpdateCheckFailure::unreachable)) {
+    case UpdateCheckFailure::unreachable:
+        return text("The release page could not be reached. Check the connection and try again.");
+    case UpdateCheckFailure::serverUnavailable:
+        return text("The release page is unavailable right now. Try again later.");
+    case UpdateCheckFailure::invalidResponse:
+        return text("The release page gave an answer Nimbrel cannot read. Try again later.");
+    case UpdateCheckFailure::insecureEndpoint:
+        return text("This copy of Nimbrel has no safe address for its release page.");
+    }
+    return {};
+}
+
+// The card's head for a build without an in-place installer: what the release check found, and that the
+// package manager installs.
+UpdatesPageRow releasePageStatus(const UpdateCheckState& state) {
+    using CheckPhase = UpdateCheckState::Phase;
+    switch (state.phase) {
+    case CheckPhase::idle:
+        break;
+    case CheckPhase::checking:
+        return {.kind = RowKind::status,
+                .text = text("Checking the release page…"),
+                .value = text("Nimbrel asks its release page for the newest release."),
+                .busy = true};
+    case CheckPhase::upToDate:
+        return {.kind = RowKind::status,
+                .text = text("Nimbrel is up to date"),
+                .value = text("The release page offers no newer release.")};
+    case CheckPhase::updateAvailable:
+        return {.kind = RowKind::status,
+                .text = localizedVersionFormat("Version %@ is available",
+                                               state.release ? state.release->displayVersion() : std::string()),
+                .value = text("Install it with your package manager, or download it from the release page.")};
+    case CheckPhase::failed:
+        return {.kind = RowKind::status,
+                .text = text("Couldn't check for updates"),
+                .value = checkFailureText(state.failure)};
+    }
+    return {.kind = RowKind::status,
+            .text = text("Updates come through your package manager"),
+            .value = text("This build has no in-place installer. Nimbrel checks its release page for newer "
+                          "releases; install them with your package manager or from the release page.")};
+}
+
+// When the release page was last asked, and whether that check got a valid answer; or that it never was.
+UpdatesPageRow lastCheckLine(const UpdateSettingsPresentation& presentation,
+                             const std::function<QString(WallInstant)>& formatDate) {
+    if (!presentation.lastAttempt) {
+        return {.kind = RowKind::caption, .text = text("The release page has not been checked yet.")};
+    }
+    const bool answered = presentation.lastVerification == presentation.lastAttempt;
+    return {.kind = RowKind::caption,
+            .text = dateLine(answered ? "Release page checked: %@" : "Release page check failed: %@",
+                             formatDate(*presentation.lastAttempt)),
+            .symbol = answered ? QString() : QStringLiteral("exclamationmark.triangle"),
+            .warning = !answered};
+}
+
 UpdatesPageSection statusCard(const UpdateSettingsPresentation& presentation,
                               const AppUpdateSettingsPresentation& installer, std::optional<bool> linkOpened,
                               const std::function<QString(WallInstant)>& formatDate) {
     const InstallerKind kind = installer.state.kind;
-    const bool busy = kind == InstallerKind::checking || kind == InstallerKind::downloading ||
-                      kind == InstallerKind::verifying || kind == InstallerKind::installing;
-    UpdatesPageSection card{
-        .rows = {
+    UpdatesPageSection card;
+    if (installer.installsInPlace) {
+        const bool busy = kind == InstallerKind::checking || kind == InstallerKind::downloading ||
+                          kind == InstallerKind::verifying || kind == InstallerKind::installing;
+        card.rows = {
             {.kind = RowKind::status, .text = installer.state.title(), .value = installer.state.detail(), .busy = busy},
-            {.kind = RowKind::check, .text = installer.actionTitle(), .enabled = installer.canCheckForUpdates}}};
-    const bool cannotInstall = kind == InstallerKind::failed || kind == InstallerKind::desktopUnavailable;
+            {.kind = RowKind::check, .text = installer.actionTitle(), .enabled = installer.canCheckForUpdates}};
+    } else {
+        card.rows = {releasePageStatus(presentation.state),
+                     {.kind = RowKind::check,
+                      .text = text("Check for Updates…"),
+                      .enabled = presentation.state.phase != UpdateCheckState::Phase::checking}};
+    }
+    const bool cannotInstall = !installer.installsInPlace || kind == InstallerKind::failed ||
+                               kind == InstallerKind::desktopUnavailable;
     if (cannotInstall && !presentation.displayedUpdate()) {
         card.rows.push_back({.kind = RowKind::openWebsite, .text = text("Open Nimbrel website")});
         if (linkOpened) card.rows.push_back(feedback(*linkOpened, "Nimbrel website opened in your browser."));
     }
-    if (presentation.lastAttempt) {
-        card.rows.push_back(
-            {.kind = RowKind::caption,
-             .text = dateLine("Website announcement checked: %@", formatDate(*presentation.lastAttempt))});
-    }
+    card.rows.push_back(lastCheckLine(presentation, formatDate));
     return card;
 }
 
@@ -85,13 +150,15 @@ UpdatesPageSection releaseSection(const UpdateRelease& release, const UpdateSett
                                 .symbol = QStringLiteral("exclamationmark.triangle"),
                                 .warning = true});
     }
-    section.rows.push_back({.kind = RowKind::install,
-                            .text = localizedVersionFormat("Install %@…", release.displayVersion()),
-                            .symbol = QStringLiteral("arrow.down.app"),
-                            .enabled = installer.canCheckForUpdates && compatible});
-    section.rows.push_back({.kind = RowKind::caption,
-                            .text = text("The update window checks the signed feed again before offering "
-                                         "installation. You confirm download and relaunch there.")});
+    if (installer.installsInPlace) {
+        section.rows.push_back({.kind = RowKind::install,
+                                .text = localizedVersionFormat("Install %@…", release.displayVersion()),
+                                .symbol = QStringLiteral("arrow.down.app"),
+                                .enabled = installer.canCheckForUpdates && compatible});
+        section.rows.push_back({.kind = RowKind::caption,
+                                .text = text("The update window checks the signed feed again before offering "
+                                             "installation. You confirm download and relaunch there.")});
+    }
     section.rows.push_back(
         {.kind = RowKind::downloadManually, .text = text("Download manually…"), .enabled = presentation.canDownload()});
     if (linkOpened) {

@@ -65,7 +65,9 @@ UpdateSettingsPresentation UpdatesSettingsView::presentation() const {
 }
 
 AppUpdateSettingsPresentation UpdatesSettingsView::installerPresentation() const {
-    return {sources_.installer.state().value(), sources_.installer.canCheckForUpdates().value()};
+    return {.state = sources_.installer.state().value(),
+            .canCheckForUpdates = sources_.installer.canCheckForUpdates().value(),
+            .installsInPlace = sources_.installer.installsInPlace()};
 }
 
 void UpdatesSettingsView::changed() {

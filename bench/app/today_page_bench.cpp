@@ -2,6 +2,10 @@
 // 30-second tick reads the hubs and the clock again (every chip's time label anew), and the whole page
 // (the date tile with its controls, six chips, "+6 more", the next day's event, the divider and the
 // to-do list with three rows and "+5 more") is drawn into an image. Its goal is under 2 ms.
+// Here (8 cores shared with other builds, load average near 24), the best and worst of five runs: 6.8 to
+// 8.7 ms of CPU while the tick made an ICU pattern generator for every time label and every view drew
+// its text and shapes anew; 0.66 to 1.05 ms of CPU (0.93 to 1.6 ms of wall time) since the calendar keeps
+// its formats and the chips, titles, capsules and date tile keep their drawings.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -15,6 +15,9 @@ struct BluetoothDevice {
     std::optional<std::string> address{};
     // The name the device gave; absent until it is known.
     std::optional<std::string> name{};
+    // The name the computer knows it by, which the user may have changed and the sound server names its
+    // output after; absent when the service gives none.
+    std::optional<std::string> alias{};
     // The major and minor parts of its class of device.
     std::uint32_t majorClass = 0;
     std::optional<std::uint32_t> minorClass{};

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/settings/HotKeySpec.h"
 
@@ -15,13 +17,16 @@ inline constexpr std::uint32_t option = 0x800;
 inline constexpr std::uint32_t control = 0x1000;
 }  // namespace HotKeyModifier
 
-// What a hot key is called in the settings and the menu.
+// What a hot key is called in the settings, the menu and the log, as Linux desktops write keys.
 namespace HotKeyFormatting {
 
-// The key's name: "Space", "↩", "⎋", "⇥", the four arrows, or the capital letter or digit of a letter
-// or digit key; any other key code is "key " and the code in decimal.
+// The key's name, as Qt's portable key names have it: "Space", "Return", "Esc", "Tab", "Up", "Down",
+// "Left", "Right", or the capital letter or digit of a letter or digit key; none for another key code.
+std::optional<std::string_view> knownKeyName(std::uint32_t keyCode);
+// The known name, else "key " and the code in decimal.
 std::string keyName(std::uint32_t keyCode);
-// The modifiers' symbols in the order ⌃ ⌥ ⇧ ⌘, then the key's name, without separators ("⌥Space").
+// The modifiers in the order Ctrl, Alt, Shift, Super (the command bit is the Super key), then the key's
+// name, joined by "+" ("Ctrl+Alt+N").
 std::string display(const HotKeySpec& spec);
 
 }  // namespace HotKeyFormatting

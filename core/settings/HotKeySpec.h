@@ -10,9 +10,9 @@ namespace nimbrel {
 // The global key combination that opens and closes the island.
 struct HotKeySpec {
     std::uint32_t keyCode = 0;          // virtual key code of the key
-    std::uint32_t carbonModifiers = 0;  // modifier mask; the option key is bit 0x800
+    std::uint32_t carbonModifiers = 0;  // modifier mask; the Alt (option) key is bit 0x800
 
-    // Option-Space.
+    // Alt+Space.
     static constexpr HotKeySpec defaultToggleIsland() { return {49, 0x800}; }
 
     bool operator==(const HotKeySpec&) const = default;

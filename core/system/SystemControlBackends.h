@@ -13,8 +13,11 @@ namespace nimbrel {
 // Called on any thread.
 using SystemControlEventHandler = std::function<void(SystemControlBackendEvent)>;
 
-// The sound server's outputs. Every call may block on the backend's own queue; `start` and `stop` are
-// called on the main thread, the reads and writes off it.
+// The sound server's outputs. `start`, the reads and the writes are called off the main thread, one at a
+// time, and may block, each for a bounded time: every wait on the system has a deadline. `stop` is
+// called on the main thread at any moment, also while one of the others is under way, and returns at
+// once without waiting for it; a wait under way ends as soon as it can. No event follows, unless a start
+// that was under way arms the monitoring again: the owner calls `stop` once more after it.
 class SystemAudioRoutingBackend {
 public:
     virtual ~SystemAudioRoutingBackend() = default;

@@ -43,8 +43,8 @@ struct ScheduleEventRead {
     std::uint64_t lifecycle = 0;
     bool operator==(const ScheduleEventRead&) const = default;
 };
-// Read the control off the main thread; or, after a failed start or an invalidation, start the backend's
-// monitoring again on the main thread and take its first reading.
+// Read the control off the main thread; or, at the start, after a failed start or an invalidation, start
+// the backend's monitoring (again), off the main thread too, and take its first reading.
 struct Read {
     SystemControlReadToken token;
     bool restartMonitoring = false;

@@ -31,24 +31,22 @@ public:
     const State& state() const { return state_; }
     bool isStarted() const { return started_; }
 
-    // A new started period: reading, with no values. The owner then starts the backend and hands its
-    // answer to `started`.
-    void start(std::uint64_t lifecycle) {
+    // A new started period: reading, with no values, through the read that starts the backend's
+    // monitoring; its answer lands as every read's does.
+    SystemControlEffects::Read start(std::uint64_t lifecycle) {
         started_ = true;
         lifecycle_ = lifecycle;
         state_ = State{};
         state_.phase = SystemControlPhase::loading();
-    }
-
-    void started(const SystemControlResult<Snapshot>& first) {
-        state_.operation = SystemControlOperation::idle();
-        land(first);
+        monitoringStarting_ = true;
+        return SystemControlEffects::Read{{lifecycle, ++refreshGeneration_, operationGeneration_, false}, true};
     }
 
     std::vector<Effect> stop(std::uint64_t lifecycle) {
         if (!started_) return {};
         started_ = false;
         lifecycle_ = lifecycle;
+        monitoringStarting_ = false;
         ++operationGeneration_;
         ++refreshGeneration_;
         state_ = State{};
@@ -77,7 +75,9 @@ public:
                                                       bool preserveOperationFailure) {
         if (!current(lifecycle)) return std::nullopt;
         ++refreshGeneration_;
-        const bool restart = state_.phase.kind == SystemControlPhase::Kind::unavailable;
+        // A read that overtakes the one starting the monitoring starts it in its place.
+        const bool restart = monitoringStarting_ || state_.phase.kind == SystemControlPhase::Kind::unavailable;
+        monitoringStarting_ = restart;
         if (showLoading && !isPending()) {
             Rules::showLoading(state_);
         }
@@ -92,6 +92,7 @@ public:
             token.operation != operationGeneration_) {
             return false;
         }
+        monitoringStarting_ = false;
         if (!isPending() && !token.preserveOperationFailure) {
             state_.operation = SystemControlOperation::idle();
         }
@@ -142,6 +143,8 @@ private:
 
     State state_;
     bool started_ = false;
+    // The latest read starts the backend's monitoring and has not landed.
+    bool monitoringStarting_ = false;
     std::uint64_t lifecycle_ = 0;
     std::uint64_t operationGeneration_ = 0;
     std::uint64_t refreshGeneration_ = 0;

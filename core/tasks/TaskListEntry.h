@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "core/time/WallInstant.h"
 
 namespace nimbrel {
 
@@ -11,8 +12,8 @@ struct TaskListEntry {
     // The task's unique identifier in its list.
     std::string uid;
     std::string summary{};
-    // When it is due, in whole seconds since 1970 (a date without a time counts from its local midnight).
-    std::optional<std::int64_t> dueEpochSeconds{};
+    // When it is due (a date without a time from its local midnight).
+    std::optional<WallInstant> due{};
     // The display name of its task list.
     std::string listName{};
     // Its categories, comma-separated.

@@ -7,14 +7,13 @@
 namespace nimbrel::TaskListSelection {
 
 std::vector<TaskItem> today(const std::vector<TaskListEntry>& entries, WallInstant now, WallInstant nextMidnight) {
-    const std::int64_t end = nextMidnight.sinceEpoch().wholeSeconds();
     std::vector<const TaskListEntry*> chosen;
     for (const TaskListEntry& entry : entries) {
-        if (!entry.isDone && entry.dueEpochSeconds && *entry.dueEpochSeconds < end) {
+        if (!entry.isDone && entry.due && *entry.due < nextMidnight) {
             chosen.push_back(&entry);
         }
     }
-    std::ranges::stable_sort(chosen, {}, [](const TaskListEntry* entry) { return *entry->dueEpochSeconds; });
+    std::ranges::stable_sort(chosen, {}, [](const TaskListEntry* entry) { return *entry->due; });
     std::vector<TaskItem> tasks;
     for (const TaskListEntry* entry : chosen) {
         auto id = TaskText::nonEmpty(entry->uid);
@@ -22,7 +21,7 @@ std::vector<TaskItem> today(const std::vector<TaskListEntry>& entries, WallInsta
         if (!id || !title) {
             continue;
         }
-        const Duration untilDue = WallInstant::fromEpoch(Duration::seconds(*entry->dueEpochSeconds)) - now;
+        const Duration untilDue = *entry->due - now;
         tasks.push_back(TaskItem{.id = std::move(*id),
                                  .title = std::move(*title),
                                  .dueInSeconds = untilDue.timeInterval(),

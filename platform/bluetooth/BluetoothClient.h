@@ -17,7 +17,7 @@ namespace nimbrel {
 // observers are called there.
 class BluetoothClient {
 public:
-    enum class ConnectionChange { connect, disconnect, nameResolved };
+    enum class ConnectionChange { connect, disconnect, nameResolved, batteryChanged };
 
     struct ConnectionObserver {
         // A device connected.
@@ -26,6 +26,8 @@ public:
         std::function<void(const BluetoothDevice&)> onDisconnect;
         // A device that had no name reported one.
         std::function<void(const BluetoothDevice&)> onNameResolved;
+        // The battery level of a device appeared, changed or went.
+        std::function<void(const BluetoothDevice&)> onBatteryChanged;
 
         // Calls the callback of the change.
         void tell(ConnectionChange change, const BluetoothDevice& device) const {
@@ -38,6 +40,9 @@ public:
                 return;
             case ConnectionChange::nameResolved:
                 onNameResolved(device);
+                return;
+            case ConnectionChange::batteryChanged:
+                onBatteryChanged(device);
                 return;
             }
         }
@@ -57,7 +62,8 @@ public:
     // reports none.
     virtual std::optional<BluetoothBatteryLevels> battery(const std::string& normalizedAddress) const = 0;
 
-    // Follows connections until the subscription ends; nothing when the client cannot listen.
+    // Follows connections, names and battery levels until the subscription ends; nothing when the client
+    // cannot listen.
     [[nodiscard]] virtual std::optional<Subscription> observeConnections(ConnectionObserver observer) = 0;
     // Calls `observer` when the access value or the host controller changes (an adapter appearing,
     // vanishing, powering up or down).

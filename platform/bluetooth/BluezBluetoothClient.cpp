@@ -158,7 +158,7 @@ void BluezBluetoothClient::apply(const QString& path, const QString& interface, 
         const auto percentage = properties.constFind(QStringLiteral("Percentage"));
         if (percentage != properties.cend() && percentage->metaType().id() == QMetaType::UChar) {
             const int level = percentage->value<uchar>();
-            object.battery = level <= 100 ? std::optional(level) : std::nullopt;
+            setBattery(object, level <= 100 ? std::optional(level) : std::nullopt, isNew);
         }
         return;
     }
@@ -172,6 +172,8 @@ void BluezBluetoothClient::apply(const QString& path, const QString& interface, 
             device.address = boundedText(value);
         } else if (key == QLatin1String("Name")) {
             device.name = boundedText(value);
+        } else if (key == QLatin1String("Alias")) {
+            device.alias = boundedText(value);
         } else if (key == QLatin1String("Class") && value.metaType().id() == QMetaType::UInt) {
             // Bits 8-12 the major class, 2-7 the minor class.
             device.majorClass = (value.toUInt() >> 8) & 0x1F;
@@ -193,6 +195,18 @@ void BluezBluetoothClient::apply(const QString& path, const QString& interface, 
         connections_.notify(ConnectionChange::disconnect, told);
     } else if (told.isConnected && told.name && !hadName) {
         connections_.notify(ConnectionChange::nameResolved, told);
+    }
+}
+
+void BluezBluetoothClient::setBattery(DeviceObject& object, std::optional<int> level, bool tell) {
+    if (object.battery == level) {
+        return;
+    }
+    object.battery = level;
+    if (tell) {
+        // A copy: an observer may change the table.
+        const BluetoothDevice told = object.device;
+        connections_.notify(ConnectionChange::batteryChanged, told);
     }
 }
 
@@ -233,7 +247,7 @@ void BluezBluetoothClient::interfacesRemoved(const QDBusMessage& message) {
     }
     if (interfaces.contains(QLatin1String(batteryInterface))) {
         if (const auto found = devices_.find(path); found != devices_.end()) {
-            found->second.battery.reset();
+            setBattery(found->second, std::nullopt, true);
         }
     }
     if (interfaces.contains(QLatin1String(deviceInterface))) {

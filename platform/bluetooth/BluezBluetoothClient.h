@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -17,8 +18,9 @@ class QDBusServiceWatcher;
 namespace nimbrel {
 
 // The computer's Bluetooth through BlueZ on the system bus: the adapters (present and powered: the host
-// controller), the devices of the object manager with their Device1 properties and Battery1 level, and
-// their changes from InterfacesAdded, InterfacesRemoved and PropertiesChanged. The object manager's first
+// controller), the devices of the object manager with their Device1 properties (the name and the alias
+// both) and Battery1 level, and their changes from InterfacesAdded, InterfacesRemoved and
+// PropertiesChanged; a level that changes is told as soon as it arrives. The object manager's first
 // answer decides the access: an answer is access, a refusal by the bus is denied access. Each device
 // object gets a session token from a serial of this client when it appears. A restart of the service
 // reads everything afresh. Main thread only.
@@ -63,6 +65,8 @@ private:
     // Applies the properties of one interface of the object at `path`; tells the observers what changed.
     void apply(const QString& path, const QString& interface, const QVariantMap& properties, bool isNew);
     void applyObject(const QString& path, const InterfaceMap& interfaces, bool isNew);
+    // Keeps the device's level; a change is told when `tell` is set.
+    void setBattery(DeviceObject& object, std::optional<int> level, bool tell);
     void tellStateIfChanged(bool hostBefore, std::int64_t accessBefore);
 
     QDBusConnection bus_;

@@ -38,9 +38,11 @@ public:
     virtual std::vector<CalendarStoreCalendar> calendars() const = 0;
     // The store's calendar for new events, when it names one.
     virtual std::optional<std::string> defaultCalendarID() const = 0;
-    // The occurrences that overlap [start, end) in the calendars named, repeating events expanded.
-    virtual std::vector<CalendarStoreEvent> events(Date start, Date end,
-                                                   const std::vector<std::string>& calendarIDs) = 0;
+    // Follows [start, end) from now on, in place of the window followed before: the client reads the
+    // occurrences that overlap it, repeating events expanded, and tells its observers once it has. Answers
+    // the occurrences it holds now that overlap the window, in the calendars named.
+    virtual std::vector<CalendarStoreEvent> followEvents(Date start, Date end,
+                                                         const std::vector<std::string>& calendarIDs) = 0;
     using SaveResult = std::variant<CalendarStoreEvent, SaveFailure>;
     // Writes one occurrence of a new event into the calendar `calendarID`; `answer` is called once, in a
     // later turn of the main thread, with the saved record (with the identifier the store gave it).

@@ -14,8 +14,10 @@ namespace nimbrel {
 ClientChoice<CalendarStoreClient> ClientChooser<CalendarStoreClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
     if (!context.simulatedRun &&
-        isDBusServiceOffered(QDBusConnection::sessionBus(), EdsCalendarStoreClient::registryBusName)) {
-        return {std::make_shared<EdsCalendarStoreClient>(context.mainExecutor), "Evolution Data Server"};
+        isDBusServiceOffered(QDBusConnection::sessionBus(), EdsCalendarSession::registryBusName)) {
+        return {std::make_shared<EdsCalendarStoreClient>(
+                    std::make_shared<EdsCalendarStoreConnection>(context.mainExecutor)),
+                "Evolution Data Server"};
     }
     return {std::make_shared<SimulatedCalendarStoreClient>(context.system, context.mainExecutor, *context.timeSource),
             "simulated"};

@@ -5,20 +5,24 @@
 #include <utility>
 #include <vector>
 
-#include "platform/eds/EdsCalendarStoreClient.h"
 #include "platform/eds/EdsEventOccurrences.h"
+#include "platform/eds/EdsTaskEntries.h"
+#include "platform/eds/EdsTime.h"
 
 namespace nimbrel {
 
 namespace {
 
-// A calendar's client is taken as soon as its backend has opened, without waiting for the backend to be
-// online: what a remote calendar fetches later reaches the view as changes, and a store that is only
-// starting never holds the first listing back.
+// A client is taken as soon as its backend has opened, without waiting for the backend to be online: what
+// a remote calendar fetches later reaches the view as changes, and a store that is only starting never
+// holds the first listing back.
 constexpr guint32 edsNoConnectedWait = static_cast<guint32>(-1);
 
-// The bus name of the store's calendar factory, which runs the calendars' backends.
+// The bus name of the store's calendar factory, which runs the backends of calendars and task lists.
 constexpr const char* edsCalendarFactoryBusName = "org.gnome.evolution.dataserver.Calendar8";
+
+// Every task of a list.
+constexpr const char* edsAllTasksQuery = "#t";
 
 struct EdsSaveRequest {
     std::weak_ptr<EdsCalendarSession> session;
@@ -42,6 +46,20 @@ void edsSaved(GObject* client, GAsyncResult* result, gpointer data) {
     }
 }
 
+struct EdsCompletionRequest {
+    std::weak_ptr<EdsCalendarSession> session;
+    GObjectPointer<ECalComponent> task;
+    std::function<void(bool)> answer;
+};
+
+void edsCompleted(GObject* client, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<EdsCompletionRequest> request(static_cast<EdsCompletionRequest*>(data));
+    GError* error = nullptr;
+    const bool modified = e_cal_client_modify_object_finish(E_CAL_CLIENT(client), result, &error) != FALSE;
+    g_clear_error(&error);
+    if (!request->session.expired()) request->answer(modified);
+}
+
 std::string edsRecurrenceKey(ICalComponent* component) {
     gchar* recurrence = e_cal_util_component_get_recurid_as_string(component);
     std::string key = recurrence ? recurrence : "";
@@ -49,8 +67,8 @@ std::string edsRecurrenceKey(ICalComponent* component) {
     return key;
 }
 
-std::string edsTimeText(std::time_t time) {
-    gchar* text = isodate_from_time_t(time);
+std::string edsTimeText(WallInstant instant) {
+    gchar* text = isodate_from_time_t(timeOfWallInstant(instant));
     std::string copy = text ? text : "";
     g_free(text);
     return copy;
@@ -58,14 +76,21 @@ std::string edsTimeText(std::time_t time) {
 
 ICalTime* edsTimeOf(Date date, bool isAllDay) {
     ICalTimezone* zone = isAllDay ? e_cal_util_get_system_timezone() : i_cal_timezone_get_utc_timezone();
-    return i_cal_time_new_from_timet_with_zone(timeOfDate(date), isAllDay ? 1 : 0, zone);
+    const WallInstant instant = WallInstant::fromSecondsSinceReferenceDate(date.secondsSinceReferenceDate)
+                                    .value_or(WallInstant::referenceDate());
+    return i_cal_time_new_from_timet_with_zone(timeOfWallInstant(instant), isAllDay ? 1 : 0, zone);
+}
+
+std::string edsSessionText(const char* text) {
+    return text ? std::string(text) : std::string();
 }
 
 }  // namespace
 
 struct EdsCalendarSession::Pending {
     std::weak_ptr<EdsCalendarSession> session;
-    std::string calendarID;
+    Kind kind = Kind::events;
+    std::string id{};
     std::uint64_t viewRequest = 0;
 };
 
@@ -97,11 +122,17 @@ EdsCalendarSession::~EdsCalendarSession() {
     for (const guint watch : {registryWatch_, factoryWatch_}) {
         if (watch != 0) g_bus_unwatch_name(watch);
     }
-    for (auto& [id, calendar] : calendars_) {
-        closeView(calendar);
-        dropClient(calendar);
+    for (Collections* held : {&calendars_, &taskLists_}) {
+        for (auto& [id, collection] : *held) {
+            closeView(collection);
+            dropClient(collection);
+        }
     }
     if (registry_) g_signal_handlers_disconnect_by_data(registry_.get(), this);
+    if (publishing_) {
+        g_source_destroy(publishing_);
+        g_source_unref(publishing_);
+    }
     g_main_context_unref(context_);
 }
 
@@ -109,7 +140,7 @@ EdsCalendarSession::~EdsCalendarSession() {
 // calendar factory's are followed from when the bus connection is there.
 void EdsCalendarSession::start() {
     connectRegistry();
-    g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), busReady, new Pending{weak_from_this(), {}, 0});
+    g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), busReady, new Pending{weak_from_this()});
 }
 
 void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data) {
@@ -120,9 +151,9 @@ void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data)
     // The program outlives the bus: GLib's shared connection must not end the process when it closes.
     g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
     session->bus_ = std::move(bus);
-    session->registryWatch_ = g_bus_watch_name_on_connection(
-        session->bus_.get(), EdsCalendarStoreClient::registryBusName, G_BUS_NAME_WATCHER_FLAGS_NONE, registryAppeared,
-        registryVanished, session.get(), nullptr);
+    session->registryWatch_ = g_bus_watch_name_on_connection(session->bus_.get(), registryBusName,
+                                                             G_BUS_NAME_WATCHER_FLAGS_NONE, registryAppeared,
+                                                             registryVanished, session.get(), nullptr);
     session->factoryWatch_ = g_bus_watch_name_on_connection(session->bus_.get(), edsCalendarFactoryBusName,
                                                             G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared,
                                                             factoryVanished, session.get(), nullptr);
@@ -138,20 +169,23 @@ void EdsCalendarSession::registryVanished(GDBusConnection*, const gchar*, gpoint
     // Before the first answer the name is simply not there yet.
     if (!session->registry_) return;
     session->dropRegistry();
-    session->unavailableDetail_ = "the calendar service left the session bus";
-    session->publish();
+    session->availability_.unavailableDetail = "the calendar service left the session bus";
+    session->changedBoth();
 }
 
-// Calendars whose backend died are connected again.
+// Calendars and task lists whose backend died are connected again.
 void EdsCalendarSession::factoryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
     auto* session = static_cast<EdsCalendarSession*>(data);
     session->factoryOnBus_ = true;
-    for (auto& [id, calendar] : session->calendars_) {
-        if (calendar.connecting) {
-            calendar.factoryCameMeanwhile = true;
-        } else if (!calendar.client) {
-            session->connectCalendar(id, calendar);
+    for (const Kind kind : {Kind::events, Kind::tasks}) {
+        for (auto& [id, collection] : session->collections(kind)) {
+            if (collection.connecting) {
+                collection.factoryCameMeanwhile = true;
+            } else if (!collection.client) {
+                session->connectCollection(kind, id, collection);
+            }
         }
+        session->changed(kind);
     }
 }
 
@@ -162,15 +196,17 @@ void EdsCalendarSession::factoryVanished(GDBusConnection*, const gchar*, gpointe
 void EdsCalendarSession::connectRegistry() {
     if (registryAsked_) return;
     registryAsked_ = true;
-    e_source_registry_new(cancellable_.get(), registryReady, new Pending{weak_from_this(), {}, 0});
+    e_source_registry_new(cancellable_.get(), registryReady, new Pending{weak_from_this()});
 }
 
 void EdsCalendarSession::dropRegistry() {
-    for (auto& [id, calendar] : calendars_) {
-        closeView(calendar);
-        dropClient(calendar);
+    for (Collections* held : {&calendars_, &taskLists_}) {
+        for (auto& [id, collection] : *held) {
+            closeView(collection);
+            dropClient(collection);
+        }
+        held->clear();
     }
-    calendars_.clear();
     g_signal_handlers_disconnect_by_data(registry_.get(), this);
     registry_.reset();
 }
@@ -184,81 +220,102 @@ void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer 
     const auto session = pending->session.lock();
     if (!session || cancelled) return;
     session->registryAsked_ = false;
-    session->registryAnswered_ = true;
+    session->availability_.registryAnswered = true;
     if (!registry) {
         if (!session->registry_) {
-            session->unavailableDetail_ = "no calendar service on the session bus";
-            session->publish();
+            session->availability_.unavailableDetail = "no calendar service on the session bus";
+            session->changedBoth();
         }
         return;
     }
     if (session->registry_) return;
-    session->unavailableDetail_.reset();
+    session->availability_.unavailableDetail.reset();
     session->registry_ = std::move(registry);
     for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled",
                                "notify::default-calendar"}) {
         g_signal_connect_swapped(session->registry_.get(), signal, G_CALLBACK(registryChanged), session.get());
     }
-    session->followSources();
-    session->publish();
+    session->followSources(Kind::events);
+    session->followSources(Kind::tasks);
+    session->changedBoth();
 }
 
 void EdsCalendarSession::registryChanged(gpointer data) {
     static_cast<EdsCalendarSession*>(data)->onOwnContext([](EdsCalendarSession& session) {
         if (!session.registry_) return;
-        session.followSources();
-        session.publish();
+        session.followSources(Kind::events);
+        session.followSources(Kind::tasks);
+        session.changedBoth();
     });
 }
 
-// Keeps a calendar, and connects a client, for each enabled event calendar of the registry.
-void EdsCalendarSession::followSources() {
-    GList* sources = e_source_registry_list_enabled(registry_.get(), E_SOURCE_EXTENSION_CALENDAR);
-    std::map<std::string, Calendar> kept;
+// Keeps a collection, and connects a client, for each enabled event calendar (or, once tasks are followed,
+// each enabled task list) of the registry.
+void EdsCalendarSession::followSources(Kind kind) {
+    if (kind == Kind::tasks && !tasksFollowed_) return;
+    Collections& current = collections(kind);
+    const char* extension = kind == Kind::events ? E_SOURCE_EXTENSION_CALENDAR : E_SOURCE_EXTENSION_TASK_LIST;
+    GList* sources = e_source_registry_list_enabled(registry_.get(), extension);
+    Collections kept;
     for (GList* item = sources; item != nullptr; item = item->next) {
         auto* source = static_cast<ESource*>(item->data);
-        const std::string id = e_source_get_uid(source);
-        if (const auto found = calendars_.find(id); found != calendars_.end()) {
-            kept.insert(calendars_.extract(found));
+        const std::string id = edsSessionText(e_source_get_uid(source));
+        if (const auto found = current.find(id); found != current.end()) {
+            kept.insert(current.extract(found));
             continue;
         }
-        Calendar& added = kept[id];
+        Collection& added = kept[id];
         added.source = retained(source);
-        connectCalendar(id, added);
+        connectCollection(kind, id, added);
     }
     g_list_free_full(sources, g_object_unref);
-    for (auto& [id, gone] : calendars_) {
+    for (auto& [id, gone] : current) {
         closeView(gone);
         dropClient(gone);
     }
-    calendars_ = std::move(kept);
+    current = std::move(kept);
 }
 
-void EdsCalendarSession::connectCalendar(const std::string& calendarID, Calendar& calendar) {
-    calendar.connecting = true;
-    calendar.factoryCameMeanwhile = false;
-    e_cal_client_connect(calendar.source.get(), E_CAL_CLIENT_SOURCE_TYPE_EVENTS, edsNoConnectedWait, cancellable_.get(),
-                         clientReady, new Pending{weak_from_this(), calendarID, 0});
+void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Collection& collection) {
+    collection.connecting = true;
+    collection.factoryCameMeanwhile = false;
+    const ECalClientSourceType type = kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS
+                                                           : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
+    e_cal_client_connect(collection.source.get(), type, edsNoConnectedWait, cancellable_.get(), clientReady,
+                         new Pending{weak_from_this(), kind, id});
 }
 
-void EdsCalendarSession::dropClient(Calendar& calendar) {
-    if (!calendar.client) return;
-    g_signal_handlers_disconnect_by_data(calendar.client.get(), this);
-    calendar.client.reset();
+void EdsCalendarSession::dropClient(Collection& collection) {
+    if (!collection.client) return;
+    g_signal_handlers_disconnect_by_data(collection.client.get(), this);
+    collection.client.reset();
 }
 
-// The calendar's backend went away: its events go until it is connected again, at once when the factory is
-// still (or already again) on the bus, else when it is back.
+template <typename Matches>
+std::optional<std::pair<EdsCalendarSession::Kind, EdsCalendarSession::Collections::iterator>>
+EdsCalendarSession::collectionWhere(const Matches& matches) {
+    for (const Kind kind : {Kind::events, Kind::tasks}) {
+        Collections& held = collections(kind);
+        const auto found =
+            std::find_if(held.begin(), held.end(), [&](const auto& entry) { return matches(entry.second); });
+        if (found != held.end()) return std::pair{kind, found};
+    }
+    return std::nullopt;
+}
+
+// The backend went away: what its collection held goes until it is connected again, at once when the factory
+// is still (or already again) on the bus, else when it is back.
 void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
     // Only compared, never used: a client the session still holds cannot be another one at the same address.
     static_cast<EdsCalendarSession*>(data)->onOwnContext([client](EdsCalendarSession& session) {
-        const auto dead = std::find_if(session.calendars_.begin(), session.calendars_.end(),
-                                       [client](const auto& entry) { return entry.second.client.get() == client; });
-        if (dead == session.calendars_.end()) return;
-        session.closeView(dead->second);
-        session.dropClient(dead->second);
-        if (session.factoryOnBus_) session.connectCalendar(dead->first, dead->second);
-        session.publish();
+        const auto dead =
+            session.collectionWhere([client](const Collection& held) { return held.client.get() == client; });
+        if (!dead) return;
+        const auto [kind, entry] = *dead;
+        session.closeView(entry->second);
+        session.dropClient(entry->second);
+        if (session.factoryOnBus_) session.connectCollection(kind, entry->first, entry->second);
+        session.changed(kind);
     });
 }
 
@@ -269,23 +326,26 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     g_clear_error(&error);
     const auto session = pending->session.lock();
     if (!session) return;
-    const auto found = session->calendars_.find(pending->calendarID);
-    if (found == session->calendars_.end()) return;
-    found->second.connecting = false;
-    if (!client && std::exchange(found->second.factoryCameMeanwhile, false)) {
-        session->connectCalendar(pending->calendarID, found->second);
+    Collections& held = session->collections(pending->kind);
+    const auto found = held.find(pending->id);
+    if (found == held.end()) return;
+    Collection& collection = found->second;
+    collection.connecting = false;
+    if (!client && std::exchange(collection.factoryCameMeanwhile, false)) {
+        session->connectCollection(pending->kind, pending->id, collection);
         return;
     }
-    if (!client || found->second.client) return;
-    found->second.client.reset(E_CAL_CLIENT(client.release()));
-    g_signal_connect_swapped(found->second.client.get(), "notify::readonly", G_CALLBACK(registryChanged),
-                             session.get());
-    g_signal_connect_swapped(found->second.client.get(), "backend-died", G_CALLBACK(backendDied), session.get());
-    session->openView(pending->calendarID);
-    session->publish();
+    if (client && !collection.client) {
+        collection.client.reset(E_CAL_CLIENT(client.release()));
+        g_signal_connect_swapped(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged),
+                                 session.get());
+        g_signal_connect_swapped(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session.get());
+        session->openView(pending->kind, pending->id);
+    }
+    session->changed(pending->kind);
 }
 
-void EdsCalendarSession::follow(std::time_t start, std::time_t end) {
+void EdsCalendarSession::followEvents(WallInstant start, WallInstant end) {
     window_ = {start, end};
     // Each view opened may run other callbacks of this thread that change the calendars: go by their ids.
     std::vector<std::string> ids;
@@ -294,34 +354,47 @@ void EdsCalendarSession::follow(std::time_t start, std::time_t end) {
         ids.push_back(id);
     }
     for (const std::string& id : ids) {
-        openView(id);
+        openView(Kind::events, id);
     }
-    publish();
+    changed(Kind::events);
 }
 
-void EdsCalendarSession::openView(const std::string& calendarID) {
-    if (const auto found = calendars_.find(calendarID); found != calendars_.end()) {
+void EdsCalendarSession::followTasks() {
+    if (tasksFollowed_) return;
+    tasksFollowed_ = true;
+    if (registry_) followSources(Kind::tasks);
+    changed(Kind::tasks);
+}
+
+void EdsCalendarSession::openView(Kind kind, const std::string& id) {
+    Collections& held = collections(kind);
+    if (const auto found = held.find(id); found != held.end()) {
         closeView(found->second);
     }
-    const auto found = calendars_.find(calendarID);
-    if (found == calendars_.end()) return;
-    Calendar& calendar = found->second;
-    if (!window_ || !calendar.client) return;
-    const std::string query = "(occur-in-time-range? (make-time \"" + edsTimeText(window_->first) +
-                              "\") (make-time \"" + edsTimeText(window_->second) + "\"))";
-    e_cal_client_get_view(calendar.client.get(), query.c_str(), cancellable_.get(), viewReady,
-                          new Pending{weak_from_this(), calendarID, calendar.viewRequest});
+    const auto found = held.find(id);
+    if (found == held.end()) return;
+    Collection& collection = found->second;
+    if (!collection.client) return;
+    std::string query = edsAllTasksQuery;
+    if (kind == Kind::events) {
+        if (!window_) return;
+        query = "(occur-in-time-range? (make-time \"" + edsTimeText(window_->first) + "\") (make-time \"" +
+                edsTimeText(window_->second) + "\"))";
+    }
+    e_cal_client_get_view(collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
+                          new Pending{weak_from_this(), kind, id, collection.viewRequest});
 }
 
-void EdsCalendarSession::closeView(Calendar& calendar) {
-    ++calendar.viewRequest;
-    if (calendar.view) {
-        g_signal_handlers_disconnect_by_data(calendar.view.get(), this);
-        e_cal_client_view_stop(calendar.view.get(), nullptr);
-        calendar.view.reset();
+void EdsCalendarSession::closeView(Collection& collection) {
+    ++collection.viewRequest;
+    if (collection.view) {
+        g_signal_handlers_disconnect_by_data(collection.view.get(), this);
+        e_cal_client_view_stop(collection.view.get(), nullptr);
+        collection.view.reset();
     }
-    calendar.components.clear();
-    calendar.occurrences.clear();
+    collection.viewComplete = false;
+    collection.components.clear();
+    collection.occurrences.clear();
 }
 
 void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpointer data) {
@@ -329,38 +402,44 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     ECalClientView* made = nullptr;
     GError* error = nullptr;
     e_cal_client_get_view_finish(E_CAL_CLIENT(client), result, &made, &error);
+    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     g_clear_error(&error);
     GObjectPointer<ECalClientView> view{made};
     const auto session = pending->session.lock();
-    if (!session || !view) return;
-    const auto found = session->calendars_.find(pending->calendarID);
-    if (found == session->calendars_.end() || found->second.viewRequest != pending->viewRequest) return;
+    if (!session || cancelled) return;
+    Collections& held = session->collections(pending->kind);
+    const auto found = held.find(pending->id);
+    if (found == held.end() || found->second.viewRequest != pending->viewRequest) return;
+    Collection& collection = found->second;
+    if (!view) {
+        // Nothing comes of this collection until its client is connected again.
+        collection.viewComplete = true;
+        session->changed(pending->kind);
+        return;
+    }
     EdsCalendarSession* self = session.get();
     g_signal_connect(view.get(), "objects-added", G_CALLBACK(objectsChanged), self);
     g_signal_connect(view.get(), "objects-modified", G_CALLBACK(objectsChanged), self);
     g_signal_connect(view.get(), "objects-removed", G_CALLBACK(objectsRemoved), self);
     g_signal_connect(view.get(), "complete", G_CALLBACK(viewComplete), self);
-    found->second.view = std::move(view);
-    e_cal_client_view_start(found->second.view.get(), nullptr);
+    collection.view = std::move(view);
+    e_cal_client_view_start(collection.view.get(), nullptr);
 }
 
-EdsCalendarSession::Calendar* EdsCalendarSession::calendarOfView(ECalClientView* view) {
-    const auto found = std::find_if(calendars_.begin(), calendars_.end(),
-                                    [&](const auto& entry) { return entry.second.view.get() == view; });
-    return found == calendars_.end() ? nullptr : &found->second;
-}
-
-void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data, std::function<void(Calendar&)> change) {
+void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data,
+                                           std::function<void(Collection&)> change) {
     // The view is held until the change is applied, so that no later view can take its address meanwhile.
     auto held = std::shared_ptr<ECalClientView>(retained(view).release(), GObjectRelease());
-    static_cast<EdsCalendarSession*>(data)->onOwnContext(
-        [held = std::move(held), change = std::move(change)](EdsCalendarSession& session) {
-            Calendar* calendar = session.calendarOfView(held.get());
-            if (calendar == nullptr) return;
-            change(*calendar);
-            session.expand(*calendar);
-            session.publish();
-        });
+    static_cast<EdsCalendarSession*>(data)->onOwnContext([held = std::move(held),
+                                                          change = std::move(change)](EdsCalendarSession& session) {
+        const auto found =
+            session.collectionWhere([&](const Collection& collection) { return collection.view.get() == held.get(); });
+        if (!found) return;
+        const auto [kind, entry] = *found;
+        change(entry->second);
+        if (kind == Kind::events) session.expand(entry->second);
+        session.changed(kind);
+    });
 }
 
 void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* objects, gpointer data) {
@@ -369,55 +448,80 @@ void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* obje
     for (const GSList* item = objects; item != nullptr; item = item->next) {
         copies->emplace_back(i_cal_component_clone(static_cast<ICalComponent*>(item->data)));
     }
-    changeThroughView(view, data, [copies](Calendar& calendar) {
+    changeThroughView(view, data, [copies](Collection& collection) {
         for (GObjectPointer<ICalComponent>& component : *copies) {
             const char* uid = i_cal_component_get_uid(component.get());
             if (uid == nullptr) continue;
-            calendar.components[{uid, edsRecurrenceKey(component.get())}] = std::move(component);
+            std::pair<std::string, std::string> key{uid, edsRecurrenceKey(component.get())};
+            if (collection.components.size() >= maximumObjects && !collection.components.contains(key)) continue;
+            collection.components[std::move(key)] = std::move(component);
         }
     });
 }
 
 void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data) {
-    // Each removed event by identifier, with the changed occurrence it names (empty for the whole event).
+    // Each removed object by identifier, with the changed occurrence it names (empty for the whole object).
     std::vector<std::pair<std::string, std::string>> removed;
     for (const GSList* item = ids; item != nullptr; item = item->next) {
         auto* id = static_cast<ECalComponentId*>(item->data);
-        const char* uid = e_cal_component_id_get_uid(id);
-        const char* recurrence = e_cal_component_id_get_rid(id);
-        removed.emplace_back(uid != nullptr ? uid : "", recurrence != nullptr ? recurrence : "");
+        removed.emplace_back(edsSessionText(e_cal_component_id_get_uid(id)),
+                             edsSessionText(e_cal_component_id_get_rid(id)));
     }
-    changeThroughView(view, data, [removed = std::move(removed)](Calendar& calendar) {
+    changeThroughView(view, data, [removed = std::move(removed)](Collection& collection) {
         for (const auto& [uid, recurrence] : removed) {
-            // Without a changed occurrence named the whole event goes.
-            std::erase_if(calendar.components, [&](const auto& entry) {
+            // Without a changed occurrence named the whole object goes.
+            std::erase_if(collection.components, [&](const auto& entry) {
                 return entry.first.first == uid && (recurrence.empty() || entry.first.second == recurrence);
             });
         }
     });
 }
 
-void EdsCalendarSession::viewComplete(ECalClientView*, const GError*, gpointer data) {
-    static_cast<EdsCalendarSession*>(data)->onOwnContext([](EdsCalendarSession& session) { session.publish(); });
+void EdsCalendarSession::viewComplete(ECalClientView* view, const GError*, gpointer data) {
+    changeThroughView(view, data, [](Collection& collection) { collection.viewComplete = true; });
 }
 
-void EdsCalendarSession::expand(Calendar& calendar) {
+void EdsCalendarSession::expand(Collection& collection) {
     std::vector<ICalComponent*> components;
-    for (const auto& [key, component] : calendar.components) {
+    for (const auto& [key, component] : collection.components) {
         components.push_back(component.get());
     }
-    calendar.occurrences = eventOccurrences(components, window_->first, window_->second, calendar.client.get(),
-                                            e_cal_util_get_system_timezone(), e_source_get_uid(calendar.source.get()));
+    collection.occurrences = eventOccurrences(components, window_->first, window_->second, collection.client.get(),
+                                              e_cal_util_get_system_timezone(),
+                                              edsSessionText(e_source_get_uid(collection.source.get())));
 }
 
-void EdsCalendarSession::publish() {
-    EdsCalendarSnapshot snapshot{.registryAnswered = registryAnswered_, .unavailableDetail = unavailableDetail_};
+void EdsCalendarSession::changed(Kind kind) {
+    (kind == Kind::events ? calendarsChanged_ : taskListsChanged_) = true;
+    if (publishing_) return;
+    publishing_ = g_idle_source_new();
+    g_source_set_priority(publishing_, G_PRIORITY_DEFAULT);
+    g_source_set_callback(publishing_, publishChanged, this, nullptr);
+    g_source_attach(publishing_, context_);
+}
+
+void EdsCalendarSession::changedBoth() {
+    changed(Kind::events);
+    changed(Kind::tasks);
+}
+
+// Destroyed with the session, so that it never runs after it.
+gboolean EdsCalendarSession::publishChanged(gpointer data) {
+    auto* session = static_cast<EdsCalendarSession*>(data);
+    g_source_unref(std::exchange(session->publishing_, nullptr));
+    if (std::exchange(session->calendarsChanged_, false)) session->publish_.calendars(session->calendarSnapshot());
+    if (std::exchange(session->taskListsChanged_, false)) session->publish_.taskLists(session->taskListSnapshot());
+    return G_SOURCE_REMOVE;
+}
+
+EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
+    EdsCalendarSnapshot snapshot{.availability = availability_};
     for (const auto& [id, calendar] : calendars_) {
         if (!calendar.client) continue;
         ESource* source = calendar.source.get();
         CalendarStoreCalendar described{
             .id = id,
-            .title = e_source_get_display_name(source) ? e_source_get_display_name(source) : "",
+            .title = edsSessionText(e_source_get_display_name(source)),
             .allowsContentModifications = !e_client_is_readonly(E_CLIENT(calendar.client.get())),
         };
         if (const char* parent = e_source_get_parent(source)) {
@@ -437,10 +541,28 @@ void EdsCalendarSession::publish() {
                      [](const CalendarStoreCalendar& a, const CalendarStoreCalendar& b) { return a.title < b.title; });
     if (registry_) {
         if (GObjectPointer<ESource> chosen{e_source_registry_ref_default_calendar(registry_.get())}) {
-            snapshot.defaultCalendarID = e_source_get_uid(chosen.get());
+            snapshot.defaultCalendarID = edsSessionText(e_source_get_uid(chosen.get()));
         }
     }
-    publish_(std::move(snapshot));
+    return snapshot;
+}
+
+EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
+    EdsTaskListSnapshot snapshot{.availability = availability_, .reading = !tasksFollowed_};
+    std::vector<TaskListEntry> tasks;
+    bool anyRead = taskLists_.empty();
+    ICalTimezone* localZone = e_cal_util_get_system_timezone();
+    for (const auto& [id, list] : taskLists_) {
+        snapshot.reading = snapshot.reading || list.connecting || (list.client && !list.viewComplete);
+        anyRead = anyRead || list.client;
+        const std::string listName = edsSessionText(e_source_get_display_name(list.source.get()));
+        for (const auto& [key, task] : list.components) {
+            if (tasks.size() == EdsTaskListSnapshot::maximumTasks) break;
+            tasks.push_back(taskListEntry(task.get(), listName, localZone));
+        }
+    }
+    if (anyRead) snapshot.tasks = std::move(tasks);
+    return snapshot;
 }
 
 void EdsCalendarSession::save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
@@ -473,6 +595,26 @@ void EdsCalendarSession::save(const ValidatedCalendarDraft& draft, const std::st
     };
     e_cal_client_create_object(found->second.client.get(), component.get(), E_CAL_OPERATION_FLAG_NONE,
                                cancellable_.get(), edsSaved, request);
+}
+
+void EdsCalendarSession::complete(const std::string& taskID, std::function<void(bool)> answer) {
+    for (const auto& [id, list] : taskLists_) {
+        const auto found = list.components.find({taskID, ""});
+        if (found == list.components.end() || !list.client) continue;
+        GObjectPointer<ECalComponent> task{
+            e_cal_component_new_from_icalcomponent(i_cal_component_clone(found->second.get()))};
+        if (!task) break;
+        e_cal_component_set_status(task.get(), I_CAL_STATUS_COMPLETED);
+        e_cal_component_set_percent_complete(task.get(), 100);
+        const GObjectPointer<ICalTime> now{i_cal_time_new_current_with_zone(i_cal_timezone_get_utc_timezone())};
+        e_cal_component_set_completed(task.get(), now.get());
+        ICalComponent* modified = e_cal_component_get_icalcomponent(task.get());
+        e_cal_client_modify_object(list.client.get(), modified, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
+                                   cancellable_.get(), edsCompleted,
+                                   new EdsCompletionRequest{weak_from_this(), std::move(task), std::move(answer)});
+        return;
+    }
+    answer(false);
 }
 
 }  // namespace nimbrel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,33 +12,61 @@
 #include <libecal/libecal.h>
 #include <libedataserver/libedataserver.h>
 
+#include "core/tasks/TaskListEntry.h"
+#include "core/time/WallInstant.h"
 #include "platform/eds/CalendarStoreClient.h"
 #include "platform/eds/GObjectPointer.h"
 
 namespace nimbrel {
 
-// What the desktop's calendar store holds for the program at one moment.
-struct EdsCalendarSnapshot {
+// Whether the desktop's calendar store answers.
+struct EdsStoreAvailability {
     // False until the source registry has answered or failed.
     bool registryAnswered = false;
     // Set when the registry cannot be reached.
     std::optional<std::string> unavailableDetail{};
+
+    bool operator==(const EdsStoreAvailability&) const = default;
+};
+
+// What the store holds of its event calendars for the program at one moment.
+struct EdsCalendarSnapshot {
+    EdsStoreAvailability availability{};
     std::vector<CalendarStoreCalendar> calendars{};
     std::optional<std::string> defaultCalendarID{};
     // The occurrences of the followed window, in every calendar.
     std::vector<CalendarStoreEvent> events{};
 };
 
+// What it holds of its task lists.
+struct EdsTaskListSnapshot {
+    EdsStoreAvailability availability{};
+    // Some task list is being connected, or its tasks have not all been read since it was.
+    bool reading = false;
+    // The tasks of every task list read, at most `maximumTasks`; none when there are lists and none of them
+    // could be read.
+    std::optional<std::vector<TaskListEntry>> tasks{};
+
+    static constexpr std::size_t maximumTasks = 10'000;
+};
+
 // The program's connection to the desktop's calendar store, on a GLib thread of its own (made, used and
-// destroyed there): the enabled event calendars of the source registry, a client of each, and a view of
-// each over the window followed, whose additions, changes and removals are read into occurrences.
-// `publish` hears, on that thread, every new snapshot. The session follows the store's services and does
-// not start them again itself: when the registry leaves the bus everything held goes and the snapshot
-// says so, and when it is back everything is read anew; a calendar whose backend dies holds nothing until
-// the calendar factory is on the bus again.
+// destroyed there): the enabled event calendars and task lists of the source registry, a client of each,
+// and a view of each (of the events in the window followed, of all tasks once tasks are followed), whose
+// additions, changes and removals are kept. The snapshots it hands on, on that thread, are made once per
+// turn of its loop in which something changed, and only of the side that changed. The session follows
+// the store's services and does not start them again itself: when the registry leaves the bus everything
+// held goes and the snapshots say so, and when it is back everything is read anew; a calendar or task
+// list whose backend dies holds nothing until the calendar factory is on the bus again.
 class EdsCalendarSession final : public std::enable_shared_from_this<EdsCalendarSession> {
 public:
-    using Publish = std::function<void(EdsCalendarSnapshot)>;
+    // The bus name of the source registry.
+    static constexpr const char* registryBusName = "org.gnome.evolution.dataserver.Sources5";
+
+    struct Publish {
+        std::function<void(EdsCalendarSnapshot)> calendars;
+        std::function<void(EdsTaskListSnapshot)> taskLists;
+    };
 
     explicit EdsCalendarSession(Publish publish);
     ~EdsCalendarSession();
@@ -49,13 +76,23 @@ public:
     // Asks for the source registry and follows its bus name.
     void start();
     // Reads the occurrences of [start, end) from now on.
-    void follow(std::time_t start, std::time_t end);
+    void followEvents(WallInstant start, WallInstant end);
+    // Connects the task lists and reads their tasks from now on.
+    void followTasks();
     // Writes one event into the calendar; `answer` hears the outcome on this thread.
     void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
               std::function<void(CalendarStoreClient::SaveResult)> answer);
+    // Marks the task done in its list (its status, its completion time and 100 %); `answer` hears on this
+    // thread whether the store took it.
+    void complete(const std::string& taskID, std::function<void(bool)> answer);
 
 private:
-    struct Calendar {
+    // The most objects a calendar or task list holds; a view's further additions are left out.
+    static constexpr std::size_t maximumObjects = 10'000;
+
+    enum class Kind { events, tasks };
+    // One calendar or task list of the registry.
+    struct Collection {
         GObjectPointer<ESource> source;
         GObjectPointer<ECalClient> client;
         GObjectPointer<ECalClientView> view;
@@ -63,12 +100,16 @@ private:
         bool connecting = false;
         // The calendar factory came on the bus while the client was asked for: a failed answer is asked again.
         bool factoryCameMeanwhile = false;
-        // The calendar's event objects in the window, by identifier and changed occurrence.
+        // The view has passed on what it held when it started.
+        bool viewComplete = false;
+        // Its objects in the view, by identifier and changed occurrence.
         std::map<std::pair<std::string, std::string>, GObjectPointer<ICalComponent>> components;
+        // Of an event calendar: the occurrences of its events in the window.
         std::vector<CalendarStoreEvent> occurrences;
         // Counts the views asked for, so that the answer to an overtaken request is dropped.
         std::uint64_t viewRequest = 0;
     };
+    using Collections = std::map<std::string, Collection>;
     struct Pending;
     struct Hop;
 
@@ -88,21 +129,29 @@ private:
     static void viewReady(GObject* client, GAsyncResult* result, gpointer data);
     static void objectsChanged(ECalClientView* view, const GSList* objects, gpointer data);
     static void objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data);
-    // Applies a change the view reports to its calendar, then reads the occurrences again and publishes.
-    static void changeThroughView(ECalClientView* view, gpointer data, std::function<void(Calendar&)> change);
+    // Applies a change the view reports to its collection, then reads its occurrences again.
+    static void changeThroughView(ECalClientView* view, gpointer data, std::function<void(Collection&)> change);
     static void viewComplete(ECalClientView* view, const GError* error, gpointer data);
     static void registryChanged(gpointer data);
+    static gboolean publishChanged(gpointer data);
 
-    Calendar* calendarOfView(ECalClientView* view);
+    Collections& collections(Kind kind) { return kind == Kind::events ? calendars_ : taskLists_; }
+    // The first collection that `matches`, with its kind.
+    template <typename Matches>
+    std::optional<std::pair<Kind, Collections::iterator>> collectionWhere(const Matches& matches);
     void connectRegistry();
     void dropRegistry();
-    void connectCalendar(const std::string& calendarID, Calendar& calendar);
-    void dropClient(Calendar& calendar);
-    void followSources();
-    void openView(const std::string& calendarID);
-    void closeView(Calendar& calendar);
-    void expand(Calendar& calendar);
-    void publish();
+    void connectCollection(Kind kind, const std::string& id, Collection& collection);
+    void dropClient(Collection& collection);
+    void followSources(Kind kind);
+    void openView(Kind kind, const std::string& id);
+    void closeView(Collection& collection);
+    void expand(Collection& collection);
+    // Hands on a snapshot of the side of `kind` in the next turn of the loop.
+    void changed(Kind kind);
+    void changedBoth();
+    EdsCalendarSnapshot calendarSnapshot() const;
+    EdsTaskListSnapshot taskListSnapshot() const;
 
     Publish publish_;
     // The thread-default context of the thread that made the session.
@@ -115,10 +164,15 @@ private:
     GObjectPointer<ESourceRegistry> registry_;
     // Between asking for the registry and its answer.
     bool registryAsked_ = false;
-    std::optional<std::string> unavailableDetail_;
-    bool registryAnswered_ = false;
-    std::optional<std::pair<std::time_t, std::time_t>> window_;
-    std::map<std::string, Calendar> calendars_;
+    EdsStoreAvailability availability_;
+    std::optional<std::pair<WallInstant, WallInstant>> window_;
+    bool tasksFollowed_ = false;
+    Collections calendars_;
+    Collections taskLists_;
+    // The sides changed since the last snapshots, and the source that hands them on.
+    bool calendarsChanged_ = false;
+    bool taskListsChanged_ = false;
+    GSource* publishing_ = nullptr;
 };
 
 }  // namespace nimbrel

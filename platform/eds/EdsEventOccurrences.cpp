@@ -3,14 +3,12 @@
 #include <map>
 #include <set>
 
+#include "platform/eds/EdsTime.h"
 #include "platform/eds/GObjectPointer.h"
 
 namespace nimbrel {
 
 namespace {
-
-// Seconds from 1970 to the calendar's reference date, 2001-01-01 00:00:00 UTC.
-constexpr double edsReferenceDateOffset = 978'307'200;
 
 std::optional<std::string> edsText(const char* text) {
     if (text == nullptr) return std::nullopt;
@@ -33,7 +31,7 @@ struct EdsExpansion {
 Date edsInstantOf(ICalTime* time, ICalTimezone* localZone) {
     ICalTimezone* zone = i_cal_time_is_date(time) ? nullptr : i_cal_time_get_timezone(time);
     if (i_cal_time_is_utc(time)) zone = i_cal_timezone_get_utc_timezone();
-    return dateOfTime(i_cal_time_as_timet_with_zone(time, zone ? zone : localZone));
+    return dateOfWallInstant(wallInstantOfTime(i_cal_time_as_timet_with_zone(time, zone ? zone : localZone)));
 }
 
 gboolean edsAddOccurrence(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
@@ -62,16 +60,8 @@ gboolean edsAddOccurrence(ICalComponent* component, ICalTime* start, ICalTime* e
 
 }  // namespace
 
-Date dateOfTime(std::time_t time) {
-    return Date{static_cast<double>(time) - edsReferenceDateOffset};
-}
-
-std::time_t timeOfDate(Date date) {
-    return static_cast<std::time_t>(date.secondsSinceReferenceDate + edsReferenceDateOffset);
-}
-
-std::vector<CalendarStoreEvent> eventOccurrences(const std::vector<ICalComponent*>& components, std::time_t start,
-                                                 std::time_t end, ECalClient* client, ICalTimezone* localZone,
+std::vector<CalendarStoreEvent> eventOccurrences(const std::vector<ICalComponent*>& components, WallInstant start,
+                                                 WallInstant end, ECalClient* client, ICalTimezone* localZone,
                                                  const std::string& calendarID) {
     // The changed occurrences of each event, by the start their main object gives them.
     std::map<std::string, std::set<std::string>> changed;
@@ -83,8 +73,9 @@ std::vector<CalendarStoreEvent> eventOccurrences(const std::vector<ICalComponent
     }
     std::vector<CalendarStoreEvent> found;
     const GObjectPointer<ICalTime> from{
-        i_cal_time_new_from_timet_with_zone(start, 0, i_cal_timezone_get_utc_timezone())};
-    const GObjectPointer<ICalTime> to{i_cal_time_new_from_timet_with_zone(end, 0, i_cal_timezone_get_utc_timezone())};
+        i_cal_time_new_from_timet_with_zone(timeOfWallInstant(start), 0, i_cal_timezone_get_utc_timezone())};
+    const GObjectPointer<ICalTime> to{
+        i_cal_time_new_from_timet_with_zone(timeOfWallInstant(end), 0, i_cal_timezone_get_utc_timezone())};
     for (ICalComponent* component : components) {
         const std::set<std::string>& changedOccurrences =
             changed[edsText(i_cal_component_get_uid(component)).value_or("")];

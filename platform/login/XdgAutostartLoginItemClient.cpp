@@ -1,9 +1,11 @@
 #include "platform/login/XdgAutostartLoginItemClient.h"
 
-#include <sstream>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+#include <glib.h>
 
 #include "platform/login/DesktopEntryExec.h"
 
@@ -11,19 +13,26 @@ namespace nimbrel {
 
 namespace {
 
-// Whether the entry switches itself off: a line "Hidden=true" in any group.
-bool entryIsHidden(const std::string& text) {
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line == "Hidden=true") {
-            return true;
-        }
+// Whether the session starts the entry at login, read as it reads it (GLib's key file, by the desktop
+// entry rules): a file that is no desktop entry (a line that is no comment, group or key, or a first group
+// other than "Desktop Entry") is not started, nor one that is hidden ("Hidden" true: deleted) or switched
+// off ("X-GNOME-Autostart-enabled" present and not true). Keys are read in the "Desktop Entry" group only,
+// with the spaces around "=" and the line's ends left out.
+bool entryStartsAtLogin(const std::string& text) {
+    const std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> file(g_key_file_new(), &g_key_file_free);
+    if (!g_key_file_load_from_data(file.get(), text.data(), text.size(), G_KEY_FILE_NONE, nullptr)) {
+        return false;
     }
-    return false;
+    const std::unique_ptr<gchar, decltype(&g_free)> startGroup(g_key_file_get_start_group(file.get()), &g_free);
+    if (!startGroup || std::string_view(startGroup.get()) != G_KEY_FILE_DESKTOP_GROUP) {
+        return false;
+    }
+    if (g_key_file_get_boolean(file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr)) {
+        return false;
+    }
+    constexpr const char* enabledKey = "X-GNOME-Autostart-enabled";
+    return !g_key_file_has_key(file.get(), G_KEY_FILE_DESKTOP_GROUP, enabledKey, nullptr) ||
+           g_key_file_get_boolean(file.get(), G_KEY_FILE_DESKTOP_GROUP, enabledKey, nullptr);
 }
 
 }  // namespace
@@ -34,7 +43,7 @@ XdgAutostartLoginItemClient::XdgAutostartLoginItemClient(std::shared_ptr<FileSys
 
 bool XdgAutostartLoginItemClient::isRegistered() const {
     const FileSystemClient::ReadResult read = files_->read(entry_, maximumEntrySize);
-    return read.status == FileSystemClient::ReadResult::Status::read && !entryIsHidden(read.bytes);
+    return read.status == FileSystemClient::ReadResult::Status::read && entryStartsAtLogin(read.bytes);
 }
 
 std::optional<LoginItemError> XdgAutostartLoginItemClient::registerExecutable(const std::filesystem::path& executable) {

@@ -12,8 +12,10 @@ namespace nimbrel {
 
 // The login item as an XDG autostart entry: the file `entry` (in the autostart folder of the XDG
 // config home) that names the program, written whole or not at all through `files`. The program starts
-// at login while the entry is there and does not hide itself ("Hidden=true", the desktop's way of
-// switching an entry off). Main thread only.
+// at login while the entry is there and the session would start it, read as the session reads entries:
+// a well-formed entry, neither hidden ("Hidden" true, the desktop's way of deleting it) nor switched off
+// ("X-GNOME-Autostart-enabled" not true). Registering writes the entry anew, which repairs one that was
+// switched off. Main thread only.
 class XdgAutostartLoginItemClient final : public LoginItemClient {
 public:
     static constexpr const char* name = "XDG autostart";

@@ -155,6 +155,34 @@ void choose(Player player, const std::stop_token& token, std::function<void(Choi
     });
 }
 
+// Asks the process of `reading` for its own name once, keeping at most one name for each process that
+// still owns one of the player's names.
+void learnIdentity(const Player& player, const Reading& reading) {
+    MprisPlayerClient::Identities& known = *player.identities;
+    known.lastOwner = reading.owner;
+    if (reading.owner.isEmpty() || known.byOwner.contains(reading.owner)) {
+        return;
+    }
+    const std::vector<QString> names = candidates(player);
+    std::erase_if(known.byOwner, [&](const auto& entry) {
+        return std::none_of(names.begin(), names.end(),
+                            [&](const QString& name) { return player.bus->owner(name) == entry.first; });
+    });
+    QDBusMessage get = playerCall(reading.name, QString::fromLatin1(dbusPropertiesInterface), QStringLiteral("Get"));
+    get << QStringLiteral("org.mpris.MediaPlayer2") << QStringLiteral("Identity");
+    player.bus->call(get, std::stop_token(),
+                     [identities = std::weak_ptr(player.identities),
+                      owner = reading.owner](const std::optional<QDBusMessage>& reply) {
+                         const auto learned = identities.lock();
+                         if (!learned || !answered(reply) || reply->arguments().isEmpty()) {
+                             return;
+                         }
+                         if (auto name = MprisPlayerProperties::identity(reply->arguments().constFirst())) {
+                             learned->byOwner[owner] = std::move(*name);
+                         }
+                     });
+}
+
 MediaActionResult actionResult(Failure failure) {
     switch (failure) {
     case Failure::playerGone:
@@ -237,7 +265,7 @@ void runCommand(const Player& player, const MediaAction& action, const Reading& 
 
 MprisPlayerClient::MprisPlayerClient(std::shared_ptr<MprisBus> bus, MediaProviderID player,
                                      std::shared_ptr<FileSystemClient> files)
-    : player_{std::move(bus), std::move(files), player} {}
+    : player_{std::move(bus), std::move(files), player, std::make_shared<Identities>()} {}
 
 bool MprisPlayerClient::isRunning() const {
     return !candidates(player_).empty();
@@ -252,11 +280,31 @@ bool MprisPlayerClient::isInstalled() const {
                        [this](const QString& name) { return standsFor(player_.id, name); });
 }
 
+std::optional<std::string> MprisPlayerClient::identity() const {
+    const Identities& known = *player_.identities;
+    std::optional<std::string> running;
+    for (const QString& name : candidates(player_)) {
+        const std::optional<QString> owner = player_.bus->owner(name);
+        const auto found = owner ? known.byOwner.find(*owner) : known.byOwner.end();
+        if (found == known.byOwner.end()) {
+            continue;
+        }
+        if (*owner == known.lastOwner) {
+            return found->second;
+        }
+        if (!running) {
+            running = found->second;
+        }
+    }
+    return running;
+}
+
 void MprisPlayerClient::fetchSnapshot(const std::stop_token& token, Completion<MediaFetchResult> done) const {
     const MediaContent::Provider provider = player_.id == MediaProviderID::spotify ? MediaContent::Provider::spotify
                                                                                    : MediaContent::Provider::appleMusic;
-    choose(player_, token, [provider, done = std::move(done)](const Choice& choice) {
+    choose(player_, token, [player = player_, provider, done = std::move(done)](const Choice& choice) {
         if (const auto* reading = std::get_if<Reading>(&choice)) {
+            learnIdentity(player, *reading);
             done(MprisPlayerProperties::fetchResult(reading->properties, provider));
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -22,8 +23,10 @@ namespace nimbrel {
 // the player's state), then calls what the request needs: PlayPause, Next, Previous, the Shuffle
 // property, SetPosition on the current track (Seek by the distance when the track has no object path),
 // Raise for openApp (a player that does not run but that the bus can start is started instead).
-// MPRIS knows no favourite: setFavorite fails. Cover art is read from a local mpris:artUrl file through
-// the file system's bounded read; an https one is in the snapshot for the artwork pipeline to download.
+// MPRIS knows no favourite: setFavorite fails. The player's own name (its Identity) is asked once for each
+// process a snapshot was read from, and `identity()` gives the one of the process read last. Cover art is read from a
+// local mpris:artUrl file through the file system's bounded read; an https one is in the snapshot for the artwork
+// pipeline to download.
 //
 // In the players' own terms: a player whose name has no owner, or that left while it was asked, is
 // notRunning; a call the bus refused (AccessDenied) is automationDenied; no answer within the bus's call
@@ -44,6 +47,9 @@ public:
     bool isRunning() const;
     // The player runs, or the bus can start it.
     bool isInstalled() const;
+    // The own name of the player process a snapshot was last read from, while it runs and once its
+    // answer came; else that of another of its running processes already asked; else none.
+    std::optional<std::string> identity() const;
 
     void fetchSnapshot(const std::stop_token& token, Completion<MediaFetchResult> done) const;
     void perform(const MediaAction& action, const std::stop_token& token, Completion<MediaActionResult> done) const;
@@ -52,11 +58,19 @@ public:
     // Hears the player change while the bus is followed: its properties, its position, or its coming and going.
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) const;
 
+    // The own names learned of the player's processes, by the unique name of each, and the process a
+    // snapshot was last read from.
+    struct Identities {
+        std::map<QString, std::string> byOwner;
+        QString lastOwner;
+    };
+
     // What a request works on; copied into the answers it waits for, so the client may go before them.
     struct Player {
         std::shared_ptr<MprisBus> bus;
         std::shared_ptr<FileSystemClient> files;
         MediaProviderID id;
+        std::shared_ptr<Identities> identities;
     };
 
 private:

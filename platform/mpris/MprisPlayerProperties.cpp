@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QDBusArgument>
+#include <QDBusVariant>
 #include <QDir>
 #include <QStringList>
 #include <QUrl>
@@ -123,6 +124,19 @@ std::optional<std::string> artworkFile(const QVariantMap& properties) {
         return std::nullopt;
     }
     return url.toLocalFile().toStdString();
+}
+
+std::optional<std::string> identity(const QVariant& argument) {
+    // A Get reply's value comes wrapped in a D-Bus variant.
+    const QVariant value = argument.canConvert<QDBusVariant>() ? argument.value<QDBusVariant>().variant() : argument;
+    if (value.typeId() != QMetaType::QString) {
+        return std::nullopt;
+    }
+    const QString name = value.toString().left(maximumTextLength).simplified().left(maximumIdentityLength);
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    return name.toStdString();
 }
 
 std::optional<qlonglong> seekTargetMicroseconds(double seconds) {

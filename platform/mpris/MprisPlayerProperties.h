@@ -39,6 +39,12 @@ qlonglong positionMicroseconds(const QVariantMap& properties);
 // The path of the current track's cover art when its mpris:artUrl is a local file.
 std::optional<std::string> artworkFile(const QVariantMap& properties);
 
+// The player's own name, from the reply to a Get of the root interface's "Identity" ("mpv", "Firefox"):
+// its whitespace runs made single spaces, cut at `maximumIdentityLength` characters; none when the
+// reply holds no text, or only whitespace.
+inline constexpr qsizetype maximumIdentityLength = 64;
+std::optional<std::string> identity(const QVariant& argument);
+
 // The position a seek to `seconds` asks for, in microseconds: 0 for zero or less, at most 2147483647 s;
 // none for an infinite or NaN request.
 std::optional<qlonglong> seekTargetMicroseconds(double seconds);

@@ -10,17 +10,12 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "platform/shelf/LocalFileURL.h"
+
 namespace nimbrel {
-namespace {
-
-QUrl fileURL(const std::filesystem::path& path) {
-    return QUrl::fromLocalFile(QString::fromStdString(path.string()));
-}
-
-}  // namespace
 
 bool DesktopWorkspaceOpening::open(const std::filesystem::path& file) {
-    return QDesktopServices::openUrl(fileURL(file));
+    return QDesktopServices::openUrl(LocalFileURL::from(file));
 }
 
 void DesktopWorkspaceOpening::activateFileViewerSelecting(const std::vector<std::filesystem::path>& files) {
@@ -29,7 +24,7 @@ void DesktopWorkspaceOpening::activateFileViewerSelecting(const std::vector<std:
     }
     QStringList uris;
     for (const auto& file : files) {
-        uris.push_back(QString::fromUtf8(fileURL(file).toEncoded()));
+        uris.push_back(QString::fromLatin1(LocalFileURL::from(file).toEncoded()));
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
@@ -42,7 +37,7 @@ void DesktopWorkspaceOpening::activateFileViewerSelecting(const std::vector<std:
             return;
         }
         for (const auto& folder : enclosingFolders(files)) {
-            QDesktopServices::openUrl(fileURL(folder));
+            QDesktopServices::openUrl(LocalFileURL::from(folder));
         }
     });
 }

@@ -7,9 +7,11 @@
 #include <system_error>
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QMimeDatabase>
 #include <QUrl>
 
+#include "platform/shelf/LocalFileURL.h"
 #include "platform/shelf/ShelfImageDecoder.h"
 
 namespace nimbrel {
@@ -39,9 +41,9 @@ std::optional<QImage> cachedThumbnail(const std::filesystem::path& cacheFolder, 
     if (!mtime) {
         return std::nullopt;
     }
-    const QByteArray uri = QUrl::fromLocalFile(QString::fromStdString(file.string())).toEncoded();
+    const QByteArray uri = LocalFileURL::from(file).toEncoded();
     const std::string name = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex().toStdString() + ".png";
-    const ShelfImageDecoder::CacheKey key{QString::fromUtf8(uri), *mtime};
+    const ShelfImageDecoder::CacheKey key{QString::fromLatin1(uri), *mtime};
     const int wanted = std::max(pixelSize.width(), pixelSize.height());
     // The smallest cached size that is large enough, then the larger, then the smaller ones.
     std::vector<CacheSize> order;
@@ -88,28 +90,38 @@ std::optional<QImage> FreedesktopThumbnailGenerator::thumbnail(const std::filesy
 std::uint64_t FreedesktopThumbnailGenerator::request(const std::filesystem::path& file, QSize pixelSize,
                                                      Delivery delivery) {
     const std::uint64_t request = ++nextRequest_;
-    worker_.post([cancellations = cancellations_, cacheFolder = cacheFolder_, file, pixelSize, request,
-                  delivery = std::move(delivery)] {
-        {
-            std::lock_guard lock(cancellations->mutex);
-            if (cancellations->requests.erase(request) > 0) {
-                return;
+    {
+        std::lock_guard lock(waiting_->mutex);
+        waiting_->requests.insert(request);
+    }
+    worker_.post(
+        [waiting = waiting_, cacheFolder = cacheFolder_, file, pixelSize, request, delivery = std::move(delivery)] {
+            {
+                // A request that is no longer waiting was cancelled.
+                std::lock_guard lock(waiting->mutex);
+                if (waiting->requests.erase(request) == 0) {
+                    return;
+                }
             }
-        }
-        delivery(thumbnail(cacheFolder, file, pixelSize));
-    });
+            delivery(thumbnail(cacheFolder, file, pixelSize));
+        });
     return request;
 }
 
 void FreedesktopThumbnailGenerator::cancel(std::uint64_t request) {
-    std::lock_guard lock(cancellations_->mutex);
-    cancellations_->requests.insert(request);
+    std::lock_guard lock(waiting_->mutex);
+    waiting_->requests.erase(request);
+}
+
+std::size_t FreedesktopThumbnailGenerator::waitingRequestCount() const {
+    std::lock_guard lock(waiting_->mutex);
+    return waiting_->requests.size();
 }
 
 QIcon FreedesktopThumbnailGenerator::icon(const std::filesystem::path& file) {
     const QMimeDatabase database;
     const QMimeType type =
-        database.mimeTypeForFile(QString::fromStdString(file.string()), QMimeDatabase::MatchExtension);
+        database.mimeTypeForFile(QFile::decodeName(file.filename().c_str()), QMimeDatabase::MatchExtension);
     return QIcon::fromTheme(
         type.iconName(), QIcon::fromTheme(type.genericIconName(), QIcon::fromTheme(QStringLiteral("text-x-generic"))));
 }

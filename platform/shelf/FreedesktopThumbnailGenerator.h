@@ -1,6 +1,6 @@
 #pragma once
 
-#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,6 +25,9 @@ public:
     std::uint64_t request(const std::filesystem::path& file, QSize pixelSize, Delivery delivery) override;
     void cancel(std::uint64_t request) override;
     QIcon icon(const std::filesystem::path& file) override;
+    // The requests that have not begun: a job leaves them when it begins, a cancellation when it comes
+    // first.
+    std::size_t waitingRequestCount() const;
 
     // The picture the generator makes for the file, at most `pixelSize`; the work of one request.
     static std::optional<QImage> thumbnail(const std::filesystem::path& cacheFolder, const std::filesystem::path& file,
@@ -32,15 +35,15 @@ public:
     static std::filesystem::path defaultCacheFolder();
 
 private:
-    // Shared with the work on the thread, which may outlive a request's cancellation.
-    struct Cancellations {
+    // Shared with the work on the thread, which may outlive the generator's requests.
+    struct Waiting {
         std::mutex mutex;
         std::set<std::uint64_t> requests;
     };
 
     std::filesystem::path cacheFolder_;
     std::uint64_t nextRequest_ = 0;
-    std::shared_ptr<Cancellations> cancellations_ = std::make_shared<Cancellations>();
+    std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
     // Last: destroyed first, it finishes the work already posted while the rest still exists.
     SerialThreadExecutor worker_;
 };

@@ -1,6 +1,7 @@
 #include "platform/shelf/ShelfFileTransfer.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QList>
 #include <QMimeData>
@@ -8,6 +9,7 @@
 #include <QUrl>
 
 #include "platform/ClipboardWriter.h"
+#include "platform/shelf/LocalFileURL.h"
 
 namespace nimbrel::ShelfFileTransfer {
 namespace {
@@ -21,10 +23,10 @@ QMimeData* mimeData(const std::vector<std::filesystem::path>& files) {
     QStringList paths;
     QByteArray copiedFiles("copy");
     for (const auto& file : files) {
-        const QString path = QString::fromStdString(file.string());
-        const QUrl url = QUrl::fromLocalFile(path);
+        // The URLs carry the names' bytes as they are; the plain text can only show them.
+        const QUrl url = LocalFileURL::from(file);
         urls.push_back(url);
-        paths.push_back(path);
+        paths.push_back(QFile::decodeName(file.c_str()));
         copiedFiles.append('\n').append(url.toEncoded());
     }
     auto* data = new QMimeData;

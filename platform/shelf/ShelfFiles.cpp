@@ -46,14 +46,4 @@ Facts facts(const std::filesystem::path& path) {
     return {.isDirectory = false, .byteSize = static_cast<std::int64_t>(size)};
 }
 
-std::set<std::string> missingPaths(const std::vector<std::filesystem::path>& paths) {
-    std::set<std::string> missing;
-    for (const auto& path : paths) {
-        if (!isPresent(path)) {
-            missing.insert(path.string());
-        }
-    }
-    return missing;
-}
-
 }  // namespace nimbrel::ShelfFiles

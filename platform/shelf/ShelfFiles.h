@@ -3,14 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <set>
-#include <string>
-#include <vector>
 
 namespace nimbrel {
 
-// What the shelf asks the file system. Every call survives every failure the system reports; any
-// thread.
+// The shelf's rules for what stands at a path, asked of the file system. Every call survives every
+// failure the system reports and may block as long as the file system does; any thread.
 namespace ShelfFiles {
 
 // What the file system says of a path, as an item keeps it.
@@ -27,8 +24,6 @@ std::optional<std::filesystem::path> resolved(const std::filesystem::path& path)
 // socket or a device is missing.
 bool isPresent(const std::filesystem::path& path);
 Facts facts(const std::filesystem::path& path);
-// The paths (as text) among the given ones that are missing.
-std::set<std::string> missingPaths(const std::vector<std::filesystem::path>& paths);
 
 }  // namespace ShelfFiles
 

@@ -58,9 +58,14 @@ Subscription DBusDistributedSignalCenter::observe(DistributedSignal signal, std:
 }
 
 SessionLockReading DBusDistributedSignalCenter::sessionLockReading() const {
-    const std::optional<bool> locked = session_.lockedReading();
-    return {.isOnConsole = session_.activeReading(),
-            .isScreenLocked = locked ? std::optional(*locked || screenSaverActive_) : std::nullopt};
+    const std::optional<bool> hint = session_.lockedReading();
+    std::optional<bool> locked;
+    if (hint == true || screenSaverActive_ == true) {
+        locked = true;
+    } else if (hint || screenSaverActive_) {
+        locked = false;
+    }
+    return {.isOnConsole = session_.activeReading(), .isScreenLocked = locked};
 }
 
 void DBusDistributedSignalCenter::screenSaverActiveChanged(bool active) {
@@ -70,7 +75,8 @@ void DBusDistributedSignalCenter::screenSaverActiveChanged(bool active) {
 }
 
 void DBusDistributedSignalCenter::screenSaverRead(bool active) {
-    screenSaverActive_ = screenSaverActive_ || active;
+    // Of the two screen savers' answers, a running one counts.
+    screenSaverActive_ = screenSaverActive_.value_or(false) || active;
 }
 
 void DBusDistributedSignalCenter::tell(DistributedSignal signal) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include <QDBusConnection>
 #include <QObject>
@@ -14,8 +15,10 @@ namespace nimbrel {
 // The session's signals from the login manager on the system bus (the session's Lock and Unlock, and its
 // LockedHint turning on or off) and from the screen saver on the session bus (ActiveChanged of
 // "org.freedesktop.ScreenSaver" and of "org.gnome.ScreenSaver": its start shows the lock screen), each
-// heard only from the current owner of its service's name. The reading's lock is the manager's hint, or
-// a running screen saver. Every call is asynchronous. Main thread only.
+// heard only from the current owner of its service's name. The reading's lock is the manager's hint or a
+// running screen saver: locked when either says so, unknown only while neither has said (a session
+// without a login manager reads its lock from the screen saver alone). Every call is asynchronous. Main
+// thread only.
 class DBusDistributedSignalCenter final : public QObject, public DistributedSignalCenter {
     Q_OBJECT
 
@@ -34,7 +37,8 @@ private:
 
     QDBusConnection sessionBus_;
     std::map<DistributedSignal, ObserverList<void()>> observers_;
-    bool screenSaverActive_ = false;
+    // Absent until a screen saver has answered or signalled.
+    std::optional<bool> screenSaverActive_;
     // Last, so that its callbacks stop before what they reach goes.
     LogindSessionBackend session_;
 };

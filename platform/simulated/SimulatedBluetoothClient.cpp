@@ -116,6 +116,9 @@ void SimulatedBluetoothClient::follow(const SimulatedBluetoothState& state) {
         } else if (isConnected && device.name && (!earlier || !earlier->name)) {
             connections_.notify(ConnectionChange::nameResolved, deviceOf(device));
         }
+        if (earlier && earlier->battery != device.battery) {
+            connections_.notify(ConnectionChange::batteryChanged, deviceOf(device));
+        }
     }
     for (const BluetoothDevice& device : gone) {
         connections_.notify(ConnectionChange::disconnect, device);

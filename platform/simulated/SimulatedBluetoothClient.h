@@ -15,8 +15,8 @@ namespace nimbrel {
 // The Bluetooth of the simulated system. Each device of its list is one device object, with a session
 // token drawn when it first appears; one that leaves the list and comes back is a new object. A change of
 // the Bluetooth section reaches the observers on the main executor: connections and disconnections, names
-// that appear, and changes of the host or of the access. The system must outlive this object; create and
-// destroy it on the main thread.
+// that appear, battery levels that change, and changes of the host or of the access. The system must outlive this
+// object; create and destroy it on the main thread.
 class SimulatedBluetoothClient final : public BluetoothClient {
 public:
     SimulatedBluetoothClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor);

@@ -96,8 +96,8 @@ std::optional<std::string> SimulatedCalendarStoreClient::defaultCalendarID() con
     return current().defaultCalendarID;
 }
 
-std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::events(Date start, Date end,
-                                                                     const std::vector<std::string>& calendarIDs) {
+std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::followEvents(
+    Date start, Date end, const std::vector<std::string>& calendarIDs) {
     const SimulatedCalendarState state = current();
     std::vector<CalendarStoreEvent> found;
     if (!state.serviceAvailable) return found;

@@ -29,7 +29,9 @@ public:
     void requestAccess(std::function<void(bool granted)> answer) override;
     std::vector<CalendarStoreCalendar> calendars() const override;
     std::optional<std::string> defaultCalendarID() const override;
-    std::vector<CalendarStoreEvent> events(Date start, Date end, const std::vector<std::string>& calendarIDs) override;
+    // The section holds every event: any window is read at once.
+    std::vector<CalendarStoreEvent> followEvents(Date start, Date end,
+                                                 const std::vector<std::string>& calendarIDs) override;
     void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
               std::function<void(SaveResult)> answer) override;
     [[nodiscard]] Subscription observeChanges(std::function<void()> observer) override;

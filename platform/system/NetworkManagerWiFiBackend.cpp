@@ -1,5 +1,9 @@
 #include "platform/system/NetworkManagerWiFiBackend.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <optional>
 #include <utility>
 
 #include <QDBusArgument>
@@ -17,31 +21,53 @@ namespace {
 
 Q_LOGGING_CATEGORY(wifiPowerLog, "com.nimbrel.app.services")
 
-constexpr int callTimeoutMilliseconds = 2000;
 // A machine has a handful of network devices; more are not looked at.
 constexpr int mostDevices = 64;
 
-QDBusMessage call(const QDBusConnection& bus, const QString& path, const char* interface, const char* method,
-                  const QVariantList& arguments = {}) {
-    QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(networkManagerService), path,
-                                                          QLatin1String(interface), QLatin1String(method));
-    message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, callTimeoutMilliseconds);
-}
+// The time the manager has left to answer the calls of one read or write.
+class AnswerDeadline {
+public:
+    explicit AnswerDeadline(std::chrono::milliseconds budget) : end_(std::chrono::steady_clock::now() + budget) {}
+
+    // The call's answer; a timeout's error when the time is up, without calling.
+    QDBusMessage call(const QDBusConnection& bus, const QString& path, const char* interface, const char* method,
+                      const QVariantList& arguments = {}) const {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            return QDBusMessage::createError(QStringLiteral("org.freedesktop.DBus.Error.Timeout"),
+                                             QStringLiteral("no time left to ask"));
+        }
+        QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(networkManagerService), path,
+                                                              QLatin1String(interface), QLatin1String(method));
+        message.setArguments(arguments);
+        return bus.call(message, QDBus::Block, static_cast<int>(std::min<long long>(left, INT_MAX)));
+    }
+
+private:
+    std::chrono::steady_clock::time_point end_;
+};
 
 bool isReply(const QDBusMessage& reply) {
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
 }
 
-QVariant property(const QDBusConnection& bus, const QString& path, const char* interface, const char* name) {
+QVariant property(const AnswerDeadline& deadline, const QDBusConnection& bus, const QString& path,
+                  const char* interface, const char* name) {
     const QDBusMessage reply =
-        call(bus, path, dbusPropertiesInterface, "Get", {QLatin1String(interface), QLatin1String(name)});
+        deadline.call(bus, path, dbusPropertiesInterface, "Get", {QLatin1String(interface), QLatin1String(name)});
     return isReply(reply) ? reply.arguments().first().value<QDBusVariant>().variant() : QVariant();
 }
 
-bool hasWiFiDevice(const QDBusConnection& bus) {
-    const QDBusMessage reply = call(bus, QLatin1String(networkManagerPath), networkManagerInterface, "GetDevices");
-    if (!isReply(reply)) return false;
+bool isServiceMissing(const QDBusMessage& reply) {
+    return reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+           reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+}
+
+// Whether the manager lists a Wi-Fi device; nothing when it did not answer.
+std::optional<bool> hasWiFiDevice(const AnswerDeadline& deadline, const QDBusConnection& bus) {
+    const QDBusMessage reply =
+        deadline.call(bus, QLatin1String(networkManagerPath), networkManagerInterface, "GetDevices");
+    if (!isReply(reply)) return isServiceMissing(reply) ? std::optional(false) : std::nullopt;
     const auto list = reply.arguments().first().value<QDBusArgument>();
     if (list.currentSignature() != QLatin1String("ao")) return false;
     QList<QDBusObjectPath> devices;
@@ -49,15 +75,16 @@ bool hasWiFiDevice(const QDBusConnection& bus) {
     int looked = 0;
     for (const auto& device : devices) {
         if (++looked > mostDevices) break;
-        const QVariant type = property(bus, device.path(), networkManagerDeviceInterface, "DeviceType");
+        const QVariant type = property(deadline, bus, device.path(), networkManagerDeviceInterface, "DeviceType");
         if (type.typeId() == QMetaType::UInt && type.toUInt() == networkManagerWiFiDeviceType) return true;
     }
     return false;
 }
 
 // Whether turning Wi-Fi on or off asks for an administrator; false when the manager does not say.
-bool permissionNeedsAdministrator(const QDBusConnection& bus) {
-    const QDBusMessage reply = call(bus, QLatin1String(networkManagerPath), networkManagerInterface, "GetPermissions");
+bool permissionNeedsAdministrator(const AnswerDeadline& deadline, const QDBusConnection& bus) {
+    const QDBusMessage reply =
+        deadline.call(bus, QLatin1String(networkManagerPath), networkManagerInterface, "GetPermissions");
     if (!isReply(reply)) return false;
     const auto map = reply.arguments().first().value<QDBusArgument>();
     if (map.currentSignature() != QLatin1String("a{ss}")) return false;
@@ -76,29 +103,25 @@ bool isAuthorizationRefusal(const QDBusMessage& reply) {
     return refusals.contains(reply.errorName());
 }
 
-bool isServiceMissing(const QDBusMessage& reply) {
-    return reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
-           reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
-}
-
 }  // namespace
 
-NetworkManagerWiFiBackend::NetworkManagerWiFiBackend(QDBusConnection bus) : bus_(std::move(bus)) {}
+NetworkManagerWiFiBackend::NetworkManagerWiFiBackend(QDBusConnection bus, std::chrono::milliseconds answerDeadline)
+    : bus_(std::move(bus)), answerDeadline_(answerDeadline), signals_(bus_) {}
 
 NetworkManagerWiFiBackend::~NetworkManagerWiFiBackend() = default;
 
 SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::start(SystemControlEventHandler onEvent) {
-    const std::lock_guard lock(lifecycleLock_);
+    const std::lock_guard lock(operationLock_);
     isActive_ = false;
-    signals_ = std::make_unique<NetworkManagerWiFiSignals>(bus_, std::move(onEvent));
-    if (!signals_->isListening()) {
-        qCWarning(wifiPowerLog) << "Wi-Fi power monitoring failed:" << bus_.lastError().message();
-        signals_.reset();
+    if (!signals_.isListening()) {
+        qCWarning(wifiPowerLog) << "Wi-Fi power monitoring failed: the bus delivers no property changes";
         return SystemControlFailure::monitoringUnavailable;
     }
+    // Armed before the first reading, so that no change after it goes unheard.
+    signals_.arm(std::move(onEvent));
     auto first = readLocked();
     if (std::holds_alternative<SystemControlFailure>(first)) {
-        signals_.reset();
+        signals_.disarm();
         return first;
     }
     isActive_ = true;
@@ -106,22 +129,22 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::start(Sy
 }
 
 void NetworkManagerWiFiBackend::stop() {
-    const std::lock_guard lock(lifecycleLock_);
     isActive_ = false;
-    signals_.reset();
+    signals_.disarm();
 }
 
 SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::snapshot() {
-    const std::lock_guard lock(lifecycleLock_);
+    const std::lock_guard lock(operationLock_);
     return readLocked();
 }
 
 SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::setPower(bool on) {
-    const std::lock_guard lock(lifecycleLock_);
+    const std::lock_guard lock(operationLock_);
     if (!isActive_) return SystemControlFailure::monitoringUnavailable;
-    const QDBusMessage reply = call(bus_, QLatin1String(networkManagerPath), dbusPropertiesInterface, "Set",
-                                    {QLatin1String(networkManagerInterface), QStringLiteral("WirelessEnabled"),
-                                     QVariant::fromValue(QDBusVariant(on))});
+    const AnswerDeadline deadline(answerDeadline_);
+    const QDBusMessage reply = deadline.call(bus_, QLatin1String(networkManagerPath), dbusPropertiesInterface, "Set",
+                                             {QLatin1String(networkManagerInterface), QStringLiteral("WirelessEnabled"),
+                                              QVariant::fromValue(QDBusVariant(on))});
     if (reply.type() != QDBusMessage::ReplyMessage) {
         qCWarning(wifiPowerLog).noquote() << "Wi-Fi power write failed (" << reply.errorName() << ")";
         if (isServiceMissing(reply)) return SystemControlFailure::noWiFiInterface;
@@ -135,12 +158,15 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::setPower
 }
 
 SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readLocked() {
-    const QDBusMessage reply = call(bus_, QLatin1String(networkManagerPath), dbusPropertiesInterface, "GetAll",
-                                    {QLatin1String(networkManagerInterface)});
+    const AnswerDeadline deadline(answerDeadline_);
+    const QDBusMessage reply = deadline.call(bus_, QLatin1String(networkManagerPath), dbusPropertiesInterface, "GetAll",
+                                             {QLatin1String(networkManagerInterface)});
     if (!isReply(reply)) {
         return isServiceMissing(reply) ? SystemControlFailure::noWiFiInterface : SystemControlFailure::operationFailed;
     }
-    if (!hasWiFiDevice(bus_)) return SystemControlFailure::noWiFiInterface;
+    const auto wifiDevice = hasWiFiDevice(deadline, bus_);
+    if (!wifiDevice) return SystemControlFailure::operationFailed;
+    if (!*wifiDevice) return SystemControlFailure::noWiFiInterface;
     const auto properties = qdbus_cast<QVariantMap>(reply.arguments().first());
     const bool software = properties.value(QStringLiteral("WirelessEnabled")).toBool();
     const QVariant hardware = properties.value(QStringLiteral("WirelessHardwareEnabled"));
@@ -148,7 +174,7 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readLock
     const bool hardwareOn = hardware.typeId() != QMetaType::Bool || hardware.toBool();
     return SystemWiFiPowerSnapshot{
         .power = software && hardwareOn ? SystemWiFiPower::on : SystemWiFiPower::offOrUnavailable,
-        .requiresAdministrator = permissionNeedsAdministrator(bus_),
+        .requiresAdministrator = permissionNeedsAdministrator(deadline, bus_),
         .canToggle = hardwareOn};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <memory>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 
 #include <QDBusConnection>
@@ -12,11 +13,16 @@ namespace nimbrel {
 
 // Wi-Fi power as NetworkManager's `WirelessEnabled` on the system bus. Without NetworkManager, or
 // without a Wi-Fi device, there is no interface; a write the bus or the manager refuses for want of
-// authorization is "authorization required". Start and stop on the main thread (the signals are
-// delivered there); reads and writes on any thread, serialised by a lock of its own.
+// authorization is "authorization required". Make it and let it go on the main thread, where the
+// manager's signals come; start, reads and writes run on any thread, one at a time under a lock of their
+// own, and each gives the manager `answerDeadline` in all to answer its calls (a write that much for
+// the write, then that much for the read after it). `stop` takes no lock a call under way holds.
 class NetworkManagerWiFiBackend final : public SystemWiFiPowerBackend {
 public:
-    explicit NetworkManagerWiFiBackend(QDBusConnection bus);
+    static constexpr std::chrono::milliseconds defaultAnswerDeadline{5000};
+
+    explicit NetworkManagerWiFiBackend(QDBusConnection bus,
+                                       std::chrono::milliseconds answerDeadline = defaultAnswerDeadline);
     ~NetworkManagerWiFiBackend() override;
 
     SystemControlResult<SystemWiFiPowerSnapshot> start(SystemControlEventHandler onEvent) override;
@@ -27,10 +33,11 @@ public:
 private:
     SystemControlResult<SystemWiFiPowerSnapshot> readLocked();
 
-    std::mutex lifecycleLock_;
     QDBusConnection bus_;
-    std::unique_ptr<NetworkManagerWiFiSignals> signals_;
-    bool isActive_ = false;
+    std::chrono::milliseconds answerDeadline_;
+    NetworkManagerWiFiSignals signals_;
+    std::mutex operationLock_;
+    std::atomic<bool> isActive_ = false;
 };
 
 }  // namespace nimbrel

@@ -15,15 +15,14 @@ constexpr const char* propertiesChangedSignal = "PropertiesChanged";
 
 }  // namespace
 
-NetworkManagerWiFiSignals::NetworkManagerWiFiSignals(QDBusConnection bus, SystemControlEventHandler onEvent)
+NetworkManagerWiFiSignals::NetworkManagerWiFiSignals(QDBusConnection bus)
     : bus_(std::move(bus)),
-      onEvent_(std::move(onEvent)),
       watcher_(new QDBusServiceWatcher(QLatin1String(networkManagerService), bus_,
                                        QDBusServiceWatcher::WatchForOwnerChange, this)) {
     connect(
         watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
         [this](const QString&, const QString&, const QString& newOwner) {
-            onEvent_(newOwner.isEmpty() ? SystemControlBackendEvent::interrupted : SystemControlBackendEvent::changed);
+            deliver(newOwner.isEmpty() ? SystemControlBackendEvent::interrupted : SystemControlBackendEvent::changed);
         });
     listening_ = bus_.connect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
                               QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
@@ -36,12 +35,33 @@ NetworkManagerWiFiSignals::~NetworkManagerWiFiSignals() {
                     SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
 }
 
+void NetworkManagerWiFiSignals::arm(SystemControlEventHandler onEvent) {
+    const std::lock_guard lock(handlerLock_);
+    onEvent_ = std::move(onEvent);
+}
+
+void NetworkManagerWiFiSignals::disarm() {
+    SystemControlEventHandler gone;
+    const std::lock_guard lock(handlerLock_);
+    // The handler goes outside the lock.
+    std::swap(gone, onEvent_);
+}
+
+void NetworkManagerWiFiSignals::deliver(SystemControlBackendEvent event) {
+    SystemControlEventHandler onEvent;
+    {
+        const std::lock_guard lock(handlerLock_);
+        onEvent = onEvent_;
+    }
+    if (onEvent) onEvent(event);
+}
+
 void NetworkManagerWiFiSignals::propertiesChanged(const QString& interface, const QVariantMap& changed,
                                                   const QStringList& invalidated) {
     if (interface != QLatin1String(networkManagerInterface)) return;
     for (const char* name : {"WirelessEnabled", "WirelessHardwareEnabled", "Devices"}) {
         if (changed.contains(QLatin1String(name)) || invalidated.contains(QLatin1String(name))) {
-            onEvent_(SystemControlBackendEvent::changed);
+            deliver(SystemControlBackendEvent::changed);
             return;
         }
     }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include <pulse/rtclock.h>
+
 namespace nimbrel {
 
 namespace {
@@ -58,8 +60,9 @@ struct PulseAudioRoutingConnection::Outcome {
     int success = 0;
 };
 
-PulseAudioRoutingConnection::PulseAudioRoutingConnection(std::optional<std::string> server)
-    : server_(std::move(server)) {}
+PulseAudioRoutingConnection::PulseAudioRoutingConnection(std::optional<std::string> server,
+                                                         std::chrono::milliseconds answerDeadline)
+    : server_(std::move(server)), answerDeadline_(answerDeadline) {}
 
 PulseAudioRoutingConnection::~PulseAudioRoutingConnection() {
     close();
@@ -77,19 +80,19 @@ bool PulseAudioRoutingConnection::open(SystemControlEventHandler onEvent) {
         disconnectLocked();
         return false;
     }
-    for (;;) {
-        const pa_context_state_t state = pa_context_get_state(context_);
-        if (state == PA_CONTEXT_READY) break;
-        if (!PA_CONTEXT_IS_GOOD(state)) {
+    const Deadline until = deadline();
+    // A close while waiting has taken the connection away.
+    while (context_ != nullptr && pa_context_get_state(context_) != PA_CONTEXT_READY) {
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) || !waitUntil(until)) {
             disconnectLocked();
             return false;
         }
-        loop_.wait();
     }
+    if (context_ == nullptr) return false;
     pa_context_set_subscribe_callback(context_, eventReceived, this);
     const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
     Outcome subscribed{&loop_};
-    if (!await(pa_context_subscribe(context_, mask, succeeded, &subscribed)) || subscribed.success == 0) {
+    if (!await(pa_context_subscribe(context_, mask, succeeded, &subscribed), until) || subscribed.success == 0) {
         disconnectLocked();
         return false;
     }
@@ -100,14 +103,16 @@ bool PulseAudioRoutingConnection::open(SystemControlEventHandler onEvent) {
 void PulseAudioRoutingConnection::close() {
     PulseAudioMainLoop::Lock lock(loop_);
     disconnectLocked();
+    loop_.signal();
 }
 
 std::optional<SoundServerSinks> PulseAudioRoutingConnection::read() {
     PulseAudioMainLoop::Lock lock(loop_);
     if (!isReady()) return std::nullopt;
+    const Deadline until = deadline();
     Reading reading{&loop_, {}};
-    if (!await(pa_context_get_server_info(context_, serverInfoReceived, &reading)) ||
-        !await(pa_context_get_sink_info_list(context_, sinkReceived, &reading))) {
+    if (!await(pa_context_get_server_info(context_, serverInfoReceived, &reading), until) || !isReady() ||
+        !await(pa_context_get_sink_info_list(context_, sinkReceived, &reading), until)) {
         return std::nullopt;
     }
     return std::move(reading.sinks);
@@ -117,22 +122,37 @@ bool PulseAudioRoutingConnection::setDefaultSink(const std::string& name) {
     PulseAudioMainLoop::Lock lock(loop_);
     if (!isReady()) return false;
     Outcome written{&loop_};
-    return await(pa_context_set_default_sink(context_, name.c_str(), succeeded, &written)) && written.success != 0;
+    return await(pa_context_set_default_sink(context_, name.c_str(), succeeded, &written), deadline()) &&
+           written.success != 0;
 }
 
 bool PulseAudioRoutingConnection::isReady() const {
     return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
 }
 
-bool PulseAudioRoutingConnection::await(pa_operation* operation) {
+bool PulseAudioRoutingConnection::waitUntil(Deadline deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    // The library's own monotonic clock wakes the wait when nothing else does.
+    pa_time_event* const timer = pa_context_rttime_new(
+        context_, pa_rtclock_now() + static_cast<pa_usec_t>(left.count()), deadlinePassed, &loop_);
+    if (timer == nullptr) return false;
+    loop_.wait();
+    loop_.api()->time_free(timer);
+    return true;
+}
+
+bool PulseAudioRoutingConnection::await(pa_operation* operation, Deadline deadline) {
     if (operation == nullptr) return false;
     while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING && isReady()) {
-        loop_.wait();
+        if (!waitUntil(deadline)) break;
     }
-    const bool done = pa_operation_get_state(operation) == PA_OPERATION_DONE;
-    if (!done) pa_operation_cancel(operation);
+    const pa_operation_state_t state = pa_operation_get_state(operation);
+    // A lost or closed connection has cancelled it already.
+    if (state == PA_OPERATION_RUNNING) pa_operation_cancel(operation);
     pa_operation_unref(operation);
-    return done;
+    return state == PA_OPERATION_DONE;
 }
 
 void PulseAudioRoutingConnection::disconnectLocked() {
@@ -171,6 +191,10 @@ void PulseAudioRoutingConnection::serverInfoReceived(pa_context*, const pa_serve
     auto* into = static_cast<Reading*>(reading);
     if (info != nullptr) into->sinks.defaultSink = boundedText(info->default_sink_name);
     into->loop->signal();
+}
+
+void PulseAudioRoutingConnection::deadlinePassed(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* loop) {
+    static_cast<PulseAudioMainLoop*>(loop)->signal();
 }
 
 void PulseAudioRoutingConnection::sinkReceived(pa_context*, const pa_sink_info* info, int end, void* reading) {

@@ -7,12 +7,13 @@
 namespace nimbrel {
 
 PulseAudioSystemRoutingBackend::PulseAudioSystemRoutingBackend(std::optional<std::string> server,
-                                                               std::string fallbackName)
-    : connection_(std::move(server)), fallbackName_(std::move(fallbackName)) {}
+                                                               std::string fallbackName,
+                                                               std::chrono::milliseconds answerDeadline)
+    : connection_(std::move(server), answerDeadline), fallbackName_(std::move(fallbackName)) {}
 
 SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::start(
     SystemControlEventHandler onEvent) {
-    const std::lock_guard lock(lifecycleLock_);
+    const std::lock_guard lock(operationLock_);
     isActive_ = false;
     if (!connection_.open(std::move(onEvent))) {
         return SystemControlFailure::monitoringUnavailable;
@@ -27,18 +28,17 @@ SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::
 }
 
 void PulseAudioSystemRoutingBackend::stop() {
-    const std::lock_guard lock(lifecycleLock_);
     isActive_ = false;
     connection_.close();
 }
 
 SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::snapshot() {
-    const std::lock_guard lock(lifecycleLock_);
+    const std::lock_guard lock(operationLock_);
     return readLocked(SystemControlFailure::operationFailed);
 }
 
 SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::selectOutput(const std::string& id) {
-    const std::lock_guard lock(lifecycleLock_);
+    const std::lock_guard lock(operationLock_);
     if (!isActive_) return SystemControlFailure::monitoringUnavailable;
     const auto sinks = connection_.read();
     if (!sinks) return SystemControlFailure::operationFailed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,12 +13,16 @@ namespace nimbrel {
 
 // The audio outputs as the sound server's sinks: the description names an output, the bus, interface
 // and port tell its transport, the default sink is the selected one. Selecting writes the default sink
-// and checks it by reading it back. Its calls are serialised by a lock of its own, taken before the
-// connection's.
+// and checks it by reading it back. Start, reads and writes are serialised by a lock of their own, taken
+// before the connection's, and give the server `answerDeadline` for each connection call; `stop` takes
+// only the connection's, which a call waiting on the server does not hold, and makes that call fail.
 class PulseAudioSystemRoutingBackend final : public SystemAudioRoutingBackend {
 public:
+    static constexpr std::chrono::milliseconds defaultAnswerDeadline{5000};
+
     // `fallbackName`: the name of an output whose description is blank.
-    PulseAudioSystemRoutingBackend(std::optional<std::string> server, std::string fallbackName);
+    PulseAudioSystemRoutingBackend(std::optional<std::string> server, std::string fallbackName,
+                                   std::chrono::milliseconds answerDeadline = defaultAnswerDeadline);
 
     SystemControlResult<SystemAudioRoutingSnapshot> start(SystemControlEventHandler onEvent) override;
     void stop() override;
@@ -26,10 +32,10 @@ public:
 private:
     SystemControlResult<SystemAudioRoutingSnapshot> readLocked(SystemControlFailure whenUnread);
 
-    std::mutex lifecycleLock_;
+    std::mutex operationLock_;
     PulseAudioRoutingConnection connection_;
     std::string fallbackName_;
-    bool isActive_ = false;
+    std::atomic<bool> isActive_ = false;
 };
 
 }  // namespace nimbrel

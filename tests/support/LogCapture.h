@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/LogLineBudget.h"
+
 namespace nimbrel::testing_support {
 
 struct LogLine {
@@ -15,10 +17,12 @@ struct LogLine {
     bool operator==(const LogLine&) const = default;
 };
 
-// Collects the Qt log lines written on any thread while it lives. One at a time.
+// Collects the Qt log lines written on any thread while it lives. One at a time. Each capture starts with
+// the program's log budget fresh, so that what earlier tests of the process wrote cannot silence a line.
 class LogCapture {
 public:
     LogCapture() {
+        LogLineBudget::program().reset();
         current() = &lines;
         previous_ = qInstallMessageHandler(&LogCapture::capture);
     }

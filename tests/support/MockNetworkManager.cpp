@@ -1,5 +1,6 @@
 #include "tests/support/MockNetworkManager.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include <QDBusConnectionInterface>
@@ -69,6 +70,42 @@ void MockNetworkManager::answerWiFiPermission(const QString& answer) {
     mock(QStringLiteral("AddMethod"),
          {managerName, QStringLiteral("GetPermissions"), QString(), QStringLiteral("a{ss}"),
           QStringLiteral("ret = {'org.freedesktop.NetworkManager.enable-disable-wifi': '%1'}").arg(answer)});
+}
+
+QString MockNetworkManager::holdCode() const {
+    return QStringLiteral(
+               "import os, time\n"
+               "open('%1', 'w').close()\n"
+               "while not os.path.exists('%2'):\n"
+               "    time.sleep(0.01)\n")
+        .arg(QString::fromStdString((gates_ / "held").string()), QString::fromStdString((gates_ / "go").string()));
+}
+
+void MockNetworkManager::holdDeviceList() {
+    closeGate();
+    mock(QStringLiteral("AddMethod"),
+         {managerName, QStringLiteral("GetDevices"), QString(), QStringLiteral("ao"),
+          holdCode() + QStringLiteral("ret = [k for k in objects.keys() if '/Devices' in k]")});
+}
+
+void MockNetworkManager::holdWrites() {
+    closeGate();
+    mock(QStringLiteral("AddMethod"),
+         {QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"), QStringLiteral("ssv"), QString(),
+          holdCode() + QStringLiteral("self.UpdateProperties(args[0], {args[1]: args[2]})")});
+}
+
+void MockNetworkManager::closeGate() {
+    std::filesystem::remove(gates_ / "held");
+    std::filesystem::remove(gates_ / "go");
+}
+
+bool MockNetworkManager::isHolding() const {
+    return std::filesystem::exists(gates_ / "held");
+}
+
+void MockNetworkManager::letHeldAnswersGo() {
+    writeFile(gates_ / "go", "");
 }
 
 bool MockNetworkManager::wirelessEnabled() const {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "tests/support/ScratchFolder.h"
+
 namespace nimbrel::testing_support {
 
 // python3-dbusmock's NetworkManager on a test's private bus, started as that bus were the system bus:
@@ -30,6 +32,14 @@ public:
     void refuseWrites(const QString& errorName);
     // From now on, the manager answers GetPermissions with `answer` for Wi-Fi power ("yes", "auth", ...).
     void answerWiFiPermission(const QString& answer);
+    // From now on, the manager holds its answer to GetDevices, or to a property write (which it then
+    // carries out), until the test lets held answers go; meanwhile it answers nothing at all. Each
+    // hold waits anew, also after earlier answers were let go.
+    void holdDeviceList();
+    void holdWrites();
+    // Whether a held call has come in and waits.
+    bool isHolding() const;
+    void letHeldAnswersGo();
     // Ends the manager at once, as a crash would.
     void kill();
     // WirelessEnabled as the manager holds it.
@@ -37,9 +47,14 @@ public:
 
 private:
     void mock(const QString& method, const QVariantList& arguments);
+    // Python that marks a held call as come in and waits until the test lets it go.
+    QString holdCode() const;
+    // Held calls from now on wait again.
+    void closeGate();
 
     QDBusConnection control_;
     QProcess process_;
+    ScratchFolder gates_;
 };
 
 }  // namespace nimbrel::testing_support

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include "platform/X11ScreenColormaps.h"
+
 namespace nimbrel::testing_support {
 namespace {
 
@@ -24,6 +26,8 @@ QApplication& qtApplication() {
         static char name[] = "tests";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
+        // As the program does.
+        X11ScreenColormaps::install();
     }
     return *qApp;
 }

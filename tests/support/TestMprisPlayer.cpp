@@ -60,6 +60,10 @@ QDBusMessage TestMprisPlayer::answer(const QDBusMessage& message) {
     const QVariantList arguments = message.arguments();
     if (message.interface() == "org.freedesktop.DBus.Properties") {
         const QString name = arguments.value(1).toString();
+        if (member == "Get" && arguments.value(0).toString() == "org.mpris.MediaPlayer2" && name == "Identity" &&
+            !identity.isEmpty()) {
+            return message.createReply(QVariant::fromValue(QDBusVariant(identity)));
+        }
         if (member == "GetAll") {
             return message.createReply(QVariant::fromValue(properties));
         }

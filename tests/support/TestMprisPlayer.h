@@ -35,6 +35,8 @@ public:
     // "Raise"; and how many times all properties were asked for (answered or not).
     QStringList calls;
     int reads = 0;
+    // The player's own name, the "Identity" of org.mpris.MediaPlayer2; empty: the player gives none.
+    QString identity;
     // What the next calls get instead of an answer: none, or the error of that name.
     QString errorName;
     // Whether calls get no answer at all (a player that hangs).

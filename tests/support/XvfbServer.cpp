@@ -15,6 +15,9 @@ namespace nimbrel::testing_support {
 
 namespace {
 
+// How long the server may take to start on a loaded machine.
+constexpr int xvfbStartMs = 60'000;
+
 // With `endsWithLastClient`, the server ends once its last client has gone (-terminate).
 std::unique_ptr<SpawnedServer> spawnXvfb(bool endsWithLastClient, std::string& failure) {
     std::vector<std::string> arguments{"Xvfb", "-displayfd",   "{fd}",      "-screen",
@@ -23,7 +26,7 @@ std::unique_ptr<SpawnedServer> spawnXvfb(bool endsWithLastClient, std::string& f
         arguments.emplace_back("-terminate");
     }
     try {
-        return std::make_unique<SpawnedServer>(arguments);
+        return std::make_unique<SpawnedServer>(arguments, xvfbStartMs);
     } catch (const std::runtime_error& error) {
         failure = std::string("Xvfb could not start: ") + error.what();
         return nullptr;

@@ -175,8 +175,9 @@ TEST_F(BluetoothAudioSourceTest, BatteryFallingThroughTheThresholdWarnsOncePerCo
     EXPECT_TRUE(takeEvents().empty());
 
     setDevice(headset(true, 20));
+    EXPECT_EQ(hubList().value->front().connectionState, State::lowBattery) << "the list shows the level at once";
+    EXPECT_TRUE(takeEvents().empty()) << "the warning waits for the watch";
     advance(BluetoothAudioSource::batteryWatchPeriod);
-    EXPECT_EQ(hubList().value->front().connectionState, State::lowBattery);
     std::vector<HUDEvent> events = takeEvents();
     ASSERT_EQ(events.size(), 1U);
     EXPECT_EQ(events.front().semanticKey(), "bluetooth.low.aa:bb:cc:dd:ee:01");

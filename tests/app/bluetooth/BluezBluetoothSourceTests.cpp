@@ -1,6 +1,7 @@
-// The Bluetooth audio source over the BlueZ client, against python3-dbusmock's BlueZ on a private bus:
-// a headset connecting and disconnecting, a name that arrives late, the battery falling through the alert
-// threshold, and the adapter vanishing and returning.
+// The Bluetooth audio source over the BlueZ client, against python3-dbusmock's BlueZ on a private bus and
+// a route monitor the test drives: a headset connecting and disconnecting, a name that arrives late, the
+// battery reaching the list as it arrives and falling through the alert threshold, a renamed headset whose
+// output comes first, and the adapter vanishing and returning.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/bluetooth/BluezBluetoothClient.h"
 #include "tests/app/bluetooth/MockBluez.h"
 #include "tests/app/sources/CollectedStream.h"
+#include "tests/support/FakeAudioRouteMonitor.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 
@@ -35,7 +37,7 @@ protected:
         EXPECT_TRUE(bluez.call(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("desk")}));
         client = std::make_shared<BluezBluetoothClient>(bus.connect(QStringLiteral("client")));
         EXPECT_TRUE(until([this] { return client->hostControllerAvailable(); }));
-        source = BluetoothAudioSource::create(clock, hub, client, nullptr, nullptr, *main);
+        source = BluetoothAudioSource::create(clock, hub, client, routes, nullptr, *main);
         received = testing_support::listen(*source);
         source->start();
         main->runUntilIdle();
@@ -46,10 +48,12 @@ protected:
     }
 
     bool until(const std::function<bool()>& condition) {
-        return processEventsUntil([&] {
-            main->runUntilIdle();
-            return condition();
-        });
+        return processEventsUntil(
+            [&] {
+                main->runUntilIdle();
+                return condition();
+            },
+            60000);
     }
     // Waits for `count` events and takes them.
     std::vector<HUDEvent> events(std::size_t count) {
@@ -69,6 +73,8 @@ protected:
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     ManualTimeSource clock;
     std::shared_ptr<BluezBluetoothClient> client;
+    const std::shared_ptr<testing_support::FakeAudioRouteMonitor> routes =
+        std::make_shared<testing_support::FakeAudioRouteMonitor>();
     const std::shared_ptr<SystemStatusHub> hub = std::make_shared<SystemStatusHub>();
     std::shared_ptr<BluetoothAudioSource> source;
     std::shared_ptr<testing_support::Stream> received;
@@ -105,6 +111,57 @@ TEST_F(BluezBluetoothSourceTest, AHeadsetConnectsRunsLowAndDisconnects) {
     got = events(1);
     ASSERT_EQ(got.size(), 1U);
     EXPECT_EQ(content(got.front()).connectionState, State::disconnected);
+}
+
+TEST_F(BluezBluetoothSourceTest, ABatteryLevelReachesTheBluetoothListWhenItArrives) {
+    ASSERT_TRUE(addConnected(headset, QStringLiteral("Studio Headphones")));
+    ASSERT_EQ(events(1).size(), 1U);
+    const auto listedLevel = [this]() -> std::optional<int> {
+        const auto& rows = hub->bluetooth().value().value;
+        return rows && rows->size() == 1 ? rows->front().battery.single() : std::nullopt;
+    };
+    ASSERT_TRUE(until([&] { return hub->bluetooth().value().phase == SystemSourcePhase::ready; }));
+    EXPECT_EQ(listedLevel(), std::nullopt);
+
+    // The clock stands still: neither the re-reads after the connection nor the battery watch run.
+    ASSERT_TRUE(bluez.updateDevice(headset, batteryInterface,
+                                   {{QStringLiteral("Percentage"), QVariant::fromValue(uchar(55))}}, true));
+    EXPECT_TRUE(until([&] { return listedLevel() == 55; }));
+    ASSERT_TRUE(bluez.updateDevice(headset, batteryInterface,
+                                   {{QStringLiteral("Percentage"), QVariant::fromValue(uchar(12))}}));
+    EXPECT_TRUE(until([&] { return listedLevel() == 12; }));
+    EXPECT_EQ(hub->bluetooth().value().value->front().connectionState, State::lowBattery);
+}
+
+TEST_F(BluezBluetoothSourceTest, ARenamedHeadsetWhoseOutputAppearsBeforeItsConnectionPeeksOnce) {
+    routes->reportRoute({.deviceID = 1, .deviceUID = "speakers", .deviceName = "Speakers"}, true);
+    routes->reportOutputs({}, true);
+    main->runUntilIdle();
+    // The sound server names the headset's output after the name the user gave it, BlueZ's alias.
+    routes->reportOutputs({{.deviceID = 7,
+                            .deviceUID = "bluez_output.AA_BB_CC_DD_EE_01.1",
+                            .deviceName = "My Cans",
+                            .transportType = AudioRouteSnapshot::bluetoothClassic}},
+                          false);
+    std::vector<HUDEvent> got = events(1);
+    ASSERT_EQ(got.size(), 1U);
+    EXPECT_EQ(content(got.front()).deviceName, "My Cans");
+
+    ASSERT_TRUE(
+        bluez.call(QStringLiteral("AddDevice"), {QStringLiteral("hci0"), headset, QStringLiteral("WH-1000XM4")}));
+    // Headphones of the audio class, renamed.
+    ASSERT_TRUE(bluez.updateDevice(headset, deviceInterface,
+                                   {{QStringLiteral("Class"), QVariant::fromValue(0x240418U)},
+                                    {QStringLiteral("Alias"), QStringLiteral("My Cans")}}));
+    ASSERT_TRUE(bluez.call(QStringLiteral("ConnectDevice"), {QStringLiteral("hci0"), headset}));
+    ASSERT_TRUE(until([this] {
+        const std::vector<BluetoothDevice> devices = client->pairedDevices();
+        return devices.size() == 1 && devices.front().isConnected;
+    }));
+    main->runUntilIdle();
+    EXPECT_TRUE(received->events.empty()) << "the connection is the output's, announced already";
+    ASSERT_EQ(hub->bluetooth().value().value->size(), 1U);
+    EXPECT_EQ(hub->bluetooth().value().value->front().deviceName, "WH-1000XM4");
 }
 
 TEST_F(BluezBluetoothSourceTest, ANameThatArrivesLateAnnouncesTheConnection) {

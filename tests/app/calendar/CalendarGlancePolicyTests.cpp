@@ -197,6 +197,9 @@ TEST(CalendarGlanceFormatterTest, TimeLabelIsAllDayOrTheStartInHoursAndMinutes) 
     EXPECT_EQ(CalendarGlanceFormatter::timeLabel(timed, QLocale("en_US"), zone).toStdString(), "9:30\u202FAM");
     EXPECT_EQ(CalendarGlanceFormatter::timeLabel(timed, QLocale("de_DE"), zone).toStdString(), "09:30");
     EXPECT_EQ(CalendarGlanceFormatter::timeLabel(timed, QLocale::c(), zone).toStdString(), "09:30");
+    // The same locale in another zone.
+    EXPECT_EQ(CalendarGlanceFormatter::timeLabel(timed, QLocale("en_US"), QTimeZone("Asia/Tokyo")).toStdString(),
+              "4:30\u202FPM");
     EXPECT_EQ(CalendarGlanceFormatter::timeLabel(event("Holiday", noon, midnight, true), QLocale("de_DE"), zone)
                   .toStdString(),
               "All-day");

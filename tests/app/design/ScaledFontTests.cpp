@@ -104,7 +104,7 @@ TEST_F(ScaledFontTest, DesignsKeepTheirOwnFaces) {
 
 TEST_F(ScaledFontTest, AFontShrinksToFitItsWidthButNoFurtherThanItsMinimumScale) {
     const QFont font = systemFont(20, QFont::DemiBold);
-    const QString title = QStringLiteral("Apple Music");
+    const QString title = QStringLiteral("Media player");
     const double natural = QFontMetricsF(font).horizontalAdvance(title);
     struct Case {
         double width;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QPainter>
+#include <QWidget>
 
 #include "app/design/SymbolCatalogue.h"
 #include "tests/support/LogCapture.h"
@@ -108,6 +109,20 @@ TEST_F(SymbolImageTest, PaintsSharpAtTheDevicePixelRatio) {
     const QImage exact = SymbolImage::image(QStringLiteral("xmark"), 28, 2, Qt::white);
     EXPECT_EQ(differingPixels(canvas, exact), 0);
     EXPECT_EQ(ink(canvas), ink(exact));
+
+    // A view on a screen of one pixel per point, rendered into the same canvas, draws at the canvas's
+    // ratio too.
+    class SymbolWidget final : public QWidget {
+        void paintEvent(QPaintEvent*) override {
+            QPainter on(this);
+            SymbolImage::paint(on, QRectF(0, 0, 28, 28), QStringLiteral("xmark"), Qt::white);
+        }
+    } view;
+    view.resize(28, 28);
+    ASSERT_EQ(view.devicePixelRatioF(), 1);
+    canvas.fill(Qt::transparent);
+    view.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(differingPixels(canvas, exact), 0);
 }
 
 TEST_F(SymbolImageTest, UnknownEmptyAndForeignNamesPaintNothingAndAreLoggedOnce) {

@@ -108,6 +108,32 @@ TEST_F(MediaViewTest, TheFullAndDuoLayoutsAreRebuiltAtANewMediaScaleAndTheRowIsN
     }
 }
 
+TEST_F(MediaViewTest, TransportButtonsStandWholeWhereTheirRowCentresThem) {
+    for (const MediaCardStyle style : {MediaCardStyle::standard, MediaCardStyle::duo}) {
+        for (const double scale : {1.0, 1.6}) {
+            SCOPED_TRACE(std::to_string(scale) + (style == MediaCardStyle::duo ? " duo" : " standard"));
+            setSizeScale(scale);
+            hub.set(track(MediaContent::PlayerState::paused));
+            MediaView view(environment(), track(MediaContent::PlayerState::paused), ModuleVariant::full, style);
+            view.resize(420, 400);
+            view.show();
+            for (QWidget* slot : view.transportSlots()) {
+                if (auto* button = qobject_cast<MediaTransportButton*>(slot)) {
+                    EXPECT_EQ(button->visibleRegion(), QRegion(button->rect())) << button->slot().symbol;
+                }
+            }
+            if (style != MediaCardStyle::duo) continue;
+            // The duo's play button, higher than its row, is centred 7 + 20 points (× m) below the position row.
+            const QWidget* play = view.transportSlots().at(1);
+            const QWidget* row = view.positionRow();
+            ASSERT_NE(row, nullptr);
+            const int rowBottom = row->mapTo(&view, QPoint(0, row->height())).y();
+            const double centre = play->mapTo(&view, QPointF(0, play->height() / 2.0)).y();
+            EXPECT_NEAR(centre - rowBottom, 27 * scale, 1.5);
+        }
+    }
+}
+
 TEST_F(MediaViewTest, TheFullCardsBarsAndHeartTakeANewAccentAndTheBarsFollowTheMotionLevel) {
     MediaContent favourite = track(MediaContent::PlayerState::playing);
     favourite.isFavorited = true;

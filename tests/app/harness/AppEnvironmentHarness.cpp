@@ -77,6 +77,7 @@ AppEnvironmentHarness::AppEnvironmentHarness(Options options) {
     clients->handIn<PowerClient>(power, "fake");
     clients->handIn<AudioOutputClient>(audio, "recording");
     clients->handIn<SoundCueClient>(soundCues, "recording");
+    if (options.handIns) options.handIns(*clients);
     environment = AppEnvironment::create(
         AppEnvironmentPlatform{
             .timeSource = clock,

@@ -46,6 +46,8 @@ struct AppEnvironmentHarness {
         // What the environment is built of, given the call log (the program's own list unless a test
         // gives another).
         std::function<ComponentList(const std::shared_ptr<CallLog>& log)> components{};
+        // Hands the test's own clients to the set, beside the harness's fakes, before anything obtains one.
+        std::function<void(ClientSet& clients)> handIns{};
     };
 
     AppEnvironmentHarness();

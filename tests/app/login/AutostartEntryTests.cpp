@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "app/login/LaunchAtLoginService.h"
 #include "platform/login/DesktopEntryExec.h"
 #include "platform/login/XdgAutostartLoginItemClient.h"
 #include "tests/support/CaseName.h"
@@ -116,6 +118,49 @@ TEST_F(AutostartEntryTest, AHiddenEntryIsSwitchedOffAndUnregisteringRemovesIt) {
     EXPECT_EQ(client.unregister(), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_EQ(client.unregister(), std::nullopt);
+}
+
+// An entry someone else changed counts as the session reads it: switched off however the desktop entry
+// rules let it be written, and on where only another group or a comment says otherwise.
+TEST_F(AutostartEntryTest, ReadsTheEntryAsTheSessionDoes) {
+    struct Case {
+        const char* text;
+        bool startsAtLogin;
+    };
+    const std::string head = "[Desktop Entry]\nType=Application\nName=Nimbrel\nExec=/usr/bin/nimbrel\n";
+    for (const Case& c : std::initializer_list<Case>{
+             {"", true},
+             {"Hidden = true\n", false},
+             {"Hidden=true \r\n", false},
+             {"Hidden=1\n", false},
+             {"Hidden=false\n", true},
+             {"X-GNOME-Autostart-enabled=false\n", false},
+             {"X-GNOME-Autostart-enabled = false\n", false},
+             {"X-GNOME-Autostart-enabled=no\n", false},
+             {"X-GNOME-Autostart-enabled=true\n", true},
+             {"X-GNOME-Autostart-enabled=true\nHidden=false\n# Hidden=true\n", true},
+             {"hidden=true\n", true},
+             {"[Desktop Action quit]\nHidden=true\nX-GNOME-Autostart-enabled=false\n", true},
+             {"not a key\n", false},
+         }) {
+        std::filesystem::create_directories(entry.parent_path());
+        std::ofstream(entry, std::ios::trunc) << head << c.text;
+        EXPECT_EQ(client.isRegistered(), c.startsAtLogin) << c.text;
+    }
+    std::ofstream(entry, std::ios::trunc) << "[Other]\nName=x\n" << head;
+    EXPECT_FALSE(client.isRegistered()) << "the first group is not the desktop entry";
+}
+
+TEST_F(AutostartEntryTest, ReconcilingRepairsAnEntrySwitchedOff) {
+    const std::filesystem::path executable = installedProgram("installed");
+    ASSERT_EQ(client.registerExecutable(executable), std::nullopt);
+    { std::ofstream(entry, std::ios::app) << "X-GNOME-Autostart-enabled = false\nHidden = true\n"; }
+    LaunchAtLoginService service(std::make_shared<XdgAutostartLoginItemClient>(files, entry, "Nimbrel"), executable);
+    EXPECT_EQ(service.state(), LoginItemState::disabled);
+    EXPECT_EQ(service.reconcile(true), std::nullopt);
+    EXPECT_EQ(service.state(), LoginItemState::enabled);
+    EXPECT_EQ(executableGIOReads(entry), executable.string());
+    EXPECT_EQ(fileContent(entry).find("Hidden"), std::string::npos);
 }
 
 TEST_F(AutostartEntryTest, AFolderInTheWayIsAnError) {

@@ -5,12 +5,19 @@
 
 #include "app/calendar/CalendarDate.h"
 #include "app/design/IslandPillButton.h"
+#include "app/expanded/ExpandedHUDEnvironment.h"
+#include "app/expanded/ExpandedPageFactory.h"
 #include "app/now/HorizontalFirstChoiceView.h"
 #include "app/now/NowCalendarLoadingView.h"
 #include "app/now/NowDestinationButton.h"
 #include "app/now/NowEventHeroButton.h"
+#include "app/shelf/ClipboardHistoryHub.h"
+#include "app/shelf/FileShelfHub.h"
+#include "app/sources/MediaHub.h"
 #include "app/todos/ThingsHub.h"
 #include "tests/app/expanded/ExpandedEnvironmentFixture.h"
+#include "tests/app/shelf/ShelfFakes.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
@@ -34,15 +41,15 @@ protected:
     }
 
     NowOverviewView& open(int width = pageWidth) {
-        view = std::make_unique<NowOverviewView>(NowOverviewEnvironment{.appearance = appearance,
-                                                                        .frames = clock,
-                                                                        .navigation = navigation,
-                                                                        .dispatcher = dispatcher,
-                                                                        .continuousClock = continuous,
-                                                                        .wallClock = wall,
-                                                                        .mainExecutor = main,
-                                                                        .calendarHub = &calendar,
-                                                                        .thingsHub = &things});
+        view = std::make_unique<NowOverviewView>(
+            NowOverviewEnvironment{.appearance = appearance,
+                                   .frames = clock,
+                                   .navigation = navigation,
+                                   .dispatcher = dispatcher,
+                                   .continuousClock = continuous,
+                                   .wallClock = wall,
+                                   .mainExecutor = main,
+                                   .hubs = {.calendar = &calendar, .things = &things, .media = &media}});
         view->resize(width, view->heightForWidth(width));
         view->show();
         QApplication::processEvents();
@@ -63,6 +70,7 @@ protected:
 
     CalendarHub calendar;
     ThingsHub things;
+    MediaHub media{continuous};
     std::unique_ptr<NowOverviewView> view;
 };
 
@@ -176,6 +184,86 @@ TEST_F(NowOverviewViewTests, APlayerButtonOpensTheInstalledPlayer) {
     pill("Spotify")->click();
     EXPECT_EQ(workspace.requests,
               (std::vector<Request>{{Request::Kind::openApplication, ActionDispatcher::spotifyBundleIdentifier}}));
+}
+
+// The Now page as the expanded island builds it, with the file shelf and the clipboard history.
+class NowOverviewShelfLinkTests : public NowOverviewViewTests {
+protected:
+    NowOverviewShelfLinkTests() { history.setEnabled(true); }
+
+    void openAsTheIslandBuildsIt() {
+        const ExpandedHUDEnvironment environment{.store = *store,
+                                                 .appearance = appearance,
+                                                 .dispatcher = dispatcher,
+                                                 .navigation = navigation,
+                                                 .frames = clock,
+                                                 .continuousClock = continuous,
+                                                 .wallClock = wall,
+                                                 .mainExecutor = main,
+                                                 .fileShelfHub = &shelf,
+                                                 .clipboardHistoryHub = &history};
+        view.reset(static_cast<NowOverviewView*>(ExpandedPageFactory::nowOverviewView(environment, nullptr)));
+        view->resize(pageWidth, view->heightForWidth(pageWidth));
+        view->show();
+        QApplication::processEvents();
+    }
+
+    NowDestinationButton* shelfLink() const {
+        for (NowDestinationButton* button : links().horizontalForm()->findChildren<NowDestinationButton*>()) {
+            if (button->link().destination == OverviewDestination::shelf) return button;
+        }
+        return nullptr;
+    }
+
+    testing_support::FakeClipboardMonitor clipboard;
+    ClipboardHistoryHub history{12, clipboard, workspace, wall};
+    testing_support::ScratchFolder folder;
+    ManualExecutor background;
+    LocalShelfFileSystem disk;
+    testing_support::ShelfDesktopStandIns desktop;
+    FileShelfHub shelf{8, desktop.dependencies(main, background, disk, wall)};
+};
+
+TEST_F(NowOverviewShelfLinkTests, CountsTheClipboardEntriesAndOpensTheClipboardWhenOnlyItHoldsSomething) {
+    openAsTheIslandBuildsIt();
+    ASSERT_NE(shelfLink(), nullptr);
+    EXPECT_EQ(shelfLink()->link().detail, QStringLiteral("Files & clipboard"));
+    for (const char* text : {"one", "two", "three"}) {
+        clipboard.copy({"text/plain"}, text);
+    }
+    QApplication::processEvents();
+    ASSERT_NE(shelfLink(), nullptr);
+    EXPECT_EQ(shelfLink()->link().detail, QStringLiteral("3 items"));
+    shelfLink()->click();
+    EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::clipboard);
+    EXPECT_EQ(navigation.selectedPage().value(), HUDPage::shelf);
+}
+
+TEST_F(NowOverviewShelfLinkTests, FollowsTheShelfAndOpensItsFilesOnceItHoldsAny) {
+    clipboard.copy({"text/plain"}, "one");
+    openAsTheIslandBuildsIt();
+    testing_support::writeFile(folder / "report.txt", "1");
+    shelf.add({folder / "report.txt"});
+    background.runUntilIdle();
+    main.runUntilIdle();
+    QApplication::processEvents();
+    ASSERT_NE(shelfLink(), nullptr);
+    EXPECT_EQ(shelfLink()->link().detail, QStringLiteral("2 items"));
+    shelfLink()->click();
+    EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::files);
+}
+
+// The launchers say what the players are on this desktop: Spotify, and for every other player of the
+// media bus the name of the one that gave it, else a plain "Media player".
+TEST_F(NowOverviewViewTests, ThePlayersAreCalledByWhatTheyAreOnThisDesktop) {
+    open();
+    EXPECT_NE(pill("Media player"), nullptr);
+    EXPECT_NE(pill("Spotify"), nullptr);
+
+    media.setPlayerIdentity(MediaProviderID::appleMusic, "mpv <b>Media Player</b>");
+    QApplication::processEvents();
+    EXPECT_EQ(pill("Media player"), nullptr);
+    EXPECT_NE(pill("mpv <b>Media Player</b>"), nullptr);
 }
 
 }  // namespace

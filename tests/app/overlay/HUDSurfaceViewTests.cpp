@@ -81,6 +81,25 @@ TEST_F(HUDSurfaceViewTest, ATapOnTheCompactIslandOpensItAsTheUsersExpansion) {
     EXPECT_EQ(surface->expandedView(), nullptr);
 }
 
+TEST_F(HUDSurfaceViewTest, AClickExpansionAtFullMotionSettlesWhenItsHeightArrivesBeforeTheFallback) {
+    build(false);
+    int settled = 0;
+    store->setOnExpansionSettled([&] { ++settled; });
+    surface->compactTapped();
+    ASSERT_EQ(store->mode().value().kind(), Kind::expanded);
+
+    // The expand spring runs frame by frame while the continuous clock stands still, so the 1.2 s
+    // fallback cannot be what reports.
+    for (int frame = 0; frame < 60 && settled == 0; ++frame) {
+        clock.advance(1.0 / 60);
+        main.runUntilIdle();
+    }
+    EXPECT_EQ(settled, 1) << "the height's report carries the expansion's own generation";
+    time.advance(Duration::seconds(2));
+    main.runUntilIdle();
+    EXPECT_EQ(settled, 1) << "the fallback's later report is ignored";
+}
+
 TEST_F(HUDSurfaceViewTest, TheOpenIslandShowsTheTrackOfTheViewsMediaHub) {
     MediaHub hub(time);
     hub.set(MediaContent{.provider = MediaContent::Provider::appleMusic,

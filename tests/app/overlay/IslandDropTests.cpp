@@ -48,15 +48,19 @@ protected:
     IslandDropHandler handler{*store, navigation, shelf, [this](bool on) { targeted.push_back(on); }};
 };
 
-TEST_F(IslandDropTest, TakesOnlyLocalFilesAndFoldersThatExistInDropOrder) {
-    const QList<QUrl> urls{fileURL(folder / "second.txt"),
-                           QUrl("https://example.com/a.txt"),
-                           fileURL(folder / "missing.txt"),
-                           fileURL(folder / "album"),
-                           fileURL("/dev/null"),
-                           fileURL(folder / "first.txt")};
+TEST_F(IslandDropTest, TakesTheLocalFileURLsAsTheirPathsByteForByteInDropOrder) {
+    // A name that is not valid UTF-8, as a file manager puts it in the drag.
+    const std::filesystem::path latin1 = folder / "caf\xe9 menu.txt";
+    const QList<QUrl> urls{
+        fileURL(folder / "second.txt"),
+        QUrl("https://example.com/a.txt"),
+        QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(latin1.native()).toPercentEncoding("/")),
+        QUrl("file://server.example/share/a.txt"),
+        fileURL(folder / "missing.txt"),
+        fileURL(folder / "album")};
+    // Whether the files are there is the shelf's to find out, away from the main thread.
     EXPECT_EQ(IslandDropPolicy::droppedFiles(urls),
-              (Paths{folder / "second.txt", folder / "album", folder / "first.txt"}));
+              (Paths{folder / "second.txt", latin1, folder / "missing.txt", folder / "album"}));
     EXPECT_FALSE(IslandDropPolicy::carriesFiles({QUrl("https://example.com/a.txt")}));
 }
 
@@ -86,9 +90,9 @@ TEST_F(IslandDropTest, ADropStaysOnTheShelfAndHandsItTheFiles) {
     EXPECT_EQ(shelf.additions, (std::vector<Paths>{{folder / "first.txt", folder / "second.txt"}}));
 }
 
-TEST_F(IslandDropTest, ADropOfNothingThatExistsIsRefusedAsAnExit) {
+TEST_F(IslandDropTest, ADropWithoutLocalFilesIsRefusedAsAnExit) {
     handler.entered();
-    EXPECT_FALSE(handler.performDrop({fileURL(folder / "missing.txt")}));
+    EXPECT_FALSE(handler.performDrop({QUrl("file://server.example/share/a.txt")}));
     EXPECT_EQ(navigation.selectedPage().value(), HUDPage::today);
     EXPECT_TRUE(shelf.additions.empty());
 }

@@ -40,6 +40,15 @@ TEST_F(IslandExpansionObserverTest, TheHeightReportsOnceWhenItComesWithinHalfAPo
     EXPECT_EQ(reports, (Reports{1, 2}));
 }
 
+TEST_F(IslandExpansionObserverTest, AnExpansionBegunAfterItsTargetWasLaidOutReportsItsOwnGeneration) {
+    // The surface lays out the open height when the mode changes, before the store raises the generation.
+    observer.setTarget(300, 6);
+    observer.expansionBegan(7, ResolvedMotionBehavior::full);
+    observer.noteAnimatedHeight(299.9);
+    main.runUntilIdle();
+    EXPECT_EQ(reports, (Reports{7}));
+}
+
 TEST_F(IslandExpansionObserverTest, TheFallbackWaitsForTheAnimationOnlyAtFullMotion) {
     observer.expansionBegan(4, ResolvedMotionBehavior::full);
     continuous.advance(Duration::milliseconds(1199));

@@ -81,6 +81,15 @@ struct FeaturePagesFixture : SettingsPaneFixture {
         settings->setOnChange([this](const SettingsSchema&) { ++writes; });
     }
 
+    // The General pane's alert-profile sections, as the pane adds them on a system of major version 15.
+    void addProfileSections(SettingsForm& form, SettingsPaneRefresh& refresh) {
+        SystemIntegrationSettingsContent{
+            .settings = settings->binding(&SettingsSchema::notifications, &NotificationSettings::systemIntegration),
+            .majorVersion = 15,
+            .reviewPermissions = [] {},
+            .reviewSources = [] {}}
+            .addSections(form, refresh);
+    }
     NotificationPageServices notification(int version = 15) {
         return {.majorVersion = version,
                 .previewSound = [this](SystemSoundIntent intent) { previews.push_back(intent); }};
@@ -179,12 +188,7 @@ TEST(FeaturePagesTest, OpeningEveryPageWritesNothingAndShowsStoredValuesOffTheGr
     DisplaysSettingsView displays(f.environment(), f.displayServices());
     SettingsForm general;
     SettingsPaneRefresh refresh(f.settings->schema());
-    SystemIntegrationSettingsContent{
-        .settings = f.settings->binding(&SettingsSchema::notifications, &NotificationSettings::systemIntegration),
-        .majorVersion = 15,
-        .reviewPermissions = [] {},
-        .reviewSources = [] {}}
-        .addSections(general, refresh);
+    f.addProfileSections(general, refresh);
     const std::initializer_list<QWidget*> pages = {&battery,    &bluetooth, &sound, &network,  &focus,
                                                    &nowPlaying, &calendar,  &shelf, &displays, &general};
     for (QWidget* page : pages) {
@@ -368,6 +372,24 @@ TEST(FeaturePagesTest, NowPlayingOffRowAndPreviewFollowTheSettings) {
     EXPECT_FALSE(hasLabel(page, "Off — no player is connected, so nothing plays on the island yet."));
     requireChild<QPushButton>(page, "Open Sources").click();
     EXPECT_EQ(opened, 1);
+}
+
+// The General pane's alert profile and the Now Playing page speak of this desktop: no other system's
+// version, no player that does not run here.
+TEST(FeaturePagesTest, TheProfileAndThePlayersAreThisDesktops) {
+    FeaturePagesFixture f;
+    SettingsForm general;
+    SettingsPaneRefresh refresh(f.settings->schema());
+    f.addProfileSections(general, refresh);
+    NowPlayingSettingsView nowPlaying(f.environment(), [] {});
+    EXPECT_NE(childReading<QLabel>(general, "Effective behavior on this desktop"), nullptr);
+    for (const QWidget* page : std::initializer_list<const QWidget*>{&general, &nowPlaying}) {
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            for (const char* absent : {"version", "Apple Music", "Music or"}) {
+                EXPECT_FALSE(label->text().contains(QLatin1String(absent))) << label->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST(FeaturePagesTest, ShelfClearButtonShowsWhileTheHistoryHoldsEntries) {

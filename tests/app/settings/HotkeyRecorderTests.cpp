@@ -53,7 +53,7 @@ TEST(HotkeyRecorderModelTest, EachRefusalShowsItsMessageUntilTheNextRecording) {
         std::string_view message;
     };
     const Case cases[] = {
-        {HotKeyError::reserved(), "That combination is reserved. Use at least ⌘, ⌥ or ⌃ plus a key."},
+        {HotKeyError::reserved(), "That combination is reserved. Use at least Ctrl, Alt or Super plus a key."},
         {HotKeyError::conflict(), "That combination is already taken by another app or the system."},
         {HotKeyError::registrationFailed(-9878), "Could not register the shortcut. The previous one was kept."},
     };

@@ -239,21 +239,22 @@ TEST(SettingsPanesTest, RecorderShowsTheStoredKeyAndRecordsOneKey) {
     HotkeyRecorderView recorder(f.settings->binding(&SettingsSchema::general, &GeneralSettings::hotkey),
                                 f.services().hotKey, f.monitors.installer());
     auto* change = paneChild<QPushButton>(recorder, "Change");
-    EXPECT_NE(paneChild<QLabel>(recorder, "⌥Space"), nullptr);
+    EXPECT_NE(paneChild<QLabel>(recorder, "Alt+Space"), nullptr);
     EXPECT_FALSE(paneChild<QPushButton>(recorder, "Clear")->isHidden());
 
     change->click();
     EXPECT_EQ(change->text(), "Press keys…");
     EXPECT_NE(paneChild<QLabel>(recorder, "Listening…"), nullptr);
     f.monitors.press(40);  // K alone
-    EXPECT_NE(paneChild<QLabel>(recorder, "That combination is reserved. Use at least ⌘, ⌥ or ⌃ plus a key."), nullptr);
+    EXPECT_NE(paneChild<QLabel>(recorder, "That combination is reserved. Use at least Ctrl, Alt or Super plus a key."),
+              nullptr);
     EXPECT_EQ(change->text(), "Change");
     EXPECT_EQ(f.settings->document().general.hotkey, HotKeySpec::defaultToggleIsland());
 
     change->click();
     f.monitors.press(40, 0x300);
     EXPECT_EQ(f.settings->document().general.hotkey, (HotKeySpec{40, 0x300}));
-    EXPECT_NE(paneChild<QLabel>(recorder, "⇧⌘K"), nullptr);
+    EXPECT_NE(paneChild<QLabel>(recorder, "Shift+Super+K"), nullptr);
     EXPECT_TRUE(recorder.findChildren<QLabel*>().back()->isHidden());  // no message
 
     recorder.show();

@@ -2,6 +2,7 @@
 // and a source switched on is read again once the coordinator has acted on the edit.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -114,6 +115,34 @@ TEST(SourcePagesPaneTest, ASourceSwitchedOnIsReadAgainOnceTheCoordinatorHasStart
     f.coordinatorRevision.set(1);
     EXPECT_EQ(captionUnder(*focus)->text(), "Active");
     EXPECT_EQ(f.changes, 1);
+}
+
+// Every text the page shows, its switches', buttons' and labels'.
+QStringList shownTexts(QWidget& root) {
+    QStringList texts;
+    for (QLabel* label : root.findChildren<QLabel*>())
+        texts << label->text();
+    for (QAbstractButton* button : root.findChildren<QAbstractButton*>())
+        texts << button->text();
+    return texts;
+}
+
+// The players and the to-dos are named by what they are on this desktop: Spotify and every other player
+// of the media bus, and the calendar store's task lists.
+TEST(SourcePagesPaneTest, NamesThePlayersAndTheTasksByWhatTheyAreOnThisDesktop) {
+    SourcesPaneFixture f;
+    SourcesSettingsView pane(f.environment(), f.services());
+    pane.resize(560, 700);
+    pane.show();
+    testing_support::processEventsUntil([&] { return pane.isVisible(); });
+    EXPECT_NE(switchTitled(pane, "Other players"), nullptr);
+    EXPECT_NE(switchTitled(pane, "Spotify"), nullptr);
+    EXPECT_NE(switchTitled(pane, "Calendar task lists"), nullptr);
+    for (const QString& shown : shownTexts(pane)) {
+        for (const char* absent : {"Apple Music", "Things", "Music or"}) {
+            EXPECT_FALSE(shown.contains(QLatin1String(absent))) << shown.toStdString();
+        }
+    }
 }
 
 TEST(SourcePagesPaneTest, TheCalendarSectionSaysWhatIsMissingAndOffersTheWayBack) {

@@ -71,7 +71,7 @@ TEST(SourceReadinessPolicyTest, WalksTheEnabledSourcesInItsFixedOrderAndSendsEac
 }
 
 TEST(SourceReadinessPolicyTest, NamesEachSourceAndSumsUpTheAttentionCount) {
-    EXPECT_EQ((SourceReadinessItem{SourceID::tasks(), State::disabled, std::nullopt}.title()), "Things 3");
+    EXPECT_EQ((SourceReadinessItem{SourceID::tasks(), State::disabled, std::nullopt}.title()), "Calendar task lists");
     EXPECT_EQ((SourceReadinessItem{SourceID::bluetoothAudio(), State::disabled, std::nullopt}.title()),
               "Bluetooth audio");
     EXPECT_EQ((SourceReadinessItem{SourceID("weather"), State::disabled, std::nullopt}.title()), "Sources");

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/SerialThreadExecutor.h"
 #include "tests/app/shelf/ShelfHubFixture.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
 
+using testing_support::processEventsUntil;
 using testing_support::ShelfHubTest;
 
 std::vector<std::string> names(const std::string& prefix, int count) {
@@ -38,9 +41,9 @@ TEST_F(ShelfHubTest, AddCountsWhatWasAcceptedShownRejectedOverflowingAndDisplace
     };
     for (const auto& testCase : cases) {
         hub.clear();
-        hub.add(urls(names("old", testCase.alreadyOnShelf)));
+        add(names("old", testCase.alreadyOnShelf));
         const auto before = ids();
-        hub.add(urls(testCase.added));
+        add(testCase.added);
         EXPECT_EQ(hub.lastAddResult().value(), testCase.result) << testCase.added.size();
         if (testCase.added.empty()) {
             EXPECT_EQ(ids(), before);
@@ -58,15 +61,11 @@ TEST_F(ShelfHubTest, RejectsWhatIsNoExistingReadableFileOrFolder) {
     const auto unreadable = file("unreadable");
     std::filesystem::permissions(unreadable, std::filesystem::perms::none);
     std::filesystem::create_directory(folder / "folder");
-    const QList<QUrl> input{QUrl("https://example.org/a.txt"),
-                            QUrl::fromLocalFile(QString::fromStdString((folder / "absent").string())),
-                            QUrl::fromLocalFile(QString::fromStdString(fifo.string())),
-                            QUrl::fromLocalFile(QString::fromStdString(unreadable.string())),
-                            QUrl::fromLocalFile(QString::fromStdString((folder / "folder").string())),
-                            url("a")};
+    hub.add({folder / "absent", fifo, unreadable, folder / "folder", file("a")});
+    settle();
     const bool root = ::geteuid() == 0;
-    EXPECT_EQ(hub.add(input), root ? 3 : 2);
-    EXPECT_EQ(hub.lastAddResult().value()->rejectedCount, root ? 3 : 4);
+    EXPECT_EQ(hub.lastAddResult().value()->acceptedCount, root ? 3 : 2);
+    EXPECT_EQ(hub.lastAddResult().value()->rejectedCount, root ? 2 : 3);
     EXPECT_TRUE(item("folder").isDirectory);
     EXPECT_FALSE(item("folder").byteSize.has_value());
     EXPECT_EQ(item("a").byteSize, 1);
@@ -75,8 +74,9 @@ TEST_F(ShelfHubTest, RejectsWhatIsNoExistingReadableFileOrFolder) {
 
 TEST_F(ShelfHubTest, ALinkAndItsTargetBecomeOneItemUnderTheTargetsPath) {
     std::filesystem::create_symlink(file("target"), folder / "link");
-    const QList<QUrl> input{QUrl::fromLocalFile(QString::fromStdString((folder / "link").string())), url("target")};
-    EXPECT_EQ(hub.add(input), 1);
+    hub.add({folder / "link", file("target")});
+    settle();
+    EXPECT_EQ(hub.lastAddResult().value()->acceptedCount, 1);
     EXPECT_EQ(ids(), std::vector<std::string>{id("target")});
     EXPECT_EQ(hub.lastAddResult().value()->rejectedCount, 1);
 }
@@ -86,27 +86,27 @@ TEST_F(ShelfHubTest, ACapacityBelowOneHoldsOneItem) {
         SmallShelf() : ShelfHubTest(0) {}
         void TestBody() override {}
     } shelf;
-    shelf.hub.add(shelf.urls({"a", "b"}));
+    shelf.add({"a", "b"});
     EXPECT_EQ(shelf.hub.maximumItemCount(), 1);
     EXPECT_EQ(shelf.ids(), std::vector<std::string>{shelf.id("a")});
 }
 
 TEST_F(ShelfHubTest, PicturesOfDisplacedAndReaddedItemsAreMadeAgain) {
-    hub.add(urls(names("old", 7)));
+    add(names("old", 7));
     const auto ask = [&](const std::string& name) { return hub.thumbnails().thumbnail(item(name), QSizeF(48, 48)); };
     ask("old0");
     ask("old6");
     ask("old5");
     ASSERT_EQ(thumbnails.requests.size(), 3U);
     // old6 falls off the end; old5 comes back to the front.
-    hub.add(urls({"new0", "old5", "new1"}));
+    add({"new0", "old5", "new1"});
     EXPECT_EQ(thumbnails.cancelled, (std::set<std::uint64_t>{2, 3}));
     ask("old5");
     EXPECT_EQ(thumbnails.requests.size(), 4U);
 }
 
 TEST_F(ShelfHubTest, SelectionFollowsTheAnchorThroughTogglesRangesAndRemovals) {
-    hub.add(urls({"a", "b", "c", "d"}));
+    add({"a", "b", "c", "d"});
     const auto selection = [&] { return hub.selectedIDs().value(); };
 
     hub.extendSelection(item("c"));
@@ -145,7 +145,7 @@ TEST_F(ShelfHubTest, SelectionFollowsTheAnchorThroughTogglesRangesAndRemovals) {
 }
 
 TEST_F(ShelfHubTest, RemovingNothingKeepsTheAddResultAndRemovingStrangersClearsIt) {
-    hub.add(urls({"a"}));
+    add({"a"});
     hub.remove(FileShelfHub::IDs{});
     EXPECT_TRUE(hub.lastAddResult().value().has_value());
     hub.remove(id("not on the shelf"));
@@ -154,63 +154,126 @@ TEST_F(ShelfHubTest, RemovingNothingKeepsTheAddResultAndRemovingStrangersClearsI
 }
 
 TEST_F(ShelfHubTest, ActionsNeverTouchMissingFilesAndTakeThemOffTheShelf) {
-    hub.add(urls({"kept", "vanished", "pipe", "refused"}));
+    add({"kept", "vanished", "pipe", "refused"});
     std::filesystem::remove(folder / "vanished");
     std::filesystem::remove(folder / "pipe");
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     workspace.refused.insert(std::filesystem::path(id("refused")));
 
-    EXPECT_EQ(hub.open(hub.items().value()), 1);
-    for (const auto& opened : workspace.opened) {
-        EXPECT_NE(opened.filename(), "vanished");
-        EXPECT_NE(opened.filename(), "pipe");
-    }
+    hub.open(hub.items().value());
+    settle();
+    EXPECT_EQ(workspace.opened, (std::vector<std::filesystem::path>{id("kept"), id("refused")}));
     EXPECT_EQ(ids(), (std::vector<std::string>{id("kept"), id("refused")}));
 
-    EXPECT_EQ(hub.reveal(hub.items().value()), 2);
+    hub.reveal(hub.items().value());
+    hub.copyToPasteboard(hub.items().value());
+    settle();
     ASSERT_EQ(workspace.revealed.size(), 1U);
     EXPECT_EQ(workspace.revealed.front().size(), 2U);
+    ASSERT_EQ(clipboardWrites.size(), 1U);
+    EXPECT_EQ(clipboardWrites.front().size(), 2U);
 
     std::filesystem::remove(folder / "kept");
     std::filesystem::remove(folder / "refused");
-    EXPECT_EQ(hub.copyToPasteboard(hub.items().value()), 0);
-    EXPECT_TRUE(clipboardWrites.empty());
+    hub.copyToPasteboard(hub.items().value());
+    hub.reveal(hub.items().value());
+    settle();
+    EXPECT_EQ(clipboardWrites.size(), 1U);
+    EXPECT_EQ(workspace.revealed.size(), 1U);
     EXPECT_TRUE(ids().empty());
 }
 
-TEST_F(ShelfHubTest, CopyCountsOnlyWhenTheClipboardTookTheFiles) {
-    hub.add(urls({"a", "b"}));
-    EXPECT_EQ(hub.copyToPasteboard(hub.items().value()), 2);
-    clipboardAccepts = false;
-    EXPECT_EQ(hub.copyToPasteboard(hub.items().value()), 0);
-    ASSERT_EQ(clipboardWrites.size(), 2U);
-    EXPECT_EQ(clipboardWrites.front().size(), 2U);
+TEST_F(ShelfHubTest, EveryLookAtTheFileSystemWaitsForTheBackgroundExecutor) {
+    hub.add(files({"a", "b"}));
+    EXPECT_EQ(disk.questionCount(), 0);
+    background.runUntilIdle();
+    EXPECT_EQ(disk.questionCount(), 2);
+    EXPECT_TRUE(ids().empty()) << "the answer lands on the main thread";
+    main.runUntilIdle();
+    EXPECT_EQ(ids().size(), 2U);
+
+    const std::function<void()> actions[] = {
+        [&] { hub.open(hub.items().value()); },
+        [&] { hub.reveal(hub.items().value()); },
+        [&] { hub.copyToPasteboard(hub.items().value()); },
+        [&] { hub.pruneMissingInBackground(); },
+        [&] {
+            hub.addFromOpenPanel();
+            openPanel.close(files({"c"}));
+        },
+    };
+    for (std::size_t index = 0; index < std::size(actions); ++index) {
+        const int asked = disk.questionCount();
+        actions[index]();
+        EXPECT_EQ(disk.questionCount(), asked) << index;
+        settle();
+        EXPECT_GT(disk.questionCount(), asked) << index;
+    }
+    EXPECT_EQ(workspace.opened.size(), 2U);
+    EXPECT_EQ(workspace.revealed.size(), 1U);
+    EXPECT_EQ(clipboardWrites.size(), 1U);
+    EXPECT_EQ(ids().size(), 3U);
 }
 
-TEST_F(ShelfHubTest, BackgroundPruneRemovesOnlyWhatTwoProbesFoundMissingOnAnUnchangedShelf) {
-    hub.add(urls({"a", "b", "c"}));
+TEST_F(ShelfHubTest, AnActionLeavesItsMissingFilesOnAShelfThatChangedMeanwhile) {
+    add({"present", "vanished"});
+    std::filesystem::remove(folder / "vanished");
+    hub.open(hub.items().value());
+    background.runUntilIdle();
+    // The file comes back and is dropped again before the answer lands.
+    file("vanished");
+    add({"vanished"});
+    EXPECT_EQ(workspace.opened, std::vector<std::filesystem::path>{id("present")});
+    EXPECT_EQ(ids(), (std::vector<std::string>{id("vanished"), id("present")}));
+}
+
+TEST_F(ShelfHubTest, ADropFromAFileSystemThatHangsLeavesTheMainThreadTurning) {
+    SerialThreadExecutor diskThread;
+    // However the test ends, the gate opens before the disk's thread is joined.
+    struct OpenGateAtEnd {
+        testing_support::ShelfFileSystemStandIn& disk;
+        ~OpenGateAtEnd() { disk.openGate(); }
+    } openGateAtEnd{disk};
+    testing_support::ShelfDesktopStandIns desktop;
+    FileShelfHub shelf(8, desktop.dependencies(main, diskThread, disk, clock));
+    disk.closeGate();
+    shelf.add(files({"a", "b"}));
+    ASSERT_TRUE(processEventsUntil([&] { return disk.isHoldingAnAnswer(); }, 60000));
+    // The island goes on while the disk does not answer.
+    shelf.selectAll();
+    shelf.beginOutboundDrag();
+    shelf.endOutboundDrag();
+    main.runUntilIdle();
+    EXPECT_TRUE(shelf.items().value().empty());
+
+    disk.openGate();
+    ASSERT_TRUE(processEventsUntil([&] { return main.pendingCount() > 0; }, 60000));
+    main.runUntilIdle();
+    EXPECT_EQ(shelf.items().value().size(), 2U);
+}
+
+TEST_F(ShelfHubTest, BackgroundPruneRemovesOnlyWhatTwoLooksFoundMissingOnAnUnchangedShelf) {
+    add({"a", "b", "c"});
     std::filesystem::remove(folder / "a");
     std::filesystem::remove(folder / "b");
+    const int asked = disk.questionCount();
     hub.pruneMissingInBackground();
     background.runUntilIdle();
     main.runUntilIdle();
-    // "b" is back before the second look.
+    // "b" is back before the second look, which asks about the two missing ones only.
     file("b");
-    background.runUntilIdle();
-    main.runUntilIdle();
-    EXPECT_EQ(probeCalls, 2);
+    settle();
+    EXPECT_EQ(disk.questionCount(), asked + 3 + 2);
     EXPECT_EQ(ids(), (std::vector<std::string>{id("b"), id("c")}));
 
-    // A shelf that changes while the probe runs is left alone.
+    // A shelf that changes while the look runs is left alone.
     std::filesystem::remove(folder / "c");
     hub.pruneMissingInBackground();
     background.runUntilIdle();
-    hub.add(urls({"d"}));
-    main.runUntilIdle();
-    background.runUntilIdle();
-    main.runUntilIdle();
+    add({"d"});
     EXPECT_EQ(ids().size(), 3U);
-    EXPECT_EQ(hub.pruneMissing(), 1);
+    hub.pruneMissingInBackground();
+    settle();
     EXPECT_EQ(ids(), (std::vector<std::string>{id("d"), id("b")}));
 }
 
@@ -230,7 +293,7 @@ TEST_F(ShelfHubTest, DragOutRemovesWhatTheOutcomeAndTheSettingAskFor) {
     for (const auto& testCase : cases) {
         told.clear();
         hub.clear();
-        hub.add(urls({"a", "b"}));
+        add({"a", "b"});
         hub.setRemovesItemsAfterDragOut(testCase.removesAfterDragOut);
         hub.beginOutboundDrag();
         hub.beginOutboundDrag();
@@ -256,6 +319,7 @@ TEST_F(ShelfHubTest, OneOpenDialogAtATimeItsPicksAreAddedAndTheFrontIsGivenBack)
     EXPECT_EQ(openPanel.shown, 1);
     EXPECT_EQ(openPanel.raised, 1);
     openPanel.close(FileShelfHub::Paths{file("a"), file("b")});
+    settle();
     EXPECT_EQ(applications.requests,
               (std::vector<Request>{{Request::Kind::activateApplication, "org.example.Editor"}}));
 

@@ -176,8 +176,10 @@ TEST_F(FileShelfViewTest, KeysActOnTheSelectionFromASelectedCardAndOnTheCardAlon
     fileHub.selectOnly(fileHub.items().value()[0]);
     fileHub.toggleSelection(fileHub.items().value()[1]);
     key(card("c.txt"), Qt::Key_Return);
+    settle();
     EXPECT_EQ(workspaceOpening.opened, std::vector<std::filesystem::path>{folder / "c.txt"});
     key(card("a.txt"), Qt::Key_Return);
+    settle();
     EXPECT_EQ(workspaceOpening.opened.size(), 3U);
     key(card("d.txt"), Qt::Key_Delete);
     EXPECT_EQ(shelfNames(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
@@ -198,8 +200,10 @@ TEST_F(FileShelfViewTest, TheMenuOfAnUnselectedCardSelectsItAndActsOnItAlone) {
         titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(titles, (QStringList{"Open", "Show in File Manager", "-", "Copy", "-", "Remove"}));
     menu->actions()[1]->trigger();
+    settle();
     EXPECT_EQ(workspaceOpening.revealed, (std::vector<std::vector<std::filesystem::path>>{{folder / "c.txt"}}));
     menu->actions()[3]->trigger();
+    settle();
     EXPECT_EQ(copiedFiles, (std::vector<FileShelfHub::Paths>{{folder / "c.txt"}}));
 }
 
@@ -266,9 +270,11 @@ TEST_F(FileShelfViewTest, ACardsAccessibleActionsActOnItsOwnItem) {
               (QStringList{"Open", "Show in File Manager", "Copy", "Select", "Remove"}));
     fileHub.selectAll();
     performAccessibleAction(b, "Open");
+    settle();
     ASSERT_EQ(workspaceOpening.opened.size(), 1U);
     EXPECT_EQ(workspaceOpening.opened.front().filename(), "b.txt");
     performAccessibleAction(b, "Copy");
+    settle();
     ASSERT_EQ(copiedFiles.size(), 1U);
     EXPECT_EQ(copiedFiles.front().size(), 1U);
     performAccessibleAction(b, "Select");

@@ -30,7 +30,7 @@ TEST(ShelfDragSourceTests, TheReceiversActionGivesTheOutcome) {
 }
 
 TEST_F(ShelfHubTest, ADragCarriesTheFilesAsURIsAndAsTheDesktopsCopiedFiles) {
-    hub.add(urls({"one file", "two"}));
+    add({"one file", "two"});
     const std::unique_ptr<QMimeData> data(ShelfDragSource::mimeData(hub.items().value()));
     ASSERT_EQ(data->urls().size(), 2);
     EXPECT_EQ(data->urls().front().toLocalFile().toStdString(), id("one file"));
@@ -39,7 +39,7 @@ TEST_F(ShelfHubTest, ADragCarriesTheFilesAsURIsAndAsTheDesktopsCopiedFiles) {
 }
 
 TEST_F(ShelfHubTest, NoDragStartsWhileAnotherRunsOrWithoutItems) {
-    hub.add(urls({"a"}));
+    add({"a"});
     ShelfDragSource source(hub);
     QWidget widget;
     EXPECT_FALSE(source.drag(widget, {}, QPixmap()));

@@ -52,4 +52,57 @@ void ManualThumbnailGenerator::answer(std::uint64_t request, std::optional<QImag
     requests.at(request).delivery(std::move(image));
 }
 
+std::optional<ShelfFileSystem::Entry> ShelfFileSystemStandIn::entry(const std::filesystem::path& path) const {
+    ask();
+    return disk_.entry(path);
+}
+
+bool ShelfFileSystemStandIn::isPresent(const std::filesystem::path& path) const {
+    ask();
+    return disk_.isPresent(path);
+}
+
+void ShelfFileSystemStandIn::ask() const {
+    std::unique_lock lock(mutex_);
+    ++questions_;
+    ++holding_;
+    gateOpened_.wait(lock, [this] { return !gateClosed_; });
+    --holding_;
+}
+
+void ShelfFileSystemStandIn::closeGate() {
+    std::lock_guard lock(mutex_);
+    gateClosed_ = true;
+}
+
+void ShelfFileSystemStandIn::openGate() {
+    {
+        std::lock_guard lock(mutex_);
+        gateClosed_ = false;
+    }
+    gateOpened_.notify_all();
+}
+
+bool ShelfFileSystemStandIn::isHoldingAnAnswer() const {
+    std::lock_guard lock(mutex_);
+    return holding_ > 0 && gateClosed_;
+}
+
+int ShelfFileSystemStandIn::questionCount() const {
+    std::lock_guard lock(mutex_);
+    return questions_;
+}
+
+FileShelfHub::Dependencies ShelfDesktopStandIns::dependencies(Executor& main, Executor& background,
+                                                              const ShelfFileSystem& files, const WallClock& clock) {
+    return {.workspace = workspace,
+            .thumbnailGenerator = thumbnails,
+            .openPanel = openPanel,
+            .writeFilesToClipboard = {},
+            .main = main,
+            .background = background,
+            .files = files,
+            .clock = clock};
+}
+
 }  // namespace nimbrel::testing_support

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/shelf/FileShelfHub.h"
 #include "app/shelf/ShelfOpenPanel.h"
 #include "core/concurrency/ObserverList.h"
 #include "platform/shelf/ClipboardMonitor.h"
+#include "platform/shelf/ShelfFileSystem.h"
 #include "platform/shelf/ShelfThumbnailGenerator.h"
 #include "platform/shelf/WorkspaceOpening.h"
 
@@ -81,6 +85,32 @@ private:
     std::uint64_t next_ = 0;
 };
 
+// The machine's file system as the shelf asks it, counting the questions; a test can hold every answer
+// at a gate, as a network mount that hangs would.
+class ShelfFileSystemStandIn final : public ShelfFileSystem {
+public:
+    std::optional<Entry> entry(const std::filesystem::path& path) const override;
+    bool isPresent(const std::filesystem::path& path) const override;
+
+    // From now on every answer waits until the gate opens.
+    void closeGate();
+    void openGate();
+    // Whether a question waits at the closed gate now; any thread.
+    bool isHoldingAnAnswer() const;
+    int questionCount() const;
+
+private:
+    // Counts the question and waits at the gate.
+    void ask() const;
+
+    LocalShelfFileSystem disk_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable gateOpened_;
+    bool gateClosed_ = false;
+    mutable int holding_ = 0;
+    mutable int questions_ = 0;
+};
+
 // An open dialog the test closes.
 class ManualOpenPanel final : public ShelfOpenPanel {
 public:
@@ -96,6 +126,17 @@ public:
 
 private:
     Completion completion_;
+};
+
+// The desktop as a file shelf sees it, made of the stand-ins above.
+struct ShelfDesktopStandIns {
+    // What a shelf on these stand-ins is built on; it writes nothing to the clipboard.
+    FileShelfHub::Dependencies dependencies(Executor& main, Executor& background, const ShelfFileSystem& files,
+                                            const WallClock& clock);
+
+    RecordingWorkspaceOpening workspace;
+    ManualThumbnailGenerator thumbnails;
+    ManualOpenPanel openPanel;
 };
 
 }  // namespace nimbrel::testing_support

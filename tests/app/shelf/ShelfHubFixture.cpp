@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/shelf/ShelfFiles.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel::testing_support {
@@ -16,16 +15,12 @@ ShelfHubTest::ShelfHubTest(int capacity)
                         .writeFilesToClipboard =
                             [this](const FileShelfHub::Paths& files) {
                                 clipboardWrites.push_back(files);
-                                return clipboardAccepts;
+                                return true;
                             },
                         .main = main,
                         .background = background,
+                        .files = disk,
                         .clock = clock,
-                        .missingPathProbe =
-                            [this](const FileShelfHub::Paths& files) {
-                                ++probeCalls;
-                                return probe ? probe(files) : ShelfFiles::missingPaths(files);
-                            },
                         .thumbnailScale = 2,
                         .applications = &applications,
                         .ownApplication = "Nimbrel",
@@ -42,12 +37,22 @@ std::filesystem::path ShelfHubTest::file(const std::string& name) {
     return path;
 }
 
-QList<QUrl> ShelfHubTest::urls(const std::vector<std::string>& names) {
-    QList<QUrl> result;
+FileShelfHub::Paths ShelfHubTest::files(const std::vector<std::string>& names) {
+    FileShelfHub::Paths result;
     for (const auto& name : names) {
-        result.push_back(url(name));
+        result.push_back(file(name));
     }
     return result;
+}
+
+void ShelfHubTest::add(const std::vector<std::string>& names) {
+    hub.add(files(names));
+    settle();
+}
+
+void ShelfHubTest::settle() {
+    while (background.runUntilIdle() + main.runUntilIdle() > 0) {
+    }
 }
 
 std::vector<std::string> ShelfHubTest::ids() const {

@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <QList>
-#include <QUrl>
-
 #include "app/shelf/FileShelfHub.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualWallClock.h"
@@ -19,16 +16,20 @@
 
 namespace nimbrel::testing_support {
 
-// A shelf of the given capacity over files of a scratch folder, fakes of the desktop and executors the
-// test runs by hand; the background probe is the shelf's own unless the test replaces `probe`.
+// A shelf of the given capacity over files of a scratch folder, the disk through a stand-in that counts
+// the questions, fakes of the desktop and executors the test runs by hand.
 class ShelfHubTest : public ::testing::Test {
 public:
     explicit ShelfHubTest(int capacity = 8);
 
     // A file of the scratch folder, made with some bytes.
     std::filesystem::path file(const std::string& name);
-    QUrl url(const std::string& name) { return QUrl::fromLocalFile(QString::fromStdString(file(name).string())); }
-    QList<QUrl> urls(const std::vector<std::string>& names);
+    // Files of the scratch folder, made as `file` makes them.
+    FileShelfHub::Paths files(const std::vector<std::string>& names);
+    // Adds the files as a drop does, and lets the shelf's work run to its end.
+    void add(const std::vector<std::string>& names);
+    // Runs the main and background work until none is left.
+    void settle();
     // The ids of the shelf's items, in shelf order.
     std::vector<std::string> ids() const;
     std::string id(const std::string& name) const {
@@ -39,16 +40,13 @@ public:
     ScratchFolder folder;
     ManualExecutor main;
     ManualExecutor background;
+    ShelfFileSystemStandIn disk;
     ManualWallClock clock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000))};
     RecordingWorkspaceOpening workspace;
     RecordingWorkspaceClient applications;
     ManualThumbnailGenerator thumbnails;
     ManualOpenPanel openPanel;
     std::vector<std::vector<std::filesystem::path>> clipboardWrites;
-    bool clipboardAccepts = true;
-    int probeCalls = 0;
-    // What the background probe answers; the shelf's own rule while empty.
-    std::function<std::set<std::string>(const FileShelfHub::Paths&)> probe;
     FileShelfHub hub;
 };
 

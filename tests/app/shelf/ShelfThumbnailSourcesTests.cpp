@@ -60,11 +60,14 @@ public:
     // Puts a thumbnail for the file into the cache folder of the given size, as a desktop thumbnailer
     // would, carrying the file's URI and the modification time given.
     void cacheThumbnail(const std::filesystem::path& file, const std::string& size, std::int64_t mtime, QColor color) {
-        const QByteArray uri = QUrl::fromLocalFile(QString::fromStdString(file.string())).toEncoded();
+        cacheThumbnail(QUrl::fromLocalFile(QString::fromStdString(file.string())).toEncoded(), size, mtime, color);
+    }
+    // The same under the URI the thumbnailer wrote for the file.
+    void cacheThumbnail(const QByteArray& uri, const std::string& size, std::int64_t mtime, QColor color) {
         const auto name = QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex().toStdString() + ".png";
         std::filesystem::create_directories(cache.path() / size);
         QImage thumbnail = filled(QSize(128, 64), color);
-        thumbnail.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(uri));
+        thumbnail.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(uri));
         thumbnail.setText(QStringLiteral("Thumb::MTime"), QString::number(mtime));
         ASSERT_TRUE(thumbnail.save(QString::fromStdString((cache.path() / size / name).string()), "PNG"));
     }
@@ -137,6 +140,44 @@ TEST_F(ShelfThumbnailSourcesTest, RequestsAreAnsweredInTurnOnTheGeneratorsThread
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), QSize(32, 32));
     EXPECT_FALSE(cancelledAnswered);
+}
+
+TEST_F(ShelfThumbnailSourcesTest, TheCacheEntryOfANameThatIsNotUTF8IsFoundUnderTheNamesBytes) {
+    // Latin-1 bytes, in a folder the test removes itself: Qt's temporary folder reads names as text.
+    const auto folder = files / "bytes";
+    std::filesystem::create_directory(folder);
+    const auto document = folder / "caf\xe9 (1).odt";
+    std::ofstream(document) << "not a picture";
+    // Escaped as the desktop's thumbnailers escape it.
+    cacheThumbnail("file://" + QByteArray::fromStdString(folder.native()) + "/caf%E9%20(1).odt", "normal",
+                   mtimeOf(document), Qt::red);
+    const auto cached = thumbnail(document);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(ShelfThumbnailSourcesTest, ARequestLeavesNoTraceOnceItsJobEndedWhenEverItWasCancelled) {
+    const auto picture = files / "picture.png";
+    ASSERT_TRUE(filled(QSize(50, 50), Qt::green).save(QString::fromStdString(picture.string()), "PNG"));
+    FreedesktopThumbnailGenerator generator(cache.path());
+    std::promise<void> begun;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    const auto first = generator.request(picture, QSize(16, 16), [&begun, released](std::optional<QImage>) {
+        begun.set_value();
+        released.wait_for(std::chrono::seconds(60));
+    });
+    ASSERT_EQ(begun.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    // Cancelled once its job has begun (a shelf item that leaves before its picture lands), and while
+    // waiting its turn.
+    generator.cancel(first);
+    generator.cancel(generator.request(picture, QSize(16, 16), [](std::optional<QImage>) {}));
+    std::promise<void> last;
+    generator.request(picture, QSize(16, 16), [&](std::optional<QImage>) { last.set_value(); });
+    release.set_value();
+    ASSERT_EQ(last.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(generator.waitingRequestCount(), 0U);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ QImage picture(QColor color) {
 
 class ShelfThumbnailStoreTest : public ShelfHubTest {
 public:
-    ShelfThumbnailStoreTest() { hub.add(urls({"a", "b"})); }
+    ShelfThumbnailStoreTest() { add({"a", "b"}); }
 
     std::optional<QImage> ask(const std::string& name, QSizeF size = QSizeF(48, 48)) {
         return store.thumbnail(item(name), size);

@@ -34,6 +34,7 @@ ShelfViewFixture::ShelfViewFixture()
                       },
                   .main = main,
                   .background = background,
+                  .files = disk,
                   .clock = wallClock,
                   .thumbnailScale = 1.0}) {}
 
@@ -62,6 +63,7 @@ void ShelfViewFixture::dropFiles(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         files.push_back(makeFile(name));
     fileHub.add(files);
+    settle();
 }
 
 void ShelfViewFixture::settle() {

@@ -23,6 +23,7 @@
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/shelf/ClipboardMonitor.h"
+#include "platform/shelf/ShelfFileSystem.h"
 #include "platform/shelf/ShelfThumbnailGenerator.h"
 #include "platform/shelf/WorkspaceOpening.h"
 #include "tests/support/FakeSystemAppearance.h"
@@ -101,7 +102,7 @@ protected:
     ShelfViewEnvironment environment();
     // A file of `size` bytes in the scratch folder.
     std::filesystem::path makeFile(const std::string& name, std::size_t size = 3);
-    // Files added as the island's drop does.
+    // Files added as the island's drop does, with the shelf's work run to its end.
     void dropFiles(const std::vector<std::string>& names);
     // Runs the hubs' main and background work until nothing is left.
     void settle();
@@ -116,6 +117,7 @@ protected:
     ScratchFolder folder;
     ManualExecutor main;
     ManualExecutor background;
+    LocalShelfFileSystem disk;
     ManualWallClock wallClock{WallInstant::referenceDate()};
     ManualTimeSource continuousClock;
     ShelfViewWorkspace workspaceOpening;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -13,6 +14,7 @@
 #include "app/shelf/ShelfSectionTab.h"
 #include "app/shelf/ShelfWorkspaceView.h"
 #include "tests/app/shelf/ShelfViewFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace nimbrel::testing_support {
 namespace {
@@ -50,6 +52,7 @@ TEST_F(ShelfWorkspaceViewTest, TheHeaderOffersTheShownSectionsControls) {
     page().clipboardTab()->click();
     EXPECT_EQ(navigation.selectedShelfSection().value(), ShelfSection::clipboard);
     EXPECT_TRUE(shownControls().empty()) << "an empty history has nothing to clear";
+    runFrames(1);
     EXPECT_TRUE(page().clipboardView()->isVisible());
     EXPECT_FALSE(page().filesView()->isVisible());
     page().filesTab()->click();
@@ -147,6 +150,42 @@ TEST_F(ShelfWorkspaceViewTest, AClickOnTheDragAllHandleSelectsEveryFile) {
     QApplication::sendEvent(&handle, &release);
     EXPECT_EQ(fileHub.selectedIDs().value().size(), 3U);
     EXPECT_EQ(handle.configuration().contextMenu(), nullptr);
+}
+
+TEST_F(ShelfWorkspaceViewTest, SwitchingSectionsInsideTheIslandsEffectPaintsEveryFrame) {
+    dropFiles({"a.txt", "b.txt"});
+    clipboardHub.setEnabled(true);
+    clipboard.copy("one");
+    // On screen the page is part of the island's content, which an effect of the island draws straight
+    // through once it stands at full opacity.
+    QWidget island;
+    auto* islandEffect = new QGraphicsOpacityEffect;
+    islandEffect->setOpacity(1);
+    island.setGraphicsEffect(islandEffect);
+    auto* shelfPage = new ShelfWorkspaceView(environment(), &island);
+    shelfPage->setGeometry(0, 0, 640, 220);
+    island.resize(640, 220);
+    island.show();
+    QApplication::processEvents();
+    LogCapture log;
+    double faded = 1;
+    for (ShelfSectionTab* tab : {shelfPage->clipboardTab(), shelfPage->filesTab()}) {
+        tab->click();
+        for (int frame = 0; frame < 60; ++frame) {
+            runFrames(1.0 / 60);
+            faded = std::min(faded, shelfPage->sectionOpacity());
+            island.repaint();
+        }
+    }
+    std::vector<std::string> painterLines;
+    for (const LogLine& line : log.lines) {
+        if (line.message.find("QPainter") != std::string::npos) painterLines.push_back(line.message);
+    }
+    EXPECT_TRUE(painterLines.empty()) << painterLines.size() << " lines, the first: " << painterLines.front();
+    EXPECT_LT(faded, 0.5) << "the sections still fade in";
+    EXPECT_EQ(shelfPage->sectionOpacity(), 1);
+    EXPECT_TRUE(shelfPage->filesView()->isVisible());
+    EXPECT_FALSE(shelfPage->clipboardView()->isVisible());
 }
 
 }  // namespace

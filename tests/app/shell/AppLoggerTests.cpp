@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/shell/AppLogger.h"
+#include "platform/LogLineBudget.h"
 #include "tests/support/LogCapture.h"
 
 namespace nimbrel {
@@ -31,6 +35,38 @@ TEST(AppLogger, WritesEachCategoryUnderTheSubsystemAtTheMappedLevel) {
     };
     EXPECT_EQ(log.lines, expected);
     EXPECT_EQ(&AppLogger::app(), &AppLogger::app()) << "one logger per category";
+}
+
+TEST(AppLogger, AFloodOfLinesInOneCategoryIsCutToItsBudgetAndReportedAsSuppressed) {
+    LogCapture log;
+    for (int line = 0; line < 1000; ++line) {
+        AppLogger::sources().info(QStringLiteral("bluetooth signal passed dedupe; origin=bluez state=connected"));
+    }
+    AppLogger::hud().info(QStringLiteral("presented volume <private>"));
+    const auto inCategory = [&](const char* category) {
+        return std::ranges::count(log.lines, std::string(category), &Line::category);
+    };
+    EXPECT_EQ(inCategory("com.nimbrel.app.sources"), static_cast<long>(LogLineBudget::programLinesPerInterval));
+    EXPECT_EQ(inCategory("com.nimbrel.app.hud"), 1) << "each category has a budget of its own";
+
+    // The next line after the category's interval ends says how many were dropped.
+    const auto reported = [&] {
+        return std::ranges::find_if(log.lines,
+                                    [](const Line& line) { return line.message.starts_with("suppressed "); });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int later = 0;
+    while (reported() == log.lines.end() && std::chrono::steady_clock::now() < deadline) {
+        AppLogger::sources().info(QStringLiteral("later"));
+        ++later;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto report = reported();
+    ASSERT_NE(report, log.lines.end());
+    EXPECT_EQ(*report, (Line{QtInfoMsg, "com.nimbrel.app.sources",
+                             "suppressed " + std::to_string(1000 + later - 1 - LogLineBudget::programLinesPerInterval) +
+                                 " lines"}));
+    EXPECT_EQ(log.lines.back(), (Line{QtInfoMsg, "com.nimbrel.app.sources", "later"}));
 }
 
 TEST(AppLogger, RedactsPrivateValuesUnlessTheDebugSwitchIsSet) {

@@ -30,6 +30,7 @@ public:
     Duration latency = Duration::zero();
     bool installed = true;
     bool running = true;
+    std::optional<std::string> ownName;
     int fetches = 0;
     std::vector<MediaAction> performed;
     int artworkFetches = 0;
@@ -37,6 +38,7 @@ public:
     MediaProviderID id() const override;
     bool isRunning() const override;
     bool isInstalled() const override;
+    std::optional<std::string> identity() const override { return ownName; }
     MediaCall<MediaFetchResult> fetchSnapshot() override;
     MediaCall<MediaActionResult> perform(MediaAction action) override;
     MediaCall<std::optional<std::string>> fetchArtworkData() override;

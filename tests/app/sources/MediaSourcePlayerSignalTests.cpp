@@ -38,6 +38,7 @@ protected:
         player = std::make_unique<testing_support::TestMprisPlayer>(bus.address(), "org.mpris.MediaPlayer2.vlc");
         ASSERT_TRUE(player->isPresent());
         player->properties = {{"PlaybackStatus", "Playing"}, {"Metadata", track("One")}, {"Position", qlonglong{0}}};
+        player->identity = QStringLiteral("VLC media\tplayer ");
         mpris = std::make_shared<MprisBus>(bus.connect("program"));
         provider = std::make_shared<MprisMediaProvider>(
             std::make_shared<MprisPlayerClient>(mpris, MediaProviderID::appleMusic,
@@ -112,6 +113,26 @@ TEST_F(MediaSourcePlayerSignalTest, ABurstOfChangesIsOnePoll) {
     mpris->call(status, {}, [&answered](const std::optional<QDBusMessage>&) { answered = true; });
     ASSERT_TRUE(processEventsUntil([&] { return answered; }));
     EXPECT_EQ(player->reads, readsBefore + 1);
+}
+
+// The player stands for every player of the bus but Spotify; it is called by the name it gives itself,
+// asked once, and the settings page says so.
+TEST_F(MediaSourcePlayerSignalTest, ThePlayerIsCalledByItsOwnName) {
+    player->announce({{"PlaybackStatus", "Paused"}});
+    ASSERT_TRUE(processEventsUntil([&] { return changesHeard == 1; }));
+    clock.advance(gathering);
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto& names = source->hub().playerIdentities().value();
+        return names.contains(MediaProviderID::appleMusic);
+    }));
+    EXPECT_EQ(source->hub().playerIdentities().value().at(MediaProviderID::appleMusic), "VLC media player");
+    EXPECT_EQ(source->providerStatus(MediaProviderID::appleMusic).toStdString(), "Connected to VLC media player");
+    EXPECT_EQ(source->capabilities().detail, "VLC media player: connected");
+
+    // The player that leaves takes its name along.
+    player->leave();
+    ASSERT_TRUE(processEventsUntil([&] { return !provider->isRunning(); }));
+    EXPECT_EQ(provider->identity(), std::nullopt);
 }
 
 }  // namespace

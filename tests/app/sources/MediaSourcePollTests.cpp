@@ -81,7 +81,7 @@ TEST_F(MediaSourcePollTest, NotRunningClearsAtOnceAndDenialIsReportedUntilTheNex
     advance(Duration::seconds(5));
     EXPECT_EQ(shownKey(), std::nullopt);
     EXPECT_EQ(source->capabilities().state, CapabilityState::needsPermission);
-    EXPECT_EQ(source->capabilities().detail, "Apple Music: connected; Spotify: control refused");
+    EXPECT_EQ(source->capabilities().detail, "Media player: connected; Spotify: control refused");
     EXPECT_EQ(source->providerStatus(MediaProviderID::spotify).toStdString(),
               "Consent to control the player was denied. Allow Nimbrel in Permissions → App control.");
 

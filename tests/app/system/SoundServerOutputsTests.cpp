@@ -124,7 +124,7 @@ TEST_F(SoundServerOutputsTest, TheServiceSwitchesTheOutputOffTheMainThread) {
         std::make_shared<SimulatedWiFiPowerBackend>(system), mainExecutor, std::make_shared<SerialThreadExecutor>(),
         std::make_shared<SerialThreadExecutor>());
     service->start();
-    ASSERT_EQ(service->audio().value().selectedID, "one");
+    ASSERT_TRUE(processEventsUntil([&] { return service->audio().value().selectedID == "one"; }));
     service->selectOutput("two");
     EXPECT_EQ(service->audio().value().operation, SystemControlOperation::pending());
     EXPECT_TRUE(processEventsUntil([&] {

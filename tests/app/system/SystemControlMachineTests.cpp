@@ -18,6 +18,14 @@ SystemAudioOutput output(std::string id, bool selected, bool selectable = true) 
     return {.id = id, .name = id, .isSelected = selected, .isSelectable = selectable};
 }
 
+// Starts a period whose monitoring starts with `first`.
+template <typename Machine, typename Result>
+void startWith(Machine& machine, std::uint64_t lifecycle, const Result& first) {
+    const auto read = machine.start(lifecycle);
+    ASSERT_TRUE(read.restartMonitoring);
+    ASSERT_TRUE(machine.readFinished(read.token, first));
+}
+
 // "speakers" selected, "phones" selectable, "hdmi" listed but not selectable.
 SystemAudioRoutingSnapshot threeOutputs() {
     return {{output("speakers", true), output("phones", false), output("hdmi", false, false)}, "speakers"};
@@ -30,15 +38,13 @@ SystemAudioRoutingSnapshot phonesSelected() {
 // An audio control started in period 1 and ready with `threeOutputs()`.
 SystemAudioControlMachine readyAudio() {
     SystemAudioControlMachine machine;
-    machine.start(1);
-    machine.started(threeOutputs());
+    startWith(machine, 1, threeOutputs());
     return machine;
 }
 
 SystemWiFiControlMachine readyWiFi(SystemWiFiPower power, bool canToggle = true) {
     SystemWiFiControlMachine machine;
-    machine.start(1);
-    machine.started(SystemWiFiPowerSnapshot{power, false, canToggle});
+    startWith(machine, 1, SystemWiFiPowerSnapshot{power, false, canToggle});
     return machine;
 }
 
@@ -65,8 +71,7 @@ TEST(SystemControlMachineTest, AudioRequestsAreGuardedInOrder) {
         SCOPED_TRACE(c.name);
         SystemAudioControlMachine machine;
         if (c.started) {
-            machine.start(1);
-            machine.started(c.first);
+            startWith(machine, 1, c.first);
         }
         if (c.pendingWrite) {
             ASSERT_TRUE(machine.request("phones"));
@@ -144,8 +149,7 @@ TEST(SystemControlMachineTest, OnlyTheLatestWorkLands) {
         auto machine = readyAudio();
         const auto write = machine.request("phones");
         machine.stop(2);
-        machine.start(3);
-        machine.started(threeOutputs());
+        startWith(machine, 3, threeOutputs());
         EXPECT_FALSE(machine.writeFinished(write->token, phonesSelected()));
         EXPECT_EQ(machine.state().selectedID, "speakers");
         EXPECT_EQ(machine.state().operation, Operation::idle());
@@ -260,8 +264,7 @@ TEST(SystemControlMachineTest, EventsAndPhases) {
 
 TEST(SystemControlMachineTest, AReadOfAnUnavailableControlRestartsItsMonitoring) {
     SystemWiFiControlMachine machine;
-    machine.start(1);
-    machine.started(Failure::noWiFiInterface);
+    startWith(machine, 1, Failure::noWiFiInterface);
     EXPECT_EQ(machine.state().phase, Phase::unavailable(Failure::noWiFiInterface));
 
     const auto read = machine.refresh(1, true, false);
@@ -271,6 +274,26 @@ TEST(SystemControlMachineTest, AReadOfAnUnavailableControlRestartsItsMonitoring)
     EXPECT_TRUE(machine.readFinished(read->token, SystemWiFiPowerSnapshot{SystemWiFiPower::on, true, true}));
     EXPECT_EQ(machine.state(), (SystemWiFiControlState{Phase::ready(), SystemWiFiPower::on, true, true}));
     EXPECT_FALSE(machine.refresh(1, false, false)->restartMonitoring);
+}
+
+TEST(SystemControlMachineTest, TheStartLandsAsAReadOfItsPeriod) {
+    SystemAudioControlMachine machine;
+    const auto first = machine.start(1);
+    machine.stop(2);
+    const auto second = machine.start(3);
+    EXPECT_FALSE(machine.readFinished(first.token, phonesSelected()));
+    EXPECT_EQ(machine.state().phase, Phase::loading());
+
+    // A read that overtakes the start starts the monitoring in its place, until one of them lands.
+    EXPECT_EQ(machine.event(SystemControlBackendEvent::changed, 3),
+              (std::vector<SystemControlEffect<std::string>>{SystemControlEffects::ScheduleEventRead{3}}));
+    const auto overtaking = machine.refresh(3, false, false);
+    ASSERT_TRUE(overtaking);
+    EXPECT_TRUE(overtaking->restartMonitoring);
+    EXPECT_FALSE(machine.readFinished(second.token, threeOutputs()));
+    EXPECT_TRUE(machine.readFinished(overtaking->token, threeOutputs()));
+    EXPECT_EQ(machine.state().selectedID, "speakers");
+    EXPECT_FALSE(machine.refresh(3, false, false)->restartMonitoring);
 }
 
 TEST(SystemControlMachineTest, StopEndsThePeriodOnce) {
@@ -288,8 +311,7 @@ TEST(SystemControlMachineTest, StopEndsThePeriodOnce) {
 TEST(SystemControlMachineTest, GenerationsWrapAround) {
     auto machine = readyAudio();
     machine.stop(UINT64_MAX);
-    machine.start(0);
-    machine.started(threeOutputs());
+    startWith(machine, 0, threeOutputs());
     const auto read = machine.refresh(0, false, false);
     EXPECT_TRUE(machine.readFinished(read->token, phonesSelected()));
 }

@@ -36,6 +36,11 @@ SystemStatusViewTest::SystemStatusViewTest() {
     registry.provide<PermissionCenterTarget>(owners);
     registry.provide<SettingsWindowTarget>(owners);
     service->start();
+    // The controls start on their workers; the page's own refresh comes after.
+    EXPECT_TRUE(testing_support::processEventsUntil([this] {
+        return service->audio().value().phase == SystemControlPhase::ready() &&
+               service->wifi().value().phase == SystemControlPhase::ready();
+    }));
 }
 
 SystemStatusViewTest::~SystemStatusViewTest() {

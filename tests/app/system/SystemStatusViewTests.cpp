@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "app/design/IslandIconButton.h"
 #include "app/system/QuietChipButton.h"
@@ -50,6 +51,27 @@ TEST_F(SystemStatusViewTest, PickingAnOutputShowsItOnceTheServiceHasSwitched) {
     actions[1]->trigger();
     EXPECT_TRUE(processEventsUntil([&] { return picker.text() == "Tom && Jerry"; }));
     EXPECT_EQ(system.state().audio.outputDevice, "Tom & Jerry");
+}
+
+TEST_F(SystemStatusViewTest, TheOutputMenuTakesTheIslandsDarkLook) {
+    auto& picker = child<SystemAudioOutputPicker>();
+    ASSERT_TRUE(processEventsUntil([&] { return picker.isEnabled(); }));
+    QMenu& menu = *picker.menu();
+    menu.adjustSize();
+    const QImage drawn = menu.grab().toImage();
+    ASSERT_FALSE(drawn.isNull());
+    long long lightness = 0;
+    int light = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int gray = qGray(drawn.pixel(x, y));
+            lightness += gray;
+            if (gray > 200) ++light;
+        }
+    }
+    // A dark surface with light names on it.
+    EXPECT_LT(lightness / (drawn.width() * drawn.height()), 70);
+    EXPECT_GT(light, 0);
 }
 
 TEST_F(SystemStatusViewTest, WiFiSwitchesOffAndTurnsOnAgain) {
@@ -199,6 +221,22 @@ TEST_F(SystemStatusViewTest, VolumeChangesGoThroughTheDispatcherUnmutingOnce) {
     hub.setVolume({SystemSourcePhase::unavailable, std::nullopt});
     EXPECT_TRUE(showsText("No audio outputs"));
     EXPECT_EQ(shown<IslandIconButton>("Mute"), nullptr);
+}
+
+TEST_F(SystemStatusViewTest, PressingTheVolumeTrackSetsTheLevelUnderThePointer) {
+    hub.setVolume({SystemSourcePhase::ready, VolumeContent{.level = 0.2, .isMuted = false}});
+    auto& slider = child<SystemVolumeSlider>();
+    ASSERT_TRUE(slider.isVisible());
+    const QPointF at(slider.width() * 0.8, slider.height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, slider.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&slider, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, slider.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&slider, &release);
+    ASSERT_EQ(owners->calls.size(), 1U);
+    ASSERT_TRUE(owners->calls[0].starts_with("set "));
+    EXPECT_NEAR(std::stod(owners->calls[0].substr(4)), 0.8, 0.03);
 }
 
 TEST_F(SystemStatusViewTest, StatusTilesAndNetworkLineFollowTheHub) {

@@ -34,7 +34,7 @@ TEST(TasksListPresentationTest, EmptyLineSaysWhyAndOffersWhatHelps) {
         {TasksState::loading, "Collecting…", DesignTokens::textSecondary, std::nullopt},
         {TasksState::appUnavailable, "Not installed", DesignTokens::textSecondary,
          TasksRecoveryAction::openSourcesSettings},
-        {TasksState::notRunning, "Open Things to see today's tasks", DesignTokens::textSecondary,
+        {TasksState::notRunning, "Open your tasks app to see today's tasks", DesignTokens::textSecondary,
          TasksRecoveryAction::openTasks},
         {TasksState::needsPermission, "Needs permission", DesignTokens::tintWarning,
          TasksRecoveryAction::openSystemSettings},

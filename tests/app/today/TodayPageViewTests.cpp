@@ -4,20 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
 
 #include "app/design/IslandIconButton.h"
 #include "app/design/IslandPillButton.h"
 #include "app/design/ProgressMarkMotion.h"
+#include "app/expanded/UtilityPageLayout.h"
 #include "app/today/AgendaEventChip.h"
 #include "app/today/AgendaStatusRow.h"
 #include "app/today/CalendarQuickAddView.h"
 #include "app/today/StatusLabelView.h"
 #include "app/today/TaskRow.h"
 #include "app/today/TasksListView.h"
+#include "core/display/HUDLayoutSpec.h"
 #include "tests/app/today/TodayPageFixture.h"
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/QtApplication.h"
@@ -71,6 +75,42 @@ TEST_F(TodayPageTest, TheFormTakesTheKeysAndGivesThemBackWhenCancelled) {
     EXPECT_EQ(page().quickAddForm(), nullptr);
     EXPECT_FALSE(store->textEntryIsActive().value());
     EXPECT_FALSE(page().quickAdd().formIsOpen());
+}
+
+// At the island's width and the default size, the calendar's name with its account and the location's
+// placeholder are shown whole, not cut.
+TEST_F(TodayPageTest, TheFormShowsTheCalendarAndTheLocationWhole) {
+    system.update([](SimulatedSystemState& state) {
+        state.calendar.calendars = {{.id = "personal",
+                                     .title = "Personal",
+                                     .sourceTitle = "On This Computer",
+                                     .allowsContentModifications = true}};
+        state.calendar.defaultCalendarID = "personal";
+    });
+    settleAll();
+    expandIsland();
+    const auto islandWidth =
+        static_cast<int>(UtilityPageLayout::contentRect(HUDLayoutSpec::island(1).expandedContentSize.width, 1).width);
+    page().resize(islandWidth, page().height());
+    CalendarQuickAddView& form = openForm();
+    page().resize(islandWidth, page().sizeHint().height());
+    settleAll();
+    ASSERT_EQ(form.width(), islandWidth);
+
+    QComboBox& menu = *form.calendarMenu();
+    ASSERT_EQ(menu.currentText(), "Personal — On This Computer");
+    QStyleOptionComboBox option;
+    option.initFrom(&menu);
+    option.currentText = menu.currentText();
+    option.subControls = QStyle::SC_All;
+    const QRect menuText =
+        menu.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &menu);
+    EXPECT_LE(menu.fontMetrics().horizontalAdvance(menu.currentText()), menuText.width());
+
+    QLineEdit& location = *form.locationField();
+    // The line edit keeps a margin of 2 on each side of its text.
+    EXPECT_LE(location.fontMetrics().horizontalAdvance(location.placeholderText()),
+              location.contentsRect().width() - 4);
 }
 
 TEST_F(TodayPageTest, SavingShowsTheSentenceOfEachRefusalAndKeepsTheInput) {

@@ -13,6 +13,7 @@
 #include "core/time/ManualTimeSource.h"
 #include "platform/simulated/SimulatedAppleScriptEngine.h"
 #include "platform/simulated/SimulatedWorkspaceClient.h"
+#include "tests/app/todos/ThingsProviderCalls.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
@@ -20,16 +21,6 @@ namespace {
 
 using Kind = ThingsFetchResult::Kind;
 constexpr const char* toDoApplication = "com.culturedcode.ThingsMac";
-
-Task fetchInto(ThingsProvider& provider, std::optional<ThingsFetchResult>* into) {
-    auto call = provider.fetchToday();
-    *into = co_await call;
-}
-
-Task completeInto(ThingsProvider& provider, std::string id, std::optional<bool>* into) {
-    auto call = provider.complete(std::move(id));
-    *into = co_await call;
-}
 
 class ThingsProviderTest : public ::testing::Test {
 protected:
@@ -47,13 +38,13 @@ protected:
 
     ThingsFetchResult fetch() {
         std::optional<ThingsFetchResult> result;
-        spawn(fetchInto(provider, &result)).detach();
+        spawn(testing_support::fetchInto(provider, &result)).detach();
         drain();
         return result.value_or(ThingsFetchResult::of(Kind::failed));
     }
     std::optional<bool> complete(std::string id) {
         std::optional<bool> result;
-        spawn(completeInto(provider, std::move(id), &result)).detach();
+        spawn(testing_support::completeInto(provider, std::move(id), &result)).detach();
         drain();
         return result;
     }

@@ -76,7 +76,7 @@ TEST_F(ThingsSourceTest, aMissingApplicationIsUnavailableAndUnsupported) {
     EXPECT_EQ(hub.sourceState().value(), State::appUnavailable);
     EXPECT_FALSE(hub.available().value());
     EXPECT_EQ(source->capabilities(),
-              (SourceCapabilities{SourceID::tasks(), CapabilityState::unsupported, "Things 3 not installed"}));
+              (SourceCapabilities{SourceID::tasks(), CapabilityState::unsupported, "no task list store"}));
     // A refresh that shows progress leaves the state alone without the application.
     provider->fetches.push_back(ThingsFetchResult::of(Kind::notRunning));
     source->refresh(true);

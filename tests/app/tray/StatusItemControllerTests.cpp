@@ -5,9 +5,11 @@
 #include <QStringList>
 
 #include "app/design/NotificationPauseModel.h"
+#include "app/hotkey/HotKeyService.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/tray/StatusItemController.h"
 #include "app/updates/AppUpdateInstaller.h"
+#include "platform/hotkey/GlobalKeyGrabClientChooser.h"
 #include "platform/simulated/SimulatedSystemState.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 
@@ -136,6 +138,41 @@ TEST_F(StatusItemControllerTest, OnALockedScreenTheCheckShowsNoWindow) {
     EXPECT_EQ(harness.provided<AppUpdateInstaller>().state().value(),
               AppUpdateInstallerState::of(AppUpdateInstallerState::Kind::desktopUnavailable));
     EXPECT_EQ(settingsWindow(), nullptr);
+}
+
+// The desktop's key grabs while another client holds every combination, until it lets them go.
+class HeldKeyGrabClient final : public GlobalKeyGrabClient {
+public:
+    bool held = true;
+
+    KeyGrabResult grab(const HotKeySpec&) override {
+        return held ? KeyGrabResult{KeyGrabResult::Status::inUse, 10} : KeyGrabResult{};
+    }
+    void release() override {}
+    void listen(std::function<void()> onPress) override { onPress_ = std::move(onPress); }
+    void stopListening() override { onPress_ = nullptr; }
+    bool isListening() const override { return onPress_ != nullptr; }
+
+private:
+    std::function<void()> onPress_;
+};
+
+TEST(StatusItemControllerHotKey, TheShowItemNamesTheHotKeyOnlyWhileTheDesktopGaveItToTheProgram) {
+    const auto grabs = std::make_shared<HeldKeyGrabClient>();
+    AppEnvironmentHarness harness(
+        {.handIns = [grabs](ClientSet& clients) { clients.handIn<GlobalKeyGrabClient>(grabs, "held elsewhere"); }});
+    harness.startAndSettle();
+    auto& controller = harness.provided<StatusItemController>();
+
+    // The settings still ask for the default key, which another client holds.
+    ASSERT_EQ(harness.environment->settings().document().general.hotkey, HotKeySpec::defaultToggleIsland());
+    controller.menuWillOpen();
+    EXPECT_TRUE(statusMenuItem(*controller.menu(), "Show Island")->shortcut().isEmpty());
+
+    grabs->held = false;
+    ASSERT_EQ(harness.provided<HotKeyService>().setHotkey(HotKeySpec{40, 0x1800}), std::nullopt);
+    controller.menuWillOpen();
+    EXPECT_EQ(statusMenuItem(*controller.menu(), "Show Island")->shortcut().toString(), "Ctrl+Alt+K");
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ TEST(StatusMenuPresentation, TitlesFollowTheIslandThePauseAndTheHotKey) {
 
 TEST(StatusMenuPresentation, OnlyKeysWithAShowableNameGetAShortcut) {
     EXPECT_EQ(StatusMenuPresentation::shortcut({36, 0x1100}), (StatusMenuShortcut{"Return", 0x1100}));
+    EXPECT_EQ(StatusMenuPresentation::shortcut({53, 0x800}), (StatusMenuShortcut{"Esc", 0x800}));
+    EXPECT_EQ(StatusMenuPresentation::shortcut({125, 0x1000}), (StatusMenuShortcut{"Down", 0x1000}));
     EXPECT_EQ(StatusMenuPresentation::shortcut({40, 0x300}), (StatusMenuShortcut{"K", 0x300}));
     EXPECT_EQ(StatusMenuPresentation::shortcut({122, 0x800}), std::nullopt);
 }

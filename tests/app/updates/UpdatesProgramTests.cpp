@@ -9,9 +9,11 @@
 #include "app/settings/SettingsSidebar.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
+#include "app/tray/StatusItemUpdates.h"
 #include "app/updates/AppUpdateInstaller.h"
 #include "app/updates/UpdateChecker.h"
 #include "core/events/MessageContent.h"
+#include "platform/updates/UpdateFrameworkClientChooser.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 
 namespace nimbrel {
@@ -71,6 +73,24 @@ TEST(UpdatesProgram, TheSettingsWindowShowsTheKnownReleaseAndAboutChecks) {
     harness.run();
     EXPECT_EQ(harness.provided<AppUpdateInstaller>().state().value(),
               AppUpdateInstallerState::offeredVersion("1.1.0 (2)"));
+    EXPECT_EQ(window.navigation().selected().value(), SettingsTab::updates);
+}
+
+// A build without an in-place installer (no update framework, as on a desktop run): the person's check,
+// from the menu or the About pane, asks the release page and shows what it found.
+TEST(UpdatesProgram, WithoutAnInPlaceInstallerThePersonsCheckAsksTheReleasePage) {
+    testing_support::AppEnvironmentHarness harness(
+        {.handIns = [](ClientSet& clients) { clients.handIn<UpdateFrameworkClient>(nullptr, "none"); }});
+    harness.startAndSettle();
+    auto& checker = harness.provided<UpdateChecker>();
+    EXPECT_FALSE(harness.provided<AppUpdateInstaller>().installsInPlace());
+
+    harness.provided<StatusItemUpdates>().checkForUpdatesByUser();
+    harness.run();
+    EXPECT_EQ(checker.state().value().phase, UpdateCheckState::Phase::updateAvailable);
+    EXPECT_EQ(harness.provided<AppUpdateInstaller>().state().value(),
+              AppUpdateInstallerState::of(AppUpdateInstallerState::Kind::idle));
+    auto& window = dynamic_cast<SettingsWindowController&>(harness.provided<SettingsWindowTarget>());
     EXPECT_EQ(window.navigation().selected().value(), SettingsTab::updates);
 }
 

@@ -17,9 +17,12 @@ namespace {
 
 using RowKind = UpdatesPageRow::Kind;
 
-// The page over a checker answered by hand and an installer over the simulated framework.
+// The page over a checker answered by hand and an installer over the simulated framework, or, for a build
+// that installs nothing in place, an installer without one (the person's check then asks the release page).
 class UpdatesSettingsViewTests : public ::testing::Test {
 protected:
+    explicit UpdatesSettingsViewTests(bool inPlace = true) : installsInPlace(inPlace) {}
+
     void answer(const std::string& body) {
         checker.check([](UpdateCheckOutcome) {});
         service.answer(body);
@@ -57,6 +60,7 @@ protected:
         return false;
     }
 
+    const bool installsInPlace;
     // The application comes before any widget.
     bool applicationMade = (testing_support::qtApplication(), true);
     testing_support::ScratchFolder folder;
@@ -69,7 +73,9 @@ protected:
     bool desktopUsable = true;
     AppUpdateInstaller installer{
         std::nullopt, [this] { return desktopUsable; },
-        [this](const AppUpdateConfiguration& accepted) { return framework.makeDriver(accepted); }};
+        installsInPlace ? AppUpdateInstaller::DriverFactory(
+                              [this](const AppUpdateConfiguration& accepted) { return framework.makeDriver(accepted); })
+                        : AppUpdateInstaller::DriverFactory()};
     int checks = 0;
     std::vector<bool> linkAnswers;
     std::vector<QUrl> opened;
@@ -81,7 +87,11 @@ protected:
                               .check =
                                   [this] {
                                       ++checks;
-                                      installer.checkForUpdates();
+                                      if (installsInPlace) {
+                                          installer.checkForUpdates();
+                                      } else {
+                                          checker.check([](UpdateCheckOutcome) {});
+                                      }
                                   },
                               .openLink =
                                   [this](const QUrl& url) {
@@ -98,6 +108,7 @@ TEST_F(UpdatesSettingsViewTests, AFreshPageShowsTheCardAndTheInstalledVersionOnl
     EXPECT_FALSE(row(RowKind::status).busy);
     EXPECT_EQ(row(RowKind::check).text, "Check for Updates…");
     EXPECT_FALSE(find(RowKind::openWebsite));
+    EXPECT_TRUE(shows("The release page has not been checked yet."));
     EXPECT_TRUE(shows("Build"));
 }
 
@@ -115,7 +126,7 @@ TEST_F(UpdatesSettingsViewTests, AnUnconfiguredInstallerOffersTheWebsiteUntilARe
     EXPECT_EQ(headers(), (std::vector<QString>{"", "Available update", "Release notes", "Installed version"}));
     EXPECT_FALSE(shows("The link could not be opened. Try again or open the Nimbrel website."));
     EXPECT_FALSE(find(RowKind::openWebsite));
-    EXPECT_TRUE(row(RowKind::caption).text.startsWith("Website announcement checked: "));
+    EXPECT_TRUE(row(RowKind::caption).text.startsWith("Release page checked: "));
     EXPECT_EQ(row(RowKind::install).text, "Install 2.5…");
     EXPECT_TRUE(row(RowKind::install).enabled);
 
@@ -150,6 +161,56 @@ TEST_F(UpdatesSettingsViewTests, KeepsAPreviouslyFoundReleaseAfterAFailedCheck) 
 
     answer(R"({"version":"2.4"})");
     EXPECT_EQ(headers(), (std::vector<QString>{"", "Installed version"}));
+}
+
+class PackageManagedUpdatesPageTests : public UpdatesSettingsViewTests {
+protected:
+    PackageManagedUpdatesPageTests() : UpdatesSettingsViewTests(false) {}
+
+    std::optional<UpdatesPageRow> lastCheck() const {
+        for (const UpdatesPageRow& shown : view.sections().front().rows) {
+            if (shown.kind == RowKind::caption) return shown;
+        }
+        return std::nullopt;
+    }
+};
+
+// This build installs nothing in place: the page promises no installation inside the program, its check
+// asks the release page, and a check that failed, or none yet, reads as such.
+TEST_F(PackageManagedUpdatesPageTests, TellsOfTheReleasePageAndThePackageManager) {
+    EXPECT_EQ(row(RowKind::status).text, "Updates come through your package manager");
+    EXPECT_TRUE(row(RowKind::status).value.contains("no in-place installer"));
+    EXPECT_TRUE(find(RowKind::openWebsite));
+    EXPECT_EQ(lastCheck()->text, "The release page has not been checked yet.");
+
+    clock.set(WallInstant::fromEpoch(Duration::seconds(1'718'000'000)));
+    view.press(RowKind::check);
+    EXPECT_EQ(row(RowKind::status).text, "Checking the release page…");
+    EXPECT_TRUE(row(RowKind::status).busy);
+    EXPECT_FALSE(row(RowKind::check).enabled);
+    service.answer(UpdateCheckFailure::unreachable);
+    EXPECT_EQ(row(RowKind::status).text, "Couldn't check for updates");
+    EXPECT_EQ(row(RowKind::status).value, "The release page could not be reached. Check the connection and try again.");
+    ASSERT_TRUE(lastCheck());
+    EXPECT_TRUE(lastCheck()->text.startsWith("Release page check failed: ")) << lastCheck()->text.toStdString();
+    EXPECT_TRUE(lastCheck()->warning);
+    EXPECT_EQ(installer.state().value(), AppUpdateInstallerState::of(AppUpdateInstallerState::Kind::idle));
+
+    answer(R"({"version":"2.5","url":"https://downloads.nimbrel.app/2.5"})");
+    EXPECT_EQ(row(RowKind::status).text, "Version 2.5 is available");
+    EXPECT_EQ(row(RowKind::status).value,
+              "Install it with your package manager, or download it from the release page.");
+    EXPECT_FALSE(find(RowKind::install));
+    EXPECT_FALSE(
+        shows("The update window checks the signed feed again before offering installation. You confirm "
+              "download and relaunch there."));
+    EXPECT_TRUE(row(RowKind::downloadManually).enabled);
+    EXPECT_TRUE(lastCheck()->text.startsWith("Release page checked: "));
+    EXPECT_FALSE(lastCheck()->warning);
+
+    answer(R"({"version":"2.4"})");
+    EXPECT_EQ(row(RowKind::status).text, "Nimbrel is up to date");
+    EXPECT_EQ(checks, 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The overlay panel on a real X server: input transparency, keyboard focus by mode, its frame at the
-// top edge, its stacking against full-screen windows, and capture exclusion reported as unavailable.
+// The overlay panel on a real X server: what of it is seen, input transparency, keyboard focus by mode,
+// its frame at the top edge, its stacking against full-screen windows, and capture exclusion reported as
+// unavailable.
 #include "platform/HUDPanel.h"
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <QWidget>
 
 #include "platform/QtX11Connection.h"
+#include "tests/app/x11/CompositingManager.h"
 #include "tests/app/x11/X11Fixture.h"
+#include "tests/app/x11/XwdCapture.h"
 #include "tests/support/LogCapture.h"
 
 namespace nimbrel {
@@ -31,6 +34,7 @@ protected:
         below = shownWindow(QRect(600, 0, 700, 400));
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, below->winId(), XCB_CURRENT_TIME);
         panel = std::make_unique<HUDPanel>(panelFrame);
+        panel->setOutline(QRegion(0, 0, panelOnScreen.width(), panelOnScreen.height()));
         auto content = std::make_unique<PressCounter>();
         island = content.get();
         panel->setContentView(std::move(content));
@@ -85,35 +89,67 @@ TEST_F(HUDPanelTest, APassivePanelStillTakesPressesInItsPassiveInputArea) {
     EXPECT_TRUE(clickReachesTheIsland());
 }
 
-TEST_F(HUDPanelTest, IsShapedToTheOutlineOnlyWhileNoCompositingManagerRuns) {
+TEST_F(HUDPanelTest, TakesPressesOnlyWithinItsOutline) {
     // The outline: 200 × 50 at the top middle of the 400 × 200 panel, above the point the clicks go to.
     const QRegion outline(100, 0, 200, 50);
     panel->setOutline(outline);
     panel->setInteractionMode(Mode::pointer);
-    const auto shapedToOutline = [&] {
-        return shapeRectangles(window, XCB_SHAPE_SK_BOUNDING) == std::vector<QRect>{outline.boundingRect()};
-    };
-    EXPECT_TRUE(shapedToOutline());
     EXPECT_EQ(shapeRectangles(window, XCB_SHAPE_SK_INPUT), std::vector<QRect>{outline.boundingRect()});
     EXPECT_FALSE(clickReachesTheIsland()) << "below the outline the panel lets presses through";
 
-    // A compositing manager starts: it owns the screen's selection while it runs.
-    const xcb_window_t compositor = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, compositor, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_set_selection_owner(connection, compositor, internX11Atom(connection, "_NET_WM_CM_S0"), XCB_CURRENT_TIME);
-    xcb_flush(connection);
-    EXPECT_TRUE(testing_support::processEventsUntil([&] { return !boundingShaped(window); }))
-        << "the whole panel shows, the island's shadow too";
-    EXPECT_EQ(shapeRectangles(window, XCB_SHAPE_SK_INPUT), std::vector<QRect>{outline.boundingRect()});
-    EXPECT_FALSE(clickReachesTheIsland()) << "only the outline takes the pointer";
-    panel->setInteractionMode(Mode::passive);
-    EXPECT_EQ(inputRectangles(window), 0);
+    panel->setOutline(QRegion());
+    EXPECT_EQ(inputRectangles(window), 0) << "a panel with no outline takes nothing";
+}
 
-    // It ends: the panel is shaped to the outline again.
-    xcb_destroy_window(connection, compositor);
-    xcb_flush(connection);
-    EXPECT_TRUE(testing_support::processEventsUntil(shapedToOutline));
+// Only the outline of the panel is seen: elsewhere the window beneath shows through, whether or not a
+// compositing manager runs, and when one starts or ends while the panel is up.
+TEST_F(HUDPanelTest, ShowsOnlyItsOutlineOverTheWindowBeneathWithOrWithoutACompositingManager) {
+    // Another program's window under the panel, of one colour, on the screen's own colormap; the panel
+    // comes over it.
+    panel->orderOut();
+    const QColor beneath(200, 120, 40);
+    xcb_connection_t* const program = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(program), 0);
+    const xcb_screen_t* const setup = xcb_setup_roots_iterator(xcb_get_setup(program)).data;
+    const xcb_window_t other = xcb_generate_id(program);
+    const std::uint32_t values[] = {beneath.rgb() & 0xffffffU, 1};
+    xcb_create_window(program, setup->root_depth, other, root, 600, 0, 700, 400, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      setup->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(program, other);
+    std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+    panel->orderFront();
+    panel->setOutline(QRegion(100, 0, 200, 50));
+    // On screen: the outline spans x 860–1059 and y 0–49; the panel spans 760–1159 and 0–199.
+    const QRect area(760, 0, 400, 200);
+    // As the server holds the screen, and as a screenshot tool that honours each window's colormap sees it.
+    const auto onlyTheOutlineShows = [&] {
+        for (const QImage& screen : {screenImage(area), xwdCapture(area)}) {
+            if (screen.isNull()) return false;
+            const auto colour = [&](int x, int y) { return QColor(screen.pixel(x - area.x(), y - area.y())); };
+            for (const QPoint outside : {QPoint(770, 10), QPoint(1150, 10), QPoint(960, 60), QPoint(780, 190),
+                                         QPoint(1140, 190), QPoint(960, 150)}) {
+                if (colour(outside.x(), outside.y()) != beneath) return false;
+            }
+            if (colour(960, 25) != QColor(Qt::black) || colour(870, 5) != QColor(Qt::black)) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(testing_support::processEventsUntil(onlyTheOutlineShows, 60000)) << "without a compositing manager";
+    {
+        const CompositingManager compositor(connection);
+        EXPECT_TRUE(testing_support::processEventsUntil(onlyTheOutlineShows, 60000)) << "with one";
+    }
+    EXPECT_TRUE(testing_support::processEventsUntil(onlyTheOutlineShows, 60000)) << "after it ended";
+
+    panel->setOutline(QRegion());
+    EXPECT_TRUE(testing_support::processEventsUntil(
+        [&] {
+            const QImage screen = xwdCapture(area);
+            return !screen.isNull() && QColor(screen.pixel(200, 25)) == beneath;
+        },
+        60000))
+        << "a panel with no outline shows nothing";
+    xcb_disconnect(program);
 }
 
 TEST_F(HUDPanelTest, TakesKeyboardFocusOnlyInKeyboardModeAndGivesItBack) {

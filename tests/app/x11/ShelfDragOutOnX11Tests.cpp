@@ -37,15 +37,12 @@ protected:
         for (const char* name : {"report.txt", "notes.txt"}) {
             testing_support::writeFile(folder / name, "shelf");
         }
-        hub = std::make_unique<FileShelfHub>(8, FileShelfHub::Dependencies{.workspace = workspace,
-                                                                           .thumbnailGenerator = thumbnails,
-                                                                           .openPanel = openPanel,
-                                                                           .writeFilesToClipboard = {},
-                                                                           .main = main,
-                                                                           .background = background,
-                                                                           .clock = clock,
-                                                                           .thumbnailScale = 1.0});
+        FileShelfHub::Dependencies dependencies = desktop.dependencies(main, background, disk, clock);
+        dependencies.thumbnailScale = 1.0;
+        hub = std::make_unique<FileShelfHub>(8, std::move(dependencies));
         hub->add(FileShelfHub::Paths{folder / "report.txt", folder / "notes.txt"});
+        background.runUntilIdle();
+        main.runUntilIdle();
         dragSource = std::make_unique<ShelfDragSource>(*hub);
         card = std::make_unique<FileShelfCard>(appearance, frames, *hub, *dragSource, hub->items().value().front());
         card->setGeometry(QRect(QPoint(100, 100), card->sizeHint()));
@@ -150,10 +147,9 @@ protected:
     testing_support::ScratchFolder folder;
     ManualExecutor main;
     ManualExecutor background;
+    LocalShelfFileSystem disk;
     ManualWallClock clock{WallInstant::referenceDate()};
-    testing_support::RecordingWorkspaceOpening workspace;
-    testing_support::ManualThumbnailGenerator thumbnails;
-    testing_support::ManualOpenPanel openPanel;
+    testing_support::ShelfDesktopStandIns desktop;
     testing_support::FakeSystemAppearance systemAppearance;
     AppearanceModel appearance{systemAppearance};
     FrameClock frames;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRect>
@@ -117,6 +118,20 @@ protected:
         const bool shaped = reply != nullptr && reply->bounding_shaped != 0;
         std::free(reply);
         return shaped;
+    }
+
+    // What the screen shows in `area` (root coordinates), as the server holds it.
+    QImage screenImage(const QRect& area) const {
+        xcb_get_image_reply_t* const reply = xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(area.x()),
+                          static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
+                          static_cast<std::uint16_t>(area.height()), ~0U),
+            nullptr);
+        if (reply == nullptr) return {};
+        const QImage copy = QImage(xcb_get_image_data(reply), area.width(), area.height(), QImage::Format_RGB32).copy();
+        std::free(reply);
+        return copy;
     }
 
     xcb_window_t focusedWindow() const {

@@ -5,14 +5,22 @@
 namespace nimbrel {
 namespace {
 
-TEST(HotKeyFormatting, NamesKeysAndModifiersInTheirFixedOrder) {
+// Keys are written as Linux desktops write them: modifiers by name, joined by "+".
+TEST(HotKeyFormatting, NamesKeysAndModifiersAsTheDesktopWritesThem) {
     EXPECT_EQ(HotKeyFormatting::keyName(49), "Space");
-    EXPECT_EQ(HotKeyFormatting::keyName(126), "↑");
+    EXPECT_EQ(HotKeyFormatting::keyName(36), "Return");
+    EXPECT_EQ(HotKeyFormatting::keyName(53), "Esc");
+    EXPECT_EQ(HotKeyFormatting::keyName(48), "Tab");
+    EXPECT_EQ(HotKeyFormatting::keyName(126), "Up");
+    EXPECT_EQ(HotKeyFormatting::keyName(123), "Left");
     EXPECT_EQ(HotKeyFormatting::keyName(25), "9");
     EXPECT_EQ(HotKeyFormatting::keyName(122), "key 122");
-    EXPECT_EQ(HotKeyFormatting::display(HotKeySpec::defaultToggleIsland()), "⌥Space");
-    EXPECT_EQ(HotKeyFormatting::display({0, 0x1b00}), "⌃⌥⇧⌘A");
-    EXPECT_EQ(HotKeyFormatting::display({40, 0x300}), "⇧⌘K");
+    EXPECT_EQ(HotKeyFormatting::knownKeyName(122), std::nullopt);
+    EXPECT_EQ(HotKeyFormatting::display(HotKeySpec::defaultToggleIsland()), "Alt+Space");
+    EXPECT_EQ(HotKeyFormatting::display({45, 0x1800}), "Ctrl+Alt+N");
+    EXPECT_EQ(HotKeyFormatting::display({0, 0x1b00}), "Ctrl+Alt+Shift+Super+A");
+    EXPECT_EQ(HotKeyFormatting::display({124, 0x300}), "Shift+Super+Right");
+    EXPECT_EQ(HotKeyFormatting::display({122, 0}), "key 122");
 }
 
 }  // namespace

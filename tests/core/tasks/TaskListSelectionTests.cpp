@@ -9,15 +9,14 @@
 namespace nimbrel {
 namespace {
 
-constexpr std::int64_t nowSeconds = 1'800'000'000;
-const WallInstant now = WallInstant::fromEpoch(Duration::seconds(nowSeconds));
+const WallInstant now = WallInstant::fromEpoch(Duration::seconds(1'800'000'000));
 // Today ends in two hours.
 const WallInstant nextMidnight = now + Duration::seconds(7200);
 
 TaskListEntry entry(std::string uid, std::optional<std::int64_t> dueFromNow, bool done = false) {
     return TaskListEntry{.uid = uid,
                          .summary = "Task " + uid,
-                         .dueEpochSeconds = dueFromNow ? std::optional(nowSeconds + *dueFromNow) : std::nullopt,
+                         .due = dueFromNow ? std::optional(now + Duration::seconds(*dueFromNow)) : std::nullopt,
                          .isDone = done};
 }
 

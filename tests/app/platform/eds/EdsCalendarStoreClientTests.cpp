@@ -15,7 +15,7 @@
 #include "core/time/ManualWallClock.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/eds/EdsCalendarStoreClient.h"
-#include "platform/eds/EdsEventOccurrences.h"
+#include "platform/eds/EdsTime.h"
 #include "platform/simulated/SimulatedSystemClockClient.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/support/CalendarTestDates.h"
@@ -33,9 +33,9 @@ using testing_support::processEventsUntil;
 constexpr int storeDeadlineMs = 120'000;
 
 // 2030-06-12 00:00 UTC and the two days the tests read.
-constexpr std::time_t dayStart = 1'907'452'800;
-const Date windowStart = dateOfTime(dayStart);
-const Date windowEnd = dateOfTime(dayStart + 2 * 86'400);
+const WallInstant dayStart = WallInstant::fromEpoch(Duration::seconds(1'907'452'800));
+const Date windowStart = dateOfWallInstant(dayStart);
+const Date windowEnd = dateOfWallInstant(dayStart + Duration::seconds(2 * 86'400));
 
 std::string vevent(const std::string& uid, const std::string& summary, const std::string& start, const std::string& end,
                    const std::string& extra = "") {
@@ -75,13 +75,17 @@ public:
     SimulatedSystem system;
     std::shared_ptr<QtMainExecutor> executor = std::make_shared<QtMainExecutor>();
     ManualTimeSource time;
-    ManualWallClock wallClock{
-        *WallInstant::fromSecondsSinceReferenceDate(dateOfTime(dayStart + 6 * 3600).secondsSinceReferenceDate)};
+    ManualWallClock wallClock{dayStart + Duration::seconds(6 * 3600)};
     std::shared_ptr<CalendarSource> source;
 };
 
+std::shared_ptr<EdsCalendarStoreClient> newStoreClient() {
+    return std::make_shared<EdsCalendarStoreClient>(
+        std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
+}
+
 Date edsAt(int hour, int minute = 0) {
-    return dateOfTime(dayStart + hour * 3600 + minute * 60);
+    return dateOfWallInstant(dayStart + Duration::seconds(hour * 3600 + minute * 60));
 }
 
 class EdsCalendarStoreClientTest : public ::testing::Test {
@@ -96,7 +100,7 @@ protected:
     }
 
     void SetUp() override {
-        client = std::make_shared<EdsCalendarStoreClient>(std::make_shared<QtMainExecutor>());
+        client = newStoreClient();
         changes = client->observeChanges([this] { ++changeCount; });
         ASSERT_TRUE(processEventsUntil([&] { return client->access() != CalendarStoreClient::Access::notDetermined; },
                                        storeDeadlineMs));
@@ -111,7 +115,7 @@ protected:
         return std::nullopt;
     }
     std::vector<CalendarStoreEvent> eventsIn(const std::string& calendarID) {
-        std::vector<CalendarStoreEvent> found = client->events(windowStart, windowEnd, {calendarID});
+        std::vector<CalendarStoreEvent> found = client->followEvents(windowStart, windowEnd, {calendarID});
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
             return a.startDate.secondsSinceReferenceDate < b.startDate.secondsSinceReferenceDate;
         });
@@ -152,8 +156,8 @@ TEST_F(EdsCalendarStoreClientTest, ReadsTheCalendarsAndFollowsTheirEvents) {
     ASSERT_TRUE(waitForEvents(work, [](const auto& events) { return events.size() == 4; }));
     const std::vector<CalendarStoreEvent> events = eventsIn(work);
     EXPECT_EQ(events[0].title, "Stand-up");
-    EXPECT_EQ(events[0].startDate, dateOfTime(dayStart + 8 * 3600));
-    EXPECT_EQ(events[0].endDate, dateOfTime(dayStart + 8 * 3600 + 900));
+    EXPECT_EQ(events[0].startDate, dateOfWallInstant(dayStart + Duration::seconds(8 * 3600)));
+    EXPECT_EQ(events[0].endDate, dateOfWallInstant(dayStart + Duration::seconds(8 * 3600 + 900)));
     EXPECT_EQ(events[1].eventIdentifier, "review");
     EXPECT_EQ(events[1].location, "Room 4");
     EXPECT_EQ(events[1].url, "https://meet.example/review");
@@ -185,8 +189,8 @@ TEST_F(EdsCalendarStoreClientTest, WritesEventsIntoWritableCalendarsOnly) {
                                    storeDeadlineMs));
     ASSERT_TRUE(eventsIn(personal).empty());
     const ValidatedCalendarDraft draft{.title = "Dentist",
-                                       .startDate = dateOfTime(dayStart + 14 * 3600),
-                                       .endDate = dateOfTime(dayStart + 15 * 3600),
+                                       .startDate = dateOfWallInstant(dayStart + Duration::seconds(14 * 3600)),
+                                       .endDate = dateOfWallInstant(dayStart + Duration::seconds(15 * 3600)),
                                        .location = "Main Street 1",
                                        .url = "https://example.org/visit"};
 
@@ -270,7 +274,7 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     run.reset();
     client.reset();
     store->stopServices("");
-    client = std::make_shared<EdsCalendarStoreClient>(std::make_shared<QtMainExecutor>());
+    client = newStoreClient();
     run = std::make_unique<EdsCalendarRun>(client, "Standby");
     EXPECT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}, {"Recheck", edsAt(14)}}));
     store->startServices();

@@ -31,11 +31,14 @@ struct EdsVariantRelease {
 };
 using EdsVariant = std::unique_ptr<GVariant, EdsVariantRelease>;
 
+// How long the bus may take to start a service of the store on a loaded machine.
+constexpr int edsServiceStartMs = 120'000;
+
 // Asks the bus daemon; absent when the call fails (a name without owner).
-EdsVariant edsTestBusCall(GDBusConnection* bus, const char* method, GVariant* arguments) {
+EdsVariant edsTestBusCall(GDBusConnection* bus, const char* method, GVariant* arguments, int timeoutMs = -1) {
     return EdsVariant{g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                   "org.freedesktop.DBus", method, arguments, nullptr,
-                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr)};
+                                                  G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, nullptr)};
 }
 
 // The store's well-known names on the bus that contain `namePart`.
@@ -56,10 +59,23 @@ std::vector<std::string> edsTestServiceNames(GDBusConnection* bus, const std::st
     return names;
 }
 
-GObjectPointer<ICalComponent> edsTestComponent(const std::string& event) {
-    GObjectPointer<ICalComponent> component{i_cal_component_new_from_string(event.c_str())};
-    if (!component) throw std::runtime_error("not an iCalendar event: " + event);
+GObjectPointer<ICalComponent> edsTestComponent(const std::string& object) {
+    GObjectPointer<ICalComponent> component{i_cal_component_new_from_string(object.c_str())};
+    if (!component) throw std::runtime_error("not an iCalendar object: " + object);
     return component;
+}
+
+// The source registry, started by the bus and then asked for. The library's own calls give up after 25 s,
+// which a cold start on a loaded machine may take: the bus is asked to start it first, with time.
+GObjectPointer<ESourceRegistry> edsTestRegistry() {
+    GError* error = nullptr;
+    const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
+    edsTestCheck(error, "the session bus");
+    edsTestBusCall(bus.get(), "StartServiceByName",
+                   g_variant_new("(su)", "org.gnome.evolution.dataserver.Sources5", 0u), edsServiceStartMs);
+    GObjectPointer<ESourceRegistry> registry{e_source_registry_new_sync(nullptr, &error)};
+    edsTestCheck(error, "the source registry");
+    return registry;
 }
 
 }  // namespace
@@ -72,9 +88,7 @@ EdsTestStore::EdsTestStore() {
     bus_ = std::make_unique<PrivateBus>();
     setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
     sessionHold_.emplace();
-    GError* error = nullptr;
-    registry_.reset(e_source_registry_new_sync(nullptr, &error));
-    edsTestCheck(error, "the source registry");
+    registry_ = edsTestRegistry();
 }
 
 EdsTestStore::~EdsTestStore() {
@@ -97,14 +111,13 @@ std::string EdsTestStore::addCalendar(const std::string& title, const std::strin
     return e_source_get_uid(source.get());
 }
 
-ECalClient* EdsTestStore::client(const std::string& calendarID) {
-    GObjectPointer<ECalClient>& client = clients_[calendarID];
+ECalClient* EdsTestStore::client(const std::string& sourceID, ECalClientSourceType type) {
+    GObjectPointer<ECalClient>& client = clients_[sourceID];
     if (!client) {
-        GObjectPointer<ESource> source{e_source_registry_ref_source(registry_.get(), calendarID.c_str())};
-        if (!source) throw std::runtime_error("no calendar " + calendarID);
+        GObjectPointer<ESource> source{e_source_registry_ref_source(registry_.get(), sourceID.c_str())};
+        if (!source) throw std::runtime_error("no calendar " + sourceID);
         GError* error = nullptr;
-        client.reset(E_CAL_CLIENT(e_cal_client_connect_sync(source.get(), E_CAL_CLIENT_SOURCE_TYPE_EVENTS,
-                                                            noConnectedWait, nullptr, &error)));
+        client.reset(E_CAL_CLIENT(e_cal_client_connect_sync(source.get(), type, noConnectedWait, nullptr, &error)));
         edsTestCheck(error, "connecting to the calendar");
     }
     return client.get();
@@ -120,6 +133,24 @@ std::string EdsTestStore::addEvent(const std::string& calendarID, const std::str
     std::string id = uid ? uid : "";
     g_free(uid);
     return id;
+}
+
+void EdsTestStore::addTask(const std::string& task) {
+    const GObjectPointer<ICalComponent> component = edsTestComponent(task);
+    GError* error = nullptr;
+    e_cal_client_create_object_sync(client(taskListID, E_CAL_CLIENT_SOURCE_TYPE_TASKS), component.get(),
+                                    E_CAL_OPERATION_FLAG_NONE, nullptr, nullptr, &error);
+    edsTestCheck(error, "adding the task");
+}
+
+bool EdsTestStore::isTaskCompleted(const std::string& taskID) {
+    ICalComponent* found = nullptr;
+    GError* error = nullptr;
+    e_cal_client_get_object_sync(client(taskListID, E_CAL_CLIENT_SOURCE_TYPE_TASKS), taskID.c_str(), nullptr, &found,
+                                 nullptr, &error);
+    edsTestCheck(error, "reading the task");
+    const GObjectPointer<ICalComponent> task{found};
+    return i_cal_component_get_status(task.get()) == I_CAL_STATUS_COMPLETED;
 }
 
 void EdsTestStore::changeEvent(const std::string& calendarID, const std::string& event) {
@@ -154,9 +185,7 @@ void EdsTestStore::stopServices(const std::string& namePart) {
 }
 
 void EdsTestStore::startServices() {
-    GError* error = nullptr;
-    registry_.reset(e_source_registry_new_sync(nullptr, &error));
-    edsTestCheck(error, "the source registry");
+    registry_ = edsTestRegistry();
 }
 
 void EdsTestStore::removeEvent(const std::string& calendarID, const std::string& eventID,

@@ -16,12 +16,14 @@ namespace nimbrel::testing_support {
 
 // A real calendar store for the tests: a private session bus that starts the installed store's services
 // on demand, with the user's data, configuration and cache folders in a scratch folder (the machine's
-// user is never touched), and a writer of calendars and events that goes through the store's own
+// user is never touched), and a writer of calendars, events and tasks that goes through the store's own
 // client library. Made once per test program, before any client reaches for the session bus.
 class EdsTestStore {
 public:
     // The store's own read-only calendar (birthdays from the address book).
     static constexpr const char* readOnlyCalendarID = "birthdays";
+    // The store's own task list ("Personal").
+    static constexpr const char* taskListID = "system-task-list";
 
     // Throws std::runtime_error when the bus or the store does not come up.
     EdsTestStore();
@@ -35,6 +37,10 @@ public:
     void changeEvent(const std::string& calendarID, const std::string& event);
     // Removes the event, or only its occurrence that starts at `occurrence` ("20300612T100000Z").
     void removeEvent(const std::string& calendarID, const std::string& eventID, const std::string& occurrence = "");
+    // Writes the task (a VTODO in iCalendar text) into the store's own task list, as another program would.
+    void addTask(const std::string& task);
+    // Whether the task of the store's own task list is marked completed there.
+    bool isTaskCompleted(const std::string& taskID);
 
     // Ends the store's services whose bus names contain `namePart` ("" for all of them: the registry, the
     // factories and their backends) as a crash would, and waits until their names have left the bus. The
@@ -44,7 +50,7 @@ public:
     void startServices();
 
 private:
-    ECalClient* client(const std::string& calendarID);
+    ECalClient* client(const std::string& sourceID, ECalClientSourceType type = E_CAL_CLIENT_SOURCE_TYPE_EVENTS);
 
     ScratchFolder home_;
     // Let go of after the bus has ended.

@@ -1,0 +1,68 @@
+#include "platform/eds/EdsTaskEntries.h"
+
+#include <optional>
+
+#include "platform/eds/EdsTime.h"
+#include "platform/eds/GObjectPointer.h"
+
+namespace nimbrel {
+
+namespace {
+
+std::string edsTaskText(const char* text) {
+    return text ? std::string(text) : std::string();
+}
+
+ICalTimezone* edsTaskZone(ICalProperty* due) {
+    const GObjectPointer<ICalParameter> parameter{i_cal_property_get_first_parameter(due, I_CAL_TZID_PARAMETER)};
+    const char* tzid = parameter ? i_cal_parameter_get_tzid(parameter.get()) : nullptr;
+    if (!tzid) return nullptr;
+    ICalTimezone* zone = i_cal_timezone_get_builtin_timezone_from_tzid(tzid);
+    return zone ? zone : i_cal_timezone_get_builtin_timezone(tzid);
+}
+
+std::optional<WallInstant> edsTaskDue(ICalComponent* task, ICalTimezone* localZone) {
+    const GObjectPointer<ICalProperty> property{i_cal_component_get_first_property(task, I_CAL_DUE_PROPERTY)};
+    if (!property) return std::nullopt;
+    const GObjectPointer<ICalTime> due{i_cal_property_get_due(property.get())};
+    if (!due || i_cal_time_is_null_time(due.get()) || !i_cal_time_is_valid_time(due.get())) return std::nullopt;
+    ICalTimezone* zone = localZone;
+    if (i_cal_time_is_utc(due.get())) {
+        zone = i_cal_timezone_get_utc_timezone();
+    } else if (!i_cal_time_is_date(due.get())) {
+        if (ICalTimezone* named = edsTaskZone(property.get())) zone = named;
+    }
+    return wallInstantOfTime(i_cal_time_as_timet_with_zone(due.get(), zone));
+}
+
+bool edsTaskIsDone(ICalComponent* task) {
+    const ICalPropertyStatus status = i_cal_component_get_status(task);
+    const GObjectPointer<ICalProperty> completed{i_cal_component_get_first_property(task, I_CAL_COMPLETED_PROPERTY)};
+    return status == I_CAL_STATUS_COMPLETED || status == I_CAL_STATUS_CANCELLED || completed != nullptr;
+}
+
+// Every CATEGORIES property's text, joined by commas.
+std::string edsTaskCategories(ICalComponent* task) {
+    std::string categories;
+    for (GObjectPointer<ICalProperty> property{i_cal_component_get_first_property(task, I_CAL_CATEGORIES_PROPERTY)};
+         property; property.reset(i_cal_component_get_next_property(task, I_CAL_CATEGORIES_PROPERTY))) {
+        const std::string text = edsTaskText(i_cal_property_get_categories(property.get()));
+        if (text.empty()) continue;
+        if (!categories.empty()) categories += ',';
+        categories += text;
+    }
+    return categories;
+}
+
+}  // namespace
+
+TaskListEntry taskListEntry(ICalComponent* task, const std::string& listName, ICalTimezone* localZone) {
+    return TaskListEntry{.uid = edsTaskText(i_cal_component_get_uid(task)),
+                         .summary = edsTaskText(i_cal_component_get_summary(task)),
+                         .due = edsTaskDue(task, localZone),
+                         .listName = listName,
+                         .categories = edsTaskCategories(task),
+                         .isDone = edsTaskIsDone(task)};
+}
+
+}  // namespace nimbrel

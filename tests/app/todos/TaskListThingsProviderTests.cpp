@@ -1,0 +1,127 @@
+// The to-do provider over the calendar store's task lists, on a hand-run main executor and a store whose
+// answers the test sets: what a read becomes while the store is there, gone or unreadable, today's list
+// against the wall clock, completions and the application it opens.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/todos/TaskListThingsProvider.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "core/time/ManualWallClock.h"
+#include "tests/app/todos/ThingsProviderCalls.h"
+#include "tests/support/RecordingWorkspaceClient.h"
+
+namespace nimbrel {
+namespace {
+
+using Kind = ThingsFetchResult::Kind;
+
+// 2030-06-12 10:00 UTC; the day ends at the next midnight UTC.
+const WallInstant storeNow = WallInstant::fromEpoch(Duration::seconds(1'907'488'800));
+const WallInstant storeMidnight = storeNow + Duration::seconds(14 * 3600);
+
+// A task list store that answers at once with what the test put in it.
+class AnsweringTaskListStore final : public TaskListStoreClient {
+public:
+    bool available = true;
+    Tasks tasks = std::vector<TaskListEntry>{};
+    // Whether the store leaves while a read is under way (the read answers none).
+    bool leavesWhileReading = false;
+    bool takesCompletions = true;
+    std::vector<std::string> completed;
+    int reads = 0;
+    std::optional<std::string> application;
+
+    bool isAvailable() const override { return available; }
+    void readTasks(std::function<void(Tasks)> answer) override {
+        ++reads;
+        if (leavesWhileReading) available = false;
+        answer(leavesWhileReading ? std::nullopt : tasks);
+    }
+    void complete(const std::string& taskID, std::function<void(bool completed)> answer) override {
+        if (takesCompletions) completed.push_back(taskID);
+        answer(takesCompletions);
+    }
+    std::optional<std::string> taskApplicationID() const override { return application; }
+    [[nodiscard]] Subscription observeChanges(std::function<void()>) override { return {}; }
+};
+
+class TaskListThingsProviderTest : public ::testing::Test {
+protected:
+    ThingsFetchResult read() {
+        std::optional<ThingsFetchResult> result;
+        spawn(testing_support::fetchInto(provider, &result)).detach();
+        main.runUntilIdle();
+        return result.value_or(ThingsFetchResult::of(Kind::automationDenied));
+    }
+    std::optional<bool> tick(std::string id) {
+        std::optional<bool> result;
+        spawn(testing_support::completeInto(provider, std::move(id), &result)).detach();
+        main.runUntilIdle();
+        return result;
+    }
+
+    ManualExecutor main;
+    ManualWallClock wallClock{storeNow};
+    testing_support::RecordingWorkspaceClient workspace;
+    std::shared_ptr<AnsweringTaskListStore> store = std::make_shared<AnsweringTaskListStore>();
+    TaskListThingsProvider provider{store, wallClock, [](WallInstant) { return storeMidnight; }, main, workspace};
+};
+
+TEST_F(TaskListThingsProviderTest, ReadsTodaysOpenTasksAgainstTheWallClock) {
+    store->tasks = std::vector<TaskListEntry>{
+        {.uid = "later", .summary = "Later today", .due = storeNow + Duration::seconds(3600), .listName = "Home"},
+        {.uid = "tomorrow", .summary = "Tomorrow", .due = storeMidnight},
+        {.uid = "overdue", .summary = "Overdue", .due = storeNow - Duration::seconds(60), .categories = "Work,Office"},
+        {.uid = "done", .summary = "Done", .due = storeNow, .isDone = true},
+    };
+    EXPECT_TRUE(provider.isInstalled());
+    EXPECT_EQ(read(), ThingsFetchResult::list({
+                          TaskItem{.id = "overdue", .title = "Overdue", .dueInSeconds = -60, .tag = "Work"},
+                          TaskItem{.id = "later", .title = "Later today", .dueInSeconds = 3600, .listName = "Home"},
+                      }));
+}
+
+TEST_F(TaskListThingsProviderTest, AStoreGoneOrUnreadableIsNotRunningOrFailed) {
+    struct Case {
+        const char* name;
+        bool available;
+        bool leavesWhileReading;
+        int reads;
+        Kind kind;
+    };
+    for (const Case& c : {
+             Case{"gone: nothing is read", false, false, 0, Kind::notRunning},
+             Case{"no list could be read", true, false, 1, Kind::failed},
+             Case{"left while reading", true, true, 1, Kind::notRunning},
+         }) {
+        SCOPED_TRACE(c.name);
+        *store = AnsweringTaskListStore{};
+        store->available = c.available;
+        store->leavesWhileReading = c.leavesWhileReading;
+        store->tasks = std::nullopt;
+        EXPECT_EQ(read().kind, c.kind);
+        EXPECT_EQ(store->reads, c.reads);
+    }
+}
+
+TEST_F(TaskListThingsProviderTest, CompletesInTheStoreAndOpensTheDesktopsTaskApplication) {
+    EXPECT_EQ(tick("t-1"), true);
+    store->takesCompletions = false;
+    EXPECT_EQ(tick("t-2"), false);
+    EXPECT_EQ(store->completed, std::vector<std::string>{"t-1"});
+
+    provider.openToday();
+    EXPECT_TRUE(workspace.requests.empty());
+    store->application = "org.example.Tasks";
+    provider.openToday();
+    using Request = testing_support::RecordingWorkspaceClient::Request;
+    const Request opened{.kind = Request::Kind::openApplication, .target = "org.example.Tasks"};
+    EXPECT_EQ(workspace.requests, std::vector<Request>{opened});
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/todos/ThingsProviding.h"
+#include "core/concurrency/Task.h"
+
+namespace nimbrel::testing_support {
+
+// Tasks that await one call of a provider and keep its answer in `into`; the provider and `into` outlive them.
+Task fetchInto(ThingsProviding& provider, std::optional<ThingsFetchResult>* into);
+Task completeInto(ThingsProviding& provider, std::string id, std::optional<bool>* into);
+
+}  // namespace nimbrel::testing_support

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <xcb/xcb.h>
+
+#include "platform/QtX11Connection.h"
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+
+// A real compositing manager (xcompmgr) on the test's X server, for as long as it lives: it has started
+// once it owns the screen's compositing selection, and it has gone once nothing owns it.
+class CompositingManager {
+public:
+    explicit CompositingManager(xcb_connection_t* connection)
+        : connection_(connection), selection_(internX11Atom(connection, "_NET_WM_CM_S0")) {
+        process_.setProgram(QStringLiteral("xcompmgr"));
+        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        process_.start();
+        EXPECT_TRUE(process_.waitForStarted()) << "xcompmgr is installed by scripts/install-deps.sh";
+        EXPECT_TRUE(testing_support::processEventsUntil([&] { return selectionOwned(); }, 60000))
+            << "the compositing manager took the screen's selection";
+    }
+
+    ~CompositingManager() {
+        process_.terminate();
+        process_.waitForFinished(60000);
+        EXPECT_TRUE(testing_support::processEventsUntil([&] { return !selectionOwned(); }, 60000));
+    }
+
+    CompositingManager(const CompositingManager&) = delete;
+    CompositingManager& operator=(const CompositingManager&) = delete;
+
+private:
+    bool selectionOwned() const {
+        xcb_get_selection_owner_reply_t* const reply =
+            xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection_), nullptr);
+        const bool owned = reply != nullptr && reply->owner != XCB_WINDOW_NONE;
+        std::free(reply);
+        return owned;
+    }
+
+    xcb_connection_t* connection_;
+    xcb_atom_t selection_;
+    QProcess process_;
+};
+
+}  // namespace nimbrel
