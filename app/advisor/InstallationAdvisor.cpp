@@ -5,6 +5,8 @@
 
 namespace nimbrel {
 
+using DiagnosticsExporter::InstallationKind;
+
 InstallationAdvisor::InstallationAdvisor(TimeSource& timeSource, InstallationReminderPresenting& presenter,
                                          Routes routes, Duration presentationDelay, Duration retryDelay, int retryCount)
     : timeSource_(timeSource),

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/advisor/InstallationReminder.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Subscription.h"
 #include "core/concurrency/Task.h"
@@ -29,7 +29,7 @@ namespace nimbrel {
 class InstallationAdvisor final {
 public:
     struct Routes {
-        std::function<InstallationKind()> installationKind;
+        std::function<DiagnosticsExporter::InstallationKind()> installationKind;
         std::function<SessionLockReading()> sessionState;
         // Whether the person chose "Don't Show Again", and storing that choice.
         std::function<bool()> isSuppressed;

@@ -93,7 +93,7 @@ public:
     }
     void start() override { center_->start(); }
     void shutdown() override { center_->stop(); }
-    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+    void fillDiagnostics(DiagnosticsExporter::Input& input) const override {
         input.notificationPermission = center_->notifications().value();
         input.calendarPermission = center_->calendars().value();
     }

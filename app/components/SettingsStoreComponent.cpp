@@ -26,7 +26,7 @@ public:
         settings_->setOnChange({});
         settings_->flush();
     }
-    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+    void fillDiagnostics(DiagnosticsExporter::Input& input) const override {
         input.settingsRecoveredFromCorruption = settings_->recoveredFromCorruption().value();
     }
 

@@ -35,7 +35,7 @@ public:
         coordinator_->reconciliation();
     }
     void shutdown() override { coordinator_->requestStopAll(); }
-    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+    void fillDiagnostics(DiagnosticsExporter::Input& input) const override {
         input.capabilities = coordinator_->capabilitiesSnapshot();
     }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/shell/ActionTargets.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"

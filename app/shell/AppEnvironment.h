@@ -14,7 +14,7 @@
 #include "app/shell/ComponentID.h"
 #include "app/shell/ComponentList.h"
 #include "app/shell/ComponentRegistry.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "app/shell/HUDStore.h"
 #include "app/shell/SettingsStore.h"
 #include "core/concurrency/LifetimeGuard.h"
@@ -175,7 +175,7 @@ private:
 
     // Rebuilds the island's panels through their owner.
     void rebuildIsland();
-    DiagnosticsReportInput diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const;
+    DiagnosticsExporter::Input diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const;
     const SettingsSchema& document() const { return settings_->document(); }
 
     static Task runExpensiveSettingsAfterDelay(WeakReference<AppEnvironment> owner, TimeSource& clock);

@@ -9,7 +9,7 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/BrandConfig.h"
-#include "app/shell/DiagnosticsReport.h"
+#include "app/shell/DiagnosticsExporter.h"
 #include "app/shell/IslandPanelsController.h"
 #include "core/events/MessageContent.h"
 
@@ -125,11 +125,11 @@ Task AppEnvironment::gatherDiagnostics(WeakReference<AppEnvironment> owner, Seri
     if (!environment) {
         co_return;
     }
-    DiagnosticsReportInput input = environment->diagnosticsInput(counters);
+    DiagnosticsExporter::Input input = environment->diagnosticsInput(counters);
     if (capabilities) {
         input.capabilities = std::move(*capabilities);
     }
-    completion(renderDiagnosticsReport(input));
+    completion(DiagnosticsExporter::report(input));
 }
 
 void AppEnvironment::copyDiagnosticsReport(std::function<void()> done) {
@@ -148,17 +148,17 @@ void AppEnvironment::copyDiagnosticsReport(std::function<void()> done) {
     });
 }
 
-DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const {
+DiagnosticsExporter::Input AppEnvironment::diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const {
     const SettingsSchema& settings = document();
     // The root's own fields and the settings; fields no component fills keep the input's defaults.
-    DiagnosticsReportInput input;
+    DiagnosticsExporter::Input input;
     input.routerDiagnostics = routerDiagnostics;
     input.launchAtLoginDesired = settings.general.launchAtLoginDesired;
     input.hudEnabled = hudRuntimeEnabled_.value();
     input.safeMode = safeMode_.value();
     input.displayPolicy = settings.displays.policy;
     input.lockWidgetEnabled = settings.general.lockScreenWidgetEnabled;
-    input.installationKind = classifyInstallation(platform_.programLocation);
+    input.installationKind = DiagnosticsExporter::classify(platform_.programLocation);
     input.lockCompatibilityRequested = settings.appearance.lockScreenUsesPrivateSpace;
     input.islandNotificationsPaused = islandNotificationsPaused();
     input.systemIntegration = settings.notifications.systemIntegration;
