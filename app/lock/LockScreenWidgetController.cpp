@@ -93,7 +93,7 @@ void LockScreenWidgetController::start() {
     screenObservation_ = services_.observeScreens([this] {
         if (isStarted_) handleScreensChanged();
     });
-    if (isEnabled()) prewarmPanel();
+    // The card's panel is made when the card is first presented, not before: a lock at start presents it.
     if (reportedSystemLockState() == true) handleLockStateChange(true, "startup");
 }
 
@@ -115,7 +115,6 @@ void LockScreenWidgetController::stop() {
 void LockScreenWidgetController::setEnabled(bool enabled) {
     const LockWidgetEffects effects = machine_.setEnabled(enabled, reportedSystemLockState());
     if (!isStarted_) return;
-    if (enabled) prewarmPanel();
     apply(effects);
 }
 
@@ -211,7 +210,7 @@ void LockScreenWidgetController::apply(const LockWidgetEffects& effects) {
     }
 }
 
-void LockScreenWidgetController::prewarmPanel() {
+void LockScreenWidgetController::makePanel() {
     if (!isEnabled() || panel_) return;
     const std::optional<Rect> screen = services_.screenFrame();
     if (!screen) return;
@@ -240,7 +239,7 @@ void LockScreenWidgetController::prewarmPanel() {
 }
 
 void LockScreenWidgetController::presentPanel(bool recordPresentation) {
-    prewarmPanel();
+    makePanel();
     if (!panel_) return;
     content_.refreshPreservingExisting(services_.hubs, services_.wallClock.now());
     realignPanel();

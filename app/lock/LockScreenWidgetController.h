@@ -111,7 +111,8 @@ private:
     void refresh();
     void observe(DistributedSignal signal, std::function<void()> handler);
 
-    void prewarmPanel();
+    // Makes the card's panel and its view, once, at the card's first presentation.
+    void makePanel();
     void presentPanel(bool recordPresentation);
     void hidePanel(bool keepHeartbeat);
     void realignPanel();
