@@ -14,10 +14,11 @@ namespace {
 
 // Points a wheel moves the page per eighth of a degree: 30 for a notch of 15 degrees.
 constexpr int wheelPointsPerEighthDegree = 4;
-// The indicator: its width, its distance from the right edge, and where its track ends at the top and
-// above the page dots.
+// The indicator: its width, its distance from the page's right edge (the open island's body starts up to
+// 17 points in from its frame, beside the flared top corners, and the indicator keeps 5 inside that), and
+// where its track ends at the top and above the page dots.
 constexpr int indicatorWidth = 3;
-constexpr int indicatorInset = 5;
+constexpr int indicatorInset = 22;
 constexpr int trackTop = 12;
 constexpr int trackBottom = 30;
 // The shortest thumb.
