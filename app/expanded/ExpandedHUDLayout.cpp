@@ -1,5 +1,7 @@
 #include "app/expanded/ExpandedHUDLayout.h"
 
+#include <algorithm>
+
 #include "app/design/ContentScale.h"
 #include "app/expanded/UtilityPageLayout.h"
 #include "core/display/WindowFrameCalculator.h"
@@ -21,6 +23,11 @@ double topBase(const HUDFrames& frames) {
 double minimumHeight(HUDPage page, const HUDFrames& frames, double sizeScale) {
     if (page == HUDPage::now) return expandedLocalFrame(frames).height;
     return 84 * contentScale(sizeScale) + frames.contentTopInset;
+}
+
+double maximumHeight(const HUDFrames& frames) {
+    const Rect expanded = expandedLocalFrame(frames);
+    return std::max(expanded.height, frames.panel.height - WindowFrameCalculator::shadowMargin - expanded.y);
 }
 
 Point panelLocalPoint(Point global, const HUDFrames& frames) {

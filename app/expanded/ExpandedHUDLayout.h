@@ -32,6 +32,10 @@ double topBase(const HUDFrames& frames);
 // The least height of a page: Now takes the expanded frame's height, every other page 84 × c plus the
 // content top inset.
 double minimumHeight(HUDPage page, const HUDFrames& frames, double sizeScale);
+// The most height of the open island, the room its panel gives: from the expanded frame's top down to the
+// panel's bottom less the room its shadow takes there, and never less than the expanded frame. A page
+// taller than this scrolls inside the island.
+double maximumHeight(const HUDFrames& frames);
 // A global point (y up) in the panel's own coordinates (origin top-left, y down), where the inner
 // horizontal scrollers publish their frames.
 Point panelLocalPoint(Point global, const HUDFrames& frames);

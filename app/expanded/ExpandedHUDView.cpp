@@ -73,6 +73,7 @@ HUDPagerInputs ExpandedHUDView::pagerInputs() {
     inputs.minimumHeight = [frames, scale](HUDPage page) {
         return ExpandedHUDLayout::minimumHeight(page, frames, scale);
     };
+    inputs.maximumHeight = ExpandedHUDLayout::maximumHeight(frames);
     inputs.isPointInsideIsland = [this](Point point) { return layout_.renderedExpandedGlobal().contains(point); };
     inputs.isPointOverHorizontalScroller = [this](Point point) {
         return environment_.navigation.pointIsOverHorizontalScroller(

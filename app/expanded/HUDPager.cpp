@@ -5,6 +5,8 @@
 
 #include <QMouseEvent>
 
+#include "app/expanded/PageScrollView.h"
+#include "app/expanded/PagerMath.h"
 #include "app/expanded/PlainPageView.h"
 
 namespace nimbrel {
@@ -40,6 +42,11 @@ HUDPager::HUDPager(const AppearanceModel& appearance, FrameClock& frames, const 
 HUDPager::~HUDPager() = default;
 
 QWidget* HUDPager::pageView(HUDPage page) const {
+    const PageScrollView* view = scrollView(page);
+    return view == nullptr ? nullptr : view->content();
+}
+
+PageScrollView* HUDPager::scrollView(HUDPage page) const {
     const auto found = pageViews_.find(page);
     return found == pageViews_.end() ? nullptr : found->second;
 }
@@ -51,6 +58,7 @@ void HUDPager::rebuildPages() {
         view->deleteLater();
     }
     pageViews_.clear();
+    dragScroll_.reset();
     syncPages();
     placeStrip();
     followHeight();
@@ -67,7 +75,7 @@ void HUDPager::showEvent(QShowEvent* event) {
     const std::vector<HUDPage>& pages = controller_.inputs().pages;
     if (!pages.empty()) {
         const HUDPage selection = pages[static_cast<std::size_t>(controller_.selectionIndex())];
-        measured[selection] = naturalHeight(ensurePageView(selection));
+        measured[selection] = naturalHeight(ensureScrollView(selection)->content());
     }
     controller_.appear(measured);
     syncPages();
@@ -79,6 +87,7 @@ void HUDPager::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous()) return;
     pressPosition_.reset();
+    dragScroll_.reset();
     controller_.disappear();
 }
 
@@ -100,6 +109,7 @@ void HUDPager::mouseMoveEvent(QMouseEvent* event) {
     pointer_.add(seconds(*event), event->position().x());
     const QPointF translation = event->position() - *pressPosition_;
     controller_.dragChanged(translation.x(), translation.y());
+    if (controller_.dragIsVertical()) followVerticalDrag(translation.y());
 }
 
 void HUDPager::mouseReleaseEvent(QMouseEvent* event) {
@@ -109,12 +119,14 @@ void HUDPager::mouseReleaseEvent(QMouseEvent* event) {
     }
     pointer_.add(seconds(*event), event->position().x());
     pressPosition_.reset();
+    dragScroll_.reset();
     controller_.dragEnded(pointer_.predictedTravel());
 }
 
 bool HUDPager::eventFilter(QObject* watched, QEvent* event) {
-    // A page asked for a new size: measure it again.
-    if (watched == strip_ && event->type() == QEvent::LayoutRequest) syncPages();
+    // A page asked for a new size (its content's request reaches the scroll view holding it): measure
+    // it again.
+    if (event->type() == QEvent::LayoutRequest) syncPages();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -122,14 +134,27 @@ int HUDPager::pageWidth() const {
     return static_cast<int>(std::lround(std::max(0.0, controller_.inputs().pageWidth)));
 }
 
-QWidget* HUDPager::ensurePageView(HUDPage page) {
-    if (QWidget* view = pageView(page)) return view;
+PageScrollView* HUDPager::ensureScrollView(HUDPage page) {
+    if (PageScrollView* view = scrollView(page)) return view;
     std::unique_ptr<QWidget> built = content_ ? content_(page) : nullptr;
     if (!built) built = std::make_unique<PlainPageView>(page, 0);
-    QWidget* view = built.release();
-    view->setParent(strip_);
+    auto* const view = new PageScrollView(built.release(), strip_);
+    view->installEventFilter(this);
     pageViews_.emplace(page, view);
     return view;
+}
+
+void HUDPager::followVerticalDrag(double deltaY) {
+    if (!dragScroll_) {
+        const std::vector<HUDPage>& pages = controller_.inputs().pages;
+        if (pages.empty()) return;
+        const int index =
+            std::clamp(PagerMath::roundedIndex(controller_.position()), 0, static_cast<int>(pages.size()) - 1);
+        PageScrollView* const page = scrollView(pages[static_cast<std::size_t>(index)]);
+        if (page == nullptr || !page->scrolls()) return;
+        dragScroll_ = DragScroll{page, page->offset() + deltaY};
+    }
+    dragScroll_->page->scrollTo(static_cast<int>(std::lround(dragScroll_->origin - deltaY)));
 }
 
 int HUDPager::naturalHeight(QWidget* view) const {
@@ -141,6 +166,7 @@ void HUDPager::syncPages() {
     const std::vector<HUDPage>& pages = controller_.inputs().pages;
     const int width = pageWidth();
     std::map<HUDPage, double> measured;
+    const double room = controller_.inputs().maximumHeight;
     int stripHeight = 1;
     for (auto& [page, view] : pageViews_) {
         if (std::find(pages.begin(), pages.end(), page) == pages.end()) view->hide();
@@ -148,15 +174,18 @@ void HUDPager::syncPages() {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const int index = static_cast<int>(i);
         if (!controller_.shouldRender(index)) {
-            if (QWidget* view = pageView(pages[i])) view->hide();
+            if (PageScrollView* view = scrollView(pages[i])) view->hide();
             continue;
         }
-        QWidget* view = ensurePageView(pages[i]);
-        const int height = naturalHeight(view);
-        view->setGeometry(index * width, 0, width, height);
+        PageScrollView* view = ensureScrollView(pages[i]);
+        const int height = naturalHeight(view->content());
+        // A page taller than the room shows the room's height of itself and scrolls.
+        const int shown = room < height ? static_cast<int>(std::floor(room)) : height;
+        view->move(index * width, 0);
+        view->fit(width, height, shown);
         view->show();
         measured[pages[i]] = height;
-        stripHeight = std::max(stripHeight, height);
+        stripHeight = std::max(stripHeight, shown);
     }
     strip_->resize(static_cast<int>(pages.size()) * width, stripHeight);
     controller_.pageHeightsMeasured(measured);

@@ -14,13 +14,17 @@
 
 namespace nimbrel {
 
+class PageScrollView;
+
 // The horizontal pager of the expanded island: its pages side by side in one strip, one page width of
 // it shown, moved by a horizontal drag, a trackpad swipe, a wheel step or a new selection, and as tall
 // as its controller says (interpolated between pages while it moves). A page's view is built the first
 // time the page comes into the live range and hidden whenever it leaves it. A drag that starts on a
 // child which takes the press itself (a slider, a text field, a shelf item) stays that child's; any other
-// drag pages once it has gone 10 points and turned out horizontal. Scroll events reach it through
-// `handleScroll`, offered by the island's scroll monitor (see docs/architecture.md).
+// drag pages once it has gone 10 points and turned out horizontal; one that turned out vertical scrolls the
+// page shown, when that page is taller than the pager's most height (each page sits in a PageScrollView).
+// Scroll events reach it through `handleScroll`, offered by the island's scroll monitor (see
+// docs/architecture.md); the vertical wheel steps it passes reach the page under the pointer.
 class HUDPager : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +45,8 @@ public:
     void rebuildPages();
     // The view of a page once it has been built; null before.
     QWidget* pageView(HUDPage page) const;
+    // Whether the pointer's drag under way scrolls a page (and so is no swipe of the island).
+    bool dragScrollsPage() const { return dragScroll_.has_value(); }
     QSize sizeHint() const override;
 
 protected:
@@ -53,7 +59,10 @@ protected:
 
 private:
     int pageWidth() const;
-    QWidget* ensurePageView(HUDPage page);
+    PageScrollView* scrollView(HUDPage page) const;
+    PageScrollView* ensureScrollView(HUDPage page);
+    // A vertical drag scrolls the page shown, from where it stood when the drag turned vertical.
+    void followVerticalDrag(double deltaY);
     int naturalHeight(QWidget* view) const;
     // Builds, places and shows the pages of the live range, hides the others and reports their heights.
     void syncPages();
@@ -63,7 +72,13 @@ private:
     HUDPagerController controller_;
     PageFactory content_;
     QWidget* strip_;
-    std::map<HUDPage, QWidget*> pageViews_;
+    std::map<HUDPage, PageScrollView*> pageViews_;
+    // The page a vertical drag scrolls, and the offset that puts it where it stood at the drag's start.
+    struct DragScroll {
+        PageScrollView* page;
+        double origin;
+    };
+    std::optional<DragScroll> dragScroll_;
     PointerVelocityTracker pointer_;
     std::optional<QPointF> pressPosition_;
     // Declared last: it reports into the controller, so it goes first.

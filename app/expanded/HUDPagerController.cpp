@@ -186,7 +186,9 @@ double HUDPagerController::resolvedHeight(HUDPage page) const {
     const auto found = measuredHeights_.find(page);
     const double measured = found == measuredHeights_.end() ? 0 : found->second;
     const double minimum = inputs_.minimumHeight(page);
-    return measured > minimum ? measured : minimum;
+    const double needed = measured > minimum ? measured : minimum;
+    // Never more than the room; std::min keeps the page's own height against a NaN room.
+    return std::min(needed, inputs_.maximumHeight);
 }
 
 MotionAnimation HUDPagerController::settleAnimation() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -27,6 +28,9 @@ struct HUDPagerInputs {
     double pageWidth = 0;
     // The least height a page occupies.
     std::function<double(HUDPage)> minimumHeight = [](HUDPage) { return 0.0; };
+    // The most height the pager takes, the room the panel gives below the island's top: a page taller
+    // than it scrolls within it.
+    double maximumHeight = std::numeric_limits<double>::infinity();
     // Whether a scroll event's point (global, y up) lies on the island, and over an inner horizontal
     // scroller that keeps its scroll events.
     std::function<bool(Point)> isPointInsideIsland = [](Point) { return false; };
@@ -86,6 +90,8 @@ public:
     // where the pointer would come to rest less where it is (points along x).
     void dragChanged(double deltaX, double deltaY);
     void dragEnded(double predictedTravelX);
+    // The drag under way has turned out vertical: it belongs to the page content.
+    bool dragIsVertical() const { return dragAxisIsHorizontal_.has_value() && !*dragAxisIsHorizontal_; }
 
     ScrollPagerBridge& bridge() { return bridge_; }
     const ScrollPagerBridge& bridge() const { return bridge_; }
@@ -106,7 +112,7 @@ public:
     // The position and height the strip is drawn at in this frame.
     double renderedPosition() const { return strip_.value(); }
     double renderedHeight() const { return height_.value(); }
-    // The height the pages need at `position()`.
+    // The height the pages need at `position()`, each held within the inputs' least and most height.
     double displayHeight() const;
     PagerLiveRange liveRange() const { return liveRange_; }
     bool shouldRender(int index) const;

@@ -16,6 +16,7 @@
 #include "app/design/MotionTokens.h"
 #include "app/design/QtColor.h"
 #include "app/expanded/ExpandedHUDView.h"
+#include "app/expanded/HUDPager.h"
 #include "app/expanded/WindowReader.h"
 #include "app/overlay/CompactRibbonView.h"
 #include "app/overlay/HUDPreferencesSnapshot.h"
@@ -376,6 +377,8 @@ void HUDSurfaceView::compactTapped() {
 }
 
 void HUDSurfaceView::dragEnded(QPointF translation) {
+    // A drag that scrolled a tall page was the page's, not a swipe of the island.
+    if (expanded_ != nullptr && expanded_->pager().dragScrollsPage()) return;
     if (HUDSurfacePresentation::collapsesOnSwipe(environment_.views.store.mode().value().kind(), translation.x(),
                                                  translation.y())) {
         environment_.views.store.apply(HUDInput::collapseRequested());

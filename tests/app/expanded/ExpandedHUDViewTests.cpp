@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "app/design/HUDNavigationModel.h"
@@ -23,31 +24,39 @@
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/ComponentRegistry.h"
 #include "app/shell/HUDStore.h"
+#include "app/shell/TimerPersistence.h"
+#include "app/sources/SystemStatusHub.h"
+#include "app/sources/TimerSource.h"
 #include "app/today/AgendaView.h"
 #include "core/concurrency/ManualExecutor.h"
+#include "core/display/WindowFrameCalculator.h"
 #include "core/events/EventRouter.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
+#include "platform/LocalFileSystemClient.h"
 #include "tests/app/expanded/ExpandedEnvironmentFixture.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/QtApplication.h"
 #include "tests/support/RecordingWorkspaceClient.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::EventBuilder;
 
-// A 600 × 200 panel at the top of a 900-point-high screen with this expanded frame.
-HUDFrames panelFrames(Rect expanded) {
+// A panel 600 wide and `depth` deep (600 unless given) at the top of a 900-point-high screen with this
+// expanded frame.
+HUDFrames panelFrames(Rect expanded, double depth = 600) {
     HUDFrames frames;
-    frames.panel = {0, 700, 600, 200};
+    frames.panel = {0, 900 - depth, 600, depth};
     frames.expanded = expanded;
     frames.contentTopInset = 8;
     return frames;
 }
 
 // An open island's expanded view in a window marked as an overlay panel: a 400 × 180 expanded frame in
-// a 600 × 200 panel, with a live HUD store on a manual clock. It keeps the heights it publishes.
+// a 600 × 600 panel, with a live HUD store on a manual clock. It keeps the heights it publishes.
 class ExpandedHUDViewTest : public ExpandedEnvironmentFixture {
 protected:
     ExpandedHUDViewTest() {
@@ -234,6 +243,119 @@ TEST_F(ExpandedHUDViewTest, PresentedEventShowsItsRowAndButtonsAndClearsTheHighl
     EXPECT_EQ(nowPage().shown().lead, NowPageLead::overview);
     EXPECT_NE(qobject_cast<NowOverviewView*>(nowPage().lead()), nullptr);
     EXPECT_FALSE(nowPage().shown().showsMedia);
+}
+
+// A page taller than the room the panel gives below the island's top: the System page with a headset
+// connected, the countdown timer's source running and its custom timer editor open, in a panel that
+// leaves 280 points below the island's top once its 48 points of shadow room are taken.
+class ExpandedTallPageTest : public ExpandedHUDViewTest {
+protected:
+    ExpandedTallPageTest() {
+        std::vector<BluetoothAudioContent> headset{{.deviceName = "Studio Buds", .symbolName = "headphones"}};
+        hub.setBluetooth({SystemSourcePhase::ready, std::move(headset)});
+        timer->start();
+        main.runUntilIdle();
+        delete view;
+        environment.systemStatusHub = &hub;
+        environment.timerHub = &timer->hub();
+        frames.set(panelFrames({100, 720, 400, 180}, 328));
+        view = new ExpandedHUDView(environment, binding(), &window);
+        window.show();
+        navigation.selectPage(HUDPage::system);
+        runFrames();
+    }
+    // The page observes the hubs below: it goes first.
+    ~ExpandedTallPageTest() override {
+        delete view;
+        view = nullptr;
+    }
+
+    QAbstractButton* button(const QString& name) const {
+        for (auto* candidate : view->findChildren<QAbstractButton*>()) {
+            if (candidate->isVisible() && candidate->accessibleName() == name) return candidate;
+        }
+        return nullptr;
+    }
+    // Where a control lies in the island, and whether all of it is drawn there.
+    QRect inIsland(const QWidget& control) const { return {control.mapTo(view, QPoint(0, 0)), control.size()}; }
+    bool wholeInIsland(const QWidget& control) const { return view->rect().contains(inIsland(control)); }
+    // The room below the island's top, less the panel's shadow room.
+    double room() const {
+        const HUDFrames& given = frames.value();
+        return given.expanded.maxY() - given.panel.minY() - WindowFrameCalculator::shadowMargin;
+    }
+    // A wheel turn over a point of the island, delivered as the window system does: to the widget under
+    // it, passed on to its parents while none takes it (Qt passes on only the window system's own).
+    void wheel(QPoint at, int angle) {
+        for (QWidget* target = window.childAt(at); target != nullptr; target = target->parentWidget()) {
+            QWheelEvent event(target->mapFrom(&window, QPointF(at)), window.mapToGlobal(QPointF(at)), QPoint(),
+                              QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &event);
+            if (event.isAccepted()) return;
+        }
+    }
+    // Opens the custom timer editor and waits until its Start button shows.
+    QAbstractButton* openTimerEditor() {
+        QAbstractButton* custom = button("Custom timer");
+        if (custom == nullptr) return nullptr;
+        custom->click();
+        if (!testing_support::processEventsUntil([&] { return button("Start timer") != nullptr; })) return nullptr;
+        runFrames();
+        return button("Start timer");
+    }
+
+    SystemStatusHub hub;
+    testing_support::ScratchFolder folder;
+    std::shared_ptr<TimerSource> timer = TimerSource::create(
+        time, wall, std::make_shared<TimerPersistence>(folder.path(), std::make_shared<LocalFileSystemClient>()), main);
+};
+
+TEST_F(ExpandedTallPageTest, ThePageStaysWithinTheRoomAndTheWheelBringsItsLastControlIntoView) {
+    QAbstractButton* start = openTimerEditor();
+    ASSERT_NE(start, nullptr);
+    ASSERT_GT(view->pager().pageView(HUDPage::system)->height(), room()) << "the page is taller than the room";
+    ASSERT_FALSE(publishedHeights.empty());
+    EXPECT_LE(publishedHeights.back(), room()) << "the island reaches no lower than the room";
+    EXPECT_LE(view->height(), room());
+    EXPECT_FALSE(wholeInIsland(*start));
+
+    // Over the page's middle, away from the volume slider; each notch goes 30 points.
+    const QPoint middle(view->width() / 2, view->height() / 2);
+    for (int notch = 0; notch < 40 && !wholeInIsland(*start); ++notch)
+        wheel(middle, -120);
+    EXPECT_TRUE(wholeInIsland(*start)) << "the Start button lies at " << inIsland(*start).y() << " in an island "
+                                       << view->height() << " tall";
+
+    wheel(middle, 120 * 40);
+    EXPECT_EQ(view->pager().pageView(HUDPage::system)->mapTo(view, QPoint(0, 0)), QPoint(0, 0))
+        << "one wheel turn back brings the page's top back";
+}
+
+TEST_F(ExpandedTallPageTest, AVerticalDragScrollsTheTallPageAndAHorizontalOneStillPages) {
+    QAbstractButton* start = openTimerEditor();
+    ASSERT_NE(start, nullptr);
+    const QWidget& page = *view->pager().pageView(HUDPage::system);
+    quint64 ms = 1000;
+    // From the page's margin, where no control takes the press, straight up: the content follows.
+    QPoint pointer(10, view->height() - 60);
+    mouse(QEvent::MouseButtonPress, pointer, ms);
+    for (int i = 0; i < 30; ++i)
+        mouse(QEvent::MouseMove, pointer -= QPoint(0, 12), ms += 10);
+    EXPECT_TRUE(view->pager().dragScrollsPage());
+    mouse(QEvent::MouseButtonRelease, pointer, ms += 10);
+    runFrames();
+    EXPECT_TRUE(wholeInIsland(*start)) << "dragged 360 points, the page shows its end";
+    EXPECT_LT(page.mapTo(view, QPoint(0, 0)).y(), 0);
+    EXPECT_EQ(navigation.selectedPage().value(), HUDPage::system) << "a vertical drag does not page";
+
+    pointer = QPoint(view->width() - 10, view->height() / 2);
+    mouse(QEvent::MouseButtonPress, pointer, ms += 500);
+    for (int i = 0; i < 25; ++i)
+        mouse(QEvent::MouseMove, pointer -= QPoint(12, 0), ms += 10);
+    EXPECT_FALSE(view->pager().dragScrollsPage());
+    mouse(QEvent::MouseButtonRelease, pointer, ms += 200);
+    runFrames();
+    EXPECT_EQ(navigation.selectedPage().value(), HUDPage::shelf) << "a horizontal drag pages as before";
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "app/expanded/PageScrollView.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "app/design/DesignTokens.h"
+#include "app/design/QtColor.h"
+
+namespace nimbrel {
+namespace {
+
+// Points a wheel moves the page per eighth of a degree: 30 for a notch of 15 degrees.
+constexpr int wheelPointsPerEighthDegree = 4;
+// The indicator: its width, its distance from the page's right edge (the open island's body starts up to
+// 17 points in from its frame, beside the flared top corners, and the indicator keeps 5 inside that), and
+// where its track ends at the top and above the page dots.
+constexpr int indicatorWidth = 3;
+constexpr int indicatorInset = 22;
+constexpr int trackTop = 12;
+constexpr int trackBottom = 30;
+// The shortest thumb.
+constexpr int thumbMinimum = 16;
+
+// How far a wheel event scrolls, in points, positive to show what lies below.
+int wheelTravel(const QWheelEvent& event) {
+    const QPoint pixels = event.pixelDelta();
+    return -(!pixels.isNull() ? pixels.y() : event.angleDelta().y() / wheelPointsPerEighthDegree);
+}
+
+// The thin thumb over the page: how much of the page shows and where, along the track at the right edge.
+class ScrollIndicator final : public QWidget {
+public:
+    explicit ScrollIndicator(PageScrollView& page) : QWidget(&page), page_(page) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const int natural = page_.content()->height();
+        const int track = height() - trackTop - trackBottom;
+        if (natural <= 0 || track <= 0 || !page_.scrolls()) return;
+        const int thumb = std::clamp(track * page_.height() / natural, std::min(thumbMinimum, track), track);
+        const int top = trackTop + (track - thumb) * page_.offset() / page_.maximumOffset();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(toQColor(DesignTokens::fillSecondary));
+        painter.drawRoundedRect(QRectF(0, top, indicatorWidth, thumb), indicatorWidth / 2.0, indicatorWidth / 2.0);
+    }
+
+private:
+    const PageScrollView& page_;
+};
+
+}  // namespace
+
+PageScrollView::PageScrollView(QWidget* content, QWidget* parent)
+    : QWidget(parent), content_(content), indicator_(new ScrollIndicator(*this)) {
+    content_->setParent(this);
+    indicator_->raise();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { reveal(now); });
+}
+
+int PageScrollView::maximumOffset() const {
+    return std::max(0, content_->height() - height());
+}
+
+void PageScrollView::fit(int width, int naturalHeight, int visibleHeight) {
+    content_->resize(width, std::max(naturalHeight, 0));
+    resize(width, std::clamp(visibleHeight, 0, std::max(naturalHeight, 0)));
+    indicator_->setGeometry(width - indicatorInset - indicatorWidth, 0, indicatorWidth, height());
+    offset_ = std::clamp(offset_, 0, maximumOffset());
+    placeContent();
+}
+
+bool PageScrollView::scrollTo(int offset) {
+    const int held = std::clamp(offset, 0, maximumOffset());
+    if (held == offset_) return false;
+    offset_ = held;
+    placeContent();
+    return true;
+}
+
+void PageScrollView::wheelEvent(QWheelEvent* event) {
+    // What the page cannot take goes on to the pager and the island.
+    event->setAccepted(scrollTo(offset_ + wheelTravel(*event)));
+}
+
+void PageScrollView::reveal(QWidget* focused) {
+    if (focused == nullptr || !scrolls() || !content_->isAncestorOf(focused)) return;
+    const QRect area(focused->mapTo(content_, QPoint(0, 0)), focused->size());
+    if (area.top() < offset_) {
+        scrollTo(area.top());
+    } else if (area.bottom() + 1 > offset_ + height()) {
+        scrollTo(std::min(area.top(), area.bottom() + 1 - height()));
+    }
+}
+
+void PageScrollView::placeContent() {
+    content_->move(0, -offset_);
+    indicator_->setVisible(scrolls());
+    indicator_->update();
+}
+
+}  // namespace nimbrel
