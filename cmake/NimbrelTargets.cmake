@@ -38,9 +38,12 @@ endif()
 # GCC 12 at -O3 takes a string made of a literal and a temporary string ("f" + std::to_string(n), its
 # operator+(const char*, string&&)) for a memcpy whose source and destination may overlap, and says so
 # under -Wrestrict (GCC bug 105329), so the warning is left out of the builds that optimise past the
-# default RelWithDebInfo one (Release at -O3, MinSizeRel at -Os) where GCC 12 builds them.
+# default RelWithDebInfo one (Release at -O3, MinSizeRel at -Os) where GCC 12 builds them. At -Os it
+# also reads the constructor of std::stop_source, whose state is made from the object itself, as a read
+# of an uninitialised value (-Wmaybe-uninitialized), so that warning is left out of MinSizeRel there.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  set(NIMBREL_GCC12_OPTIMISED_WARNINGS $<$<CONFIG:Release,MinSizeRel>:-Wno-restrict>)
+  set(NIMBREL_GCC12_OPTIMISED_WARNINGS $<$<CONFIG:Release,MinSizeRel>:-Wno-restrict>
+    $<$<CONFIG:MinSizeRel>:-Wno-maybe-uninitialized>)
 endif()
 
 function(nimbrel_warnings target)
