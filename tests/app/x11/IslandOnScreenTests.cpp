@@ -19,6 +19,7 @@
 
 #include "platform/QtX11Connection.h"
 #include "tests/app/x11/X11Fixture.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/ProgramUnderTest.h"
 
 namespace nimbrel {
@@ -102,7 +103,7 @@ protected:
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
-            program.waitForFinished();
+            program.waitForFinished(testing_support::conditionDeadlineMs);
         }
         if (connection != nullptr) {
             xcb_delete_property(connection, root, internX11Atom(connection, "_NET_WORKAREA"));
@@ -129,7 +130,7 @@ protected:
         program.setProgram(QString::fromStdString(programPath().string()));
         program.setArguments(arguments);
         program.start();
-        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(program.waitForStarted(testing_support::conditionDeadlineMs));
     }
 
     void launchScenario(const std::string& scenario) {
@@ -153,17 +154,17 @@ protected:
     }
 
     // Waits until the island drawn on screen satisfies `condition`; the last screen is kept in `shot`.
-    std::optional<QRect> waitForIsland(const std::function<bool(const QRect&)>& condition, int timeoutMs = 15000) {
+    // The screen is read some ten times a second: more often, reading it would take a loaded machine's
+    // time from the program the test waits for.
+    std::optional<QRect> waitForIsland(const std::function<bool(const QRect&)>& condition) {
         std::optional<QRect> island;
-        processEventsUntil(
-            [&] {
-                shot = screenshot();
-                island = islandIn(shot);
-                if (island && condition(*island)) return true;
-                QThread::msleep(20);
-                return false;
-            },
-            timeoutMs);
+        processEventsUntil([&] {
+            shot = screenshot();
+            island = islandIn(shot);
+            if (island && condition(*island)) return true;
+            QThread::msleep(100);
+            return false;
+        });
         if (island && condition(*island)) return island;
         if (island) {
             ADD_FAILURE() << "last island seen: " << island->x() << "," << island->y() << " " << island->width() << "x"
@@ -225,7 +226,7 @@ TEST_F(IslandOnScreenTest, AClickOnTheIslandOpensTheExpandedPanelWithItsPageDots
         click(700, 500);
         EXPECT_TRUE(waitForIsland(isCompact)) << "a click elsewhere left the island open";
         program.kill();
-        program.waitForFinished();
+        program.waitForFinished(testing_support::conditionDeadlineMs);
     }
 }
 
