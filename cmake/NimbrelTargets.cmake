@@ -15,8 +15,36 @@ set(NIMBREL_UNITY_BATCH_SIZE 12 CACHE STRING "How many .cpp files one unity batc
 function(nimbrel_unity target)
   if(NIMBREL_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NIMBREL_UNITY_BATCH_SIZE})
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
+endfunction()
+
+# A file of a unity batch also sees what the files before it included, so a header that does not
+# include all it uses goes unnoticed there. With NIMBREL_HEADER_CHECK, each header of the Qt-free code
+# is compiled alone as well, included first in a file of its own: with the rest of the build, and after
+# an edit only where the edited header is included. CI leaves it out: the outcome does not depend on
+# the build's flags, and on CI's two cores the check would cost what the unity batches save there.
+option(NIMBREL_HEADER_CHECK "Compile each header of the Qt-free code on its own too" ON)
+
+# nimbrel_header_check(<name> FOLDERS <folders>... DEPS <targets>...)
+# The object library <name>, which nothing links, of one file for each header in <folders> (below the
+# project root) that includes that header alone; DEPS give the include paths the headers need.
+function(nimbrel_header_check name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(sources)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}"
+      "${PROJECT_SOURCE_DIR}/${folder}/*.h")
+    foreach(header ${headers})
+      string(MAKE_C_IDENTIFIER "${header}" stem)
+      set(source "${CMAKE_CURRENT_BINARY_DIR}/${name}/${stem}.cpp")
+      file(CONFIGURE OUTPUT "${source}" CONTENT "#include \"${header}\"\n")
+      list(APPEND sources "${source}")
+    endforeach()
+  endforeach()
+  add_library(${name} OBJECT ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # nimbrel_test_debug_info(<target>)
