@@ -9,6 +9,7 @@
 
 #include "platform/QtX11Connection.h"
 #include "tests/app/x11/CompositingManager.h"
+#include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/XwdCapture.h"
 #include "tests/support/LogCapture.h"
@@ -104,19 +105,10 @@ TEST_F(HUDPanelTest, TakesPressesOnlyWithinItsOutline) {
 // Only the outline of the panel is seen: elsewhere the window beneath shows through, whether or not a
 // compositing manager runs, and when one starts or ends while the panel is up.
 TEST_F(HUDPanelTest, ShowsOnlyItsOutlineOverTheWindowBeneathWithOrWithoutACompositingManager) {
-    // Another program's window under the panel, of one colour, on the screen's own colormap; the panel
-    // comes over it.
+    // The panel comes over another program's window.
     panel->orderOut();
-    const QColor beneath(200, 120, 40);
-    xcb_connection_t* const program = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(program), 0);
-    const xcb_screen_t* const setup = xcb_setup_roots_iterator(xcb_get_setup(program)).data;
-    const xcb_window_t other = xcb_generate_id(program);
-    const std::uint32_t values[] = {beneath.rgb() & 0xffffffU, 1};
-    xcb_create_window(program, setup->root_depth, other, root, 600, 0, 700, 400, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      setup->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-    xcb_map_window(program, other);
-    std::free(xcb_get_input_focus_reply(program, xcb_get_input_focus(program), nullptr));
+    const WindowBeneath other(QColor(200, 120, 40), QRect(600, 0, 700, 400));
+    const QColor beneath = other.colour;
     panel->orderFront();
     panel->setOutline(QRegion(100, 0, 200, 50));
     // On screen: the outline spans x 860–1059 and y 0–49; the panel spans 760–1159 and 0–199.
@@ -149,7 +141,6 @@ TEST_F(HUDPanelTest, ShowsOnlyItsOutlineOverTheWindowBeneathWithOrWithoutACompos
         },
         60000))
         << "a panel with no outline shows nothing";
-    xcb_disconnect(program);
 }
 
 TEST_F(HUDPanelTest, TakesKeyboardFocusOnlyInKeyboardModeAndGivesItBack) {

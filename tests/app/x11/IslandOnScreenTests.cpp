@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,10 @@
 #include <QThread>
 
 #include "platform/QtX11Connection.h"
+#include "tests/app/x11/CompositingManager.h"
+#include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
+#include "tests/app/x11/XwdCapture.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/ProgramUnderTest.h"
 
@@ -141,17 +145,7 @@ protected:
 
     // The top 600 rows of the screen as the server holds them (the open island with the Now page's
     // overview stands about 400 tall).
-    QImage screenshot() const {
-        constexpr int width = 1920;
-        constexpr int height = 600;
-        xcb_get_image_reply_t* const reply = xcb_get_image_reply(
-            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, width, height, ~0U), nullptr);
-        if (reply == nullptr) return {};
-        QImage image(xcb_get_image_data(reply), width, height, QImage::Format_RGB32);
-        QImage copy = image.copy();
-        std::free(reply);
-        return copy;
-    }
+    QImage screenshot() const { return screenImage(QRect(0, 0, 1920, 600)); }
 
     // Waits until the island drawn on screen satisfies `condition`; the last screen is kept in `shot`.
     // The screen is read some ten times a second: more often, reading it would take a loaded machine's
@@ -309,6 +303,104 @@ TEST_F(IslandOnScreenTest, TheIslandFollowsTheWorkAreaWhenADesktopPanelComesAndG
     setWorkArea(QRect(0, 0, 1920, 1080));
     EXPECT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 0; }))
         << "the island stayed below the desktop panel that went";
+}
+
+// The program's shown windows, larger than a few pixels, as rectangles on the root.
+std::vector<QRect> programWindows(xcb_connection_t* connection, xcb_window_t root) {
+    std::vector<QRect> windows;
+    xcb_query_tree_reply_t* const tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (tree == nullptr) return windows;
+    const xcb_window_t* const children = xcb_query_tree_children(tree);
+    for (int index = 0; index < xcb_query_tree_children_length(tree); ++index) {
+        const xcb_window_t child = children[index];
+        xcb_get_window_attributes_reply_t* const attributes =
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, child), nullptr);
+        xcb_get_property_reply_t* const wmClass = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, child, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
+        xcb_get_geometry_reply_t* const geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, child), nullptr);
+        const bool ours = wmClass != nullptr &&
+                          std::string_view(static_cast<const char*>(xcb_get_property_value(wmClass)),
+                                           xcb_get_property_value_length(wmClass))
+                              .starts_with("nimbrel");
+        if (ours && attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry != nullptr &&
+            geometry->width > 20 && geometry->height > 20) {
+            windows.emplace_back(geometry->x, geometry->y, geometry->width, geometry->height);
+        }
+        std::free(attributes);
+        std::free(wmClass);
+        std::free(geometry);
+    }
+    std::free(tree);
+    return windows;
+}
+
+class ProgramOverAWindowTest : public IslandOnScreenTest {
+protected:
+    // Whether the corners of every window of the program, where it draws nothing, show the window beneath:
+    // on the screen as the server holds it, and as a screenshot tool that reads each window through its
+    // own visual and colormap (xwd) sees it.
+    bool cornersShowTheWindowBeneath(const WindowBeneath& beneath) {
+        const std::vector<QRect> windows = programWindows(connection, root);
+        if (windows.empty()) return false;
+        const QRect screenArea(0, 0, 1920, 1080);
+        for (const QImage& screen : {screenImage(screenArea), xwdCapture(screenArea)}) {
+            if (screen.isNull()) return false;
+            for (const QRect& window : windows) {
+                const QRect inset = window.adjusted(2, 2, -2, -2) & screenArea;
+                for (const QPoint corner :
+                     {inset.topLeft(), inset.topRight(), inset.bottomLeft(), inset.bottomRight()}) {
+                    if (QColor(screen.pixel(corner)) != beneath.colour) {
+                        lastMiss = QStringLiteral("%1,%2 of a window at %3,%4 %5x%6")
+                                       .arg(corner.x())
+                                       .arg(corner.y())
+                                       .arg(window.x())
+                                       .arg(window.y())
+                                       .arg(window.width())
+                                       .arg(window.height());
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+    void expectTheWindowBeneathAroundTheProgram(const WindowBeneath& beneath, const char* when) {
+        EXPECT_TRUE(processEventsUntil([&] { return cornersShowTheWindowBeneath(beneath); }))
+            << when << ": " << lastMiss.toStdString();
+    }
+
+    QString lastMiss;
+};
+
+TEST_F(ProgramOverAWindowTest, TheIslandShowsOnlyItselfOverTheWindowBeneathInEveryModeWithOrWithoutACompositor) {
+    const WindowBeneath beneath(QColor(200, 120, 40), QRect(0, 0, 1920, 1080));
+    launchScenario(R"([{"at": 4, "set": {"sendTestEvent": true}}])");
+    ASSERT_TRUE(waitForIsland(isCompact));
+    expectTheWindowBeneathAroundTheProgram(beneath, "compact");
+    ASSERT_TRUE(waitForIsland(
+        [&](const QRect& island) { return centred(island) && std::abs(bodyWidth(shot, island) - 280) <= 3; }));
+    expectTheWindowBeneathAroundTheProgram(beneath, "peek");
+    ASSERT_TRUE(clickOpen());
+    expectTheWindowBeneathAroundTheProgram(beneath, "open");
+    {
+        const CompositingManager compositor(connection);
+        expectTheWindowBeneathAroundTheProgram(beneath, "open, a compositing manager started");
+        click(700, 700);
+        ASSERT_TRUE(waitForIsland(isCompact));
+        expectTheWindowBeneathAroundTheProgram(beneath, "compact, with the compositing manager");
+    }
+    expectTheWindowBeneathAroundTheProgram(beneath, "compact, the compositing manager ended");
+}
+
+TEST_F(ProgramOverAWindowTest, TheLockCardShowsOnlyItselfOverTheWindowBeneath) {
+    const WindowBeneath beneath(QColor(40, 160, 90), QRect(0, 0, 1920, 1080));
+    launchScenario(R"([{"at": 0, "set": {"startTimer": 300}}, {"at": 1, "set": {"screenLocked": true}}])");
+    // The island and the card.
+    EXPECT_TRUE(processEventsUntil([&] { return programWindows(connection, root).size() >= 2; }))
+        << "the lock card never came";
+    expectTheWindowBeneathAroundTheProgram(beneath, "locked");
 }
 
 }  // namespace
