@@ -21,7 +21,8 @@ public:
         process_.setProgram(QStringLiteral("xcompmgr"));
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
         process_.start();
-        EXPECT_TRUE(process_.waitForStarted(testing_support::conditionDeadlineMs)) << "xcompmgr is installed by scripts/install-deps.sh";
+        EXPECT_TRUE(process_.waitForStarted(testing_support::conditionDeadlineMs))
+            << "xcompmgr is installed by scripts/install-deps.sh";
         EXPECT_TRUE(testing_support::processEventsUntil([&] { return selectionOwned(); }, 60000))
             << "the compositing manager took the screen's selection";
     }
