@@ -1,7 +1,9 @@
 // The program's entry point: an accessory application (no main window, no taskbar entry) that keeps
 // running when its windows close, applies the single-instance rule, and runs until it is asked to
-// quit: from its menu, by a newer copy, or by SIGINT, SIGTERM, SIGHUP or SIGQUIT.
+// quit: from its menu, by a newer copy, or by SIGINT, SIGTERM, SIGHUP or SIGQUIT. When its X server
+// goes away it ends as a quit ends it.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/AppLogger.h"
 #include "app/shell/BrandConfig.h"
+#include "app/shell/DisplayConnectionWatch.h"
 #include "app/shell/HeadlessReporter.h"
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/LaunchOptions.h"
@@ -45,6 +48,17 @@ void chooseHeadlessPlatformWhenNeeded() {
     }
 }
 
+// Work that the shutdown posted (the router's last policy, the end of cancelled waits, the sources
+// stopped one after another) runs now, so that every task ends before the objects it uses go away:
+// each pass runs what the previous one posted, until nothing is left or for at most 5 s.
+void runWorkLeftByTheShutdown() {
+    QElapsedTimer drain;
+    drain.start();
+    do {
+        QCoreApplication::sendPostedEvents();
+    } while (nimbrel::QtMainExecutor::queuedWork() > 0 && drain.elapsed() < 5000);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -59,6 +73,11 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     X11ScreenColormaps::install();
     const bool headless = QApplication::platformName() == QStringLiteral("offscreen");
+    // From here on a quit request waits for the event loop, which quits at once: one that comes while a
+    // scenario file is read (a large one takes a while) ends the program in order too.
+    TerminationSignalNotifier terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignalNotifier::terminationRequested, &application,
+                     &QCoreApplication::quit);
 
     LaunchOptions options;
     SimulatedScenario scenario;
@@ -85,10 +104,6 @@ int main(int argc, char* argv[]) {
     for (const QString& argument : options.ignoredArguments) {
         AppLogger::app().notice(QStringLiteral("ignoring unknown argument %1").arg(AppLogger::privateValue(argument)));
     }
-
-    TerminationSignalNotifier terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignalNotifier::terminationRequested, &application,
-                     &QCoreApplication::quit);
 
     ContinuousTimeSource clock(std::make_shared<QtWakeScheduler>());
     SimulatedSystem system;
@@ -118,10 +133,13 @@ int main(int argc, char* argv[]) {
                                          player.play(scenario, runMode == LaunchOptions::RunMode::demo);
                                      }
                                  },
+                             // The X server may go away while the running system is still being made.
                              .shutdown =
                                  [&] {
                                      player.stop();
-                                     environment->shutdown();
+                                     if (environment) {
+                                         environment->shutdown();
+                                     }
                                  },
                              // Another copy asked this one to come forward: the settings window shows.
                              .reopen =
@@ -132,16 +150,19 @@ int main(int argc, char* argv[]) {
                                  },
                          });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    // Qt ends the process when the X server goes away; the program ends first, as a quit ends it, and
+    // leaves what it would have torn down to the end of the process.
+    const DisplayConnectionWatch displayWatch([&] {
+        AppLogger::app().notice(QStringLiteral("display connection lost; quitting"));
+        delegate.applicationWillTerminate();
+        runWorkLeftByTheShutdown();
+        delegate.stopListening();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
     // Launching has finished once the event loop runs.
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     const int status = QApplication::exec();
-    // Work that the shutdown posted (the router's last policy, the end of cancelled waits, the sources
-    // stopped one after another) runs now, so that every task ends before the objects it uses go away:
-    // each pass runs what the previous one posted, until nothing is left or for at most 5 s.
-    QElapsedTimer drain;
-    drain.start();
-    do {
-        QCoreApplication::sendPostedEvents();
-    } while (QtMainExecutor::queuedWork() > 0 && drain.elapsed() < 5000);
+    runWorkLeftByTheShutdown();
     return status;
 }

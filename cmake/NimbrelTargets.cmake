@@ -63,9 +63,18 @@ if(NIMBREL_HAS_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# GCC 12 at -O3 takes a string made of a literal and a temporary string ("f" + std::to_string(n), its
+# operator+(const char*, string&&)) for a memcpy whose source and destination may overlap, and says so
+# under -Wrestrict (GCC bug 105329), so the warning is left out of the builds that optimise past the
+# default RelWithDebInfo one (Release at -O3, MinSizeRel at -Os) where GCC 12 builds them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(NIMBREL_GCC12_OPTIMISED_WARNINGS $<$<CONFIG:Release,MinSizeRel>:-Wno-restrict>)
+endif()
+
 function(nimbrel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Wold-style-cast -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+    -Wold-style-cast -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+    ${NIMBREL_GCC12_OPTIMISED_WARNINGS})
   if(NIMBREL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

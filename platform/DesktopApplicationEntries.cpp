@@ -1,9 +1,11 @@
 #include "platform/DesktopApplicationEntries.h"
 
+#include <gio/gdesktopappinfo.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -18,13 +20,6 @@ std::string asciiLowercase(std::string text) {
         if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
     }
     return text;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
 }
 
 // Cut to at most `limit` bytes without splitting a UTF-8 sequence.
@@ -131,35 +126,23 @@ std::vector<DesktopApplicationEntries::InstalledApplication> DesktopApplicationE
 }
 
 std::optional<DesktopApplicationEntry> DesktopApplicationEntries::parse(const std::string& text) {
-    std::istringstream lines(text);
-    std::string line;
-    bool inEntry = false;
-    bool sawEntry = false;
-    DesktopApplicationEntry entry;
-    bool hidden = false;
-    std::string type = "Application";
-    while (std::getline(lines, line)) {
-        const std::string_view content = trimmed(line);
-        if (content.empty() || content.front() == '#') continue;
-        if (content.front() == '[') {
-            if (sawEntry) break;
-            inEntry = content == "[Desktop Entry]";
-            sawEntry = inEntry;
-            continue;
-        }
-        if (!inEntry) continue;
-        const auto equals = content.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view key = trimmed(content.substr(0, equals));
-        const std::string_view value = trimmed(content.substr(equals + 1));
-        if (key == "Name") entry.name = cutAtCharacter(std::string(value), maximumNameSize);
-        if (key == "Icon") entry.icon = std::string(value);
-        if ((key == "NoDisplay" || key == "Hidden") && value == "true") hidden = true;
-        if (key == "Type") type = std::string(value);
+    // Read as the desktop reads it: GLib's key file, then GIO's rules for an application entry.
+    const std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> file(g_key_file_new(), &g_key_file_free);
+    if (!g_key_file_load_from_data(file.get(), text.data(), text.size(), G_KEY_FILE_NONE, nullptr)) {
+        return std::nullopt;
     }
-    if (entry.name.empty()) return std::nullopt;
-    entry.listed = !hidden && type == "Application";
-    return entry;
+    const std::unique_ptr<GDesktopAppInfo, decltype(&g_object_unref)> application(
+        g_desktop_app_info_new_from_keyfile(file.get()), &g_object_unref);
+    // Without a Name GIO makes one up ("Unnamed"): such an entry names no application.
+    if (!application || g_desktop_app_info_has_key(application.get(), "Name") == FALSE) return std::nullopt;
+    const char* name = g_app_info_get_name(G_APP_INFO(application.get()));
+    if (name == nullptr || *name == '\0') return std::nullopt;
+    const std::unique_ptr<char, decltype(&g_free)> icon(g_desktop_app_info_get_string(application.get(), "Icon"),
+                                                        &g_free);
+    return DesktopApplicationEntry{.name = cutAtCharacter(name, maximumNameSize),
+                                   .icon = icon ? std::string(icon.get()) : std::string(),
+                                   .listed = g_app_info_should_show(G_APP_INFO(application.get())) != FALSE &&
+                                             g_desktop_app_info_get_is_hidden(application.get()) == FALSE};
 }
 
 }  // namespace nimbrel

@@ -8,10 +8,10 @@
 
 namespace nimbrel {
 
-// An installed application as the desktop lists it: its name and its icon (a theme icon name or an
-// absolute file path; empty when the entry names none), and whether the desktop offers it in its lists
-// of applications (not for an entry marked NoDisplay or Hidden, or whose Type is other than
-// "Application").
+// An installed application as the desktop lists it: its name (in the user's language where the entry
+// has it) and its icon (a theme icon name or an absolute file path; empty when the entry names none), and
+// whether the desktop offers it in its lists of applications (not for an entry marked NoDisplay or
+// Hidden, or shown only in other desktops).
 struct DesktopApplicationEntry {
     std::string name;
     std::string icon;
@@ -24,7 +24,9 @@ struct DesktopApplicationEntry {
 // data folder, the first found winning. Identifiers compare case-sensitively, as file names do; one that
 // names no entry exactly stands for the first whose file name differs only in ASCII case. Every
 // read is bounded: an entry that is not a regular file, is larger than `maximumEntrySize`, cannot be
-// read or has no name in its "Desktop Entry" group is not an application. Any thread.
+// read, or that GIO does not take for an application (no "Desktop Entry" group, a Type other than
+// "Application", a TryExec program that is not there) or that has no name is not an application. Any
+// thread.
 class DesktopApplicationEntries {
 public:
     static constexpr std::size_t maximumEntrySize = 64 * 1024;
@@ -56,8 +58,7 @@ public:
 
     // One entry file read and parsed; none when it is no application entry (see above).
     static std::optional<DesktopApplicationEntry> read(const std::filesystem::path& file);
-    // Parses the text of an entry: the unlocalized Name, Icon, Type, NoDisplay and Hidden of the
-    // "Desktop Entry" group.
+    // Reads the text of an entry through GLib's key file and GIO's application entry.
     static std::optional<DesktopApplicationEntry> parse(const std::string& text);
 
 private:

@@ -39,7 +39,7 @@ PulseAudioOutputSession::~PulseAudioOutputSession() {
 }
 
 void PulseAudioOutputSession::begin() {
-    self_ = weak_from_this();
+    relayTarget_ = lifetime_.weak();
     if (!loop_.start()) {
         qCWarning(audioOutputLog, "sound server main loop could not start; no audio output is followed");
         report(AudioOutputState::noOutputDevice());
@@ -50,8 +50,8 @@ void PulseAudioOutputSession::begin() {
 
 template <typename Work>
 void PulseAudioOutputSession::relay(Work work) {
-    mainExecutor_->post([self = self_, connection = connection_, work = std::move(work)] {
-        const auto session = self.lock();
+    mainExecutor_->post([self = relayTarget_, connection = connection_, work = std::move(work)] {
+        PulseAudioOutputSession* const session = self.get();
         if (session && session->connection_ == connection) {
             work(*session);
         }

@@ -10,6 +10,7 @@
 #include <pulse/subscribe.h>
 
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "platform/AudioOutputClient.h"
 #include "platform/CoalescedQuery.h"
 #include "platform/PulseAudioMainLoop.h"
@@ -21,7 +22,7 @@ namespace nimbrel {
 // of the default sink. Everything but the loop-thread callbacks runs on the main executor; a callback
 // only posts what it received, tagged with the connection it came from, and work of an earlier
 // connection or of a session that has gone is dropped there.
-class PulseAudioOutputSession : public std::enable_shared_from_this<PulseAudioOutputSession> {
+class PulseAudioOutputSession {
 public:
     using ReconnectDelays = PulseAudioReconnectDelays;
 
@@ -31,7 +32,7 @@ public:
     PulseAudioOutputSession(const PulseAudioOutputSession&) = delete;
     PulseAudioOutputSession& operator=(const PulseAudioOutputSession&) = delete;
 
-    // Starts the loop and the first connection; call once, on a session owned by a shared pointer.
+    // Starts the loop and the first connection; call once.
     void begin();
     std::optional<std::int32_t> subscriptionFailure() const { return subscriptionFailure_; }
     void setVolume(double level);
@@ -75,7 +76,8 @@ private:
     std::shared_ptr<Executor> mainExecutor_;
     std::optional<std::string> server_;
     AudioOutputClient::ChangeHandler onChange_;
-    std::weak_ptr<PulseAudioOutputSession> self_;
+    // Made before the loop starts; the loop's callbacks copy it into the work they post.
+    WeakReference<PulseAudioOutputSession> relayTarget_;
 
     PulseAudioMainLoop loop_;
     // Written on the main thread under the loop's lock, read by callbacks (which hold it).
@@ -92,6 +94,7 @@ private:
     pa_cvolume sinkVolume_{};
     bool sinkMuted_ = false;
     std::optional<AudioOutputState> reported_;
+    LifetimeGuard<PulseAudioOutputSession> lifetime_{this, "PulseAudioOutputSession"};
 };
 
 }  // namespace nimbrel

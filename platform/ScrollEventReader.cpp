@@ -18,12 +18,12 @@ constexpr double eighthsOfADegreePerNotch = 120;
 
 struct ScrollGestureEnd {
     // Sleeps until the open gesture's deadline, again while later events move it, then ends it.
-    static Task run(std::weak_ptr<ScrollEventReader*> owner, TimeSource& clock, MonotonicInstant deadline) {
+    static Task run(WeakReference<ScrollEventReader> owner, TimeSource& clock, MonotonicInstant deadline) {
         for (;;) {
             co_await clock.sleepUntil(deadline);
-            const std::shared_ptr<ScrollEventReader*> alive = owner.lock();
+            ScrollEventReader* const alive = owner.get();
             if (!alive) co_return;
-            ScrollEventReader& reader = **alive;
+            ScrollEventReader& reader = *alive;
             const std::optional<MonotonicInstant> current = reader.gestureDeadline();
             if (current && clock.now() < *current) {
                 deadline = *current;
@@ -38,10 +38,9 @@ struct ScrollGestureEnd {
 };
 
 ScrollEventReader::ScrollEventReader(TimeSource& continuousClock, ScrollDeviceClient* devices)
-    : clock_(continuousClock), devices_(devices), self_(std::make_shared<ScrollEventReader*>(this)) {}
+    : clock_(continuousClock), devices_(devices) {}
 
 ScrollEventReader::~ScrollEventReader() {
-    self_.reset();
     endTask_.cancel();
 }
 
@@ -93,7 +92,7 @@ ScrollEvent ScrollEventReader::read(const QWheelEvent& event, std::uintptr_t win
     gesture_ = scroll;
     if (!endTaskRunning_) {
         endTaskRunning_ = true;
-        endTask_ = spawn(ScrollGestureEnd::run(self_, clock_, now + touchpadGestureGap));
+        endTask_ = spawn(ScrollGestureEnd::run(lifetime_.weak(), clock_, now + touchpadGestureGap));
     }
     return scroll;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Task.h"
 #include "core/time/Duration.h"
 #include "core/time/MonotonicInstant.h"
@@ -75,8 +76,8 @@ private:
     std::optional<ScrollEvent> gesture_;
     TaskHandle endTask_;
     bool endTaskRunning_ = false;
-    // Held weakly by the task that ends a gesture.
-    std::shared_ptr<ScrollEventReader*> self_;
+    // The task that ends a gesture holds the reader through this.
+    LifetimeGuard<ScrollEventReader> lifetime_{this, "ScrollEventReader"};
 };
 
 }  // namespace nimbrel

@@ -2,7 +2,8 @@
 
 namespace nimbrel {
 
-QNetworkRequest untrustedGetRequest(const QUrl& url, const QByteArray& accept, const QSslConfiguration& ssl) {
+QNetworkRequest untrustedGetRequest(const QUrl& url, const QByteArray& accept,
+                                    const std::optional<QSslConfiguration>& ssl) {
     QNetworkRequest request(url);
     request.setRawHeader("Accept", accept);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -10,7 +11,9 @@ QNetworkRequest untrustedGetRequest(const QUrl& url, const QByteArray& accept, c
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setSslConfiguration(ssl);
+    if (ssl) {
+        request.setSslConfiguration(*ssl);
+    }
     return request;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -9,7 +11,9 @@ namespace nimbrel {
 
 // A GET of `url` for a download that trusts nothing it is not told to: "Accept" as given, no cache read
 // or written, no cookies sent or kept, and every redirect handed to the download to judge (it emits
-// `redirectAllowed()` for the hops it accepts). TLS verification is `ssl`'s.
-QNetworkRequest untrustedGetRequest(const QUrl& url, const QByteArray& accept, const QSslConfiguration& ssl);
+// `redirectAllowed()` for the hops it accepts). TLS verification is `ssl`'s, or the system's default
+// when there is none.
+QNetworkRequest untrustedGetRequest(const QUrl& url, const QByteArray& accept,
+                                    const std::optional<QSslConfiguration>& ssl);
 
 }  // namespace nimbrel

@@ -8,22 +8,32 @@ UserDefaults::UserDefaults()
     : UserDefaults(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                    QStringLiteral("/Nimbrel/defaults.conf")) {}
 
-UserDefaults::UserDefaults(const QString& file) : settings_(std::make_unique<QSettings>(file, QSettings::IniFormat)) {}
+UserDefaults::UserDefaults(const QString& file) : file_(file) {}
+
+QSettings& UserDefaults::settings() const {
+    if (!settings_) {
+        settings_ = std::make_unique<QSettings>(file_, QSettings::IniFormat);
+    }
+    return *settings_;
+}
 
 QVariant UserDefaults::value(const QString& key) const {
-    return settings_->value(key);
+    return settings().value(key);
 }
 
 void UserDefaults::setValue(const QString& key, const QVariant& value) {
-    settings_->setValue(key, value);
+    settings().setValue(key, value);
 }
 
 void UserDefaults::remove(const QString& key) {
-    settings_->remove(key);
+    settings().remove(key);
 }
 
 void UserDefaults::sync() {
-    settings_->sync();
+    // A store never used has nothing to write.
+    if (settings_) {
+        settings_->sync();
+    }
 }
 
 }  // namespace nimbrel

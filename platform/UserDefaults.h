@@ -9,8 +9,8 @@
 namespace nimbrel {
 
 // The user-defaults store: a few small facts about the user interface that live outside the settings
-// document. Kept in an INI file under the XDG config home ($XDG_CONFIG_HOME/Nimbrel/defaults.conf).
-// Use on the main thread.
+// document. Kept in an INI file under the XDG config home ($XDG_CONFIG_HOME/Nimbrel/defaults.conf),
+// which is read at the first use of the store, not when it is made. Use on the main thread.
 class UserDefaults {
 public:
     UserDefaults();
@@ -25,7 +25,10 @@ public:
     void sync();
 
 private:
-    std::unique_ptr<QSettings> settings_;
+    QSettings& settings() const;
+
+    QString file_;
+    mutable std::unique_ptr<QSettings> settings_;
 };
 
 }  // namespace nimbrel

@@ -63,15 +63,11 @@ std::unique_ptr<X11PointerClient> X11PointerClient::create() {
 }
 
 X11PointerClient::X11PointerClient(xcb_connection_t* connection, std::uint32_t root, std::uint8_t inputOpcode)
-    : connection_(connection),
-      root_(root),
-      inputOpcode_(inputOpcode),
-      self_(std::make_shared<X11PointerClient*>(this)) {
+    : connection_(connection), root_(root), inputOpcode_(inputOpcode) {
     qGuiApp->installNativeEventFilter(this);
 }
 
 X11PointerClient::~X11PointerClient() {
-    self_.reset();
     if (qGuiApp == nullptr) {
         return;  // Qt's connection, and its filters, are gone already.
     }
@@ -90,9 +86,9 @@ Subscription X11PointerClient::observe(std::function<void(const PointerActivity&
         selectRawEvents(true);
     }
     // The list destroys the observer, and with it the probe, when the subscription goes.
-    std::shared_ptr<void> probe(nullptr, [owner = std::weak_ptr(self_)](void*) {
-        if (const auto client = owner.lock()) {
-            (*client)->observerRemoved();
+    std::shared_ptr<void> probe(nullptr, [owner = lifetime_.weak()](void*) {
+        if (X11PointerClient* const client = owner.get()) {
+            client->observerRemoved();
         }
     });
     return observers_.add([observer = std::move(observer), probe = std::move(probe)](const PointerActivity& activity) {

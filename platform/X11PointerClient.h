@@ -7,6 +7,7 @@
 
 #include <QAbstractNativeEventFilter>
 
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObserverList.h"
 #include "platform/PointerClient.h"
 
@@ -41,8 +42,8 @@ private:
     std::uint8_t inputOpcode_;
     std::size_t observerCount_ = 0;
     ObserverList<void(const PointerActivity&)> observers_;
-    // Held weakly by each observer's removal, which may come after this client is gone.
-    std::shared_ptr<X11PointerClient*> self_;
+    // Each observer's removal, which may come after this client is gone, holds it through this.
+    LifetimeGuard<X11PointerClient> lifetime_{this, "X11PointerClient"};
 };
 
 }  // namespace nimbrel

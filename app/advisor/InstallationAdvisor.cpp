@@ -5,6 +5,8 @@
 
 namespace nimbrel {
 
+using DiagnosticsExporter::InstallationKind;
+
 InstallationAdvisor::InstallationAdvisor(TimeSource& timeSource, InstallationReminderPresenting& presenter,
                                          Routes routes, Duration presentationDelay, Duration retryDelay, int retryCount)
     : timeSource_(timeSource),
@@ -41,7 +43,7 @@ void InstallationAdvisor::start() {
     }
     installObservers();
     presentationTask_ =
-        spawn(presentAfterDelay(weak_from_this(), timeSource_, presentationDelay_, lifecycleGeneration_));
+        spawn(presentAfterDelay(lifetime_.weak(), timeSource_, presentationDelay_, lifecycleGeneration_));
 }
 
 void InstallationAdvisor::stop() {
@@ -63,21 +65,21 @@ void InstallationAdvisor::stop() {
     lockTransitionActive_ = false;
 }
 
-Task InstallationAdvisor::presentAfterDelay(std::weak_ptr<InstallationAdvisor> owner, TimeSource& time, Duration delay,
+Task InstallationAdvisor::presentAfterDelay(WeakReference<InstallationAdvisor> owner, TimeSource& time, Duration delay,
                                             std::uint64_t generation) {
     co_await time.sleepFor(delay);
-    if (const auto advisor = owner.lock()) {
+    if (const auto advisor = owner.get()) {
         advisor->presentIfSafe(generation);
     }
 }
 
-Task InstallationAdvisor::retryPresentation(std::weak_ptr<InstallationAdvisor> owner, TimeSource& time, Duration delay,
+Task InstallationAdvisor::retryPresentation(WeakReference<InstallationAdvisor> owner, TimeSource& time, Duration delay,
                                             int attempts, std::uint64_t generation) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (attempt > 0) {
             co_await time.sleepFor(delay);
         }
-        const auto advisor = owner.lock();
+        const auto advisor = owner.get();
         if (!advisor || advisor->presentIfSafe(generation)) {
             co_return;
         }
@@ -104,8 +106,8 @@ bool InstallationAdvisor::presentIfSafe(std::uint64_t generation) {
     }
     const std::uint64_t actionGeneration = ++actionGeneration_;
     presenter_.present(
-        kind, [weakSelf = weak_from_this(), kind, generation, actionGeneration](InstallationReminderAction action) {
-            if (const auto self = weakSelf.lock()) {
+        kind, [weakSelf = lifetime_.weak(), kind, generation, actionGeneration](InstallationReminderAction action) {
+            if (const auto self = weakSelf.get()) {
                 self->act(action, kind, generation, actionGeneration);
             }
         });
@@ -156,15 +158,15 @@ void InstallationAdvisor::handleSessionBecameUnsafe() {
 
 void InstallationAdvisor::scheduleUnlockRetries() {
     retryTask_ =
-        spawn(retryPresentation(weak_from_this(), timeSource_, retryDelay_, retryCount_, lifecycleGeneration_));
+        spawn(retryPresentation(lifetime_.weak(), timeSource_, retryDelay_, retryCount_, lifecycleGeneration_));
 }
 
 std::function<void()> InstallationAdvisor::whileCurrent(std::uint64_t generation,
                                                         void (InstallationAdvisor::*handler)()) {
-    return [weakSelf = weak_from_this(), generation, handler] {
-        const auto self = weakSelf.lock();
+    return [weakSelf = lifetime_.weak(), generation, handler] {
+        const auto self = weakSelf.get();
         if (self && self->started_ && self->lifecycleGeneration_ == generation) {
-            (self.get()->*handler)();
+            (self->*handler)();
         }
     };
 }

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/advisor/InstallationReminder.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Subscription.h"
 #include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
@@ -25,10 +26,10 @@ namespace nimbrel {
 // back (a few attempts a short while apart). The reminder ends for the run at the person's first answer.
 // Every task, observer and action carries the generation it was made in and does nothing once that is
 // past. Main thread only.
-class InstallationAdvisor final : public std::enable_shared_from_this<InstallationAdvisor> {
+class InstallationAdvisor final {
 public:
     struct Routes {
-        std::function<InstallationKind()> installationKind;
+        std::function<DiagnosticsExporter::InstallationKind()> installationKind;
         std::function<SessionLockReading()> sessionState;
         // Whether the person chose "Don't Show Again", and storing that choice.
         std::function<bool()> isSuppressed;
@@ -59,9 +60,9 @@ public:
     bool isResolvedForRun() const { return resolvedForRun_; }
 
 private:
-    static Task presentAfterDelay(std::weak_ptr<InstallationAdvisor> owner, TimeSource& time, Duration delay,
+    static Task presentAfterDelay(WeakReference<InstallationAdvisor> owner, TimeSource& time, Duration delay,
                                   std::uint64_t generation);
-    static Task retryPresentation(std::weak_ptr<InstallationAdvisor> owner, TimeSource& time, Duration delay,
+    static Task retryPresentation(WeakReference<InstallationAdvisor> owner, TimeSource& time, Duration delay,
                                   int attempts, std::uint64_t generation);
 
     bool presentIfSafe(std::uint64_t generation);
@@ -94,6 +95,7 @@ private:
     std::vector<std::unique_ptr<DistributedSignalObservation>> distributedSignalObservations_;
     std::optional<Subscription> workspaceObservation_;
     ThreadAffinity affinity_{"InstallationAdvisor"};
+    LifetimeGuard<InstallationAdvisor> lifetime_{this, "InstallationAdvisor"};
 };
 
 }  // namespace nimbrel

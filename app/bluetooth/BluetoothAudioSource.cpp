@@ -132,9 +132,9 @@ void BluetoothAudioSource::start() {
     readiness_.update(true, connectNotificationsUnavailable_);
     hub_->setBluetooth({.phase = SystemSourcePhase::loading});
     authorizationSeen_ = authorization();
-    const std::weak_ptr<BluetoothAudioSource> weak = weak_from_this();
+    const WeakReference<BluetoothAudioSource> weak = lifetime_.weak();
     stateObservation_ = client_->observeState([weak] {
-        if (const auto source = weak.lock()) {
+        if (const auto source = weak.get()) {
             source->handleStateChange();
         }
     });
@@ -147,7 +147,7 @@ void BluetoothAudioSource::start() {
     connectionWatchTask_ = spawn(connectionWatch(weak, clock_));
     if (wakes_) {
         wakeObservation_ = wakes_->observeWakes([weak] {
-            if (const auto source = weak.lock()) {
+            if (const auto source = weak.get()) {
                 source->recoverAfterWake();
             }
         });
@@ -189,10 +189,10 @@ void BluetoothAudioSource::registerForConnectNotifications(bool isRecovery) {
     if (connectNotification_) {
         return;
     }
-    const std::weak_ptr<BluetoothAudioSource> weak = weak_from_this();
+    const WeakReference<BluetoothAudioSource> weak = lifetime_.weak();
     const auto forward = [weak](void (BluetoothAudioSource::*handler)(const BluetoothDevice&)) {
         return [weak, handler](const BluetoothDevice& device) {
-            if (const auto source = weak.lock()) {
+            if (const auto source = weak.get()) {
                 ((*source).*handler)(device);
             }
         };
@@ -217,19 +217,19 @@ void BluetoothAudioSource::startRouteMonitor() {
     if (!routeMonitor_) {
         return;
     }
-    const std::weak_ptr<BluetoothAudioSource> weak = weak_from_this();
+    const WeakReference<BluetoothAudioSource> weak = lifetime_.weak();
     Executor* executor = &mainExecutor_;
     routeMonitor_->start(
         [weak, executor](AudioRouteSnapshot route, bool isInitial) {
             executor->post([weak, route = std::move(route), isInitial] {
-                if (const auto source = weak.lock()) {
+                if (const auto source = weak.get()) {
                     source->handleAudioRoute(route, isInitial);
                 }
             });
         },
         [weak, executor](std::vector<AudioRouteSnapshot> outputs, bool isInitial) {
             executor->post([weak, outputs = std::move(outputs), isInitial] {
-                if (const auto source = weak.lock()) {
+                if (const auto source = weak.get()) {
                     source->handleBluetoothAudioOutputs(outputs, isInitial);
                 }
             });
@@ -259,10 +259,10 @@ void BluetoothAudioSource::handleStateChange() {
     }
 }
 
-Task BluetoothAudioSource::connectionWatch(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock) {
+Task BluetoothAudioSource::connectionWatch(WeakReference<BluetoothAudioSource> owner, TimeSource& clock) {
     for (;;) {
         co_await clock.sleepFor(connectionWatchPeriod);
-        const auto source = owner.lock();
+        const auto source = owner.get();
         if (!source || !source->isRunning_) {
             co_return;
         }

@@ -18,6 +18,7 @@
 #include "core/bluetooth/BluetoothConnectionEventGate.h"
 #include "core/bluetooth/BluetoothDevice.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Subscription.h"
 #include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
@@ -41,7 +42,7 @@ namespace nimbrel {
 // Main thread only. The client calls it there; the route monitor's callbacks hop there first. Its tasks
 // (baseline expiry, connection watch, deferred probes, battery retries and watch) hold it weakly and
 // sleep on the time source; the short-lived ones drop their work when a stop or a wake moved on.
-class BluetoothAudioSource final : public HUDSource, public std::enable_shared_from_this<BluetoothAudioSource> {
+class BluetoothAudioSource final : public HUDSource {
     class Passkey {
         friend class BluetoothAudioSource;
         explicit Passkey() = default;
@@ -156,13 +157,13 @@ private:
     void cancelConnectionBatteryRetries(const std::string& address);
     void cancelAllConnectionBatteryRetries();
 
-    static Task quietBaselineExpiry(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock,
+    static Task quietBaselineExpiry(WeakReference<BluetoothAudioSource> owner, TimeSource& clock,
                                     MonotonicInstant deadline);
-    static Task connectionWatch(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock);
-    static Task batteryWatch(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock);
-    static Task deferredProbe(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock, std::uint64_t sessionToken,
+    static Task connectionWatch(WeakReference<BluetoothAudioSource> owner, TimeSource& clock);
+    static Task batteryWatch(WeakReference<BluetoothAudioSource> owner, TimeSource& clock);
+    static Task deferredProbe(WeakReference<BluetoothAudioSource> owner, TimeSource& clock, std::uint64_t sessionToken,
                               MonotonicInstant start, std::uint64_t generation);
-    static Task batteryRetries(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock, BluetoothDevice device,
+    static Task batteryRetries(WeakReference<BluetoothAudioSource> owner, TimeSource& clock, BluetoothDevice device,
                                std::string address, std::uint64_t revision, MonotonicInstant start,
                                std::uint64_t generation, BluetoothBatteryLevels announced);
 
@@ -200,6 +201,7 @@ private:
     std::set<std::string> quietBaselineKeys_;
     TaskHandle quietBaselineExpiryTask_;
     ThreadAffinity affinity_{"BluetoothAudioSource"};
+    LifetimeGuard<BluetoothAudioSource> lifetime_{this, "BluetoothAudioSource"};
 };
 
 }  // namespace nimbrel

@@ -28,18 +28,18 @@ void BluetoothAudioSource::establishQuietConnectionBaseline(const std::vector<Bl
         ConnectionSnapshot recorded = snapshot(device);
         const BluetoothBatteryLevels battery = recorded.battery;
         knownConnectedDevices_[recorded.address] = std::move(recorded);
-        quietBaselineKeys_.merge(baselineMatchKeys(device.address, device.name));
+        quietBaselineKeys_.merge(baselineMatchKeys(device.address, device.displayName()));
         recordSilently(connectionIdentity(device, {}), battery, now);
     }
     if (!quietBaselineKeys_.empty()) {
-        quietBaselineExpiryTask_ = spawn(quietBaselineExpiry(weak_from_this(), clock_, now + quietBaselineLifetime));
+        quietBaselineExpiryTask_ = spawn(quietBaselineExpiry(lifetime_.weak(), clock_, now + quietBaselineLifetime));
     }
 }
 
-Task BluetoothAudioSource::quietBaselineExpiry(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock,
+Task BluetoothAudioSource::quietBaselineExpiry(WeakReference<BluetoothAudioSource> owner, TimeSource& clock,
                                                MonotonicInstant deadline) {
     co_await clock.sleepUntil(deadline);
-    const auto source = owner.lock();
+    const auto source = owner.get();
     if (!source || !source->isRunning_) {
         co_return;
     }
@@ -49,7 +49,7 @@ Task BluetoothAudioSource::quietBaselineExpiry(std::weak_ptr<BluetoothAudioSourc
 }
 
 bool BluetoothAudioSource::consumeQuietConnectionBaseline(const BluetoothDevice& device) {
-    const std::set<std::string> keys = baselineMatchKeys(device.address, device.name);
+    const std::set<std::string> keys = baselineMatchKeys(device.address, device.displayName());
     if (std::none_of(keys.begin(), keys.end(),
                      [this](const std::string& key) { return quietBaselineKeys_.contains(key); })) {
         return false;
@@ -81,7 +81,7 @@ void BluetoothAudioSource::handleDeviceConnected(const BluetoothDevice& device) 
         return;
     }
     AppLogger::sources().info(QStringLiteral("bluetooth connect callback deferred; hasName=%1 hasAddress=%2")
-                                  .arg(boolText(device.name.has_value()))
+                                  .arg(boolText(device.displayName().has_value()))
                                   .arg(boolText(device.address.has_value())));
     scheduleDeferredConnectionProbe(device);
 }
@@ -101,7 +101,7 @@ void BluetoothAudioSource::handleDeviceDisconnected(const BluetoothDevice& devic
         return;
     }
     const std::string address = normalizedAddress(device);
-    for (const std::string& key : baselineMatchKeys(device.address, device.name)) {
+    for (const std::string& key : baselineMatchKeys(device.address, device.displayName())) {
         quietBaselineKeys_.erase(key);
     }
     endDeferredProbe(device.sessionToken);

@@ -64,7 +64,7 @@ BluetoothAudioEvidence BluetoothAudioSource::audioEvidence(const BluetoothDevice
     const bool matchesRoute = currentAudioRoute_ && currentAudioRoute_->isBluetooth() &&
                               (routeNamesAddress(*currentAudioRoute_, device) ||
                                goesByOverlapping(device, nameKey(currentAudioRoute_->deviceName)));
-    return nimbrel::audioEvidence(device.majorClass, device.name, matchesRoute);
+    return nimbrel::audioEvidence(device.majorClass, device.displayName(), matchesRoute);
 }
 
 BluetoothBatteryLevels BluetoothAudioSource::batteryLevels(const std::string& address) const {
@@ -75,18 +75,18 @@ BluetoothAudioSource::ConnectionSnapshot BluetoothAudioSource::snapshot(const Bl
     std::string address = normalizedAddress(device);
     BluetoothBatteryLevels battery = batteryLevels(address);
     return {.address = std::move(address),
-            .deviceName = device.name.value_or(fallbackDeviceName),
-            .symbolName = symbolName(device.name.value_or(""), device.minorClass),
+            .deviceName = device.displayName().value_or(fallbackDeviceName),
+            .symbolName = symbolName(device.displayName().value_or(""), device.minorClass),
             .battery = std::move(battery)};
 }
 
 BluetoothAudioContent BluetoothAudioSource::systemProjection(const BluetoothDevice& device) const {
     const BluetoothBatteryLevels battery = batteryLevels(normalizedAddress(device));
     const bool low = isLowBattery(battery, static_cast<int>(notificationSettings_.lowBatteryThresholdPercent));
-    return {.deviceName = device.name.value_or(fallbackDeviceName),
+    return {.deviceName = device.displayName().value_or(fallbackDeviceName),
             .connectionState = low ? BluetoothAudioContent::ConnectionState::lowBattery
                                    : BluetoothAudioContent::ConnectionState::connected,
-            .symbolName = symbolName(device.name.value_or(""), device.minorClass),
+            .symbolName = symbolName(device.displayName().value_or(""), device.minorClass),
             .battery = battery};
 }
 

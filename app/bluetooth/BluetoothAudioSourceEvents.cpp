@@ -34,9 +34,9 @@ BluetoothConnectionIdentity BluetoothAudioSource::connectionIdentity(
 }
 
 BluetoothAudioContent BluetoothAudioSource::connectedContent(const BluetoothDevice& device) const {
-    return {.deviceName = device.name.value_or(fallbackDeviceName),
+    return {.deviceName = device.displayName().value_or(fallbackDeviceName),
             .connectionState = BluetoothAudioContent::ConnectionState::connected,
-            .symbolName = symbolName(device.name.value_or(""), device.minorClass),
+            .symbolName = symbolName(device.displayName().value_or(""), device.minorClass),
             .battery = batteryLevels(normalizedAddress(device))};
 }
 

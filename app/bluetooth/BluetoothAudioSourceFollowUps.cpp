@@ -19,7 +19,7 @@ constexpr Duration lowBatteryStaleAfter = Duration::seconds(60);
 void BluetoothAudioSource::scheduleDeferredConnectionProbe(const BluetoothDevice& device) {
     endDeferredProbe(device.sessionToken);
     deferredConnectionProbeTasks_[device.sessionToken] =
-        spawn(deferredProbe(weak_from_this(), clock_, device.sessionToken, clock_.now(), transientWorkGeneration_));
+        spawn(deferredProbe(lifetime_.weak(), clock_, device.sessionToken, clock_.now(), transientWorkGeneration_));
 }
 
 void BluetoothAudioSource::endDeferredProbe(std::uint64_t sessionToken) {
@@ -30,10 +30,10 @@ void BluetoothAudioSource::cancelAllDeferredConnectionProbes() {
     deferredConnectionProbeTasks_.clear();
 }
 
-Task BluetoothAudioSource::deferredProbe(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock,
+Task BluetoothAudioSource::deferredProbe(WeakReference<BluetoothAudioSource> owner, TimeSource& clock,
                                          std::uint64_t sessionToken, MonotonicInstant start, std::uint64_t generation) {
-    const auto current = [&owner, generation]() -> std::shared_ptr<BluetoothAudioSource> {
-        auto source = owner.lock();
+    const auto current = [&owner, generation]() -> BluetoothAudioSource* {
+        BluetoothAudioSource* const source = owner.get();
         return source && source->isRunning_ && source->transientWorkGeneration_ == generation ? source : nullptr;
     };
     int attempt = 0;
@@ -53,7 +53,7 @@ Task BluetoothAudioSource::deferredProbe(std::weak_ptr<BluetoothAudioSource> own
             QStringLiteral(
                 "bluetooth deferred metadata probe; attempt=%1 hasName=%2 hasAddress=%3 audioClass=%4 evidence=%5")
                 .arg(attempt)
-                .arg(device->name ? "true" : "false")
+                .arg(device->displayName() ? "true" : "false")
                 .arg(device->address ? "true" : "false")
                 .arg(device->majorClass == audioVideoMajorClass ? "true" : "false")
                 .arg(QLatin1String(evidenceText(evidence))));
@@ -81,7 +81,7 @@ void BluetoothAudioSource::handleRemoteNameResolved(const BluetoothDevice& devic
     }
     const BluetoothAudioEvidence evidence = audioEvidence(device);
     AppLogger::sources().info(QStringLiteral("bluetooth deferred remote name arrived; hasName=%1 evidence=%2")
-                                  .arg(device.name ? "true" : "false")
+                                  .arg(device.displayName() ? "true" : "false")
                                   .arg(QLatin1String(evidenceText(evidence))));
     if (evidence != BluetoothAudioEvidence::none) {
         acceptDeviceConnection(device, "bluez-name", evidence, {});
@@ -96,7 +96,7 @@ void BluetoothAudioSource::scheduleConnectionBatteryRetries(const BluetoothDevic
     const std::uint64_t revision = ++nextConnectionBatteryRetryRevision_;
     connectionBatteryRetryRevisions_[address] = revision;
     connectionBatteryRetryTasks_[address] = spawn(batteryRetries(
-        weak_from_this(), clock_, device, address, revision, clock_.now(), transientWorkGeneration_, initialBattery));
+        lifetime_.weak(), clock_, device, address, revision, clock_.now(), transientWorkGeneration_, initialBattery));
 }
 
 void BluetoothAudioSource::finishConnectionBatteryRetries(const std::string& address, std::uint64_t revision) {
@@ -119,13 +119,13 @@ void BluetoothAudioSource::cancelAllConnectionBatteryRetries() {
     connectionBatteryRetryTasks_.clear();
 }
 
-Task BluetoothAudioSource::batteryRetries(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock,
+Task BluetoothAudioSource::batteryRetries(WeakReference<BluetoothAudioSource> owner, TimeSource& clock,
                                           BluetoothDevice device, std::string address, std::uint64_t revision,
                                           MonotonicInstant start, std::uint64_t generation,
                                           BluetoothBatteryLevels announced) {
     for (const Duration offset : connectionBatteryRetryOffsets) {
         co_await clock.sleepUntil(start + offset);
-        const auto source = owner.lock();
+        const auto source = owner.get();
         if (!source) {
             co_return;
         }
@@ -145,7 +145,7 @@ Task BluetoothAudioSource::batteryRetries(std::weak_ptr<BluetoothAudioSource> ow
             announced = levels;
         }
     }
-    if (const auto source = owner.lock()) {
+    if (const auto source = owner.get()) {
         source->finishConnectionBatteryRetries(address, revision);
     }
 }
@@ -155,11 +155,11 @@ void BluetoothAudioSource::handleBatteryChanged(const BluetoothDevice&) {
     refreshSystemStatus();
 }
 
-Task BluetoothAudioSource::batteryWatch(std::weak_ptr<BluetoothAudioSource> owner, TimeSource& clock) {
+Task BluetoothAudioSource::batteryWatch(WeakReference<BluetoothAudioSource> owner, TimeSource& clock) {
     for (;;) {
         // The source is held only by the weak reference across the sleep.
         co_await clock.sleepFor(batteryWatchPeriod);
-        const auto source = owner.lock();
+        const auto source = owner.get();
         if (!source || !source->isRunning_) {
             co_return;
         }

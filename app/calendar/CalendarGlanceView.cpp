@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "app/calendar/CalendarWingDateMark.h"
 #include "app/calendar/CurrentCalendar.h"
+#include "app/design/AccessibleActions.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/HUDPreferencesModel.h"
@@ -37,40 +37,8 @@ QSize ceiled(const QSizeF& size) {
 }
 
 // The tile, the wing and the next-day column read as one element; the card holds its Join button.
-class CalendarGlanceInterface final : public QAccessibleWidget {
-public:
-    explicit CalendarGlanceInterface(CalendarGlanceView* glance)
-        : QAccessibleWidget(glance, isCard(glance) ? QAccessible::Grouping : QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) return glance()->content().accessibleValue;
-        return QAccessibleWidget::text(kind);
-    }
-    int childCount() const override { return isCard(glance()) ? QAccessibleWidget::childCount() : 0; }
-    QAccessibleInterface* child(int index) const override {
-        return isCard(glance()) ? QAccessibleWidget::child(index) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return isCard(glance()) ? QAccessibleWidget::indexOfChild(child) : -1;
-    }
-
-private:
-    static bool isCard(const CalendarGlanceView* glance) {
-        return std::holds_alternative<CalendarGlanceVariant::Card>(glance->variant().value);
-    }
-    CalendarGlanceView* glance() const { return static_cast<CalendarGlanceView*>(widget()); }
-};
-
-QAccessibleInterface* calendarGlanceInterface(const QString&, QObject* object) {
-    if (auto* glance = qobject_cast<CalendarGlanceView*>(object)) return new CalendarGlanceInterface(glance);
-    return nullptr;
-}
-
-void installCalendarGlanceAccessibility() {
-    [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(calendarGlanceInterface);
-        return true;
-    }();
+bool isCard(const CalendarGlanceView& glance) {
+    return std::holds_alternative<CalendarGlanceVariant::Card>(glance.variant().value);
 }
 
 }  // namespace
@@ -115,7 +83,10 @@ CalendarGlanceView::CalendarGlanceView(const CalendarGlanceEnvironment& environm
               .events = std::move(events),
               .upcomingEvent = std::move(upcomingEvent),
               .wingCaption = std::move(wingCaption)} {
-    installCalendarGlanceAccessibility();
+    AccessibleActions::describe(
+        *this, {.role = [this] { return isCard(*this) ? QAccessible::Grouping : QAccessible::StaticText; },
+                .value = [this] { return content().accessibleValue; },
+                .readsChildren = [this] { return isCard(*this); }});
     const bool nextDayColumn = std::holds_alternative<CalendarGlanceVariant::NextDay>(inputs_.variant.value);
     setAccessibleName(text(nextDayColumn ? "Next event" : "Calendar"));
     setSizePolicy(std::holds_alternative<CalendarGlanceVariant::Card>(inputs_.variant.value) ? QSizePolicy::Expanding

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/calendar/CalendarDate.h"
 #include "app/calendar/CalendarGlancePolicy.h"
-#include "core/calendar/CalendarDayArithmetic.h"
 #include "core/calendar/CalendarSchedulingPolicy.h"
 
 namespace nimbrel {
@@ -37,16 +37,13 @@ CalendarSource::CalendarSource(Passkey, TimeSource& timeSource, const WallClock&
       wallClock_(wallClock),
       clients_(std::move(clients)),
       calendarProvider_(std::move(calendarProvider)),
-      hourlyChimePlayer_(std::move(hourlyChimePlayer)),
-      eventSoundPlayer_(std::move(eventSoundPlayer)),
+      cues_(CalendarCuePlayer::create(timeSource, wallClock,
+                                      {.wake = clients_.wake, .clock = clients_.clock, .sounds = clients_.sounds},
+                                      calendarProvider_, std::move(hourlyChimePlayer), std::move(eventSoundPlayer))),
       hub_(std::make_shared<CalendarHub>()),
       stream_(mainExecutor, streamCapacity) {}
 
 CalendarSource::~CalendarSource() = default;
-
-Date CalendarSource::wallNow() const {
-    return Date{wallClock_.now().secondsSinceReferenceDate()};
-}
 
 // --- The source contract --------------------------------------------------------------------------------
 
@@ -172,7 +169,7 @@ void CalendarSource::reload() {
         clearProjections(true);
         return;
     }
-    const Date now = wallNow();
+    const Date now = CalendarDate::fromWallInstant(wallClock_.now());
     const std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
 
     const std::vector<CalendarStoreCalendar> calendars = store.calendars();
@@ -235,23 +232,20 @@ void CalendarSource::reload() {
     });
     hub_->setNext(next != active.end() ? std::optional(next->content) : std::nullopt);
 
-    scheduleNextPeek(active, now, lookaheadSeconds);
     std::vector<CalendarScheduleItem> items;
     items.reserve(active.size());
     for (const ScheduledCalendarProjection& projection : active)
         items.push_back(projection.item);
+    scheduleNextPeek(active, items, now, lookaheadSeconds);
     scheduleMaintenance(items, now, lookaheadSeconds, calendar.get());
 }
 
 // --- Peeks and maintenance ------------------------------------------------------------------------------
 
-void CalendarSource::scheduleNextPeek(const std::vector<ScheduledCalendarProjection>& active, Date now,
+void CalendarSource::scheduleNextPeek(const std::vector<ScheduledCalendarProjection>& active,
+                                      const std::vector<CalendarScheduleItem>& items, Date now,
                                       double lookaheadSeconds) {
     peekTask_.cancel();
-    std::vector<CalendarScheduleItem> items;
-    items.reserve(active.size());
-    for (const ScheduledCalendarProjection& projection : active)
-        items.push_back(projection.item);
     const double leadSeconds = std::max(leadMinutes_, 0) * 60.0;
     const std::optional<CalendarSchedulingPolicy::PeekPlan> plan =
         CalendarSchedulingPolicy::nextPeek(items, announcedOccurrenceKeys_, now, lookaheadSeconds, leadSeconds);
@@ -275,13 +269,7 @@ void CalendarSource::announce(const CalendarContent& content, const std::string&
     // The reload below replaces this very task: keep the source alive and act before it does.
     announcedOccurrenceKeys_.insert(occurrenceKey);
     emitPeek(content);
-    if (!cuesHaveStopped_ && automaticCuesAllowed_ && notificationsEnabled_ && activitySettings_.playSoundOnEvent) {
-        if (eventSoundPlayer_) {
-            eventSoundPlayer_();
-        } else {
-            play(Cue::event);
-        }
-    }
+    cues_->playEventCue();
     reload();
 }
 
@@ -386,129 +374,6 @@ void CalendarSource::finishSave(const CalendarStoreClient::SaveResult& saved, co
 void CalendarSource::clearMutationState() {
     affinity_.check();
     hub_->setMutationState(CalendarMutationState::idle());
-}
-
-// --- Cues and the hourly chime --------------------------------------------------------------------------
-
-void CalendarSource::play(Cue cue) {
-    SoundCueClient& sounds = *clients_.sounds;
-    if (cuePlaying_) sounds.stop();
-    const bool event = cue == Cue::event;
-    if (sounds.play(event ? eventCueName : hourlyChimeCueName, event ? eventCueVolume : hourlyChimeVolume)) {
-        cuePlaying_ = true;
-    }
-}
-
-void CalendarSource::previewEventCue() {
-    affinity_.check();
-    if (cuesHaveStopped_) return;
-    if (eventSoundPlayer_) {
-        eventSoundPlayer_();
-    } else {
-        play(Cue::event);
-    }
-}
-
-void CalendarSource::previewHourlyChime() {
-    affinity_.check();
-    if (cuesHaveStopped_) return;
-    if (hourlyChimePlayer_) {
-        hourlyChimePlayer_();
-    } else {
-        play(Cue::hourlyChime);
-    }
-}
-
-void CalendarSource::setNotificationsEnabled(bool enabled) {
-    affinity_.check();
-    notificationsEnabled_ = enabled;
-}
-
-void CalendarSource::setActivitySettings(const CalendarActivitySettings& settings) {
-    affinity_.check();
-    const bool chimeChanged = settings.playHourlyChime != activitySettings_.playHourlyChime;
-    activitySettings_ = settings;
-    if (chimeChanged) startHourlyChime();
-}
-
-void CalendarSource::setAutomaticCuesAllowed(bool allowed) {
-    affinity_.check();
-    if (allowed == automaticCuesAllowed_) return;
-    automaticCuesAllowed_ = allowed;
-    if (!allowed && cuePlaying_) {
-        clients_.sounds->stop();
-        cuePlaying_ = false;
-    }
-    startHourlyChime();
-}
-
-void CalendarSource::stopCues() {
-    affinity_.check();
-    cuesHaveStopped_ = true;
-    setAutomaticCuesAllowed(false);
-    stopHourlyChime();
-    if (cuePlaying_) {
-        clients_.sounds->stop();
-        cuePlaying_ = false;
-    }
-}
-
-bool CalendarSource::chimeMaySound() const {
-    return !cuesHaveStopped_ && automaticCuesAllowed_ && activitySettings_.playHourlyChime;
-}
-
-Date CalendarSource::nextHourBoundary(Date after, const icu::Calendar* calendar) {
-    return CalendarDayArithmetic::nextFullHour(after, calendar)
-        .value_or(Date{after.secondsSinceReferenceDate + secondsPerHour});
-}
-
-void CalendarSource::stopHourlyChime() {
-    ++hourlyChimeGeneration_;
-    hourlyChimeTask_.cancel();
-    hourlyChimeBoundary_.reset();
-    hourlyChimeObservers_.clear();
-}
-
-void CalendarSource::startHourlyChime() {
-    stopHourlyChime();
-    if (!chimeMaySound()) return;
-    const std::weak_ptr<CalendarSource> weak = weak_from_this();
-    const auto rearm = [weak] {
-        const auto source = weak.lock();
-        if (source && source->chimeMaySound()) source->armHourlyChime();
-    };
-    hourlyChimeObservers_.push_back(clients_.wake->observeWakes(rearm));
-    hourlyChimeObservers_.push_back(clients_.clock->observeTimeZoneChanges(rearm));
-    hourlyChimeObservers_.push_back(clients_.clock->observeClockChanges(rearm));
-    armHourlyChime();
-}
-
-void CalendarSource::armHourlyChime() {
-    ++hourlyChimeGeneration_;
-    hourlyChimeTask_.cancel();
-    hourlyChimeBoundary_.reset();
-    if (!chimeMaySound()) return;
-    const Date now = wallNow();
-    const std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
-    const Date boundary = nextHourBoundary(now, calendar.get());
-    const double delay = std::max(boundary.secondsSinceReferenceDate - now.secondsSinceReferenceDate, 1.0);
-    hourlyChimeBoundary_ = boundary;
-    scheduleAfter(hourlyChimeTask_, delay, [boundary, generation = hourlyChimeGeneration_](CalendarSource& source) {
-        source.chime(boundary, generation);
-    });
-}
-
-void CalendarSource::chime(Date boundary, std::uint64_t generation) {
-    if (!chimeMaySound() || generation != hourlyChimeGeneration_) return;
-    const double lateness = wallNow().secondsSinceReferenceDate - boundary.secondsSinceReferenceDate;
-    if (lateness >= 0 && lateness <= hourlyChimeLatenessWindow) {
-        if (hourlyChimePlayer_) {
-            hourlyChimePlayer_();
-        } else {
-            play(Cue::hourlyChime);
-        }
-    }
-    armHourlyChime();
 }
 
 }  // namespace nimbrel

@@ -46,7 +46,7 @@ public:
           root_(root),
           target_(std::make_shared<CalendarMutationTarget>(source_, root)),
           cueGate_(root, HUDKind::calendar, &SourceSettings::calendarEnabled,
-                   [source = source_.get()](bool open) { source->setNotificationsEnabled(open); }) {
+                   [cues = &source_->cues()](bool open) { cues->setNotificationsEnabled(open); }) {
         root.registry().provide<const CalendarHub>(source_->sharedHub());
         root.registry().provide<CalendarActionTarget>(target_);
     }
@@ -58,10 +58,10 @@ public:
         cueGate_.followNotificationPause();
     }
     void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
-        source_->setAutomaticCuesAllowed(!root_.safeMode().value() && !root_.isShuttingDown());
+        source_->cues().setAutomaticCuesAllowed(!root_.safeMode().value() && !root_.isShuttingDown());
         target_->sourceSwitchedOn = document.sources.calendarEnabled;
         cueGate_.apply(document);
-        source_->setActivitySettings(document.activities.calendar);
+        source_->cues().setActivitySettings(document.activities.calendar);
     }
     void applyExpensiveSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
         const SourceSettings& sources = document.sources;
@@ -71,7 +71,7 @@ public:
     }
     void shutdown() override {
         cueGate_.close();
-        source_->stopCues();
+        source_->cues().stopCues();
     }
 
 private:

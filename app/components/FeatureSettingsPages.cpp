@@ -68,11 +68,11 @@ void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes)
         return std::make_unique<NowPlayingSettingsView>(environment, openSources);
     });
     panes.add(SettingsTab::calendar,
-              [openSources, weakRoot = root.weak_from_this(),
+              [openSources, weakRoot = root.weakReference(),
                weakCenter = std::weak_ptr(root.registry().lookup<PermissionCenter>()),
                weakSource = std::weak_ptr(root.registry().lookup<CalendarSource>())](
                   const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
-                  const auto owner = weakRoot.lock();
+                  const auto owner = weakRoot.get();
                   const auto center = weakCenter.lock();
                   const auto source = weakSource.lock();
                   if (!owner || !center || !source) return std::make_unique<SettingsTitlePane>(SettingsTab::calendar);
@@ -86,8 +86,8 @@ void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes)
                                            .requestCalendars = [center] { center->requestCalendars(); },
                                            .openSystemSettings = [center] { center->openSystemSettings(); },
                                            .openSources = openSources,
-                                           .previewEventCue = [source] { source->previewEventCue(); },
-                                           .previewHourlyChime = [source] { source->previewHourlyChime(); }});
+                                           .previewEventCue = [source] { source->cues().previewEventCue(); },
+                                           .previewHourlyChime = [source] { source->cues().previewHourlyChime(); }});
               });
     panes.add(SettingsTab::shelf, [weakHistory = std::weak_ptr(root.registry().lookup<ClipboardHistoryHub>())](
                                       const SettingsPaneEnvironment& environment) {

@@ -62,8 +62,8 @@ public:
     }
 
     void wire() override {
-        hub_->setOnOutboundDragChange([weakRoot = root_.weak_from_this()](bool dragging) {
-            const auto root = weakRoot.lock();
+        hub_->setOnOutboundDragChange([weakRoot = root_.weakReference()](bool dragging) {
+            const auto root = weakRoot.get();
             if (!root) {
                 return;
             }

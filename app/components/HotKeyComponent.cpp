@@ -38,8 +38,8 @@ public:
     // gives focus back to that application when it closes.
     void wire() override {
         service_->setOnHotKey(
-            [memory = applicationToRestore_, workspace = workspace_, weakRoot = root_.weak_from_this()] {
-                if (const auto root = weakRoot.lock(); root && !root->isShuttingDown()) {
+            [memory = applicationToRestore_, workspace = workspace_, weakRoot = root_.weakReference()] {
+                if (const auto root = weakRoot.get(); root && !root->isShuttingDown()) {
                     if (!root->store().mode().value().isOpen()) {
                         memory->noteHotKey(workspace->frontmostApplication());
                     }

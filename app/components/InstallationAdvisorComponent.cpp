@@ -29,13 +29,13 @@ public:
 
     void start() override { advisor_->start(); }
     void shutdown() override { advisor_->stop(); }
-    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+    void fillDiagnostics(DiagnosticsExporter::Input& input) const override {
         input.lockSystemLocked = signals_->sessionLockReading().isScreenLocked;
     }
 
 private:
     InstallationAdvisor::Routes routes(AppEnvironment& root) {
-        const InstallationKind kind = classifyInstallation(root.platform().programLocation);
+        const auto kind = DiagnosticsExporter::classify(root.platform().programLocation);
         return {
             .installationKind = [kind] { return kind; },
             .sessionState = [signals = signals_] { return signals->sessionLockReading(); },

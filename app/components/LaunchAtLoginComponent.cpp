@@ -29,7 +29,7 @@ public:
         service_->refreshState();
         done();
     }
-    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+    void fillDiagnostics(DiagnosticsExporter::Input& input) const override {
         input.launchAtLogin = service_->state();
         input.launchAtLoginLastOperationFailed = service_->lastReconciliationFailed().value();
     }

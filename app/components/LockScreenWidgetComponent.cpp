@@ -105,7 +105,7 @@ public:
     }
     void start() override { controller_->start(); }
     void shutdown() override { controller_->stop(); }
-    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+    void fillDiagnostics(DiagnosticsExporter::Input& input) const override {
         input.lockLatchLocked = controller_->isScreenLocked().value();
         input.lockSystemLocked = controller_->reportedSystemLockState();
     }

@@ -103,7 +103,7 @@ public:
     void start() override { coordinator_->start(); }
     void shutdown() override { coordinator_->stop(); }
 
-    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+    void fillDiagnostics(DiagnosticsExporter::Input& input) const override {
         input.displayCount = coordinator_->controllers().size();
         input.notchDetected = coordinator_->carriesNotchedDisplay();
     }

@@ -72,10 +72,10 @@ public:
     void refreshSystemState(std::function<void()> done) override { center_->refresh(std::move(done)); }
 
     void wire() override {
-        const std::weak_ptr<AppEnvironment> weakRoot = root_.weak_from_this();
+        const WeakReference<AppEnvironment> weakRoot = root_.weakReference();
         const std::weak_ptr<CalendarSource> calendar = root_.registry().lookup<CalendarSource>();
         center_->requestCalendarAccessHandler = [weakRoot, calendar](std::function<void(bool)> answered) {
-            const auto root = weakRoot.lock();
+            const auto root = weakRoot.get();
             const auto source = calendar.lock();
             if (!root || root->isShuttingDown() || !source) {
                 answered(false);
@@ -84,7 +84,7 @@ public:
             source->requestAccess(std::move(answered));
         };
         center_->onCalendarStatusChange = [weakRoot, calendar](PermissionStatus) {
-            const auto root = weakRoot.lock();
+            const auto root = weakRoot.get();
             const auto source = calendar.lock();
             if (root && !root->isShuttingDown() && source) {
                 source->reload();
@@ -93,7 +93,7 @@ public:
     }
     void start() override { center_->start(); }
     void shutdown() override { center_->stop(); }
-    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+    void fillDiagnostics(DiagnosticsExporter::Input& input) const override {
         input.notificationPermission = center_->notifications().value();
         input.calendarPermission = center_->calendars().value();
     }

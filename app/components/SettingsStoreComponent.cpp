@@ -13,11 +13,11 @@ namespace {
 class SettingsStoreComponent final : public AppComponent {
 public:
     SettingsStoreComponent(std::shared_ptr<SettingsStore> settings, AppEnvironment& root)
-        : settings_(std::move(settings)), root_(root.weak_from_this()) {}
+        : settings_(std::move(settings)), root_(root.weakReference()) {}
 
     void wire() override {
         settings_->setOnChange([root = root_](const SettingsSchema& document) {
-            if (const auto environment = root.lock()) {
+            if (const auto environment = root.get()) {
                 environment->applySettings(document);
             }
         });
@@ -26,13 +26,13 @@ public:
         settings_->setOnChange({});
         settings_->flush();
     }
-    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+    void fillDiagnostics(DiagnosticsExporter::Input& input) const override {
         input.settingsRecoveredFromCorruption = settings_->recoveredFromCorruption().value();
     }
 
 private:
     std::shared_ptr<SettingsStore> settings_;
-    std::weak_ptr<AppEnvironment> root_;
+    WeakReference<AppEnvironment> root_;
 };
 
 }  // namespace

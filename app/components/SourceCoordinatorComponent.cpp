@@ -18,8 +18,8 @@ public:
     }
 
     void wire() override {
-        coordinator_->setPresentationAllows([weakRoot = root_.weak_from_this()](const HUDEvent& event) {
-            const auto environment = weakRoot.lock();
+        coordinator_->setPresentationAllows([weakRoot = root_.weakReference()](const HUDEvent& event) {
+            const auto environment = weakRoot.get();
             return environment && environment->allowsEventPresentation(event);
         });
     }
@@ -35,7 +35,7 @@ public:
         coordinator_->reconciliation();
     }
     void shutdown() override { coordinator_->requestStopAll(); }
-    void fillDiagnostics(DiagnosticsReportInput& input) const override {
+    void fillDiagnostics(DiagnosticsExporter::Input& input) const override {
         input.capabilities = coordinator_->capabilitiesSnapshot();
     }
 

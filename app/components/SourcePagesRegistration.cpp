@@ -26,7 +26,7 @@ using Snapshot = std::vector<SourceCapabilities>;
 
 // What the pages reach of the root, held weakly: a pane may outlive none of it, but a callback may.
 struct SourcePagesReach {
-    std::weak_ptr<AppEnvironment> root;
+    WeakReference<AppEnvironment> root;
     std::weak_ptr<SourceCoordinator> coordinator;
     std::weak_ptr<PermissionCenter> permissions;
     std::weak_ptr<MediaSource> media;
@@ -163,28 +163,28 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
 
 DiagnosticsPaneServices diagnosticsServices(const SourcePagesReach& reach, AppEnvironment& root,
                                             const SourceCoordinator& coordinator) {
-    const std::weak_ptr<AppEnvironment> weakRoot = reach.root;
+    const WeakReference<AppEnvironment> weakRoot = reach.root;
     return {
         .routes = {.refreshSystemState =
                        [weakRoot](std::function<void()> done) {
-                           if (const auto environment = weakRoot.lock())
+                           if (const auto environment = weakRoot.get())
                                environment->refreshSystemState(std::move(done));
                        },
                    .capabilitiesSnapshot = reach.capabilitiesSnapshot(),
                    .report =
                        [weakRoot](Snapshot capabilities, std::function<void(std::string)> done) {
-                           if (const auto environment = weakRoot.lock()) {
+                           if (const auto environment = weakRoot.get()) {
                                environment->diagnosticsReport(std::move(capabilities), std::move(done));
                            }
                        },
                    .sourceSettings =
                        [weakRoot] {
-                           const auto environment = weakRoot.lock();
+                           const auto environment = weakRoot.get();
                            return environment ? environment->settings().document().sources : SourceSettings{};
                        },
                    .safeMode =
                        [weakRoot] {
-                           const auto environment = weakRoot.lock();
+                           const auto environment = weakRoot.get();
                            return environment && environment->safeMode().value();
                        }},
         .safeMode = root.safeMode(),
@@ -192,11 +192,11 @@ DiagnosticsPaneServices diagnosticsServices(const SourcePagesReach& reach, AppEn
         .copySucceeded = root.diagnosticsCopySucceeded(),
         .copyReport =
             [weakRoot](std::function<void()> done) {
-                if (const auto environment = weakRoot.lock()) environment->copyDiagnosticsReport(std::move(done));
+                if (const auto environment = weakRoot.get()) environment->copyDiagnosticsReport(std::move(done));
             },
         .submitTestEvent =
             [weakRoot] {
-                if (const auto environment = weakRoot.lock()) environment->submitTestEvent();
+                if (const auto environment = weakRoot.get()) environment->submitTestEvent();
             },
         .coordinatorRevision = coordinator.appliedRevision(),
     };
@@ -238,7 +238,7 @@ PermissionsPaneServices permissionsServices(const SourcePagesReach& reach, AppEn
 
 void addSourcePages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
     ComponentRegistry& registry = root.registry();
-    const SourcePagesReach reach{.root = root.weak_from_this(),
+    const SourcePagesReach reach{.root = root.weakReference(),
                                  .coordinator = registry.lookup<SourceCoordinator>(),
                                  .permissions = registry.lookup<PermissionCenter>(),
                                  .media = registry.lookup<MediaSource>(),
@@ -248,20 +248,20 @@ void addSourcePages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
                                  .bluetooth = registry.lookup<BluetoothAudioSource>(),
                                  .clipboard = registry.lookup<ClipboardHistoryHub>()};
     panes.add(SettingsTab::sources, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
-        const auto owner = reach.root.lock();
+        const auto owner = reach.root.get();
         if (!owner) return nullptr;
         return std::make_unique<SourcesSettingsView>(environment, sourcesServices(reach, *owner));
     });
     panes.add(
         SettingsTab::diagnostics, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
-            const auto owner = reach.root.lock();
+            const auto owner = reach.root.get();
             const auto coordinator = reach.coordinator.lock();
             if (!owner || !coordinator) return nullptr;
             return std::make_unique<DiagnosticsView>(environment, diagnosticsServices(reach, *owner, *coordinator));
         });
     panes.add(
         SettingsTab::permissions, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {
-            const auto owner = reach.root.lock();
+            const auto owner = reach.root.get();
             const auto center = reach.permissions.lock();
             if (!owner || !center) return nullptr;
             return std::make_unique<PermissionsPrivacyView>(environment, permissionsServices(reach, *owner, *center));

@@ -14,7 +14,7 @@ public:
     explicit StatusItemComponent(AppEnvironment& root) : root_(root) {}
 
     void start() override {
-        controller_ = std::make_shared<StatusItemController>(root_.weak_from_this());
+        controller_ = std::make_shared<StatusItemController>(root_.weakReference());
         controller_->install();
         root_.registry().provide<StatusItemController>(controller_);
     }

@@ -22,19 +22,19 @@ Task submitToRouter(SerialEventRouter router, HUDEvent event) {
 // Once the root is gone a finished timer goes nowhere: the island is the destination, without sound,
 // and the island poster posts nothing. Without the notification service the system poster answers false
 // (to the island).
-TimerCompletionCoordinator::Routes routes(const std::weak_ptr<AppEnvironment>& weakRoot,
+TimerCompletionCoordinator::Routes routes(const WeakReference<AppEnvironment>& weakRoot,
                                           const std::weak_ptr<TimerCompletionPresentationGate>& weakGate,
                                           const std::weak_ptr<LocalNotificationService>& weakNotifications) {
     return {
         .destination =
             [weakRoot] {
-                const auto root = weakRoot.lock();
+                const auto root = weakRoot.get();
                 return root ? root->settings().document().notifications.systemIntegration.timerAlertDestination
                             : TimerAlertDestination::island;
             },
         .playsSound =
             [weakRoot] {
-                const auto root = weakRoot.lock();
+                const auto root = weakRoot.get();
                 return root && root->settings().document().notifications.systemIntegration.timerSoundEnabled;
             },
         .systemPoster =
@@ -48,7 +48,7 @@ TimerCompletionCoordinator::Routes routes(const std::weak_ptr<AppEnvironment>& w
             },
         .islandPoster =
             [weakRoot, weakGate](const HUDEvent& event, Check stillWanted) {
-                const auto root = weakRoot.lock();
+                const auto root = weakRoot.get();
                 const auto gate = weakGate.lock();
                 if (!root || !gate || !stillWanted() || !root->allowsEventPresentation(event)) {
                     return;
@@ -70,7 +70,7 @@ public:
     void wire() override {
         coordinator_ = TimerCompletionCoordinator::create(
             *root_.platform().mainExecutor,
-            routes(root_.weak_from_this(), gate_, root_.registry().lookup<LocalNotificationService>()));
+            routes(root_.weakReference(), gate_, root_.registry().lookup<LocalNotificationService>()));
         root_.registry().provide<TimerCompletionCoordinator>(coordinator_);
     }
     void shutdown() override {

@@ -20,9 +20,9 @@ bool hasFinished(const TimerSource& source) {
 
 // A finish is current while timer actions stay available, no command, stop or restore has come since,
 // and the timer is still finished.
-void offerFinishedTimer(const std::weak_ptr<AppEnvironment>& weakRoot, const std::weak_ptr<TimerSource>& weakSource,
+void offerFinishedTimer(const WeakReference<AppEnvironment>& weakRoot, const std::weak_ptr<TimerSource>& weakSource,
                         const HUDEvent& event) {
-    const auto root = weakRoot.lock();
+    const auto root = weakRoot.get();
     const auto source = weakSource.lock();
     if (!root || !source || !root->timerActionsAvailable()) {
         return;
@@ -32,7 +32,7 @@ void offerFinishedTimer(const std::weak_ptr<AppEnvironment>& weakRoot, const std
         return;
     }
     completion->offer(event, [weakRoot, weakSource, revision = source->completionRevision()] {
-        const auto environment = weakRoot.lock();
+        const auto environment = weakRoot.get();
         const auto timer = weakSource.lock();
         return environment && timer && environment->timerActionsAvailable() &&
                timer->completionRevision() == revision && hasFinished(*timer);
@@ -48,7 +48,7 @@ public:
         if (const auto coordinator = root_.registry().lookup<SourceCoordinator>()) {
             coordinator->registerSource(source_, false);
         }
-        source_->setOnFinishedEvent([weakRoot = root_.weak_from_this(), weakSource = std::weak_ptr(source_)](
+        source_->setOnFinishedEvent([weakRoot = root_.weakReference(), weakSource = std::weak_ptr(source_)](
                                         const HUDEvent& event) { offerFinishedTimer(weakRoot, weakSource, event); });
     }
 

@@ -17,6 +17,7 @@
 #include "app/updates/UpdateAnnouncementCoordinator.h"
 #include "app/updates/UpdateChecker.h"
 #include "app/updates/UpdatesSettingsView.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "platform/SleepWakeClientChooser.h"
 #include "platform/SystemAppearanceClientChooser.h"
 #include "platform/UserDefaults.h"
@@ -38,7 +39,7 @@ std::unique_ptr<UserDefaults> programDefaults(const AppEnvironment& root) {
         QString::fromStdString((root.platform().storageDirectory / "defaults.conf").string()));
 }
 
-class UpdateCheckerComponent final : public AppComponent, public std::enable_shared_from_this<UpdateCheckerComponent> {
+class UpdateCheckerComponent final : public AppComponent {
 public:
     explicit UpdateCheckerComponent(AppEnvironment& root)
         : root_(root),
@@ -51,16 +52,16 @@ public:
     }
 
     void start() override {
-        checker_->onUpdateFound = [weakRoot = root_.weak_from_this()](const UpdateRelease& release) {
-            const auto root = weakRoot.lock();
+        checker_->onUpdateFound = [weakRoot = root_.weakReference()](const UpdateRelease& release) {
+            const auto root = weakRoot.get();
             if (!root) return;
             if (const auto statusItem = root->registry().lookup<StatusItemController>())
                 statusItem->showUpdateAvailable(release.displayVersion());
             if (const auto announcement = root->registry().lookup<UpdateAnnouncementCoordinator>())
                 announcement->offer(release);
         };
-        wakes_ = root_.clients().obtain<SleepWakeClient>()->observeWakes([weak = weak_from_this()] {
-            if (const auto self = weak.lock(); self && !self->stopped_)
+        wakes_ = root_.clients().obtain<SleepWakeClient>()->observeWakes([weak = lifetime_.weak()] {
+            if (const auto self = weak.get(); self && !self->stopped_)
                 self->checker_->checkAutomaticallyIfDue(true, [](auto) {});
         });
         scheduleCheck(firstAutomaticCheck);
@@ -75,16 +76,16 @@ public:
     }
 
 private:
-    static Task checkAfter(std::weak_ptr<UpdateCheckerComponent> owner, TimeSource& time, Duration delay) {
+    static Task checkAfter(WeakReference<UpdateCheckerComponent> owner, TimeSource& time, Duration delay) {
         co_await time.sleepFor(delay);
-        const auto self = owner.lock();
+        const auto self = owner.get();
         if (!self || self->stopped_) co_return;
         self->checker_->checkAutomaticallyIfDue(true, [owner](auto) {
-            const auto component = owner.lock();
+            const auto component = owner.get();
             if (!component || component->stopped_) return;
             // The next wait starts from the main executor, outside the task that is ending.
             component->root_.platform().mainExecutor->post([owner] {
-                const auto next = owner.lock();
+                const auto next = owner.get();
                 if (next && !next->stopped_) {
                     next->scheduleCheck(next->checker_->nextAutomaticCheckDelay(shortestAutomaticWait));
                 }
@@ -92,7 +93,7 @@ private:
         });
     }
 
-    void scheduleCheck(Duration delay) { loop_ = spawn(checkAfter(weak_from_this(), root_.timeSource(), delay)); }
+    void scheduleCheck(Duration delay) { loop_ = spawn(checkAfter(lifetime_.weak(), root_.timeSource(), delay)); }
 
     AppEnvironment& root_;
     std::shared_ptr<ReleaseManifestClient> service_;
@@ -101,6 +102,7 @@ private:
     TaskHandle loop_;
     Subscription wakes_;
     bool stopped_ = false;
+    LifetimeGuard<UpdateCheckerComponent> lifetime_{this, "UpdateCheckerComponent"};
 };
 
 // What the menu-bar item and the About pane read of the release check and the installer, and the check the
@@ -108,7 +110,7 @@ private:
 // shown, then the installer's check, or the release check where nothing installs in place.
 class InstallerStatusItemUpdates final : public StatusItemUpdates {
 public:
-    InstallerStatusItemUpdates(std::weak_ptr<AppEnvironment> root, std::shared_ptr<UpdateChecker> checker,
+    InstallerStatusItemUpdates(WeakReference<AppEnvironment> root, std::shared_ptr<UpdateChecker> checker,
                                std::shared_ptr<AppUpdateInstaller> installer)
         : root_(std::move(root)), checker_(std::move(checker)), installer_(std::move(installer)) {}
 
@@ -120,7 +122,7 @@ public:
     }
 
     void checkForUpdatesByUser() override {
-        const auto root = root_.lock();
+        const auto root = root_.get();
         if (!root || root->isShuttingDown()) return;
         if (installer_->mayPresentUI()) {
             if (const auto dispatcher = root->registry().lookup<ActionDispatcher>())
@@ -134,7 +136,7 @@ public:
     }
 
 private:
-    std::weak_ptr<AppEnvironment> root_;
+    WeakReference<AppEnvironment> root_;
     std::shared_ptr<UpdateChecker> checker_;
     std::shared_ptr<AppUpdateInstaller> installer_;
 };
@@ -158,20 +160,20 @@ public:
     void wire() override {
         // Update windows go to the session on the console whose screen its services do not call locked,
         // and wait while the lock-screen widget's latch is set.
-        installer_->mayPresentUI = [weakRoot = root_.weak_from_this(),
+        installer_->mayPresentUI = [weakRoot = root_.weakReference(),
                                     signals = root_.clients().obtain<DistributedSignalCenter>(),
                                     lock = std::weak_ptr(root_.registry().lookup<LockScreenWidgetController>())] {
-            const auto root = weakRoot.lock();
+            const auto root = weakRoot.get();
             if (!root || root->isShuttingDown()) return false;
             if (const auto widget = lock.lock(); widget && widget->isScreenLocked().value()) return false;
             const SessionLockReading session = signals->sessionLockReading();
             return session.isOnConsole == true && session.isScreenLocked != true;
         };
-        installer_->prepareForInstallation = [weakRoot = root_.weak_from_this()] {
-            if (const auto root = weakRoot.lock()) root->settings().flush();
+        installer_->prepareForInstallation = [weakRoot = root_.weakReference()] {
+            if (const auto root = weakRoot.get()) root->settings().flush();
         };
         if (const auto checker = root_.registry().lookup<UpdateChecker>()) {
-            commands_ = std::make_shared<InstallerStatusItemUpdates>(root_.weak_from_this(), checker, installer_);
+            commands_ = std::make_shared<InstallerStatusItemUpdates>(root_.weakReference(), checker, installer_);
             root_.registry().provide<StatusItemUpdates>(commands_);
             registerPane(checker);
         }
@@ -219,29 +221,29 @@ public:
     explicit UpdateAnnouncementComponent(AppEnvironment& root) : root_(root), defaults_(programDefaults(root)) {}
 
     void wire() override {
-        const std::weak_ptr<AppEnvironment> weakRoot = root_.weak_from_this();
+        const WeakReference<AppEnvironment> weakRoot = root_.weakReference();
         coordinator_ = UpdateAnnouncementCoordinator::create({
             .main = root_.platform().mainExecutor,
             .time = root_.timeSource(),
             .defaults = *defaults_,
             .mode =
                 [weakRoot] {
-                    const auto root = weakRoot.lock();
+                    const auto root = weakRoot.get();
                     return root ? root->store().mode().value() : HUDMode::hidden();
                 },
             .submit =
                 [weakRoot](HUDEvent event) {
-                    if (const auto root = weakRoot.lock())
+                    if (const auto root = weakRoot.get())
                         spawn(submitAnnouncement(root->router(), std::move(event))).detach();
                 },
             .currentRelease = [weakRoot]() -> std::optional<UpdateRelease> {
-                const auto root = weakRoot.lock();
+                const auto root = weakRoot.get();
                 const auto checker = root ? root->registry().lookup<UpdateChecker>() : nullptr;
                 return checker ? checker->lastKnownUpdate().value() : std::nullopt;
             },
             .isEnabled =
                 [weakRoot] {
-                    const auto root = weakRoot.lock();
+                    const auto root = weakRoot.get();
                     return root && root->hudRuntimeEnabled().value() && !root->islandNotificationsPaused();
                 },
             .system = root_.clients().obtain<SystemAppearanceClient>()->operatingSystemVersion(),
@@ -261,7 +263,7 @@ public:
         }));
         if (const auto pause = root_.registry().lookup<NotificationPauseModel>()) {
             hooks_.push_back(pause->addChangeObserver([weakRoot, weak] {
-                const auto root = weakRoot.lock();
+                const auto root = weakRoot.get();
                 const auto coordinator = weak.lock();
                 const auto checker = root ? root->registry().lookup<UpdateChecker>() : nullptr;
                 if (!coordinator || !checker || root->islandNotificationsPaused()) return;

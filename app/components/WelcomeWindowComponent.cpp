@@ -18,16 +18,16 @@ namespace {
 constexpr Duration firstRunDelay = Duration::milliseconds(700);
 
 // The root's clock wakes its sleepers on the main thread.
-Task showFirstRunWelcome(std::weak_ptr<AppEnvironment> owner, std::weak_ptr<WelcomeWindowPresenter> presenter,
+Task showFirstRunWelcome(WeakReference<AppEnvironment> owner, std::weak_ptr<WelcomeWindowPresenter> presenter,
                          TimeSource& clock) {
     co_await clock.sleepFor(firstRunDelay);
-    const auto root = owner.lock();
+    const auto root = owner.get();
     const auto welcome = presenter.lock();
     if (!root || !welcome || root->isShuttingDown()) {
         co_return;
     }
     welcome->showWelcome([owner] {
-        if (const auto environment = owner.lock()) {
+        if (const auto environment = owner.get()) {
             environment->recordWelcomeShown();
         }
     });
@@ -43,7 +43,7 @@ public:
 
     void start() override {
         if (root_.firstRunSetupIsDue()) {
-            firstRun_ = spawn(showFirstRunWelcome(root_.weak_from_this(), welcome_, root_.timeSource()));
+            firstRun_ = spawn(showFirstRunWelcome(root_.weakReference(), welcome_, root_.timeSource()));
         }
     }
 

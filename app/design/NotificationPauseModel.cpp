@@ -9,22 +9,18 @@ namespace nimbrel {
 
 struct NotificationPauseExpiry {
     // A coroutine that takes its state as parameters, never as lambda captures.
-    static Task run(std::weak_ptr<NotificationPauseModel*> owner, TimeSource& time, MonotonicInstant deadline,
+    static Task run(WeakReference<NotificationPauseModel> owner, TimeSource& time, MonotonicInstant deadline,
                     std::uint64_t revision) {
         co_await time.sleepUntil(deadline);
         const std::stop_token token = co_await currentStopToken();
         if (token.stop_requested()) co_return;
-        const std::shared_ptr<NotificationPauseModel*> model = owner.lock();
-        if (!model) co_return;
-        (*model)->expire(revision);
+        if (NotificationPauseModel* model = owner.get()) model->expire(revision);
     }
 };
 
-NotificationPauseModel::NotificationPauseModel(TimeSource& timeSource)
-    : timeSource_(timeSource), self_(std::make_shared<NotificationPauseModel*>(this)) {}
+NotificationPauseModel::NotificationPauseModel(TimeSource& timeSource) : timeSource_(timeSource) {}
 
 NotificationPauseModel::~NotificationPauseModel() {
-    self_.reset();
     expiryTask_.cancel();
 }
 
@@ -54,7 +50,7 @@ void NotificationPauseModel::pause(int minutes) {
     changeObservers_.notify();
     // An observer may have stopped the model or started another pause meanwhile.
     if (stopped_ || revision != revision_) return;
-    expiryTask_ = spawn(NotificationPauseExpiry::run(self_, timeSource_, end, revision));
+    expiryTask_ = spawn(NotificationPauseExpiry::run(lifetime_.weak(), timeSource_, end, revision));
 }
 
 void NotificationPauseModel::resume() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/ObserverList.h"
@@ -61,8 +62,7 @@ private:
     TaskHandle expiryTask_;
     std::uint64_t revision_ = 0;
     bool stopped_ = false;
-    // The expiry task holds this weakly, so a task that outlives the model finds it gone.
-    std::shared_ptr<NotificationPauseModel*> self_;
+    LifetimeGuard<NotificationPauseModel> lifetime_{this, "NotificationPauseModel"};
 };
 
 }  // namespace nimbrel

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Task.h"
 #include "core/time/Duration.h"
 #include "core/time/TimeSource.h"
@@ -11,9 +12,8 @@
 namespace nimbrel {
 
 // Calls its handler on the main executor every `period` on a clock, counted from its creation (a late
-// tick does not move the later ones). The ticks end when the source is destroyed; its task holds it
-// weakly, so it lives in a shared_ptr. Main thread only.
-class PeriodicTickSource : public std::enable_shared_from_this<PeriodicTickSource> {
+// tick does not move the later ones). The ticks end when the source is destroyed. Main thread only.
+class PeriodicTickSource {
     class Passkey {
         friend class PeriodicTickSource;
         explicit Passkey() = default;
@@ -26,10 +26,11 @@ public:
     PeriodicTickSource(Passkey, std::function<void()> onTick) : onTick_(std::move(onTick)) {}
 
 private:
-    static Task tickLoop(std::weak_ptr<PeriodicTickSource> owner, TimeSource& clock, Executor& main, Duration period);
+    static Task tickLoop(WeakReference<PeriodicTickSource> owner, TimeSource& clock, Executor& main, Duration period);
 
     std::function<void()> onTick_;
     TaskHandle ticks_;
+    LifetimeGuard<PeriodicTickSource> lifetime_{this, "PeriodicTickSource"};
 };
 
 }  // namespace nimbrel

@@ -54,7 +54,7 @@ ExpandedHUDView::ExpandedHUDView(const ExpandedHUDEnvironment& environment, Expa
     keyboardObservation_ = environment_.store.keyboardMode().addObserver([this](bool) { refreshDots(); });
     modeObservation_ = environment_.store.mode().addObserver([this](const HUDMode&) { refreshDots(); });
     framesObservation_ = layout_.frames.addObserver([this](const HUDFrames&) { refreshPager(); });
-    scaleObservation_ = environment_.appearance.sizeScale().addObserver([this](double) { refreshPager(); });
+    scaleObservation_ = environment_.appearance.sizeScale().addObserver([this](double) { sizeScaleChanged(); });
     followPager();
 }
 
@@ -91,6 +91,14 @@ HUDPagerInputs ExpandedHUDView::pagerInputs() {
 
 void ExpandedHUDView::refreshPager() {
     pager_->setInputs(pagerInputs());
+}
+
+void ExpandedHUDView::sizeScaleChanged() {
+    // The field being edited goes with its page: the entry ends first, as when its page is left.
+    if (environment_.store.textEntryIsActive().value()) environment_.store.escapePressed();
+    refreshPager();
+    // Every page is built again at the new size, so no part of one keeps the old spacing or sizes.
+    pager_->rebuildPages();
 }
 
 void ExpandedHUDView::pageSelected(HUDPage page) {

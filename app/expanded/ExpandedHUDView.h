@@ -45,6 +45,7 @@ protected:
 private:
     HUDPagerInputs pagerInputs();
     void refreshPager();
+    void sizeScaleChanged();
     void pageSelected(HUDPage page);
     void activeEventChanged(const std::optional<Uuid>& id);
     void dotsHovered(bool hovered);

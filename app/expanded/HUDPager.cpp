@@ -44,6 +44,18 @@ QWidget* HUDPager::pageView(HUDPage page) const {
     return found == pageViews_.end() ? nullptr : found->second;
 }
 
+void HUDPager::rebuildPages() {
+    for (auto& [page, view] : pageViews_) {
+        // The view may be the one whose handler runs now: delete it later.
+        view->hide();
+        view->deleteLater();
+    }
+    pageViews_.clear();
+    syncPages();
+    placeStrip();
+    followHeight();
+}
+
 QSize HUDPager::sizeHint() const {
     return {pageWidth(), static_cast<int>(std::lround(controller_.renderedHeight()))};
 }

@@ -36,6 +36,9 @@ public:
     // One scroll event for the pager's bridge; it acts only while the pager is shown.
     ScrollDisposition handleScroll(const ScrollEvent& event) { return controller_.bridge().handle(event); }
     const HUDPagerController& controller() const { return controller_; }
+    // Drops every page's view; the pages of the live range are built again at once, the others when they
+    // next come into it.
+    void rebuildPages();
     // The view of a page once it has been built; null before.
     QWidget* pageView(HUDPage page) const;
     QSize sizeHint() const override;

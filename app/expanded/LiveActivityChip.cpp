@@ -8,23 +8,31 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/design/AccessibleActions.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/ContentScale.h"
 #include "app/design/ContinuousRoundedRect.h"
 #include "app/design/MotionTokens.h"
+#include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
-#include "app/expanded/LiveActivityChipAccessibility.h"
 #include "app/expanded/LiveActivityChipLook.h"
 
 namespace nimbrel {
-namespace {}  // namespace
+namespace {
+
+QString selectionValue(bool selected) {
+    return selected ? NimbrelLocalization::text("Selected") : NimbrelLocalization::text("Not selected");
+}
+
+}  // namespace
 
 LiveActivityChip::LiveActivityChip(const AppearanceModel& appearance, FrameClock& clock,
                                    const LiveActivityChipContent& content, QWidget* parent)
     : QAbstractButton(parent), appearance_(appearance), content_(content), selection_(clock, content.selected ? 1 : 0) {
-    installLiveActivityChipAccessibility();
+    AccessibleActions::describe(*this, {.role = [] { return QAccessible::Button; },
+                                        .value = [this] { return selectionValue(content_.selected); }});
     setAccessibleName(content_.label);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -48,7 +56,7 @@ void LiveActivityChip::setContent(const LiveActivityChipContent& content) {
     content_.selected = content.selected;
     selection_.animateTo(content_.selected ? 1 : 0,
                          MotionTokens::forBehavior(MotionTokens::peek, appearance_.motionBehavior()));
-    QAccessibleValueChangeEvent event(this, chipAccessibleValue(*this));
+    QAccessibleValueChangeEvent event(this, selectionValue(content_.selected));
     QAccessible::updateAccessibility(&event);
 }
 

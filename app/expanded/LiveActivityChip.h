@@ -18,7 +18,8 @@ class FrameClock;
 // One chip of the live-activity strip: a capsule with the kind's symbol in its tint and the chip's
 // text, lighter while it is the highlighted chip. A change of highlight moves with the appearance's
 // motion level. Its text is outside text (a track title): always plain text. Assistive technologies
-// read the text as its name and "Selected" or "Not selected" as its value.
+// read it as a button: the text as its name, "Selected" or "Not selected" as its value, pressed by the
+// press action.
 class LiveActivityChip : public QAbstractButton {
     Q_OBJECT
 public:

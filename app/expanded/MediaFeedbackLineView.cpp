@@ -12,7 +12,6 @@
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
-#include "app/expanded/MediaSlowActionDelay.h"
 
 namespace nimbrel {
 namespace {
@@ -27,37 +26,34 @@ bool inProgress(const MediaHub::ActionPhase& phase) {
 
 MediaFeedbackLineView::MediaFeedbackLineView(const AppearanceModel& appearance, FrameClock& frames,
                                              TimeSource& continuousClock, QWidget* parent)
-    : QWidget(parent),
-      appearance_(appearance),
-      line_(frames, MediaFeedbackLine{}),
-      slowAction_(MediaSlowActionDelay::create(continuousClock)) {
+    : QWidget(parent), appearance_(appearance), line_(frames, MediaFeedbackLine{}), slowAction_(continuousClock) {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setFixedHeight(static_cast<int>(std::ceil(lineHeight * mediaScale(appearance_.sizeScale().value()))));
     line_.setChangeHandler([this] { update(); });
-    slowActionObservation_ = slowAction_->slowActionVisible().addObserver([this](bool) { present(); });
+    slowActionObservation_ = slowAction_.slowActionVisible().addObserver([this](bool) { present(); });
 }
 
 MediaFeedbackLineView::~MediaFeedbackLineView() = default;
 
 bool MediaFeedbackLineView::slowActionVisible() const {
-    return slowAction_->slowActionVisible().value();
+    return slowAction_.slowActionVisible().value();
 }
 
 void MediaFeedbackLineView::setPhase(const MediaHub::ActionPhase& phase) {
     const bool flipped = inProgress(phase) != inProgress(phase_);
     phase_ = phase;
-    if (flipped && isVisible()) slowAction_->start(inProgress(phase_));
+    if (flipped && isVisible()) slowAction_.start(inProgress(phase_));
     present();
 }
 
 void MediaFeedbackLineView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    slowAction_->start(inProgress(phase_));
+    slowAction_.start(inProgress(phase_));
 }
 
 void MediaFeedbackLineView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    slowAction_->stop();
+    slowAction_.stop();
 }
 
 void MediaFeedbackLineView::present() {

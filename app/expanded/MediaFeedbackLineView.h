@@ -1,17 +1,15 @@
 #pragma once
 
-#include <memory>
-
 #include <QWidget>
 
 #include "app/design/ContentTransition.h"
 #include "app/expanded/MediaCardPresentation.h"
+#include "app/expanded/MediaSlowActionDelay.h"
 #include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
 
 class AppearanceModel;
-class MediaSlowActionDelay;
 class TimeSource;
 
 // The media card's command feedback line over its transport row: blank, or a symbol (or a progress
@@ -45,7 +43,7 @@ private:
     const AppearanceModel& appearance_;
     MediaHub::ActionPhase phase_;
     ContentTransition<MediaFeedbackLine> line_;
-    std::shared_ptr<MediaSlowActionDelay> slowAction_;
+    MediaSlowActionDelay slowAction_;
     Subscription slowActionObservation_;
 };
 

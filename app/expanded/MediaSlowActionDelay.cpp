@@ -2,17 +2,13 @@
 
 namespace nimbrel {
 
-std::shared_ptr<MediaSlowActionDelay> MediaSlowActionDelay::create(TimeSource& clock) {
-    return std::make_shared<MediaSlowActionDelay>(Passkey(), clock);
-}
-
 void MediaSlowActionDelay::start(bool inProgress) {
     stop();
     if (!inProgress) {
         visible_.set(false);
         return;
     }
-    wait_ = spawn(revealAfterDelay(weak_from_this(), clock_, generation_));
+    wait_ = spawn(revealAfterDelay(lifetime_.weak(), clock_, generation_));
 }
 
 void MediaSlowActionDelay::stop() {
@@ -21,10 +17,10 @@ void MediaSlowActionDelay::stop() {
     wait_.cancel();
 }
 
-Task MediaSlowActionDelay::revealAfterDelay(std::weak_ptr<MediaSlowActionDelay> owner, TimeSource& clock,
+Task MediaSlowActionDelay::revealAfterDelay(WeakReference<MediaSlowActionDelay> owner, TimeSource& clock,
                                             std::uint64_t generation) {
     co_await clock.sleepFor(delay);
-    const auto line = owner.lock();
+    MediaSlowActionDelay* const line = owner.get();
     if (line && line->generation_ == generation) {
         line->visible_.set(true);
     }

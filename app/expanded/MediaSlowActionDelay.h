@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
@@ -14,20 +14,14 @@ namespace nimbrel {
 // When the media card's feedback line says a command is slow: a command still in progress 0.45 s after
 // it began, on the program's continuous clock, makes `slowActionVisible` true until the line sees it
 // leave progress. The wait is restarted whenever the in-progress state flips and cancelled when the
-// line goes; a cancelled wait writes nothing. Its wait holds it weakly, so it lives in a shared_ptr.
-// Main thread only (the continuous clock wakes its sleepers there).
-class MediaSlowActionDelay : public std::enable_shared_from_this<MediaSlowActionDelay> {
-    class Passkey {
-        friend class MediaSlowActionDelay;
-        explicit Passkey() = default;
-    };
-
+// line goes; a cancelled wait writes nothing. Main thread only (the continuous clock wakes its sleepers
+// there).
+class MediaSlowActionDelay {
 public:
     static constexpr Duration delay = Duration::milliseconds(450);
 
     // `clock` is the program's continuous clock; it outlives the waits.
-    static std::shared_ptr<MediaSlowActionDelay> create(TimeSource& clock);
-    MediaSlowActionDelay(Passkey, TimeSource& clock) : clock_(clock) {}
+    explicit MediaSlowActionDelay(TimeSource& clock) : clock_(clock) {}
 
     ObservableReader<bool> slowActionVisible() const { return ObservableReader(visible_); }
 
@@ -38,13 +32,14 @@ public:
     void stop();
 
 private:
-    static Task revealAfterDelay(std::weak_ptr<MediaSlowActionDelay> owner, TimeSource& clock,
+    static Task revealAfterDelay(WeakReference<MediaSlowActionDelay> owner, TimeSource& clock,
                                  std::uint64_t generation);
 
     TimeSource& clock_;
     ObservableValue<bool> visible_{false};
     std::uint64_t generation_ = 0;
     TaskHandle wait_;
+    LifetimeGuard<MediaSlowActionDelay> lifetime_{this, "MediaSlowActionDelay"};
 };
 
 }  // namespace nimbrel

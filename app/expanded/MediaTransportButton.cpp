@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/design/AccessibleActions.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/ContinuousRoundedRect.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/SymbolImage.h"
-#include "app/expanded/MediaCardAccessibility.h"
 #include "app/expanded/MediaSymbolSwapLook.h"
 
 namespace nimbrel {
@@ -28,7 +28,18 @@ MediaSymbolFace faceOf(const MediaTransportSlot& slot) {
 MediaTransportButton::MediaTransportButton(const AppearanceModel& appearance, FrameClock& clock,
                                            const MediaTransportSlot& slot, QWidget* parent)
     : IslandButton(appearance, clock, parent), slot_(slot), symbol_(clock, faceOf(slot)) {
-    installMediaCardAccessibility();
+    AccessibleActions::describe(*this, {.role = [] { return QAccessible::Button; },
+                                        .value =
+                                            [this] {
+                                                return slot_.accessibleValue.empty()
+                                                           ? QString()
+                                                           : NimbrelLocalization::text(slot_.accessibleValue);
+                                            },
+                                        .state =
+                                            [this](QAccessible::State& state) {
+                                                state.checkable = isCheckable();
+                                                state.checked = isChecked();
+                                            }});
     symbol_.setChangeHandler([this] { update(); });
     applySlotState();
     setFixedSize(sizeHint());

@@ -8,8 +8,9 @@
 namespace nimbrel {
 
 // One circular button of the media card (a transport button or the heart): the island's circle
-// style, never prominent, with the slot's symbol in its tint and opacity. Read out with the slot's
-// label and, when it has one, its value. A new slot with another symbol swaps the symbols by the motion
+// style, never prominent, with the slot's symbol in its tint and opacity. Read out as a button with the
+// slot's label and, when it has one, its value ("On"/"Off", "Favorited"/"Not favorited"), checked while
+// selected, pressed by the press action. A new slot with another symbol swaps the symbols by the motion
 // level (MediaSymbolSwapLook).
 class MediaTransportButton : public IslandButton {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/design/AccessibleActions.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/ContentScale.h"
 #include "app/design/DesignTokens.h"
@@ -23,7 +24,6 @@
 #include "app/design/WholePoints.h"
 #include "app/expanded/BareLayout.h"
 #include "app/expanded/MediaArtworkView.h"
-#include "app/expanded/MediaCardAccessibility.h"
 #include "app/expanded/MediaElidedLabel.h"
 #include "app/expanded/MediaFeedbackLineView.h"
 #include "app/expanded/MediaPositionRowView.h"
@@ -61,7 +61,12 @@ MediaView::MediaView(const ModuleViewEnvironment& environment, const MediaConten
       environment_(environment),
       content_(content),
       layout_(MediaCardPresentation::layout(variant, style)) {
-    installMediaCardAccessibility();
+    AccessibleActions::describe(
+        *this,
+        {.role = [this] { return layout_ == MediaCardLayout::row ? QAccessible::StaticText : QAccessible::Grouping; },
+         .value = [this] { return accessibleValue_; },
+         // The row is one element whose parts are not read on their own.
+         .readsChildren = [this] { return layout_ != MediaCardLayout::row; }});
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     setAccessibleName(NimbrelLocalization::text("Now Playing"));

@@ -30,6 +30,10 @@ class PlayingIndicatorBars;
 // track key, the feedback line the command phase, and the position row its own clock. Commands go
 // through the dispatcher to the media source; without a dispatcher the controls do nothing. The
 // environment must carry the media card's clocks (ModuleViewEnvironment::carriesMediaCard).
+//
+// Assistive technologies read the card as "Now Playing" with "title, artist" as its value (the row, read
+// as one element, and the duo card). The feedback line is read as its message; Qt's accessibility
+// states have no mark for an element that updates frequently.
 class MediaView : public QWidget {
     Q_OBJECT
 public:

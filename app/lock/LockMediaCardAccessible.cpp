@@ -1,13 +1,13 @@
 #include "app/lock/LockMediaCardAccessible.h"
 
-#include <array>
 #include <optional>
-#include <vector>
 
-#include <QAccessibleWidget>
+#include <QAccessibleActionInterface>
 #include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
+#include "app/design/AccessibleActions.h"
 #include "app/lock/LockMediaCardView.h"
 
 namespace nimbrel::LockMediaCardAccessible {
@@ -84,76 +84,14 @@ private:
     std::size_t slot_;
 };
 
-// The card: its widget children, then its shown slots in order.
-class CardInterface final : public QAccessibleWidget {
-public:
-    explicit CardInterface(LockMediaCardView* card) : QAccessibleWidget(card, QAccessible::Grouping) {}
-    CardInterface(const CardInterface&) = delete;
-    CardInterface& operator=(const CardInterface&) = delete;
-    ~CardInterface() override {
-        for (const std::optional<QAccessible::Id>& id : slotIDs_) {
-            if (id) QAccessible::deleteAccessibleInterface(*id);
-        }
-    }
-
-    int childCount() const override { return QAccessibleWidget::childCount() + static_cast<int>(shownSlots().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const int widgets = QAccessibleWidget::childCount();
-        if (index < widgets) return QAccessibleWidget::child(index);
-        const std::vector<std::size_t> shown = shownSlots();
-        const auto position = static_cast<std::size_t>(index - widgets);
-        return position < shown.size() ? slotInterface(shown[position]) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        const std::vector<std::size_t> shown = shownSlots();
-        for (std::size_t position = 0; position < shown.size(); ++position) {
-            const std::optional<QAccessible::Id>& id = slotIDs_[shown[position]];
-            if (id && QAccessible::accessibleInterface(*id) == child) {
-                return QAccessibleWidget::childCount() + static_cast<int>(position);
-            }
-        }
-        return QAccessibleWidget::indexOfChild(child);
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (const std::size_t slot : shownSlots()) {
-            QAccessibleInterface* candidate = slotInterface(slot);
-            if (candidate->rect().contains(x, y)) return candidate;
-        }
-        return QAccessibleWidget::childAt(x, y);
-    }
-
-private:
-    LockMediaCardView* card() const { return static_cast<LockMediaCardView*>(widget()); }
-
-    std::vector<std::size_t> shownSlots() const {
-        std::vector<std::size_t> shown;
-        for (std::size_t slot = 0; slot < slotCount; ++slot) {
-            if (card()->slotDescription(slot)) shown.push_back(slot);
-        }
-        return shown;
-    }
-    // Made once per slot and registered with the accessibility cache, which hands it out by its id.
-    QAccessibleInterface* slotInterface(std::size_t slot) const {
-        std::optional<QAccessible::Id>& id = slotIDs_[slot];
-        if (!id) id = QAccessible::registerAccessibleInterface(new SlotInterface(card(), slot));
-        return QAccessible::accessibleInterface(*id);
-    }
-
-    mutable std::array<std::optional<QAccessible::Id>, slotCount> slotIDs_{};
-};
-
-QAccessibleInterface* cardInterface(const QString&, QObject* object) {
-    auto* card = qobject_cast<LockMediaCardView*>(object);
-    return card != nullptr ? new CardInterface(card) : nullptr;
-}
-
 }  // namespace
 
-void install() {
-    [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(cardInterface);
-        return true;
-    }();
+void describe(LockMediaCardView& card) {
+    AccessibleActions::describe(
+        card, {.role = [] { return QAccessible::Grouping; },
+               .parts = {.count = slotCount,
+                         .isShown = [&card](std::size_t slot) { return card.slotDescription(slot).has_value(); },
+                         .make = [&card](std::size_t slot) { return new SlotInterface(&card, slot); }}});
 }
 
 }  // namespace nimbrel::LockMediaCardAccessible

@@ -66,7 +66,7 @@ LockMediaCardView::LockMediaCardView(const LockCardEnvironment& environment, Loc
       level_(environment.appearance, environment.frames, environment.clock),
       progress_(environment.frames, environment.clock),
       artwork_(environment.frames, snapshot_.artwork) {
-    LockMediaCardAccessible::install();
+    LockMediaCardAccessible::describe(*this);
     setAttribute(Qt::WA_TranslucentBackground, true);
     setMouseTracking(true);
     for (auto& button : buttons_) {

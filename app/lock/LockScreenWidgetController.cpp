@@ -93,7 +93,7 @@ void LockScreenWidgetController::start() {
     screenObservation_ = services_.observeScreens([this] {
         if (isStarted_) handleScreensChanged();
     });
-    if (isEnabled()) prewarmPanel();
+    // The card's panel is made when the card is first presented, not before: a lock at start presents it.
     if (reportedSystemLockState() == true) handleLockStateChange(true, "startup");
 }
 
@@ -115,7 +115,6 @@ void LockScreenWidgetController::stop() {
 void LockScreenWidgetController::setEnabled(bool enabled) {
     const LockWidgetEffects effects = machine_.setEnabled(enabled, reportedSystemLockState());
     if (!isStarted_) return;
-    if (enabled) prewarmPanel();
     apply(effects);
 }
 
@@ -211,7 +210,7 @@ void LockScreenWidgetController::apply(const LockWidgetEffects& effects) {
     }
 }
 
-void LockScreenWidgetController::prewarmPanel() {
+void LockScreenWidgetController::makePanel() {
     if (!isEnabled() || panel_) return;
     const std::optional<Rect> screen = services_.screenFrame();
     if (!screen) return;
@@ -240,7 +239,7 @@ void LockScreenWidgetController::prewarmPanel() {
 }
 
 void LockScreenWidgetController::presentPanel(bool recordPresentation) {
-    prewarmPanel();
+    makePanel();
     if (!panel_) return;
     content_.refreshPreservingExisting(services_.hubs, services_.wallClock.now());
     realignPanel();
@@ -304,12 +303,16 @@ const LockMediaSnapshot* LockScreenWidgetController::shownMedia() const {
     return content ? std::get_if<LockMediaSnapshot>(&*content) : nullptr;
 }
 
-void LockScreenWidgetController::updateInteractionPolicy() {
+bool LockScreenWidgetController::cardShowsLiveTrack() const {
     const LockMediaSnapshot* shown = shownMedia();
     const std::optional<MediaContent>& playing = services_.hubs.media.content().value();
+    return shown && LockContentRules::isLiveMedia(playing) && playing->trackKey == shown->content.trackKey &&
+           playing->provider == shown->content.provider;
+}
+
+void LockScreenWidgetController::updateInteractionPolicy() {
     const bool allowed = hasSafeInputGeometry() && machine_.shouldPresentCard(reportedSystemLockState()) &&
-                         reportedSystemLockState() == true && shown && LockContentRules::isLiveMedia(playing) &&
-                         playing->trackKey == shown->content.trackKey && playing->provider == shown->content.provider;
+                         reportedSystemLockState() == true && cardShowsLiveTrack();
     interactionEnabled_.set(allowed);
     if (panel_) {
         panel_->setInteractionMode(allowed ? OverlayPanel::InteractionMode::pointer
@@ -320,13 +323,8 @@ void LockScreenWidgetController::updateInteractionPolicy() {
 void LockScreenWidgetController::performLockMediaAction(const HUDActionKind& action) {
     if (services_.hubs.media.actionPhase().value().phase == MediaHub::ActionPhase::Case::inProgress) return;
     if (!hasSafeInputGeometry() || panel_->interactionMode() != OverlayPanel::InteractionMode::pointer) return;
-    if (!machine_.wantsHeartbeat() || reportedSystemLockState() != true) return;
-    const LockMediaSnapshot* shown = shownMedia();
+    if (!machine_.wantsHeartbeat() || reportedSystemLockState() != true || !cardShowsLiveTrack()) return;
     const std::optional<MediaContent>& playing = services_.hubs.media.content().value();
-    if (!shown || !LockContentRules::isLiveMedia(playing) || playing->trackKey != shown->content.trackKey ||
-        playing->provider != shown->content.provider) {
-        return;
-    }
     const bool shuffles = action.kind() == HUDActionKind::Case::mediaToggleShuffle && playing->shuffleEnabled;
     if (isTransportAction(action.kind()) || shuffles) services_.perform(action);
 }

@@ -111,7 +111,8 @@ private:
     void refresh();
     void observe(DistributedSignal signal, std::function<void()> handler);
 
-    void prewarmPanel();
+    // Makes the card's panel and its view, once, at the card's first presentation.
+    void makePanel();
     void presentPanel(bool recordPresentation);
     void hidePanel(bool keepHeartbeat);
     void realignPanel();
@@ -122,6 +123,8 @@ private:
     void updateInteractionPolicy();
     bool hasSafeInputGeometry() const;
     const LockMediaSnapshot* shownMedia() const;
+    // The card shows media, and it is the track the player has live now.
+    bool cardShowsLiveTrack() const;
     void startHeartbeat();
     void heartbeat();
     // Logs the heartbeat's state line when it differs from the last one logged.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/ThreadAffinity.h"

@@ -10,9 +10,9 @@ LocalNotificationService::LocalNotificationService(NotificationServerClient& ser
 
 void LocalNotificationService::queryAuthorization(std::function<void(bool authorized)> answered) {
     affinity_.check();
-    server_.queryCapabilities([weakSelf = weak_from_this(), answered = std::move(answered)](
+    server_.queryCapabilities([weakSelf = lifetime_.weak(), answered = std::move(answered)](
                                   const std::optional<NotificationServerClient::Capabilities>& capabilities) {
-        if (weakSelf.lock()) {
+        if (weakSelf.get()) {
             answered(capabilities.has_value());
         }
     });
@@ -27,9 +27,9 @@ void LocalNotificationService::postTimerFinished(bool playsSound, Check whileAll
     }
     const std::uint64_t post = ++lastPost_;
     server_.queryCapabilities(
-        [weakSelf = weak_from_this(), post, playsSound, whileAllowed = std::move(whileAllowed),
+        [weakSelf = lifetime_.weak(), post, playsSound, whileAllowed = std::move(whileAllowed),
          done = std::move(done)](const std::optional<NotificationServerClient::Capabilities>& capabilities) {
-            const auto self = weakSelf.lock();
+            const auto self = weakSelf.get();
             if (!self) {
                 return;
             }
@@ -54,8 +54,8 @@ void LocalNotificationService::postWhenAnswered(std::uint64_t post, bool playsSo
         .clickable = true,
     };
     server_.post(notification,
-                 [weakSelf = weak_from_this(), post, whileAllowed, done](std::optional<std::uint32_t> id) {
-                     if (const auto self = weakSelf.lock()) {
+                 [weakSelf = lifetime_.weak(), post, whileAllowed, done](std::optional<std::uint32_t> id) {
+                     if (const auto self = weakSelf.get()) {
                          self->shown(post, id, whileAllowed, done);
                      }
                  });
@@ -91,8 +91,8 @@ void LocalNotificationService::startServerHandling() {
     if (serverEvents_) {
         return;
     }
-    serverEvents_ = server_.observe([weakSelf = weak_from_this()](const DesktopNotificationEvent& event) {
-        if (const auto self = weakSelf.lock()) {
+    serverEvents_ = server_.observe([weakSelf = lifetime_.weak()](const DesktopNotificationEvent& event) {
+        if (const auto self = weakSelf.get()) {
             self->serverTold(event);
         }
     });

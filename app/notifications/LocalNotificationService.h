@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Subscription.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "platform/notifications/NotificationServerClient.h"
@@ -16,7 +17,7 @@ namespace nimbrel {
 // on it closes it (the program does nothing else of its own), and a notification closed by the server or
 // the person is forgotten. Notifications may be posted exactly while the server answers; there is no
 // prompt to ask for them. Main thread only; answers come on the main thread, never after the service went.
-class LocalNotificationService final : public std::enable_shared_from_this<LocalNotificationService> {
+class LocalNotificationService final {
 public:
     using Check = std::function<bool()>;
 
@@ -60,6 +61,7 @@ private:
     std::optional<FollowedPost> followed_;
     std::optional<Subscription> serverEvents_;
     ThreadAffinity affinity_{"LocalNotificationService"};
+    LifetimeGuard<LocalNotificationService> lifetime_{this, "LocalNotificationService"};
 };
 
 }  // namespace nimbrel

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPainter>
 
 #include "app/calendar/CalendarWingDateMark.h"
+#include "app/design/AccessibleActions.h"
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/MotionTokens.h"
@@ -40,28 +40,6 @@ QFont wingFont() {
     return systemFont(RibbonLook::fontSize, QFont::Medium);
 }
 
-class CompactRibbonInterface final : public QAccessibleWidget {
-public:
-    explicit CompactRibbonInterface(CompactRibbonView* ribbon) : QAccessibleWidget(ribbon, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Value) return static_cast<CompactRibbonView*>(widget())->accessibleSummary();
-        return QAccessibleWidget::text(kind);
-    }
-};
-
-QAccessibleInterface* ribbonInterface(const QString&, QObject* object) {
-    if (auto* ribbon = qobject_cast<CompactRibbonView*>(object)) return new CompactRibbonInterface(ribbon);
-    return nullptr;
-}
-
-void installRibbonAccessibility() {
-    [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(ribbonInterface);
-        return true;
-    }();
-}
-
 }  // namespace
 
 CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, QWidget* parent)
@@ -71,7 +49,8 @@ CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, Q
       nudge_(environment.frameClock, 0),
       artwork_(environment.frameClock),
       bars_(environment.appearance, environment.frameClock, environment.continuousClock) {
-    installRibbonAccessibility();
+    AccessibleActions::describe(
+        *this, {.role = [] { return QAccessible::StaticText; }, .value = [this] { return accessibleSummary(); }});
     setAccessibleName(NimbrelLocalization::text("Nimbrel status ribbon"));
     trailing_.setChangeHandler([this] { update(); });
     nudge_.setChangeHandler([this](double) { update(); });

@@ -4,16 +4,12 @@
 
 namespace nimbrel {
 
-std::shared_ptr<HUDHoverPulse> HUDHoverPulse::create(TimeSource& clock, Executor& main) {
-    return std::make_shared<HUDHoverPulse>(Passkey(), clock, main);
-}
-
 void HUDHoverPulse::arrive() {
     const std::uint64_t generation = ++generation_;
     pending_ = true;
     isOn_.set(true);
     // A newer arrival's end replaces (and cancels) the one under way.
-    end_ = spawn(endAfterHold(weak_from_this(), clock_, main_, generation));
+    end_ = spawn(endAfterHold(lifetime_.weak(), clock_, main_, generation));
 }
 
 void HUDHoverPulse::cancel() {
@@ -22,12 +18,12 @@ void HUDHoverPulse::cancel() {
     isOn_.set(false);
 }
 
-Task HUDHoverPulse::endAfterHold(std::weak_ptr<HUDHoverPulse> owner, TimeSource& clock, Executor& main,
+Task HUDHoverPulse::endAfterHold(WeakReference<HUDHoverPulse> owner, TimeSource& clock, Executor& main,
                                  std::uint64_t generation) {
     co_await clock.sleepFor(holdTime);
     // The continuous clock wakes its sleepers on its own timer.
     co_await resumeOn(main);
-    const auto pulse = owner.lock();
+    HUDHoverPulse* const pulse = owner.get();
     if (pulse && pulse->generation_ == generation) {
         pulse->pending_ = false;
         pulse->isOn_.set(false);

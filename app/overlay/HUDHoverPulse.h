@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
@@ -14,20 +14,13 @@ namespace nimbrel {
 
 // The island's acknowledgement of the pointer's arrival: on for `holdTime` on the continuous clock,
 // then off. A new arrival restarts it; cancelling ends it at once. At most one pulse counts at a time:
-// only the newest arrival's end turns it off. Its tasks hold it weakly, so it lives in a shared_ptr.
-// Main thread only.
-class HUDHoverPulse : public std::enable_shared_from_this<HUDHoverPulse> {
-    class Passkey {
-        friend class HUDHoverPulse;
-        explicit Passkey() = default;
-    };
-
+// only the newest arrival's end turns it off. Main thread only.
+class HUDHoverPulse {
 public:
     static constexpr Duration holdTime = Duration::milliseconds(110);
 
     // `clock` is the program's continuous clock; the end continues on `main`. Both outlive the tasks.
-    static std::shared_ptr<HUDHoverPulse> create(TimeSource& clock, Executor& main);
-    HUDHoverPulse(Passkey, TimeSource& clock, Executor& main) : clock_(clock), main_(main) {}
+    HUDHoverPulse(TimeSource& clock, Executor& main) : clock_(clock), main_(main) {}
 
     ObservableReader<bool> isOn() const { return ObservableReader(isOn_); }
     // Whether a pulse is under way (its end not yet run).
@@ -37,7 +30,7 @@ public:
     void cancel();
 
 private:
-    static Task endAfterHold(std::weak_ptr<HUDHoverPulse> owner, TimeSource& clock, Executor& main,
+    static Task endAfterHold(WeakReference<HUDHoverPulse> owner, TimeSource& clock, Executor& main,
                              std::uint64_t generation);
 
     TimeSource& clock_;
@@ -47,6 +40,7 @@ private:
     std::uint64_t generation_ = 0;
     // The end of the pulse under way; it ends with the pulse.
     TaskHandle end_;
+    LifetimeGuard<HUDHoverPulse> lifetime_{this, "HUDHoverPulse"};
 };
 
 }  // namespace nimbrel

@@ -18,7 +18,6 @@
 #include "app/expanded/ExpandedHUDView.h"
 #include "app/expanded/WindowReader.h"
 #include "app/overlay/CompactRibbonView.h"
-#include "app/overlay/HUDHoverPulse.h"
 #include "app/overlay/HUDPreferencesSnapshot.h"
 #include "app/overlay/IslandAmbientShadow.h"
 #include "app/overlay/IslandContentEffect.h"
@@ -65,10 +64,10 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
       gestures_(environment.views.store, layout, *environment.views.preferences, *environment.views.dispatcher,
                 mediaInputs(environment.views.mediaHub), environment.views.continuousClock, environment.mainExecutor),
       expansion_(environment.views.continuousClock, environment.mainExecutor,
-                 [store = environment.views.store.weak_from_this()](std::uint64_t generation) {
-                     if (const auto owner = store.lock()) owner->expansionAnimationSettled(generation);
+                 [store = environment.views.store.weakReference()](std::uint64_t generation) {
+                     if (const auto owner = store.get()) owner->expansionAnimationSettled(generation);
                  }),
-      pulse_(HUDHoverPulse::create(environment.views.continuousClock, environment.mainExecutor)),
+      pulse_(environment.views.continuousClock, environment.mainExecutor),
       ribbon_(new CompactRibbonView(environment.views, this)),
       peek_(new PeekCardView(environment.views, this)),
       centreX_(environment.views.frameClock),
@@ -134,7 +133,7 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
     }));
     observations_.push_back(layout_.frames().addObserver(refreshOnChange));
     observations_.push_back(layout_.expandedContentHeight().addObserver(refreshOnChange));
-    observations_.push_back(pulse_->isOn().addObserver(refreshOnChange));
+    observations_.push_back(pulse_.isOn().addObserver(refreshOnChange));
     observations_.push_back(environment_.views.appearance.accent().addObserver([this](const auto&) { update(); }));
     observations_.push_back(gestures_.mediaSkipNudge().addObserver([this](double direction) {
         ribbon_->setSkipNudge(direction);
@@ -153,7 +152,7 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
 
 HUDSurfaceView::~HUDSurfaceView() {
     qApp->removeEventFilter(this);
-    pulse_->cancel();
+    pulse_.cancel();
 }
 
 HUDSurfaceInputs HUDSurfaceView::inputs() const {
@@ -174,7 +173,7 @@ HUDSurfaceInputs HUDSurfaceView::inputs() const {
         .expandOnHover = store.expandOnHover().value(),
         .pointerHovering = store.pointerHovering().value(),
         .compactHasSignal = HUDSurfacePresentation::compactHasSignal(compactSignalInputs(environment_)),
-        .hoverPulse = pulse_->isOn().value(),
+        .hoverPulse = pulse_.isOn().value(),
         .motion = environment_.views.appearance.motionBehavior(),
     };
 }
@@ -184,7 +183,7 @@ QRectF HUDSurfaceView::drawnIsland() const {
 }
 
 bool HUDSurfaceView::hoverPulse() const {
-    return pulse_->isOn().value();
+    return pulse_.isOn().value();
 }
 
 bool HUDSurfaceView::fullMotion() const {
@@ -354,8 +353,8 @@ void HUDSurfaceView::closeExpandedView() {
 
 void HUDSurfaceView::modeChanged() {
     if (environment_.views.store.mode().value().kind() != Kind::compact &&
-        (pulse_->isPending() || pulse_->isOn().value())) {
-        pulse_->cancel();
+        (pulse_.isPending() || pulse_.isOn().value())) {
+        pulse_.cancel();
     }
     refresh();
 }
@@ -366,7 +365,7 @@ void HUDSurfaceView::hoveringChanged(bool hovering) {
 }
 
 void HUDSurfaceView::acknowledgePointerArrival() {
-    pulse_->arrive();
+    pulse_.arrive();
 }
 
 void HUDSurfaceView::compactTapped() {
@@ -466,7 +465,7 @@ void HUDSurfaceView::showEvent(QShowEvent* event) {
 void HUDSurfaceView::hideEvent(QHideEvent* event) {
     gestures_.bridge().stop();
     gestures_.bridge().setWindow(0);
-    pulse_->cancel();
+    pulse_.cancel();
     QWidget::hideEvent(event);
 }
 

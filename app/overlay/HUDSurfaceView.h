@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/design/AnimatedValue.h"
+#include "app/overlay/HUDHoverPulse.h"
 #include "app/overlay/HUDSurfaceEnvironment.h"
 #include "app/overlay/HUDSurfacePresentation.h"
 #include "app/overlay/IslandExpansionObserver.h"
@@ -19,7 +20,6 @@ namespace nimbrel {
 
 class CompactRibbonView;
 class ExpandedHUDView;
-class HUDHoverPulse;
 class IslandContentEffect;
 class IslandDropHandler;
 class OverlayLayoutModel;
@@ -97,7 +97,7 @@ private:
     OverlayLayoutModel& layout_;
     IslandGestureController gestures_;
     IslandExpansionObserver expansion_;
-    std::shared_ptr<HUDHoverPulse> pulse_;
+    HUDHoverPulse pulse_;
     std::unique_ptr<IslandDropHandler> drops_;
     CompactRibbonView* ribbon_;
     PeekCardView* peek_;

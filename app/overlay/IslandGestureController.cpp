@@ -29,7 +29,7 @@ IslandGestureController::IslandGestureController(HUDStore& store, const OverlayL
       preferences_(preferences),
       dispatcher_(dispatcher),
       media_(std::move(media)),
-      nudge_(IslandMediaSkipNudge::create(clock, main)) {
+      nudge_(clock, main) {
     bridge_.setCallbacks({
         .isEligible = [this](Point point) { return isEligible(point); },
         .surface = [this] { return surface(); },
@@ -103,11 +103,11 @@ void IslandGestureController::perform(IslandGestureOutcome outcome) {
         return;
     case IslandGestureOutcome::nextTrack:
         dispatcher_.perform({.id = "island.nextTrack", .kind = HUDActionKind::mediaNextTrack()});
-        nudge_->nudge(-1);
+        nudge_.nudge(-1);
         return;
     case IslandGestureOutcome::previousTrack:
         dispatcher_.perform({.id = "island.previousTrack", .kind = HUDActionKind::mediaPreviousTrack()});
-        nudge_->nudge(+1);
+        nudge_.nudge(+1);
         return;
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include "app/overlay/IslandGestureBridge.h"
 #include "app/overlay/IslandMediaSkipNudge.h"
@@ -36,7 +35,7 @@ public:
 
     IslandGestureBridge& bridge() { return bridge_; }
     // −1, 0 or +1: the artwork's nudge after a track skip.
-    ObservableReader<double> mediaSkipNudge() const { return nudge_->direction(); }
+    ObservableReader<double> mediaSkipNudge() const { return nudge_.direction(); }
 
     // What the gestures see of the island now.
     bool isEligible(Point point) const;
@@ -51,7 +50,7 @@ private:
     const HUDPreferencesModel& preferences_;
     ActionDispatcher& dispatcher_;
     MediaInputs media_;
-    std::shared_ptr<IslandMediaSkipNudge> nudge_;
+    IslandMediaSkipNudge nudge_;
     IslandGestureBridge bridge_;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
@@ -14,20 +14,14 @@ namespace nimbrel {
 
 // The short sideways nudge of the media artwork after a track-skip swipe: a signed direction, −1 after
 // a skip to the next track and +1 after one to the previous track, back to 0 0.16 s after the last
-// skip on the continuous clock. The compact ribbon and the peek wings scale it into an offset. Its
-// reset tasks hold it weakly, so it lives in a shared_ptr. Main thread only.
-class IslandMediaSkipNudge : public std::enable_shared_from_this<IslandMediaSkipNudge> {
-    class Passkey {
-        friend class IslandMediaSkipNudge;
-        explicit Passkey() = default;
-    };
-
+// skip on the continuous clock. The compact ribbon and the peek wings scale it into an offset. Main
+// thread only.
+class IslandMediaSkipNudge {
 public:
     static constexpr Duration holdTime = Duration::milliseconds(160);
 
     // `clock` is the program's continuous clock; the reset continues on `main`. Both outlive the tasks.
-    static std::shared_ptr<IslandMediaSkipNudge> create(TimeSource& clock, Executor& main);
-    IslandMediaSkipNudge(Passkey, TimeSource& clock, Executor& main) : clock_(clock), main_(main) {}
+    IslandMediaSkipNudge(TimeSource& clock, Executor& main) : clock_(clock), main_(main) {}
 
     ObservableReader<double> direction() const { return ObservableReader(direction_); }
 
@@ -35,7 +29,7 @@ public:
     void nudge(double direction);
 
 private:
-    static Task resetAfterHold(std::weak_ptr<IslandMediaSkipNudge> owner, TimeSource& clock, Executor& main,
+    static Task resetAfterHold(WeakReference<IslandMediaSkipNudge> owner, TimeSource& clock, Executor& main,
                                std::uint64_t generation);
 
     TimeSource& clock_;
@@ -44,6 +38,7 @@ private:
     std::uint64_t generation_ = 0;
     // The reset under way; it ends with the nudge.
     TaskHandle reset_;
+    LifetimeGuard<IslandMediaSkipNudge> lifetime_{this, "IslandMediaSkipNudge"};
 };
 
 }  // namespace nimbrel

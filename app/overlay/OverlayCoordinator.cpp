@@ -67,8 +67,8 @@ HUDSurfaceView& OverlayCoordinator::surface(const OverlayWindowController& contr
 }
 
 void OverlayCoordinator::later(std::function<void(OverlayCoordinator&)> work) {
-    surfaces_.mainExecutor.post([owner = weak_from_this(), work = std::move(work)] {
-        if (const auto coordinator = owner.lock()) work(*coordinator);
+    surfaces_.mainExecutor.post([owner = lifetime_.weak(), work = std::move(work)] {
+        if (const auto coordinator = owner.get()) work(*coordinator);
     });
 }
 
@@ -101,19 +101,19 @@ void OverlayCoordinator::start() {
     started_ = true;
     HUDStore& store = surfaces_.views.store;
     refreshFrontmostApplication();
-    const std::weak_ptr<OverlayCoordinator> weak = weak_from_this();
+    const WeakReference<OverlayCoordinator> weak = lifetime_.weak();
     observers_.push_back(store.addModeObserver([weak](const HUDMode& mode, bool keyboardMode) {
-        if (const auto self = weak.lock()) self->applyMode(mode, keyboardMode);
+        if (const auto self = weak.get()) self->applyMode(mode, keyboardMode);
     }));
     observers_.push_back(store.addPresentEventObserver([weak](const HUDEvent& event) {
-        if (const auto self = weak.lock()) self->announceIfAppropriate(event);
+        if (const auto self = weak.get()) self->announceIfAppropriate(event);
     }));
     pointerMonitor_.setZoneProvider([weak] {
-        const auto self = weak.lock();
+        const auto self = weak.get();
         return self ? self->currentZones() : PointerZones();
     });
     pointerMonitor_.setOnHoverChange([weak](bool isInside) {
-        const auto self = weak.lock();
+        const auto self = weak.get();
         if (!self) return;
         HUDStore& hud = self->surfaces_.views.store;
         self->pointerInside_ = isInside;
@@ -121,13 +121,13 @@ void OverlayCoordinator::start() {
         self->applyMode(hud.mode().value(), hud.keyboardMode().value());
     });
     pointerMonitor_.setOnPointerMove([weak](Point) {
-        const auto self = weak.lock();
+        const auto self = weak.get();
         if (!self) return;
         const HUDStore& hud = self->surfaces_.views.store;
         self->applyMode(hud.mode().value(), hud.keyboardMode().value());
     });
     pointerMonitor_.setOnPointerMovedToDifferentDisplay([weak] {
-        const auto self = weak.lock();
+        const auto self = weak.get();
         if (self && self->displaySettings.policy.kind() == DisplayPolicy::Kind::underPointer) self->rebuild();
     });
     pointerMonitor_.start();

@@ -11,6 +11,7 @@
 #include "app/overlay/OverlayWindowController.h"
 #include "app/overlay/PointerMonitor.h"
 #include "app/overlay/PointerZones.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Subscription.h"
 #include "core/display/DisplaySnapshot.h"
 #include "core/events/HUDEvent.h"
@@ -39,7 +40,7 @@ class ScrollDeviceClient;
 // expanded island on a press elsewhere, takes Escape for the open island, offers scroll events to the
 // island's gestures and then to the pager, announces each newly presented event, and ends the file
 // shelf's outbound drag. Nothing is observed and no panel exists until start. Main thread only.
-class OverlayCoordinator : public std::enable_shared_from_this<OverlayCoordinator> {
+class OverlayCoordinator {
     class Passkey {
         friend class OverlayCoordinator;
         explicit Passkey() = default;
@@ -135,6 +136,7 @@ private:
     std::optional<std::string> lastAnnouncedKey_;
     MonotonicInstant lastAnnouncementAt_;
     std::optional<std::string> frontmostApplication_;
+    LifetimeGuard<OverlayCoordinator> lifetime_{this, "OverlayCoordinator"};
 };
 
 }  // namespace nimbrel

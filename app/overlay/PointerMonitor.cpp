@@ -21,22 +21,16 @@ std::string displayKey(const Rect& frame) {
 }  // namespace
 
 struct PointerExitCheck {
-    static Task run(std::weak_ptr<PointerMonitor*> owner, TimeSource& clock) {
+    static Task run(WeakReference<PointerMonitor> owner, TimeSource& clock) {
         co_await clock.sleepFor(PointerMonitor::exitDelay);
-        const std::shared_ptr<PointerMonitor*> monitor = owner.lock();
-        if (!monitor) co_return;
-        (*monitor)->confirmExit();
+        if (PointerMonitor* monitor = owner.get()) monitor->confirmExit();
     }
 };
 
 PointerMonitor::PointerMonitor(PointerClient& pointer, TimeSource& continuousClock, DisplayFrames displayFrames)
-    : pointer_(pointer),
-      clock_(continuousClock),
-      displayFrames_(std::move(displayFrames)),
-      self_(std::make_shared<PointerMonitor*>(this)) {}
+    : pointer_(pointer), clock_(continuousClock), displayFrames_(std::move(displayFrames)) {}
 
 PointerMonitor::~PointerMonitor() {
-    self_.reset();
     exitTask_.cancel();
 }
 
@@ -152,7 +146,7 @@ void PointerMonitor::trackDisplay(Point location) {
 void PointerMonitor::scheduleExitCheck() {
     if (exitPending_) return;
     exitPending_ = true;
-    exitTask_ = spawn(PointerExitCheck::run(self_, clock_));
+    exitTask_ = spawn(PointerExitCheck::run(lifetime_.weak(), clock_));
 }
 
 void PointerMonitor::confirmExit() {

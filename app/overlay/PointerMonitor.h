@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/overlay/PointerZones.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Subscription.h"
 #include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
@@ -95,8 +96,7 @@ private:
     std::optional<Point> lastProcessedLocation_;
     PointerZones lastZones_;
     Subscription pointerActivity_;
-    // Held weakly by the exit check.
-    std::shared_ptr<PointerMonitor*> self_;
+    LifetimeGuard<PointerMonitor> lifetime_{this, "PointerMonitor"};
 };
 
 }  // namespace nimbrel

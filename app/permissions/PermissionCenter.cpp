@@ -12,8 +12,8 @@ void PermissionCenter::start() {
         return;
     }
     refresh();
-    activation_ = routes_.observeActivation([weakSelf = weak_from_this(), revision = lifecycleRevision_] {
-        const auto self = weakSelf.lock();
+    activation_ = routes_.observeActivation([weakSelf = lifetime_.weak(), revision = lifecycleRevision_] {
+        const auto self = weakSelf.get();
         if (self && self->lifecycleRevision_ == revision) {
             self->refresh();
         }
@@ -33,8 +33,8 @@ void PermissionCenter::refresh(std::function<void()> done) {
     refreshCalendars();
     findSettingsApplication();
     routes_.notificationServerAnswers(
-        [weakSelf = weak_from_this(), lifecycle, refresh, done = std::move(done)](bool serverAnswers) {
-            const auto self = weakSelf.lock();
+        [weakSelf = lifetime_.weak(), lifecycle, refresh, done = std::move(done)](bool serverAnswers) {
+            const auto self = weakSelf.get();
             if (!self) {
                 return;
             }
@@ -53,8 +53,8 @@ void PermissionCenter::requestNotifications() {
         return;
     }
     requestingNotifications_.set(true);
-    refresh([weakSelf = weak_from_this()] {
-        if (const auto self = weakSelf.lock()) {
+    refresh([weakSelf = lifetime_.weak()] {
+        if (const auto self = weakSelf.get()) {
             self->requestingNotifications_.set(false);
         }
     });
@@ -66,8 +66,8 @@ void PermissionCenter::requestCalendars() {
         return;
     }
     requestingCalendars_.set(true);
-    const auto finish = [weakSelf = weak_from_this(), lifecycle = lifecycleRevision_](bool) {
-        const auto self = weakSelf.lock();
+    const auto finish = [weakSelf = lifetime_.weak(), lifecycle = lifecycleRevision_](bool) {
+        const auto self = weakSelf.get();
         if (!self) {
             return;
         }

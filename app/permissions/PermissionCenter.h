@@ -7,7 +7,8 @@
 #include <string>
 
 #include "app/shell/ActionTargets.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Subscription.h"
@@ -23,7 +24,7 @@ namespace nimbrel {
 // desktop has a settings application to open (buttons that would open it are hidden while it has none).
 // Main thread only;
 // a refresh or request in flight when the centre stops, or overtaken by a newer refresh, writes nothing.
-class PermissionCenter final : public PermissionCenterTarget, public std::enable_shared_from_this<PermissionCenter> {
+class PermissionCenter final : public PermissionCenterTarget {
 public:
     struct Routes {
         // Answers, once and on the main thread, whether the notification server answers.
@@ -84,6 +85,7 @@ private:
     std::uint64_t lifecycleRevision_ = 0;
     std::uint64_t refreshRevision_ = 0;
     ThreadAffinity affinity_{"PermissionCenter"};
+    LifetimeGuard<PermissionCenter> lifetime_{this, "PermissionCenter"};
 };
 
 }  // namespace nimbrel

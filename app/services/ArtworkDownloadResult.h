@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <variant>
 
 #include <QByteArray>
@@ -39,7 +40,8 @@ struct ArtworkDownloadSettings {
     qint64 maximumByteCount = static_cast<qint64>(maximumArtworkByteCount);
     // For the connection and the whole transfer.
     std::chrono::milliseconds timeout{10'000};
-    QSslConfiguration sslConfiguration = QSslConfiguration::defaultConfiguration();
+    // Absent: the system's, read at the first download (making any TLS configuration loads the TLS library).
+    std::optional<QSslConfiguration> sslConfiguration{};
 };
 
 }  // namespace nimbrel

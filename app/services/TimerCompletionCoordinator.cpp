@@ -20,8 +20,8 @@ void TimerCompletionCoordinator::offer(const HUDEvent& event, Check isCurrent) {
     }
     // A newer revision makes every check of an older delivery fail.
     const std::uint64_t delivery = ++revision_;
-    mainExecutor_.post([weakSelf = weak_from_this(), delivery, event, isCurrent = std::move(isCurrent)] {
-        if (const auto coordinator = weakSelf.lock()) {
+    mainExecutor_.post([weakSelf = lifetime_.weak(), delivery, event, isCurrent = std::move(isCurrent)] {
+        if (const auto coordinator = weakSelf.get()) {
             coordinator->deliver(delivery, event, isCurrent);
         }
     });
@@ -47,8 +47,8 @@ void TimerCompletionCoordinator::deliver(std::uint64_t delivery, const HUDEvent&
         return self.routes_.destination() == TimerAlertDestination::system && self.routes_.playsSound() == playsSound;
     });
     routes_.systemPoster(playsSound, std::move(stillWanted),
-                         [weakSelf = weak_from_this(), delivery, event, isCurrent](bool posted) {
-                             if (const auto coordinator = weakSelf.lock()) {
+                         [weakSelf = lifetime_.weak(), delivery, event, isCurrent](bool posted) {
+                             if (const auto coordinator = weakSelf.get()) {
                                  coordinator->fallBackToIsland(posted, delivery, event, isCurrent);
                              }
                          });
@@ -78,8 +78,8 @@ bool TimerCompletionCoordinator::stillCurrent(std::uint64_t delivery, const Chec
 
 TimerCompletionCoordinator::Check TimerCompletionCoordinator::checkWhileCurrent(
     std::uint64_t delivery, Check isCurrent, std::function<bool(const TimerCompletionCoordinator&)> also) const {
-    return [weakSelf = weak_from_this(), delivery, isCurrent = std::move(isCurrent), also = std::move(also)] {
-        const auto coordinator = weakSelf.lock();
+    return [weakSelf = lifetime_.weak(), delivery, isCurrent = std::move(isCurrent), also = std::move(also)] {
+        const auto coordinator = weakSelf.get();
         return coordinator && coordinator->stillCurrent(delivery, isCurrent) && also(*coordinator);
     };
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/HUDEvent.h"
 #include "core/settings/SystemIntegrationSettings.h"
@@ -18,7 +19,7 @@ namespace nimbrel {
 // Every check is made afresh after each wait, and the posters receive a check of their own.
 //
 // Main thread only; deliveries run on the main executor and hold the coordinator weakly.
-class TimerCompletionCoordinator final : public std::enable_shared_from_this<TimerCompletionCoordinator> {
+class TimerCompletionCoordinator final {
     class Passkey {
         friend class TimerCompletionCoordinator;
         explicit Passkey() = default;
@@ -71,6 +72,7 @@ private:
     std::uint64_t revision_ = 0;
     bool stopped_ = false;
     ThreadAffinity affinity_{"TimerCompletionCoordinator"};
+    LifetimeGuard<TimerCompletionCoordinator> lifetime_{this, "TimerCompletionCoordinator"};
 };
 
 }  // namespace nimbrel

@@ -7,7 +7,7 @@
 #include "app/calendar/CalendarHub.h"
 #include "app/settings/FeaturePageForm.h"
 #include "app/settings/SettingsPaneEnvironment.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/Subscription.h"
 

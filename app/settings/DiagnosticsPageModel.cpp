@@ -23,8 +23,8 @@ void DiagnosticsPageModel::refresh() {
 
 void DiagnosticsPageModel::start(Run run) {
     isRefreshing_.set(true);
-    routes_.refreshSystemState([weakSelf = weak_from_this(), run] {
-        if (const auto model = weakSelf.lock()) model->afterSystemState(run);
+    routes_.refreshSystemState([weakSelf = lifetime_.weak(), run] {
+        if (const auto model = weakSelf.get()) model->afterSystemState(run);
     });
 }
 
@@ -41,15 +41,15 @@ void DiagnosticsPageModel::end(const Run& run) {
 
 void DiagnosticsPageModel::afterSystemState(const Run& run) {
     if (!passesCheckpoint(run)) return;
-    routes_.capabilitiesSnapshot([weakSelf = weak_from_this(), run](std::vector<SourceCapabilities> snapshot) {
-        if (const auto model = weakSelf.lock()) model->afterSnapshot(run, std::move(snapshot));
+    routes_.capabilitiesSnapshot([weakSelf = lifetime_.weak(), run](std::vector<SourceCapabilities> snapshot) {
+        if (const auto model = weakSelf.get()) model->afterSnapshot(run, std::move(snapshot));
     });
 }
 
 void DiagnosticsPageModel::afterSnapshot(const Run& run, std::vector<SourceCapabilities> snapshot) {
     if (!passesCheckpoint(run)) return;
-    routes_.report(snapshot, [weakSelf = weak_from_this(), run, snapshot](std::string text) {
-        const auto model = weakSelf.lock();
+    routes_.report(snapshot, [weakSelf = lifetime_.weak(), run, snapshot](std::string text) {
+        const auto model = weakSelf.get();
         if (!model || !model->passesCheckpoint(run)) return;
         model->readiness_.set(
             SourceReadinessPolicy::items(model->routes_.sourceSettings(), snapshot, model->routes_.safeMode()));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/settings/SourceReadinessPolicy.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 
@@ -38,7 +39,7 @@ struct DiagnosticsPageRoutes {
 // and only the newest run clears `isRefreshing`. The page's own run is keyed (DiagnosticsRefreshKey)
 // and cancelled when the key changes or the page leaves the screen; a run of the Refresh button is
 // cancelled by neither. A run that outlives the model writes nothing. Main thread only.
-class DiagnosticsPageModel final : public std::enable_shared_from_this<DiagnosticsPageModel> {
+class DiagnosticsPageModel final {
 public:
     explicit DiagnosticsPageModel(DiagnosticsPageRoutes routes);
 
@@ -75,6 +76,7 @@ private:
     std::int64_t refreshGeneration_ = 0;
     std::uint64_t keyedRun_ = 0;
     std::optional<DiagnosticsRefreshKey> shownKey_;
+    LifetimeGuard<DiagnosticsPageModel> lifetime_{this, "DiagnosticsPageModel"};
 };
 
 }  // namespace nimbrel

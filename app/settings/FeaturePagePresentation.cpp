@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "app/sources/SystemSourceSnapshot.h"
 #include "core/settings/SystemTransientPresentationPolicy.h"
 

@@ -9,8 +9,8 @@ void HotkeyRecorderModel::begin() {
     if (monitor_) return;
     isRecording_.set(true);
     errorText_.set(std::nullopt);
-    monitor_ = installMonitor_([weakSelf = weak_from_this()](const HotKeyPress& press) {
-        if (const auto self = weakSelf.lock()) self->handle(press);
+    monitor_ = installMonitor_([weakSelf = lifetime_.weak()](const HotKeyPress& press) {
+        if (const auto self = weakSelf.get()) self->handle(press);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/hotkey/HotKeyError.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/settings/HotKeySpec.h"
@@ -35,7 +36,7 @@ using KeyDownMonitorInstaller =
 // Records a new global hot key from one key press: begin() starts listening, the next press either
 // cancels (Escape) or is handed to `commit`, whose refusal is kept as `errorText`, and the recording
 // ends. The recorder decides nothing about which combinations are acceptable. Main thread only.
-class HotkeyRecorderModel : public std::enable_shared_from_this<HotkeyRecorderModel> {
+class HotkeyRecorderModel {
 public:
     static constexpr std::uint32_t escapeKeyCode = 53;
 
@@ -64,6 +65,7 @@ private:
     ObservableValue<std::optional<std::string_view>> errorText_{std::nullopt};
     Commit commit_;
     std::unique_ptr<KeyDownMonitor> monitor_;
+    LifetimeGuard<HotkeyRecorderModel> lifetime_{this, "HotkeyRecorderModel"};
 };
 
 }  // namespace nimbrel

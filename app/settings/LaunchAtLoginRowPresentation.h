@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 
 namespace nimbrel {
 

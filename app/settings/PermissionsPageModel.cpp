@@ -9,8 +9,8 @@ PermissionsPageModel::PermissionsPageModel(PermissionsPageRoutes routes, TimeSou
 
 void PermissionsPageModel::show() {
     const std::uint64_t showing = ++showing_;
-    routes_.refreshPermissions([weakSelf = weak_from_this(), showing] {
-        const auto model = weakSelf.lock();
+    routes_.refreshPermissions([weakSelf = lifetime_.weak(), showing] {
+        const auto model = weakSelf.get();
         if (!model || model->showing_ != showing) return;
         model->task_ = spawn(watch(weakSelf, model->clock_));
     });
@@ -23,8 +23,8 @@ void PermissionsPageModel::hide() {
 
 void PermissionsPageModel::applicationBecameActive() {
     bluetoothAuthorization_.set(routes_.bluetoothAuthorization());
-    routes_.refreshPermissions([weakSelf = weak_from_this()] {
-        if (const auto model = weakSelf.lock()) model->focusCapability_.set(model->routes_.focusCapability());
+    routes_.refreshPermissions([weakSelf = lifetime_.weak()] {
+        if (const auto model = weakSelf.get()) model->focusCapability_.set(model->routes_.focusCapability());
     });
 }
 
@@ -33,10 +33,10 @@ void PermissionsPageModel::readBoth() {
     focusCapability_.set(routes_.focusCapability());
 }
 
-Task PermissionsPageModel::watch(std::weak_ptr<PermissionsPageModel> owner, TimeSource& clock) {
+Task PermissionsPageModel::watch(WeakReference<PermissionsPageModel> owner, TimeSource& clock) {
     for (;;) {
         {
-            const auto model = owner.lock();
+            const auto model = owner.get();
             if (!model) co_return;
             model->readBoth();
         }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/bluetooth/BluetoothAuthorizationState.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
@@ -24,7 +25,7 @@ struct PermissionsPageRoutes {
 // centre again and then, every 2 seconds, the Bluetooth authorization and the Focus source's capability;
 // whenever the program becomes active the authorization is read at once and the rest after a refresh
 // of the centre. What outlives the model writes nothing. Main thread only.
-class PermissionsPageModel final : public std::enable_shared_from_this<PermissionsPageModel> {
+class PermissionsPageModel final {
 public:
     static constexpr Duration watchInterval = Duration::seconds(2);
 
@@ -41,7 +42,7 @@ public:
 
 private:
     void readBoth();
-    static Task watch(std::weak_ptr<PermissionsPageModel> owner, TimeSource& clock);
+    static Task watch(WeakReference<PermissionsPageModel> owner, TimeSource& clock);
 
     PermissionsPageRoutes routes_;
     TimeSource& clock_;
@@ -50,6 +51,7 @@ private:
     // Moves on at every show and hide: a refresh that answers for an earlier showing starts no watch.
     std::uint64_t showing_ = 0;
     TaskHandle task_;
+    LifetimeGuard<PermissionsPageModel> lifetime_{this, "PermissionsPageModel"};
 };
 
 }  // namespace nimbrel

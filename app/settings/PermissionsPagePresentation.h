@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app/settings/SettingsText.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/events/CapabilityState.h"
 #include "core/settings/SourceSettings.h"

@@ -7,7 +7,7 @@
 #include "app/settings/PermissionsPageModel.h"
 #include "app/settings/SettingsForm.h"
 #include "app/settings/SettingsPaneEnvironment.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/Subscription.h"
 

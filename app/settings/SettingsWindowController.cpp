@@ -19,8 +19,7 @@ SettingsWindowController::SettingsWindowController(UserDefaults& defaults, const
       panes_(panes),
       settings_(std::move(settings)),
       appearance_(appearance),
-      updateAvailable_(std::move(updateAvailable)),
-      navigation_(defaults) {}
+      updateAvailable_(std::move(updateAvailable)) {}
 
 SettingsWindowController::~SettingsWindowController() {
     if (window_ && window_->isVisible()) {
@@ -28,10 +27,17 @@ SettingsWindowController::~SettingsWindowController() {
     }
 }
 
+SettingsNavigation& SettingsWindowController::navigation() {
+    if (!navigation_) {
+        navigation_.emplace(defaults_);
+    }
+    return *navigation_;
+}
+
 void SettingsWindowController::showSettings(std::optional<SettingsTab> tab) {
     if (tab) {
-        navigation_.setSearchText("");
-        navigation_.select(*tab);
+        navigation().setSearchText("");
+        navigation().select(*tab);
     }
     if (!window_) {
         createWindow();
@@ -44,7 +50,7 @@ void SettingsWindowController::showSettings(std::optional<SettingsTab> tab) {
         window_->raise();
         window_->activateWindow();
     }
-    navigation_.setVisible(true);
+    navigation().setVisible(true);
 }
 
 void SettingsWindowController::createWindow() {
@@ -57,16 +63,16 @@ void SettingsWindowController::createWindow() {
         .appearance = appearance_,
         .showSettings = [this](std::optional<SettingsTab> tab) { showSettings(tab); },
     };
-    auto* const root = new SettingsRootView(navigation_, panes_, std::move(environment), updateAvailable_);
+    auto* const root = new SettingsRootView(navigation(), panes_, std::move(environment), updateAvailable_);
     window_ = std::make_unique<SettingsWindow>(root);
     window_->onClose = [this] {
         saveFrame();
-        navigation_.setVisible(false);
+        navigation().setVisible(false);
         if (const auto store = settings_.lock()) {
             store->flush();
         }
     };
-    window_->onMinimizedChange = [this](bool minimized) { navigation_.setVisible(!minimized); };
+    window_->onMinimizedChange = [this](bool minimized) { navigation().setVisible(!minimized); };
     const QVariant frame = defaults_.value(frameKey);
     if (frame.typeId() != QMetaType::QByteArray || !window_->restoreGeometry(frame.toByteArray())) {
         window_->resize(SettingsRootView::idealContentSize);

@@ -16,7 +16,8 @@ class SettingsStore;
 class SettingsWindow;
 
 // The one settings window of a run: made on the first showSettings and kept (closing only hides it),
-// with its navigation, which lives as long. Its frame is kept under "SettingsWindow" in the user
+// with its navigation, which lives as long; nothing of either is read from the user defaults before
+// then. Its frame is kept under "SettingsWindow" in the user
 // defaults; the first opening shows a 900 × 640 content area centred on the screen. Closing it writes a
 // pending settings change at once. Main thread only.
 class SettingsWindowController final : public SettingsWindowTarget {
@@ -35,7 +36,7 @@ public:
     // search first); with none it keeps its tab and search.
     void showSettings(std::optional<SettingsTab> tab) override;
 
-    SettingsNavigation& navigation() { return navigation_; }
+    SettingsNavigation& navigation();
     // None before the first showSettings, or when the settings store was already gone then.
     SettingsWindow* window() const { return window_.get(); }
 
@@ -48,7 +49,8 @@ private:
     std::weak_ptr<SettingsStore> settings_;
     const AppearanceModel& appearance_;
     std::optional<ObservableReader<bool>> updateAvailable_;
-    SettingsNavigation navigation_;
+    // Made with the window, or when asked for first.
+    std::optional<SettingsNavigation> navigation_;
     std::unique_ptr<SettingsWindow> window_;
 };
 

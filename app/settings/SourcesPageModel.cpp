@@ -13,7 +13,7 @@ void SourcesPageModel::show(const SourcesReadinessRefreshIdentity& identity) {
     const std::uint64_t run = ++taskRun_;
     bluetoothAuthorization_.set(routes_.bluetoothAuthorization());
     renew(run);
-    task_ = spawn(watchAuthorization(weak_from_this(), clock_, run));
+    task_ = spawn(watchAuthorization(lifetime_.weak(), clock_, run));
 }
 
 void SourcesPageModel::hide() {
@@ -29,18 +29,18 @@ void SourcesPageModel::refreshCapabilities() {
 void SourcesPageModel::renew(std::optional<std::uint64_t> taskRun) {
     const std::uint64_t generation = ++capabilityRefreshGeneration_;
     routes_.capabilitiesSnapshot(
-        [weakSelf = weak_from_this(), generation, taskRun](std::vector<SourceCapabilities> snapshot) {
-            const auto model = weakSelf.lock();
+        [weakSelf = lifetime_.weak(), generation, taskRun](std::vector<SourceCapabilities> snapshot) {
+            const auto model = weakSelf.get();
             if (!model || (taskRun && *taskRun != model->taskRun_)) return;
             if (generation == model->capabilityRefreshGeneration_) model->capabilities_.set(std::move(snapshot));
         });
 }
 
-Task SourcesPageModel::watchAuthorization(std::weak_ptr<SourcesPageModel> owner, TimeSource& clock,
+Task SourcesPageModel::watchAuthorization(WeakReference<SourcesPageModel> owner, TimeSource& clock,
                                           std::uint64_t taskRun) {
     for (;;) {
         co_await clock.sleepFor(authorizationPollInterval);
-        const auto model = owner.lock();
+        const auto model = owner.get();
         if (!model) co_return;
         const BluetoothAuthorizationState now = model->routes_.bluetoothAuthorization();
         if (now != model->bluetoothAuthorization_.value()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/bluetooth/BluetoothAuthorizationState.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
@@ -43,7 +44,7 @@ struct SourcesPageRoutes {
 // Every renewal takes a number; a snapshot is stored only while its number is the newest and, for the
 // task's renewals, while the task has not been cancelled. A renewal that outlives the model writes
 // nothing. Main thread only.
-class SourcesPageModel final : public std::enable_shared_from_this<SourcesPageModel> {
+class SourcesPageModel final {
 public:
     static constexpr Duration authorizationPollInterval = Duration::seconds(1);
 
@@ -66,7 +67,7 @@ public:
 private:
     // `taskRun` names the page task that asks, absent for a renewal not tied to it.
     void renew(std::optional<std::uint64_t> taskRun);
-    static Task watchAuthorization(std::weak_ptr<SourcesPageModel> owner, TimeSource& clock, std::uint64_t taskRun);
+    static Task watchAuthorization(WeakReference<SourcesPageModel> owner, TimeSource& clock, std::uint64_t taskRun);
 
     SourcesPageRoutes routes_;
     TimeSource& clock_;
@@ -77,6 +78,7 @@ private:
     std::uint64_t taskRun_ = 0;
     std::optional<SourcesReadinessRefreshIdentity> shownIdentity_;
     TaskHandle task_;
+    LifetimeGuard<SourcesPageModel> lifetime_{this, "SourcesPageModel"};
 };
 
 }  // namespace nimbrel

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/settings/SourceActivityStatusPresentation.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "core/settings/SystemTransientPresentationPolicy.h"
 
 namespace nimbrel::SourcesPagePresentation {

@@ -286,9 +286,9 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
             for (const CalendarDescriptor& descriptor : known) {
                 auto* box = new QCheckBox(QString::fromStdString(descriptor.settingsDisplayName()), calendarList);
                 const std::string id = descriptor.id;
-                const std::weak_ptr<SettingsStore> weakSettings = environment_.settings.weak_from_this();
+                const WeakReference<SettingsStore> weakSettings = environment_.settings.weakReference();
                 connect(box, &QCheckBox::toggled, box, [weakSettings, id](bool included) {
-                    if (const auto store = weakSettings.lock()) {
+                    if (const auto store = weakSettings.get()) {
                         store->update([&](SettingsSchema& document) {
                             auto& excluded = document.sources.excludedCalendarIDs;
                             if (included) {

@@ -12,7 +12,7 @@
 #include "app/settings/SettingsPaneEnvironment.h"
 #include "app/settings/SettingsPaneRefresh.h"
 #include "app/settings/SourcesPageModel.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "core/calendar/CalendarDescriptor.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/Subscription.h"

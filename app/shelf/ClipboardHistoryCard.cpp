@@ -17,7 +17,6 @@
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
 #include "app/design/WrappedText.h"
-#include "app/shelf/ClipboardCopiedMark.h"
 #include "app/shelf/ClipboardHistoryHub.h"
 #include "app/shelf/ClipboardHistoryPresentation.h"
 #include "app/shelf/ShelfViewEnvironment.h"
@@ -43,7 +42,7 @@ ClipboardHistoryCard::ClipboardHistoryCard(const ShelfViewEnvironment& environme
       hover_(environment.frames, 0),
       indicator_(environment.frames, Presentation::copyIndicator(false, false).symbol,
                  Presentation::copyIndicator(false, false).color),
-      copiedMark_(ClipboardCopiedMark::create(environment.continuousClock)) {
+      copiedMark_(environment.continuousClock) {
     offerActions();
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -54,7 +53,7 @@ ClipboardHistoryCard::ClipboardHistoryCard(const ShelfViewEnvironment& environme
     const auto redraw = [this](const auto&) { update(); };
     hover_.setChangeHandler([this](double) { update(); });
     indicator_.setChangeHandler([this] { update(); });
-    observations_.push_back(copiedMark_->copied().addObserver([this](bool copied) {
+    observations_.push_back(copiedMark_.copied().addObserver([this](bool copied) {
         // The check mark comes with a press; it goes as hover changes do.
         showIndicator(copied ? MotionTokens::press() : MotionTokens::controlHover);
     }));
@@ -74,7 +73,7 @@ void ClipboardHistoryCard::setEntry(ClipboardHistoryEntry entry) {
 }
 
 bool ClipboardHistoryCard::showsCopiedMark() const {
-    return copiedMark_->copied().value();
+    return copiedMark_.copied().value();
 }
 
 void ClipboardHistoryCard::offerActions() {
@@ -99,7 +98,7 @@ void ClipboardHistoryCard::showIndicator(const MotionAnimation& token) {
 
 void ClipboardHistoryCard::copyToClipboard() {
     if (!environment_.clipboardHub.copy(entry_)) return;
-    copiedMark_->markCopied();
+    copiedMark_.markCopied();
 }
 
 std::unique_ptr<QMenu> ClipboardHistoryCard::contextMenu() {

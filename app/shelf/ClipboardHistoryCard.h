@@ -7,6 +7,7 @@
 
 #include "app/design/AnimatedValue.h"
 #include "app/design/SymbolTransition.h"
+#include "app/shelf/ClipboardCopiedMark.h"
 #include "core/concurrency/Subscription.h"
 #include "core/shelf/ClipboardHistoryEntry.h"
 
@@ -14,7 +15,6 @@ class QMenu;
 
 namespace nimbrel {
 
-class ClipboardCopiedMark;
 struct ShelfViewEnvironment;
 
 // One entry of the clipboard strip: its kind, its one-line preview and its capture time. A click copies
@@ -61,7 +61,7 @@ private:
     bool hovering_ = false;
     AnimatedValue hover_;
     SymbolTransition indicator_;
-    std::shared_ptr<ClipboardCopiedMark> copiedMark_;
+    ClipboardCopiedMark copiedMark_;
     std::vector<Subscription> observations_;
 };
 

@@ -40,8 +40,7 @@ FileShelfHub::FileShelfHub(int maximumItemCount, Dependencies dependencies)
       main_(dependencies.main),
       background_(dependencies.background),
       files_(dependencies.files),
-      clock_(dependencies.clock),
-      self_(std::make_shared<FileShelfHub*>(this)) {}
+      clock_(dependencies.clock) {}
 
 FileShelfHub::~FileShelfHub() = default;
 
@@ -49,12 +48,12 @@ FileShelfHub::~FileShelfHub() = default;
 
 template <typename Answer>
 void FileShelfHub::ask(std::function<Answer(const ShelfFileSystem&)> question, std::function<void(Answer)> then) {
-    std::weak_ptr<FileShelfHub*> weakSelf = self_;
+    WeakReference<FileShelfHub> weakSelf = lifetime_.weak();
     background_.post(
         [weakSelf, main = &main_, files = &files_, question = std::move(question), then = std::move(then)]() mutable {
             Answer answer = question(*files);
             main->post([weakSelf, answer = std::move(answer), then = std::move(then)]() mutable {
-                if (weakSelf.lock()) {
+                if (weakSelf.get()) {
                     then(std::move(answer));
                 }
             });
@@ -182,13 +181,13 @@ void FileShelfHub::addFromOpenPanel() {
     }
     openPanelIsActive_ = true;
     std::optional<std::string> previousFront = applications_ ? applications_->frontmostApplication() : std::nullopt;
-    std::weak_ptr<FileShelfHub*> weakSelf = self_;
-    openPanel_.show([weakSelf, previousFront = std::move(previousFront)](std::optional<Paths> picked) {
-        const auto self = weakSelf.lock();
+    openPanel_.show([weakSelf = lifetime_.weak(),
+                     previousFront = std::move(previousFront)](std::optional<Paths> picked) {
+        FileShelfHub* const self = weakSelf.get();
         if (!self) {
             return;
         }
-        FileShelfHub& hub = **self;
+        FileShelfHub& hub = *self;
         hub.openPanelIsActive_ = false;
         if (previousFront && *previousFront != hub.ownApplication_) {
             hub.applications_->activateApplication(*previousFront);

@@ -11,6 +11,7 @@
 
 #include "app/shelf/ShelfThumbnailStore.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/ThreadAffinity.h"
@@ -177,9 +178,9 @@ private:
     // Raised by each background prune: an older one's answers are dropped.
     std::uint64_t pruneGeneration_ = 0;
     std::function<void(int)> onOpenPanelFinished_;
-    // Answers from the background and the dialog hold this weakly.
-    std::shared_ptr<FileShelfHub*> self_;
     ThreadAffinity affinity_{"FileShelfHub"};
+    // Answers from the background and the dialog hold the hub through this.
+    LifetimeGuard<FileShelfHub> lifetime_{this, "FileShelfHub"};
 };
 
 }  // namespace nimbrel

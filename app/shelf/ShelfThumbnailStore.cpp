@@ -37,10 +37,7 @@ int pixelSide(double points, double scale) {
 
 ShelfThumbnailStore::ShelfThumbnailStore(ShelfThumbnailGenerator& generator, Executor& main,
                                          std::optional<double> scale)
-    : generator_(generator),
-      main_(main),
-      scale_(resolvedScale(scale, scale ? std::nullopt : primaryScreenScale())),
-      self_(std::make_shared<ShelfThumbnailStore*>(this)) {}
+    : generator_(generator), main_(main), scale_(resolvedScale(scale, scale ? std::nullopt : primaryScreenScale())) {}
 
 ShelfThumbnailStore::~ShelfThumbnailStore() = default;
 
@@ -113,13 +110,13 @@ void ShelfThumbnailStore::request(const FileShelfItem& item, QSizeF pointSize) {
         return;
     }
     const QSize pixels(pixelSide(pointSize.width(), scale_), pixelSide(pointSize.height(), scale_));
-    std::weak_ptr<ShelfThumbnailStore*> weakSelf = self_;
+    WeakReference<ShelfThumbnailStore> weakSelf = lifetime_.weak();
     Executor* main = &main_;
     const std::uint64_t request = generator_.request(
         item.url, pixels, [weakSelf, main, id = item.id, ticket = *ticket](std::optional<QImage> image) {
             main->post([weakSelf, id, ticket, image = std::move(image)]() mutable {
-                if (const auto self = weakSelf.lock()) {
-                    (*self)->deliver(id, ticket, std::move(image));
+                if (ShelfThumbnailStore* const self = weakSelf.get()) {
+                    self->deliver(id, ticket, std::move(image));
                 }
             });
         });

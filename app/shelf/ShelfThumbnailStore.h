@@ -12,6 +12,7 @@
 #include <QSizeF>
 
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/ThreadAffinity.h"
@@ -64,9 +65,9 @@ private:
     ShelfThumbnailGenerator& generator_;
     Executor& main_;
     double scale_;
-    // Deliveries hold this weakly: an answer that comes after the store went is dropped.
-    std::shared_ptr<ShelfThumbnailStore*> self_;
     ThreadAffinity affinity_{"ShelfThumbnailStore"};
+    // Deliveries hold the store through this: an answer that comes after the store went is dropped.
+    LifetimeGuard<ShelfThumbnailStore> lifetime_{this, "ShelfThumbnailStore"};
 };
 
 }  // namespace nimbrel

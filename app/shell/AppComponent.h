@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "core/settings/SettingsSchema.h"
 
 namespace nimbrel {
@@ -37,7 +37,7 @@ public:
     virtual void shutdown() {}
     // Writes into the diagnostics report's snapshot the fields this component knows; called on every
     // component, in the order of ComponentID, each time a report is made.
-    virtual void fillDiagnostics(DiagnosticsReportInput&) const {}
+    virtual void fillDiagnostics(DiagnosticsExporter::Input&) const {}
     // Reads again what the component knows of the system before a report that asks for it; calls `done`
     // once, on the main thread, when that is finished (at once when there is nothing to read).
     virtual void refreshSystemState(std::function<void()> done) { done(); }

@@ -94,9 +94,14 @@ void AppDelegate::proceed() {
 }
 
 void AppDelegate::applicationWillTerminate() {
-    if (running_ && hooks_.shutdown) {
+    if (running_ && !terminating_ && hooks_.shutdown) {
+        terminating_ = true;
         hooks_.shutdown();
     }
+}
+
+void AppDelegate::stopListening() {
+    channel_.reset();
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {

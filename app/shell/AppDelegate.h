@@ -42,7 +42,12 @@ public:
     // tried every 50 ms for at most 5 s; after that the copy applies the rule without it. The event loop
     // keeps running throughout.
     void applicationDidFinishLaunching();
+    // Shuts the running system down, once: the end that follows a lost display may come while a quit
+    // is under way.
     void applicationWillTerminate();
+    // Closes this copy's instance socket, for an end that skips the teardown: later launches no longer
+    // find the copy.
+    void stopListening();
     // True in every case; reopens only when the system is running.
     bool applicationShouldHandleReopen();
 
@@ -61,6 +66,7 @@ private:
     TaskHandle lockWait_;
     TaskHandle takeover_;
     bool running_ = false;
+    bool terminating_ = false;
 };
 
 }  // namespace nimbrel

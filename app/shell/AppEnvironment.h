@@ -14,9 +14,10 @@
 #include "app/shell/ComponentID.h"
 #include "app/shell/ComponentList.h"
 #include "app/shell/ComponentRegistry.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "app/shell/HUDStore.h"
 #include "app/shell/SettingsStore.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Subscription.h"
@@ -39,9 +40,9 @@ namespace nimbrel {
 // other through what they provide in registry().
 //
 // Main thread only (its operations check so in debug builds). The callbacks it installs and the tasks
-// it starts hold it weakly, so it lives in a shared_ptr (see create()); the observers it installs stay
-// while their subscriptions, members of it, live.
-class AppEnvironment : public std::enable_shared_from_this<AppEnvironment> {
+// it starts hold it through weakReference() and do nothing once it is gone; the observers it installs
+// stay while their subscriptions, members of it, live.
+class AppEnvironment {
     class Passkey {
         friend class AppEnvironment;
         explicit Passkey() = default;
@@ -132,6 +133,8 @@ public:
     ClientSet& clients() { return *platform_.clients; }
     // What the components provide to each other.
     ComponentRegistry& registry() { return registry_; }
+    // For the callbacks and tasks of the components: it answers nothing once the environment is gone.
+    WeakReference<AppEnvironment> weakReference() const { return lifetime_.weak(); }
     TimeSource& timeSource() { return *platform_.timeSource; }
     const SerialEventRouter& router() const { return *router_; }
     int macOSMajorVersion() const { return macOSMajorVersion_; }
@@ -172,13 +175,13 @@ private:
 
     // Rebuilds the island's panels through their owner.
     void rebuildIsland();
-    DiagnosticsReportInput diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const;
+    DiagnosticsExporter::Input diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const;
     const SettingsSchema& document() const { return settings_->document(); }
 
-    static Task runExpensiveSettingsAfterDelay(std::weak_ptr<AppEnvironment> owner, TimeSource& clock);
+    static Task runExpensiveSettingsAfterDelay(WeakReference<AppEnvironment> owner, TimeSource& clock);
     static Task handOverPolicy(SerialEventRouter router, PresentationPolicy policy, std::uint64_t revision);
     static Task submitToRouter(SerialEventRouter router, HUDEvent event);
-    static Task gatherDiagnostics(std::weak_ptr<AppEnvironment> owner, SerialEventRouter router,
+    static Task gatherDiagnostics(WeakReference<AppEnvironment> owner, SerialEventRouter router,
                                   std::optional<std::vector<SourceCapabilities>> capabilities,
                                   std::function<void(std::string report)> completion);
 
@@ -209,6 +212,7 @@ private:
     TaskHandle pendingRouterPolicyTask_;
     std::uint64_t routerPolicyRevision_ = 0;
     bool isShuttingDown_ = false;
+    LifetimeGuard<AppEnvironment> lifetime_{this, "AppEnvironment"};
 };
 
 }  // namespace nimbrel

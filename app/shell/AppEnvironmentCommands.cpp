@@ -9,7 +9,7 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/BrandConfig.h"
-#include "app/shell/DiagnosticsReport.h"
+#include "app/shell/DiagnosticsExporter.h"
 #include "app/shell/IslandPanelsController.h"
 #include "core/events/MessageContent.h"
 
@@ -79,8 +79,8 @@ void AppEnvironment::recordWelcomeShown() {
 
 void AppEnvironment::diagnosticsReport(bool refreshSystemState, std::function<void(std::string report)> completion) {
     affinity_.check();
-    auto gather = [weakSelf = weak_from_this(), completion = std::move(completion)]() mutable {
-        if (const auto environment = weakSelf.lock()) {
+    auto gather = [weakSelf = lifetime_.weak(), completion = std::move(completion)]() mutable {
+        if (const auto environment = weakSelf.get()) {
             spawn(gatherDiagnostics(weakSelf, *environment->router_, std::nullopt, std::move(completion))).detach();
         }
     };
@@ -95,7 +95,7 @@ void AppEnvironment::diagnosticsReport(bool refreshSystemState, std::function<vo
 void AppEnvironment::diagnosticsReport(std::vector<SourceCapabilities> capabilities,
                                        std::function<void(std::string report)> completion) {
     affinity_.check();
-    spawn(gatherDiagnostics(weak_from_this(), *router_, std::move(capabilities), std::move(completion))).detach();
+    spawn(gatherDiagnostics(lifetime_.weak(), *router_, std::move(capabilities), std::move(completion))).detach();
 }
 
 void AppEnvironment::refreshSystemState(std::function<void()> done) {
@@ -115,21 +115,21 @@ void AppEnvironment::refreshSystemState(std::function<void()> done) {
     afterLast();
 }
 
-Task AppEnvironment::gatherDiagnostics(std::weak_ptr<AppEnvironment> owner, SerialEventRouter router,
+Task AppEnvironment::gatherDiagnostics(WeakReference<AppEnvironment> owner, SerialEventRouter router,
                                        std::optional<std::vector<SourceCapabilities>> capabilities,
                                        std::function<void(std::string report)> completion) {
     auto request = router.diagnosticsSnapshot();
     const RouterDiagnostics counters = co_await request;
     // The router's executor is the main executor: every other field is read here, at one moment.
-    const auto environment = owner.lock();
+    const auto environment = owner.get();
     if (!environment) {
         co_return;
     }
-    DiagnosticsReportInput input = environment->diagnosticsInput(counters);
+    DiagnosticsExporter::Input input = environment->diagnosticsInput(counters);
     if (capabilities) {
         input.capabilities = std::move(*capabilities);
     }
-    completion(renderDiagnosticsReport(input));
+    completion(DiagnosticsExporter::report(input));
 }
 
 void AppEnvironment::copyDiagnosticsReport(std::function<void()> done) {
@@ -139,8 +139,8 @@ void AppEnvironment::copyDiagnosticsReport(std::function<void()> done) {
         return;
     }
     diagnosticsCopySucceeded_.set(std::nullopt);
-    diagnosticsReport(true, [weakSelf = weak_from_this(), done = std::move(done)](std::string report) {
-        const auto environment = weakSelf.lock();
+    diagnosticsReport(true, [weakSelf = lifetime_.weak(), done = std::move(done)](std::string report) {
+        const auto environment = weakSelf.get();
         if (environment && !environment->isShuttingDown_) {
             environment->diagnosticsCopySucceeded_.set(environment->clipboard_->copyPlainText(report));
         }
@@ -148,17 +148,17 @@ void AppEnvironment::copyDiagnosticsReport(std::function<void()> done) {
     });
 }
 
-DiagnosticsReportInput AppEnvironment::diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const {
+DiagnosticsExporter::Input AppEnvironment::diagnosticsInput(const RouterDiagnostics& routerDiagnostics) const {
     const SettingsSchema& settings = document();
     // The root's own fields and the settings; fields no component fills keep the input's defaults.
-    DiagnosticsReportInput input;
+    DiagnosticsExporter::Input input;
     input.routerDiagnostics = routerDiagnostics;
     input.launchAtLoginDesired = settings.general.launchAtLoginDesired;
     input.hudEnabled = hudRuntimeEnabled_.value();
     input.safeMode = safeMode_.value();
     input.displayPolicy = settings.displays.policy;
     input.lockWidgetEnabled = settings.general.lockScreenWidgetEnabled;
-    input.installationKind = classifyInstallation(platform_.programLocation);
+    input.installationKind = DiagnosticsExporter::classify(platform_.programLocation);
     input.lockCompatibilityRequested = settings.appearance.lockScreenUsesPrivateSpace;
     input.islandNotificationsPaused = islandNotificationsPaused();
     input.systemIntegration = settings.notifications.systemIntegration;

@@ -56,12 +56,12 @@ void AppEnvironment::scheduleExpensiveSettingsApply() {
         applyExpensiveSettings(document());
         return;
     }
-    pendingExpensiveSettingsTask_ = spawn(runExpensiveSettingsAfterDelay(weak_from_this(), *platform_.timeSource));
+    pendingExpensiveSettingsTask_ = spawn(runExpensiveSettingsAfterDelay(lifetime_.weak(), *platform_.timeSource));
 }
 
-Task AppEnvironment::runExpensiveSettingsAfterDelay(std::weak_ptr<AppEnvironment> owner, TimeSource& clock) {
+Task AppEnvironment::runExpensiveSettingsAfterDelay(WeakReference<AppEnvironment> owner, TimeSource& clock) {
     co_await clock.sleepFor(expensiveSettingsDelay);
-    const auto environment = owner.lock();
+    const auto environment = owner.get();
     if (!environment) {
         co_return;
     }

@@ -16,8 +16,8 @@ void AppEnvironment::installNotificationPauseHandling() {
     if (!pause) {
         return;
     }
-    notificationPauseObservation_ = pause->addChangeObserver([weakSelf = weak_from_this()] {
-        const auto environment = weakSelf.lock();
+    notificationPauseObservation_ = pause->addChangeObserver([weakSelf = lifetime_.weak()] {
+        const auto environment = weakSelf.get();
         if (!environment || environment->isShuttingDown_) {
             return;
         }
@@ -32,8 +32,8 @@ void AppEnvironment::installNotificationPauseHandling() {
 }
 
 void AppEnvironment::installPresentationCheck() {
-    presentationCheck_ = store_->addPresentationValidator([weakSelf = weak_from_this()](const HUDEvent& event) {
-        const auto environment = weakSelf.lock();
+    presentationCheck_ = store_->addPresentationValidator([weakSelf = lifetime_.weak()](const HUDEvent& event) {
+        const auto environment = weakSelf.get();
         return environment && !environment->isShuttingDown_ && environment->allowsEventPresentation(event);
     });
 }

@@ -38,10 +38,10 @@ HUDStore::HUDStore(Passkey, SerialEventRouter router, TimeSource& timeSource, Ex
 
 // --- Main loop ---------------------------------------------------------------------------------------
 
-Task HUDStore::consumeOutputs(std::weak_ptr<HUDStore> owner, SerialEventRouter router) {
+Task HUDStore::consumeOutputs(WeakReference<HUDStore> owner, SerialEventRouter router) {
     const std::shared_ptr<EventRouter::OutputStream> stream = co_await router.outputs();
     while (auto output = co_await stream->next()) {
-        const std::shared_ptr<HUDStore> store = owner.lock();
+        HUDStore* const store = owner.get();
         if (!store) {
             co_return;
         }
@@ -51,18 +51,18 @@ Task HUDStore::consumeOutputs(std::weak_ptr<HUDStore> owner, SerialEventRouter r
 
 // The hop after the sleep keeps the time-out out of the transition that scheduled it, even when the
 // sleep ends at once.
-Task HUDStore::runPeekTimeout(std::weak_ptr<HUDStore> owner, TimeSource& clock, Executor& mainExecutor,
+Task HUDStore::runPeekTimeout(WeakReference<HUDStore> owner, TimeSource& clock, Executor& mainExecutor,
                               Duration duration, Uuid id) {
     co_await clock.sleepFor(duration);
     co_await resumeOn(mainExecutor);
-    if (const std::shared_ptr<HUDStore> store = owner.lock()) {
+    if (HUDStore* const store = owner.get()) {
         store->apply(HUDInput::presentationTimedOut(id));
     }
 }
 
 void HUDStore::startConsuming() {
     affinity_.check();
-    consumeTask_ = spawn(consumeOutputs(weak_from_this(), router_));
+    consumeTask_ = spawn(consumeOutputs(lifetime_.weak(), router_));
 }
 
 void HUDStore::stop() {
@@ -205,7 +205,7 @@ void HUDStore::run(const HUDEffect& effect) {
     switch (effect.kind()) {
     case HUDEffect::Kind::schedulePeekTimeout:
         peekTimeoutTask_ =
-            spawn(runPeekTimeout(weak_from_this(), timeSource_, mainExecutor_, *effect.duration(), *effect.eventID()));
+            spawn(runPeekTimeout(lifetime_.weak(), timeSource_, mainExecutor_, *effect.duration(), *effect.eventID()));
         return;
     case HUDEffect::Kind::completePresentation: {
         const Uuid id = *effect.eventID();

@@ -8,6 +8,7 @@
 
 #include "app/shell/HUDStoreSettings.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/ObserverList.h"
@@ -38,12 +39,12 @@ namespace nimbrel {
 // island (hover, hot key, Escape, text entry, drags, expansion animations) enters here too.
 //
 // Everything runs on the main thread (its entry points check so in debug builds). The store never waits
-// for the router: each request it makes is posted as a task of its own. Its tasks hold it weakly, so it
-// lives in a shared_ptr (see create()). Headless, it runs on a manual clock and a hand-run executor.
+// for the router: each request it makes is posted as a task of its own. Its tasks hold it through its
+// LifetimeGuard. Headless, it runs on a manual clock and a hand-run executor.
 //
 // Observable properties notify only when their value changes; expansionGeneration changes on every
 // user expansion.
-class HUDStore : public std::enable_shared_from_this<HUDStore> {
+class HUDStore {
     // Only create() makes stores.
     class Passkey {
         friend class HUDStore;
@@ -72,6 +73,9 @@ public:
     HUDStore(Passkey, SerialEventRouter router, TimeSource& timeSource, Executor& mainExecutor);
     HUDStore(const HUDStore&) = delete;
     HUDStore& operator=(const HUDStore&) = delete;
+
+    // For views' callbacks that may outlive the store.
+    WeakReference<HUDStore> weakReference() const { return lifetime_.weak(); }
 
     // --- Main loop -----------------------------------------------------------------------------------
 
@@ -170,8 +174,8 @@ public:
     }
 
 private:
-    static Task consumeOutputs(std::weak_ptr<HUDStore> owner, SerialEventRouter router);
-    static Task runPeekTimeout(std::weak_ptr<HUDStore> owner, TimeSource& clock, Executor& mainExecutor,
+    static Task consumeOutputs(WeakReference<HUDStore> owner, SerialEventRouter router);
+    static Task runPeekTimeout(WeakReference<HUDStore> owner, TimeSource& clock, Executor& mainExecutor,
                                Duration duration, Uuid id);
 
     void handle(const RouterOutput& output);
@@ -220,6 +224,7 @@ private:
     Callback onExpansionSettled_;
     Callback onPointerArrived_;
     Callback onCancelTextEntry_;
+    LifetimeGuard<HUDStore> lifetime_{this, "HUDStore"};
 };
 
 }  // namespace nimbrel

@@ -1,8 +1,10 @@
 #include "app/shell/InstanceChannel.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 #include <QByteArray>
@@ -35,16 +37,25 @@ public:
     bool listen(const QString& path) { return listener_.listen(path.toStdString()); }
 
 private:
+    // At the limit the connection that has gone longest without a request makes room: peers that
+    // connect and stay quiet cannot keep a launching copy from its answer.
     void accept(FileDescriptor connection) {
-        if (!PeerCredentials::isSameUser(connection.get()) || openConnections_ >= limits_.openConnections) {
+        if (!PeerCredentials::isSameUser(connection.get())) {
             return;
         }
-        ++openConnections_;
+        if (connections_.size() >= limits_.openConnections) {
+            if (connections_.empty()) {
+                return;
+            }
+            // Closing takes it out of the list.
+            (*std::ranges::min_element(connections_, {}, &InstanceConnection::lastRequestAt))->close();
+        }
         auto* instanceConnection = new InstanceConnection(
             std::move(connection), limits_.eachConnection, [this](const QByteArray& line) { return answer(line); },
             this);
+        connections_.push_back(instanceConnection);
         connect(instanceConnection, &InstanceConnection::closed, this, [this, instanceConnection] {
-            --openConnections_;
+            std::erase(connections_, instanceConnection);
             instanceConnection->deleteLater();
         });
     }
@@ -73,7 +84,8 @@ private:
     InstanceChannel& channel_;
     const QByteArray buildAnswer_;
     const InstanceChannelLimits limits_;
-    std::size_t openConnections_ = 0;
+    // The open connections, in the order they came.
+    std::vector<InstanceConnection*> connections_;
     UnixSocketListener listener_;
 };
 

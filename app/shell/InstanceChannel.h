@@ -14,14 +14,17 @@
 namespace nimbrel {
 
 struct InstanceChannelLimits {
-    // Connections open at once; one more is closed as soon as it is taken.
+    // Connections open at once; one more takes the place of the one that has gone longest without a
+    // request.
     std::size_t openConnections = 8;
     InstanceConnectionLimits eachConnection;
 };
 
 // This copy's end of the talk between running copies (see InstanceProtocol.h): it answers build
 // queries with this copy's build text and reports quit and activation requests. Connections from
-// processes of other users are closed unanswered, and so is any connection beyond the limit.
+// processes of other users are closed unanswered. Each connection is served on its own, with a
+// deadline for its next request; beyond the limit of open connections, a new one closes the one that
+// has gone longest without a request, so that idle peers never keep a newcomer from its answer.
 //
 // The socket and its connections run on a thread of the channel's own, so a copy answers a newcomer's
 // build query at once also while its main thread is busy (starting up, most of all): a copy that does

@@ -60,6 +60,7 @@ bool InstanceConnection::handleCompleteLines() {
         if (!answer) {
             continue;
         }
+        lastRequestAt_ = std::chrono::steady_clock::now();
         idle_.start(limits_.idleTime);
         // The answers are a few bytes.
         if (answering && !answer->isEmpty() &&

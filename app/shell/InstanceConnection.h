@@ -27,7 +27,7 @@ struct InstanceConnectionLimits {
 // thread that creates it. It reads the peer's request lines and writes back what the handler answers.
 // It closes the connection when the peer closes its end, sends a line longer than the limit, goes
 // idle too long without a request, or does not take an answer at once (after the requests it had sent
-// by then are handled); then it says `closed`.
+// by then are handled), and when it is told to; then it says `closed`.
 class InstanceConnection : public QObject {
     Q_OBJECT
 
@@ -39,6 +39,11 @@ public:
     InstanceConnection(FileDescriptor socket, InstanceConnectionLimits limits, RequestHandler handler,
                        QObject* parent = nullptr);
 
+    // When the peer last asked something of the protocol, or connected if it never did.
+    std::chrono::steady_clock::time_point lastRequestAt() const { return lastRequestAt_; }
+    // Closes the connection unless it is closed already.
+    void close();
+
 Q_SIGNALS:
     void closed();
 
@@ -46,7 +51,6 @@ private:
     void readAvailable();
     // False when the connection closed while it handled the lines.
     bool handleCompleteLines();
-    void close();
 
     FileDescriptor socket_;
     InstanceConnectionLimits limits_;
@@ -54,6 +58,7 @@ private:
     QByteArray pending_;
     QSocketNotifier notifier_;
     QTimer idle_;
+    std::chrono::steady_clock::time_point lastRequestAt_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace nimbrel

@@ -92,12 +92,12 @@ void SettingsStore::flush() {
 }
 
 void SettingsStore::scheduleSave() {
-    saveTask_ = spawn(debouncedSave(weak_from_this(), saveClock_));
+    saveTask_ = spawn(debouncedSave(lifetime_.weak(), saveClock_));
 }
 
-Task SettingsStore::debouncedSave(std::weak_ptr<SettingsStore> owner, TimeSource& clock) {
+Task SettingsStore::debouncedSave(WeakReference<SettingsStore> owner, TimeSource& clock) {
     co_await clock.sleepFor(saveDelay);
-    if (const auto store = owner.lock()) {
+    if (const auto store = owner.get()) {
         store->saveNow();
     }
 }

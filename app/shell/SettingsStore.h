@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/shell/SettingsBinding.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
@@ -33,8 +34,8 @@ namespace nimbrel {
 //
 // Main thread only (its entry points check so in debug builds). The debounce sleeps on `saveClock` (the
 // continuous clock in the application), whose sleepers must wake on the main thread; both clocks outlive
-// the store. The debounce task holds the store weakly, hence create().
-class SettingsStore : public std::enable_shared_from_this<SettingsStore> {
+// the store. The debounce task holds the store through its LifetimeGuard.
+class SettingsStore {
     class Passkey {
         friend class SettingsStore;
         explicit Passkey() = default;
@@ -55,6 +56,9 @@ public:
                   std::shared_ptr<FileSystemClient> files);
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // For views' callbacks that may outlive the store.
+    WeakReference<SettingsStore> weakReference() const { return lifetime_.weak(); }
 
     // The live document; observers hear only real changes.
     ObservableReader<SettingsSchema> schema() { return ObservableReader(schema_); }
@@ -98,7 +102,7 @@ private:
     std::filesystem::path backupPath(const char* prefix) const;
     // Keeps the bytes of the file at fileURL under a backup name, by moving it or else copying it.
     SetAside setAside(const char* prefix);
-    static Task debouncedSave(std::weak_ptr<SettingsStore> owner, TimeSource& clock);
+    static Task debouncedSave(WeakReference<SettingsStore> owner, TimeSource& clock);
 
     std::shared_ptr<FileSystemClient> files_;
     TimeSource& saveClock_;
@@ -115,6 +119,7 @@ private:
     // only a run with a stored edit may replace it.
     const char* pendingBackupPrefix_ = nullptr;
     bool editedThisRun_ = false;
+    LifetimeGuard<SettingsStore> lifetime_{this, "SettingsStore"};
 };
 
 namespace settings_binding_detail {
@@ -135,15 +140,15 @@ template <typename Member, typename... Path>
 auto SettingsStore::binding(Member first, Path... rest) {
     using Value =
         std::remove_cvref_t<decltype(settings_binding_detail::field(std::declval<SettingsSchema&>(), first, rest...))>;
-    std::weak_ptr<SettingsStore> weakSelf = weak_from_this();
+    WeakReference<SettingsStore> weakSelf = lifetime_.weak();
     return SettingsBinding<Value>{[weakSelf, first, rest...]() -> Value {
                                       static const SettingsSchema defaults = SettingsSchema::defaults();
-                                      const auto store = weakSelf.lock();
+                                      const auto store = weakSelf.get();
                                       return settings_binding_detail::field(store ? store->document() : defaults, first,
                                                                             rest...);
                                   },
                                   [weakSelf, first, rest...](const Value& value) {
-                                      if (const auto store = weakSelf.lock()) {
+                                      if (const auto store = weakSelf.get()) {
                                           store->update([&](SettingsSchema& document) {
                                               settings_binding_detail::field(document, first, rest...) = value;
                                           });

@@ -68,13 +68,13 @@ void ConnectivitySource::pathChanged(const ConnectivityContent& path) {
         hub_.setConnectivity({.phase = SystemSourcePhase::ready, .value = path});
         return;
     }
-    debounceTask_ = spawn(waitThenPublish(weak_from_this(), clock_, ++generation_, path));
+    debounceTask_ = spawn(waitThenPublish(lifetime_.weak(), clock_, ++generation_, path));
 }
 
-Task ConnectivitySource::waitThenPublish(std::weak_ptr<ConnectivitySource> owner, TimeSource& clock,
+Task ConnectivitySource::waitThenPublish(WeakReference<ConnectivitySource> owner, TimeSource& clock,
                                          std::uint64_t generation, ConnectivityContent path) {
     co_await clock.sleepFor(debounce);
-    const auto source = owner.lock();
+    const auto source = owner.get();
     if (source && source->generation_ == generation) {
         source->publishIfChanged(path);
     }

@@ -7,6 +7,7 @@
 
 #include "app/sources/SystemStatusHub.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Subscription.h"
 #include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
@@ -25,7 +26,7 @@ namespace nimbrel {
 //
 // Main thread only. The wait is a task on the injected clock that holds the source weakly and
 // publishes only if no later path, stop or start has come since it began.
-class ConnectivitySource final : public HUDSource, public std::enable_shared_from_this<ConnectivitySource> {
+class ConnectivitySource final : public HUDSource {
     class Passkey {
         friend class ConnectivitySource;
         explicit Passkey() = default;
@@ -56,7 +57,7 @@ private:
     void pathChanged(const ConnectivityContent& path);
     void publishIfChanged(const ConnectivityContent& path);
 
-    static Task waitThenPublish(std::weak_ptr<ConnectivitySource> owner, TimeSource& clock, std::uint64_t generation,
+    static Task waitThenPublish(WeakReference<ConnectivitySource> owner, TimeSource& clock, std::uint64_t generation,
                                 ConnectivityContent path);
 
     TimeSource& clock_;
@@ -71,6 +72,7 @@ private:
     TaskHandle debounceTask_;
     Subscription paths_;
     ThreadAffinity affinity_{"ConnectivitySource"};
+    LifetimeGuard<ConnectivitySource> lifetime_{this, "ConnectivitySource"};
 };
 
 }  // namespace nimbrel

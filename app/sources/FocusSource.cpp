@@ -227,9 +227,9 @@ void FocusSource::armWatches() {
     watch_ = std::make_unique<QFileSystemWatcher>();
     // Posted, so that an evaluation that arms the watches afresh never deletes the watcher inside its
     // own signal.
-    const auto changed = [weakSelf = weak_from_this(), &executor = mainExecutor_] {
+    const auto changed = [weakSelf = lifetime_.weak(), &executor = mainExecutor_] {
         executor.post([weakSelf] {
-            if (const auto self = weakSelf.lock()) {
+            if (const auto self = weakSelf.get()) {
                 self->reevaluate(true);
             }
         });
@@ -257,13 +257,13 @@ void FocusSource::rearmWatchesIfNeeded() {
 }
 
 void FocusSource::startPolling() {
-    pollTask_ = spawn(pollLoop(weak_from_this(), clock_));
+    pollTask_ = spawn(pollLoop(lifetime_.weak(), clock_));
 }
 
-Task FocusSource::pollLoop(std::weak_ptr<FocusSource> owner, TimeSource& clock) {
+Task FocusSource::pollLoop(WeakReference<FocusSource> owner, TimeSource& clock) {
     for (;;) {
         co_await clock.sleepFor(pollPeriod);
-        const auto source = owner.lock();
+        const auto source = owner.get();
         if (!source || !source->enabled_) {
             co_return;
         }
@@ -362,8 +362,8 @@ void FocusSource::requestPublicAuthorizationIfNeeded() {
         return;
     }
     publicAuthorizationRequestAttempted_ = true;
-    status_->requestAuthorization([weakSelf = weak_from_this(), generation = lifecycleGeneration_] {
-        const auto self = weakSelf.lock();
+    status_->requestAuthorization([weakSelf = lifetime_.weak(), generation = lifecycleGeneration_] {
+        const auto self = weakSelf.get();
         if (self && self->enabled_ && self->lifecycleGeneration_ == generation && !self->legacyStoreUsable()) {
             self->reevaluate(false);
         }

@@ -10,6 +10,7 @@
 #include "app/services/SystemSoundPlaying.h"
 #include "app/sources/SystemStatusHub.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/FocusStateParser.h"
@@ -43,7 +44,7 @@ enum class FocusObservationBackend {
 //
 // Main thread only. The watches, the poll task and the permission answer hold the source weakly; the
 // answer of an older start is ignored.
-class FocusSource final : public HUDSource, public std::enable_shared_from_this<FocusSource> {
+class FocusSource final : public HUDSource {
     class Passkey {
         friend class FocusSource;
         explicit Passkey() = default;
@@ -109,7 +110,7 @@ private:
     void emit(const FocusContent& content, HUDPriority priority);
     void playSleepCueIfWanted();
 
-    static Task pollLoop(std::weak_ptr<FocusSource> owner, TimeSource& clock);
+    static Task pollLoop(WeakReference<FocusSource> owner, TimeSource& clock);
 
     TimeSource& clock_;
     std::shared_ptr<SystemStatusHub> hub_;
@@ -135,6 +136,7 @@ private:
     std::optional<std::string> lastIdentifier_;
     std::optional<bool> lastPublicFocused_;
     ThreadAffinity affinity_{"FocusSource"};
+    LifetimeGuard<FocusSource> lifetime_{this, "FocusSource"};
 };
 
 }  // namespace nimbrel

@@ -169,7 +169,7 @@ void MediaSource::notePlayerChanged() {
     playerChangePollAt_ = now + playerChangeGathering;
     // An earlier one has slept its while out: its poll may still await the players, and runs to its end.
     playerChangeTask_.detach();
-    playerChangeTask_ = spawn(pollAfter(weak_from_this(), timeSource_, playerChangeGathering));
+    playerChangeTask_ = spawn(pollAfter(lifetime_.weak(), timeSource_, playerChangeGathering));
 }
 
 // --- Polling -----------------------------------------------------------------------------------------------
@@ -187,19 +187,19 @@ std::vector<MediaProviderID> MediaSource::providerOrder() const {
 }
 
 void MediaSource::startPolling() {
-    pollTask_ = spawn(pollLoop(weak_from_this(), timeSource_));
+    pollTask_ = spawn(pollLoop(lifetime_.weak(), timeSource_));
 }
 
 void MediaSource::pollSoon() {
-    spawn(pollOnce(weak_from_this())).detach();
+    spawn(pollOnce(lifetime_.weak())).detach();
 }
 
-Task MediaSource::pollOnce(std::weak_ptr<MediaSource> owner) {
+Task MediaSource::pollOnce(WeakReference<MediaSource> owner) {
     auto call = poll(std::move(owner));
     co_await call;
 }
 
-Task MediaSource::pollLoop(std::weak_ptr<MediaSource> owner, TimeSource& timeSource) {
+Task MediaSource::pollLoop(WeakReference<MediaSource> owner, TimeSource& timeSource) {
     for (;;) {
         auto call = poll(owner);
         if (!co_await call) {
@@ -207,7 +207,7 @@ Task MediaSource::pollLoop(std::weak_ptr<MediaSource> owner, TimeSource& timeSou
         }
         Duration pause = idlePause;
         {
-            const auto source = owner.lock();
+            const auto source = owner.get();
             if (!source) {
                 co_return;
             }
@@ -227,12 +227,12 @@ Duration MediaSource::pauseAfterPoll() const {
 
 // False when the source is gone. The players are asked one after the other; the source is held only
 // between their answers.
-MediaCall<bool> MediaSource::poll(std::weak_ptr<MediaSource> owner) {
+MediaCall<bool> MediaSource::poll(WeakReference<MediaSource> owner) {
     std::vector<std::pair<MediaProviderID, std::shared_ptr<MediaProvider>>> asked;
     std::uint64_t revision = 0;
     std::uint64_t generation = 0;
     {
-        const auto source = owner.lock();
+        const auto source = owner.get();
         if (!source) {
             co_return false;
         }
@@ -263,7 +263,7 @@ MediaCall<bool> MediaSource::poll(std::weak_ptr<MediaSource> owner) {
         } catch (const CancellationError&) {
             cancelled = true;
         }
-        const auto source = owner.lock();
+        const auto source = owner.get();
         if (!source) {
             co_return false;
         }
@@ -277,7 +277,7 @@ MediaCall<bool> MediaSource::poll(std::weak_ptr<MediaSource> owner) {
             break;
         }
     }
-    const auto source = owner.lock();
+    const auto source = owner.get();
     if (!source) {
         co_return false;
     }

@@ -16,6 +16,7 @@
 #include "app/services/MediaProvider.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/MediaProviderStatusState.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/HUDSource.h"
@@ -36,7 +37,7 @@ namespace nimbrel {
 // a change of the enabled players or a wake recovery writes nothing. At most one poll is in flight;
 // polls asked for meanwhile collapse into one follow-up. Main thread only: every task holds the source
 // weakly and sleeps on the injected clock.
-class MediaSource final : public HUDSource, public std::enable_shared_from_this<MediaSource> {
+class MediaSource final : public HUDSource {
     class Passkey {
         friend class MediaSource;
         explicit Passkey() = default;
@@ -120,19 +121,19 @@ private:
     void finishArtworkRequest(std::optional<QImage> image, const std::string& trackKey, MediaProviderID provider);
     std::string providerDetail(MediaProviderID provider) const;
 
-    static MediaCall<bool> poll(std::weak_ptr<MediaSource> owner);
-    static Task pollLoop(std::weak_ptr<MediaSource> owner, TimeSource& timeSource);
-    static Task pollOnce(std::weak_ptr<MediaSource> owner);
-    static Task pollAfter(std::weak_ptr<MediaSource> owner, TimeSource& timeSource, Duration delay);
-    static Task command(std::weak_ptr<MediaSource> owner, MediaProviderID target,
+    static MediaCall<bool> poll(WeakReference<MediaSource> owner);
+    static Task pollLoop(WeakReference<MediaSource> owner, TimeSource& timeSource);
+    static Task pollOnce(WeakReference<MediaSource> owner);
+    static Task pollAfter(WeakReference<MediaSource> owner, TimeSource& timeSource, Duration delay);
+    static Task command(WeakReference<MediaSource> owner, MediaProviderID target,
                         std::shared_ptr<MediaProvider> provider, std::uint64_t revision, std::uint64_t token,
                         MediaAction action, MediaAction playerAction, ResultHandler onResult);
-    static Task clearFeedbackAfter(std::weak_ptr<MediaSource> owner, TimeSource& timeSource, std::uint64_t token,
+    static Task clearFeedbackAfter(WeakReference<MediaSource> owner, TimeSource& timeSource, std::uint64_t token,
                                    Duration delay);
-    static Task artworkRequest(std::weak_ptr<MediaSource> owner, TimeSource& timeSource,
+    static Task artworkRequest(WeakReference<MediaSource> owner, TimeSource& timeSource,
                                std::shared_ptr<MediaArtworkLoader> loader, std::string trackKey,
                                std::optional<std::string> url, MediaProviderID provider, std::uint64_t generation);
-    static MediaCall<std::optional<std::string>> fetchArtworkData(std::weak_ptr<MediaSource> owner,
+    static MediaCall<std::optional<std::string>> fetchArtworkData(WeakReference<MediaSource> owner,
                                                                   MediaProviderID provider);
 
     TimeSource& timeSource_;
@@ -163,6 +164,7 @@ private:
     int consecutiveTransientFailures_ = 0;
     MediaActivitySettings activitySettings_;
     ThreadAffinity affinity_{"MediaSource"};
+    LifetimeGuard<MediaSource> lifetime_{this, "MediaSource"};
 };
 
 }  // namespace nimbrel

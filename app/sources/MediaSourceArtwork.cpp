@@ -39,7 +39,7 @@ void MediaSource::requestArtwork(const MediaContent& content, const std::optiona
     cancelArtworkRequest();
     requestedArtworkURL_ = url;
     hub_.beginArtwork(content.trackKey);
-    artworkTask_ = spawn(artworkRequest(weak_from_this(), timeSource_, artworkLoader_, content.trackKey, url, provider,
+    artworkTask_ = spawn(artworkRequest(lifetime_.weak(), timeSource_, artworkLoader_, content.trackKey, url, provider,
                                         artworkGeneration_));
 }
 
@@ -48,11 +48,11 @@ bool MediaSource::artworkRequestIsCurrent(std::uint64_t generation, const std::s
     return artworkGeneration_ == generation && shown && shown->trackKey == trackKey;
 }
 
-Task MediaSource::artworkRequest(std::weak_ptr<MediaSource> owner, TimeSource& timeSource,
+Task MediaSource::artworkRequest(WeakReference<MediaSource> owner, TimeSource& timeSource,
                                  std::shared_ptr<MediaArtworkLoader> loader, std::string trackKey,
                                  std::optional<std::string> url, MediaProviderID provider, std::uint64_t generation) {
     const auto stillCurrent = [&owner, &trackKey, generation] {
-        const auto source = owner.lock();
+        const auto source = owner.get();
         return source && source->artworkRequestIsCurrent(generation, trackKey);
     };
     std::optional<QImage> image;
@@ -70,7 +70,7 @@ Task MediaSource::artworkRequest(std::weak_ptr<MediaSource> owner, TimeSource& t
             break;
         }
     }
-    const auto source = owner.lock();
+    const auto source = owner.get();
     if (source && source->artworkRequestIsCurrent(generation, trackKey)) {
         source->finishArtworkRequest(std::move(image), trackKey, provider);
     }
@@ -85,10 +85,10 @@ void MediaSource::finishArtworkRequest(std::optional<QImage> image, const std::s
             .arg(ready ? QStringLiteral("ready") : QStringLiteral("unavailable"), rawValueText(provider)));
 }
 
-MediaCall<std::optional<std::string>> MediaSource::fetchArtworkData(std::weak_ptr<MediaSource> owner,
+MediaCall<std::optional<std::string>> MediaSource::fetchArtworkData(WeakReference<MediaSource> owner,
                                                                     MediaProviderID provider) {
     std::shared_ptr<MediaProvider> player;
-    if (const auto source = owner.lock()) {
+    if (const auto source = owner.get()) {
         if (const auto found = source->providers_.find(provider); found != source->providers_.end()) {
             player = found->second;
         }

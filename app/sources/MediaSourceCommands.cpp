@@ -51,7 +51,7 @@ void MediaSource::perform(const MediaAction& action, ResultHandler onResult) {
     // The command may end before spawn() returns, taking its entry with it: the handle goes in only
     // when the entry is still there.
     actionTasks_.emplace(token, TaskHandle());
-    TaskHandle handle = spawn(command(weak_from_this(), provider->first, provider->second, configurationRevision_,
+    TaskHandle handle = spawn(command(lifetime_.weak(), provider->first, provider->second, configurationRevision_,
                                       token, action, playerAction, std::move(onResult)));
     if (const auto entry = actionTasks_.find(token); entry != actionTasks_.end()) {
         entry->second = std::move(handle);
@@ -71,11 +71,11 @@ bool MediaSource::commandIsVoid(MediaProviderID target, std::uint64_t revision) 
            !status_.enabledProviders().value().contains(target);
 }
 
-Task MediaSource::command(std::weak_ptr<MediaSource> owner, MediaProviderID target,
+Task MediaSource::command(WeakReference<MediaSource> owner, MediaProviderID target,
                           std::shared_ptr<MediaProvider> provider, std::uint64_t revision, std::uint64_t token,
                           MediaAction action, MediaAction playerAction, ResultHandler onResult) {
     {
-        const auto source = owner.lock();
+        const auto source = owner.get();
         if (!source) {
             report(onResult, MediaActionResult::notRunning);
             co_return;
@@ -94,7 +94,7 @@ Task MediaSource::command(std::weak_ptr<MediaSource> owner, MediaProviderID targ
         result.reset();
     }
     const std::stop_token stop = co_await currentStopToken();
-    const auto source = owner.lock();
+    const auto source = owner.get();
     if (!source || !result || stop.stop_requested() || source->commandIsVoid(target, revision)) {
         if (source) {
             source->actionTasks_.erase(token);
@@ -119,25 +119,25 @@ void MediaSource::finishCommand(MediaProviderID target, const MediaAction& actio
         scheduleActionFeedbackClear(token, result == MediaActionResult::success ? successFeedback : problemFeedback);
     }
     if (result == MediaActionResult::success) {
-        actionRefreshTask_ = spawn(pollAfter(weak_from_this(), timeSource_, refreshAfterSuccess));
+        actionRefreshTask_ = spawn(pollAfter(lifetime_.weak(), timeSource_, refreshAfterSuccess));
     }
     actionTasks_.erase(token);
 }
 
-Task MediaSource::pollAfter(std::weak_ptr<MediaSource> owner, TimeSource& timeSource, Duration delay) {
+Task MediaSource::pollAfter(WeakReference<MediaSource> owner, TimeSource& timeSource, Duration delay) {
     co_await timeSource.sleepFor(delay);
     auto call = poll(std::move(owner));
     co_await call;
 }
 
 void MediaSource::scheduleActionFeedbackClear(std::uint64_t token, Duration delay) {
-    actionFeedbackTask_ = spawn(clearFeedbackAfter(weak_from_this(), timeSource_, token, delay));
+    actionFeedbackTask_ = spawn(clearFeedbackAfter(lifetime_.weak(), timeSource_, token, delay));
 }
 
-Task MediaSource::clearFeedbackAfter(std::weak_ptr<MediaSource> owner, TimeSource& timeSource, std::uint64_t token,
+Task MediaSource::clearFeedbackAfter(WeakReference<MediaSource> owner, TimeSource& timeSource, std::uint64_t token,
                                      Duration delay) {
     co_await timeSource.sleepFor(delay);
-    if (const auto source = owner.lock()) {
+    if (const auto source = owner.get()) {
         source->hub_.clearAction(token);
     }
 }

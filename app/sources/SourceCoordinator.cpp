@@ -81,7 +81,7 @@ void SourceCoordinator::reconciliation() {
         return;
     }
     reconciling_ = true;
-    reconciliationTask_ = spawn(reconcileUntilStable(weak_from_this(), mainExecutor_));
+    reconciliationTask_ = spawn(reconcileUntilStable(lifetime_.weak(), mainExecutor_));
 }
 
 void SourceCoordinator::requestStopAll() {
@@ -112,7 +112,7 @@ bool SourceCoordinator::isRunning(const SourceID& id) const {
     return running_.contains(id);
 }
 
-Task SourceCoordinator::reconcileUntilStable(std::weak_ptr<SourceCoordinator> owner, Executor& mainExecutor) {
+Task SourceCoordinator::reconcileUntilStable(WeakReference<SourceCoordinator> owner, Executor& mainExecutor) {
     // The sources change after the call that asked for the reconciliation has returned.
     co_await resumeOn(mainExecutor);
     // Sources whose start failed are not tried again until what is wanted changes.
@@ -121,7 +121,7 @@ Task SourceCoordinator::reconcileUntilStable(std::weak_ptr<SourceCoordinator> ow
     for (;;) {
         std::vector<SourceID> ids;
         {
-            const auto coordinator = owner.lock();
+            const auto coordinator = owner.get();
             if (!coordinator) {
                 co_return;
             }
@@ -135,7 +135,7 @@ Task SourceCoordinator::reconcileUntilStable(std::weak_ptr<SourceCoordinator> ow
         for (const SourceID& id : ids) {
             Step step = Step::nothing;
             {
-                const auto coordinator = owner.lock();
+                const auto coordinator = owner.get();
                 if (!coordinator) {
                     co_return;
                 }
@@ -152,7 +152,7 @@ Task SourceCoordinator::reconcileUntilStable(std::weak_ptr<SourceCoordinator> ow
             // Other work of the main thread runs between two steps; it may change what is wanted.
             co_await resumeOn(mainExecutor);
         }
-        const auto coordinator = owner.lock();
+        const auto coordinator = owner.get();
         if (!coordinator) {
             co_return;
         }
@@ -185,7 +185,7 @@ bool SourceCoordinator::startIfNeeded(const SourceID& id) {
     }
     std::shared_ptr<HUDSource> source = registered->second;
     // Pumped before the start, so that an event the source builds while it starts is not lost.
-    TaskHandle pumpTask = spawn(pump(weak_from_this(), router_, id, source->events()));
+    TaskHandle pumpTask = spawn(pump(lifetime_.weak(), router_, id, source->events()));
     std::optional<QString> failure;
     try {
         source->start();
@@ -231,13 +231,13 @@ bool SourceCoordinator::runsExactlyTheWantedSources() const {
            std::ranges::all_of(running_, [&](const auto& entry) { return desiredEnabled_.contains(entry.first); });
 }
 
-Task SourceCoordinator::pump(std::weak_ptr<SourceCoordinator> owner, SerialEventRouter router, SourceID id,
+Task SourceCoordinator::pump(WeakReference<SourceCoordinator> owner, SerialEventRouter router, SourceID id,
                              std::shared_ptr<SourceEventStream::Stream> stream) {
     // A cancelled pump ends at its next wait: no event is submitted after its source began to stop.
     while (auto event = co_await stream->next()) {
         bool passes = false;
         {
-            const auto coordinator = owner.lock();
+            const auto coordinator = owner.get();
             passes = coordinator && coordinator->desiredNotifications_.contains(id) &&
                      coordinator->presentationAllows_(*event);
         }

@@ -9,6 +9,7 @@
 
 #include "app/shell/SourceCapabilitiesReader.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Task.h"
@@ -31,8 +32,7 @@ namespace nimbrel {
 //
 // Main thread only. Its tasks run on the main executor and hold it weakly; between two steps of a
 // reconciliation the main loop runs other work, which may only change what is wanted.
-class SourceCoordinator final : public std::enable_shared_from_this<SourceCoordinator>,
-                                public SourceCapabilitiesReader {
+class SourceCoordinator final : public SourceCapabilitiesReader {
     class Passkey {
         friend class SourceCoordinator;
         explicit Passkey() = default;
@@ -91,8 +91,8 @@ private:
     std::vector<SourceID> registeredIDsInOrder() const;
     bool runsExactlyTheWantedSources() const;
 
-    static Task reconcileUntilStable(std::weak_ptr<SourceCoordinator> owner, Executor& mainExecutor);
-    static Task pump(std::weak_ptr<SourceCoordinator> owner, SerialEventRouter router, SourceID id,
+    static Task reconcileUntilStable(WeakReference<SourceCoordinator> owner, Executor& mainExecutor);
+    static Task pump(WeakReference<SourceCoordinator> owner, SerialEventRouter router, SourceID id,
                      std::shared_ptr<SourceEventStream::Stream> stream);
 
     SerialEventRouter router_;
@@ -108,6 +108,7 @@ private:
     TaskHandle reconciliationTask_;
     PresentationCheck presentationAllows_ = [](const HUDEvent&) { return true; };
     ThreadAffinity affinity_{"SourceCoordinator"};
+    LifetimeGuard<SourceCoordinator> lifetime_{this, "SourceCoordinator"};
 };
 
 }  // namespace nimbrel

@@ -153,15 +153,15 @@ void TimerSource::refreshRemaining() {
 }
 
 void TimerSource::startTicking() {
-    tickTask_ = spawn(tickLoop(weak_from_this(), clock_));
+    tickTask_ = spawn(tickLoop(lifetime_.weak(), clock_));
 }
 
 // The first check comes at once, the next ones a second apart after each, so a finish is noticed
 // within about a second of the deadline; a command or a stop while the loop sleeps ends it.
-Task TimerSource::tickLoop(std::weak_ptr<TimerSource> owner, TimeSource& clock) {
+Task TimerSource::tickLoop(WeakReference<TimerSource> owner, TimeSource& clock) {
     for (;;) {
         {
-            const auto source = owner.lock();
+            const auto source = owner.get();
             if (!source || !source->tick()) {
                 co_return;
             }

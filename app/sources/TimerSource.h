@@ -8,6 +8,7 @@
 #include "app/shell/TimerPersistence.h"
 #include "app/sources/TimerHub.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/HUDPriority.h"
@@ -26,7 +27,7 @@ namespace nimbrel {
 //
 // Main thread only. Its tick task sleeps on the injected clock and holds the source weakly; no task
 // runs unless a timer runs.
-class TimerSource final : public HUDSource, public std::enable_shared_from_this<TimerSource> {
+class TimerSource final : public HUDSource {
     class Passkey {
         friend class TimerSource;
         explicit Passkey() = default;
@@ -88,7 +89,7 @@ private:
     void emit(const TimerContent& content, HUDPriority priority, Duration peekDuration);
     HUDEvent makeEvent(const TimerContent& content, HUDPriority priority, Duration peekDuration) const;
 
-    static Task tickLoop(std::weak_ptr<TimerSource> owner, TimeSource& clock);
+    static Task tickLoop(WeakReference<TimerSource> owner, TimeSource& clock);
 
     TimeSource& clock_;
     WallClock& wallClock_;
@@ -100,6 +101,7 @@ private:
     TaskHandle tickTask_;
     bool enabled_ = false;
     ThreadAffinity affinity_{"TimerSource"};
+    LifetimeGuard<TimerSource> lifetime_{this, "TimerSource"};
 };
 
 }  // namespace nimbrel

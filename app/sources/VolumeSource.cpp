@@ -118,8 +118,8 @@ bool VolumeSource::acceptsRequests() const {
 // The client reports on the main thread; a report of an earlier binding finds another generation.
 void VolumeSource::bindClient() {
     const std::uint64_t generation = ++clientGeneration_;
-    client_->start([weakSource = weak_from_this(), generation](const AudioOutputState& state, bool isInitial) {
-        const auto source = weakSource.lock();
+    client_->start([weakSource = lifetime_.weak(), generation](const AudioOutputState& state, bool isInitial) {
+        const auto source = weakSource.get();
         if (source && source->enabled_ && source->clientGeneration_ == generation) {
             source->handle(state, isInitial);
         }

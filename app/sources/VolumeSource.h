@@ -9,6 +9,7 @@
 
 #include "app/sources/SystemStatusHub.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/HUDSource.h"
 #include "core/time/TimeSource.h"
@@ -25,7 +26,7 @@ namespace nimbrel {
 //
 // Main thread only. Reports of the client arrive there; volumes in them are not trusted (a level that
 // is not a finite number reads as none, any other is clamped into 0...1).
-class VolumeSource final : public HUDSource, public std::enable_shared_from_this<VolumeSource> {
+class VolumeSource final : public HUDSource {
     class Passkey {
         friend class VolumeSource;
         explicit Passkey() = default;
@@ -87,6 +88,7 @@ private:
     bool scalarUnavailable_ = false;
     std::uint64_t clientGeneration_ = 0;
     ThreadAffinity affinity_{"VolumeSource"};
+    LifetimeGuard<VolumeSource> lifetime_{this, "VolumeSource"};
 };
 
 }  // namespace nimbrel

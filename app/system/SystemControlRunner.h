@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/system/SystemControlBackends.h"
 #include "core/system/SystemControlRules.h"
@@ -30,7 +31,7 @@ inline SystemControlResult<SystemWiFiPowerSnapshot> writeRequest(SystemWiFiPower
 // stop at once on the main thread, without waiting for the worker, and once more on the worker after
 // whatever was under way there. Main thread only, but for the worker's share.
 template <typename Rules, typename Backend>
-class SystemControlRunner : public std::enable_shared_from_this<SystemControlRunner<Rules, Backend>> {
+class SystemControlRunner {
 public:
     using Machine = SystemControlMachine<Rules>;
     using State = typename Rules::State;
@@ -80,9 +81,9 @@ private:
     using Cancelled = std::shared_ptr<std::atomic<bool>>;
 
     SystemControlEventHandler eventHandler(std::uint64_t lifecycle) {
-        return [weak = this->weak_from_this(), main = main_, lifecycle](SystemControlBackendEvent event) {
+        return [weak = lifetime_.weak(), main = main_, lifecycle](SystemControlBackendEvent event) {
             main->post([weak, event, lifecycle] {
-                if (const auto runner = weak.lock()) runner->handleEvent(event, lifecycle);
+                if (SystemControlRunner* const runner = weak.get()) runner->handleEvent(event, lifecycle);
             });
         };
     }
@@ -113,8 +114,8 @@ private:
         // The read under way is made stale by the new one in any case.
         cancel(eventRead_);
         eventRead_ = std::make_shared<std::atomic<bool>>(false);
-        main_->post([weak = this->weak_from_this(), cancelled = eventRead_, lifecycle = schedule.lifecycle] {
-            const auto runner = weak.lock();
+        main_->post([weak = lifetime_.weak(), cancelled = eventRead_, lifecycle = schedule.lifecycle] {
+            SystemControlRunner* const runner = weak.get();
             if (runner && !*cancelled) runner->refresh(lifecycle, false, false, {});
         });
     }
@@ -162,13 +163,13 @@ private:
     // to `land` on the main executor while this runner exists. Every read and write goes this way.
     template <typename Operation, typename Land>
     void offMain(Operation operation, Cancelled cancelled, Land land) {
-        worker_->post([backend = backend_, main = main_, weak = this->weak_from_this(),
+        worker_->post([backend = backend_, main = main_, weak = lifetime_.weak(),
                        operation = std::move(operation), cancelled = std::move(cancelled),
                        land = std::move(land)]() mutable {
             Result result = SystemControlFailure::operationFailed;
             if (!cancelled || !*cancelled) result = operation(*backend);
             main->post([weak, result = std::move(result), land = std::move(land)]() mutable {
-                if (const auto runner = weak.lock()) land(*runner, result);
+                if (SystemControlRunner* const runner = weak.get()) land(*runner, result);
             });
         });
     }
@@ -184,6 +185,7 @@ private:
     Cancelled period_;
     Cancelled eventRead_;
     Cancelled write_;
+    LifetimeGuard<SystemControlRunner> lifetime_{this, "SystemControlRunner"};
 };
 
 }  // namespace nimbrel

@@ -8,8 +8,8 @@ SystemControlService::SystemControlService(std::shared_ptr<SystemAudioRoutingBac
                                            std::shared_ptr<SystemWiFiPowerBackend> wifiBackend,
                                            std::shared_ptr<Executor> mainExecutor,
                                            std::shared_ptr<Executor> audioWorker, std::shared_ptr<Executor> wifiWorker)
-    : audio_(std::make_shared<AudioRunner>(std::move(audioBackend), mainExecutor, std::move(audioWorker))),
-      wifi_(std::make_shared<WiFiRunner>(std::move(wifiBackend), mainExecutor, std::move(wifiWorker))) {}
+    : audio_(std::make_unique<AudioRunner>(std::move(audioBackend), mainExecutor, std::move(audioWorker))),
+      wifi_(std::make_unique<WiFiRunner>(std::move(wifiBackend), mainExecutor, std::move(wifiWorker))) {}
 
 void SystemControlService::start() {
     if (started_) return;
@@ -35,8 +35,8 @@ void SystemControlService::refresh(std::function<void()> done) {
         return;
     }
     const std::uint64_t lifecycle = lifecycle_;
-    audio_->refresh(lifecycle, true, false, [weak = weak_from_this(), lifecycle, done = std::move(done)]() mutable {
-        if (const auto service = weak.lock()) {
+    audio_->refresh(lifecycle, true, false, [weak = lifetime_.weak(), lifecycle, done = std::move(done)]() mutable {
+        if (SystemControlService* const service = weak.get()) {
             service->wifi_->refresh(lifecycle, true, false, std::move(done));
         }
     });

@@ -7,6 +7,7 @@
 
 #include "app/shell/ActionTargets.h"
 #include "app/system/SystemControlRunner.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 
 namespace nimbrel {
@@ -15,8 +16,7 @@ namespace nimbrel {
 // by default, and whether Wi-Fi is powered. All hardware work goes through the two backends, off the
 // main thread on one worker per control; everything else, and every change of `audio` and `wifi`,
 // happens on the main thread. Volume and mute are the volume source's, not this service's.
-class SystemControlService final : public SystemControlsTarget,
-                                   public std::enable_shared_from_this<SystemControlService> {
+class SystemControlService final : public SystemControlsTarget {
 public:
     SystemControlService(std::shared_ptr<SystemAudioRoutingBackend> audioBackend,
                          std::shared_ptr<SystemWiFiPowerBackend> wifiBackend, std::shared_ptr<Executor> mainExecutor,
@@ -47,10 +47,11 @@ private:
     using AudioRunner = SystemControlRunner<SystemAudioControlRules, SystemAudioRoutingBackend>;
     using WiFiRunner = SystemControlRunner<SystemWiFiControlRules, SystemWiFiPowerBackend>;
 
-    std::shared_ptr<AudioRunner> audio_;
-    std::shared_ptr<WiFiRunner> wifi_;
+    std::unique_ptr<AudioRunner> audio_;
+    std::unique_ptr<WiFiRunner> wifi_;
     bool started_ = false;
     std::uint64_t lifecycle_ = 0;
+    LifetimeGuard<SystemControlService> lifetime_{this, "SystemControlService"};
 };
 
 }  // namespace nimbrel

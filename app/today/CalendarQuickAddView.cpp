@@ -98,8 +98,21 @@ private:
     double radius_;
 };
 
+QLineEdit* textField(const QString& placeholder, const QFont& font, QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    field->setPlaceholderText(placeholder);
+    field->setAccessibleName(placeholder);
+    field->setFont(font);
+    field->setFrame(false);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
+    colour(field, DesignTokens::textPrimary);
+    return field;
+}
+
+}  // namespace
+
 // A dot in the selected calendar's colour.
-class ColorDot : public QWidget {
+class CalendarQuickAddView::ColorDot : public QWidget {
 public:
     explicit ColorDot(QWidget* parent) : QWidget(parent) {
         setFixedSize(static_cast<int>(dotDiameter), static_cast<int>(dotDiameter));
@@ -121,19 +134,6 @@ protected:
 private:
     RGBAColor color_ = DesignTokens::tintTimer;
 };
-
-QLineEdit* textField(const QString& placeholder, const QFont& font, QWidget* parent) {
-    auto* field = new QLineEdit(parent);
-    field->setPlaceholderText(placeholder);
-    field->setAccessibleName(placeholder);
-    field->setFont(font);
-    field->setFrame(false);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
-    colour(field, DesignTokens::textPrimary);
-    return field;
-}
-
-}  // namespace
 
 CalendarQuickAddView::CalendarQuickAddView(Environment environment, Date now, std::function<void()> close,
                                            QWidget* parent)
@@ -238,11 +238,11 @@ QWidget* CalendarQuickAddView::calendarRow() {
     auto* frame = new FieldFrame(metrics_.rowRadius, metrics_.rowHeight, this);
     auto* row = framedRow(frame, 6);
 
-    calendarPicker_ = new QWidget(frame);
-    auto* picker = bareRow(calendarPicker_, 5);
-    calendarDot_ = new ColorDot(calendarPicker_);
+    auto* calendarPicker = new QWidget(frame);
+    auto* picker = bareRow(calendarPicker, 5);
+    calendarDot_ = new ColorDot(calendarPicker);
     picker->addWidget(calendarDot_);
-    calendars_ = new QComboBox(calendarPicker_);
+    calendars_ = new QComboBox(calendarPicker);
     calendars_->setAccessibleName(text("Calendar"));
     calendars_->setFont(scaledFont(appearance, 11.5, QFont::Medium));
     calendars_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -251,18 +251,17 @@ QWidget* CalendarQuickAddView::calendarRow() {
     colour(calendars_, DesignTokens::textPrimary);
     picker->addWidget(calendars_, 1);
     noCalendar_ = plainLabel(text("No writable calendar"), scaledFont(appearance, 10.5, QFont::Medium),
-                             DesignTokens::tintWarning, calendarPicker_);
-    picker->insertWidget(
-        0, new SymbolView(QStringLiteral("calendar.badge.exclamationmark"), appearance.scaledFontSize(10.5),
-                          DesignTokens::tintWarning, calendarPicker_));
+                             DesignTokens::tintWarning, calendarPicker);
+    noCalendarSymbol_ = new SymbolView(QStringLiteral("calendar.badge.exclamationmark"),
+                                       appearance.scaledFontSize(10.5), DesignTokens::tintWarning, calendarPicker);
+    picker->insertWidget(0, noCalendarSymbol_);
     picker->addWidget(noCalendar_, 1);
     connect(calendars_, &QComboBox::activated, this, [this](int index) {
         if (index < 0 || static_cast<std::size_t>(index) >= writable_.size()) return;
         selectedCalendarID_ = writable_[static_cast<std::size_t>(index)].id;
-        static_cast<ColorDot*>(calendarDot_)
-            ->setColor(QuickAddPresentation::selectedCalendarColor(selectedCalendarID_, writable_));
+        calendarDot_->setColor(QuickAddPresentation::selectedCalendarColor(selectedCalendarID_, writable_));
     });
-    row->addWidget(calendarPicker_, 1);
+    row->addWidget(calendarPicker, 1);
     return frame;
 }
 
@@ -278,14 +277,14 @@ QWidget* CalendarQuickAddView::locationRow() {
 }
 
 QWidget* CalendarQuickAddView::actionRow() {
-    auto* owner = new QWidget(this);
-    auto* row = bareRow(owner, 7);
-    row->addStretch(1);
+    actionRow_ = new QWidget(this);
+    actionLayout_ = bareRow(actionRow_, 7);
+    actionLayout_->addStretch(1);
     cancelButton_ = new IslandPillButton(environment_.appearance, environment_.frames, text("Cancel"),
-                                         QStringLiteral("xmark"), false, false, owner);
+                                         QStringLiteral("xmark"), false, false, actionRow_);
     connect(cancelButton_, &QAbstractButton::clicked, this, [this] { cancel(); });
-    row->addWidget(cancelButton_);
-    return owner;
+    actionLayout_->addWidget(cancelButton_);
+    return actionRow_;
 }
 
 void CalendarQuickAddView::refreshSaveButton() {
@@ -293,16 +292,15 @@ void CalendarQuickAddView::refreshSaveButton() {
     const QString title = text(saving ? "Saving…" : "Save");
     if (saveButton_ == nullptr || saveButton_->title() != title) {
         // The title and symbol are fixed at construction: a new state gets a new button.
-        QLayout* row = cancelButton_->parentWidget()->layout();
         if (saveButton_ != nullptr) {
             saveButton_->hide();
             saveButton_->deleteLater();
         }
         saveButton_ = new IslandPillButton(environment_.appearance, environment_.frames, title,
                                            saving ? QStringLiteral("clock") : QStringLiteral("checkmark"), true, false,
-                                           cancelButton_->parentWidget());
+                                           actionRow_);
         connect(saveButton_, &QAbstractButton::clicked, this, [this] { save(); });
-        row->addWidget(saveButton_);
+        actionLayout_->addWidget(saveButton_);
     }
     saveButton_->setEnabled(QuickAddPresentation::canSave(inputs()));
 }
@@ -373,9 +371,8 @@ void CalendarQuickAddView::fillCalendarMenu() {
     calendars_->setVisible(!none);
     calendarDot_->setVisible(!none);
     noCalendar_->setVisible(none);
-    calendarPicker_->layout()->itemAt(0)->widget()->setVisible(none);
-    static_cast<ColorDot*>(calendarDot_)
-        ->setColor(QuickAddPresentation::selectedCalendarColor(selectedCalendarID_, writable_));
+    noCalendarSymbol_->setVisible(none);
+    calendarDot_->setColor(QuickAddPresentation::selectedCalendarColor(selectedCalendarID_, writable_));
 }
 
 void CalendarQuickAddView::showError(std::optional<CalendarMutationError> error) {

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QDateTimeEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -23,6 +24,7 @@ class CalendarHub;
 class FrameClock;
 class HUDStore;
 class IslandPillButton;
+class SymbolView;
 
 // The small form that adds a timed event to a calendar without leaving the island: a title, a start and
 // an end (the start proposed at the next quarter hour, an hour long; moving the start carries the end
@@ -67,6 +69,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    class ColorDot;
+
     void beginEditing();
     void startChanged(Date start);
     void calendarsChanged();
@@ -96,12 +100,15 @@ private:
     QLineEdit* location_ = nullptr;
     QDateTimeEdit* start_ = nullptr;
     QDateTimeEdit* end_ = nullptr;
-    QWidget* calendarPicker_ = nullptr;
     QComboBox* calendars_ = nullptr;
-    QWidget* calendarDot_ = nullptr;
+    ColorDot* calendarDot_ = nullptr;
+    SymbolView* noCalendarSymbol_ = nullptr;
     QLabel* noCalendar_ = nullptr;
     QWidget* errorRow_ = nullptr;
     QLabel* errorText_ = nullptr;
+    // The cancel and save buttons' row; a new save button takes the old one's place at its end.
+    QWidget* actionRow_ = nullptr;
+    QHBoxLayout* actionLayout_ = nullptr;
     IslandPillButton* saveButton_ = nullptr;
     IslandPillButton* cancelButton_ = nullptr;
     std::vector<Subscription> observations_;

@@ -51,7 +51,7 @@ void ThingsSource::start() {
     hub_.setEnabled(true);
     hub_.setAvailable(provider_->isInstalled());
     hub_.setSourceState(provider_->isInstalled() ? State::loading : State::appUnavailable);
-    pollTask_ = spawn(pollLoop(weak_from_this(), timeSource_));
+    pollTask_ = spawn(pollLoop(lifetime_.weak(), timeSource_));
     refresh(false);
 }
 
@@ -92,7 +92,7 @@ void ThingsSource::refresh(bool showLoading) {
     if (!enabled_) {
         return;
     }
-    launch([this, showLoading](std::uint64_t request) { return refreshTask(weak_from_this(), showLoading, request); });
+    launch([this, showLoading](std::uint64_t request) { return refreshTask(lifetime_.weak(), showLoading, request); });
 }
 
 void ThingsSource::completeTask(const std::string& id) {
@@ -100,7 +100,7 @@ void ThingsSource::completeTask(const std::string& id) {
     if (!enabled_ || hub_.completing().contains(id)) {
         return;
     }
-    launch([this, &id](std::uint64_t request) { return completion(weak_from_this(), id, request); });
+    launch([this, &id](std::uint64_t request) { return completion(lifetime_.weak(), id, request); });
 }
 
 void ThingsSource::noteFrontmostApplication(const std::optional<std::string>& application) {
@@ -113,11 +113,11 @@ void ThingsSource::noteFrontmostApplication(const std::optional<std::string>& ap
     }
 }
 
-MediaCall<bool> ThingsSource::refreshing(std::weak_ptr<ThingsSource> owner, bool showLoading) {
+MediaCall<bool> ThingsSource::refreshing(WeakReference<ThingsSource> owner, bool showLoading) {
     std::uint64_t generation = 0;
     std::shared_ptr<ThingsProviding> provider;
     {
-        const auto source = owner.lock();
+        ThingsSource* const source = owner.get();
         if (!source || !source->enabled_) {
             co_return false;
         }
@@ -132,7 +132,7 @@ MediaCall<bool> ThingsSource::refreshing(std::weak_ptr<ThingsSource> owner, bool
     auto fetch = provider->fetchToday();
     const ThingsFetchResult result = co_await fetch;
     const std::stop_token stop = co_await currentStopToken();
-    const auto source = owner.lock();
+    ThingsSource* const source = owner.get();
     if (!source || !source->enabled_ || source->lifecycleGeneration_ != generation || stop.stop_requested()) {
         co_return false;
     }
@@ -203,19 +203,19 @@ void ThingsSource::emitPeekIfNeeded(const std::vector<TaskItem>& tasks) {
     didInitialPeek_ = true;
 }
 
-Task ThingsSource::refreshTask(std::weak_ptr<ThingsSource> owner, bool showLoading, std::uint64_t request) {
+Task ThingsSource::refreshTask(WeakReference<ThingsSource> owner, bool showLoading, std::uint64_t request) {
     auto refreshed = refreshing(owner, showLoading);
     co_await refreshed;
-    if (const auto source = owner.lock()) {
+    if (ThingsSource* const source = owner.get()) {
         source->requests_.erase(request);
     }
 }
 
-Task ThingsSource::completion(std::weak_ptr<ThingsSource> owner, std::string id, std::uint64_t request) {
+Task ThingsSource::completion(WeakReference<ThingsSource> owner, std::string id, std::uint64_t request) {
     std::uint64_t generation = 0;
     std::shared_ptr<ThingsProviding> provider;
     {
-        const auto source = owner.lock();
+        ThingsSource* const source = owner.get();
         if (!source) {
             co_return;
         }
@@ -224,7 +224,7 @@ Task ThingsSource::completion(std::weak_ptr<ThingsSource> owner, std::string id,
         provider = source->provider_;
     }
     const auto current = [&owner, generation] {
-        const auto source = owner.lock();
+        ThingsSource* const source = owner.get();
         return source && source->enabled_ && source->lifecycleGeneration_ == generation ? source : nullptr;
     };
     auto command = provider->complete(id);
@@ -240,10 +240,10 @@ Task ThingsSource::completion(std::weak_ptr<ThingsSource> owner, std::string id,
     }
 }
 
-Task ThingsSource::pollLoop(std::weak_ptr<ThingsSource> owner, TimeSource& timeSource) {
+Task ThingsSource::pollLoop(WeakReference<ThingsSource> owner, TimeSource& timeSource) {
     for (;;) {
         co_await timeSource.sleepFor(pollPeriod);
-        if (const auto source = owner.lock(); !source || !source->enabled_) {
+        if (ThingsSource* const source = owner.get(); !source || !source->enabled_) {
             co_return;
         }
         auto refreshed = refreshing(owner, false);

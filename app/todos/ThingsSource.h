@@ -12,6 +12,7 @@
 #include "app/todos/ThingsHub.h"
 #include "app/todos/ThingsProviding.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Task.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/HUDSource.h"
@@ -28,7 +29,7 @@ namespace nimbrel {
 // by locks: a read or completion that began under another generation writes nothing. Refreshes are not
 // queued: the one that ends last decides. Main thread only: every task holds the source weakly and
 // sleeps on the injected clock.
-class ThingsSource final : public HUDSource, public std::enable_shared_from_this<ThingsSource> {
+class ThingsSource final : public HUDSource {
     class Passkey {
         friend class ThingsSource;
         explicit Passkey() = default;
@@ -76,10 +77,10 @@ private:
     template <typename Start>
     void launch(Start start);
 
-    static MediaCall<bool> refreshing(std::weak_ptr<ThingsSource> owner, bool showLoading);
-    static Task refreshTask(std::weak_ptr<ThingsSource> owner, bool showLoading, std::uint64_t request);
-    static Task completion(std::weak_ptr<ThingsSource> owner, std::string id, std::uint64_t request);
-    static Task pollLoop(std::weak_ptr<ThingsSource> owner, TimeSource& timeSource);
+    static MediaCall<bool> refreshing(WeakReference<ThingsSource> owner, bool showLoading);
+    static Task refreshTask(WeakReference<ThingsSource> owner, bool showLoading, std::uint64_t request);
+    static Task completion(WeakReference<ThingsSource> owner, std::string id, std::uint64_t request);
+    static Task pollLoop(WeakReference<ThingsSource> owner, TimeSource& timeSource);
 
     TimeSource& timeSource_;
     std::shared_ptr<ThingsProviding> provider_;
@@ -98,6 +99,7 @@ private:
     int lastCount_ = 0;
     int lastOverdue_ = 0;
     ThreadAffinity affinity_{"ThingsSource"};
+    LifetimeGuard<ThingsSource> lifetime_{this, "ThingsSource"};
 };
 
 }  // namespace nimbrel

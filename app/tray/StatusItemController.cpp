@@ -49,9 +49,9 @@ QKeySequence statusMenuKeySequence(const StatusMenuShortcut& shortcut) {
 
 // Runs `action` with the program when it is still there.
 template <typename Action>
-auto withEnvironment(std::weak_ptr<AppEnvironment> environment, Action action) {
+auto withEnvironment(WeakReference<AppEnvironment> environment, Action action) {
     return [environment = std::move(environment), action = std::move(action)] {
-        if (const auto root = environment.lock()) {
+        if (const auto root = environment.get()) {
             action(*root);
         }
     };
@@ -65,7 +65,7 @@ void showSettingsTab(AppEnvironment& root, std::optional<SettingsTab> tab) {
 
 }  // namespace
 
-StatusItemController::StatusItemController(std::weak_ptr<AppEnvironment> environment)
+StatusItemController::StatusItemController(WeakReference<AppEnvironment> environment)
     : environment_(std::move(environment)) {}
 
 StatusItemController::~StatusItemController() {
@@ -173,7 +173,7 @@ void StatusItemController::buildMenu() {
 
 void StatusItemController::menuWillOpen() {
     affinity_.check();
-    const auto root = environment_.lock();
+    const auto root = environment_.get();
     const StatusMenuState state = root ? StatusMenuPresentation::state(gatherStatusMenuInputs(*root))
                                        : StatusMenuPresentation::state(StatusMenuInputs{});
     toggleItem_->setText(statusMenuLabel(state.toggleTitle));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/tray/StatusMenuPresentation.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ThreadAffinity.h"
 
 class QAction;
@@ -22,7 +23,7 @@ class AppEnvironment;
 // has a tray yet: a tray that starts later takes it in. Main thread only.
 class StatusItemController {
 public:
-    explicit StatusItemController(std::weak_ptr<AppEnvironment> environment);
+    explicit StatusItemController(WeakReference<AppEnvironment> environment);
     ~StatusItemController();
     StatusItemController(const StatusItemController&) = delete;
     StatusItemController& operator=(const StatusItemController&) = delete;
@@ -44,7 +45,7 @@ private:
     void buildMenu();
     void setTooltipDetail(const std::optional<StatusMenuText>& detail);
 
-    std::weak_ptr<AppEnvironment> environment_;
+    WeakReference<AppEnvironment> environment_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     QAction* showItem_ = nullptr;

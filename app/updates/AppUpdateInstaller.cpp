@@ -16,7 +16,6 @@ AppUpdateInstaller::AppUpdateInstaller(std::optional<AppUpdateConfiguration> con
       makeDriver_(std::move(makeDriver)) {}
 
 AppUpdateInstaller::~AppUpdateInstaller() {
-    *self_ = nullptr;
     if (driver_) {
         driver_->setOnEvent({});
         driver_->stop();
@@ -24,9 +23,8 @@ AppUpdateInstaller::~AppUpdateInstaller() {
 }
 
 AppUpdateDriver::EventHandler AppUpdateInstaller::eventHandler() {
-    return [self = std::weak_ptr(self_)](const AppUpdateDriverEvent& event) {
-        const auto installer = self.lock();
-        if (installer && *installer) (*installer)->receive(event);
+    return [self = lifetime_.weak()](const AppUpdateDriverEvent& event) {
+        if (AppUpdateInstaller* const installer = self.get()) installer->receive(event);
     };
 }
 

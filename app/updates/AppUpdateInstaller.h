@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/updates/AppUpdateInstallerState.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableValue.h"
 #include "platform/updates/AppUpdateDriver.h"
 
@@ -54,7 +55,7 @@ private:
     bool stopped_ = false;
     ObservableValue<AppUpdateInstallerState> state_;
     ObservableValue<bool> canCheckForUpdates_{true};
-    std::shared_ptr<AppUpdateInstaller*> self_ = std::make_shared<AppUpdateInstaller*>(this);
+    LifetimeGuard<AppUpdateInstaller> lifetime_{this, "AppUpdateInstaller"};
 };
 
 }  // namespace nimbrel

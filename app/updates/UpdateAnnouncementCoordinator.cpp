@@ -47,8 +47,8 @@ void UpdateAnnouncementCoordinator::presentWhenIdle() {
         return;
     }
     const UpdateRelease release = *pending_;
-    context_.main->post([weak = weak_from_this(), release, event = announcement(release)]() mutable {
-        const auto self = weak.lock();
+    context_.main->post([weak = lifetime_.weak(), release, event = announcement(release)]() mutable {
+        const auto self = weak.get();
         if (!self || self->stopped_ || !self->context_.isEnabled() || !self->isCurrent(release)) return;
         self->context_.submit(std::move(event));
     });

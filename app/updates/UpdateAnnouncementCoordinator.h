@@ -6,6 +6,7 @@
 
 #include "core/appearance/OperatingSystemVersion.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/events/HUDEvent.h"
 #include "core/events/HUDMode.h"
 #include "core/time/TimeSource.h"
@@ -21,7 +22,7 @@ class UserDefaults;
 // (compact). The island store asks `allows` before it presents an update event, reports each mode to
 // `modeChanged` and each presented event to `presented`; the record is written only once the island has
 // really shown the announcement. Main thread only.
-class UpdateAnnouncementCoordinator : public std::enable_shared_from_this<UpdateAnnouncementCoordinator> {
+class UpdateAnnouncementCoordinator {
 public:
     struct Context {
         std::shared_ptr<Executor> main;
@@ -65,6 +66,7 @@ private:
     Context context_;
     std::optional<UpdateRelease> pending_;
     bool stopped_ = false;
+    LifetimeGuard<UpdateAnnouncementCoordinator> lifetime_{this, "UpdateAnnouncementCoordinator"};
 };
 
 // "app.update.available." and the release's display version.

@@ -26,7 +26,8 @@ UpdateChecker::UpdateChecker(ReleaseManifestClient& service, Installed installed
     : service_(service), installed_(std::move(installed)), clock_(clock), defaults_(defaults) {}
 
 UpdateChecker::~UpdateChecker() {
-    *alive_ = false;
+    // The stop below completes the fetch at once; its completion must find the checker gone.
+    lifetime_.end();
     waiters_.clear();
     if (inFlight_) inFlight_->request_stop();
 }
@@ -38,8 +39,8 @@ void UpdateChecker::check(OutcomeHandler done) {
     stateBeforeCheck_ = state_.value();
     state_.set(UpdateCheckState::checking());
     inFlight_.emplace();
-    service_.fetch(inFlight_->get_token(), [this, alive = alive_, generation](ManifestDownloadResult downloaded) {
-        if (*alive) finish(generation, downloaded);
+    service_.fetch(inFlight_->get_token(), [owner = lifetime_.weak(), generation](ManifestDownloadResult downloaded) {
+        if (UpdateChecker* const checker = owner.get()) checker->finish(generation, downloaded);
     });
 }
 
@@ -106,14 +107,15 @@ void UpdateChecker::checkAutomaticallyIfDue(bool enabled, std::function<void(std
         return;
     }
     const std::int64_t expected = checkGeneration_ + (inFlight_ ? 0 : 1);
-    check([this, alive = alive_, expected, done = std::move(done)](UpdateCheckOutcome outcome) {
-        if (*alive && checkGeneration_ == expected) {
-            const QVariant now(clock_.now().secondsSinceReferenceDate());
+    check([owner = lifetime_.weak(), expected, done = std::move(done)](UpdateCheckOutcome outcome) {
+        UpdateChecker* const checker = owner.get();
+        if (checker && checker->checkGeneration_ == expected) {
+            const QVariant now(checker->clock_.now().secondsSinceReferenceDate());
             if (outcome.kind == UpdateCheckOutcome::Kind::unknown) {
-                defaults_.setValue(QString::fromLatin1(lastAutomaticFailureKey), now);
+                checker->defaults_.setValue(QString::fromLatin1(lastAutomaticFailureKey), now);
             } else {
-                defaults_.setValue(QString::fromLatin1(lastAutomaticSuccessKey), now);
-                defaults_.remove(QString::fromLatin1(lastAutomaticFailureKey));
+                checker->defaults_.setValue(QString::fromLatin1(lastAutomaticSuccessKey), now);
+                checker->defaults_.remove(QString::fromLatin1(lastAutomaticFailureKey));
             }
         }
         done(std::move(outcome));

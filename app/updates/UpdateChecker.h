@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/time/WallClock.h"
 #include "core/updates/AutomaticCheckSchedule.h"
@@ -95,7 +96,7 @@ private:
     ObservableValue<std::optional<WallInstant>> lastCheckedAt_;
     ObservableValue<std::optional<WallInstant>> lastSuccessfulCheckAt_;
     ObservableValue<std::optional<UpdateRelease>> lastKnownUpdate_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    LifetimeGuard<UpdateChecker> lifetime_{this, "UpdateChecker"};
 };
 
 }  // namespace nimbrel

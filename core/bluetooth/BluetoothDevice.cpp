@@ -15,7 +15,8 @@ std::string normalizedAddress(const BluetoothDevice& device) {
     if (std::string address = addressKey(device); !address.empty()) {
         return address;
     }
-    return "name-" + nameKey(device.name ? std::string_view(*device.name) : std::string_view("bluetooth-audio"));
+    return "name-" + nameKey(device.displayName() ? std::string_view(*device.displayName())
+                                                  : std::string_view("bluetooth-audio"));
 }
 
 bool samePhysicalPeer(const BluetoothDevice& lhs, const BluetoothDevice& rhs) {

@@ -24,10 +24,14 @@ struct BluetoothDevice {
     bool isConnected = false;
 
     bool operator==(const BluetoothDevice&) const = default;
+
+    // The device's name as the person knows it everywhere on the desktop: the alias when there is one,
+    // else the name the device gave.
+    const std::optional<std::string>& displayName() const { return alias ? alias : name; }
 };
 
 // The key of a device in the source's tables: the normalized address, else "name-" + the name key of
-// its name (of "bluetooth-audio" without one).
+// its display name (of "bluetooth-audio" without one).
 std::string normalizedAddress(const BluetoothDevice& device);
 
 // The same hardware: equal non-empty normalized addresses, else the same device object.

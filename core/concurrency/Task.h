@@ -15,15 +15,15 @@ TaskHandle spawn(Task task);
 // A coroutine that is started with spawn() and runs on its own: nobody awaits its end. It ends when its
 // body returns or an exception escapes it.
 //
-//     Task pollLoop(std::weak_ptr<Poller> owner, TimeSource& time) {
+//     Task pollLoop(WeakReference<Poller> owner, TimeSource& time) {
 //         for (;;) {
 //             co_await time.sleepFor(Duration::seconds(1));
-//             auto poller = owner.lock();
+//             Poller* const poller = owner.get();
 //             if (!poller) co_return;
 //             poller->poll();
 //         }
 //     }
-//     TaskHandle handle = spawn(pollLoop(poller, time));
+//     TaskHandle handle = spawn(pollLoop(lifetime_.weak(), time));
 //
 // Cancellation is cooperative, through a std::stop_token that every wait of the kit reads from the
 // task: a wait that starts or is under way when the task is cancelled fails with CancellationError.

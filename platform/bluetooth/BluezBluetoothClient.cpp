@@ -164,7 +164,7 @@ void BluezBluetoothClient::apply(const QString& path, const QString& interface, 
     }
     BluetoothDevice& device = object.device;
     const bool wasConnected = device.isConnected;
-    const bool hadName = device.name.has_value();
+    const bool hadName = device.displayName().has_value();
     for (auto property = properties.cbegin(); property != properties.cend(); ++property) {
         const QString& key = property.key();
         const QVariant& value = property.value();
@@ -184,6 +184,11 @@ void BluezBluetoothClient::apply(const QString& path, const QString& interface, 
             object.paired = value.toBool();
         }
     }
+    // Without a name of the user's or of the device's, the service gives the address as the alias.
+    if (device.alias && device.address &&
+        normalizedAddressText(*device.alias) == normalizedAddressText(*device.address)) {
+        device.alias.reset();
+    }
     if (!isNew) {
         return;
     }
@@ -193,7 +198,7 @@ void BluezBluetoothClient::apply(const QString& path, const QString& interface, 
         connections_.notify(ConnectionChange::connect, told);
     } else if (!told.isConnected && wasConnected) {
         connections_.notify(ConnectionChange::disconnect, told);
-    } else if (told.isConnected && told.name && !hadName) {
+    } else if (told.isConnected && told.displayName() && !hadName) {
         connections_.notify(ConnectionChange::nameResolved, told);
     }
 }

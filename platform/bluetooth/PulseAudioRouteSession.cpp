@@ -61,7 +61,7 @@ PulseAudioRouteSession::~PulseAudioRouteSession() {
 }
 
 void PulseAudioRouteSession::begin() {
-    self_ = weak_from_this();
+    relayTarget_ = lifetime_.weak();
     if (!loop_.start()) {
         qCWarning(audioOutputLog, "sound server main loop could not start; the audio route is not followed");
         return;
@@ -112,8 +112,8 @@ void PulseAudioRouteSession::reconnectDue(pa_mainloop_api* api, pa_time_event* e
 
 template <typename Work>
 void PulseAudioRouteSession::relay(Work work) {
-    mainExecutor_->post([self = self_, connection = connection_, work = std::move(work)] {
-        const auto session = self.lock();
+    mainExecutor_->post([self = relayTarget_, connection = connection_, work = std::move(work)] {
+        PulseAudioRouteSession* const session = self.get();
         if (session && session->connection_ == connection) work(*session);
     });
 }

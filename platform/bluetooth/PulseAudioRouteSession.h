@@ -12,6 +12,7 @@
 #include <pulse/subscribe.h>
 
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "platform/CoalescedQuery.h"
 #include "platform/PulseAudioMainLoop.h"
 #include "platform/PulseAudioReconnection.h"
@@ -25,7 +26,7 @@ namespace nimbrel {
 // the main executor, tagged with the connection they came from, where the rest runs; work posted for an
 // earlier connection or a session that has gone is dropped. A lost connection is tried again after the
 // backoff's delay, and a new one reports the route and outputs as initial again, as a new start does.
-class PulseAudioRouteSession : public std::enable_shared_from_this<PulseAudioRouteSession> {
+class PulseAudioRouteSession {
 public:
     PulseAudioRouteSession(std::shared_ptr<Executor> mainExecutor, std::optional<std::string> server,
                            PulseAudioReconnectDelays delays, AudioRouteMonitor::RouteHandler onChange,
@@ -34,7 +35,7 @@ public:
     PulseAudioRouteSession(const PulseAudioRouteSession&) = delete;
     PulseAudioRouteSession& operator=(const PulseAudioRouteSession&) = delete;
 
-    // Starts the loop and the connection; call once, on a session owned by a shared pointer.
+    // Starts the loop and the connection; call once.
     void begin();
 
 private:
@@ -69,7 +70,8 @@ private:
     AudioRouteMonitor::RouteHandler onChange_;
     AudioRouteMonitor::OutputsHandler onOutputs_;
     std::shared_ptr<std::atomic<bool>> listening_;
-    std::weak_ptr<PulseAudioRouteSession> self_;
+    // Made before the loop starts; the loop's callbacks copy it into the work they post.
+    WeakReference<PulseAudioRouteSession> relayTarget_;
 
     PulseAudioMainLoop loop_;
     // Written on the main thread under the loop's lock, read by callbacks (which hold it).
@@ -88,6 +90,7 @@ private:
     std::optional<AudioRouteSnapshot> readDefault_;
     int pendingDefaultReads_ = 0;
     std::vector<AudioRouteSnapshot> readOutputs_;
+    LifetimeGuard<PulseAudioRouteSession> lifetime_{this, "PulseAudioRouteSession"};
 };
 
 }  // namespace nimbrel

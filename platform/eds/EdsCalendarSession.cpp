@@ -25,7 +25,7 @@ constexpr const char* edsCalendarFactoryBusName = "org.gnome.evolution.dataserve
 constexpr const char* edsAllTasksQuery = "#t";
 
 struct EdsSaveRequest {
-    std::weak_ptr<EdsCalendarSession> session;
+    WeakReference<EdsCalendarSession> session;
     CalendarStoreEvent event;
     std::function<void(CalendarStoreClient::SaveResult)> answer;
 };
@@ -38,7 +38,7 @@ void edsSaved(GObject* client, GAsyncResult* result, gpointer data) {
     g_clear_error(&error);
     if (saved && uid) request->event.eventIdentifier = request->event.calendarItemIdentifier = std::string(uid);
     g_free(uid);
-    if (request->session.expired()) return;
+    if (!request->session.get()) return;
     if (saved) {
         request->answer(std::move(request->event));
     } else {
@@ -47,7 +47,7 @@ void edsSaved(GObject* client, GAsyncResult* result, gpointer data) {
 }
 
 struct EdsCompletionRequest {
-    std::weak_ptr<EdsCalendarSession> session;
+    WeakReference<EdsCalendarSession> session;
     GObjectPointer<ECalComponent> task;
     std::function<void(bool)> answer;
 };
@@ -57,7 +57,7 @@ void edsCompleted(GObject* client, GAsyncResult* result, gpointer data) {
     GError* error = nullptr;
     const bool modified = e_cal_client_modify_object_finish(E_CAL_CLIENT(client), result, &error) != FALSE;
     g_clear_error(&error);
-    if (!request->session.expired()) request->answer(modified);
+    if (request->session.get()) request->answer(modified);
 }
 
 std::string edsRecurrenceKey(ICalComponent* component) {
@@ -88,19 +88,22 @@ std::string edsSessionText(const char* text) {
 }  // namespace
 
 struct EdsCalendarSession::Pending {
-    std::weak_ptr<EdsCalendarSession> session;
+    WeakReference<EdsCalendarSession> session;
     Kind kind = Kind::events;
     std::string id{};
     std::uint64_t viewRequest = 0;
 };
 
 struct EdsCalendarSession::Hop {
-    std::weak_ptr<EdsCalendarSession> session;
+    WeakReference<EdsCalendarSession> session;
     std::function<void(EdsCalendarSession&)> work;
 };
 
 EdsCalendarSession::EdsCalendarSession(Publish publish)
-    : publish_(std::move(publish)), context_(g_main_context_ref_thread_default()), cancellable_(g_cancellable_new()) {}
+    : publish_(std::move(publish)),
+      context_(g_main_context_ref_thread_default()),
+      cancellable_(g_cancellable_new()),
+      hopTarget_(lifetime_.weak()) {}
 
 void EdsCalendarSession::onOwnContext(std::function<void(EdsCalendarSession&)> work) {
     if (g_main_context_is_owner(context_)) {
@@ -111,10 +114,10 @@ void EdsCalendarSession::onOwnContext(std::function<void(EdsCalendarSession&)> w
         context_, G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
             const auto* hop = static_cast<const Hop*>(data);
-            if (const auto session = hop->session.lock()) hop->work(*session);
+            if (EdsCalendarSession* const session = hop->session.get()) hop->work(*session);
             return G_SOURCE_REMOVE;
         },
-        new Hop{weak_from_this(), std::move(work)}, [](gpointer data) { delete static_cast<Hop*>(data); });
+        new Hop{hopTarget_, std::move(work)}, [](gpointer data) { delete static_cast<Hop*>(data); });
 }
 
 EdsCalendarSession::~EdsCalendarSession() {
@@ -140,23 +143,23 @@ EdsCalendarSession::~EdsCalendarSession() {
 // calendar factory's are followed from when the bus connection is there.
 void EdsCalendarSession::start() {
     connectRegistry();
-    g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), busReady, new Pending{weak_from_this()});
+    g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), busReady, new Pending{lifetime_.weak()});
 }
 
 void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     GObjectPointer<GDBusConnection> bus{g_bus_get_finish(result, nullptr)};
-    const auto session = pending->session.lock();
+    EdsCalendarSession* const session = pending->session.get();
     if (!session || !bus) return;
     // The program outlives the bus: GLib's shared connection must not end the process when it closes.
     g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
     session->bus_ = std::move(bus);
     session->registryWatch_ = g_bus_watch_name_on_connection(session->bus_.get(), registryBusName,
                                                              G_BUS_NAME_WATCHER_FLAGS_NONE, registryAppeared,
-                                                             registryVanished, session.get(), nullptr);
+                                                             registryVanished, session, nullptr);
     session->factoryWatch_ = g_bus_watch_name_on_connection(session->bus_.get(), edsCalendarFactoryBusName,
                                                             G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared,
-                                                            factoryVanished, session.get(), nullptr);
+                                                            factoryVanished, session, nullptr);
 }
 
 void EdsCalendarSession::registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
@@ -196,7 +199,7 @@ void EdsCalendarSession::factoryVanished(GDBusConnection*, const gchar*, gpointe
 void EdsCalendarSession::connectRegistry() {
     if (registryAsked_) return;
     registryAsked_ = true;
-    e_source_registry_new(cancellable_.get(), registryReady, new Pending{weak_from_this()});
+    e_source_registry_new(cancellable_.get(), registryReady, new Pending{lifetime_.weak()});
 }
 
 void EdsCalendarSession::dropRegistry() {
@@ -217,7 +220,7 @@ void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer 
     GObjectPointer<ESourceRegistry> registry{e_source_registry_new_finish(result, &error)};
     const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     g_clear_error(&error);
-    const auto session = pending->session.lock();
+    EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
     session->registryAsked_ = false;
     session->availability_.registryAnswered = true;
@@ -233,7 +236,7 @@ void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer 
     session->registry_ = std::move(registry);
     for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled",
                                "notify::default-calendar"}) {
-        g_signal_connect_swapped(session->registry_.get(), signal, G_CALLBACK(registryChanged), session.get());
+        g_signal_connect_swapped(session->registry_.get(), signal, G_CALLBACK(registryChanged), session);
     }
     session->followSources(Kind::events);
     session->followSources(Kind::tasks);
@@ -282,7 +285,7 @@ void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Col
     const ECalClientSourceType type = kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS
                                                            : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
     e_cal_client_connect(collection.source.get(), type, edsNoConnectedWait, cancellable_.get(), clientReady,
-                         new Pending{weak_from_this(), kind, id});
+                         new Pending{lifetime_.weak(), kind, id});
 }
 
 void EdsCalendarSession::dropClient(Collection& collection) {
@@ -324,7 +327,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     GError* error = nullptr;
     GObjectPointer<EClient> client{e_cal_client_connect_finish(result, &error)};
     g_clear_error(&error);
-    const auto session = pending->session.lock();
+    EdsCalendarSession* const session = pending->session.get();
     if (!session) return;
     Collections& held = session->collections(pending->kind);
     const auto found = held.find(pending->id);
@@ -338,8 +341,8 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     if (client && !collection.client) {
         collection.client.reset(E_CAL_CLIENT(client.release()));
         g_signal_connect_swapped(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged),
-                                 session.get());
-        g_signal_connect_swapped(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session.get());
+                                 session);
+        g_signal_connect_swapped(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session);
         session->openView(pending->kind, pending->id);
     }
     session->changed(pending->kind);
@@ -382,7 +385,7 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
                 edsTimeText(window_->second) + "\"))";
     }
     e_cal_client_get_view(collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
-                          new Pending{weak_from_this(), kind, id, collection.viewRequest});
+                          new Pending{lifetime_.weak(), kind, id, collection.viewRequest});
 }
 
 void EdsCalendarSession::closeView(Collection& collection) {
@@ -405,7 +408,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     g_clear_error(&error);
     GObjectPointer<ECalClientView> view{made};
-    const auto session = pending->session.lock();
+    EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
     Collections& held = session->collections(pending->kind);
     const auto found = held.find(pending->id);
@@ -417,7 +420,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
         session->changed(pending->kind);
         return;
     }
-    EdsCalendarSession* self = session.get();
+    EdsCalendarSession* self = session;
     g_signal_connect(view.get(), "objects-added", G_CALLBACK(objectsChanged), self);
     g_signal_connect(view.get(), "objects-modified", G_CALLBACK(objectsChanged), self);
     g_signal_connect(view.get(), "objects-removed", G_CALLBACK(objectsRemoved), self);
@@ -583,7 +586,7 @@ void EdsCalendarSession::save(const ValidatedCalendarDraft& draft, const std::st
     if (draft.location) i_cal_component_set_location(component.get(), draft.location->c_str());
     if (draft.url) i_cal_component_take_property(component.get(), i_cal_property_new_url(draft.url->c_str()));
     auto* request = new EdsSaveRequest{
-        .session = weak_from_this(),
+        .session = lifetime_.weak(),
         .event = {.title = draft.title,
                   .startDate = draft.startDate,
                   .endDate = draft.endDate,
@@ -611,7 +614,7 @@ void EdsCalendarSession::complete(const std::string& taskID, std::function<void(
         ICalComponent* modified = e_cal_component_get_icalcomponent(task.get());
         e_cal_client_modify_object(list.client.get(), modified, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
                                    cancellable_.get(), edsCompleted,
-                                   new EdsCompletionRequest{weak_from_this(), std::move(task), std::move(answer)});
+                                   new EdsCompletionRequest{lifetime_.weak(), std::move(task), std::move(answer)});
         return;
     }
     answer(false);

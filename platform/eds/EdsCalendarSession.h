@@ -12,6 +12,7 @@
 #include <libecal/libecal.h>
 #include <libedataserver/libedataserver.h>
 
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/tasks/TaskListEntry.h"
 #include "core/time/WallInstant.h"
 #include "platform/eds/CalendarStoreClient.h"
@@ -58,7 +59,7 @@ struct EdsTaskListSnapshot {
 // the store's services and does not start them again itself: when the registry leaves the bus everything
 // held goes and the snapshots say so, and when it is back everything is read anew; a calendar or task
 // list whose backend dies holds nothing until the calendar factory is on the bus again.
-class EdsCalendarSession final : public std::enable_shared_from_this<EdsCalendarSession> {
+class EdsCalendarSession final {
 public:
     // The bus name of the source registry.
     static constexpr const char* registryBusName = "org.gnome.evolution.dataserver.Sources5";
@@ -173,6 +174,9 @@ private:
     bool calendarsChanged_ = false;
     bool taskListsChanged_ = false;
     GSource* publishing_ = nullptr;
+    LifetimeGuard<EdsCalendarSession> lifetime_{this, "EdsCalendarSession"};
+    // Made on the session's thread; a hop from another thread copies it and reads it back there.
+    WeakReference<EdsCalendarSession> hopTarget_;
 };
 
 }  // namespace nimbrel

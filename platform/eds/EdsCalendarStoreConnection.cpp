@@ -5,25 +5,25 @@
 namespace nimbrel {
 
 template <typename Snapshot>
-std::function<void(Snapshot)> EdsCalendarStoreConnection::deliverer(std::shared_ptr<Executor> main,
-                                                                    std::weak_ptr<Held> weak,
-                                                                    Side<Snapshot> Held::*side) {
-    return [main = std::move(main), weak = std::move(weak), side](Snapshot snapshot) {
-        main->post([weak, side, snapshot = std::move(snapshot)]() mutable {
-            if (const auto held = weak.lock()) {
-                ((*held).*side).snapshot = std::move(snapshot);
-                ((*held).*side).observers.notify();
+std::function<void(Snapshot)> EdsCalendarStoreConnection::deliverer(
+    std::shared_ptr<Executor> main, WeakReference<EdsCalendarStoreConnection> connection,
+    Side<Snapshot> EdsCalendarStoreConnection::*side) {
+    return [main = std::move(main), connection = std::move(connection), side](Snapshot snapshot) {
+        main->post([connection, side, snapshot = std::move(snapshot)]() mutable {
+            if (EdsCalendarStoreConnection* const alive = connection.get()) {
+                (alive->*side).snapshot = std::move(snapshot);
+                (alive->*side).observers.notify();
             }
         });
     };
 }
 
 EdsCalendarStoreConnection::EdsCalendarStoreConnection(std::shared_ptr<Executor> mainExecutor)
-    : mainExecutor_(std::move(mainExecutor)), held_(std::make_shared<Held>()) {
-    thread_.invoke([this, main = mainExecutor_, weak = std::weak_ptr<Held>(held_)] {
-        session_ = std::make_shared<EdsCalendarSession>(
-            EdsCalendarSession::Publish{.calendars = deliverer(main, weak, &Held::calendars),
-                                        .taskLists = deliverer(main, weak, &Held::taskLists)});
+    : mainExecutor_(std::move(mainExecutor)) {
+    thread_.invoke([this, main = mainExecutor_, connection = lifetime_.weak()] {
+        session_ = std::make_unique<EdsCalendarSession>(EdsCalendarSession::Publish{
+            .calendars = deliverer(main, connection, &EdsCalendarStoreConnection::calendars_),
+            .taskLists = deliverer(main, connection, &EdsCalendarStoreConnection::taskLists_)});
         session_->start();
     });
 }
@@ -37,11 +37,11 @@ void EdsCalendarStoreConnection::invoke(std::function<void(EdsCalendarSession&)>
 }
 
 Subscription EdsCalendarStoreConnection::observeCalendars(std::function<void()> observer) {
-    return held_->calendars.observers.add(std::move(observer));
+    return calendars_.observers.add(std::move(observer));
 }
 
 Subscription EdsCalendarStoreConnection::observeTaskLists(std::function<void()> observer) {
-    return held_->taskLists.observers.add(std::move(observer));
+    return taskLists_.observers.add(std::move(observer));
 }
 
 }  // namespace nimbrel

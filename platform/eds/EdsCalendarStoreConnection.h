@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObserverList.h"
 #include "core/concurrency/Subscription.h"
 #include "platform/eds/EdsCalendarSession.h"
@@ -36,8 +37,8 @@ public:
         };
     }
 
-    const EdsCalendarSnapshot& calendars() const { return held_->calendars.snapshot; }
-    const EdsTaskListSnapshot& taskLists() const { return held_->taskLists.snapshot; }
+    const EdsCalendarSnapshot& calendars() const { return calendars_.snapshot; }
+    const EdsTaskListSnapshot& taskLists() const { return taskLists_.snapshot; }
     // Called on the main thread after each new snapshot of that side, while the subscription lives.
     [[nodiscard]] Subscription observeCalendars(std::function<void()> observer);
     [[nodiscard]] Subscription observeTaskLists(std::function<void()> observer);
@@ -48,23 +49,22 @@ private:
         Snapshot snapshot{};
         ObserverList<void()> observers;
     };
-    // Main-thread state; the session thread's posts reach it weakly.
-    struct Held {
-        Side<EdsCalendarSnapshot> calendars;
-        Side<EdsTaskListSnapshot> taskLists;
-    };
-
-    // What hands the session's snapshots of one side to the main thread, into `side` of what is held.
+    // What hands the session's snapshots of one side to the main thread, into `side` while the connection
+    // lives.
     template <typename Snapshot>
-    static std::function<void(Snapshot)> deliverer(std::shared_ptr<Executor> main, std::weak_ptr<Held> weak,
-                                                   Side<Snapshot> Held::*side);
+    static std::function<void(Snapshot)> deliverer(std::shared_ptr<Executor> main,
+                                                   WeakReference<EdsCalendarStoreConnection> connection,
+                                                   Side<Snapshot> EdsCalendarStoreConnection::*side);
 
     std::shared_ptr<Executor> mainExecutor_;
-    std::shared_ptr<Held> held_;
+    // Main-thread state; the session thread's posts reach it through the lifetime guard.
+    Side<EdsCalendarSnapshot> calendars_;
+    Side<EdsTaskListSnapshot> taskLists_;
     // Made, used and destroyed on the thread.
-    std::shared_ptr<EdsCalendarSession> session_;
-    // Last, so that it stops (with the session gone) before the rest goes.
+    std::unique_ptr<EdsCalendarSession> session_;
+    // Stops (with the session gone) before the rest goes.
     GLibWorkerThread thread_;
+    LifetimeGuard<EdsCalendarStoreConnection> lifetime_{this, "EdsCalendarStoreConnection"};
 };
 
 }  // namespace nimbrel

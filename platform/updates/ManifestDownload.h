@@ -23,7 +23,8 @@ struct ManifestDownloadSettings {
     // The longest wait for more data, and for the whole transfer (never more than 20 s).
     std::chrono::milliseconds requestTimeout{15'000};
     std::chrono::milliseconds resourceTimeout{20'000};
-    QSslConfiguration sslConfiguration = QSslConfiguration::defaultConfiguration();
+    // Absent: the system's, read at the first request (making any TLS configuration loads the TLS library).
+    std::optional<QSslConfiguration> sslConfiguration{};
 
     // The whole transfer's bound: the resource time-out when positive and under 20 s, else 20 s.
     std::chrono::milliseconds transferBound() const;

@@ -13,6 +13,8 @@
 namespace nimbrel {
 namespace {
 
+using DiagnosticsExporter::InstallationKind;
+
 using Kind = InstallationReminderKind;
 using Action = InstallationReminderAction;
 

@@ -1,7 +1,7 @@
 // The Bluetooth audio source over the BlueZ client, against python3-dbusmock's BlueZ on a private bus and
 // a route monitor the test drives: a headset connecting and disconnecting, a name that arrives late, the
 // battery reaching the list as it arrives and falling through the alert threshold, a renamed headset whose
-// output comes first, and the adapter vanishing and returning.
+// output comes first and that is listed by the name the user gave it, and the adapter vanishing and returning.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -161,12 +161,19 @@ TEST_F(BluezBluetoothSourceTest, ARenamedHeadsetWhoseOutputAppearsBeforeItsConne
     main->runUntilIdle();
     EXPECT_TRUE(received->events.empty()) << "the connection is the output's, announced already";
     ASSERT_EQ(hub->bluetooth().value().value->size(), 1U);
-    EXPECT_EQ(hub->bluetooth().value().value->front().deviceName, "WH-1000XM4");
+    EXPECT_EQ(hub->bluetooth().value().value->front().deviceName, "My Cans") << "the name the user gave it";
 }
 
 TEST_F(BluezBluetoothSourceTest, ANameThatArrivesLateAnnouncesTheConnection) {
     ASSERT_TRUE(addConnected(earbuds, QString()));
-    ASSERT_TRUE(until([this] { return client->pairedDevices().size() == 1; }));
+    // Without a name BlueZ gives the address as the alias; that is no name either.
+    ASSERT_TRUE(
+        bluez.updateDevice(earbuds, deviceInterface, {{QStringLiteral("Alias"), QStringLiteral("AA-BB-CC-DD-EE-02")}}));
+    ASSERT_TRUE(until([this] {
+        const std::vector<BluetoothDevice> devices = client->pairedDevices();
+        return devices.size() == 1 && devices.front().address;
+    }));
+    main->runUntilIdle();
     EXPECT_TRUE(received->events.empty());
     ASSERT_TRUE(
         bluez.updateDevice(earbuds, deviceInterface, {{QStringLiteral("Name"), QStringLiteral("Travel Earbuds")}}));

@@ -206,17 +206,17 @@ TEST_F(CalendarSourceTest, APeekDueAtOnceLeavesTheNextOnePlanned) {
 
 TEST_F(CalendarSourceTest, TheEventCueWaitsForEveryGate) {
     addEvents({{.event = storeEvent("a", localDate(*berlin, 2024, 6, 12, 9, 2), 600)}});
-    source->setActivitySettings({.playSoundOnEvent = true});
-    source->setNotificationsEnabled(false);
+    source->cues().setActivitySettings({.playSoundOnEvent = true});
+    source->cues().setNotificationsEnabled(false);
     source->start();
     EXPECT_EQ(received().size(), 1u);
     EXPECT_TRUE(sounds->calls.empty());
-    source->setNotificationsEnabled(true);
+    source->cues().setNotificationsEnabled(true);
     addEvents({{.event = storeEvent("b", localDate(*berlin, 2024, 6, 12, 9, 3), 600)}});
     EXPECT_EQ(received().size(), 1u);
     EXPECT_EQ(sounds->calls, (std::vector<std::string>{"play bright-bell 0.4"}));
-    source->stopCues();
-    source->previewEventCue();
+    source->cues().stopCues();
+    source->cues().previewEventCue();
     EXPECT_EQ(sounds->calls, (std::vector<std::string>{"play bright-bell 0.4", "stop"}));
 }
 
@@ -262,20 +262,20 @@ TEST_F(CalendarSourceTest, CreatesEventsOnlyInWritableCalendars) {
 }
 
 TEST_F(CalendarSourceTest, TheHourlyChimeSoundsOnTimeAndFollowsClockChanges) {
-    EXPECT_EQ(CalendarSource::nextHourBoundary(localDate(*berlin, 2024, 6, 12, 10), berlin.get()),
+    EXPECT_EQ(CalendarCuePlayer::nextHourBoundary(localDate(*berlin, 2024, 6, 12, 10), berlin.get()),
               localDate(*berlin, 2024, 6, 12, 11));
     setWallClock(localDate(*berlin, 2024, 6, 12, 9, 59, 59.6));
-    source->setActivitySettings({.playHourlyChime = true});
-    ASSERT_EQ(source->hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 10));
+    source->cues().setActivitySettings({.playHourlyChime = true});
+    ASSERT_EQ(source->cues().hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 10));
     advance(1);  // at least 1 s: wakes 0.6 s after the hour
     EXPECT_EQ(chimes, 1);
-    EXPECT_EQ(source->hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 11));
+    EXPECT_EQ(source->cues().hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 11));
 
     // The clock is set an hour ahead: the chime is armed for the hour after the new time at once.
     setWallClock(localDate(*berlin, 2024, 6, 12, 11, 30));
     system.update([](SimulatedSystemState& state) { ++state.session.clockChangeCount; });
     executor->runUntilIdle();
-    EXPECT_EQ(source->hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 12));
+    EXPECT_EQ(source->cues().hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 12));
 
     // A clock set back while the chime waits: it wakes at the old delay, finds itself early, and stays
     // silent and re-arms.
@@ -283,7 +283,7 @@ TEST_F(CalendarSourceTest, TheHourlyChimeSoundsOnTimeAndFollowsClockChanges) {
     time.advance(Duration::seconds(1800));
     executor->runUntilIdle();
     EXPECT_EQ(chimes, 1);
-    EXPECT_EQ(source->hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 12));
+    EXPECT_EQ(source->cues().hourlyChimeBoundary(), localDate(*berlin, 2024, 6, 12, 12));
 
     // A wake 6 s after the hour is late: silent.
     setWallClock(localDate(*berlin, 2024, 6, 12, 12, 0, 6));
@@ -291,8 +291,8 @@ TEST_F(CalendarSourceTest, TheHourlyChimeSoundsOnTimeAndFollowsClockChanges) {
     executor->runUntilIdle();
     EXPECT_EQ(chimes, 1);
 
-    source->setActivitySettings({.playHourlyChime = false});
-    EXPECT_EQ(source->hourlyChimeBoundary(), std::nullopt);
+    source->cues().setActivitySettings({.playHourlyChime = false});
+    EXPECT_EQ(source->cues().hourlyChimeBoundary(), std::nullopt);
 }
 
 }  // namespace

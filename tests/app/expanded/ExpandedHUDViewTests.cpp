@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -22,6 +23,7 @@
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/ComponentRegistry.h"
 #include "app/shell/HUDStore.h"
+#include "app/today/AgendaView.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/EventRouter.h"
 #include "core/time/ManualTimeSource.h"
@@ -123,6 +125,26 @@ TEST_F(ExpandedHUDViewTest, PagesTakeTheExpandedWidthTheirLeastHeightsAndPublish
     frames.set(panelFrames({50, 700, 500, 200}));
     runFrames();
     EXPECT_EQ(view->width(), 500) << "a new panel layout resizes the pages";
+}
+
+// The Today page lays out its agenda once, at the size it is built with; a size change builds it again.
+TEST_F(ExpandedHUDViewTest, ASizeChangeReachesThePagesAtOnce) {
+    window.show();
+    navigation.selectPage(HUDPage::today);
+    runFrames();
+    const auto agendaSpacing = [this] {
+        const auto* agenda = view->pager().pageView(HUDPage::today)->findChild<const AgendaView*>();
+        return agenda != nullptr ? agenda->layout()->spacing() : -1;
+    };
+    EXPECT_EQ(agendaSpacing(), 12);
+
+    setSizeScale(1.5);
+    main.runUntilIdle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runFrames();
+    EXPECT_EQ(agendaSpacing(), 18);
+    EXPECT_EQ(view->pager().pageView(HUDPage::today)->isVisible(), true);
+    EXPECT_EQ(publishedHeights.back(), view->height()) << "the island follows the page's new height";
 }
 
 TEST_F(ExpandedHUDViewTest, MouseDragSettlesOnTheNextPageWithTheDotsFollowingTheStrip) {

@@ -53,7 +53,7 @@ protected:
         settings.animationIntensity = intensity;
         appearance.applySettings(settings);
     }
-    LockMediaCardView& card() const { return *dynamic_cast<LockMediaCardView*>(glance->cardBody()); }
+    LockMediaCardView& card() const { return dynamic_cast<LockMediaCardView&>(*glance->cardBody()); }
     QPointF slotCentre(std::size_t slot) const { return card().slotRects()[slot].center(); }
 
     LockScreenContentModel content;

@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(LockScreenWidgetControllerTest, TheLatchFollowsLockAndUnlockOnlyWithOneCaptureAndOneCueEach) {
-    ASSERT_EQ(panels.panels.size(), 1u) << "an enabled widget builds its panel before the first lock";
+    EXPECT_TRUE(panels.panels.empty()) << "the card's panel is made at the first lock, not at start";
     EXPECT_FALSE(cardShown());
     media.set(playingTrack());
 

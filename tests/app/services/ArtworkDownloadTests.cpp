@@ -50,7 +50,7 @@ protected:
         ArtworkDownloadSettings settings{.policy = ArtworkURLPolicy({"127.0.0.1"}),
                                          .maximumByteCount = 1000,
                                          .timeout = timeout};
-        settings.sslConfiguration.setCaCertificates({server.certificate()});
+        settings.sslConfiguration = server.trustingConfiguration();
         loader = std::make_unique<ArtworkNetworkLoader>(settings);
     }
 

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslServer>
 
 #include "tests/support/ScratchFolder.h"
@@ -23,6 +24,8 @@ public:
     // "https://127.0.0.1:<port>" and `path`.
     QString url(const std::string& path) const;
     const QSslCertificate& certificate() const { return certificate_; }
+    // The system's TLS configuration with this server's certificate as the only trusted one.
+    QSslConfiguration trustingConfiguration() const;
 
     std::map<std::string, QByteArray> responses;
 

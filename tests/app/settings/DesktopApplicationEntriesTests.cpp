@@ -15,22 +15,28 @@ void writeEntryFile(const std::filesystem::path& file, const std::string& text) 
     std::ofstream(file, std::ios::binary) << text;
 }
 
-TEST(DesktopApplicationEntriesTest, ParsesTheEntryGroupOnly) {
+// Entries are read as the desktop reads them: GLib's key file and GIO's rules for an application.
+TEST(DesktopApplicationEntriesTest, ReadsApplicationEntriesAsTheDesktopDoes) {
     const struct {
         std::string text;
         std::optional<DesktopApplicationEntry> entry;
     } cases[] = {
-        {"[Desktop Entry]\nName=Files\nIcon=org.gnome.Nautilus\n",
+        {"[Desktop Entry]\nType=Application\nName=Files\nIcon=org.gnome.Nautilus\n",
          DesktopApplicationEntry{"Files", "org.gnome.Nautilus"}},
-        {"# comment\n[Desktop Entry]\n Name = Text Editor \r\nName[de]=Texteditor\n",
+        {"# comment\n[Desktop Entry]\nType=Application\nName = Text Editor\nName[xx]=Texteditor\n",
          DesktopApplicationEntry{"Text Editor", ""}},
-        {"[Desktop Entry]\nIcon=x\n", std::nullopt},
-        {"[Other]\nName=Wrong\n", std::nullopt},
-        {"[Desktop Entry]\nName=Right\n[Desktop Action new]\nName=Wrong\nIcon=wrong\n",
+        {"[Desktop Entry]\nType=Application\nIcon=x\n", std::nullopt},
+        {"[Other]\nType=Application\nName=Wrong\n", std::nullopt},
+        {"[Desktop Entry]\nType=Application\nName=Right\n[Desktop Action new]\nName=Wrong\nIcon=wrong\n",
          DesktopApplicationEntry{"Right", ""}},
-        {"[Desktop Entry]\nName=Helper\nNoDisplay=true\n", DesktopApplicationEntry{"Helper", "", false}},
-        {"[Desktop Entry]\nName=Gone\nHidden=true\n", DesktopApplicationEntry{"Gone", "", false}},
-        {"[Desktop Entry]\nType=Link\nName=Site\n", DesktopApplicationEntry{"Site", "", false}},
+        {"[Desktop Entry]\nType=Application\nName=Helper\nNoDisplay=true\n",
+         DesktopApplicationEntry{"Helper", "", false}},
+        {"[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\n", DesktopApplicationEntry{"Gone", "", false}},
+        {"[Desktop Entry]\nType=Application\nName=Elsewhere\nOnlyShowIn=NoSuchDesktop;\n",
+         DesktopApplicationEntry{"Elsewhere", "", false}},
+        {"[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.com\n", std::nullopt},
+        {"[Desktop Entry]\nName=Untyped\n", std::nullopt},
+        {"[Desktop Entry]\nType=Application\nName=Absent\nTryExec=/nonexistent/nimbrel-absent\n", std::nullopt},
         {"[Desktop Entry]\nType=Application\nNoDisplay=false\nName=Shown\n", DesktopApplicationEntry{"Shown", ""}},
         {"garbage\xff\xfe\n=\n[\n", std::nullopt},
         {"", std::nullopt},
@@ -38,8 +44,8 @@ TEST(DesktopApplicationEntriesTest, ParsesTheEntryGroupOnly) {
     for (const auto& c : cases) {
         EXPECT_EQ(DesktopApplicationEntries::parse(c.text), c.entry) << c.text;
     }
-    const auto longName =
-        DesktopApplicationEntries::parse("[Desktop Entry]\nName=" + std::string(300, 'a') + "\u00E9\n");
+    const auto longName = DesktopApplicationEntries::parse(
+        "[Desktop Entry]\nType=Application\nName=" + std::string(300, 'a') + "\u00E9\n");
     ASSERT_TRUE(longName);
     EXPECT_EQ(longName->name.size(), DesktopApplicationEntries::maximumNameSize);
 }
@@ -48,15 +54,15 @@ TEST(DesktopApplicationEntriesTest, FindsEntriesInOrderExactFirstAndRefusesWhatI
     testing_support::ScratchFolder scratch;
     const auto first = scratch.path() / "home/applications";
     const auto second = scratch.path() / "system/applications";
-    writeEntryFile(second / "org.example.Mail.desktop", "[Desktop Entry]\nName=System Mail\n");
-    writeEntryFile(first / "org.example.Mail.desktop", "[Desktop Entry]\nName=Own Mail\nIcon=mail\n");
-    writeEntryFile(second / "org.example.mail.desktop", "[Desktop Entry]\nName=Lower Mail\n");
-    writeEntryFile(second / "org.example.Notes.desktop", "[Desktop Entry]\nName=Notes\n");
-    writeEntryFile(second / "huge.desktop",
-                   "[Desktop Entry]\nName=Huge\n" + std::string(DesktopApplicationEntries::maximumEntrySize, '#'));
+    writeEntryFile(second / "org.example.Mail.desktop", "[Desktop Entry]\nType=Application\nName=System Mail\n");
+    writeEntryFile(first / "org.example.Mail.desktop", "[Desktop Entry]\nType=Application\nName=Own Mail\nIcon=mail\n");
+    writeEntryFile(second / "org.example.mail.desktop", "[Desktop Entry]\nType=Application\nName=Lower Mail\n");
+    writeEntryFile(second / "org.example.Notes.desktop", "[Desktop Entry]\nType=Application\nName=Notes\n");
+    writeEntryFile(second / "huge.desktop", "[Desktop Entry]\nType=Application\nName=Huge\n" +
+                                                std::string(DesktopApplicationEntries::maximumEntrySize, '#'));
     std::filesystem::create_directories(second / "folder.desktop");
     ASSERT_EQ(::mkfifo((second / "pipe.desktop").c_str(), 0600), 0);
-    writeEntryFile(scratch.path() / "outside.desktop", "[Desktop Entry]\nName=Outside\n");
+    writeEntryFile(scratch.path() / "outside.desktop", "[Desktop Entry]\nType=Application\nName=Outside\n");
 
     const DesktopApplicationEntries entries({first, second});
     EXPECT_EQ(entries.entry("org.example.Mail"), (DesktopApplicationEntry{"Own Mail", "mail"}));
@@ -72,14 +78,15 @@ TEST(DesktopApplicationEntriesTest, ListsTheInstalledApplicationsOncePerIdentifi
     testing_support::ScratchFolder scratch;
     const auto first = scratch.path() / "home/applications";
     const auto second = scratch.path() / "system/applications";
-    writeEntryFile(first / "org.example.Mail.desktop", "[Desktop Entry]\nName=Own Mail\nIcon=mail\n");
-    writeEntryFile(second / "org.example.Mail.desktop", "[Desktop Entry]\nName=System Mail\n");
-    writeEntryFile(first / "org.example.Hidden.desktop", "[Desktop Entry]\nName=Hidden\nNoDisplay=true\n");
-    writeEntryFile(second / "org.example.Hidden.desktop", "[Desktop Entry]\nName=Shown Below\n");
-    writeEntryFile(second / "org.example.Notes.desktop", "[Desktop Entry]\nName=Notes\n");
-    writeEntryFile(second / "broken.desktop", "[Desktop Entry]\nIcon=x\n");
-    writeEntryFile(second / "readme.txt", "[Desktop Entry]\nName=Not an entry\n");
-    writeEntryFile(second / ".desktop", "[Desktop Entry]\nName=No identifier\n");
+    writeEntryFile(first / "org.example.Mail.desktop", "[Desktop Entry]\nType=Application\nName=Own Mail\nIcon=mail\n");
+    writeEntryFile(second / "org.example.Mail.desktop", "[Desktop Entry]\nType=Application\nName=System Mail\n");
+    writeEntryFile(first / "org.example.Hidden.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Hidden\nNoDisplay=true\n");
+    writeEntryFile(second / "org.example.Hidden.desktop", "[Desktop Entry]\nType=Application\nName=Shown Below\n");
+    writeEntryFile(second / "org.example.Notes.desktop", "[Desktop Entry]\nType=Application\nName=Notes\n");
+    writeEntryFile(second / "broken.desktop", "[Desktop Entry]\nType=Application\nIcon=x\n");
+    writeEntryFile(second / "readme.txt", "[Desktop Entry]\nType=Application\nName=Not an entry\n");
+    writeEntryFile(second / ".desktop", "[Desktop Entry]\nType=Application\nName=No identifier\n");
     std::filesystem::create_directories(second / "folder.desktop");
     ASSERT_EQ(::mkfifo((second / "pipe.desktop").c_str(), 0600), 0);
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/FeaturePagePresentation.h"
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 #include "app/sources/SystemSourceSnapshot.h"
 
 namespace nimbrel {

@@ -52,7 +52,7 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     EXPECT_TRUE(hasLine(report, "settings recovery used: true")) << report;
     EXPECT_TRUE(hasLine(report, "router: submitted=1 presented=1 coalesced=0 enqueued=0")) << report;
     EXPECT_TRUE(hasLine(report, "bundle: dev-run (no bundle)")) << report;
-    EXPECT_TRUE(hasLine(report, "installation: developmentExecutable")) << report;
+    EXPECT_TRUE(hasLine(report, "installation: not installed (a bare executable)")) << report;
     // The offscreen platform's one screen carries the island, without a housing.
     EXPECT_TRUE(hasLine(report, "displays: 1, notch detected: false")) << report;
     EXPECT_TRUE(hasLine(report, "  timer: active")) << report;
@@ -150,15 +150,6 @@ TEST(WelcomeRecordTest, StoresTheWelcomeWithTheRunningVersion) {
     EXPECT_TRUE(onboarding.welcomeShown);
     EXPECT_EQ(onboarding.installedSetupVersion, BrandConfig::version());
     EXPECT_FALSE(harness.environment->firstRunSetupIsDue());
-}
-
-TEST(InstallationKindTest, ClassifiesWhereTheProgramLies) {
-    EXPECT_EQ(classifyInstallation({"/work/build/app/nimbrel", false}), InstallationKind::developmentExecutable);
-    EXPECT_EQ(classifyInstallation({"/usr", true}), InstallationKind::applications);
-    EXPECT_EQ(classifyInstallation({"/usr/local/", true}), InstallationKind::applications);
-    EXPECT_EQ(classifyInstallation({"/opt/nimbrel", true}), InstallationKind::applications);
-    EXPECT_EQ(classifyInstallation({"/home/me/.local", true}), InstallationKind::appBundleOutsideApplications);
-    EXPECT_EQ(classifyInstallation({"/", true}), InstallationKind::appBundleOutsideApplications);
 }
 
 // The install step puts the program in "<prefix>/bin" and its resources in "<prefix>/share/nimbrel";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 
 #include "core/settings/SettingsMigrator.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileSystemClient.h"
 #include "platform/LocalFileSystemClient.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/PrivateBus.h"
@@ -119,6 +122,17 @@ protected:
         expectNormalExit();
     }
 
+    // The instance sockets the runs left in their folder.
+    int instanceSockets() const {
+        const auto sockets = folder("runtime") / "com.nimbrel.app";
+        std::error_code error;
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(sockets, error)) {
+            count += entry.path().extension() == ".socket" ? 1 : 0;
+        }
+        return count;
+    }
+
     QTemporaryDir home;
     QProcess program;
     std::string output;
@@ -144,6 +158,49 @@ TEST_P(QuitSignalTest, WritesASettingsEditThatWasStillWaitingForItsSave) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::Values(SIGTERM, SIGHUP, SIGQUIT),
                          [](const auto& signal) { return std::string(sigabbrev_np(signal.param)); });
+
+// Whether the process has its handler for `signalNumber` installed ("SigCgt" in its status), or has read
+// at least `bytes` in all.
+bool catchesOrHasRead(pid_t process, int signalNumber, std::uintmax_t bytes) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigCgt:") && (std::stoull(line.substr(7), nullptr, 16) >> (signalNumber - 1) & 1U) != 0) {
+            return true;
+        }
+    }
+    std::ifstream io("/proc/" + std::to_string(process) + "/io");
+    for (std::string line; std::getline(io, line);) {
+        if (line.starts_with("rchar:")) {
+            return std::stoull(line.substr(6)) >= bytes;
+        }
+    }
+    return false;
+}
+
+// A large scenario file takes a while to read and check: a quit request that comes meanwhile, once the
+// file is read, ends the program in order rather than killing it.
+TEST_F(HeadlessProgramTest, AQuitRequestWhileTheScenarioFileIsReadEndsInOrder) {
+    const auto scenarioFile = folder("scenario.json");
+    {
+        std::ofstream scenario(scenarioFile);
+        scenario << '[';
+        for (int step = 0; step < 500'000; ++step) {
+            scenario << (step == 0 ? "" : ",") << R"({"at": 86400, "set": {}})";
+        }
+        scenario << ']';
+    }
+    const auto size = std::filesystem::file_size(scenarioFile);
+    ASSERT_LT(size, FileSystemClient::maximumReadSize);
+    launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())});
+    const auto pid = static_cast<pid_t>(program.processId());
+    ASSERT_TRUE(processEventsUntil([&] { return catchesOrHasRead(pid, SIGTERM, size); }, 60000));
+
+    send(SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(instanceSockets(), 0);
+}
 
 TEST_F(HeadlessProgramTest, ABurstOfTerminationRequestsEndsWithANormalExit) {
     start(R"([])");
@@ -362,6 +419,38 @@ INSTANTIATE_TEST_SUITE_P(Players, DesktopRunPlayerTest,
                                          DesktopPlayerCase{"org.mpris.MediaPlayer2.spotify",
                                                            R"({"sources": {"spotifyEnabled": true}})", "spotify"}),
                          [](const auto& row) { return std::string(row.param.provider); });
+
+// The X server of a desktop run goes away: the program ends as a quit ends it, not through Qt's own end
+// with status 1, and takes its instance socket with it.
+TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
+    std::string failure;
+    auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    const auto scenarioFile = folder("scenario.json");
+    std::ofstream(scenarioFile) << "[]";
+    auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->readyLine()));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QString::fromStdString("unix:path=" + folder("no-bus").string()));
+    launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}, environment);
+    std::string log;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            log += program.readAllStandardError().toStdString();
+            return log.find("started (bundle") != std::string::npos;
+        },
+        60000))
+        << log;
+    ASSERT_EQ(instanceSockets(), 1);
+
+    xvfb.reset();
+    ASSERT_TRUE(program.waitForFinished(60000));
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << log;
+    EXPECT_NE(log.find("display connection lost; quitting"), std::string::npos) << log;
+    EXPECT_EQ(instanceSockets(), 0);
+}
 
 TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
     start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});

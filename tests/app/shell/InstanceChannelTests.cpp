@@ -1,12 +1,11 @@
 // The channel of a running copy while its main thread is busy, and under peers that misbehave: floods,
-// idle connections, crowds of connections and a process out of file descriptors.
+// idle connections, crowds of quiet connections and a process out of file descriptors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,21 +145,23 @@ TEST_F(InstanceChannelTest, ClosesAConnectionThatStaysIdleWithoutARequest) {
     EXPECT_TRUE(answersABuildQuery(channel));
 }
 
-TEST_F(InstanceChannelTest, ClosesConnectionsBeyondTheLimitAndTakesNewOnesWhenOneEnds) {
+// Quiet peers that fill every place cannot keep a newcomer from its answer: the one quiet the longest
+// makes room.
+TEST_F(InstanceChannelTest, ANewConnectionBeyondTheLimitTakesThePlaceOfTheOneQuietTheLongest) {
     InstanceChannelLimits limits;
     limits.openConnections = 2;
     InstanceChannel channel(directory(), QStringLiteral("42"), limits);
-    auto first = std::make_unique<PeerClient>(channel.socketPath());
-    PeerClient second(channel.socketPath());
-    PeerClient third(channel.socketPath());
-    EXPECT_TRUE(third.closedByChannel());
-    ASSERT_TRUE(second.send(InstanceProtocol::buildRequest.toStdString()));
-    EXPECT_EQ(second.answer(), "42");
+    PeerClient quiet(channel.socketPath());
+    PeerClient asking(channel.socketPath());
+    ASSERT_TRUE(asking.send(InstanceProtocol::buildRequest.toStdString()));
+    ASSERT_EQ(asking.answer(), "42");
 
-    ASSERT_TRUE(first->send(InstanceProtocol::buildRequest.toStdString()));
-    EXPECT_EQ(first->answer(), "42");
-    first.reset();
-    EXPECT_TRUE(processEventsUntil([&] { return answersABuildQuery(channel); }));
+    PeerClient newcomer(channel.socketPath());
+    ASSERT_TRUE(newcomer.send(InstanceProtocol::buildRequest.toStdString()));
+    EXPECT_EQ(newcomer.answer(), "42");
+    EXPECT_TRUE(quiet.closedByChannel());
+    ASSERT_TRUE(asking.send(InstanceProtocol::buildRequest.toStdString()));
+    EXPECT_EQ(asking.answer(), "42") << "the peer that asked last keeps its place";
 }
 
 // Takes every free file descriptor of the process below a lowered limit, and gives them back.

@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -199,6 +200,23 @@ TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQui
     expectCleanExit();
     EXPECT_TRUE(processEventsUntil([&] { return verdict.askedToQuit[0]->isTerminated(); }));
     EXPECT_FALSE(QFile::exists(stale));
+}
+
+// Another process of the user holds more connections to the running copy than it keeps open, and says
+// nothing on them: a newcomer still learns the copy's build and yields to it.
+TEST_F(SingleInstanceProcessTest, QuietConnectionsHeldOnTheSocketDoNotHideTheRunningCopy) {
+    startProgram();
+    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
+    std::vector<std::unique_ptr<QLocalSocket>> quiet;
+    for (int count = 0; count < 12; ++count) {
+        quiet.push_back(std::make_unique<QLocalSocket>());
+        quiet.back()->connectToServer(InstanceProtocol::socketPath(directory, static_cast<pid_t>(program.processId())));
+        ASSERT_TRUE(quiet.back()->waitForConnected());
+    }
+
+    EXPECT_EQ(SingleInstanceCoordinator::coordinate(directory, programBuild(0)).kind,
+              SingleInstanceVerdict::Kind::yield);
+    EXPECT_FALSE(programEnded());
 }
 
 // Copies started at the same moment take turns at the check: one runs, every other one yields to it.

@@ -83,7 +83,7 @@ protected:
         std::string failure;
         ASSERT_TRUE(server.start(failure)) << failure;
         settings.addresses.standardPort = QUrl(server.url("/")).port();
-        settings.sslConfiguration.setCaCertificates({server.certificate()});
+        settings.sslConfiguration = server.trustingConfiguration();
     }
 
     ManifestDownloadResult download(const std::string& path, const std::stop_token& token = {}) {

@@ -70,7 +70,7 @@ TEST(StatusItemOnTray, DocksItsIconInTheSessionsTrayWithItsMenu) {
     ASSERT_TRUE(testing_support::processEventsUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
 
     // The program is gone: the menu still reads, with every title at its default.
-    StatusItemController controller{std::weak_ptr<AppEnvironment>()};
+    StatusItemController controller{WeakReference<AppEnvironment>()};
     controller.install();
     ASSERT_NE(controller.trayIcon(), nullptr);
     EXPECT_EQ(controller.trayIcon()->contextMenu(), controller.menu());
@@ -88,7 +88,7 @@ TEST(StatusItemOnTray, DocksInATrayThatStartsAfterTheProgram) {
     X11TestDesktop desktop;
     ASSERT_TRUE(testing_support::processEventsUntil([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }, 60000));
 
-    StatusItemController controller{std::weak_ptr<AppEnvironment>()};
+    StatusItemController controller{WeakReference<AppEnvironment>()};
     controller.install();
     ASSERT_NE(controller.trayIcon(), nullptr);
     EXPECT_TRUE(controller.trayIcon()->isVisible());

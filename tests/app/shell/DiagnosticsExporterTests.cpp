@@ -1,4 +1,4 @@
-#include "app/shell/DiagnosticsReport.h"
+#include "app/shell/DiagnosticsExporter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,11 @@
 namespace nimbrel {
 namespace {
 
+using DiagnosticsExporter::InstallationKind;
+
 // Every field away from its default, so that a field printed in the wrong place or not at all shows.
-DiagnosticsReportInput everyFieldSet() {
-    DiagnosticsReportInput input;
+DiagnosticsExporter::Input everyFieldSet() {
+    DiagnosticsExporter::Input input;
     input.capabilities = {
         {SourceID("volume"), CapabilityState::active, std::nullopt},
         {SourceID("app"), CapabilityState::failed, std::string("line one\r\nline two")},
@@ -57,12 +59,12 @@ DiagnosticsReportInput everyFieldSet() {
     return input;
 }
 
-TEST(DiagnosticsReportTest, PrintsEveryFieldOnItsLineInItsWords) {
+TEST(DiagnosticsExporterTest, PrintsEveryFieldOnItsLineInItsWords) {
     const std::string expected =
         "Nimbrel " + BrandConfig::version() + " (" + BrandConfig::build() + ")\n" +
         "linux 6.1.0 (Debian GNU/Linux 12 (bookworm))\n"
         "bundle: com.nimbrel.app\n"
-        "installation: appBundleOutsideApplications\n"
+        "installation: installed outside the system-wide prefixes\n"
         "\n"
         "HUD enabled: false\n"
         "island notifications paused: true; timer notifications are not muted by this pause\n"
@@ -96,20 +98,53 @@ TEST(DiagnosticsReportTest, PrintsEveryFieldOnItsLineInItsWords) {
         "dropped: cooldown=5 overflow=6 stale=7 suppressed=8\n"
         "reconciled mode mismatches: 9\n"
         "backends: notifications=notification server, power=UPower";
-    EXPECT_EQ(renderDiagnosticsReport(everyFieldSet()), expected);
+    EXPECT_EQ(DiagnosticsExporter::report(everyFieldSet()), expected);
 }
 
-TEST(DiagnosticsReportTest, ADevelopmentRunWithoutSourcesOrSystemLockState) {
-    DiagnosticsReportInput input;
+TEST(DiagnosticsExporterTest, ADevelopmentRunWithoutSourcesOrSystemLockState) {
+    DiagnosticsExporter::Input input;
     input.systemVersion = "linux";
-    const std::string report = renderDiagnosticsReport(input);
-    EXPECT_NE(report.find("\nbundle: dev-run (no bundle)\ninstallation: developmentExecutable\n"), std::string::npos)
+    const std::string report = DiagnosticsExporter::report(input);
+    EXPECT_NE(report.find("\nbundle: dev-run (no bundle)\ninstallation: not installed (a bare executable)\n"),
+              std::string::npos)
         << report;
     EXPECT_NE(report.find("\nlock state: latch=false, system=unknown;"), std::string::npos) << report;
     EXPECT_NE(report.find("policy-suppressed=; native"), std::string::npos) << report;
     EXPECT_NE(report.find("\nsource summary: active=0, attention=0, total=0\nsources:\n\nrouter:"), std::string::npos)
         << report;
     EXPECT_EQ(report.back(), ':') << "the last line, without a newline after it";
+}
+
+// Where the program lies, and how the report words it: an installation is the prefix holding "bin" and
+// "share/nimbrel"; a bare executable is not installed.
+struct InstallationCase {
+    ProgramLocation location;
+    InstallationKind kind;
+    const char* line;
+};
+
+TEST(DiagnosticsExporterTest, ClassifiesWhereTheProgramLiesAndWordsIt) {
+    const InstallationCase cases[] = {
+        {{"/work/build/app/nimbrel", false},
+         InstallationKind::developmentExecutable,
+         "installation: not installed (a bare executable)"},
+        {{"/usr", true}, InstallationKind::applications, "installation: installed in a system-wide prefix"},
+        {{"/usr/local/", true}, InstallationKind::applications, "installation: installed in a system-wide prefix"},
+        {{"/opt/nimbrel", true}, InstallationKind::applications, "installation: installed in a system-wide prefix"},
+        {{"/home/me/.local", true},
+         InstallationKind::appBundleOutsideApplications,
+         "installation: installed outside the system-wide prefixes"},
+        {{"/", true},
+         InstallationKind::appBundleOutsideApplications,
+         "installation: installed outside the system-wide prefixes"},
+    };
+    for (const auto& [location, kind, line] : cases) {
+        SCOPED_TRACE(location.path.string());
+        EXPECT_EQ(DiagnosticsExporter::classify(location), kind);
+        DiagnosticsExporter::Input input;
+        input.installationKind = kind;
+        EXPECT_NE(DiagnosticsExporter::report(input).find(std::string("\n") + line + "\n"), std::string::npos);
+    }
 }
 
 }  // namespace

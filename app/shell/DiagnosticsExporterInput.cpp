@@ -1,10 +1,10 @@
-#include "app/shell/DiagnosticsReportInput.h"
+#include "app/shell/DiagnosticsExporterInput.h"
 
 #include <algorithm>
 
-namespace nimbrel {
+namespace nimbrel::DiagnosticsExporter {
 
-InstallationKind classifyInstallation(const ProgramLocation& location) {
+InstallationKind classify(const ProgramLocation& location) {
     if (!location.isBundle) {
         return InstallationKind::developmentExecutable;
     }
@@ -18,4 +18,4 @@ InstallationKind classifyInstallation(const ProgramLocation& location) {
     return systemWide ? InstallationKind::applications : InstallationKind::appBundleOutsideApplications;
 }
 
-}  // namespace nimbrel
+}  // namespace nimbrel::DiagnosticsExporter

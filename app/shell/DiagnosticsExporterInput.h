@@ -32,29 +32,29 @@ struct CaseNames<LoginItemState> {
     static constexpr std::array<std::string_view, 4> names{"unsupported", "enabled", "disabled", "requiresApproval"};
 };
 
-// Where the running program lies.
+// What the diagnostics report is made of (the report itself is in DiagnosticsExporter.h).
+namespace DiagnosticsExporter {
+
+// Where the running program lies. The report writes each in this platform's words; the installation
+// advisor reminds the person of the last two.
 enum class InstallationKind {
-    // A bare executable, not an application bundle (a run from the build tree).
+    // A bare executable, not installed (a run from the build tree).
     developmentExecutable,
-    // A bundle the system runs from a randomised temporary copy; this platform makes no such copies.
+    // A copy the system runs from a randomised temporary place; this platform makes no such copies.
     appTranslocation,
-    // A bundle in a system-wide prefix ("/usr", "/usr/local" or under "/opt").
+    // Installed in a system-wide prefix ("/usr", "/usr/local" or under "/opt").
     applications,
+    // Installed in a prefix of its own elsewhere (under the home folder, most often).
     appBundleOutsideApplications,
 };
-template <>
-struct CaseNames<InstallationKind> {
-    static constexpr std::array<std::string_view, 4> names{"developmentExecutable", "appTranslocation", "applications",
-                                                           "appBundleOutsideApplications"};
-};
 
-// Classifies the program's location: anything but a bundle is a development executable; a bundle in a
-// system-wide prefix is installed with the applications; any other bundle lies outside them.
-InstallationKind classifyInstallation(const ProgramLocation& location);
+// Classifies the program's location: anything not installed is a development executable; an
+// installation in a system-wide prefix lies with the applications; any other lies outside them.
+InstallationKind classify(const ProgramLocation& location);
 
 // One snapshot of everything the diagnostics report describes, gathered by the composition root from
 // its components at one moment.
-struct DiagnosticsReportInput {
+struct Input {
     std::vector<SourceCapabilities> capabilities;
     RouterDiagnostics routerDiagnostics;
     PermissionStatus notificationPermission = PermissionStatus::notDetermined;
@@ -84,7 +84,9 @@ struct DiagnosticsReportInput {
     // (facility, backend) in a fixed order.
     std::vector<std::pair<std::string, std::string>> facilityBackends;
 
-    bool operator==(const DiagnosticsReportInput&) const = default;
+    bool operator==(const Input&) const = default;
 };
+
+}  // namespace DiagnosticsExporter
 
 }  // namespace nimbrel

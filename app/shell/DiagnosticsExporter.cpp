@@ -1,4 +1,4 @@
-#include "app/shell/DiagnosticsReport.h"
+#include "app/shell/DiagnosticsExporter.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include "core/settings/CaseNames.h"
 #include "core/settings/SystemTransientPresentationPolicy.h"
 
-namespace nimbrel {
+namespace nimbrel::DiagnosticsExporter {
 
 namespace {
 
@@ -38,8 +38,23 @@ std::string_view displayPolicyText(const DisplayPolicy& policy) {
     return {};
 }
 
+// Where the program lies, in this platform's words.
+std::string_view installationText(InstallationKind kind) {
+    switch (kind) {
+    case InstallationKind::developmentExecutable:
+        return "not installed (a bare executable)";
+    case InstallationKind::appTranslocation:
+        return "a temporary copy";
+    case InstallationKind::applications:
+        return "installed in a system-wide prefix";
+    case InstallationKind::appBundleOutsideApplications:
+        return "installed outside the system-wide prefixes";
+    }
+    return {};
+}
+
 // The raw values of the kinds left to the system's own indicators, in text order, joined by ",".
-std::string suppressedKindsText(const DiagnosticsReportInput& input) {
+std::string suppressedKindsText(const Input& input) {
     std::vector<std::string_view> kinds;
     for (const HUDKind kind :
          SystemTransientPresentationPolicy::suppressedKinds(input.macOSMajorVersion, input.systemIntegration)) {
@@ -77,7 +92,7 @@ bool needsAttention(CapabilityState state) {
 
 }  // namespace
 
-std::string renderDiagnosticsReport(const DiagnosticsReportInput& input) {
+std::string report(const Input& input) {
     std::ostringstream out;
     const auto& integration = input.systemIntegration;
     const auto& router = input.routerDiagnostics;
@@ -85,7 +100,7 @@ std::string renderDiagnosticsReport(const DiagnosticsReportInput& input) {
     out << BrandConfig::appName << ' ' << BrandConfig::version() << " (" << BrandConfig::build() << ")\n"
         << input.systemVersion << '\n'
         << "bundle: " << (bundled ? BrandConfig::bundleIdentifier : std::string_view("dev-run (no bundle)")) << '\n'
-        << "installation: " << caseName(input.installationKind) << '\n'
+        << "installation: " << installationText(input.installationKind) << '\n'
         << '\n'
         << "HUD enabled: " << boolText(input.hudEnabled) << '\n'
         << "island notifications paused: " << boolText(input.islandNotificationsPaused)
@@ -142,4 +157,4 @@ std::string renderDiagnosticsReport(const DiagnosticsReportInput& input) {
     return out.str();
 }
 
-}  // namespace nimbrel
+}  // namespace nimbrel::DiagnosticsExporter

@@ -1,0 +1,53 @@
+#include "app/shell/DisplayConnectionWatch.h"
+
+#include <atomic>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QString>
+#include <QThread>
+
+namespace nimbrel {
+
+namespace {
+
+// The handler runs on whichever thread logs: it only passes the message on there. What the watch holds
+// is used on the main thread, where the watch is made and destroyed.
+std::atomic<QtMessageHandler> previousHandler = nullptr;
+std::function<void()>* lostHandler = nullptr;
+
+// Qt's X11 platform says this just before the process ends, whether its own event processing or an Xlib
+// call found the connection broken.
+bool reportsBrokenConnection(QtMsgType type, const QString& message) {
+    return type == QtWarningMsg && message.startsWith(QStringLiteral("The X11 connection broke"));
+}
+
+bool onMainThread() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && QThread::currentThread() == application->thread();
+}
+
+void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // Null only while the watch installs itself.
+    if (const QtMessageHandler previous = previousHandler.load()) {
+        previous(type, context, message);
+    }
+    if (reportsBrokenConnection(type, message) && onMainThread() && lostHandler != nullptr) {
+        (*lostHandler)();
+    }
+}
+
+}  // namespace
+
+DisplayConnectionWatch::DisplayConnectionWatch(std::function<void()> lost) : lost_(std::move(lost)) {
+    lostHandler = &lost_;
+    // Qt gives its own handler back when none was installed.
+    previousHandler = qInstallMessageHandler(handle);
+}
+
+DisplayConnectionWatch::~DisplayConnectionWatch() {
+    qInstallMessageHandler(previousHandler.load());
+    lostHandler = nullptr;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,157 @@
+// The start-up benchmark: starts the program and a bare Qt Widgets window side by side, a number of
+// times, and prints the medians and their ratios: the time from start to the first line on standard
+// output when headless, the time to the first mapped window on X11, and the resident memory 6 s after
+// start on X11. Every start has a home of its own with every source switched on, and no bus or sound
+// server (ScratchHome). The X server is a private Xvfb, or the one --display names.
+//
+// usage: startup_bench [--runs N] [--settle SECONDS] [--display :N] [--program PATH]
+// --program measures another build of the program (an older one, say) against the same bare window.
+// The figures are measured, not judged: the exit status is non-zero only when a program failed to
+// show a line or a window.
+//
+// Figures (RelWithDebInfo, medians of 7 runs, 8 shared cores at a load average of 15 to 21):
+//   first line, headless          346 ms against 146 ms   2.36 x
+//   first mapped window, X11      342 ms against 210 ms   1.62 x
+//   resident memory, X11          49.3 MB against 24.1 MB
+// Targets: 1.5 x and 40 MB; docs/architecture.md ("Start-up") says what costs the rest.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "bench/startup/ChildProcess.h"
+#include "bench/startup/ScratchHome.h"
+#include "bench/startup/X11Display.h"
+
+namespace {
+
+using namespace nimbrel::bench;
+
+constexpr auto patience = std::chrono::seconds(120);
+constexpr double startRatioTarget = 1.5;
+constexpr double memoryTargetMB = 40.0;
+
+struct Options {
+    int runs = 5;
+    double settleSeconds = 6.0;
+    std::optional<std::string> display;
+    std::string program = NIMBREL_PROGRAM;
+};
+
+Options parse(int argc, char* argv[]) {
+    Options options;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        const bool hasValue = index + 1 < argc;
+        if (argument == "--runs" && hasValue) {
+            options.runs = std::max(1, std::atoi(argv[++index]));
+        } else if (argument == "--settle" && hasValue) {
+            options.settleSeconds = std::max(0.0, std::atof(argv[++index]));
+        } else if (argument == "--display" && hasValue) {
+            options.display = argv[++index];
+        } else if (argument == "--program" && hasValue) {
+            options.program = argv[++index];
+        } else {
+            std::fprintf(stderr, "usage: startup_bench [--runs N] [--settle SECONDS] [--display :N] [--program PATH]\n");
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+// The figures of one program, one value per run.
+struct Figures {
+    std::vector<double> firstLineMs;
+    std::vector<double> firstMapMs;
+    std::vector<double> residentMB;
+};
+
+double milliseconds(Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); }
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::vector<std::string> withVariables(std::vector<std::string> environment, std::initializer_list<std::string> more) {
+    environment.insert(environment.end(), more);
+    return environment;
+}
+
+// A headless start: the offscreen platform, no display.
+void measureHeadless(const std::string& program, Figures& figures) {
+    const ScratchHome home;
+    ChildProcess child(program, {}, withVariables(home.environment(), {"QT_QPA_PLATFORM=offscreen"}));
+    const auto line = child.waitForFirstLine(child.startedAt() + patience);
+    if (!line) throw std::runtime_error(program + " printed no line headless");
+    figures.firstLineMs.push_back(milliseconds(*line - child.startedAt()));
+}
+
+// A start on X11: the first mapped window, then the resident memory once the program has settled.
+void measureX11(const std::string& program, X11Display& display, const Options& options, Figures& figures) {
+    const ScratchHome home;
+    display.forgetEarlierMaps();
+    ChildProcess child(program, {},
+                       withVariables(home.environment(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name()}));
+    const auto mapped = display.waitForFirstMap(child.pid(), child.startedAt() + patience);
+    if (!mapped) throw std::runtime_error(program + " mapped no window on " + display.name());
+    figures.firstMapMs.push_back(milliseconds(*mapped - child.startedAt()));
+    std::this_thread::sleep_until(child.startedAt() + std::chrono::duration<double>(options.settleSeconds));
+    const auto resident = child.residentKilobytes();
+    if (!resident) throw std::runtime_error(program + " ended before its memory was read");
+    figures.residentMB.push_back(static_cast<double>(*resident) / 1024.0);
+}
+
+void printRow(const char* measure, const char* unit, const std::vector<double>& program,
+              const std::vector<double>& bare, const std::string& verdict) {
+    const double ours = median(program);
+    const double yardstick = median(bare);
+    std::printf("%-34s %9.1f %-2s %9.1f %-2s %6.2f x   %s\n", measure, ours, unit, yardstick, unit, ours / yardstick,
+                verdict.c_str());
+}
+
+std::string ratioVerdict(const std::vector<double>& program, const std::vector<double>& bare) {
+    return median(program) / median(bare) <= startRatioTarget ? "within the target (<= 1.5 x)"
+                                                              : "over the target (<= 1.5 x)";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const Options options = parse(argc, argv);
+    try {
+        X11Display display(options.display);
+        Figures program;
+        Figures bare;
+        // The two alternate within each run, so that a change of the machine's load meets both.
+        for (int run = 0; run < options.runs; ++run) {
+            measureHeadless(options.program, program);
+            measureHeadless(BARE_QT_WINDOW, bare);
+            measureX11(options.program, display, options, program);
+            measureX11(BARE_QT_WINDOW, display, options, bare);
+            std::fprintf(stderr, "run %d of %d: headless %.0f / %.0f ms, X11 %.0f / %.0f ms, %.1f / %.1f MB\n", run + 1,
+                         options.runs, program.firstLineMs.back(), bare.firstLineMs.back(), program.firstMapMs.back(),
+                         bare.firstMapMs.back(), program.residentMB.back(), bare.residentMB.back());
+        }
+        std::printf("start-up: medians of %d runs; memory %.1f s after start; X server %s\n", options.runs,
+                    options.settleSeconds, display.name().c_str());
+        std::printf("%-34s %12s %12s %8s\n", "measure", "nimbrel", "bare Qt", "ratio");
+        printRow("first line, headless", "ms", program.firstLineMs, bare.firstLineMs,
+                 ratioVerdict(program.firstLineMs, bare.firstLineMs));
+        printRow("first mapped window, X11", "ms", program.firstMapMs, bare.firstMapMs,
+                 ratioVerdict(program.firstMapMs, bare.firstMapMs));
+        printRow("resident memory, X11", "MB", program.residentMB, bare.residentMB,
+                 median(program.residentMB) <= memoryTargetMB ? "within the target (<= 40 MB)"
+                                                              : "over the target (<= 40 MB)");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "startup_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
