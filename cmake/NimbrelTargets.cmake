@@ -15,8 +15,36 @@ set(NIMBREL_UNITY_BATCH_SIZE 12 CACHE STRING "How many .cpp files one unity batc
 function(nimbrel_unity target)
   if(NIMBREL_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NIMBREL_UNITY_BATCH_SIZE})
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
+endfunction()
+
+# A file of a unity batch also sees what the files before it included, so a header that does not
+# include all it uses goes unnoticed there. With NIMBREL_HEADER_CHECK, each header of the Qt-free code
+# is compiled alone as well, included first in a file of its own: with the rest of the build, and after
+# an edit only where the edited header is included. CI leaves it out: the outcome does not depend on
+# the build's flags, and on CI's two cores the check would cost what the unity batches save there.
+option(NIMBREL_HEADER_CHECK "Compile each header of the Qt-free code on its own too" ON)
+
+# nimbrel_header_check(<name> FOLDERS <folders>... DEPS <targets>...)
+# The object library <name>, which nothing links, of one file for each header in <folders> (below the
+# project root) that includes that header alone; DEPS give the include paths the headers need.
+function(nimbrel_header_check name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(sources)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}"
+      "${PROJECT_SOURCE_DIR}/${folder}/*.h")
+    foreach(header ${headers})
+      string(MAKE_C_IDENTIFIER "${header}" stem)
+      set(source "${CMAKE_CURRENT_BINARY_DIR}/${name}/${stem}.cpp")
+      file(CONFIGURE OUTPUT "${source}" CONTENT "#include \"${header}\"\n")
+      list(APPEND sources "${source}")
+    endforeach()
+  endforeach()
+  add_library(${name} OBJECT ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # nimbrel_test_debug_info(<target>)
@@ -80,20 +108,47 @@ endfunction()
 # most tests, above all under the sanitizers, so the sanitized CI stage runs them whole.
 option(NIMBREL_TESTS_BY_EXECUTABLE "CTest runs each test executable whole instead of each test alone" OFF)
 
-# nimbrel_folder_tests(<name> <folder> [DEPS <targets>...] [ENVIRONMENT <VAR=value>] [TIMEOUT <seconds>])
-# One GoogleTest executable from every *Tests.cpp in <folder>, registered with CTest test by test, each
-# given TIMEOUT seconds (120 by default; tests against real services, whose waits allow the services
-# minutes on a loaded machine, give more), or whole with NIMBREL_TESTS_BY_EXECUTABLE, and then given 30
-# minutes. The
-# folder's other .cpp files (fixtures, test servers) are compiled once into the object library
-# <name>_support, which the executable links and the tests of other folders may name in their DEPS.
-# Every test executable links the Qt-free test support (tests/support); the tests of the Qt layers add
-# its Qt part.
-function(nimbrel_folder_tests name folder)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;ENVIRONMENT" ${ARGN})
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+# CTest's time limits, in seconds. A test waits up to a minute for each condition that another thread,
+# process or server brings about (tests/support/ConditionWait.h), so its limit stands above the sum of
+# its waits: a test that fails says what it waited for instead of being killed. The executables whose
+# tests start real services (a private bus and the services on it, the sound server, the calendar
+# store, the program itself) are labelled "service", the one on X servers of its own "x11": their tests
+# wait the most, up to some fifteen times, and have limits of their own. A whole executable's limit
+# holds its run on a loaded machine and the waits of a few failing tests.
+set(NIMBREL_TEST_TIMEOUT 300)
+set(NIMBREL_SLOW_TEST_TIMEOUT 1200)
+set(NIMBREL_EXECUTABLE_TIMEOUT 1800)
+set(NIMBREL_SLOW_EXECUTABLE_TIMEOUT 3600)
+
+# nimbrel_discovered_tests_environment(<name> <VAR=value>...)
+# Gives every test that gtest_discover_tests found in the executable <name> the environment. Passed
+# among its PROPERTIES, a list of several variables would lose all but the first: the discovery hands
+# its properties through several list expansions, and the others become property names. A script that
+# CTest reads after the discovered tests sets them instead, the list whole in one bracket argument.
+function(nimbrel_discovered_tests_environment name)
+  if(NOT ARGN)
+    return()
   endif()
+  set(environment "${ARGN}")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(CONFIGURE OUTPUT "${script}" @ONLY CONTENT
+    "if(@name@_TESTS)\n  set_tests_properties(\${@name@_TESTS} PROPERTIES ENVIRONMENT [==[@environment@]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
+# nimbrel_folder_tests(<name> <folder> [DEPS <targets>...] [ENVIRONMENT <VAR=value>...] [LABEL <label>]
+#                      [SHARDS <count>])
+# One GoogleTest executable from every *Tests.cpp in <folder>, registered with CTest test by test (or
+# whole, with NIMBREL_TESTS_BY_EXECUTABLE). The folder's other .cpp files (fixtures, test servers) are
+# compiled once into the object library <name>_support, which the executable links and the tests of
+# other folders may name in their DEPS. Every test executable links the Qt-free test support
+# (tests/support); the tests of the Qt layers add its Qt part. A LABEL ("service", "x11") marks the slow
+# tests and gives them the longer limits; run whole, they start before the others (COST), being the
+# longest poles of a parallel run. SHARDS splits a whole run into that many CTest tests, each running
+# every SHARDS-th test of the executable (GoogleTest's sharding), so that a long executable's tests run
+# side by side.
+function(nimbrel_folder_tests name folder)
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${folder}/*Tests.cpp")
   if(NOT sources)
     return()
@@ -118,11 +173,30 @@ function(nimbrel_folder_tests name folder)
     nimbrel_test_debug_info(${target})
     nimbrel_unity(${target})
   endforeach()
-  if(NIMBREL_TESTS_BY_EXECUTABLE)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 1800 ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if(ARG_LABEL)
+    set(properties TIMEOUT ${NIMBREL_SLOW_TEST_TIMEOUT} LABELS ${ARG_LABEL})
+    set(whole_properties TIMEOUT ${NIMBREL_SLOW_EXECUTABLE_TIMEOUT} COST 100 LABELS ${ARG_LABEL})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
+    set(properties TIMEOUT ${NIMBREL_TEST_TIMEOUT})
+    set(whole_properties TIMEOUT ${NIMBREL_EXECUTABLE_TIMEOUT})
   endif()
+  if(NOT NIMBREL_TESTS_BY_EXECUTABLE)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS PROPERTIES ${properties})
+    nimbrel_discovered_tests_environment(${name} ${ARG_ENVIRONMENT})
+    return()
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    set(test ${name})
+    set(environment ${ARG_ENVIRONMENT})
+    if(ARG_SHARDS GREATER 1)
+      set(test ${name}_${shard}of${ARG_SHARDS})
+      math(EXPR index "${shard} - 1")
+      list(APPEND environment GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${index})
+    endif()
+    add_test(NAME ${test} COMMAND ${name})
+    set_tests_properties(${test} PROPERTIES ${whole_properties} ENVIRONMENT "${environment}")
+  endforeach()
 endfunction()

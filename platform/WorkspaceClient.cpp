@@ -9,11 +9,4 @@ bool WorkspaceClient::isAbsoluteURL(const std::string& url) {
     return parsed.isValid() && !parsed.isRelative();
 }
 
-std::optional<std::string> WorkspaceClient::knownSettingsApplication() const {
-    for (const char* application : settingsApplications) {
-        if (isApplicationInstalled(application)) return application;
-    }
-    return std::nullopt;
-}
-
 }  // namespace nimbrel

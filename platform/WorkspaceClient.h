@@ -37,8 +37,14 @@ public:
     static constexpr std::array<const char*, 8> settingsApplications{
         "org.gnome.Settings",    "gnome-control-center", "systemsettings",      "org.kde.systemsettings",
         "xfce-settings-manager", "cinnamon-settings",    "mate-control-center", "lxqt-config"};
-    // The first of `settingsApplications` the workspace has installed.
-    std::optional<std::string> knownSettingsApplication() const;
+    // The first of `settingsApplications` the workspace has installed. Defined here, for the Qt-free
+    // simulated workspace too.
+    std::optional<std::string> knownSettingsApplication() const {
+        for (const char* application : settingsApplications) {
+            if (isApplicationInstalled(application)) return application;
+        }
+        return std::nullopt;
+    }
 
     // Whether the text is a well-formed absolute URL, the only kind openURL hands on.
     static bool isAbsoluteURL(const std::string& url);

@@ -8,12 +8,12 @@ build="${NIMBREL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 # Clang 14 cannot emit coroutines with coverage and the function-type check together ("Cannot represent
 # a difference across sections"), so that one UndefinedBehaviorSanitizer check is left out.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all"
-flags="$flags -fno-omit-frame-pointer -g -O1"
-# Built file by file, without unity batches, so that CI also shows the Qt-free code includes all it
-# uses.
+flags="$flags -fno-omit-frame-pointer -O1"
+# In unity batches, as every build (the developer's build compiles each header alone too:
+# NIMBREL_HEADER_CHECK), with line tables only: a report still names file and line.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DNIMBREL_CORE_ONLY=ON -DNIMBREL_TESTS=OFF \
-  -DNIMBREL_BENCHMARKS=OFF -DNIMBREL_FUZZERS=ON -DNIMBREL_WERROR=OFF -DNIMBREL_UNITY=OFF \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags"
+  -DNIMBREL_BENCHMARKS=OFF -DNIMBREL_FUZZERS=ON -DNIMBREL_WERROR=OFF \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS="$flags"
 cmake --build "$build" --parallel "$(nproc)"
 for fuzzer in "$build"/fuzz/*_fuzz; do
   name="$(basename "$fuzzer")"

@@ -5,6 +5,7 @@
 #include <QDBusConnectionInterface>
 #include <QProcessEnvironment>
 
+#include "tests/support/ConditionWait.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel::testing_support {
@@ -23,11 +24,9 @@ DBusMockProcess::DBusMockProcess(const std::string& busAddress, Bus bus, const Q
     arguments << QStringLiteral("--template") << templateName;
     // The system's interpreter, which the Debian package python3-dbusmock installs into.
     process_.start(QStringLiteral("/usr/bin/python3"), arguments);
-    const bool owned = processEventsUntil(
-        [&] {
-            return process_.state() == QProcess::NotRunning || control.interface()->isServiceRegistered(name).value();
-        },
-        30000);
+    const bool owned = processEventsUntil([&] {
+        return process_.state() == QProcess::NotRunning || control.interface()->isServiceRegistered(name).value();
+    });
     if (!owned || process_.state() == QProcess::NotRunning) {
         throw std::runtime_error("the dbusmock template " + templateName.toStdString() + " did not start");
     }
@@ -37,7 +36,7 @@ DBusMockProcess::~DBusMockProcess() {
     process_.terminate();
     if (!process_.waitForFinished(5000)) {
         process_.kill();
-        process_.waitForFinished(5000);
+        process_.waitForFinished(conditionDeadlineMs);
     }
 }
 

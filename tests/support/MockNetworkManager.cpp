@@ -8,6 +8,7 @@
 #include <QDBusVariant>
 #include <QProcessEnvironment>
 
+#include "tests/support/ConditionWait.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel::testing_support {
@@ -31,12 +32,10 @@ MockNetworkManager::MockNetworkManager(const std::string& busAddress, QDBusConne
     process_.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                     QStringLiteral("--template"), QStringLiteral("networkmanager")});
-    const bool owned = processEventsUntil(
-        [this] {
-            return process_.state() == QProcess::NotRunning ||
-                   control_.interface()->isServiceRegistered(managerName).value();
-        },
-        30000);
+    const bool owned = processEventsUntil([this] {
+        return process_.state() == QProcess::NotRunning ||
+               control_.interface()->isServiceRegistered(managerName).value();
+    });
     if (!owned || process_.state() == QProcess::NotRunning) {
         throw std::runtime_error("the mock network manager did not start");
     }
@@ -49,7 +48,7 @@ MockNetworkManager::~MockNetworkManager() {
 void MockNetworkManager::kill() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.kill();
-    process_.waitForFinished(5000);
+    process_.waitForFinished(conditionDeadlineMs);
 }
 
 void MockNetworkManager::addWiFiDevice(const QString& name) {

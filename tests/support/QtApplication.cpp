@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include "platform/X11ScreenColormaps.h"
 
@@ -34,14 +33,13 @@ QApplication& qtApplication() {
 
 bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs) {
     qtApplication();
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
+    return waitUntil(
+        condition,
+        [] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+            return true;
+        },
+        timeoutMs);
 }
 
 }  // namespace nimbrel::testing_support

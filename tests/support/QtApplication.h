@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include "tests/support/ConditionWait.h"
+
 namespace nimbrel::testing_support {
 
 // The one application object of a test program (offscreen in CTest), made on first use. It can show
@@ -11,8 +13,7 @@ namespace nimbrel::testing_support {
 // down at exit.
 QApplication& qtApplication();
 
-// Runs the event loop until the condition holds; false when it still does not after `timeoutMs`. The
-// limit only keeps a broken test from hanging.
-bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Runs the event loop until the condition holds; false when it still does not after `timeoutMs`.
+bool processEventsUntil(const std::function<bool()>& condition, int timeoutMs = conditionDeadlineMs);
 
 }  // namespace nimbrel::testing_support

@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include "tests/support/ConditionWait.h"
+
 namespace nimbrel::testing_support {
 
 // A server program a test starts for itself, which writes one line to a descriptor it is given when
@@ -15,7 +17,7 @@ public:
     // Starts the program at `arguments[0]` (looked up on PATH) with the other arguments, in which
     // "{fd}" stands for the descriptor of the ready line, and waits at most `timeoutMs` for that line.
     // Throws std::runtime_error when the program does not start or says nothing in time.
-    explicit SpawnedServer(const std::vector<std::string>& arguments, int timeoutMs = 10000);
+    explicit SpawnedServer(const std::vector<std::string>& arguments, int timeoutMs = conditionDeadlineMs);
     ~SpawnedServer();
     SpawnedServer(const SpawnedServer&) = delete;
     SpawnedServer& operator=(const SpawnedServer&) = delete;

@@ -5,13 +5,11 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include "tests/support/ConditionWait.h"
+
 namespace nimbrel {
 
-namespace {
-
-constexpr int soundServerAnswerTimeoutMs = 10000;
-
-}  // namespace
+using testing_support::conditionDeadlineMs;
 
 TestSoundServer::TestSoundServer() {
     for (const char* name : {"home", "runtime", "state"}) {
@@ -56,21 +54,20 @@ bool TestSoundServer::start(const QStringList& modules) {
     arguments << "-L"
               << "module-native-protocol-unix auth-anonymous=1 socket=" + socket;
     server_.start("pulseaudio", arguments);
-    if (!server_.waitForStarted()) {
+    if (!server_.waitForStarted(conditionDeadlineMs)) {
         failure_ = "pulseaudio could not be run: " + server_.errorString().toStdString();
         return false;
     }
-    for (int waited = 0; waited < soundServerAnswerTimeoutMs; waited += 50) {
-        if (server_.state() != QProcess::Running) {
-            failure_ = "pulseaudio ended at start";
-            return false;
-        }
-        if (pactl({"info"})) {
-            return pactl({"set-default-sink", "one"});
-        }
-        QThread::msleep(50);
+    const bool answered =
+        testing_support::waitUntil([&] { return server_.state() != QProcess::Running || pactl({"info"}); },
+                                   [] {
+                                       QThread::msleep(50);
+                                       return true;
+                                   });
+    if (answered && server_.state() == QProcess::Running) {
+        return pactl({"set-default-sink", "one"});
     }
-    failure_ = "pulseaudio did not answer";
+    failure_ = server_.state() != QProcess::Running ? "pulseaudio ended at start" : "pulseaudio did not answer";
     kill();
     return false;
 }
@@ -78,7 +75,7 @@ bool TestSoundServer::start(const QStringList& modules) {
 void TestSoundServer::kill() {
     if (server_.state() != QProcess::NotRunning) {
         server_.kill();
-        server_.waitForFinished();
+        server_.waitForFinished(conditionDeadlineMs);
     }
 }
 
@@ -86,7 +83,7 @@ bool TestSoundServer::pactl(const QStringList& arguments, std::string* output) c
     QProcess process;
     process.setProcessEnvironment(server_.processEnvironment());
     process.start("pactl", QStringList{"--server", QString::fromStdString(address())} + arguments);
-    if (!process.waitForFinished(soundServerAnswerTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(conditionDeadlineMs) || process.exitStatus() != QProcess::NormalExit) {
         return false;
     }
     if (output != nullptr) {

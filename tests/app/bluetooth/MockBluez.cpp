@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QProcessEnvironment>
 
+#include "tests/support/ConditionWait.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel::testing_support {
@@ -36,12 +37,10 @@ MockBluez::MockBluez(const std::string& busAddress, QDBusConnection control) : c
     process_.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
                     QStringLiteral("--template"), QStringLiteral("bluez5")});
-    const bool owned = processEventsUntil(
-        [this] {
-            return process_.state() == QProcess::NotRunning ||
-                   control_.interface()->isServiceRegistered(bluezService).value();
-        },
-        30000);
+    const bool owned = processEventsUntil([this] {
+        return process_.state() == QProcess::NotRunning ||
+               control_.interface()->isServiceRegistered(bluezService).value();
+    });
     if (!owned || process_.state() == QProcess::NotRunning) {
         throw std::runtime_error("the mock BlueZ did not start");
     }
@@ -51,7 +50,7 @@ MockBluez::~MockBluez() {
     process_.terminate();
     if (!process_.waitForFinished(5000)) {
         process_.kill();
-        process_.waitForFinished(5000);
+        process_.waitForFinished(conditionDeadlineMs);
     }
 }
 

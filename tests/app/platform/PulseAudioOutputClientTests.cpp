@@ -144,8 +144,13 @@ TEST_F(PulseAudioOutputClientTest, ReportsNoOutputWhileTheServerIsGoneAndFindsIt
 
     client.stop();
     const auto reports = states.size();
+    // A client still running hears the change: once it has, the stopped one would have too.
+    PulseAudioOutputClient witness{mainExecutor, server.address(), {.first = 50ms, .longest = 400ms}};
+    std::vector<AudioOutputState> witnessed;
+    witness.start([&](const AudioOutputState& state, bool) { witnessed.push_back(state); });
+    ASSERT_TRUE(processEventsUntil([&] { return !witnessed.empty(); }));
     ASSERT_TRUE(server.pactl({"set-sink-mute", "one", "1"}));
-    processEventsUntil([] { return false; }, 300);
+    ASSERT_TRUE(processEventsUntil([&] { return witnessed.back().isMuted; }));
     EXPECT_EQ(states.size(), reports) << "nothing after stop";
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/QtNetworkPathClient.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/FakeNetworkManager.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
@@ -69,17 +70,17 @@ protected:
         environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromStdString(bus.address()));
         probe.setProcessEnvironment(environment);
         probe.start(QStringLiteral(NIMBREL_NETWORK_PATH_PROBE), {});
-        ASSERT_TRUE(probe.waitForStarted());
+        ASSERT_TRUE(probe.waitForStarted(testing_support::conditionDeadlineMs));
     }
 
     void TearDown() override {
         probe.kill();
-        probe.waitForFinished();
+        probe.waitForFinished(testing_support::conditionDeadlineMs);
     }
 
-    // The probe's next line, or "(none)" when it writes none within 10 s.
+    // The probe's next line, or "(none)" when it writes none in time.
     std::string nextLine() {
-        const bool arrived = testing_support::processEventsUntil([&] { return probe.canReadLine(); }, 10000);
+        const bool arrived = testing_support::processEventsUntil([&] { return probe.canReadLine(); });
         return arrived ? probe.readLine().trimmed().toStdString() : "(none)";
     }
 
@@ -114,7 +115,7 @@ TEST_F(RealNetworkPathTest, HasNoBackendWithoutANetworkManager) {
     manager.reset();
     startProbe();
     EXPECT_EQ(nextLine(), "no backend");
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return probe.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return probe.state() == QProcess::NotRunning; }));
     EXPECT_EQ(probe.exitCode(), 3);
 }
 

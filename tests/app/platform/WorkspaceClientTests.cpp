@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <QByteArray>
 #include <QDBusConnection>
 
 #include "platform/DesktopWorkspaceClient.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/FakeWorkspaceEventsClient.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
@@ -117,10 +116,7 @@ protected:
 
     static bool launched(const std::string& identifier) {
         const std::filesystem::path file = launches() / identifier;
-        for (int wait = 0; wait < 200 && !std::filesystem::exists(file); ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return std::filesystem::exists(file);
+        return testing_support::waitUntil([&] { return std::filesystem::exists(file); });
     }
 
     struct Desktop {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <functional>
 
 #include "app/services/AppleScriptRunner.h"
 #include "core/concurrency/ManualExecutor.h"
@@ -11,11 +10,13 @@
 #include "platform/SerialThreadExecutor.h"
 #include "platform/simulated/SimulatedAppleScriptEngine.h"
 #include "tests/app/services/AwaitedRun.h"
+#include "tests/support/ConditionWait.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::awaitRun;
+using testing_support::waitUntil;
 
 // Every script of the players, run through a runner on the simulated engine.
 class PlayerScriptsEngineTests : public ::testing::Test {
@@ -195,20 +196,16 @@ protected:
     TaskHandle hang() {
         const auto script = PlayerScripts::metadataQuery(MediaProviderID::appleMusic);
         TaskHandle task = spawn(awaitRun(runner->runString(script.text, script.cacheKey), &result));
-        while (time.pendingSleeperCount() == 0) {
-            reply->runUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        EXPECT_TRUE(waitUntil([&] { return time.pendingSleeperCount() > 0; }, runReplies)) << "the script never hung";
         return task;
     }
 
     // Waits for the run's reply on the reply executor.
     void awaitReply() {
-        while (!result) {
-            reply->runUntilIdle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, runReplies));
     }
+
+    const std::function<bool()> runReplies = [this] { return reply->runUntilIdle() > 0; };
 
     SimulatedSystem system;
     ManualTimeSource time;

@@ -6,6 +6,8 @@
 #include <QSslKey>
 #include <QSslSocket>
 
+#include "tests/support/ConditionWait.h"
+
 namespace nimbrel {
 
 bool TestHttpsServer::start(std::string& failure) {
@@ -15,7 +17,7 @@ bool TestHttpsServer::start(std::string& failure) {
     openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
                               "-keyout", key, "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
                               "subjectAltName=IP:127.0.0.1"});
-    if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0) {
+    if (!openssl.waitForFinished(testing_support::conditionDeadlineMs) || openssl.exitCode() != 0) {
         failure = "openssl could not make a certificate: " + openssl.readAllStandardError().toStdString();
         return false;
     }

@@ -5,15 +5,14 @@
 // the answer has come back.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/MediaProviderStatusState.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
+#include "tests/support/ConditionWait.h"
 
 namespace nimbrel {
 namespace {
@@ -38,15 +37,12 @@ protected:
         });
     }
 
-    // Runs the main thread's work, without moving the clock, until `holds` or ten seconds have passed.
+    // Runs the main thread's work, without moving the clock, until `holds`; false when it never does.
     bool runUntil(const std::function<bool()>& holds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!holds()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+        return testing_support::waitUntil(holds, [this] {
             harness.run();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+            return false;
+        });
     }
 
     const MediaHub& hub() { return harness.provided<const MediaHub>(); }

@@ -7,7 +7,6 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <ranges>
@@ -32,20 +31,18 @@
 #include "app/shell/SingleInstanceCoordinator.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileLock.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
 
+using testing_support::conditionDeadlineMs;
+using testing_support::processEventsUntil;
 using testing_support::programPath;
 
 using testing_support::qtApplication;
-
-// Waits for the program, or for copies of it, generously: on a loaded machine a start alone takes seconds.
-bool waitFor(const std::function<bool()>& condition) {
-    return testing_support::processEventsUntil(condition, 60000);
-}
 
 // The program's build and builds just below and above it, as build texts.
 QString programBuild(int offset) {
@@ -65,7 +62,7 @@ protected:
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
-            program.waitForFinished();
+            program.waitForFinished(conditionDeadlineMs);
         }
     }
 
@@ -83,7 +80,7 @@ protected:
         program.setProcessEnvironment(programEnvironment());
         program.setProgram(QString::fromStdString(programPath().string()));
         program.start();
-        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(program.waitForStarted(conditionDeadlineMs));
     }
 
     // The program listens on its socket once launch has proceeded and it runs.
@@ -105,7 +102,7 @@ protected:
     // Waits for the running program to write `text` to its log.
     bool programLogs(const QString& text) {
         QString log;
-        return waitFor([&] {
+        return processEventsUntil([&] {
             log += programLog();
             return log.contains(text);
         });
@@ -125,7 +122,7 @@ TEST_F(SingleInstanceProcessTest, ALaunchWithTheSameBuildActivatesTheRunningCopy
     QObject::connect(&running, &InstanceChannel::terminationRequested, [&] { ++terminations; });
 
     startProgram();
-    ASSERT_TRUE(waitFor([&] { return programEnded() && activations > 0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded() && activations > 0; }));
     expectCleanExit();
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(terminations, 0);
@@ -143,7 +140,7 @@ TEST_F(SingleInstanceProcessTest, ALaunchKeptFromTheLockStillYieldsToTheRunningC
     QObject::connect(&running, &InstanceChannel::activationRequested, [&] { ++activations; });
 
     startProgram();
-    ASSERT_TRUE(waitFor([&] { return programEnded() && activations > 0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded() && activations > 0; }));
     expectCleanExit();
     const QString log = programLog();
     EXPECT_TRUE(log.contains(QStringLiteral("single-instance rule applied without it"))) << log.toStdString();
@@ -156,13 +153,13 @@ TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsOnceTheOlderCopyHasQuit) {
     QObject::connect(older.get(), &InstanceChannel::terminationRequested, [&] { asked = true; });
 
     startProgram();
-    ASSERT_TRUE(waitFor([&] { return asked; }));
+    ASSERT_TRUE(processEventsUntil([&] { return asked; }));
     EXPECT_FALSE(programRuns()) << "it waits for the older copy";
     older.reset();
-    ASSERT_TRUE(waitFor([&] { return programRuns(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
 
     program.terminate();
-    ASSERT_TRUE(waitFor([&] { return programEnded(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
     expectCleanExit();
     const QString log = programLog();
     EXPECT_TRUE(log.contains(QStringLiteral("newer Nimbrel build=") + programBuild(0) +
@@ -173,14 +170,14 @@ TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsOnceTheOlderCopyHasQuit) {
 TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsAnywayWhenTheOlderCopyStays) {
     InstanceChannel stubborn(directory, QStringLiteral("1.2"));  // not an integer: build 0
     startProgram();
-    ASSERT_TRUE(waitFor([&] { return programRuns(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
     EXPECT_TRUE(programLogs(QStringLiteral("older instance did not exit within takeover timeout")));
     EXPECT_TRUE(stubborn.isListening());
 }
 
 TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQuit) {
     startProgram();
-    ASSERT_TRUE(waitFor([&] { return programRuns(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
 
     // A socket file that nobody listens on any more, left by a crashed copy.
     const QString stale = InstanceProtocol::socketPath(directory, 2'000'000'000);
@@ -199,9 +196,9 @@ TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQui
     auto verdict = SingleInstanceCoordinator::coordinate(directory, programBuild(1));
     EXPECT_EQ(verdict.kind, SingleInstanceVerdict::Kind::proceed);
     ASSERT_EQ(verdict.askedToQuit.size(), 1u);
-    ASSERT_TRUE(waitFor([&] { return programEnded(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
     expectCleanExit();
-    EXPECT_TRUE(waitFor([&] { return verdict.askedToQuit[0]->isTerminated(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return verdict.askedToQuit[0]->isTerminated(); }));
     EXPECT_FALSE(QFile::exists(stale));
 }
 
@@ -209,7 +206,7 @@ TEST_F(SingleInstanceProcessTest, ANewcomerYieldsToTheRunningProgramOrMakesItQui
 // nothing on them: a newcomer still learns the copy's build and yields to it.
 TEST_F(SingleInstanceProcessTest, QuietConnectionsHeldOnTheSocketDoNotHideTheRunningCopy) {
     startProgram();
-    ASSERT_TRUE(waitFor([&] { return programRuns(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
     std::vector<std::unique_ptr<QLocalSocket>> quiet;
     for (int count = 0; count < 12; ++count) {
         quiet.push_back(std::make_unique<QLocalSocket>());
@@ -272,7 +269,7 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
             }
             return std::ranges::count(copies | std::views::values, -1);
         };
-        const bool settled = waitFor([&] {
+        const bool settled = processEventsUntil([&] {
             return running() == 1 && std::ranges::any_of(copies, [&](const auto& copy) {
                        return copy.second == -1 && listens(copy.first);
                    });
@@ -319,7 +316,7 @@ TEST_F(SingleInstanceProcessTest, RequestsFromAnotherUserGoUnanswered) {
         ::_exit(::read(client, answer, sizeof(answer)) > 0 ? 1 : 0);
     }
     int status = -1;
-    ASSERT_TRUE(waitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
+    ASSERT_TRUE(processEventsUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the other user got an answer; 2: it could not connect";
 }
 

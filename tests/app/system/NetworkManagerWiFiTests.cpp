@@ -1,8 +1,10 @@
 // Wi-Fi power against a test-side NetworkManager on a private bus standing for the system bus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/system/NetworkManagerWiFiBackend.h"
 #include "tests/support/MockNetworkManager.h"
@@ -55,9 +57,16 @@ TEST_F(NetworkManagerWiFiTest, ReadsFollowsAndWritesWirelessEnabled) {
 
     backend.stop();
     EXPECT_EQ(std::get<SystemControlFailure>(backend.setPower(true)), SystemControlFailure::monitoringUnavailable);
+    // A backend still running hears the change: once it has, the stopped one would have too.
+    NetworkManagerWiFiBackend witness{bus.connect("witness")};
+    std::vector<SystemControlBackendEvent> witnessed;
+    witness.start([&](SystemControlBackendEvent event) { witnessed.push_back(event); });
+    witnessed.clear();
     events.clear();
     manager->setManagerProperty("WirelessEnabled", false);
-    EXPECT_FALSE(processEventsUntil([&] { return !events.empty(); }, 300));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return std::ranges::find(witnessed, SystemControlBackendEvent::changed) != witnessed.end(); }));
+    EXPECT_TRUE(events.empty()) << "nothing after stop";
 }
 
 TEST_F(NetworkManagerWiFiTest, AWriteRefusedForAuthorizationNeedsAuthorization) {

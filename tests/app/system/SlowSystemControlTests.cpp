@@ -126,7 +126,7 @@ TEST(SlowSoundServerTest, AStartEndsAtItsDeadlineOrAtTheStop) {
     // Only the stop ends the start's wait now, long before the library gives up by itself (after 30 s).
     ASSERT_TRUE(processEventsUntil([&] { return server.isApproached(); }, generousMs));
     patient.stop();
-    EXPECT_TRUE(processEventsUntil([&] { return ended.load(); }, 20000));
+    EXPECT_TRUE(processEventsUntil([&] { return ended.load(); }, generousMs));
     starting.join();
 }
 

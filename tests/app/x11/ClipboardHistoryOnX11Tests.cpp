@@ -10,6 +10,7 @@
 #include "core/time/SystemWallClock.h"
 #include "platform/shelf/QtClipboardMonitor.h"
 #include "tests/app/x11/X11Fixture.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
@@ -31,7 +32,7 @@ protected:
     void TearDown() override {
         for (auto& owner : owners) {
             owner->closeWriteChannel();
-            owner->waitForFinished(10000);
+            owner->waitForFinished(testing_support::conditionDeadlineMs);
         }
     }
 
@@ -41,10 +42,10 @@ protected:
         auto owner = std::make_unique<QProcess>();
         owner->start(QStringLiteral(NIMBREL_CLIPBOARD_OWNER),
                      {QString::fromStdString(kind), QString::fromStdString(payload)});
-        ASSERT_TRUE(owner->waitForStarted(10000));
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return owner->canReadLine(); }, 30000))
+        ASSERT_TRUE(owner->waitForStarted(testing_support::conditionDeadlineMs));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return owner->canReadLine(); }))
             << owner->readAllStandardError().toStdString();
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return monitor->changeCount() > changes; }, 30000));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return monitor->changeCount() > changes; }));
         owners.push_back(std::move(owner));
     }
 
@@ -82,7 +83,7 @@ TEST_F(ClipboardHistoryOnX11Test, RecordsTextAndLinksAndRefusesImagesSecretsAndF
     const auto older = hub->items().value().back();
     const auto changes = monitor->changeCount();
     ASSERT_TRUE(hub->copy(older));
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return monitor->changeCount() > changes; }, 30000));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return monitor->changeCount() > changes; }));
     EXPECT_EQ(texts(), (std::vector<std::string>{"copied elsewhere", "https://example.org/link-only",
                                                  "https://example.org/after"}));
 }

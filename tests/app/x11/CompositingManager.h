@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/QtX11Connection.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
@@ -20,7 +21,8 @@ public:
         process_.setProgram(QStringLiteral("xcompmgr"));
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
         process_.start();
-        EXPECT_TRUE(process_.waitForStarted()) << "xcompmgr is installed by scripts/install-deps.sh";
+        EXPECT_TRUE(process_.waitForStarted(testing_support::conditionDeadlineMs))
+            << "xcompmgr is installed by scripts/install-deps.sh";
         EXPECT_TRUE(testing_support::processEventsUntil([&] { return selectionOwned(); }, 60000))
             << "the compositing manager took the screen's selection";
     }

@@ -23,6 +23,7 @@
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/XwdCapture.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/ProgramUnderTest.h"
 
 namespace nimbrel {
@@ -106,7 +107,7 @@ protected:
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
-            program.waitForFinished();
+            program.waitForFinished(testing_support::conditionDeadlineMs);
         }
         if (connection != nullptr) {
             xcb_delete_property(connection, root, internX11Atom(connection, "_NET_WORKAREA"));
@@ -133,7 +134,7 @@ protected:
         program.setProgram(QString::fromStdString(programPath().string()));
         program.setArguments(arguments);
         program.start();
-        ASSERT_TRUE(program.waitForStarted());
+        ASSERT_TRUE(program.waitForStarted(testing_support::conditionDeadlineMs));
     }
 
     void launchScenario(const std::string& scenario) {
@@ -147,17 +148,17 @@ protected:
     QImage screenshot() const { return screenImage(QRect(0, 0, 1920, 600)); }
 
     // Waits until the island drawn on screen satisfies `condition`; the last screen is kept in `shot`.
-    std::optional<QRect> waitForIsland(const std::function<bool(const QRect&)>& condition, int timeoutMs = 15000) {
+    // The screen is read some ten times a second: more often, reading it would take a loaded machine's
+    // time from the program the test waits for.
+    std::optional<QRect> waitForIsland(const std::function<bool(const QRect&)>& condition) {
         std::optional<QRect> island;
-        processEventsUntil(
-            [&] {
-                shot = screenshot();
-                island = islandIn(shot);
-                if (island && condition(*island)) return true;
-                QThread::msleep(20);
-                return false;
-            },
-            timeoutMs);
+        processEventsUntil([&] {
+            shot = screenshot();
+            island = islandIn(shot);
+            if (island && condition(*island)) return true;
+            QThread::msleep(100);
+            return false;
+        });
         if (island && condition(*island)) return island;
         if (island) {
             ADD_FAILURE() << "last island seen: " << island->x() << "," << island->y() << " " << island->width() << "x"
@@ -219,7 +220,7 @@ TEST_F(IslandOnScreenTest, AClickOnTheIslandOpensTheExpandedPanelWithItsPageDots
         click(700, 500);
         EXPECT_TRUE(waitForIsland(isCompact)) << "a click elsewhere left the island open";
         program.kill();
-        program.waitForFinished();
+        program.waitForFinished(testing_support::conditionDeadlineMs);
     }
 }
 
@@ -366,7 +367,7 @@ protected:
     }
 
     void expectTheWindowBeneathAroundTheProgram(const WindowBeneath& beneath, const char* when) {
-        EXPECT_TRUE(processEventsUntil([&] { return cornersShowTheWindowBeneath(beneath); }, 60000))
+        EXPECT_TRUE(processEventsUntil([&] { return cornersShowTheWindowBeneath(beneath); }))
             << when << ": " << lastMiss.toStdString();
     }
 
@@ -376,10 +377,10 @@ protected:
 TEST_F(ProgramOverAWindowTest, TheIslandShowsOnlyItselfOverTheWindowBeneathInEveryModeWithOrWithoutACompositor) {
     const WindowBeneath beneath(QColor(200, 120, 40), QRect(0, 0, 1920, 1080));
     launchScenario(R"([{"at": 4, "set": {"sendTestEvent": true}}])");
-    ASSERT_TRUE(waitForIsland(isCompact, 60000));
+    ASSERT_TRUE(waitForIsland(isCompact));
     expectTheWindowBeneathAroundTheProgram(beneath, "compact");
     ASSERT_TRUE(waitForIsland(
-        [&](const QRect& island) { return centred(island) && std::abs(bodyWidth(shot, island) - 280) <= 3; }, 60000));
+        [&](const QRect& island) { return centred(island) && std::abs(bodyWidth(shot, island) - 280) <= 3; }));
     expectTheWindowBeneathAroundTheProgram(beneath, "peek");
     ASSERT_TRUE(clickOpen());
     expectTheWindowBeneathAroundTheProgram(beneath, "open");
@@ -387,7 +388,7 @@ TEST_F(ProgramOverAWindowTest, TheIslandShowsOnlyItselfOverTheWindowBeneathInEve
         const CompositingManager compositor(connection);
         expectTheWindowBeneathAroundTheProgram(beneath, "open, a compositing manager started");
         click(700, 700);
-        ASSERT_TRUE(waitForIsland(isCompact, 60000));
+        ASSERT_TRUE(waitForIsland(isCompact));
         expectTheWindowBeneathAroundTheProgram(beneath, "compact, with the compositing manager");
     }
     expectTheWindowBeneathAroundTheProgram(beneath, "compact, the compositing manager ended");
@@ -397,7 +398,7 @@ TEST_F(ProgramOverAWindowTest, TheLockCardShowsOnlyItselfOverTheWindowBeneath) {
     const WindowBeneath beneath(QColor(40, 160, 90), QRect(0, 0, 1920, 1080));
     launchScenario(R"([{"at": 0, "set": {"startTimer": 300}}, {"at": 1, "set": {"screenLocked": true}}])");
     // The island and the card.
-    EXPECT_TRUE(processEventsUntil([&] { return programWindows(connection, root).size() >= 2; }, 60000))
+    EXPECT_TRUE(processEventsUntil([&] { return programWindows(connection, root).size() >= 2; }))
         << "the lock card never came";
     expectTheWindowBeneathAroundTheProgram(beneath, "locked");
 }

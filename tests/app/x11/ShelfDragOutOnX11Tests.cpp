@@ -19,6 +19,7 @@
 #include "core/time/ManualWallClock.h"
 #include "tests/app/shelf/ShelfFakes.h"
 #include "tests/app/x11/X11Fixture.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/FakeSystemAppearance.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -54,7 +55,7 @@ protected:
     void TearDown() override {
         if (target) {
             target->closeWriteChannel();
-            target->waitForFinished(10000);
+            target->waitForFinished(testing_support::conditionDeadlineMs);
         }
     }
 
@@ -64,13 +65,13 @@ protected:
         target->start(QStringLiteral(NIMBREL_DROP_TARGET),
                       {action, QString::number(targetGeometry.x()), QString::number(targetGeometry.y()),
                        QString::number(targetGeometry.width()), QString::number(targetGeometry.height())});
-        ASSERT_TRUE(target->waitForStarted(10000));
+        ASSERT_TRUE(target->waitForStarted(testing_support::conditionDeadlineMs));
         ASSERT_EQ(nextLine(), "ready") << target->readAllStandardError().toStdString();
     }
 
     // The target's next line of report; empty when none came.
     std::string nextLine() {
-        if (!testing_support::processEventsUntil([&] { return target->canReadLine(); }, 30000)) return {};
+        if (!testing_support::processEventsUntil([&] { return target->canReadLine(); })) return {};
         return target->readLine().trimmed().toStdString();
     }
 
@@ -115,11 +116,11 @@ protected:
             if (next < steps.size() && steps[next]()) ++next;
         });
         driver.start(20);
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return next == steps.size(); }, 30000))
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return next == steps.size(); }))
             << "stopped before step " << next;
         driver.stop();
         EXPECT_EQ(over, "over");
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !hub->isDraggingOut().value(); }, 30000));
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return !hub->isDraggingOut().value(); }));
     }
 
     // The URIs the target reports for one drop.

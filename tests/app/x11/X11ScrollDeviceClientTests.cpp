@@ -81,7 +81,7 @@ TEST_F(X11ScrollDeviceClientTest, QtsWheelEventsCarryTheServersDeviceIdentifier)
     window.show();
     ASSERT_TRUE(processEventsUntil([&] { return window.isVisible() && window.windowHandle()->isExposed(); }));
     desktop.movePointer(100, 100);
-    processEventsUntil([] { return false; }, 100);
+    desktop.waitForQt();
     desktop.click(5);
     ASSERT_TRUE(processEventsUntil([&] { return wheelDevice != -2; }));
     EXPECT_EQ(wheelDevice, testPointer);

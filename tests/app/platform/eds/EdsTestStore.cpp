@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ConditionWait.h"
+
 namespace nimbrel::testing_support {
 
 namespace {
@@ -177,11 +179,13 @@ void EdsTestStore::stopServices(const std::string& namePart) {
         g_variant_get(owner.get(), "(u)", &process);
         if (process > 0) kill(static_cast<pid_t>(process), SIGKILL);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!edsTestServiceNames(bus.get(), namePart).empty()) {
-        if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the store's services stay");
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const bool gone = waitUntil([&] { return edsTestServiceNames(bus.get(), namePart).empty(); },
+                                [] {
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                    return true;
+                                },
+                                2 * conditionDeadlineMs);
+    if (!gone) throw std::runtime_error("the store's services stay");
 }
 
 void EdsTestStore::startServices() {
