@@ -181,28 +181,28 @@ void FileShelfHub::addFromOpenPanel() {
     }
     openPanelIsActive_ = true;
     std::optional<std::string> previousFront = applications_ ? applications_->frontmostApplication() : std::nullopt;
-    openPanel_.show([weakSelf = lifetime_.weak(),
-                     previousFront = std::move(previousFront)](std::optional<Paths> picked) {
-        FileShelfHub* const self = weakSelf.get();
-        if (!self) {
-            return;
-        }
-        FileShelfHub& hub = *self;
-        hub.openPanelIsActive_ = false;
-        if (previousFront && *previousFront != hub.ownApplication_) {
-            hub.applications_->activateApplication(*previousFront);
-        }
-        const auto finished = [&hub](int accepted) {
-            if (hub.onOpenPanelFinished_) {
-                hub.onOpenPanelFinished_(accepted);
+    openPanel_.show(
+        [weakSelf = lifetime_.weak(), previousFront = std::move(previousFront)](std::optional<Paths> picked) {
+            FileShelfHub* const self = weakSelf.get();
+            if (!self) {
+                return;
             }
-        };
-        if (picked) {
-            hub.resolveThenAdd(std::move(*picked), finished);
-        } else {
-            finished(0);
-        }
-    });
+            FileShelfHub& hub = *self;
+            hub.openPanelIsActive_ = false;
+            if (previousFront && *previousFront != hub.ownApplication_) {
+                hub.applications_->activateApplication(*previousFront);
+            }
+            const auto finished = [&hub](int accepted) {
+                if (hub.onOpenPanelFinished_) {
+                    hub.onOpenPanelFinished_(accepted);
+                }
+            };
+            if (picked) {
+                hub.resolveThenAdd(std::move(*picked), finished);
+            } else {
+                finished(0);
+            }
+        });
 }
 
 void FileShelfHub::setOnOpenPanelFinished(std::function<void(int)> callback) {

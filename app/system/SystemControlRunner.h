@@ -163,9 +163,8 @@ private:
     // to `land` on the main executor while this runner exists. Every read and write goes this way.
     template <typename Operation, typename Land>
     void offMain(Operation operation, Cancelled cancelled, Land land) {
-        worker_->post([backend = backend_, main = main_, weak = lifetime_.weak(),
-                       operation = std::move(operation), cancelled = std::move(cancelled),
-                       land = std::move(land)]() mutable {
+        worker_->post([backend = backend_, main = main_, weak = lifetime_.weak(), operation = std::move(operation),
+                       cancelled = std::move(cancelled), land = std::move(land)]() mutable {
             Result result = SystemControlFailure::operationFailed;
             if (!cancelled || !*cancelled) result = operation(*backend);
             main->post([weak, result = std::move(result), land = std::move(land)]() mutable {

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -77,8 +77,8 @@ X11Display::X11Display(std::optional<std::string> existing) {
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, screen->root, XCB_CW_EVENT_MASK, &mask);
     constexpr std::string_view atom = "_NET_WM_PID";
-    const ReplyPointer<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, atom.size(), atom.data()), nullptr));
+    const ReplyPointer<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, atom.size(), atom.data()), nullptr));
     if (reply) pidAtom_ = reply->atom;
 }
 
@@ -91,7 +91,8 @@ X11Display::~X11Display() {
 }
 
 void X11Display::forgetEarlierMaps() {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) std::free(event);
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+        std::free(event);
 }
 
 std::optional<Clock::time_point> X11Display::waitForFirstMap(pid_t pid, Clock::time_point deadline) {

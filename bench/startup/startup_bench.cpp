@@ -57,7 +57,8 @@ Options parse(int argc, char* argv[]) {
         } else if (argument == "--program" && hasValue) {
             options.program = argv[++index];
         } else {
-            std::fprintf(stderr, "usage: startup_bench [--runs N] [--settle SECONDS] [--display :N] [--program PATH]\n");
+            std::fprintf(stderr,
+                         "usage: startup_bench [--runs N] [--settle SECONDS] [--display :N] [--program PATH]\n");
             std::exit(2);
         }
     }
@@ -71,7 +72,9 @@ struct Figures {
     std::vector<double> residentMB;
 };
 
-double milliseconds(Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); }
+double milliseconds(Clock::duration span) {
+    return std::chrono::duration<double, std::milli>(span).count();
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

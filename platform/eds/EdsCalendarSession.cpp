@@ -340,8 +340,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     }
     if (client && !collection.client) {
         collection.client.reset(E_CAL_CLIENT(client.release()));
-        g_signal_connect_swapped(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged),
-                                 session);
+        g_signal_connect_swapped(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session);
         g_signal_connect_swapped(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session);
         session->openView(pending->kind, pending->id);
     }
