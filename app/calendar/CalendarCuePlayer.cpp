@@ -14,16 +14,7 @@ constexpr double hourInSeconds = 3600;
 
 }  // namespace
 
-std::shared_ptr<CalendarCuePlayer> CalendarCuePlayer::create(TimeSource& timeSource, const WallClock& wallClock,
-                                                             Clients clients, CalendarProvider calendarProvider,
-                                                             std::function<void()> hourlyChimePlayer,
-                                                             std::function<void()> eventSoundPlayer) {
-    return std::make_shared<CalendarCuePlayer>(Passkey(), timeSource, wallClock, std::move(clients),
-                                               std::move(calendarProvider), std::move(hourlyChimePlayer),
-                                               std::move(eventSoundPlayer));
-}
-
-CalendarCuePlayer::CalendarCuePlayer(Passkey, TimeSource& timeSource, const WallClock& wallClock, Clients clients,
+CalendarCuePlayer::CalendarCuePlayer(TimeSource& timeSource, const WallClock& wallClock, Clients clients,
                                      CalendarProvider calendarProvider, std::function<void()> hourlyChimePlayer,
                                      std::function<void()> eventSoundPlayer)
     : timeSource_(timeSource),
@@ -120,10 +111,8 @@ void CalendarCuePlayer::stopHourlyChime() {
 void CalendarCuePlayer::startHourlyChime() {
     stopHourlyChime();
     if (!chimeMaySound()) return;
-    const std::weak_ptr<CalendarCuePlayer> weak = weak_from_this();
-    const auto rearm = [weak] {
-        const auto player = weak.lock();
-        if (player) player->armHourlyChime();
+    const auto rearm = [player = lifetime_.weak()] {
+        if (CalendarCuePlayer* alive = player.get()) alive->armHourlyChime();
     };
     hourlyChimeObservers_.push_back(clients_.wake->observeWakes(rearm));
     hourlyChimeObservers_.push_back(clients_.clock->observeTimeZoneChanges(rearm));
@@ -142,7 +131,7 @@ void CalendarCuePlayer::armHourlyChime() {
     const double delay = std::max(boundary.secondsSinceReferenceDate - now.secondsSinceReferenceDate, 1.0);
     hourlyChimeBoundary_ = boundary;
     hourlyChimeTask_.schedule<CalendarCuePlayer>(
-        timeSource_, Duration::fromSeconds(delay).value_or(Duration::seconds(0)), weak_from_this(),
+        timeSource_, Duration::fromSeconds(delay).value_or(Duration::seconds(0)), lifetime_.weak(),
         [boundary](CalendarCuePlayer& player) { player.chime(boundary); });
 }
 

@@ -9,6 +9,7 @@
 #include <unicode/calendar.h>
 
 #include "app/calendar/CurrentCalendar.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Subscription.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/Date.h"
@@ -29,13 +30,9 @@ namespace nimbrel {
 // wake and a change of the clock or the time zone; a chime that wakes late stays silent. Previews
 // ignore every gate but one: after stopCues() nothing sounds again. One cue plays at a time.
 //
-// Main thread only. The chime's wait holds the player weakly and sleeps on the monotonic clock.
-class CalendarCuePlayer final : public std::enable_shared_from_this<CalendarCuePlayer> {
-    class Passkey {
-        friend class CalendarCuePlayer;
-        explicit Passkey() = default;
-    };
-
+// Main thread only. The chime's wait and the re-arming observers hold a weak reference to the player;
+// the wait sleeps on the monotonic clock.
+class CalendarCuePlayer final {
 public:
     // The program's own cues for the event and the hourly chime, and their volumes.
     static constexpr std::string_view eventCueName = "bright-bell";
@@ -53,11 +50,7 @@ public:
 
     // `timeSource` and `wallClock` outlive the player. The players, when given, are called instead of the
     // sound client's chime and event cue.
-    static std::shared_ptr<CalendarCuePlayer> create(TimeSource& timeSource, const WallClock& wallClock,
-                                                     Clients clients, CalendarProvider calendarProvider,
-                                                     std::function<void()> hourlyChimePlayer,
-                                                     std::function<void()> eventSoundPlayer);
-    CalendarCuePlayer(Passkey, TimeSource& timeSource, const WallClock& wallClock, Clients clients,
+    CalendarCuePlayer(TimeSource& timeSource, const WallClock& wallClock, Clients clients,
                       CalendarProvider calendarProvider, std::function<void()> hourlyChimePlayer,
                       std::function<void()> eventSoundPlayer);
 
@@ -103,6 +96,7 @@ private:
     bool automaticCuesAllowed_ = true;
     CalendarActivitySettings activitySettings_;
     ThreadAffinity affinity_{"CalendarCuePlayer"};
+    LifetimeGuard<CalendarCuePlayer> lifetime_{this, "CalendarCuePlayer"};
 };
 
 }  // namespace nimbrel

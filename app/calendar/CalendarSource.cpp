@@ -37,9 +37,8 @@ CalendarSource::CalendarSource(Passkey, TimeSource& timeSource, const WallClock&
       wallClock_(wallClock),
       clients_(std::move(clients)),
       calendarProvider_(std::move(calendarProvider)),
-      cues_(CalendarCuePlayer::create(timeSource, wallClock,
-                                      {.wake = clients_.wake, .clock = clients_.clock, .sounds = clients_.sounds},
-                                      calendarProvider_, std::move(hourlyChimePlayer), std::move(eventSoundPlayer))),
+      cues_(timeSource, wallClock, {.wake = clients_.wake, .clock = clients_.clock, .sounds = clients_.sounds},
+            calendarProvider_, std::move(hourlyChimePlayer), std::move(eventSoundPlayer)),
       hub_(std::make_shared<CalendarHub>()),
       stream_(mainExecutor, streamCapacity) {}
 
@@ -104,9 +103,8 @@ void CalendarSource::stop() noexcept {
 }
 
 void CalendarSource::observeForReload() {
-    const std::weak_ptr<CalendarSource> weak = weak_from_this();
-    const auto reloadIfAlive = [weak] {
-        if (const auto source = weak.lock()) source->reload();
+    const auto reloadIfAlive = [source = lifetime_.weak()] {
+        if (CalendarSource* alive = source.get()) alive->reload();
     };
     observers_.push_back(clients_.store->observeChanges(reloadIfAlive));
     observers_.push_back(clients_.clock->observeTimeZoneChanges(reloadIfAlive));
@@ -127,12 +125,12 @@ void CalendarSource::requestAccess(std::function<void(bool)> answer) {
         hub_->setSourceState(CalendarHub::SourceState::loading);
     }
     accessRequested_ = true;
-    clients_.store->requestAccess([weak = weak_from_this(), answer = std::move(answer)](bool granted) {
-        if (const auto source = weak.lock()) {
-            if (source->enabled_) {
-                source->reload();
+    clients_.store->requestAccess([source = lifetime_.weak(), answer = std::move(answer)](bool granted) {
+        if (CalendarSource* alive = source.get()) {
+            if (alive->enabled_) {
+                alive->reload();
             } else {
-                source->publishDisabled();
+                alive->publishDisabled();
             }
         }
         if (answer) answer(granted);
@@ -262,14 +260,14 @@ void CalendarSource::scheduleNextPeek(const std::vector<ScheduledCalendarProject
 
 void CalendarSource::scheduleAfter(DelayedAction& task, double delaySeconds,
                                    std::function<void(CalendarSource&)> action) {
-    task.schedule(timeSource_, secondsDuration(delaySeconds), weak_from_this(), std::move(action));
+    task.schedule(timeSource_, secondsDuration(delaySeconds), lifetime_.weak(), std::move(action));
 }
 
 void CalendarSource::announce(const CalendarContent& content, const std::string& occurrenceKey) {
-    // The reload below replaces this very task: keep the source alive and act before it does.
+    // The reload below replaces this very task: act before it does.
     announcedOccurrenceKeys_.insert(occurrenceKey);
     emitPeek(content);
-    cues_->playEventCue();
+    cues_.playEventCue();
     reload();
 }
 
@@ -349,8 +347,8 @@ void CalendarSource::createEvent(const CalendarDraft& draft, std::function<void(
     const auto& target = std::get<CalendarStoreCalendar>(chosen);
     clients_.store->save(
         valid, target.id,
-        [weak = weak_from_this(), target, answer = std::move(answer)](const CalendarStoreClient::SaveResult& saved) {
-            if (const auto source = weak.lock()) source->finishSave(saved, target, answer);
+        [source = lifetime_.weak(), target, answer = std::move(answer)](const CalendarStoreClient::SaveResult& saved) {
+            if (CalendarSource* alive = source.get()) alive->finishSave(saved, target, answer);
         });
 }
 

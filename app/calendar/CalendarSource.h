@@ -13,6 +13,7 @@
 #include "app/calendar/CurrentCalendar.h"
 #include "core/calendar/CalendarDraft.h"
 #include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Subscription.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/HUDSource.h"
@@ -34,8 +35,9 @@ namespace nimbrel {
 // writable calendar. Its cue player sounds the cue of each announced event and, apart from the source's
 // running, the hourly chime.
 //
-// Main thread only. Waiting tasks hold the source weakly and sleep on the monotonic clock.
-class CalendarSource final : public HUDSource, public std::enable_shared_from_this<CalendarSource> {
+// Main thread only. Waiting tasks, observers and store answers hold a weak reference to the source;
+// the tasks sleep on the monotonic clock.
+class CalendarSource final : public HUDSource {
     class Passkey {
         friend class CalendarSource;
         explicit Passkey() = default;
@@ -68,7 +70,7 @@ public:
     const CalendarHub& hub() const { return *hub_; }
     std::shared_ptr<CalendarHub> sharedHub() const { return hub_; }
     // The event cue and the hourly chime, with their gates and previews.
-    CalendarCuePlayer& cues() { return *cues_; }
+    CalendarCuePlayer& cues() { return cues_; }
 
     // --- HUDSource ---------------------------------------------------------------------------------------
     const SourceID& id() const override { return SourceID::calendar(); }
@@ -120,7 +122,7 @@ private:
     const WallClock& wallClock_;
     Clients clients_;
     CalendarProvider calendarProvider_;
-    std::shared_ptr<CalendarCuePlayer> cues_;
+    CalendarCuePlayer cues_;
     std::shared_ptr<CalendarHub> hub_;
     SourceEventStream stream_;
     std::vector<Subscription> observers_;
@@ -133,6 +135,7 @@ private:
     std::set<std::string> excludedCalendarIDs_;
     std::set<std::string> announcedOccurrenceKeys_;
     ThreadAffinity affinity_{"CalendarSource"};
+    LifetimeGuard<CalendarSource> lifetime_{this, "CalendarSource"};
 };
 
 }  // namespace nimbrel

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -192,7 +193,6 @@ CalendarQuickAddView::CalendarQuickAddView(Environment environment, Date now, st
 }
 
 CalendarQuickAddView::~CalendarQuickAddView() {
-    *alive_ = false;
     observations_.clear();
     if (editing_) {
         environment_.store.endTextEntry();
@@ -330,8 +330,8 @@ void CalendarQuickAddView::beginEditing() {
     environment_.dispatcher.clearCalendarMutationState();
     selectedCalendarID_ = QuickAddPresentation::preferredCalendarID(writable_);
     fillCalendarMenu();
-    environment_.store.beginTextEntry([this, alive = std::weak_ptr<bool>(alive_)] {
-        if (const auto living = alive.lock(); living && *living) closeForm();
+    environment_.store.beginTextEntry([view = QPointer<CalendarQuickAddView>(this)] {
+        if (view) view->closeForm();
     });
     // The title takes the keys once the form is on screen.
     QTimer::singleShot(0, title_, [field = title_] { field->setFocus(Qt::OtherFocusReason); });
@@ -394,9 +394,9 @@ void CalendarQuickAddView::save() {
     showError(std::nullopt);
     environment_.dispatcher.createCalendarEvent(
         QuickAddPresentation::draft(form),
-        [this, alive = std::weak_ptr<bool>(alive_)](std::variant<CalendarContent, CalendarMutationError> result) {
+        [view = QPointer<CalendarQuickAddView>(this)](std::variant<CalendarContent, CalendarMutationError> result) {
             // The store answers later: the form may have gone since.
-            if (const auto living = alive.lock(); living && *living) finish(result);
+            if (view) view->finish(result);
         });
 }
 

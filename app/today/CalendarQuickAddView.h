@@ -112,8 +112,6 @@ private:
     IslandPillButton* saveButton_ = nullptr;
     IslandPillButton* cancelButton_ = nullptr;
     std::vector<Subscription> observations_;
-    // Cleared when the form goes, so an answer that comes later finds it gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace nimbrel

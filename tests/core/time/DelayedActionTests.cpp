@@ -4,13 +4,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/time/ManualTimeSource.h"
 #include "tests/support/TimeValues.h"
 
@@ -22,7 +22,10 @@ using Log = std::vector<std::string>;
 
 // What the actions act on; it writes into the test's log, which outlives it.
 struct Owner {
+    explicit Owner(Log& target) : log(target) {}
+
     Log& log;
+    LifetimeGuard<Owner> lifetime{this, "Owner"};
 };
 
 // An action that writes `name` into its owner's log.
@@ -33,12 +36,12 @@ std::function<void(Owner&)> logging(std::string name) {
 class DelayedActionTest : public ::testing::Test {
 protected:
     void schedule(DelayedAction& action, std::int64_t delay, std::function<void(Owner&)> act) {
-        action.schedule<Owner>(time, seconds(delay), owner, std::move(act));
+        action.schedule<Owner>(time, seconds(delay), owner->lifetime.weak(), std::move(act));
     }
 
     ManualTimeSource time;
     Log log;
-    std::shared_ptr<Owner> owner = std::make_shared<Owner>(log);
+    std::optional<Owner> owner{std::in_place, log};
 };
 
 TEST_F(DelayedActionTest, RunsOnceWhenItsDelayHasPassed) {
@@ -70,7 +73,7 @@ TEST_F(DelayedActionTest, WhatKeepsThePendingActionFromRunning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        owner = std::make_shared<Owner>(log);
+        owner.emplace(log);
         std::optional<DelayedAction> action(std::in_place);
         schedule(*action, 5, logging("first"));
         time.advance(seconds(2));
