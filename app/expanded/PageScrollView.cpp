@@ -8,6 +8,7 @@
 
 #include "app/design/DesignTokens.h"
 #include "app/design/QtColor.h"
+#include "app/expanded/ExpandedHUDLayout.h"
 
 namespace nimbrel {
 namespace {
@@ -20,7 +21,8 @@ constexpr int wheelPointsPerEighthDegree = 4;
 constexpr int indicatorWidth = 3;
 constexpr int indicatorInset = 22;
 constexpr int trackTop = 12;
-constexpr int trackBottom = 30;
+// The band at the page's bottom that the page dots take: every page keeps it free as its bottom padding.
+constexpr int dotsBand = static_cast<int>(ExpandedHUDLayout::bottomPadding);
 // The shortest thumb.
 constexpr int thumbMinimum = 16;
 
@@ -40,7 +42,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         const int natural = page_.content()->height();
-        const int track = height() - trackTop - trackBottom;
+        const int track = height() - trackTop - dotsBand;
         if (natural <= 0 || track <= 0 || !page_.scrolls()) return;
         const int thumb = std::clamp(track * page_.height() / natural, std::min(thumbMinimum, track), track);
         const int top = trackTop + (track - thumb) * page_.offset() / page_.maximumOffset();
@@ -101,6 +103,13 @@ void PageScrollView::reveal(QWidget* focused) {
 
 void PageScrollView::placeContent() {
     content_->move(0, -offset_);
+    // A scrolling page shows its content above the dots' band, where it ends its own padding, so that what
+    // scrolls never passes under the dots.
+    if (scrolls()) {
+        setMask(QRegion(0, 0, width(), std::max(0, height() - dotsBand)));
+    } else {
+        clearMask();
+    }
     indicator_->setVisible(scrolls());
     indicator_->update();
 }
