@@ -9,10 +9,11 @@
 // The figures are measured, not judged: the exit status is non-zero only when a program failed to
 // show a line or a window.
 //
-// Figures (RelWithDebInfo, medians of 7 runs, 8 shared cores at a load average of 15 to 21):
-//   first line, headless          346 ms against 146 ms   2.36 x
-//   first mapped window, X11      342 ms against 210 ms   1.62 x
-//   resident memory, X11          49.3 MB against 24.1 MB
+// Figures (RelWithDebInfo, medians of 7 runs on four cores of a machine whose other cores built):
+//   first line, headless          169 ms against 61 ms    2.77 x
+//   first mapped window, X11      186 ms against 96 ms    1.94 x
+//   resident memory, X11          49.2 MB against 24.1 MB
+// (At a load average of 15 to 21 on 8 shared cores: 346 / 146 ms, 342 / 210 ms, 49.3 / 24.1 MB.)
 // Targets: 1.5 x and 40 MB; docs/architecture.md ("Start-up") says what costs the rest.
 #include <algorithm>
 #include <cstdio>
