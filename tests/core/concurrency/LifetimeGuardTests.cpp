@@ -27,9 +27,10 @@ TEST(LifetimeGuard, ReferencesAnswerTheOwnerUntilItGoesAndNothingAfter) {
     EXPECT_EQ(copy.get(), owner.get());
 
     owner.reset();
-    EXPECT_EQ(reference.get(), nullptr);
-    EXPECT_EQ(throughBase.get(), nullptr);
-    EXPECT_EQ(copy.get(), nullptr);
+    // Tested for equality only: the owner's address no longer points to anything a test may print.
+    EXPECT_TRUE(reference.get() == nullptr);
+    EXPECT_TRUE(throughBase.get() == nullptr);
+    EXPECT_TRUE(copy.get() == nullptr);
     EXPECT_EQ(WeakReference<GuardedOwner>().get(), nullptr);
 }
 
