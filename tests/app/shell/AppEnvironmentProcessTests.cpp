@@ -196,7 +196,9 @@ TEST_F(HeadlessProgramTest, AQuitRequestWhileTheScenarioFileIsReadEndsInOrder) {
     ASSERT_TRUE(processEventsUntil([&] { return catchesOrHasRead(pid, SIGTERM, size); }, 60000));
 
     send(SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(60000));
+    // The program ends once it has read and checked the whole file, which under the sanitizers on two busy
+    // cores takes longer than the minute other waits allow.
+    ASSERT_TRUE(program.waitForFinished(300000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(instanceSockets(), 0);
