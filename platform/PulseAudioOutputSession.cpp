@@ -13,12 +13,6 @@ PulseAudioOutputSession* sessionOf(void* userdata) {
     return static_cast<PulseAudioOutputSession*>(userdata);
 }
 
-void release(pa_operation* operation) {
-    if (operation != nullptr) {
-        pa_operation_unref(operation);
-    }
-}
-
 }  // namespace
 
 PulseAudioOutputSession::PulseAudioOutputSession(std::shared_ptr<Executor> mainExecutor,
@@ -33,8 +27,8 @@ PulseAudioOutputSession::~PulseAudioOutputSession() {
     // With the loop's thread gone no callback runs, so the connection is closed without the lock.
     loop_.stop();
     if (context_ != nullptr) {
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
+        pulse().context_disconnect(context_);
+        pulse().context_unref(context_);
     }
 }
 
@@ -59,7 +53,7 @@ void PulseAudioOutputSession::relay(Work work) {
 }
 
 void PulseAudioOutputSession::contextStateChanged(pa_context* context, void* userdata) {
-    switch (pa_context_get_state(context)) {
+    switch (sessionOf(userdata)->pulse().context_get_state(context)) {
     case PA_CONTEXT_READY:
         sessionOf(userdata)->relay([](PulseAudioOutputSession& session) { session.connectionReady(); });
         break;
@@ -73,10 +67,10 @@ void PulseAudioOutputSession::contextStateChanged(pa_context* context, void* use
 }
 
 void PulseAudioOutputSession::subscribed(pa_context* context, int success, void* userdata) {
-    const std::optional<std::int32_t> failure = success != 0 ? std::nullopt
-                                                             : std::optional<std::int32_t>(pa_context_errno(context));
-    sessionOf(userdata)->relay([failure](PulseAudioOutputSession& session) {
-        session.subscriptionFailure_ = failure;
+    PulseAudioOutputSession* const session = sessionOf(userdata);
+    const std::optional<std::int32_t> failure = operationFailure(session->loop_, context, success);
+    session->relay([failure](PulseAudioOutputSession& answered) {
+        answered.subscriptionFailure_ = failure;
         if (failure) {
             qCWarning(audioOutputLog, "sound server change subscription failed: %d", *failure);
         }
@@ -144,7 +138,7 @@ void PulseAudioOutputSession::connectionReady() {
         PulseAudioMainLoop::Lock lock(loop_);
         const auto events =
             static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
-        release(pa_context_subscribe(context_, events, subscribed, this));
+        loop_.release(pulse().context_subscribe(context_, events, subscribed, this));
     }
     requestServerInfo();
 }
@@ -172,27 +166,27 @@ void PulseAudioOutputSession::connectionLost() {
 // With the loop's lock held.
 void PulseAudioOutputSession::dropConnection() {
     ++connection_;
-    closePulseAudioContext(context_);
+    closePulseAudioContext(context_, loop_);
 }
 
 void PulseAudioOutputSession::requestServerInfo() {
     if (serverQuery_.request()) {
         PulseAudioMainLoop::Lock lock(loop_);
-        release(pa_context_get_server_info(context_, serverInfoReceived, this));
+        loop_.release(pulse().context_get_server_info(context_, serverInfoReceived, this));
     }
 }
 
 void PulseAudioOutputSession::requestSink() {
     if (sinkQuery_.request()) {
         PulseAudioMainLoop::Lock lock(loop_);
-        release(pa_context_get_sink_info_by_name(context_, defaultSink_.c_str(), sinkInfoReceived, this));
+        loop_.release(pulse().context_get_sink_info_by_name(context_, defaultSink_.c_str(), sinkInfoReceived, this));
     }
 }
 
 void PulseAudioOutputSession::serverInfo(const std::string& defaultSink) {
     if (serverQuery_.finish()) {
         PulseAudioMainLoop::Lock lock(loop_);
-        release(pa_context_get_server_info(context_, serverInfoReceived, this));
+        loop_.release(pulse().context_get_server_info(context_, serverInfoReceived, this));
     }
     if (defaultSink == defaultSink_ && sinkIndex_ != PA_INVALID_INDEX) {
         return;
@@ -215,7 +209,7 @@ void PulseAudioOutputSession::sinkInfo(const SinkReading& reading) {
     sinkMuted_ = reading.muted;
     report({
         .deviceName = reading.description.empty() ? AudioOutputState::unnamedDeviceName : reading.description,
-        .scalarVolume = scalarVolumeOf(reading.volume),
+        .scalarVolume = scalarVolumeOf(pulse(), reading.volume),
         .isMuted = reading.muted,
         .isAvailable = true,
     });
@@ -224,7 +218,7 @@ void PulseAudioOutputSession::sinkInfo(const SinkReading& reading) {
 void PulseAudioOutputSession::sinkQueryEnded(bool sinkMissing) {
     if (sinkQuery_.finish()) {
         PulseAudioMainLoop::Lock lock(loop_);
-        release(pa_context_get_sink_info_by_name(context_, defaultSink_.c_str(), sinkInfoReceived, this));
+        loop_.release(pulse().context_get_sink_info_by_name(context_, defaultSink_.c_str(), sinkInfoReceived, this));
     } else if (sinkMissing && sinkIndex_ == PA_INVALID_INDEX) {
         // The default sink went before it could be read; the server's next event tells the new one.
         report(AudioOutputState::noOutputDevice());
@@ -254,12 +248,12 @@ void PulseAudioOutputSession::forgetSink() {
 
 void PulseAudioOutputSession::setVolume(double level) {
     const auto volume = writableScalarVolume(level);
-    if (!volume || sinkIndex_ == PA_INVALID_INDEX || pa_cvolume_valid(&sinkVolume_) == 0) {
+    if (!volume || sinkIndex_ == PA_INVALID_INDEX || pulse().cvolume_valid(&sinkVolume_) == 0) {
         return;
     }
-    const pa_cvolume channels = channelsAtScalarVolume(sinkVolume_, *volume);
+    const pa_cvolume channels = channelsAtScalarVolume(pulse(), sinkVolume_, *volume);
     PulseAudioMainLoop::Lock lock(loop_);
-    release(pa_context_set_sink_volume_by_index(context_, sinkIndex_, &channels, nullptr, nullptr));
+    loop_.release(pulse().context_set_sink_volume_by_index(context_, sinkIndex_, &channels, nullptr, nullptr));
 }
 
 void PulseAudioOutputSession::toggleMute() {
@@ -267,7 +261,7 @@ void PulseAudioOutputSession::toggleMute() {
         return;
     }
     PulseAudioMainLoop::Lock lock(loop_);
-    release(pa_context_set_sink_mute_by_index(context_, sinkIndex_, sinkMuted_ ? 0 : 1, nullptr, nullptr));
+    loop_.release(pulse().context_set_sink_mute_by_index(context_, sinkIndex_, sinkMuted_ ? 0 : 1, nullptr, nullptr));
 }
 
 // The first report carries the initial flag; later ones only when the state changed.

@@ -59,6 +59,8 @@ private:
     template <typename Work>
     void relay(Work work);
 
+    const PulseAudioFunctions& pulse() const { return loop_.library(); }
+
     // The main executor's side.
     void connect();
     void connectionReady();

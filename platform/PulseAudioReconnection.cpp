@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <pulse/timeval.h>
-
 #include "platform/PulseAudioMainLoop.h"
 
 namespace nimbrel {
@@ -12,8 +10,9 @@ std::chrono::milliseconds PulseAudioReconnectBackoff::schedule(PulseAudioMainLoo
                                                                void* userdata) {
     const std::chrono::milliseconds delay = next_;
     timeval when{};
-    pa_gettimeofday(&when);
-    pa_timeval_add(&when, static_cast<pa_usec_t>(std::chrono::microseconds(delay).count()));
+    const PulseAudioFunctions& pulse = loop.library();
+    pulse.gettimeofday(&when);
+    pulse.timeval_add(&when, static_cast<pa_usec_t>(std::chrono::microseconds(delay).count()));
     loop.api()->time_new(loop.api(), &when, due, userdata);
     next_ = std::min(next_ * 2, delays_.longest);
     return delay;
@@ -22,19 +21,26 @@ std::chrono::milliseconds PulseAudioReconnectBackoff::schedule(PulseAudioMainLoo
 bool openPulseAudioContext(pa_context*& context, PulseAudioMainLoop& loop, const char* name,
                            const std::optional<std::string>& server, pa_context_notify_cb_t onState,
                            pa_context_subscribe_cb_t onEvent, void* userdata) {
-    context = pa_context_new(loop.api(), name);
+    const PulseAudioFunctions& pulse = loop.library();
+    context = pulse.context_new(loop.api(), name);
     if (context == nullptr) return false;
-    pa_context_set_state_callback(context, onState, userdata);
-    pa_context_set_subscribe_callback(context, onEvent, userdata);
-    return pa_context_connect(context, server ? server->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+    pulse.context_set_state_callback(context, onState, userdata);
+    pulse.context_set_subscribe_callback(context, onEvent, userdata);
+    return pulse.context_connect(context, server ? server->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
 }
 
-void closePulseAudioContext(pa_context*& context) {
+std::optional<std::int32_t> operationFailure(PulseAudioMainLoop& loop, pa_context* context, int success) {
+    if (success != 0) return std::nullopt;
+    return loop.library().context_errno(context);
+}
+
+void closePulseAudioContext(pa_context*& context, PulseAudioMainLoop& loop) {
     if (context == nullptr) return;
-    pa_context_set_state_callback(context, nullptr, nullptr);
-    pa_context_set_subscribe_callback(context, nullptr, nullptr);
-    pa_context_disconnect(context);
-    pa_context_unref(context);
+    const PulseAudioFunctions& pulse = loop.library();
+    pulse.context_set_state_callback(context, nullptr, nullptr);
+    pulse.context_set_subscribe_callback(context, nullptr, nullptr);
+    pulse.context_disconnect(context);
+    pulse.context_unref(context);
     context = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -43,8 +44,12 @@ bool openPulseAudioContext(pa_context*& context, PulseAudioMainLoop& loop, const
                            const std::optional<std::string>& server, pa_context_notify_cb_t onState,
                            pa_context_subscribe_cb_t onEvent, void* userdata);
 
-// Closes a lost connection, with the loop's lock held, so that none of its callbacks runs again; the
+// The library's error code for an operation on `context` that did not succeed (`success` is 0), with the
+// lock of `loop` held (as in the operation's callback); nothing when it succeeded.
+std::optional<std::int32_t> operationFailure(PulseAudioMainLoop& loop, pa_context* context, int success);
+
+// Closes a lost connection on `loop`, with the loop's lock held, so that none of its callbacks runs again; the
 // pointer is cleared. Nothing for none.
-void closePulseAudioContext(pa_context*& context);
+void closePulseAudioContext(pa_context*& context, PulseAudioMainLoop& loop);
 
 }  // namespace nimbrel

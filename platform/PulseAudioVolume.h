@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include <pulse/volume.h>
+#include "platform/PulseAudioLibrary.h"
 
 namespace nimbrel {
 
@@ -11,9 +11,9 @@ namespace nimbrel {
 // writing scales every channel so that the loudest one has the new level: the balance between the
 // channels is kept, and a level written reads back unchanged, which an average would not do once the
 // channels differ. Invalid channel volumes read as no volume.
-std::optional<double> scalarVolumeOf(const pa_cvolume& channels);
+std::optional<double> scalarVolumeOf(const PulseAudioFunctions& pulse, const pa_cvolume& channels);
 
 // `channels` scaled so that the loudest one is at `level` (0...1), keeping the balance.
-pa_cvolume channelsAtScalarVolume(pa_cvolume channels, double level);
+pa_cvolume channelsAtScalarVolume(const PulseAudioFunctions& pulse, pa_cvolume channels, double level);
 
 }  // namespace nimbrel

@@ -14,25 +14,21 @@ PulseAudioRouteSession* routeSessionOf(void* userdata) {
     return static_cast<PulseAudioRouteSession*>(userdata);
 }
 
-void releaseOperation(pa_operation* operation) {
-    if (operation != nullptr) pa_operation_unref(operation);
-}
-
-std::string propertyOf(const pa_sink_info& info, const char* key) {
-    const char* value = info.proplist != nullptr ? pa_proplist_gets(info.proplist, key) : nullptr;
+std::string propertyOf(const PulseAudioFunctions& pulse, const pa_sink_info& info, const char* key) {
+    const char* value = info.proplist != nullptr ? pulse.proplist_gets(info.proplist, key) : nullptr;
     return value != nullptr ? value : "";
 }
 
-PulseAudioSinkReading readingOf(const pa_sink_info& info) {
-    std::string profile = propertyOf(info, "api.bluez5.profile");
-    if (profile.empty()) profile = propertyOf(info, "bluetooth.protocol");
+PulseAudioSinkReading readingOf(const PulseAudioFunctions& pulse, const pa_sink_info& info) {
+    std::string profile = propertyOf(pulse, info, "api.bluez5.profile");
+    if (profile.empty()) profile = propertyOf(pulse, info, "bluetooth.protocol");
     return {
         .index = info.index,
         .name = info.name != nullptr ? info.name : "",
         .description = info.description != nullptr ? info.description : "",
-        .bus = propertyOf(info, "device.bus"),
-        .bluezAddress = propertyOf(info, "api.bluez5.address"),
-        .deviceString = propertyOf(info, "device.string"),
+        .bus = propertyOf(pulse, info, "device.bus"),
+        .bluezAddress = propertyOf(pulse, info, "api.bluez5.address"),
+        .deviceString = propertyOf(pulse, info, "device.string"),
         .profile = std::move(profile),
     };
 }
@@ -55,8 +51,8 @@ PulseAudioRouteSession::~PulseAudioRouteSession() {
     // With the loop's thread gone no callback runs, so the connection is closed without the lock.
     loop_.stop();
     if (context_ != nullptr) {
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
+        pulse().context_disconnect(context_);
+        pulse().context_unref(context_);
     }
 }
 
@@ -86,7 +82,7 @@ void PulseAudioRouteSession::connectionLost() {
     {
         PulseAudioMainLoop::Lock lock(loop_);
         ++connection_;
-        closePulseAudioContext(context_);
+        closePulseAudioContext(context_, loop_);
         delay = backoff_.schedule(loop_, reconnectDue, this);
     }
     if (!std::exchange(outageLogged_, true)) {
@@ -119,16 +115,17 @@ void PulseAudioRouteSession::relay(Work work) {
 }
 
 void PulseAudioRouteSession::contextStateChanged(pa_context* context, void* userdata) {
-    switch (pa_context_get_state(context)) {
+    PulseAudioRouteSession* const session = routeSessionOf(userdata);
+    switch (session->pulse().context_get_state(context)) {
     case PA_CONTEXT_READY: {
         const auto events =
             static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
-        releaseOperation(pa_context_subscribe(context, events, subscribed, userdata));
+        session->loop_.release(session->pulse().context_subscribe(context, events, subscribed, userdata));
         break;
     }
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        routeSessionOf(userdata)->relay([](PulseAudioRouteSession& session) { session.connectionLost(); });
+        session->relay([](PulseAudioRouteSession& lost) { lost.connectionLost(); });
         break;
     default:
         break;
@@ -136,10 +133,9 @@ void PulseAudioRouteSession::contextStateChanged(pa_context* context, void* user
 }
 
 void PulseAudioRouteSession::subscribed(pa_context* context, int success, void* userdata) {
-    const std::optional<std::int32_t> failure = success != 0 ? std::nullopt
-                                                             : std::optional<std::int32_t>(pa_context_errno(context));
-    routeSessionOf(userdata)->relay(
-        [failure](PulseAudioRouteSession& session) { session.subscriptionAnswered(failure); });
+    PulseAudioRouteSession* const session = routeSessionOf(userdata);
+    const std::optional<std::int32_t> failure = operationFailure(session->loop_, context, success);
+    session->relay([failure](PulseAudioRouteSession& answered) { answered.subscriptionAnswered(failure); });
 }
 
 void PulseAudioRouteSession::serverEventReceived(pa_context*, pa_subscription_event_type_t type, std::uint32_t,
@@ -157,8 +153,9 @@ void PulseAudioRouteSession::defaultSinkReceived(pa_context*, const pa_sink_info
     if (end != 0) {
         routeSessionOf(userdata)->relay([](PulseAudioRouteSession& session) { session.defaultSinkEnded(); });
     } else if (info != nullptr) {
-        routeSessionOf(userdata)->relay([reading = readingOf(*info)](PulseAudioRouteSession& session) {
-            if (reading.name == session.defaultSink_) session.readDefault_ = PulseAudioSinkRoute::snapshot(reading);
+        PulseAudioRouteSession* const session = routeSessionOf(userdata);
+        session->relay([reading = readingOf(session->pulse(), *info)](PulseAudioRouteSession& reader) {
+            if (reading.name == reader.defaultSink_) reader.readDefault_ = PulseAudioSinkRoute::snapshot(reading);
         });
     }
 }
@@ -167,10 +164,11 @@ void PulseAudioRouteSession::listedSinkReceived(pa_context*, const pa_sink_info*
     if (end != 0) {
         routeSessionOf(userdata)->relay([](PulseAudioRouteSession& session) { session.sinkListEnded(); });
     } else if (info != nullptr) {
-        AudioRouteSnapshot output = PulseAudioSinkRoute::snapshot(readingOf(*info));
+        PulseAudioRouteSession* const session = routeSessionOf(userdata);
+        AudioRouteSnapshot output = PulseAudioSinkRoute::snapshot(readingOf(session->pulse(), *info));
         if (!output.isBluetooth()) return;
-        routeSessionOf(userdata)->relay(
-            [output = std::move(output)](PulseAudioRouteSession& session) { session.readOutputs_.push_back(output); });
+        session->relay(
+            [output = std::move(output)](PulseAudioRouteSession& reader) { reader.readOutputs_.push_back(output); });
     }
 }
 
@@ -193,13 +191,13 @@ void PulseAudioRouteSession::subscriptionAnswered(std::optional<std::int32_t> fa
 void PulseAudioRouteSession::requestServerInfo() {
     if (!serverQuery_.request()) return;
     PulseAudioMainLoop::Lock lock(loop_);
-    releaseOperation(pa_context_get_server_info(context_, serverInfoReceived, this));
+    loop_.release(pulse().context_get_server_info(context_, serverInfoReceived, this));
 }
 
 void PulseAudioRouteSession::serverInfo(const std::string& defaultSink) {
     if (serverQuery_.finish()) {
         PulseAudioMainLoop::Lock lock(loop_);
-        releaseOperation(pa_context_get_server_info(context_, serverInfoReceived, this));
+        loop_.release(pulse().context_get_server_info(context_, serverInfoReceived, this));
     }
     if (!initialRoute_ && defaultSink == defaultSink_) return;
     defaultSink_ = defaultSink;
@@ -214,7 +212,7 @@ void PulseAudioRouteSession::serverInfo(const std::string& defaultSink) {
 void PulseAudioRouteSession::requestDefaultSink() {
     ++pendingDefaultReads_;
     PulseAudioMainLoop::Lock lock(loop_);
-    releaseOperation(pa_context_get_sink_info_by_name(context_, defaultSink_.c_str(), defaultSinkReceived, this));
+    loop_.release(pulse().context_get_sink_info_by_name(context_, defaultSink_.c_str(), defaultSinkReceived, this));
 }
 
 // Only the last read of the default sink reports: an earlier one was for a default that moved on.
@@ -231,7 +229,7 @@ void PulseAudioRouteSession::routeRead() {
 void PulseAudioRouteSession::requestSinkList() {
     if (!sinkListQuery_.request()) return;
     PulseAudioMainLoop::Lock lock(loop_);
-    releaseOperation(pa_context_get_sink_info_list(context_, listedSinkReceived, this));
+    loop_.release(pulse().context_get_sink_info_list(context_, listedSinkReceived, this));
 }
 
 void PulseAudioRouteSession::sinkListEnded() {
@@ -239,7 +237,7 @@ void PulseAudioRouteSession::sinkListEnded() {
     if (sinkListQuery_.finish()) {
         // The list changed while it was read: only the next reading is current.
         PulseAudioMainLoop::Lock lock(loop_);
-        releaseOperation(pa_context_get_sink_info_list(context_, listedSinkReceived, this));
+        loop_.release(pulse().context_get_sink_info_list(context_, listedSinkReceived, this));
         return;
     }
     std::stable_sort(outputs.begin(), outputs.end(), [](const AudioRouteSnapshot& a, const AudioRouteSnapshot& b) {

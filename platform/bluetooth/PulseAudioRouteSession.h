@@ -49,6 +49,7 @@ private:
     static void reconnectDue(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* session);
     template <typename Work>
     void relay(Work work);
+    const PulseAudioFunctions& pulse() const { return loop_.library(); }
 
     void connect();
     // Closes the connection, forgets what it read and tries again after the backoff's delay.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include <pulse/rtclock.h>
+#include "platform/SoundServerProbe.h"
 
 namespace nimbrel {
 
@@ -18,8 +18,8 @@ std::string boundedText(const char* text) {
     return std::string(text, strnlen(text, longestText));
 }
 
-std::string property(const pa_proplist* properties, const char* key) {
-    return properties != nullptr ? boundedText(pa_proplist_gets(properties, key)) : std::string();
+std::string property(const PulseAudioFunctions& pulse, const pa_proplist* properties, const char* key) {
+    return properties != nullptr ? boundedText(pulse.proplist_gets(properties, key)) : std::string();
 }
 
 SoundServerPortKind portKind(const pa_sink_port_info* port) {
@@ -70,29 +70,30 @@ PulseAudioRoutingConnection::~PulseAudioRoutingConnection() {
 }
 
 bool PulseAudioRoutingConnection::open(SystemControlEventHandler onEvent) {
-    if (!loop_.start()) return false;
+    // Where no server can answer the client library is not even loaded.
+    if (!soundServerMayAnswer(server_) || !loop_.start()) return false;
     PulseAudioMainLoop::Lock lock(loop_);
     disconnectLocked();
-    context_ = pa_context_new(loop_.api(), "Nimbrel system controls");
+    context_ = pulse().context_new(loop_.api(), "Nimbrel system controls");
     if (context_ == nullptr) return false;
-    pa_context_set_state_callback(context_, stateChanged, this);
-    if (pa_context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    pulse().context_set_state_callback(context_, stateChanged, this);
+    if (pulse().context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         disconnectLocked();
         return false;
     }
     const Deadline until = deadline();
     // A close while waiting has taken the connection away.
-    while (context_ != nullptr && pa_context_get_state(context_) != PA_CONTEXT_READY) {
-        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) || !waitUntil(until)) {
+    while (context_ != nullptr && pulse().context_get_state(context_) != PA_CONTEXT_READY) {
+        if (!PA_CONTEXT_IS_GOOD(pulse().context_get_state(context_)) || !waitUntil(until)) {
             disconnectLocked();
             return false;
         }
     }
     if (context_ == nullptr) return false;
-    pa_context_set_subscribe_callback(context_, eventReceived, this);
+    pulse().context_set_subscribe_callback(context_, eventReceived, this);
     const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
     Outcome subscribed{&loop_};
-    if (!await(pa_context_subscribe(context_, mask, succeeded, &subscribed), until) || subscribed.success == 0) {
+    if (!await(pulse().context_subscribe(context_, mask, succeeded, &subscribed), until) || subscribed.success == 0) {
         disconnectLocked();
         return false;
     }
@@ -111,8 +112,8 @@ std::optional<SoundServerSinks> PulseAudioRoutingConnection::read() {
     if (!isReady()) return std::nullopt;
     const Deadline until = deadline();
     Reading reading{&loop_, {}};
-    if (!await(pa_context_get_server_info(context_, serverInfoReceived, &reading), until) || !isReady() ||
-        !await(pa_context_get_sink_info_list(context_, sinkReceived, &reading), until)) {
+    if (!await(pulse().context_get_server_info(context_, serverInfoReceived, &reading), until) || !isReady() ||
+        !await(pulse().context_get_sink_info_list(context_, sinkReceived, &reading), until)) {
         return std::nullopt;
     }
     return std::move(reading.sinks);
@@ -122,12 +123,12 @@ bool PulseAudioRoutingConnection::setDefaultSink(const std::string& name) {
     PulseAudioMainLoop::Lock lock(loop_);
     if (!isReady()) return false;
     Outcome written{&loop_};
-    return await(pa_context_set_default_sink(context_, name.c_str(), succeeded, &written), deadline()) &&
+    return await(pulse().context_set_default_sink(context_, name.c_str(), succeeded, &written), deadline()) &&
            written.success != 0;
 }
 
 bool PulseAudioRoutingConnection::isReady() const {
-    return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
+    return context_ != nullptr && pulse().context_get_state(context_) == PA_CONTEXT_READY;
 }
 
 bool PulseAudioRoutingConnection::waitUntil(Deadline deadline) {
@@ -135,8 +136,8 @@ bool PulseAudioRoutingConnection::waitUntil(Deadline deadline) {
         std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     // The library's own monotonic clock wakes the wait when nothing else does.
-    pa_time_event* const timer = pa_context_rttime_new(
-        context_, pa_rtclock_now() + static_cast<pa_usec_t>(left.count()), deadlinePassed, &loop_);
+    pa_time_event* const timer = pulse().context_rttime_new(
+        context_, pulse().rtclock_now() + static_cast<pa_usec_t>(left.count()), deadlinePassed, &loop_);
     if (timer == nullptr) return false;
     loop_.wait();
     loop_.api()->time_free(timer);
@@ -145,29 +146,29 @@ bool PulseAudioRoutingConnection::waitUntil(Deadline deadline) {
 
 bool PulseAudioRoutingConnection::await(pa_operation* operation, Deadline deadline) {
     if (operation == nullptr) return false;
-    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING && isReady()) {
+    while (pulse().operation_get_state(operation) == PA_OPERATION_RUNNING && isReady()) {
         if (!waitUntil(deadline)) break;
     }
-    const pa_operation_state_t state = pa_operation_get_state(operation);
+    const pa_operation_state_t state = pulse().operation_get_state(operation);
     // A lost or closed connection has cancelled it already.
-    if (state == PA_OPERATION_RUNNING) pa_operation_cancel(operation);
-    pa_operation_unref(operation);
+    if (state == PA_OPERATION_RUNNING) pulse().operation_cancel(operation);
+    pulse().operation_unref(operation);
     return state == PA_OPERATION_DONE;
 }
 
 void PulseAudioRoutingConnection::disconnectLocked() {
     onEvent_ = nullptr;
     if (context_ == nullptr) return;
-    pa_context_set_state_callback(context_, nullptr, nullptr);
-    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
+    pulse().context_set_state_callback(context_, nullptr, nullptr);
+    pulse().context_set_subscribe_callback(context_, nullptr, nullptr);
+    pulse().context_disconnect(context_);
+    pulse().context_unref(context_);
     context_ = nullptr;
 }
 
 void PulseAudioRoutingConnection::stateChanged(pa_context* context, void* self) {
     auto* connection = static_cast<PulseAudioRoutingConnection*>(self);
-    const pa_context_state_t state = pa_context_get_state(context);
+    const pa_context_state_t state = connection->pulse().context_get_state(context);
     if ((state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) && connection->onEvent_) {
         // Lost for good: a new start connects again.
         auto lost = std::exchange(connection->onEvent_, nullptr);
@@ -199,12 +200,13 @@ void PulseAudioRoutingConnection::deadlinePassed(pa_mainloop_api*, pa_time_event
 
 void PulseAudioRoutingConnection::sinkReceived(pa_context*, const pa_sink_info* info, int end, void* reading) {
     auto* into = static_cast<Reading*>(reading);
+    const PulseAudioFunctions& pulse = into->loop->library();
     if (end == 0 && info != nullptr && into->sinks.sinks.size() < mostSinks) {
         into->sinks.sinks.push_back({.name = boundedText(info->name),
                                      .description = boundedText(info->description),
-                                     .bus = property(info->proplist, PA_PROP_DEVICE_BUS),
-                                     .api = property(info->proplist, PA_PROP_DEVICE_API),
-                                     .deviceClass = property(info->proplist, PA_PROP_DEVICE_CLASS),
+                                     .bus = property(pulse, info->proplist, PA_PROP_DEVICE_BUS),
+                                     .api = property(pulse, info->proplist, PA_PROP_DEVICE_API),
+                                     .deviceClass = property(pulse, info->proplist, PA_PROP_DEVICE_CLASS),
                                      .activePort = portKind(info->active_port)});
     }
     if (end != 0) into->loop->signal();

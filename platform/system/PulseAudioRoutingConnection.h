@@ -59,6 +59,7 @@ private:
     bool await(pa_operation* operation, Deadline deadline);
     bool isReady() const;
     void disconnectLocked();
+    const PulseAudioFunctions& pulse() const { return loop_.library(); }
 
     std::optional<std::string> server_;
     std::chrono::milliseconds answerDeadline_;
