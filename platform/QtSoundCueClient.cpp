@@ -1,9 +1,6 @@
 #include "platform/QtSoundCueClient.h"
 
-#include <QAudioDevice>
 #include <QLoggingCategory>
-#include <QMediaDevices>
-#include <QSoundEffect>
 #include <QString>
 #include <QUrl>
 
@@ -13,13 +10,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(soundCueLog, "com.nimbrel.app.services")
 
-bool hasOutputDevice() {
-    return !QMediaDevices::defaultAudioOutput().isNull();
-}
-
 }  // namespace
 
-QtSoundCueClient::QtSoundCueClient() = default;
+QtSoundCueClient::QtSoundCueClient(MultimediaPlayersSource players) : players_(players) {}
 QtSoundCueClient::~QtSoundCueClient() = default;
 
 bool QtSoundCueClient::play(std::string_view cue, double volume) {
@@ -27,8 +20,12 @@ bool QtSoundCueClient::play(std::string_view cue, double volume) {
         return false;
     }
     stop();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
+    MultimediaPlayers* const players = players_();
+    if (players == nullptr) {
+        return true;  // Silent; the module's absence is logged once.
+    }
+    current_ = players->makeSoundEffectPlayer();
+    if (!current_) {
         if (!silenceReported_) {
             silenceReported_ = true;
             qCInfo(soundCueLog) << "no audio output device; cue sounds are silent";
@@ -36,12 +33,9 @@ bool QtSoundCueClient::play(std::string_view cue, double volume) {
         return true;
     }
     silenceReported_ = false;
-    current_ = std::make_unique<QSoundEffect>(device);
-    current_->setSource(QUrl(
-        QStringLiteral("qrc:/sounds/%1.wav").arg(QString::fromUtf8(cue.data(), static_cast<qsizetype>(cue.size())))));
-    current_->setLoopCount(1);
-    current_->setVolume(static_cast<float>(volume));
-    current_->play();
+    current_->play(QUrl(QStringLiteral("qrc:/sounds/%1.wav")
+                            .arg(QString::fromUtf8(cue.data(), static_cast<qsizetype>(cue.size())))),
+                   static_cast<float>(volume));
     return true;
 }
 
@@ -52,7 +46,11 @@ void QtSoundCueClient::stop() {
 }
 
 std::string QtSoundCueClient::backendName() const {
-    return hasOutputDevice() ? name : std::string(name) + " (silent: no audio output device)";
+    const MultimediaPlayers* const players = players_();
+    if (players == nullptr) {
+        return std::string(name) + " (silent: no multimedia module)";
+    }
+    return players->hasAudioOutput() ? name : std::string(name) + " (silent: no audio output device)";
 }
 
 }  // namespace nimbrel

@@ -4,20 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/MultimediaModule.h"
 #include "platform/SoundCueClient.h"
-
-class QSoundEffect;
 
 namespace nimbrel {
 
-// Plays the compiled-in cues through Qt Multimedia on the default audio output of the moment. With no
-// output device a cue is silent: that is logged once for each stretch without a device, and the
-// backend name says so. Main thread only.
+// Plays the compiled-in cues through Qt Multimedia, in the multimedia module that the first cue opens,
+// on the default audio output of the moment. With no output device a cue is silent: that is logged once
+// for each stretch without a device, and the backend name says so; without the module every cue is
+// silent. Main thread only.
 class QtSoundCueClient final : public SoundCueClient {
 public:
     static constexpr const char* name = "QtMultimedia";
 
-    QtSoundCueClient();
+    explicit QtSoundCueClient(MultimediaPlayersSource players = &MultimediaModule::players);
     ~QtSoundCueClient() override;
     QtSoundCueClient(const QtSoundCueClient&) = delete;
     QtSoundCueClient& operator=(const QtSoundCueClient&) = delete;
@@ -28,8 +28,9 @@ public:
     std::string backendName() const;
 
 private:
+    MultimediaPlayersSource players_;
     // The cue that plays or played last; replaced by each play, so it follows the default output.
-    std::unique_ptr<QSoundEffect> current_;
+    std::unique_ptr<SoundEffectPlayer> current_;
     bool silenceReported_ = false;
 };
 

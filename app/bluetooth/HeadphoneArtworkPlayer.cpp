@@ -3,9 +3,7 @@
 #include <chrono>
 #include <cmath>
 
-#include <QMediaPlayer>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include <QMetaObject>
 
 #include "app/shell/AppLogger.h"
 
@@ -20,7 +18,8 @@ std::chrono::milliseconds timerDelayOf(Duration delay) {
 
 }  // namespace
 
-HeadphoneArtworkPlayer::HeadphoneArtworkPlayer(QObject* parent) : QObject(parent) {
+HeadphoneArtworkPlayer::HeadphoneArtworkPlayer(QObject* parent, MultimediaPlayersSource players)
+    : QObject(parent), players_(players) {
     frameCheck_.setSingleShot(true);
     retry_.setSingleShot(true);
     connect(&frameCheck_, &QTimer::timeout, this,
@@ -79,46 +78,29 @@ void HeadphoneArtworkPlayer::run(const HeadphoneArtworkPlayerEffects& effects) {
 void HeadphoneArtworkPlayer::release() {
     frameCheck_.stop();
     retry_.stop();
-    if (player_) {
-        // Nothing of the released playback reaches the machine any more. A release may come from one of
-        // the player's own signals, so the player goes once that has returned; the two go with this
-        // object at the latest.
-        player_->disconnect(this);
-        sink_->disconnect(this);
-        player_->stop();
-        for (QObject* released : {static_cast<QObject*>(player_.release()), static_cast<QObject*>(sink_.release())}) {
-            released->setParent(this);
-            released->deleteLater();
-        }
-    }
+    // Nothing of the released playback reaches the machine any more, even from within its own report.
+    player_.reset();
     framesShown_ = 0;
     rateApplied_ = false;
     setFrame(QImage());
 }
 
 void HeadphoneArtworkPlayer::start(const QUrl& video, std::uint64_t generation) {
-    // No audio output: the player stays silent.
-    player_ = std::make_unique<QMediaPlayer>();
-    sink_ = std::make_unique<QVideoSink>();
-    player_->setVideoSink(sink_.get());
-    connect(sink_.get(), &QVideoSink::videoFrameChanged, this,
-            [this, generation](const QVideoFrame& frame) { frameArrived(generation, frame); });
-    connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this,
-            [this, generation](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::EndOfMedia) {
-                    run(machine_.itemEnded(generation));
-                } else if (status == QMediaPlayer::InvalidMedia) {
-                    run(machine_.failed(generation, player_->errorString().toStdString(), presented_));
-                }
-            });
-    connect(
-        player_.get(), &QMediaPlayer::errorOccurred, this,
-        [this, generation](QMediaPlayer::Error, const QString& description) {
-            run(machine_.failed(generation, description.isEmpty() ? "unknown" : description.toStdString(), presented_));
-        });
-    player_->setSource(video);
-    player_->setPlaybackRate(HeadphoneArtworkPlayerStateMachine::playbackRate);
-    player_->play();
+    const auto fail = [this, generation](const QString& description) {
+        run(machine_.failed(generation, description.isEmpty() ? "unknown" : description.toStdString(), presented_));
+    };
+    MultimediaPlayers* const players = players_();
+    if (players == nullptr) {
+        // Reported as a player's failure would be: after the effects of this start.
+        QMetaObject::invokeMethod(
+            this, [fail] { fail(QStringLiteral("no multimedia module")); }, Qt::QueuedConnection);
+        return;
+    }
+    player_ = players->makeVideoFramePlayer();
+    player_->start(video, HeadphoneArtworkPlayerStateMachine::playbackRate,
+                   {.frame = [this, generation](const QImage& image) { frameArrived(generation, image); },
+                    .ended = [this, generation] { run(machine_.itemEnded(generation)); },
+                    .failed = fail});
 }
 
 void HeadphoneArtworkPlayer::restartFromStart() {
@@ -126,13 +108,11 @@ void HeadphoneArtworkPlayer::restartFromStart() {
     player_->setPosition(0);
 }
 
-void HeadphoneArtworkPlayer::frameArrived(std::uint64_t generation, const QVideoFrame& frame) {
-    if (generation != machine_.generation() || !frame.isValid()) return;
-    QImage image = frame.toImage();
-    if (image.isNull()) return;
+void HeadphoneArtworkPlayer::frameArrived(std::uint64_t generation, QImage image) {
+    if (generation != machine_.generation()) return;
     // The pipeline takes its rate with a seek, and only once it plays: a seek while it still prerolls
     // (its first frame) breaks it.
-    if (++framesShown_ > 1 && !rateApplied_ && player_->mediaStatus() == QMediaPlayer::BufferedMedia) {
+    if (++framesShown_ > 1 && !rateApplied_ && player_->isBuffered()) {
         rateApplied_ = true;
         player_->setPosition(0);
     }
@@ -141,10 +121,8 @@ void HeadphoneArtworkPlayer::frameArrived(std::uint64_t generation, const QVideo
 
 HeadphoneArtworkFrameProgress HeadphoneArtworkPlayer::progress() const {
     if (!player_) return {};
-    const bool failed = player_->error() != QMediaPlayer::NoError ||
-                        player_->mediaStatus() == QMediaPlayer::InvalidMedia;
-    return {.failed = failed,
-            .failure = player_->errorString().toStdString(),
+    return {.failed = player_->hasFailed(),
+            .failure = player_->failure().toStdString(),
             .readyForDisplay = framesShown_ > 0,
             .seconds = static_cast<double>(player_->position()) / 1000.0};
 }

@@ -11,23 +11,22 @@
 #include <QUrl>
 
 #include "core/bluetooth/HeadphoneArtworkPlayerStateMachine.h"
-
-class QMediaPlayer;
-class QVideoFrame;
-class QVideoSink;
+#include "platform/MultimediaModule.h"
 
 namespace nimbrel {
 
 // Plays a headset's video for the view that shows it, as HeadphoneArtworkPlayerStateMachine decides:
 // muted, looping at 2.2 times normal speed, only while the host says it is on screen, watched for a
 // moving frame, retried once. The host paints `frame()` over the poster's place; it is null whenever no
-// frame is there to show (before the first, after a failure, while off screen). Qt Multimedia's player
-// decodes into a video sink; everything runs on the main thread, and each player's signals and waits
-// carry the generation they were made under. Destroying it releases everything.
+// frame is there to show (before the first, after a failure, while off screen). The multimedia module's
+// player decodes the frames (a missing module fails playback, and the poster stays); everything runs on
+// the main thread, and each player's reports and waits carry the generation they were made under.
+// Destroying it releases everything.
 class HeadphoneArtworkPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit HeadphoneArtworkPlayer(QObject* parent = nullptr);
+    explicit HeadphoneArtworkPlayer(QObject* parent = nullptr,
+                                    MultimediaPlayersSource players = &MultimediaModule::players);
     ~HeadphoneArtworkPlayer() override;
 
     // The video (a "qrc:" or file URL) and whether the host is on screen now.
@@ -46,14 +45,14 @@ private:
     void release();
     void start(const QUrl& video, std::uint64_t generation);
     void restartFromStart();
-    void frameArrived(std::uint64_t generation, const QVideoFrame& frame);
+    void frameArrived(std::uint64_t generation, QImage image);
     HeadphoneArtworkFrameProgress progress() const;
     void setFrame(QImage frame);
 
+    MultimediaPlayersSource players_;
     HeadphoneArtworkPlayerStateMachine machine_;
     bool presented_ = false;
-    std::unique_ptr<QMediaPlayer> player_;
-    std::unique_ptr<QVideoSink> sink_;
+    std::unique_ptr<VideoFramePlayer> player_;
     // The frames the current player has shown.
     int framesShown_ = 0;
     bool rateApplied_ = false;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/MultimediaModule.h"
 #include "platform/X11ScreenColormaps.h"
 
 namespace nimbrel::testing_support {
@@ -27,6 +28,8 @@ QApplication& qtApplication() {
         new QApplication(argc, argv);
         // As the program does.
         X11ScreenColormaps::install();
+        // The program finds it in its own folder.
+        MultimediaModule::preferPath(NIMBREL_MULTIMEDIA_MODULE);
     }
     return *qApp;
 }

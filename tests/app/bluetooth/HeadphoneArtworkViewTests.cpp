@@ -131,5 +131,16 @@ TEST(HeadphoneArtworkPlayerTest, AVideoThatCannotBeDecodedIsRetriedOnceThenGiven
     EXPECT_EQ(logged("headphone artwork playback failed after bounded recovery"), 1);
 }
 
+TEST(HeadphoneArtworkPlayerTest, WithoutTheMultimediaModulePlaybackFailsAndThePosterStays) {
+    testing_support::qtApplication();
+    HeadphoneArtworkPlayer player(
+        nullptr, +[]() -> MultimediaPlayers* { return nullptr; });
+    player.configure(QUrl(QStringLiteral("qrc:/Headphones/airpods-pro.mp4")), true);
+    ASSERT_TRUE(testing_support::processEventsUntil(
+        [&] { return player.machine().terminalOutcome() == "failed: no multimedia module"; }));
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_TRUE(player.frame().isNull());
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -1,11 +1,13 @@
 // The Qt Multimedia cue client on a machine without an audio output device (the sound server's address
-// points nowhere), and the cues compiled into the program.
+// points nowhere) and without the multimedia module, the cues compiled into the program, and the module
+// opened by its path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include <QFile>
 
+#include "platform/MultimediaModule.h"
 #include "platform/QtSoundCueClient.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
@@ -41,6 +43,31 @@ TEST(QtSoundCueClientWithoutDevice, PlaysSilentlyReportsItOnceAndRefusesUnknownC
         return line.message == "no audio output device; cue sounds are silent";
     });
     EXPECT_EQ(reports, 1);
+}
+
+TEST(QtSoundCueClientWithoutModule, PlaysSilentlyAndSaysWhy) {
+    testing_support::qtApplication();
+    QtSoundCueClient client(+[]() -> MultimediaPlayers* { return nullptr; });
+    EXPECT_TRUE(client.play("falling-pair", 0.6));
+    client.stop();
+    EXPECT_FALSE(client.play("Submarine", 0.6));
+    EXPECT_EQ(client.backendName(), "QtMultimedia (silent: no multimedia module)");
+}
+
+TEST(MultimediaModuleTest, OpensTheBuiltModuleByPathOrSaysWhyNot) {
+    qputenv("PULSE_SERVER", "unix:/nonexistent/nimbrel-test/native");
+    testing_support::qtApplication();
+    std::string error;
+    MultimediaPlayers* const players = MultimediaModule::open(NIMBREL_MULTIMEDIA_MODULE, error);
+    ASSERT_NE(players, nullptr) << error;
+    EXPECT_FALSE(players->hasAudioOutput());
+    EXPECT_EQ(players->makeSoundEffectPlayer(), nullptr) << "no output device to play on";
+    EXPECT_NE(players->makeVideoFramePlayer(), nullptr);
+
+    EXPECT_EQ(MultimediaModule::open("/nonexistent/nimbrel-multimedia.so", error), nullptr);
+    EXPECT_NE(error.find("/nonexistent/nimbrel-multimedia.so"), std::string::npos) << error;
+    EXPECT_EQ(MultimediaModule::open("libm.so.6", error), nullptr);
+    EXPECT_EQ(error, "libm.so.6 has no nimbrel_multimedia_players");
 }
 
 }  // namespace
