@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/eds/EdsEventOccurrences.h"
+#include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsTaskEntries.h"
 #include "platform/eds/EdsTime.h"
 
@@ -34,7 +35,7 @@ void edsSaved(GObject* client, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<EdsSaveRequest> request(static_cast<EdsSaveRequest*>(data));
     gchar* uid = nullptr;
     GError* error = nullptr;
-    const bool saved = e_cal_client_create_object_finish(E_CAL_CLIENT(client), result, &uid, &error);
+    const bool saved = eds().e_cal_client_create_object_finish(edsCalClient(client), result, &uid, &error);
     g_clear_error(&error);
     if (saved && uid) request->event.eventIdentifier = request->event.calendarItemIdentifier = std::string(uid);
     g_free(uid);
@@ -55,30 +56,30 @@ struct EdsCompletionRequest {
 void edsCompleted(GObject* client, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<EdsCompletionRequest> request(static_cast<EdsCompletionRequest*>(data));
     GError* error = nullptr;
-    const bool modified = e_cal_client_modify_object_finish(E_CAL_CLIENT(client), result, &error) != FALSE;
+    const bool modified = eds().e_cal_client_modify_object_finish(edsCalClient(client), result, &error) != FALSE;
     g_clear_error(&error);
     if (request->session.get()) request->answer(modified);
 }
 
 std::string edsRecurrenceKey(ICalComponent* component) {
-    gchar* recurrence = e_cal_util_component_get_recurid_as_string(component);
+    gchar* recurrence = eds().e_cal_util_component_get_recurid_as_string(component);
     std::string key = recurrence ? recurrence : "";
     g_free(recurrence);
     return key;
 }
 
 std::string edsTimeText(WallInstant instant) {
-    gchar* text = isodate_from_time_t(timeOfWallInstant(instant));
+    gchar* text = eds().isodate_from_time_t(timeOfWallInstant(instant));
     std::string copy = text ? text : "";
     g_free(text);
     return copy;
 }
 
 ICalTime* edsTimeOf(Date date, bool isAllDay) {
-    ICalTimezone* zone = isAllDay ? e_cal_util_get_system_timezone() : i_cal_timezone_get_utc_timezone();
+    ICalTimezone* zone = isAllDay ? eds().e_cal_util_get_system_timezone() : eds().i_cal_timezone_get_utc_timezone();
     const WallInstant instant = WallInstant::fromSecondsSinceReferenceDate(date.secondsSinceReferenceDate)
                                     .value_or(WallInstant::referenceDate());
-    return i_cal_time_new_from_timet_with_zone(timeOfWallInstant(instant), isAllDay ? 1 : 0, zone);
+    return eds().i_cal_time_new_from_timet_with_zone(timeOfWallInstant(instant), isAllDay ? 1 : 0, zone);
 }
 
 std::string edsSessionText(const char* text) {
@@ -199,7 +200,7 @@ void EdsCalendarSession::factoryVanished(GDBusConnection*, const gchar*, gpointe
 void EdsCalendarSession::connectRegistry() {
     if (registryAsked_) return;
     registryAsked_ = true;
-    e_source_registry_new(cancellable_.get(), registryReady, new Pending{lifetime_.weak()});
+    eds().e_source_registry_new(cancellable_.get(), registryReady, new Pending{lifetime_.weak()});
 }
 
 void EdsCalendarSession::dropRegistry() {
@@ -217,7 +218,7 @@ void EdsCalendarSession::dropRegistry() {
 void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     GError* error = nullptr;
-    GObjectPointer<ESourceRegistry> registry{e_source_registry_new_finish(result, &error)};
+    GObjectPointer<ESourceRegistry> registry{eds().e_source_registry_new_finish(result, &error)};
     const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
@@ -258,11 +259,11 @@ void EdsCalendarSession::followSources(Kind kind) {
     if (kind == Kind::tasks && !tasksFollowed_) return;
     Collections& current = collections(kind);
     const char* extension = kind == Kind::events ? E_SOURCE_EXTENSION_CALENDAR : E_SOURCE_EXTENSION_TASK_LIST;
-    GList* sources = e_source_registry_list_enabled(registry_.get(), extension);
+    GList* sources = eds().e_source_registry_list_enabled(registry_.get(), extension);
     Collections kept;
     for (GList* item = sources; item != nullptr; item = item->next) {
         auto* source = static_cast<ESource*>(item->data);
-        const std::string id = edsSessionText(e_source_get_uid(source));
+        const std::string id = edsSessionText(eds().e_source_get_uid(source));
         if (const auto found = current.find(id); found != current.end()) {
             kept.insert(current.extract(found));
             continue;
@@ -284,8 +285,8 @@ void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Col
     collection.factoryCameMeanwhile = false;
     const ECalClientSourceType type = kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS
                                                            : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
-    e_cal_client_connect(collection.source.get(), type, edsNoConnectedWait, cancellable_.get(), clientReady,
-                         new Pending{lifetime_.weak(), kind, id});
+    eds().e_cal_client_connect(collection.source.get(), type, edsNoConnectedWait, cancellable_.get(), clientReady,
+                               new Pending{lifetime_.weak(), kind, id});
 }
 
 void EdsCalendarSession::dropClient(Collection& collection) {
@@ -325,7 +326,7 @@ void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
 void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     GError* error = nullptr;
-    GObjectPointer<EClient> client{e_cal_client_connect_finish(result, &error)};
+    GObjectPointer<EClient> client{eds().e_cal_client_connect_finish(result, &error)};
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session) return;
@@ -339,7 +340,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
         return;
     }
     if (client && !collection.client) {
-        collection.client.reset(E_CAL_CLIENT(client.release()));
+        collection.client.reset(edsCalClient(client.release()));
         g_signal_connect_swapped(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session);
         g_signal_connect_swapped(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session);
         session->openView(pending->kind, pending->id);
@@ -383,15 +384,15 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
         query = "(occur-in-time-range? (make-time \"" + edsTimeText(window_->first) + "\") (make-time \"" +
                 edsTimeText(window_->second) + "\"))";
     }
-    e_cal_client_get_view(collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
-                          new Pending{lifetime_.weak(), kind, id, collection.viewRequest});
+    eds().e_cal_client_get_view(collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
+                                new Pending{lifetime_.weak(), kind, id, collection.viewRequest});
 }
 
 void EdsCalendarSession::closeView(Collection& collection) {
     ++collection.viewRequest;
     if (collection.view) {
         g_signal_handlers_disconnect_by_data(collection.view.get(), this);
-        e_cal_client_view_stop(collection.view.get(), nullptr);
+        eds().e_cal_client_view_stop(collection.view.get(), nullptr);
         collection.view.reset();
     }
     collection.viewComplete = false;
@@ -403,7 +404,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     ECalClientView* made = nullptr;
     GError* error = nullptr;
-    e_cal_client_get_view_finish(E_CAL_CLIENT(client), result, &made, &error);
+    eds().e_cal_client_get_view_finish(edsCalClient(client), result, &made, &error);
     const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     g_clear_error(&error);
     GObjectPointer<ECalClientView> view{made};
@@ -425,7 +426,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     g_signal_connect(view.get(), "objects-removed", G_CALLBACK(objectsRemoved), self);
     g_signal_connect(view.get(), "complete", G_CALLBACK(viewComplete), self);
     collection.view = std::move(view);
-    e_cal_client_view_start(collection.view.get(), nullptr);
+    eds().e_cal_client_view_start(collection.view.get(), nullptr);
 }
 
 void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data,
@@ -448,11 +449,11 @@ void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* obje
     // The list lives only while the signal is emitted: the components are copied first.
     auto copies = std::make_shared<std::vector<GObjectPointer<ICalComponent>>>();
     for (const GSList* item = objects; item != nullptr; item = item->next) {
-        copies->emplace_back(i_cal_component_clone(static_cast<ICalComponent*>(item->data)));
+        copies->emplace_back(eds().i_cal_component_clone(static_cast<ICalComponent*>(item->data)));
     }
     changeThroughView(view, data, [copies](Collection& collection) {
         for (GObjectPointer<ICalComponent>& component : *copies) {
-            const char* uid = i_cal_component_get_uid(component.get());
+            const char* uid = eds().i_cal_component_get_uid(component.get());
             if (uid == nullptr) continue;
             std::pair<std::string, std::string> key{uid, edsRecurrenceKey(component.get())};
             if (collection.components.size() >= maximumObjects && !collection.components.contains(key)) continue;
@@ -466,8 +467,8 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
     std::vector<std::pair<std::string, std::string>> removed;
     for (const GSList* item = ids; item != nullptr; item = item->next) {
         auto* id = static_cast<ECalComponentId*>(item->data);
-        removed.emplace_back(edsSessionText(e_cal_component_id_get_uid(id)),
-                             edsSessionText(e_cal_component_id_get_rid(id)));
+        removed.emplace_back(edsSessionText(eds().e_cal_component_id_get_uid(id)),
+                             edsSessionText(eds().e_cal_component_id_get_rid(id)));
     }
     changeThroughView(view, data, [removed = std::move(removed)](Collection& collection) {
         for (const auto& [uid, recurrence] : removed) {
@@ -489,8 +490,8 @@ void EdsCalendarSession::expand(Collection& collection) {
         components.push_back(component.get());
     }
     collection.occurrences = eventOccurrences(components, window_->first, window_->second, collection.client.get(),
-                                              e_cal_util_get_system_timezone(),
-                                              edsSessionText(e_source_get_uid(collection.source.get())));
+                                              eds().e_cal_util_get_system_timezone(),
+                                              edsSessionText(eds().e_source_get_uid(collection.source.get())));
 }
 
 void EdsCalendarSession::changed(Kind kind) {
@@ -523,16 +524,17 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
         ESource* source = calendar.source.get();
         CalendarStoreCalendar described{
             .id = id,
-            .title = edsSessionText(e_source_get_display_name(source)),
-            .allowsContentModifications = !e_client_is_readonly(E_CLIENT(calendar.client.get())),
+            .title = edsSessionText(eds().e_source_get_display_name(source)),
+            .allowsContentModifications = !eds().e_client_is_readonly(edsClient(calendar.client.get())),
         };
-        if (const char* parent = e_source_get_parent(source)) {
-            if (GObjectPointer<ESource> account{e_source_registry_ref_source(registry_.get(), parent)}) {
-                if (const char* name = e_source_get_display_name(account.get())) described.sourceTitle = name;
+        if (const char* parent = eds().e_source_get_parent(source)) {
+            if (GObjectPointer<ESource> account{eds().e_source_registry_ref_source(registry_.get(), parent)}) {
+                if (const char* name = eds().e_source_get_display_name(account.get())) described.sourceTitle = name;
             }
         }
-        auto* selectable = static_cast<ESourceSelectable*>(e_source_get_extension(source, E_SOURCE_EXTENSION_CALENDAR));
-        if (gchar* color = e_source_selectable_dup_color(selectable)) {
+        auto* selectable =
+            static_cast<ESourceSelectable*>(eds().e_source_get_extension(source, E_SOURCE_EXTENSION_CALENDAR));
+        if (gchar* color = eds().e_source_selectable_dup_color(selectable)) {
             described.color = RGBAColor::fromHexString(std::string_view(color));
             g_free(color);
         }
@@ -542,8 +544,8 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
     std::stable_sort(snapshot.calendars.begin(), snapshot.calendars.end(),
                      [](const CalendarStoreCalendar& a, const CalendarStoreCalendar& b) { return a.title < b.title; });
     if (registry_) {
-        if (GObjectPointer<ESource> chosen{e_source_registry_ref_default_calendar(registry_.get())}) {
-            snapshot.defaultCalendarID = edsSessionText(e_source_get_uid(chosen.get()));
+        if (GObjectPointer<ESource> chosen{eds().e_source_registry_ref_default_calendar(registry_.get())}) {
+            snapshot.defaultCalendarID = edsSessionText(eds().e_source_get_uid(chosen.get()));
         }
     }
     return snapshot;
@@ -553,11 +555,11 @@ EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
     EdsTaskListSnapshot snapshot{.availability = availability_, .reading = !tasksFollowed_};
     std::vector<TaskListEntry> tasks;
     bool anyRead = taskLists_.empty();
-    ICalTimezone* localZone = e_cal_util_get_system_timezone();
+    ICalTimezone* localZone = eds().e_cal_util_get_system_timezone();
     for (const auto& [id, list] : taskLists_) {
         snapshot.reading = snapshot.reading || list.connecting || (list.client && !list.viewComplete);
         anyRead = anyRead || list.client;
-        const std::string listName = edsSessionText(e_source_get_display_name(list.source.get()));
+        const std::string listName = edsSessionText(eds().e_source_get_display_name(list.source.get()));
         for (const auto& [key, task] : list.components) {
             if (tasks.size() == EdsTaskListSnapshot::maximumTasks) break;
             tasks.push_back(taskListEntry(task.get(), listName, localZone));
@@ -571,19 +573,21 @@ void EdsCalendarSession::save(const ValidatedCalendarDraft& draft, const std::st
                               std::function<void(CalendarStoreClient::SaveResult)> answer) {
     const auto found = calendars_.find(calendarID);
     if (found == calendars_.end() || !found->second.client) return answer(CalendarStoreClient::SaveFailure{});
-    GObjectPointer<ICalComponent> component{i_cal_component_new_vevent()};
-    gchar* uid = e_util_generate_uid();
-    i_cal_component_set_uid(component.get(), uid);
+    GObjectPointer<ICalComponent> component{eds().i_cal_component_new_vevent()};
+    gchar* uid = eds().e_util_generate_uid();
+    eds().i_cal_component_set_uid(component.get(), uid);
     g_free(uid);
-    i_cal_component_set_summary(component.get(), draft.title.c_str());
+    eds().i_cal_component_set_summary(component.get(), draft.title.c_str());
     const GObjectPointer<ICalTime> start{edsTimeOf(draft.startDate, draft.isAllDay)};
     const GObjectPointer<ICalTime> end{edsTimeOf(draft.endDate, draft.isAllDay)};
-    i_cal_component_set_dtstart(component.get(), start.get());
-    i_cal_component_set_dtend(component.get(), end.get());
-    const GObjectPointer<ICalTime> stamp{i_cal_time_new_current_with_zone(i_cal_timezone_get_utc_timezone())};
-    i_cal_component_set_dtstamp(component.get(), stamp.get());
-    if (draft.location) i_cal_component_set_location(component.get(), draft.location->c_str());
-    if (draft.url) i_cal_component_take_property(component.get(), i_cal_property_new_url(draft.url->c_str()));
+    eds().i_cal_component_set_dtstart(component.get(), start.get());
+    eds().i_cal_component_set_dtend(component.get(), end.get());
+    const GObjectPointer<ICalTime> stamp{
+        eds().i_cal_time_new_current_with_zone(eds().i_cal_timezone_get_utc_timezone())};
+    eds().i_cal_component_set_dtstamp(component.get(), stamp.get());
+    if (draft.location) eds().i_cal_component_set_location(component.get(), draft.location->c_str());
+    if (draft.url)
+        eds().i_cal_component_take_property(component.get(), eds().i_cal_property_new_url(draft.url->c_str()));
     auto* request = new EdsSaveRequest{
         .session = lifetime_.weak(),
         .event = {.title = draft.title,
@@ -595,8 +599,8 @@ void EdsCalendarSession::save(const ValidatedCalendarDraft& draft, const std::st
                   .calendarID = calendarID},
         .answer = std::move(answer),
     };
-    e_cal_client_create_object(found->second.client.get(), component.get(), E_CAL_OPERATION_FLAG_NONE,
-                               cancellable_.get(), edsSaved, request);
+    eds().e_cal_client_create_object(found->second.client.get(), component.get(), E_CAL_OPERATION_FLAG_NONE,
+                                     cancellable_.get(), edsSaved, request);
 }
 
 void EdsCalendarSession::complete(const std::string& taskID, std::function<void(bool)> answer) {
@@ -604,16 +608,17 @@ void EdsCalendarSession::complete(const std::string& taskID, std::function<void(
         const auto found = list.components.find({taskID, ""});
         if (found == list.components.end() || !list.client) continue;
         GObjectPointer<ECalComponent> task{
-            e_cal_component_new_from_icalcomponent(i_cal_component_clone(found->second.get()))};
+            eds().e_cal_component_new_from_icalcomponent(eds().i_cal_component_clone(found->second.get()))};
         if (!task) break;
-        e_cal_component_set_status(task.get(), I_CAL_STATUS_COMPLETED);
-        e_cal_component_set_percent_complete(task.get(), 100);
-        const GObjectPointer<ICalTime> now{i_cal_time_new_current_with_zone(i_cal_timezone_get_utc_timezone())};
-        e_cal_component_set_completed(task.get(), now.get());
-        ICalComponent* modified = e_cal_component_get_icalcomponent(task.get());
-        e_cal_client_modify_object(list.client.get(), modified, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE,
-                                   cancellable_.get(), edsCompleted,
-                                   new EdsCompletionRequest{lifetime_.weak(), std::move(task), std::move(answer)});
+        eds().e_cal_component_set_status(task.get(), I_CAL_STATUS_COMPLETED);
+        eds().e_cal_component_set_percent_complete(task.get(), 100);
+        const GObjectPointer<ICalTime> now{
+            eds().i_cal_time_new_current_with_zone(eds().i_cal_timezone_get_utc_timezone())};
+        eds().e_cal_component_set_completed(task.get(), now.get());
+        ICalComponent* modified = eds().e_cal_component_get_icalcomponent(task.get());
+        eds().e_cal_client_modify_object(
+            list.client.get(), modified, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE, cancellable_.get(), edsCompleted,
+            new EdsCompletionRequest{lifetime_.weak(), std::move(task), std::move(answer)});
         return;
     }
     answer(false);

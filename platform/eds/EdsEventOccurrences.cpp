@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsTime.h"
 #include "platform/eds/GObjectPointer.h"
 
@@ -29,30 +30,31 @@ struct EdsExpansion {
 };
 
 Date edsInstantOf(ICalTime* time, ICalTimezone* localZone) {
-    ICalTimezone* zone = i_cal_time_is_date(time) ? nullptr : i_cal_time_get_timezone(time);
-    if (i_cal_time_is_utc(time)) zone = i_cal_timezone_get_utc_timezone();
-    return dateOfWallInstant(wallInstantOfTime(i_cal_time_as_timet_with_zone(time, zone ? zone : localZone)));
+    ICalTimezone* zone = eds().i_cal_time_is_date(time) ? nullptr : eds().i_cal_time_get_timezone(time);
+    if (eds().i_cal_time_is_utc(time)) zone = eds().i_cal_timezone_get_utc_timezone();
+    return dateOfWallInstant(wallInstantOfTime(eds().i_cal_time_as_timet_with_zone(time, zone ? zone : localZone)));
 }
 
 gboolean edsAddOccurrence(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
                           GError**) {
     const auto& expansion = *static_cast<EdsExpansion*>(data);
-    const bool changedElsewhere = !e_cal_util_component_is_instance(component) &&
-                                  expansion.changedOccurrences->count(edsOwnedText(i_cal_time_as_ical_string(start)));
+    const bool changedElsewhere =
+        !eds().e_cal_util_component_is_instance(component) &&
+        expansion.changedOccurrences->count(edsOwnedText(eds().i_cal_time_as_ical_string(start)));
     if (changedElsewhere) return TRUE;
     CalendarStoreEvent event{
-        .eventIdentifier = edsText(i_cal_component_get_uid(component)),
-        .title = edsText(i_cal_component_get_summary(component)),
+        .eventIdentifier = edsText(eds().i_cal_component_get_uid(component)),
+        .title = edsText(eds().i_cal_component_get_summary(component)),
         .startDate = edsInstantOf(start, expansion.localZone),
         .endDate = edsInstantOf(end, expansion.localZone),
-        .isAllDay = i_cal_time_is_date(start) != 0,
-        .location = edsText(i_cal_component_get_location(component)),
-        .notes = edsText(i_cal_component_get_description(component)),
+        .isAllDay = eds().i_cal_time_is_date(start) != 0,
+        .location = edsText(eds().i_cal_component_get_location(component)),
+        .notes = edsText(eds().i_cal_component_get_description(component)),
         .calendarID = *expansion.calendarID,
     };
     event.calendarItemIdentifier = event.eventIdentifier;
-    if (GObjectPointer<ICalProperty> url{i_cal_component_get_first_property(component, I_CAL_URL_PROPERTY)}) {
-        event.url = edsText(i_cal_property_get_url(url.get()));
+    if (GObjectPointer<ICalProperty> url{eds().i_cal_component_get_first_property(component, I_CAL_URL_PROPERTY)}) {
+        event.url = edsText(eds().i_cal_property_get_url(url.get()));
     }
     expansion.found->push_back(std::move(event));
     return TRUE;
@@ -66,22 +68,22 @@ std::vector<CalendarStoreEvent> eventOccurrences(const std::vector<ICalComponent
     // The changed occurrences of each event, by the start their main object gives them.
     std::map<std::string, std::set<std::string>> changed;
     for (ICalComponent* component : components) {
-        if (e_cal_util_component_is_instance(component)) {
-            changed[edsText(i_cal_component_get_uid(component)).value_or("")].insert(
-                edsOwnedText(e_cal_util_component_get_recurid_as_string(component)));
+        if (eds().e_cal_util_component_is_instance(component)) {
+            changed[edsText(eds().i_cal_component_get_uid(component)).value_or("")].insert(
+                edsOwnedText(eds().e_cal_util_component_get_recurid_as_string(component)));
         }
     }
     std::vector<CalendarStoreEvent> found;
-    const GObjectPointer<ICalTime> from{
-        i_cal_time_new_from_timet_with_zone(timeOfWallInstant(start), 0, i_cal_timezone_get_utc_timezone())};
+    const GObjectPointer<ICalTime> from{eds().i_cal_time_new_from_timet_with_zone(
+        timeOfWallInstant(start), 0, eds().i_cal_timezone_get_utc_timezone())};
     const GObjectPointer<ICalTime> to{
-        i_cal_time_new_from_timet_with_zone(timeOfWallInstant(end), 0, i_cal_timezone_get_utc_timezone())};
+        eds().i_cal_time_new_from_timet_with_zone(timeOfWallInstant(end), 0, eds().i_cal_timezone_get_utc_timezone())};
     for (ICalComponent* component : components) {
         const std::set<std::string>& changedOccurrences =
-            changed[edsText(i_cal_component_get_uid(component)).value_or("")];
+            changed[edsText(eds().i_cal_component_get_uid(component)).value_or("")];
         EdsExpansion expansion{&changedOccurrences, localZone, &calendarID, &found};
-        e_cal_recur_generate_instances_sync(component, from.get(), to.get(), edsAddOccurrence, &expansion,
-                                            e_cal_client_tzlookup_cb, client, localZone, nullptr, nullptr);
+        eds().e_cal_recur_generate_instances_sync(component, from.get(), to.get(), edsAddOccurrence, &expansion,
+                                                  eds().e_cal_client_tzlookup_cb, client, localZone, nullptr, nullptr);
     }
     return found;
 }

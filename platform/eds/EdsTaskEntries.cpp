@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsTime.h"
 #include "platform/eds/GObjectPointer.h"
 
@@ -14,39 +15,42 @@ std::string edsTaskText(const char* text) {
 }
 
 ICalTimezone* edsTaskZone(ICalProperty* due) {
-    const GObjectPointer<ICalParameter> parameter{i_cal_property_get_first_parameter(due, I_CAL_TZID_PARAMETER)};
-    const char* tzid = parameter ? i_cal_parameter_get_tzid(parameter.get()) : nullptr;
+    const GObjectPointer<ICalParameter> parameter{eds().i_cal_property_get_first_parameter(due, I_CAL_TZID_PARAMETER)};
+    const char* tzid = parameter ? eds().i_cal_parameter_get_tzid(parameter.get()) : nullptr;
     if (!tzid) return nullptr;
-    ICalTimezone* zone = i_cal_timezone_get_builtin_timezone_from_tzid(tzid);
-    return zone ? zone : i_cal_timezone_get_builtin_timezone(tzid);
+    ICalTimezone* zone = eds().i_cal_timezone_get_builtin_timezone_from_tzid(tzid);
+    return zone ? zone : eds().i_cal_timezone_get_builtin_timezone(tzid);
 }
 
 std::optional<WallInstant> edsTaskDue(ICalComponent* task, ICalTimezone* localZone) {
-    const GObjectPointer<ICalProperty> property{i_cal_component_get_first_property(task, I_CAL_DUE_PROPERTY)};
+    const GObjectPointer<ICalProperty> property{eds().i_cal_component_get_first_property(task, I_CAL_DUE_PROPERTY)};
     if (!property) return std::nullopt;
-    const GObjectPointer<ICalTime> due{i_cal_property_get_due(property.get())};
-    if (!due || i_cal_time_is_null_time(due.get()) || !i_cal_time_is_valid_time(due.get())) return std::nullopt;
+    const GObjectPointer<ICalTime> due{eds().i_cal_property_get_due(property.get())};
+    if (!due || eds().i_cal_time_is_null_time(due.get()) || !eds().i_cal_time_is_valid_time(due.get()))
+        return std::nullopt;
     ICalTimezone* zone = localZone;
-    if (i_cal_time_is_utc(due.get())) {
-        zone = i_cal_timezone_get_utc_timezone();
-    } else if (!i_cal_time_is_date(due.get())) {
+    if (eds().i_cal_time_is_utc(due.get())) {
+        zone = eds().i_cal_timezone_get_utc_timezone();
+    } else if (!eds().i_cal_time_is_date(due.get())) {
         if (ICalTimezone* named = edsTaskZone(property.get())) zone = named;
     }
-    return wallInstantOfTime(i_cal_time_as_timet_with_zone(due.get(), zone));
+    return wallInstantOfTime(eds().i_cal_time_as_timet_with_zone(due.get(), zone));
 }
 
 bool edsTaskIsDone(ICalComponent* task) {
-    const ICalPropertyStatus status = i_cal_component_get_status(task);
-    const GObjectPointer<ICalProperty> completed{i_cal_component_get_first_property(task, I_CAL_COMPLETED_PROPERTY)};
+    const ICalPropertyStatus status = eds().i_cal_component_get_status(task);
+    const GObjectPointer<ICalProperty> completed{
+        eds().i_cal_component_get_first_property(task, I_CAL_COMPLETED_PROPERTY)};
     return status == I_CAL_STATUS_COMPLETED || status == I_CAL_STATUS_CANCELLED || completed != nullptr;
 }
 
 // Every CATEGORIES property's text, joined by commas.
 std::string edsTaskCategories(ICalComponent* task) {
     std::string categories;
-    for (GObjectPointer<ICalProperty> property{i_cal_component_get_first_property(task, I_CAL_CATEGORIES_PROPERTY)};
-         property; property.reset(i_cal_component_get_next_property(task, I_CAL_CATEGORIES_PROPERTY))) {
-        const std::string text = edsTaskText(i_cal_property_get_categories(property.get()));
+    for (GObjectPointer<ICalProperty> property{
+             eds().i_cal_component_get_first_property(task, I_CAL_CATEGORIES_PROPERTY)};
+         property; property.reset(eds().i_cal_component_get_next_property(task, I_CAL_CATEGORIES_PROPERTY))) {
+        const std::string text = edsTaskText(eds().i_cal_property_get_categories(property.get()));
         if (text.empty()) continue;
         if (!categories.empty()) categories += ',';
         categories += text;
@@ -57,8 +61,8 @@ std::string edsTaskCategories(ICalComponent* task) {
 }  // namespace
 
 TaskListEntry taskListEntry(ICalComponent* task, const std::string& listName, ICalTimezone* localZone) {
-    return TaskListEntry{.uid = edsTaskText(i_cal_component_get_uid(task)),
-                         .summary = edsTaskText(i_cal_component_get_summary(task)),
+    return TaskListEntry{.uid = edsTaskText(eds().i_cal_component_get_uid(task)),
+                         .summary = edsTaskText(eds().i_cal_component_get_summary(task)),
                          .due = edsTaskDue(task, localZone),
                          .listName = listName,
                          .categories = edsTaskCategories(task),

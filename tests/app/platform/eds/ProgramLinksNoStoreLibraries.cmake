@@ -1,0 +1,17 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when the program at PROGRAM names any of SONAMES (the calendar store's client libraries) among the
+# libraries it needs at start: it opens them only once it chooses the store's client.
+if(NOT SONAMES)
+  message(FATAL_ERROR "no library named to look for")
+endif()
+execute_process(COMMAND ${READELF} -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${READELF} -d ${PROGRAM} failed")
+endif()
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+foreach(soname ${SONAMES})
+  if("Shared library: [${soname}]" IN_LIST needed)
+    message(FATAL_ERROR "${PROGRAM} links ${soname}")
+  endif()
+endforeach()
+message(STATUS "${PROGRAM} links none of ${SONAMES}")
