@@ -12,6 +12,9 @@ public:
     virtual ~FocusStoreClient() = default;
 
     virtual std::filesystem::path homeDirectory() const = 0;
+    // Returns once the documents the store was asked to write so far are in their files: a reader that
+    // must find the store's first content calls it before it reads.
+    virtual void waitUntilWritten() = 0;
 };
 
 }  // namespace nimbrel

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ClientSet.h"
+#include "platform/SerialThreadExecutor.h"
 #include "platform/simulated/SimulatedFocusStore.h"
 
 namespace nimbrel {
@@ -10,7 +11,8 @@ namespace nimbrel {
 ClientChoice<FocusStoreClient> ClientChooser<FocusStoreClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
     return {std::make_shared<SimulatedFocusStore>(context.system, context.mainExecutor, context.files,
-                                                  context.storageDirectory / "SimulatedHome"),
+                                                  context.storageDirectory / "SimulatedHome",
+                                                  std::make_shared<SerialThreadExecutor>()),
             "simulated"};
 }
 

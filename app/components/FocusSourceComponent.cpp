@@ -4,21 +4,52 @@
 #include <utility>
 
 #include "app/components/CueGatedSourceComponent.h"
-#include "app/components/ProvidedComponent.h"
 #include "app/sources/FocusSource.h"
 #include "platform/FocusStatusClientChooser.h"
 #include "platform/FocusStoreClientChooser.h"
 
 namespace nimbrel {
 
+namespace {
+
+using FocusCueGatedComponent = CueGatedSourceComponent<FocusSource, HUDKind::focus, &SourceSettings::focusEnabled,
+                                                       &NotificationSettings::focus>;
+
+// The Focus source's component: the store writes its first documents while the rest of the program is
+// made and the island first drawn, and the source reads them when the sources start, at the end of the
+// costly settings; this waits for them there, before the sources' coordinator starts the source.
+class FocusSourceComponent final : public AppComponent {
+public:
+    FocusSourceComponent(std::shared_ptr<FocusSource> source, std::shared_ptr<FocusStoreClient> store,
+                         AppEnvironment& root)
+        : gated_(std::move(source), root), store_(std::move(store)) {}
+
+    void wire() override { gated_.wire(); }
+    void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>& previous) override {
+        gated_.applyImmediateSettings(document, previous);
+    }
+    void applyExpensiveSettings(const SettingsSchema&, const std::optional<SettingsSchema>&) override {
+        store_->waitUntilWritten();
+    }
+    void shutdown() override { gated_.shutdown(); }
+
+private:
+    FocusCueGatedComponent gated_;
+    std::shared_ptr<FocusStoreClient> store_;
+};
+
+}  // namespace
+
 ComponentFactory focusSourceComponent() {
-    return providing<FocusSource, CueGatedSourceComponent<FocusSource, HUDKind::focus, &SourceSettings::focusEnabled,
-                                                          &NotificationSettings::focus>>([](AppEnvironment& root) {
+    return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
-        return FocusSource::create(*platform.timeSource, root.registry().require<SystemStatusHub>(), platform.files,
-                                   root.clients().obtain<FocusStatusClient>(),
-                                   root.clients().obtain<FocusStoreClient>()->homeDirectory(), *platform.mainExecutor);
-    });
+        const auto store = root.clients().obtain<FocusStoreClient>();
+        auto source = FocusSource::create(*platform.timeSource, root.registry().require<SystemStatusHub>(),
+                                          platform.files, root.clients().obtain<FocusStatusClient>(),
+                                          store->homeDirectory(), *platform.mainExecutor);
+        root.registry().provide<FocusSource>(source);
+        return std::make_shared<FocusSourceComponent>(std::move(source), store, root);
+    };
 }
 
 }  // namespace nimbrel

@@ -110,6 +110,7 @@ inline constexpr std::array expensiveSettingsOrder{
     ComponentID::calendarSource,      // look-ahead, lead time and excluded calendars, on every run
     ComponentID::hotKeyService,       // when the hot key changed or the last registration failed
     ComponentID::overlayCoordinator,  // when the displays or the size scale changed
+    ComponentID::focusSource,         // the Focus store's documents written before the source reads them
     ComponentID::sourceCoordinator,   // the running sources, when their switches changed; never in safe mode
 };
 

@@ -39,6 +39,8 @@ public:
     explicit FakeFocusStore(std::filesystem::path home) : home_(std::move(home)) {}
 
     std::filesystem::path homeDirectory() const override { return home_; }
+    // The test writes the store's files itself, before it reads them.
+    void waitUntilWritten() override {}
 
 private:
     std::filesystem::path home_;

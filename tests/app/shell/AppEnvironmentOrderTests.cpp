@@ -179,7 +179,7 @@ const std::vector<std::string> immediateOrder{"sourceCoordinator",
                                               "launchAtLogin",
                                               "expensiveSettingsSchedule"};
 const std::vector<std::string> expensiveOrder{"calendarSource", "hotKeyService", "overlayCoordinator",
-                                              "sourceCoordinator"};
+                                              "focusSource", "sourceCoordinator"};
 
 TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrder) {
     AppEnvironmentHarness harness({.components = recordingComponents});

@@ -41,13 +41,15 @@ protected:
         main->runUntilIdle();
     }
 
+    // The store's documents are written, as the program waits for them, before the source starts.
     void startSource() {
+        main->runUntilIdle();
         received = std::make_shared<Stream>();
         spawn(collect(source->events(), received)).detach();
         source->start();
         main->runUntilIdle();
     }
-    // The simulated person changes the Focus; the store's files follow on the main executor.
+    // The simulated person changes the Focus; the store's files follow on the main executor, its writer here.
     void setFocus(const std::function<void(SimulatedFocusState&)>& change) {
         system.update([&](SimulatedSystemState& state) { change(state.focus); });
         main->runUntilIdle();
@@ -79,7 +81,7 @@ protected:
     testing_support::ScratchFolder home;
     SimulatedSystem system;
     const std::shared_ptr<FileSystemClient> files = std::make_shared<LocalFileSystemClient>();
-    SimulatedFocusStore store{system, main, files, home.path()};
+    SimulatedFocusStore store{system, main, files, home.path(), main};
     const std::shared_ptr<testing_support::FakeFocusStatus> status =
         std::make_shared<testing_support::FakeFocusStatus>();
     const std::shared_ptr<SystemStatusHub> hub = std::make_shared<SystemStatusHub>();

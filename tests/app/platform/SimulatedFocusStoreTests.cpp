@@ -1,0 +1,93 @@
+// The simulated Focus store writing its documents on a thread of its own, as the program makes it.
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/concurrency/ManualExecutor.h"
+#include "platform/LocalFileSystemClient.h"
+#include "platform/SerialThreadExecutor.h"
+#include "platform/simulated/SimulatedFocusDocuments.h"
+#include "platform/simulated/SimulatedFocusStore.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace nimbrel {
+namespace {
+
+// A disk that takes its time over each write, so that a write still runs when the test goes on.
+class SlowWritingFiles final : public FileSystemClient {
+public:
+    ReadResult read(const std::filesystem::path& file, std::size_t maximumSize) const override {
+        return local_.read(file, maximumSize);
+    }
+    bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return local_.writeAtomically(file, bytes);
+    }
+    bool move(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return local_.move(from, to);
+    }
+    bool copy(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return local_.copy(from, to);
+    }
+    bool remove(const std::filesystem::path& file) override { return local_.remove(file); }
+    void removeTemporaryFiles(const std::filesystem::path& file) override { local_.removeTemporaryFiles(file); }
+
+private:
+    LocalFileSystemClient local_;
+};
+
+class SimulatedFocusStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SimulatedFocusStore> makeStore() {
+        return std::make_unique<SimulatedFocusStore>(system, main, files, home.path(),
+                                                     std::make_shared<SerialThreadExecutor>());
+    }
+    void turnOn(const std::string& mode) {
+        system.update([&](SimulatedSystemState& state) { state.focus.mode = mode; });
+        main->runUntilIdle();
+    }
+    // The store's files hold exactly the documents of the system's Focus now, and nothing else.
+    void expectCurrentDocuments() {
+        const std::filesystem::path db = home.path() / "Library/DoNotDisturb/DB";
+        EXPECT_EQ(testing_support::ScratchFolder::entriesOf(db),
+                  (std::set<std::string>{"Assertions.json", "ModeConfigurations.json"}));
+        EXPECT_EQ(testing_support::fileContent(db / "Assertions.json"),
+                  SimulatedFocusDocuments::assertions(system.state().focus));
+        EXPECT_EQ(testing_support::fileContent(db / "ModeConfigurations.json"),
+                  SimulatedFocusDocuments::configurations(system.state().focus));
+    }
+
+    std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
+    testing_support::ScratchFolder home;
+    SimulatedSystem system;
+    std::shared_ptr<FileSystemClient> files = std::make_shared<SlowWritingFiles>();
+};
+
+TEST_F(SimulatedFocusStoreTest, AQuitRightAfterStartLeavesTheDocumentsWholeAndCurrent) {
+    auto store = makeStore();
+    turnOn("com.apple.focus.work");
+    store.reset();
+    expectCurrentDocuments();
+}
+
+TEST_F(SimulatedFocusStoreTest, AReaderWaitingForTheWritesFindsTheNewestDocuments) {
+    const auto store = makeStore();
+    store->waitUntilWritten();
+    expectCurrentDocuments();
+
+    turnOn("com.apple.focus.sleep");
+    store->waitUntilWritten();
+    expectCurrentDocuments();
+
+    system.update([](SimulatedSystemState& state) { state.focus.store = SimulatedFocusState::Store::absent; });
+    main->runUntilIdle();
+    store->waitUntilWritten();
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "Library/DoNotDisturb/DB"));
+}
+
+}  // namespace
+}  // namespace nimbrel
