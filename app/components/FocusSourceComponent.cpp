@@ -12,8 +12,8 @@ namespace nimbrel {
 
 namespace {
 
-using FocusCueGatedComponent = CueGatedSourceComponent<FocusSource, HUDKind::focus, &SourceSettings::focusEnabled,
-                                                       &NotificationSettings::focus>;
+using FocusCueGatedComponent =
+    CueGatedSourceComponent<FocusSource, HUDKind::focus, &SourceSettings::focusEnabled, &NotificationSettings::focus>;
 
 // The Focus source's component: the store writes its first documents while the rest of the program is
 // made and the island first drawn, and the source reads them when the sources start, at the end of the
@@ -25,7 +25,8 @@ public:
         : gated_(std::move(source), root), store_(std::move(store)) {}
 
     void wire() override { gated_.wire(); }
-    void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>& previous) override {
+    void applyImmediateSettings(const SettingsSchema& document,
+                                const std::optional<SettingsSchema>& previous) override {
         gated_.applyImmediateSettings(document, previous);
     }
     void applyExpensiveSettings(const SettingsSchema&, const std::optional<SettingsSchema>&) override {

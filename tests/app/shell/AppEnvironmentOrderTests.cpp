@@ -178,8 +178,8 @@ const std::vector<std::string> immediateOrder{"sourceCoordinator",
                                               "lockScreenWidget",
                                               "launchAtLogin",
                                               "expensiveSettingsSchedule"};
-const std::vector<std::string> expensiveOrder{"calendarSource", "hotKeyService", "overlayCoordinator",
-                                              "focusSource", "sourceCoordinator"};
+const std::vector<std::string> expensiveOrder{"calendarSource", "hotKeyService", "overlayCoordinator", "focusSource",
+                                              "sourceCoordinator"};
 
 TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrder) {
     AppEnvironmentHarness harness({.components = recordingComponents});
