@@ -1,13 +1,13 @@
 #include "platform/DesktopApplicationEntries.h"
 
-#include <gio/gdesktopappinfo.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string_view>
 #include <system_error>
+
+#include "platform/GObjectPointer.h"
 
 namespace nimbrel {
 
@@ -40,8 +40,9 @@ std::filesystem::path environmentFolder(const char* variable, const std::filesys
 
 }  // namespace
 
-DesktopApplicationEntries::DesktopApplicationEntries(std::vector<std::filesystem::path> applicationFolders)
-    : folders_(std::move(applicationFolders)) {}
+DesktopApplicationEntries::DesktopApplicationEntries(std::vector<std::filesystem::path> applicationFolders,
+                                                     const GioLibraries& gio)
+    : folders_(std::move(applicationFolders)), gio_(gio) {}
 
 std::vector<std::filesystem::path> DesktopApplicationEntries::xdgApplicationFolders() {
     std::vector<std::filesystem::path> folders;
@@ -64,7 +65,7 @@ std::vector<std::filesystem::path> DesktopApplicationEntries::xdgApplicationFold
 
 std::optional<DesktopApplicationEntry> DesktopApplicationEntries::entry(const std::string& identifier) const {
     if (identifier.empty() || identifier.find_first_of(std::string("/\0", 2)) != std::string::npos ||
-        identifier == "." || identifier == "..") {
+        identifier == "." || identifier == ".." || gio_.functions() == nullptr) {
         return std::nullopt;
     }
     const std::string fileName = identifier + std::string(entrySuffix);
@@ -89,7 +90,7 @@ std::optional<DesktopApplicationEntry> DesktopApplicationEntries::entry(const st
     return std::nullopt;
 }
 
-std::optional<DesktopApplicationEntry> DesktopApplicationEntries::read(const std::filesystem::path& file) {
+std::optional<DesktopApplicationEntry> DesktopApplicationEntries::read(const std::filesystem::path& file) const {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
     std::ifstream stream(file, std::ios::binary);
@@ -105,6 +106,7 @@ std::optional<DesktopApplicationEntry> DesktopApplicationEntries::read(const std
 
 std::vector<DesktopApplicationEntries::InstalledApplication> DesktopApplicationEntries::installed() const {
     std::vector<InstalledApplication> applications;
+    if (gio_.functions() == nullptr) return applications;
     std::set<std::string> seen;
     for (const auto& folder : folders_) {
         std::error_code error;
@@ -125,24 +127,26 @@ std::vector<DesktopApplicationEntries::InstalledApplication> DesktopApplicationE
     return applications;
 }
 
-std::optional<DesktopApplicationEntry> DesktopApplicationEntries::parse(const std::string& text) {
+std::optional<DesktopApplicationEntry> DesktopApplicationEntries::parse(const std::string& text) const {
+    const GioFunctions* const gio = gio_.functions();
+    if (gio == nullptr) return std::nullopt;
     // Read as the desktop reads it: GLib's key file, then GIO's rules for an application entry.
     const std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> file(g_key_file_new(), &g_key_file_free);
     if (!g_key_file_load_from_data(file.get(), text.data(), text.size(), G_KEY_FILE_NONE, nullptr)) {
         return std::nullopt;
     }
-    const std::unique_ptr<GDesktopAppInfo, decltype(&g_object_unref)> application(
-        g_desktop_app_info_new_from_keyfile(file.get()), &g_object_unref);
+    const GObjectPointer<GDesktopAppInfo> application(gio->g_desktop_app_info_new_from_keyfile(file.get()));
     // Without a Name GIO makes one up ("Unnamed"): such an entry names no application.
-    if (!application || g_desktop_app_info_has_key(application.get(), "Name") == FALSE) return std::nullopt;
-    const char* name = g_app_info_get_name(G_APP_INFO(application.get()));
+    if (!application || gio->g_desktop_app_info_has_key(application.get(), "Name") == FALSE) return std::nullopt;
+    auto* const info = gio->cast<GAppInfo>(application.get(), gio->g_app_info_get_type());
+    const char* name = gio->g_app_info_get_name(info);
     if (name == nullptr || *name == '\0') return std::nullopt;
-    const std::unique_ptr<char, decltype(&g_free)> icon(g_desktop_app_info_get_string(application.get(), "Icon"),
+    const std::unique_ptr<char, decltype(&g_free)> icon(gio->g_desktop_app_info_get_string(application.get(), "Icon"),
                                                         &g_free);
     return DesktopApplicationEntry{.name = cutAtCharacter(name, maximumNameSize),
                                    .icon = icon ? std::string(icon.get()) : std::string(),
-                                   .listed = g_app_info_should_show(G_APP_INFO(application.get())) != FALSE &&
-                                             g_desktop_app_info_get_is_hidden(application.get()) == FALSE};
+                                   .listed = gio->g_app_info_should_show(info) != FALSE &&
+                                             gio->g_desktop_app_info_get_is_hidden(application.get()) == FALSE};
 }
 
 }  // namespace nimbrel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/GioLibraries.h"
+
 namespace nimbrel {
 
 // An installed application as the desktop lists it: its name (in the user's language where the entry
@@ -25,8 +27,8 @@ struct DesktopApplicationEntry {
 // names no entry exactly stands for the first whose file name differs only in ASCII case. Every
 // read is bounded: an entry that is not a regular file, is larger than `maximumEntrySize`, cannot be
 // read, or that GIO does not take for an application (no "Desktop Entry" group, a Type other than
-// "Application", a TryExec program that is not there) or that has no name is not an application. Any
-// thread.
+// "Application", a TryExec program that is not there) or that has no name is not an application. Without
+// GIO (`gio` could not be opened) nothing is read: there are no entries. Any thread.
 class DesktopApplicationEntries {
 public:
     static constexpr std::size_t maximumEntrySize = 64 * 1024;
@@ -35,8 +37,9 @@ public:
     // At most this many files of a folder are looked at for an identifier that differs in case.
     static constexpr std::size_t maximumFolderListing = 8192;
 
-    // The folders searched, in order.
-    explicit DesktopApplicationEntries(std::vector<std::filesystem::path> applicationFolders);
+    // The folders searched, in order; entries are read through `gio`, opened at the first read.
+    explicit DesktopApplicationEntries(std::vector<std::filesystem::path> applicationFolders,
+                                       const GioLibraries& gio = GioLibraries::installed());
     // $XDG_DATA_HOME (default ~/.local/share) then each folder of $XDG_DATA_DIRS (default
     // /usr/local/share:/usr/share), each with "applications" appended.
     static std::vector<std::filesystem::path> xdgApplicationFolders();
@@ -57,12 +60,13 @@ public:
     std::vector<InstalledApplication> installed() const;
 
     // One entry file read and parsed; none when it is no application entry (see above).
-    static std::optional<DesktopApplicationEntry> read(const std::filesystem::path& file);
+    std::optional<DesktopApplicationEntry> read(const std::filesystem::path& file) const;
     // Reads the text of an entry through GLib's key file and GIO's application entry.
-    static std::optional<DesktopApplicationEntry> parse(const std::string& text);
+    std::optional<DesktopApplicationEntry> parse(const std::string& text) const;
 
 private:
     std::vector<std::filesystem::path> folders_;
+    const GioLibraries& gio_;
 };
 
 }  // namespace nimbrel

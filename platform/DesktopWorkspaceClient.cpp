@@ -1,8 +1,5 @@
 #include "platform/DesktopWorkspaceClient.h"
 
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
-
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -12,28 +9,28 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "platform/GObjectPointer.h"
+
 namespace nimbrel {
 
 namespace {
 
-struct GObjectRelease {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-using AppInfo = std::unique_ptr<GAppInfo, GObjectRelease>;
+using AppInfo = GObjectPointer<GAppInfo>;
 
 // The desktop's entry of the application; none for an identifier that names no entry, or that could
-// name a path instead of an entry.
-AppInfo desktopEntry(const std::string& identifier) {
-    if (identifier.empty() || identifier.find_first_of(std::string("/\0", 2)) != std::string::npos) {
+// name a path instead of an entry, or without GIO.
+AppInfo desktopEntry(const GioFunctions* gio, const std::string& identifier) {
+    if (gio == nullptr || identifier.empty() || identifier.find_first_of(std::string("/\0", 2)) != std::string::npos) {
         return nullptr;
     }
-    return AppInfo(G_APP_INFO(g_desktop_app_info_new((identifier + ".desktop").c_str())));
+    return AppInfo(gio->cast<GAppInfo>(gio->g_desktop_app_info_new((identifier + ".desktop").c_str()),
+                                       gio->g_app_info_get_type()));
 }
 
 // Launches the application with nothing to open; false when it could not be started.
-bool launchWithNothingToOpen(const AppInfo& application) {
+bool launchWithNothingToOpen(const GioFunctions& gio, const AppInfo& application) {
     GError* error = nullptr;
-    const bool launched = g_app_info_launch(application.get(), nullptr, nullptr, &error) != FALSE;
+    const bool launched = gio.g_app_info_launch(application.get(), nullptr, nullptr, &error) != FALSE;
     if (error != nullptr) g_error_free(error);
     return launched;
 }
@@ -53,15 +50,15 @@ bool filedUnder(const char* categories, std::string_view category) {
 }  // namespace
 
 DesktopWorkspaceClient::DesktopWorkspaceClient(QDBusConnection sessionBus,
-                                               std::shared_ptr<WorkspaceEventsClient> events)
-    : sessionBus_(std::move(sessionBus)), events_(std::move(events)) {}
+                                               std::shared_ptr<WorkspaceEventsClient> events, const GioLibraries& gio)
+    : sessionBus_(std::move(sessionBus)), events_(std::move(events)), gio_(gio) {}
 
 bool DesktopWorkspaceClient::openURL(const std::string& url) {
     return isAbsoluteURL(url) && QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
 }
 
 bool DesktopWorkspaceClient::isApplicationInstalled(const std::string& bundleIdentifier) const {
-    return desktopEntry(bundleIdentifier) != nullptr;
+    return desktopEntry(gio_.functions(), bundleIdentifier) != nullptr;
 }
 
 bool DesktopWorkspaceClient::isApplicationRunning(const std::string& bundleIdentifier) const {
@@ -72,39 +69,44 @@ bool DesktopWorkspaceClient::isApplicationRunning(const std::string& bundleIdent
 }
 
 void DesktopWorkspaceClient::openApplication(const std::string& bundleIdentifier) {
-    if (const AppInfo application = desktopEntry(bundleIdentifier)) {
-        launchWithNothingToOpen(application);
+    const GioFunctions* const gio = gio_.functions();
+    if (const AppInfo application = desktopEntry(gio, bundleIdentifier)) {
+        launchWithNothingToOpen(*gio, application);
     }
 }
 
 bool DesktopWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
     if (!isApplicationRunning(bundleIdentifier)) return false;
-    const AppInfo application = desktopEntry(bundleIdentifier);
-    return application && launchWithNothingToOpen(application);
+    const GioFunctions* const gio = gio_.functions();
+    const AppInfo application = desktopEntry(gio, bundleIdentifier);
+    return application && launchWithNothingToOpen(*gio, application);
 }
 
 bool DesktopWorkspaceClient::openDefaultApplication(const std::string& contentType) {
-    const AppInfo application(g_app_info_get_default_for_type(contentType.c_str(), FALSE));
-    return application && launchWithNothingToOpen(application);
+    const GioFunctions* const gio = gio_.functions();
+    if (gio == nullptr) return false;
+    const AppInfo application(gio->g_app_info_get_default_for_type(contentType.c_str(), FALSE));
+    return application && launchWithNothingToOpen(*gio, application);
 }
 
 std::optional<std::string> DesktopWorkspaceClient::settingsApplication() const {
     if (auto known = knownSettingsApplication()) return known;
-    GList* all = g_app_info_get_all();
+    const GioFunctions* const gio = gio_.functions();
+    if (gio == nullptr) return std::nullopt;
+    GList* all = gio->g_app_info_get_all();
     std::optional<std::string> found;
     std::size_t looked = 0;
     for (GList* item = all; item != nullptr && !found && looked < maximumListedEntries; item = item->next, ++looked) {
-        auto* entry = G_IS_DESKTOP_APP_INFO(item->data) ? G_DESKTOP_APP_INFO(item->data) : nullptr;
-        if (entry == nullptr) continue;
-        const char* categories = g_desktop_app_info_get_categories(entry);
-        const char* id = g_app_info_get_id(G_APP_INFO(entry));
+        if (!gio->isInstance(item->data, gio->g_desktop_app_info_get_type())) continue;
+        const char* categories = gio->g_desktop_app_info_get_categories(static_cast<GDesktopAppInfo*>(item->data));
+        const char* id = gio->g_app_info_get_id(static_cast<GAppInfo*>(item->data));
         const std::string_view file = id != nullptr ? id : "";
         if (filedUnder(categories, "Settings") && filedUnder(categories, "DesktopSettings") &&
             file.ends_with(".desktop")) {
             found = std::string(file.substr(0, file.size() - std::string_view(".desktop").size()));
         }
     }
-    g_list_free_full(all, g_object_unref);
+    g_list_free_full(all, gio->g_object_unref);
     return found;
 }
 

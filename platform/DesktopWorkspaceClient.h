@@ -7,6 +7,7 @@
 
 #include <QDBusConnection>
 
+#include "platform/GioLibraries.h"
 #include "platform/WorkspaceClient.h"
 #include "platform/WorkspaceEventsClient.h"
 
@@ -18,12 +19,13 @@ namespace nimbrel {
 // do, and launching a running one brings it forward. The default application of a content type is the
 // desktop's (its MIME associations). The application in front is the one the workspace's events name.
 // The settings application is looked for among the entries GIO lists (at most `maximumListedEntries`).
-// Main thread only.
+// Without GIO no application is installed and none launches. Main thread only.
 class DesktopWorkspaceClient final : public WorkspaceClient {
 public:
     // `sessionBus` is where running applications are asked after; `events` names the application in
-    // front.
-    DesktopWorkspaceClient(QDBusConnection sessionBus, std::shared_ptr<WorkspaceEventsClient> events);
+    // front; applications are found and launched through `gio`, opened when first asked for.
+    DesktopWorkspaceClient(QDBusConnection sessionBus, std::shared_ptr<WorkspaceEventsClient> events,
+                           const GioLibraries& gio = GioLibraries::installed());
 
     static constexpr std::size_t maximumListedEntries = 8192;
 
@@ -39,6 +41,7 @@ public:
 private:
     QDBusConnection sessionBus_;
     std::shared_ptr<WorkspaceEventsClient> events_;
+    const GioLibraries& gio_;
 };
 
 }  // namespace nimbrel

@@ -1,27 +1,22 @@
 #include "platform/PulseAudioLibrary.h"
 
-#include <type_traits>
+#include <utility>
 
 #include "platform/AudioOutputLog.h"
+#include "platform/LibraryFunctionResolver.h"
 #include "platform/LoadedLibrary.h"
 
 namespace nimbrel {
 
 std::optional<PulseAudioFunctions> loadPulseAudioFunctions(std::initializer_list<const char*> sonames,
                                                            std::string& error) {
-    const std::optional<LoadedLibrary> library = LoadedLibrary::open(sonames, error);
+    std::optional<LoadedLibrary> library = LoadedLibrary::open(sonames, error);
     if (!library) return std::nullopt;
+    LibraryFunctionResolver resolve({std::move(*library)});
     PulseAudioFunctions functions;
-    std::string missing;
-#define NIMBREL_RESOLVE_PULSE_AUDIO(name)                                                            \
-    functions.name = library->resolve<std::remove_pointer_t<decltype(functions.name)>>("pa_" #name); \
-    if (functions.name == nullptr) missing += (missing.empty() ? "" : ", ") + std::string("pa_" #name);
-    NIMBREL_PULSE_AUDIO_FUNCTIONS(NIMBREL_RESOLVE_PULSE_AUDIO)
-#undef NIMBREL_RESOLVE_PULSE_AUDIO
-    if (!missing.empty()) {
-        error = library->soname() + " lacks " + missing;
-        return std::nullopt;
-    }
+    functions.resolveAll(resolve);
+    error = resolve.failure();
+    if (!error.empty()) return std::nullopt;
     return functions;
 }
 

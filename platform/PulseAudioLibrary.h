@@ -69,6 +69,14 @@ struct PulseAudioFunctions {
 #define NIMBREL_PULSE_AUDIO_POINTER(name) decltype(&::pa_##name) name = nullptr;
     NIMBREL_PULSE_AUDIO_FUNCTIONS(NIMBREL_PULSE_AUDIO_POINTER)
 #undef NIMBREL_PULSE_AUDIO_POINTER
+
+    // Points each of them at its symbol ("pa_" and its name) through `resolve` (a LibraryFunctionResolver).
+    template <typename Resolve>
+    void resolveAll(Resolve& resolve) {
+#define NIMBREL_PULSE_AUDIO_RESOLVE(name) resolve(name, "pa_" #name);
+        NIMBREL_PULSE_AUDIO_FUNCTIONS(NIMBREL_PULSE_AUDIO_RESOLVE)
+#undef NIMBREL_PULSE_AUDIO_RESOLVE
+    }
 };
 
 // Opens the first of `sonames` that loads and resolves every function of the table from it. Nothing when

@@ -103,7 +103,7 @@ struct EdsCalendarSession::Hop {
 EdsCalendarSession::EdsCalendarSession(Publish publish)
     : publish_(std::move(publish)),
       context_(g_main_context_ref_thread_default()),
-      cancellable_(g_cancellable_new()),
+      cancellable_(gio().g_cancellable_new()),
       hopTarget_(lifetime_.weak()) {}
 
 void EdsCalendarSession::onOwnContext(std::function<void(EdsCalendarSession&)> work) {
@@ -122,9 +122,9 @@ void EdsCalendarSession::onOwnContext(std::function<void(EdsCalendarSession&)> w
 }
 
 EdsCalendarSession::~EdsCalendarSession() {
-    g_cancellable_cancel(cancellable_.get());
+    gio().g_cancellable_cancel(cancellable_.get());
     for (const guint watch : {registryWatch_, factoryWatch_}) {
-        if (watch != 0) g_bus_unwatch_name(watch);
+        if (watch != 0) gio().g_bus_unwatch_name(watch);
     }
     for (Collections* held : {&calendars_, &taskLists_}) {
         for (auto& [id, collection] : *held) {
@@ -132,7 +132,7 @@ EdsCalendarSession::~EdsCalendarSession() {
             dropClient(collection);
         }
     }
-    if (registry_) g_signal_handlers_disconnect_by_data(registry_.get(), this);
+    if (registry_) gio().disconnectAll(registry_.get(), this);
     if (publishing_) {
         g_source_destroy(publishing_);
         g_source_unref(publishing_);
@@ -144,23 +144,23 @@ EdsCalendarSession::~EdsCalendarSession() {
 // calendar factory's are followed from when the bus connection is there.
 void EdsCalendarSession::start() {
     connectRegistry();
-    g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), busReady, new Pending{lifetime_.weak()});
+    gio().g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), busReady, new Pending{lifetime_.weak()});
 }
 
 void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    GObjectPointer<GDBusConnection> bus{g_bus_get_finish(result, nullptr)};
+    GObjectPointer<GDBusConnection> bus{gio().g_bus_get_finish(result, nullptr)};
     EdsCalendarSession* const session = pending->session.get();
     if (!session || !bus) return;
     // The program outlives the bus: GLib's shared connection must not end the process when it closes.
-    g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
+    gio().g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
     session->bus_ = std::move(bus);
-    session->registryWatch_ = g_bus_watch_name_on_connection(session->bus_.get(), registryBusName,
-                                                             G_BUS_NAME_WATCHER_FLAGS_NONE, registryAppeared,
-                                                             registryVanished, session, nullptr);
-    session->factoryWatch_ = g_bus_watch_name_on_connection(session->bus_.get(), edsCalendarFactoryBusName,
-                                                            G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared,
-                                                            factoryVanished, session, nullptr);
+    session->registryWatch_ = gio().g_bus_watch_name_on_connection(session->bus_.get(), registryBusName,
+                                                                   G_BUS_NAME_WATCHER_FLAGS_NONE, registryAppeared,
+                                                                   registryVanished, session, nullptr);
+    session->factoryWatch_ = gio().g_bus_watch_name_on_connection(session->bus_.get(), edsCalendarFactoryBusName,
+                                                                  G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared,
+                                                                  factoryVanished, session, nullptr);
 }
 
 void EdsCalendarSession::registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
@@ -211,7 +211,7 @@ void EdsCalendarSession::dropRegistry() {
         }
         held->clear();
     }
-    g_signal_handlers_disconnect_by_data(registry_.get(), this);
+    gio().disconnectAll(registry_.get(), this);
     registry_.reset();
 }
 
@@ -219,7 +219,7 @@ void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer 
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     GError* error = nullptr;
     GObjectPointer<ESourceRegistry> registry{eds().e_source_registry_new_finish(result, &error)};
-    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
@@ -237,7 +237,7 @@ void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer 
     session->registry_ = std::move(registry);
     for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled",
                                "notify::default-calendar"}) {
-        g_signal_connect_swapped(session->registry_.get(), signal, G_CALLBACK(registryChanged), session);
+        gio().connect(session->registry_.get(), signal, G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
     }
     session->followSources(Kind::events);
     session->followSources(Kind::tasks);
@@ -272,7 +272,7 @@ void EdsCalendarSession::followSources(Kind kind) {
         added.source = retained(source);
         connectCollection(kind, id, added);
     }
-    g_list_free_full(sources, g_object_unref);
+    g_list_free_full(sources, gio().g_object_unref);
     for (auto& [id, gone] : current) {
         closeView(gone);
         dropClient(gone);
@@ -291,7 +291,7 @@ void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Col
 
 void EdsCalendarSession::dropClient(Collection& collection) {
     if (!collection.client) return;
-    g_signal_handlers_disconnect_by_data(collection.client.get(), this);
+    gio().disconnectAll(collection.client.get(), this);
     collection.client.reset();
 }
 
@@ -341,8 +341,9 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     }
     if (client && !collection.client) {
         collection.client.reset(edsCalClient(client.release()));
-        g_signal_connect_swapped(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session);
-        g_signal_connect_swapped(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session);
+        gio().connect(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session,
+                      G_CONNECT_SWAPPED);
+        gio().connect(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
         session->openView(pending->kind, pending->id);
     }
     session->changed(pending->kind);
@@ -391,7 +392,7 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
 void EdsCalendarSession::closeView(Collection& collection) {
     ++collection.viewRequest;
     if (collection.view) {
-        g_signal_handlers_disconnect_by_data(collection.view.get(), this);
+        gio().disconnectAll(collection.view.get(), this);
         eds().e_cal_client_view_stop(collection.view.get(), nullptr);
         collection.view.reset();
     }
@@ -405,7 +406,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     ECalClientView* made = nullptr;
     GError* error = nullptr;
     eds().e_cal_client_get_view_finish(edsCalClient(client), result, &made, &error);
-    const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     g_clear_error(&error);
     GObjectPointer<ECalClientView> view{made};
     EdsCalendarSession* const session = pending->session.get();
@@ -421,10 +422,10 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
         return;
     }
     EdsCalendarSession* self = session;
-    g_signal_connect(view.get(), "objects-added", G_CALLBACK(objectsChanged), self);
-    g_signal_connect(view.get(), "objects-modified", G_CALLBACK(objectsChanged), self);
-    g_signal_connect(view.get(), "objects-removed", G_CALLBACK(objectsRemoved), self);
-    g_signal_connect(view.get(), "complete", G_CALLBACK(viewComplete), self);
+    gio().connect(view.get(), "objects-added", G_CALLBACK(objectsChanged), self);
+    gio().connect(view.get(), "objects-modified", G_CALLBACK(objectsChanged), self);
+    gio().connect(view.get(), "objects-removed", G_CALLBACK(objectsRemoved), self);
+    gio().connect(view.get(), "complete", G_CALLBACK(viewComplete), self);
     collection.view = std::move(view);
     eds().e_cal_client_view_start(collection.view.get(), nullptr);
 }

@@ -15,8 +15,8 @@
 #include "core/concurrency/LifetimeGuard.h"
 #include "core/tasks/TaskListEntry.h"
 #include "core/time/WallInstant.h"
+#include "platform/GObjectPointer.h"
 #include "platform/eds/CalendarStoreClient.h"
-#include "platform/eds/GObjectPointer.h"
 
 namespace nimbrel {
 

@@ -3,9 +3,9 @@
 #include <map>
 #include <set>
 
+#include "platform/GObjectPointer.h"
 #include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsTime.h"
-#include "platform/eds/GObjectPointer.h"
 
 namespace nimbrel {
 

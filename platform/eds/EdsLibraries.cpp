@@ -2,34 +2,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
-#include "platform/LoadedLibrary.h"
+#include "platform/LibraryFunctionResolver.h"
 
 namespace nimbrel {
 
-EdsLibraries::EdsLibraries(std::initializer_list<const char*> sonames) {
-    std::vector<LoadedLibrary> libraries;
-    std::string names;
-    for (const char* soname : sonames) {
-        std::optional<LoadedLibrary> library = LoadedLibrary::open({soname}, failure_);
-        if (!library) return;
-        names += (names.empty() ? "" : ", ") + library->soname();
-        libraries.push_back(std::move(*library));
+EdsLibraries::EdsLibraries(std::initializer_list<const char*> sonames, const GioLibraries& gio) {
+    // The store's code calls GIO too, and its libraries cannot work without it.
+    if (gio.functions() == nullptr) {
+        failure_ = gio.failure();
+        return;
     }
-    const auto resolve = [&]<typename Function>(Function*& function, const char* name) {
-        for (const LoadedLibrary& library : libraries) {
-            if ((function = library.resolve<Function>(name))) return true;
-        }
-        failure_ = std::string("no function ") + name + " in " + (names.empty() ? "no library" : names);
-        return false;
-    };
-    EdsFunctions table;
-#define NIMBREL_EDS_RESOLVE(name) \
-    if (!resolve(table.name, #name)) return;
-    NIMBREL_EDS_FUNCTIONS(NIMBREL_EDS_RESOLVE)
-#undef NIMBREL_EDS_RESOLVE
-    functions_ = table;
+    functions_ = LibraryFunctionResolver::table<EdsFunctions>(sonames, failure_);
 }
 
 const EdsLibraries& EdsLibraries::installed() {

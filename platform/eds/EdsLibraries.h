@@ -7,6 +7,8 @@
 #include <libecal/libecal.h>
 #include <libedataserver/libedataserver.h>
 
+#include "platform/GioLibraries.h"
+
 // Every function of the calendar store's client libraries that the store's code calls, each named once.
 #define NIMBREL_EDS_FUNCTIONS(X)                     \
     X(e_cal_client_connect)                          \
@@ -90,14 +92,24 @@ struct EdsFunctions {
 #define NIMBREL_EDS_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
     NIMBREL_EDS_FUNCTIONS(NIMBREL_EDS_FUNCTION_POINTER)
 #undef NIMBREL_EDS_FUNCTION_POINTER
+
+    // Points each of them at its symbol through `resolve` (a LibraryFunctionResolver).
+    template <typename Resolve>
+    void resolveAll(Resolve& resolve) {
+#define NIMBREL_EDS_RESOLVE(name) resolve(name, #name);
+        NIMBREL_EDS_FUNCTIONS(NIMBREL_EDS_RESOLVE)
+#undef NIMBREL_EDS_RESOLVE
+    }
 };
 
 // The calendar store's client libraries opened while the program runs, with every function of
 // `EdsFunctions` resolved, or the reason they could not be.
 class EdsLibraries {
 public:
-    // Opens each of `sonames` and takes every function from the first of them that has it.
-    explicit EdsLibraries(std::initializer_list<const char*> sonames);
+    // Opens each of `sonames` and takes every function from the first of them that has it; none of them
+    // when `gio`, which the store's code and libraries need too, cannot be opened.
+    explicit EdsLibraries(std::initializer_list<const char*> sonames,
+                          const GioLibraries& gio = GioLibraries::installed());
 
     // The libraries the program was built against (libecal, libedataserver, libical-glib), opened at the
     // first call, once, from whichever thread calls first.
@@ -120,10 +132,10 @@ const EdsFunctions& eds();
 // A store object as a calendar client, or as a client, checked as the libraries' own cast macros check it
 // (E_CAL_CLIENT and E_CLIENT call the type functions directly, so they are not used here).
 inline ECalClient* edsCalClient(gpointer object) {
-    return G_TYPE_CHECK_INSTANCE_CAST(object, eds().e_cal_client_get_type(), ECalClient);
+    return gio().cast<ECalClient>(object, eds().e_cal_client_get_type());
 }
 inline EClient* edsClient(gpointer object) {
-    return G_TYPE_CHECK_INSTANCE_CAST(object, eds().e_client_get_type(), EClient);
+    return gio().cast<EClient>(object, eds().e_client_get_type());
 }
 
 }  // namespace nimbrel

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "platform/GObjectPointer.h"
 #include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsTime.h"
-#include "platform/eds/GObjectPointer.h"
 
 namespace nimbrel {
 

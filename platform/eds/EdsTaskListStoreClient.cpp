@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include <gio/gio.h>
+#include "platform/GObjectPointer.h"
 
 namespace nimbrel {
 
@@ -49,11 +49,10 @@ void EdsTaskListStoreClient::complete(const std::string& taskID, std::function<v
 }
 
 std::optional<std::string> EdsTaskListStoreClient::taskApplicationID() const {
-    GAppInfo* application = g_app_info_get_default_for_type("x-scheme-handler/task", FALSE);
+    const GObjectPointer<GAppInfo> application{gio().g_app_info_get_default_for_type("x-scheme-handler/task", FALSE)};
     if (!application) return std::nullopt;
-    const char* found = g_app_info_get_id(application);
+    const char* found = gio().g_app_info_get_id(application.get());
     std::string id = found ? found : "";
-    g_object_unref(application);
     constexpr std::string_view suffix = ".desktop";
     if (id.ends_with(suffix)) id.resize(id.size() - suffix.size());
     return id.empty() ? std::nullopt : std::optional(std::move(id));

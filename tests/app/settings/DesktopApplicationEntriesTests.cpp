@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/DesktopApplicationEntries.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
@@ -41,11 +42,12 @@ TEST(DesktopApplicationEntriesTest, ReadsApplicationEntriesAsTheDesktopDoes) {
         {"garbage\xff\xfe\n=\n[\n", std::nullopt},
         {"", std::nullopt},
     };
+    const DesktopApplicationEntries entries({});
     for (const auto& c : cases) {
-        EXPECT_EQ(DesktopApplicationEntries::parse(c.text), c.entry) << c.text;
+        EXPECT_EQ(entries.parse(c.text), c.entry) << c.text;
     }
-    const auto longName = DesktopApplicationEntries::parse(
-        "[Desktop Entry]\nType=Application\nName=" + std::string(300, 'a') + "\u00E9\n");
+    const auto longName =
+        entries.parse("[Desktop Entry]\nType=Application\nName=" + std::string(300, 'a') + "\u00E9\n");
     ASSERT_TRUE(longName);
     EXPECT_EQ(longName->name.size(), DesktopApplicationEntries::maximumNameSize);
 }
@@ -96,6 +98,24 @@ TEST(DesktopApplicationEntriesTest, ListsTheInstalledApplicationsOncePerIdentifi
     using Installed = DesktopApplicationEntries::InstalledApplication;
     EXPECT_EQ(installed, (std::vector<Installed>{{"org.example.Mail", {"Own Mail", "mail"}},
                                                  {"org.example.Notes", {"Notes", ""}}}));
+}
+
+// Where GIO cannot be opened (libm stands for a library without its functions) nothing is read, and the
+// log says why, once.
+TEST(DesktopApplicationEntriesTest, WithoutGIOThereAreNoEntries) {
+    testing_support::ScratchFolder scratch;
+    writeEntryFile(scratch.path() / "org.example.Mail.desktop", "[Desktop Entry]\nType=Application\nName=Mail\n");
+    const GioLibraries unusable{"libm.so.6"};
+    testing_support::LogCapture log;
+    const DesktopApplicationEntries entries({scratch.path()}, unusable);
+
+    EXPECT_FALSE(entries.entry("org.example.Mail"));
+    EXPECT_TRUE(entries.installed().empty());
+    EXPECT_FALSE(entries.parse("[Desktop Entry]\nType=Application\nName=Mail\n"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].type, QtWarningMsg);
+    EXPECT_NE(log.lines[0].message.find("libm.so.6 lacks g_app_info_get_all"), std::string::npos)
+        << log.lines[0].message;
 }
 
 }  // namespace

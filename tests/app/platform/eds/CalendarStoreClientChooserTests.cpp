@@ -1,9 +1,11 @@
 // The calendar store's client libraries, opened only when its client is chosen: the installed ones open with
 // every function the store's code calls, and when they cannot be opened the chooser takes the simulated
-// store, and says why in the log, as the to-do chooser then does.
+// store, and says why in the log, as the to-do chooser then does; so too without GIO, which the store needs.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/concurrency/ManualExecutor.h"
@@ -31,6 +33,8 @@ TEST(EdsLibrariesTest, OpensTheInstalledLibrariesWithEveryFunction) {
 struct UnopenedCase {
     const char* name;
     const char* soname;
+    // GIO's libraries in its place, or the installed ones when null.
+    const char* gioSoname;
     // What the log line says about it.
     const char* reason;
 };
@@ -42,7 +46,9 @@ TEST_P(UnopenedLibrariesTest, TheChooserTakesTheSimulatedStoreAndSaysWhy) {
     ClientSet clients({.system = system,
                        .mainExecutor = std::make_shared<ManualExecutor>(),
                        .timeSource = std::make_shared<ManualTimeSource>()});
-    const EdsLibraries libraries{GetParam().soname};
+    std::optional<GioLibraries> gio;
+    if (GetParam().gioSoname) gio.emplace(std::initializer_list<const char*>{GetParam().gioSoname});
+    const EdsLibraries libraries({GetParam().soname}, gio ? *gio : GioLibraries::installed());
     ASSERT_EQ(libraries.functions(), nullptr);
 
     testing_support::LogCapture log;
@@ -58,11 +64,13 @@ TEST_P(UnopenedLibrariesTest, TheChooserTakesTheSimulatedStoreAndSaysWhy) {
     EXPECT_EQ(clients.obtain<TaskListStoreClient>(), nullptr);
 }
 
-// libm is on every machine, and has none of the store's functions.
+// libm is on every machine, and has none of the store's functions, nor GIO's.
 INSTANTIATE_TEST_SUITE_P(
     Libraries, UnopenedLibrariesTest,
-    testing::Values(UnopenedCase{"Missing", "libnimbrel-no-such-library.so.1", "libnimbrel-no-such-library.so.1"},
-                    UnopenedCase{"WithoutTheFunctions", "libm.so.6", "no function e_cal_client_connect in libm.so.6"}),
+    testing::Values(UnopenedCase{"Missing", "libnimbrel-no-such-library.so.1", nullptr,
+                                 "libnimbrel-no-such-library.so.1"},
+                    UnopenedCase{"WithoutTheFunctions", "libm.so.6", nullptr, "libm.so.6 lacks e_cal_client_connect"},
+                    UnopenedCase{"WithoutGIO", "libm.so.6", "libm.so.6", "libm.so.6 lacks g_app_info_get_all"}),
     testing_support::CaseName());
 
 }  // namespace

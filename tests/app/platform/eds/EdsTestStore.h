@@ -7,7 +7,7 @@
 
 #include <libecal/libecal.h>
 
-#include "platform/eds/GObjectPointer.h"
+#include "platform/GObjectPointer.h"
 #include "tests/app/platform/eds/SessionBusHold.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/ScratchFolder.h"

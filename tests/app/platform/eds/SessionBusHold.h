@@ -2,7 +2,7 @@
 
 #include <gio/gio.h>
 
-#include "platform/eds/GObjectPointer.h"
+#include "platform/GObjectPointer.h"
 
 namespace nimbrel::testing_support {
 
