@@ -4,6 +4,7 @@
 // goes away it ends as a quit ends it.
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -81,6 +82,9 @@ int main(int argc, char* argv[]) {
 
     LaunchOptions options;
     SimulatedScenario scenario;
+    // The built-in demo is put together on a thread of its own while the program starts, and taken when
+    // it starts playing.
+    std::future<SimulatedScenario> demo;
     LaunchOptions::RunMode runMode = LaunchOptions::RunMode::desktop;
     try {
         options = LaunchOptions::parse(QCoreApplication::arguments(), KeyboardState::isAltHeld());
@@ -88,7 +92,7 @@ int main(int argc, char* argv[]) {
         if (runMode == LaunchOptions::RunMode::scenario) {
             scenario = SimulatedScenarioFile::load(LocalFileSystemClient(), *options.scenarioFile);
         } else if (runMode == LaunchOptions::RunMode::demo) {
-            scenario = DemoScenario::make();
+            demo = std::async(std::launch::async, DemoScenario::make);
         }
     } catch (const LaunchOptionsError& error) {
         std::fprintf(stderr,
@@ -129,6 +133,7 @@ int main(int argc, char* argv[]) {
                                      environment->start();
                                      // The built-in demo goes round for as long as the program runs; a scenario file
                                      // plays once.
+                                     if (demo.valid()) scenario = demo.get();
                                      if (onlySimulated) {
                                          player.play(scenario, runMode == LaunchOptions::RunMode::demo);
                                      }

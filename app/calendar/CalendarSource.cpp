@@ -168,7 +168,6 @@ void CalendarSource::reload() {
         return;
     }
     const Date now = CalendarDate::fromWallInstant(wallClock_.now());
-    const std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
 
     const std::vector<CalendarStoreCalendar> calendars = store.calendars();
     hub_->setCalendarDescriptors(
@@ -183,6 +182,9 @@ void CalendarSource::reload() {
         return;
     }
 
+    // Made only when there are calendars to read: making one loads the locale's calendar and time zone
+    // data, which a store without calendars never needs.
+    const std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
     const Date endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get());
     const CalendarSchedulingPolicy::DateInterval planning =
         CalendarSchedulingPolicy::planningInterval(now, calendar.get());

@@ -6,7 +6,8 @@ ArtworkNetworkLoader::ArtworkNetworkLoader(ArtworkDownloadSettings settings) : s
 
 void ArtworkNetworkLoader::download(const QUrl& url, const std::stop_token& token,
                                     BoundedArtworkDownload::Completion completion) {
-    BoundedArtworkDownload::start(network_, url, settings_, token, std::move(completion));
+    if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
+    BoundedArtworkDownload::start(*network_, url, settings_, token, std::move(completion));
 }
 
 }  // namespace nimbrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stop_token>
 
 #include <QNetworkAccessManager>
@@ -9,8 +10,9 @@
 namespace nimbrel {
 
 // Downloads cover art on the main thread, each request a BoundedArtworkDownload held to the same
-// settings, on a network access manager that keeps no cache. Tests stand in for the network by
-// overriding `download`.
+// settings, on a network access manager that keeps no cache, made at the first download (making one
+// costs the start some milliseconds, and most runs play no remote artwork). Tests stand in for the
+// network by overriding `download`.
 class ArtworkNetworkLoader {
 public:
     explicit ArtworkNetworkLoader(ArtworkDownloadSettings settings = {});
@@ -25,7 +27,7 @@ public:
 
 private:
     ArtworkDownloadSettings settings_;
-    QNetworkAccessManager network_;
+    std::unique_ptr<QNetworkAccessManager> network_;
 };
 
 }  // namespace nimbrel

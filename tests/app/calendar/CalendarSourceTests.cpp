@@ -103,13 +103,18 @@ protected:
     std::shared_ptr<testing_support::RecordingSoundCueClient> sounds =
         std::make_shared<testing_support::RecordingSoundCueClient>();
     int chimes = 0;
+    int calendarsMade = 0;
     std::shared_ptr<CalendarSource> source = CalendarSource::create(
         time, wallClock, *executor,
         {.store = std::make_shared<SimulatedCalendarStoreClient>(system, executor, time),
          .wake = wake,
          .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
          .sounds = sounds},
-        [] { return zonedCalendar(calendarZone); }, [this] { ++chimes; });
+        [this] {
+            ++calendarsMade;
+            return zonedCalendar(calendarZone);
+        },
+        [this] { ++chimes; });
     std::vector<HUDEvent> yielded;
     TaskHandle collector = spawn(collectCalendarPeeks(source->events(), &yielded));
 };
@@ -147,6 +152,18 @@ TEST_F(CalendarSourceTest, PublishesTheDayAndFollowsStoreChanges) {
     EXPECT_EQ(source->hub().sourceState().value(), State::disabled);
     EXPECT_TRUE(source->hub().upcoming().value().empty());
     EXPECT_TRUE(source->hub().calendarDescriptors().value().empty());
+}
+
+// Making a calendar loads the locale's calendar and zone data: a store with nothing to read makes none.
+TEST_F(CalendarSourceTest, ReadsNoCalendarDataWhileNoCalendarIsIncluded) {
+    system.update([](SimulatedSystemState& state) { state.calendar.calendars.clear(); });
+    source->start();
+    EXPECT_EQ(source->hub().sourceState().value(), State::empty);
+    EXPECT_EQ(calendarsMade, 0);
+
+    system.update([](SimulatedSystemState& state) { state.calendar.calendars = {{.id = "work", .title = "Work"}}; });
+    executor->runUntilIdle();
+    EXPECT_GT(calendarsMade, 0);
 }
 
 TEST_F(CalendarSourceTest, AnEventAcrossMidnightStaysUntilItEnds) {
