@@ -9,11 +9,11 @@
 // The figures are measured, not judged: the exit status is non-zero only when a program failed to
 // show a line or a window.
 //
-// Figures (RelWithDebInfo, medians of 7 runs on two cores of their own while the other two ran a CI
-// build beside four busy loops):
-//   first line, headless          88.5 ms against 55.2 ms    1.60 x  (1.50 x in another set of 7)
-//   first mapped window, X11     130.7 ms against 74.4 ms    1.76 x  (1.88 x in another set of 7)
-//   resident memory, X11          41.5 MB against 24.1 MB
+// Figures (RelWithDebInfo, medians of 9 runs on two cores of an otherwise idle machine):
+//   first line, headless          77.6 ms against 42.9 ms    1.81 x
+//   first mapped window, X11     112.5 ms against 70.3 ms    1.60 x
+//   resident memory, X11          41.4 MB against 24.1 MB
+// (With the other two cores busy: 1.50 to 1.60 x headless, 1.76 to 1.88 x on X11, the same memory.)
 // (Before the calendar store's, the sound server's and GIO's libraries and Qt Multimedia were opened at
 // first use, on a quieter machine: 2.77 x, 1.94 x, 49.2 MB.)
 // Targets: 1.5 x and 40 MB; docs/architecture.md ("Start-up") says what costs the rest.
