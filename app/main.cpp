@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
     LaunchOptions options;
     SimulatedScenario scenario;
     // The built-in demo is put together on a thread of its own while the program starts, and taken when
-    // it starts playing.
+    // it starts playing; where no thread can be had, it is put together when taken.
     std::future<SimulatedScenario> demo;
     LaunchOptions::RunMode runMode = LaunchOptions::RunMode::desktop;
     try {
@@ -92,7 +92,7 @@ int main(int argc, char* argv[]) {
         if (runMode == LaunchOptions::RunMode::scenario) {
             scenario = SimulatedScenarioFile::load(LocalFileSystemClient(), *options.scenarioFile);
         } else if (runMode == LaunchOptions::RunMode::demo) {
-            demo = std::async(std::launch::async, DemoScenario::make);
+            demo = std::async(std::launch::async | std::launch::deferred, DemoScenario::make);
         }
     } catch (const LaunchOptionsError& error) {
         std::fprintf(stderr,
