@@ -49,7 +49,7 @@ bool filedUnder(const char* categories, std::string_view category) {
 
 }  // namespace
 
-DesktopWorkspaceClient::DesktopWorkspaceClient(QDBusConnection sessionBus,
+DesktopWorkspaceClient::DesktopWorkspaceClient(std::function<QDBusConnection()> sessionBus,
                                                std::shared_ptr<WorkspaceEventsClient> events, const GioLibraries& gio)
     : sessionBus_(std::move(sessionBus)), events_(std::move(events)), gio_(gio) {}
 
@@ -62,7 +62,8 @@ bool DesktopWorkspaceClient::isApplicationInstalled(const std::string& bundleIde
 }
 
 bool DesktopWorkspaceClient::isApplicationRunning(const std::string& bundleIdentifier) const {
-    const QDBusConnectionInterface* bus = sessionBus_.interface();
+    const QDBusConnection connection = sessionBus_();
+    const QDBusConnectionInterface* bus = connection.interface();
     if (bus == nullptr) return false;
     const QDBusReply<bool> owned = bus->isServiceRegistered(QString::fromStdString(bundleIdentifier));
     return owned.isValid() && owned.value();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,9 +23,10 @@ namespace nimbrel {
 // Without GIO no application is installed and none launches. Main thread only.
 class DesktopWorkspaceClient final : public WorkspaceClient {
 public:
-    // `sessionBus` is where running applications are asked after; `events` names the application in
-    // front; applications are found and launched through `gio`, opened when first asked for.
-    DesktopWorkspaceClient(QDBusConnection sessionBus, std::shared_ptr<WorkspaceEventsClient> events,
+    // `sessionBus` gives the bus where running applications are asked after, the first time one is;
+    // `events` names the application in front; applications are found and launched through `gio`,
+    // opened when first asked for.
+    DesktopWorkspaceClient(std::function<QDBusConnection()> sessionBus, std::shared_ptr<WorkspaceEventsClient> events,
                            const GioLibraries& gio = GioLibraries::installed());
 
     static constexpr std::size_t maximumListedEntries = 8192;
@@ -39,7 +41,7 @@ public:
     std::optional<std::string> settingsApplication() const override;
 
 private:
-    QDBusConnection sessionBus_;
+    std::function<QDBusConnection()> sessionBus_;
     std::shared_ptr<WorkspaceEventsClient> events_;
     const GioLibraries& gio_;
 };

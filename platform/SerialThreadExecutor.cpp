@@ -2,7 +2,7 @@
 
 namespace nimbrel {
 
-SerialThreadExecutor::SerialThreadExecutor() : thread_([this] { run(); }) {}
+SerialThreadExecutor::SerialThreadExecutor() = default;
 
 SerialThreadExecutor::~SerialThreadExecutor() {
     {
@@ -10,13 +10,14 @@ SerialThreadExecutor::~SerialThreadExecutor() {
         stopping_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void SerialThreadExecutor::post(std::function<void()> work) {
     {
         const std::lock_guard lock(mutex_);
         queue_.push_back(std::move(work));
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
 }

@@ -11,7 +11,8 @@
 namespace nimbrel {
 
 // An executor with a thread of its own that runs posted work one piece at a time, in posting order:
-// the serial executor of work that may block (a script waiting for a slow application). Destroying it
+// the serial executor of work that may block (a script waiting for a slow application). The thread
+// starts with the first work posted, so that an executor never used costs no thread. Destroying it
 // runs the work already posted to its end, then joins the thread; destroy it on another thread than
 // its own.
 class SerialThreadExecutor final : public Executor {

@@ -13,8 +13,8 @@
 namespace nimbrel {
 
 ClientChoice<WorkspaceClient> ClientChooser<WorkspaceClient>::choose(ClientSet& clients) {
-    auto desktop = std::make_shared<DesktopWorkspaceClient>(QDBusConnection::sessionBus(),
-                                                            clients.obtain<WorkspaceEventsClient>());
+    auto desktop =
+        std::make_shared<DesktopWorkspaceClient>(QDBusConnection::sessionBus, clients.obtain<WorkspaceEventsClient>());
     if (clients.context().simulatedRun) {
         return {std::make_shared<SimulatedWorkspaceClient>(clients.context().system, std::move(desktop)), "simulated"};
     }

@@ -13,9 +13,12 @@ namespace nimbrel {
 
 ClientChoice<NotificationServerClient> ClientChooser<NotificationServerClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!context.simulatedRun && isDBusServiceOffered(bus, DBusNotificationClient::service)) {
-        return {std::make_shared<DBusNotificationClient>(bus), "notification server"};
+    // A simulated run leaves the session bus alone: asking for it starts its thread and a connection.
+    if (!context.simulatedRun) {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (isDBusServiceOffered(bus, DBusNotificationClient::service)) {
+            return {std::make_shared<DBusNotificationClient>(bus), "notification server"};
+        }
     }
     return {std::make_shared<SimulatedNotificationServerClient>(context.system), "simulated"};
 }

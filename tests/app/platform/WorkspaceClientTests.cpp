@@ -133,7 +133,8 @@ protected:
     testing_support::PrivateBus bus;
     std::shared_ptr<testing_support::FakeWorkspaceEventsClient> events =
         std::make_shared<testing_support::FakeWorkspaceEventsClient>();
-    DesktopWorkspaceClient workspace{bus.connect(QStringLiteral("workspace")), events};
+    DesktopWorkspaceClient workspace{[connection = bus.connect(QStringLiteral("workspace"))] { return connection; },
+                                     events};
 
 private:
     static void install(const std::string& identifier, const std::string& mimeTypes,
