@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include <QIcon>
 #include <QTransform>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -29,6 +30,9 @@ void reportCaptureExclusionUnavailable() {
 
 HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullptr, panelFlags)) {
     window_->setAttribute(Qt::WA_ShowWithoutActivating);
+    // No window manager lists an override-redirect panel: an empty icon of its own spares rendering the
+    // program's icon at every size when the native window is made.
+    window_->setWindowIcon(QIcon());
     // The island's own fill: where its antialiased edge blends with the backdrop, nothing shows.
     WindowOutline::prepare(*window_, Qt::black);
     auto* const layout = new QVBoxLayout(window_.get());

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <stop_token>
 
-#include <QNetworkAccessManager>
+#include <QUrl>
 
 #include "app/services/BoundedArtworkDownload.h"
+#include "platform/NetworkAccessOnDemand.h"
 
 namespace nimbrel {
 
@@ -27,7 +27,7 @@ public:
 
 private:
     ArtworkDownloadSettings settings_;
-    std::unique_ptr<QNetworkAccessManager> network_;
+    NetworkAccessOnDemand network_;
 };
 
 }  // namespace nimbrel

@@ -39,7 +39,7 @@ NetworkReleaseManifestClient::NetworkReleaseManifestClient(QUrl endpoint, Manife
     : endpoint_(std::move(endpoint)), settings_(std::move(settings)) {}
 
 void NetworkReleaseManifestClient::fetch(const std::stop_token& token, Completion completion) {
-    ManifestDownload::start(network_, endpoint_, settings_, token, std::move(completion));
+    ManifestDownload::start(network_.manager(), endpoint_, settings_, token, std::move(completion));
 }
 
 std::chrono::milliseconds ManifestDownloadSettings::transferBound() const {

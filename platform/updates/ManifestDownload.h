@@ -11,6 +11,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include "platform/NetworkAccessOnDemand.h"
 #include "platform/updates/ReleaseManifestClient.h"
 #include "platform/updates/UpdateServiceAddresses.h"
 
@@ -46,7 +47,7 @@ public:
     void fetch(const std::stop_token& token, Completion completion) override;
 
 private:
-    QNetworkAccessManager network_;
+    NetworkAccessOnDemand network_;
     QUrl endpoint_;
     ManifestDownloadSettings settings_;
 };
