@@ -91,6 +91,7 @@ protected:
 
 TEST_F(RealNetworkPathTest, FollowsTheNetworkManagersPathMediumAndMeteredFlag) {
     startProbe();
+    ASSERT_EQ(nextLine(), "not loaded") << "the backend loads when the path is first asked for";
     ASSERT_EQ(nextLine(), "networkmanager");
     EXPECT_EQ(nextLine(), "online wifi unmetered");
 
@@ -114,7 +115,8 @@ TEST_F(RealNetworkPathTest, FollowsTheNetworkManagersPathMediumAndMeteredFlag) {
 TEST_F(RealNetworkPathTest, HasNoBackendWithoutANetworkManager) {
     manager.reset();
     startProbe();
-    EXPECT_EQ(nextLine(), "no backend");
+    EXPECT_EQ(nextLine(), "not loaded");
+    EXPECT_EQ(nextLine(), "simulated");
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return probe.state() == QProcess::NotRunning; }));
     EXPECT_EQ(probe.exitCode(), 3);
 }

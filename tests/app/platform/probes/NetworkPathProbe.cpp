@@ -1,15 +1,21 @@
 // A child of QtNetworkPathClientTests: Qt's network information reads the system bus the test names in
-// DBUS_SYSTEM_BUS_ADDRESS, which must be set before anything in the process touches that bus. Writes
-// the backend's name, the current path, then every path told to observers, one line each, as
-// "online wifi metered", "offline none unmetered" or "unknown"; exits with 3 when no backend loads.
+// DBUS_SYSTEM_BUS_ADDRESS, which must be set before anything in the process touches that bus. Takes
+// the network path as the program does, from its chooser, and writes "not loaded" while Qt's network
+// information is not loaded yet, then the backend's name, the current path, then every path told to
+// observers, one line each, as "online wifi metered", "offline none unmetered" or "unknown"; exits
+// with 3 when the simulated path stood in for a missing backend.
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include <QCoreApplication>
+#include <QNetworkInformation>
 
 #include "core/events/ConnectivityContent.h"
-#include "platform/QtNetworkPathClient.h"
+#include "platform/ClientSet.h"
+#include "platform/NetworkPathClientChooser.h"
+#include "platform/QtMainExecutor.h"
+#include "platform/simulated/SimulatedSystem.h"
 
 namespace {
 
@@ -29,15 +35,17 @@ std::string describe(const std::optional<nimbrel::ConnectivityContent>& path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    using namespace nimbrel;
     QCoreApplication application(argc, argv);
-    const auto client = nimbrel::QtNetworkPathClient::create();
-    if (!client) {
-        writeLine("no backend");
-        return 3;
-    }
-    writeLine(std::string(client->backendName()));
-    writeLine(describe(client->currentPath()));
-    const auto subscription =
-        client->addPathObserver([](const nimbrel::ConnectivityContent& path) { writeLine(describe(path)); });
+    SimulatedSystem system;
+    ClientSet clients(ClientContext{.system = system, .mainExecutor = std::make_shared<QtMainExecutor>()});
+    const auto client = clients.obtain<NetworkPathClient>();
+    if (QNetworkInformation::instance() == nullptr) writeLine("not loaded");
+    const auto path = client->currentPath();
+    const std::string backend = clients.backends().front().second;
+    writeLine(backend);
+    if (backend == "simulated") return 3;
+    writeLine(describe(path));
+    const auto subscription = client->addPathObserver([](const ConnectivityContent& told) { writeLine(describe(told)); });
     return QCoreApplication::exec();
 }
