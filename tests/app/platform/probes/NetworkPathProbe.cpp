@@ -46,6 +46,7 @@ int main(int argc, char* argv[]) {
     writeLine(backend);
     if (backend == "simulated") return 3;
     writeLine(describe(path));
-    const auto subscription = client->addPathObserver([](const ConnectivityContent& told) { writeLine(describe(told)); });
+    const auto subscription =
+        client->addPathObserver([](const ConnectivityContent& told) { writeLine(describe(told)); });
     return QCoreApplication::exec();
 }
