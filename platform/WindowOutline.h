@@ -9,7 +9,7 @@ namespace nimbrel {
 
 // The program's frameless windows that show only what they draw inside an outline: the island's panels,
 // the lock card and the welcome window. On X11 such a window keeps the screen's own opaque visual, is
-// filled with one backdrop colour beneath its content, and is cut to its outline by the X server's
+// filled with one backdrop colour beneath its content within its outline, and is cut to its outline by the X server's
 // bounding shape, so that outside the outline the windows beneath show, with or without a compositing
 // manager, as long as the window has the screen's colormap (`X11ScreenColormaps`). (A window with an
 // alpha channel is no answer: it needs a colormap of its own, and such a window showed its whole

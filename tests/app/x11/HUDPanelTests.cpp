@@ -4,7 +4,9 @@
 #include "platform/HUDPanel.h"
 
 #include <algorithm>
+#include <optional>
 
+#include <QPainter>
 #include <QWidget>
 
 #include "platform/QtX11Connection.h"
@@ -141,6 +143,43 @@ TEST_F(HUDPanelTest, ShowsOnlyItsOutlineOverTheWindowBeneathWithOrWithoutACompos
         },
         60000))
         << "a panel with no outline shows nothing";
+}
+
+// A view that paints itself one colour, or nothing.
+class ColourView final : public QWidget {
+public:
+    std::optional<QColor> colour;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (colour) QPainter(this).fillRect(rect(), *colour);
+    }
+};
+
+// The backdrop is painted only where the panel shows; an area that shows again is painted again, not left
+// as it was drawn while it last showed.
+TEST_F(HUDPanelTest, AnAreaThatShowsAgainShowsTheBackdropBeneathWhatIsDrawnNow) {
+    auto content = std::make_unique<ColourView>();
+    ColourView* const view = content.get();
+    view->colour = QColor(40, 160, 90);
+    panel->setContentView(std::move(content));
+    const QRect area(760, 0, 400, 200);
+    // (960, 25) lies within the small outline below, (960, 100) only within the whole panel.
+    const auto shows = [&](QPoint point, QColor colour) {
+        return testing_support::processEventsUntil([&] {
+            const QImage screen = screenImage(area);
+            return !screen.isNull() && QColor(screen.pixel(point - area.topLeft())) == colour;
+        });
+    };
+    ASSERT_TRUE(shows(QPoint(960, 100), *view->colour));
+
+    panel->setOutline(QRegion(100, 0, 200, 50));
+    view->colour.reset();
+    view->update();
+    ASSERT_TRUE(shows(QPoint(960, 25), Qt::black));
+
+    panel->setOutline(QRegion(0, 0, panelOnScreen.width(), panelOnScreen.height()));
+    EXPECT_TRUE(shows(QPoint(960, 100), Qt::black));
 }
 
 TEST_F(HUDPanelTest, TakesKeyboardFocusOnlyInKeyboardModeAndGivesItBack) {
