@@ -61,6 +61,9 @@ include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld NIMBREL_HAS_LLD)
 if(NIMBREL_HAS_LLD)
   add_link_options(-fuse-ld=lld)
+  # Each function in a section of its own, so that lld can lay out the program's functions in the order
+  # app/StartFunctions.txt gives (see the program's link below).
+  add_compile_options(-ffunction-sections)
 endif()
 
 # GCC 12 at -O3 takes a string made of a literal and a temporary string ("f" + std::to_string(n), its

@@ -48,7 +48,8 @@ public:
             if (backdrop.isEmpty()) return false;
             QPainter painter(static_cast<QWidget*>(watched));
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            for (const QRect& rect : backdrop) painter.fillRect(rect, backdrop_);
+            for (const QRect& rect : backdrop)
+                painter.fillRect(rect, backdrop_);
         }
         return false;
     }

@@ -9,10 +9,10 @@ namespace nimbrel {
 
 // The program's frameless windows that show only what they draw inside an outline: the island's panels,
 // the lock card and the welcome window. On X11 such a window keeps the screen's own opaque visual, is
-// filled with one backdrop colour beneath its content within its outline, and is cut to its outline by the X server's
-// bounding shape, so that outside the outline the windows beneath show, with or without a compositing
-// manager, as long as the window has the screen's colormap (`X11ScreenColormaps`). (A window with an
-// alpha channel is no answer: it needs a colormap of its own, and such a window showed its whole
+// filled within its outline with one backdrop colour beneath its content, and is cut to its outline by
+// the X server's bounding shape, so that outside the outline the windows beneath show, with or without a
+// compositing manager, as long as the window has the screen's colormap (`X11ScreenColormaps`). (A window
+// with an alpha channel is no answer: it needs a colormap of its own, and such a window showed its whole
 // rectangle, black where clear, with and without the compositing managers tried on Xvfb.) The outline's
 // edge is therefore hard, and nothing soft (a shadow) is seen beyond it. Off X11 (Qt's offscreen
 // platform) nothing lies beneath a window: it stays translucent and whole. Main thread only.
