@@ -10,13 +10,13 @@
 // show a line or a window.
 //
 // Figures (RelWithDebInfo, medians of 9 runs on two cores of an otherwise idle machine):
-//   first line, headless          77.6 ms against 42.9 ms    1.81 x
-//   first mapped window, X11     112.5 ms against 70.3 ms    1.60 x
-//   resident memory, X11          41.4 MB against 24.1 MB
-// (With the other two cores busy: 1.50 to 1.60 x headless, 1.76 to 1.88 x on X11, the same memory.)
-// (Before the calendar store's, the sound server's and GIO's libraries and Qt Multimedia were opened at
-// first use, on a quieter machine: 2.77 x, 1.94 x, 49.2 MB.)
-// Targets: 1.5 x and 40 MB; docs/architecture.md ("Start-up") says what costs the rest.
+//   first line, headless          45.9 ms against 34.7 ms    1.32 x
+//   first mapped window, X11      70.2 ms against 50.9 ms    1.38 x
+//   resident memory, X11          38.1 MB against 24.0 MB
+// (Earlier, with the libraries opened at first use but before the code was laid out for the start and
+// the start's bus, threads, icon and network path were put off: 1.81 x, 1.60 x, 41.4 MB; with every
+// library linked: 2.77 x, 1.94 x, 49.2 MB.)
+// Targets: 1.5 x and 40 MB; docs/architecture.md ("Start-up") says what the program costs beyond the bare window.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
