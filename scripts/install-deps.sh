@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Nimbrel need, when any is missing.
+# Installs the Debian 12 packages that building, running and testing Nimbrel need, when any is missing,
+# and the packages named as arguments (a developer's script names the tools it needs beyond those).
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,7 @@ packages=(
   libxcb1-dev libxcb-xinput-dev libxcb-xtest0-dev libxcb-xfixes0-dev
   dbus openssl python3-dbusmock
   libecal2.0-dev libedataserver1.2-dev evolution-data-server
+  "$@"
 )
 
 missing=()

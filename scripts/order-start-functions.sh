@@ -6,7 +6,7 @@
 # every source on and no bus or sound server, as startup_bench starts it: on a private X server, then
 # headless (the built-in demo); each run is read SECONDS_RUN seconds after its start (40 unless set), and
 # every function of the program that either run executed is kept: those both ran first, then those of the
-# run on X11, then those of the headless one. Needs valgrind and Xvfb.
+# run on X11, then those of the headless one. Installs valgrind, which the tests do not need, when missing.
 # Usage: scripts/order-start-functions.sh [build folder]   (default build/, with nimbrel built)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,6 +24,7 @@ if [ ! -x "$program" ]; then
   echo "order-start-functions: no program at $program" >&2
   exit 2
 fi
+"$root/scripts/install-deps.sh" valgrind
 
 Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >"$scratch/display" 2>/dev/null &
 pids+=("$!")
