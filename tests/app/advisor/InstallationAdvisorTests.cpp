@@ -13,6 +13,8 @@
 namespace nimbrel {
 namespace {
 
+using testing_support::PrintTo;
+
 using DiagnosticsExporter::InstallationKind;
 
 using Kind = InstallationReminderKind;

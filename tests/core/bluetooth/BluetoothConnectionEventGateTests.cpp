@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
+
 namespace nimbrel {
 namespace {
+
+using testing_support::PrintTo;
 
 using State = BluetoothAudioContent::ConnectionState;
 
@@ -72,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, GateSequence,
                                                   {{0, anonymous, State::connected, noLevels, true},
                                                    {5, anonymous, State::connected, noLevels, false},
                                                    {6.001, anonymous, State::connected, noLevels, true}}}),
-                         [](const testing::TestParamInfo<GateCase>& param) { return param.param.name; });
+                         testing_support::CaseName());
 
 TEST(BluetoothConnectionEventGate, SuppressedEmptyBatteryKeepsLevelsButLateEmptyOneReplacesThem) {
     BluetoothConnectionEventGate gate;

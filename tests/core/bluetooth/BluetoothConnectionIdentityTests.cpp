@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaseName.h"
+
 namespace nimbrel {
 namespace {
+
+using testing_support::PrintTo;
 
 struct IdentityCase {
     const char* name;
@@ -43,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IdentityCase{"BlankProvisional",
                                  BluetoothConnectionIdentity::provisional(" "),
                                  {{"session:anonymous-device"}, "session:anonymous-device", true}}),
-    [](const testing::TestParamInfo<IdentityCase>& param) { return param.param.name; });
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace nimbrel

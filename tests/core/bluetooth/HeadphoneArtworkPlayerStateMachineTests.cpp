@@ -192,6 +192,18 @@ std::vector<PlayerCase> playerCases() {
     };
 }
 
+// A case's name without its spaces and punctuation: the test's name, and what a test list prints of it.
+std::string lettersOf(const PlayerCase& playerCase) {
+    std::string name;
+    for (const char* letter = playerCase.name; *letter != '\0'; ++letter) {
+        if (std::isalnum(static_cast<unsigned char>(*letter))) name += *letter;
+    }
+    return name;
+}
+void PrintTo(const PlayerCase& playerCase, std::ostream* stream) {
+    *stream << lettersOf(playerCase);
+}
+
 class HeadphoneArtworkPlayerTable : public testing::TestWithParam<PlayerCase> {};
 
 TEST_P(HeadphoneArtworkPlayerTable, RunsAsTheHostSees) {
@@ -202,13 +214,7 @@ TEST_P(HeadphoneArtworkPlayerTable, RunsAsTheHostSees) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadphoneArtworkPlayerTable, testing::ValuesIn(playerCases()),
-                         [](const testing::TestParamInfo<PlayerCase>& caseInfo) {
-                             std::string name;
-                             for (const char* letter = caseInfo.param.name; *letter != '\0'; ++letter) {
-                                 if (std::isalnum(static_cast<unsigned char>(*letter))) name += *letter;
-                             }
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<PlayerCase>& caseInfo) { return lettersOf(caseInfo.param); });
 
 TEST(HeadphoneArtworkPlayerStateMachineTest, AFailureFoundOffScreenIsNotRetried) {
     HeadphoneArtworkPlayerStateMachine machine;
