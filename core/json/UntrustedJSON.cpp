@@ -60,7 +60,9 @@ bool nestsDeeperThan(const nlohmann::json& value, std::size_t limit) {
 }
 
 std::optional<nlohmann::json> parseUntrustedJSON(std::string_view bytes, std::size_t maximumNesting) {
-    if (nestingDepth(bytes, maximumNesting) > maximumNesting) {
+    // JSON text holds no NUL byte (a string writes one as "\u0000"), and the parser would take one as
+    // the end of its input and ignore what follows.
+    if (bytes.find('\0') != std::string_view::npos || nestingDepth(bytes, maximumNesting) > maximumNesting) {
         return std::nullopt;
     }
     try {

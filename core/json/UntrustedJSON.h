@@ -13,8 +13,8 @@ namespace nimbrel {
 inline constexpr std::size_t maximumUntrustedJSONNesting = 512;
 
 // Parses bytes that may be damaged or hostile (read from disk or sent by another program). Nothing
-// when they are not JSON or nest arrays and objects deeper than maximumNesting; never throws a JSON
-// error.
+// when they are not JSON as a whole (a NUL byte anywhere included) or nest arrays and objects deeper
+// than maximumNesting; never throws a JSON error.
 std::optional<nlohmann::json> parseUntrustedJSON(std::string_view bytes,
                                                  std::size_t maximumNesting = maximumUntrustedJSONNesting);
 

@@ -75,6 +75,7 @@ TEST(SettingsMigrator, RefusesBytesThatAreNoDocument) {
         "42",
         "{",
         "{} {}",
+        std::string("{}\0garbage", 10),
         "{\"a\":1,}",
         std::string("{\"a\":\"\xff\"}"),
         std::string(100000, '['),
