@@ -2,17 +2,14 @@
 
 #include <utility>
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QTimer>
 
 #include "platform/DBusProperties.h"
-#include "platform/DBusServiceQuery.h"
 
 namespace nimbrel {
 
@@ -21,7 +18,7 @@ namespace {
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString inhibitedProperty = QStringLiteral("Inhibited");
 
-// A bound on how long a silent server keeps the value unknown, and on the wait for the first answer.
+// A bound on how long a silent server keeps the value unknown.
 constexpr int callTimeoutMilliseconds = 2000;
 
 std::optional<bool> inhibitedValue(const QVariant& value) {
@@ -35,15 +32,13 @@ QDBusMessage getInhibitedCall() {
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(DBusFocusStatusClient::serviceName),
                                                        objectPath, QString::fromLatin1(dbusPropertiesInterface),
                                                        QStringLiteral("Get"));
+    // A server that is not running is not started for it: its arrival is heard through the watcher.
+    call.setAutoStartService(false);
     call << QString::fromLatin1(DBusFocusStatusClient::serviceName) << inhibitedProperty;
     return call;
 }
 
 }  // namespace
-
-bool DBusFocusStatusClient::isOffered(const QDBusConnection& bus) {
-    return isDBusServiceRegistered(bus, serviceName);
-}
 
 DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)
     : bus_(std::move(bus)),
@@ -53,15 +48,13 @@ DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)
                  QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
-                inhibited_.reset();
+                ++request_;
+                setInhibited(std::nullopt);
                 if (!newOwner.isEmpty()) {
                     refresh();
                 }
             });
-    // Waited for, so that a source started right after reads the server's state and not its absence.
-    ++request_;
-    const QDBusReply<QDBusVariant> reply = bus_.call(getInhibitedCall(), QDBus::Block, callTimeoutMilliseconds);
-    inhibited_ = reply.isValid() ? inhibitedValue(reply.value().variant()) : std::nullopt;
+    refresh();
 }
 
 DBusFocusStatusClient::~DBusFocusStatusClient() {
@@ -74,6 +67,17 @@ void DBusFocusStatusClient::requestAuthorization(std::function<void()> answered)
     QTimer::singleShot(0, this, std::move(answered));
 }
 
+Subscription DBusFocusStatusClient::addChangeObserver(std::function<void()> handler) {
+    return observers_.add(std::move(handler));
+}
+
+// Every answer and every change is told, an answer that leaves the value as it was included: an observer
+// learns so that the server has answered (or cannot).
+void DBusFocusStatusClient::setInhibited(std::optional<bool> inhibited) {
+    inhibited_ = inhibited;
+    observers_.notify();
+}
+
 void DBusFocusStatusClient::propertiesChanged(const QString& interface, const QVariantMap& changed,
                                               const QStringList& invalidated) {
     if (interface != QString::fromLatin1(serviceName)) {
@@ -81,7 +85,7 @@ void DBusFocusStatusClient::propertiesChanged(const QString& interface, const QV
     }
     if (const auto found = changed.constFind(inhibitedProperty); found != changed.constEnd()) {
         ++request_;
-        inhibited_ = inhibitedValue(*found);
+        setInhibited(inhibitedValue(*found));
     } else if (invalidated.contains(inhibitedProperty)) {
         refresh();
     }
@@ -97,7 +101,7 @@ void DBusFocusStatusClient::refresh() {
             return;
         }
         const QDBusPendingReply<QDBusVariant> reply = *answered;
-        inhibited_ = reply.isError() ? std::nullopt : inhibitedValue(reply.value().variant());
+        setInhibited(reply.isError() ? std::nullopt : inhibitedValue(reply.value().variant()));
     });
 }
 

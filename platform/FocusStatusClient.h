@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/concurrency/Subscription.h"
+
 namespace nimbrel {
 
 // The desktop's public Focus status: only whether some Focus (do not disturb) is on, behind the
@@ -18,6 +20,8 @@ public:
     virtual std::optional<bool> isFocused() const = 0;
     // Asks the user for permission; `answered` runs later on the main thread, never inside the call.
     virtual void requestAuthorization(std::function<void()> answered) = 0;
+    // Calls `handler` on the main thread after the status may have changed, while the subscription lives.
+    [[nodiscard]] virtual Subscription addChangeObserver(std::function<void()> handler) = 0;
 };
 
 }  // namespace nimbrel

@@ -1,11 +1,15 @@
 #include "platform/FocusStatusClientChooser.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <QDBusConnection>
 
 #include "platform/ClientSet.h"
-#include "platform/DBusFocusStatusClient.h"
+#include "platform/DesktopFocusStatusClient.h"
+#include "platform/LiveBackendName.h"
 #include "platform/simulated/SimulatedFocusStatus.h"
 
 namespace nimbrel {
@@ -13,10 +17,9 @@ namespace nimbrel {
 ClientChoice<FocusStatusClient> ClientChooser<FocusStatusClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
     if (!context.simulatedRun) {
-        const QDBusConnection bus = QDBusConnection::sessionBus();
-        if (DBusFocusStatusClient::isOffered(bus)) {
-            return {std::make_shared<DBusFocusStatusClient>(bus), "notification server"};
-        }
+        auto desktop = std::make_shared<DesktopFocusStatusClient>(QDBusConnection::sessionBus());
+        std::function<std::string()> name = liveBackendName(desktop, "unavailable");
+        return {std::move(desktop), std::move(name)};
     }
     return {std::make_shared<SimulatedFocusStatus>(context.system, context.mainExecutor), "simulated"};
 }

@@ -7,8 +7,9 @@
 
 namespace nimbrel {
 
-// The session's notification server when it is on the session bus and the run is not simulated, else
-// the simulated system's public Focus status.
+// On a desktop run the desktop's do-not-disturb (the notification server's, else the desktop's own
+// setting, followed as they come and go; "unavailable" while neither has it); on a simulated run the
+// simulated system's public Focus status.
 template <>
 struct ClientChooser<FocusStatusClient> {
     static constexpr std::string_view facility = "focus status";

@@ -10,6 +10,9 @@ namespace nimbrel {
 
 ClientChoice<FocusStoreClient> ClientChooser<FocusStoreClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
+    if (!context.simulatedRun) {
+        return {nullptr, "unavailable"};
+    }
     return {std::make_shared<SimulatedFocusStore>(context.system, context.mainExecutor, context.files,
                                                   context.storageDirectory / "SimulatedHome",
                                                   std::make_shared<SerialThreadExecutor>()),

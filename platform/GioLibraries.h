@@ -26,7 +26,16 @@
     X(g_bus_watch_name_on_connection)       \
     X(g_cancellable_cancel)                 \
     X(g_cancellable_new)                    \
+    X(g_dbus_connection_add_filter)         \
+    X(g_dbus_connection_call)               \
+    X(g_dbus_connection_call_finish)        \
+    X(g_dbus_connection_remove_filter)      \
     X(g_dbus_connection_set_exit_on_close)  \
+    X(g_dbus_message_copy)                  \
+    X(g_dbus_message_get_destination)       \
+    X(g_dbus_message_get_flags)             \
+    X(g_dbus_message_get_message_type)      \
+    X(g_dbus_message_set_flags)             \
     X(g_desktop_app_info_get_categories)    \
     X(g_desktop_app_info_get_is_hidden)     \
     X(g_desktop_app_info_get_string)        \
@@ -37,6 +46,12 @@
     X(g_io_error_quark)                     \
     X(g_object_ref)                         \
     X(g_object_unref)                       \
+    X(g_settings_get_boolean)               \
+    X(g_settings_new_full)                  \
+    X(g_settings_schema_has_key)            \
+    X(g_settings_schema_source_get_default) \
+    X(g_settings_schema_source_lookup)      \
+    X(g_settings_schema_unref)              \
     X(g_signal_connect_data)                \
     X(g_signal_handlers_disconnect_matched) \
     X(g_type_check_instance_cast)           \

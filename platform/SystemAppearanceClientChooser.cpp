@@ -1,14 +1,27 @@
 #include "platform/SystemAppearanceClientChooser.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+
+#include <QDBusConnection>
 
 #include "platform/ClientSet.h"
+#include "platform/DesktopSystemAppearance.h"
+#include "platform/LiveBackendName.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
 
 namespace nimbrel {
 
 ClientChoice<SystemAppearanceClient> ClientChooser<SystemAppearanceClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
+    if (!context.simulatedRun) {
+        const OperatingSystemVersion version{.major = context.system.state().operatingSystem.majorVersion};
+        auto desktop = std::make_shared<DesktopSystemAppearance>(QDBusConnection::sessionBus(), version);
+        std::function<std::string()> name = liveBackendName(desktop, "defaults");
+        return {std::move(desktop), std::move(name)};
+    }
     return {std::make_shared<SimulatedSystemAppearance>(context.system, context.mainExecutor), "simulated"};
 }
 

@@ -7,7 +7,8 @@
 
 namespace nimbrel {
 
-// The system's look (display options, accent colour, version) is the simulated system's.
+// On a desktop run the desktop's display options and accent (its portal's settings, else GIO's, else the
+// defaults); on a simulated run the simulated system's look.
 template <>
 struct ClientChooser<SystemAppearanceClient> {
     static constexpr std::string_view facility = "appearance";

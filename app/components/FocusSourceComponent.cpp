@@ -1,6 +1,7 @@
 #include "app/components/FocusSourceComponent.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/components/CueGatedSourceComponent.h"
@@ -15,9 +16,10 @@ namespace {
 using FocusCueGatedComponent =
     CueGatedSourceComponent<FocusSource, HUDKind::focus, &SourceSettings::focusEnabled, &NotificationSettings::focus>;
 
-// The Focus source's component: the store writes its first documents while the rest of the program is
-// made and the island first drawn, and the source reads them when the sources start, at the end of the
-// costly settings; this waits for them there, before the sources' coordinator starts the source.
+// The Focus source's component. Where there is a Focus store (a simulated run), the store writes its
+// first documents while the rest of the program is made and the island first drawn, and the source reads
+// them when the sources start, at the end of the costly settings; this waits for them there, before the
+// sources' coordinator starts the source.
 class FocusSourceComponent final : public AppComponent {
 public:
     FocusSourceComponent(std::shared_ptr<FocusSource> source, std::shared_ptr<FocusStoreClient> store,
@@ -30,7 +32,9 @@ public:
         gated_.applyImmediateSettings(document, previous);
     }
     void applyExpensiveSettings(const SettingsSchema&, const std::optional<SettingsSchema>&) override {
-        store_->waitUntilWritten();
+        if (store_) {
+            store_->waitUntilWritten();
+        }
     }
     void shutdown() override { gated_.shutdown(); }
 
@@ -47,7 +51,8 @@ ComponentFactory focusSourceComponent() {
         const auto store = root.clients().obtain<FocusStoreClient>();
         auto source = FocusSource::create(*platform.timeSource, root.registry().require<SystemStatusHub>(),
                                           platform.files, root.clients().obtain<FocusStatusClient>(),
-                                          store->homeDirectory(), *platform.mainExecutor);
+                                          store ? std::optional(store->homeDirectory()) : std::nullopt,
+                                          *platform.mainExecutor);
         root.registry().provide<FocusSource>(source);
         return std::make_shared<FocusSourceComponent>(std::move(source), store, root);
     };

@@ -66,19 +66,20 @@ void addIfMissing(QFileSystemWatcher& watch, const std::filesystem::path& path, 
 std::shared_ptr<FocusSource> FocusSource::create(TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
                                                  std::shared_ptr<FileSystemClient> files,
                                                  std::shared_ptr<FocusStatusClient> status,
-                                                 const std::filesystem::path& homeDirectory, Executor& mainExecutor) {
+                                                 const std::optional<std::filesystem::path>& storeHome,
+                                                 Executor& mainExecutor) {
     return std::make_shared<FocusSource>(Passkey(), clock, std::move(hub), std::move(files), std::move(status),
-                                         homeDirectory, mainExecutor);
+                                         storeHome, mainExecutor);
 }
 
 FocusSource::FocusSource(Passkey, TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
                          std::shared_ptr<FileSystemClient> files, std::shared_ptr<FocusStatusClient> status,
-                         const std::filesystem::path& homeDirectory, Executor& mainExecutor)
+                         const std::optional<std::filesystem::path>& storeHome, Executor& mainExecutor)
     : clock_(clock),
       hub_(std::move(hub)),
       files_(std::move(files)),
       status_(std::move(status)),
-      dndDirectory_(homeDirectory / "Library" / "DoNotDisturb"),
+      dndDirectory_(storeHome ? std::optional(*storeHome / "Library" / "DoNotDisturb") : std::nullopt),
       mainExecutor_(mainExecutor),
       stream_(mainExecutor, streamCapacity) {}
 
@@ -156,6 +157,14 @@ void FocusSource::start() {
     publicAuthorizationRequestAttempted_ = false;
     hub_->setFocus({.phase = Phase::loading});
     armWatches();
+    // Posted, so that a change told while an evaluation runs is evaluated after it.
+    statusObservation_ = status_->addChangeObserver([weakSelf = lifetime_.weak(), &executor = mainExecutor_] {
+        executor.post([weakSelf] {
+            if (const auto self = weakSelf.get()) {
+                self->reevaluate(true);
+            }
+        });
+    });
     reevaluate(false);
     startPolling();
 }
@@ -165,6 +174,7 @@ void FocusSource::stop() noexcept {
     ++lifecycleGeneration_;
     enabled_ = false;
     watch_.reset();
+    statusObservation_ = Subscription();
     armedStoreExists_.reset();
     pollTask_ = TaskHandle();
     stream_.close();
@@ -202,6 +212,9 @@ void FocusSource::reevaluate(bool emitPeeks) {
 }
 
 bool FocusSource::storeExists() const {
+    if (!dndDirectory_) {
+        return false;
+    }
     std::error_code error;
     return std::filesystem::is_directory(storeDirectory(), error);
 }
@@ -222,6 +235,9 @@ FocusStateParser::Resolution FocusSource::readStore() const {
 
 // One watcher for the folders and the documents; a path that cannot be watched is left to the poll.
 void FocusSource::armWatches() {
+    if (!dndDirectory_) {
+        return;
+    }
     const bool exists = storeExists();
     armedStoreExists_ = exists;
     watch_ = std::make_unique<QFileSystemWatcher>();
@@ -236,7 +252,7 @@ void FocusSource::armWatches() {
     };
     QObject::connect(watch_.get(), &QFileSystemWatcher::directoryChanged, changed);
     QObject::connect(watch_.get(), &QFileSystemWatcher::fileChanged, changed);
-    watch_->addPath(QString::fromStdString(dndDirectory_.string()));
+    watch_->addPath(QString::fromStdString(dndDirectory_->string()));
     if (exists) {
         watch_->addPath(QString::fromStdString(storeDirectory().string()));
     }
@@ -245,6 +261,9 @@ void FocusSource::armWatches() {
 // The folders are watched afresh when the store folder appeared or went; a document replaced by a
 // rename is a new file, watched again here.
 void FocusSource::rearmWatchesIfNeeded() {
+    if (!dndDirectory_) {
+        return;
+    }
     const bool exists = storeExists();
     if (!armedStoreExists_ || *armedStoreExists_ != exists) {
         armWatches();

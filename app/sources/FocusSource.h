@@ -34,11 +34,12 @@ enum class FocusObservationBackend {
 };
 
 // The content source of kind focus. While it runs it keeps the hub's Focus field current and announces
-// each change of the active Focus with a "focus.state" event. It reads the Focus store ("Assertions.json"
-// and "ModeConfigurations.json" in "Library/DoNotDisturb/DB" under the home folder) through the file
-// client, watching the store's folders and polling every 10 s; when the store folder is missing or its
-// documents cannot be read it falls back to the public Focus status, and returns to the store as soon
-// as it can be read again. The first state a backend sees after a start or a switch is a silent
+// each change of the active Focus with a "focus.state" event. Where there is a Focus store it reads it
+// ("Assertions.json" and "ModeConfigurations.json" in "Library/DoNotDisturb/DB" under the store's home
+// folder) through the file client, watching the store's folders and polling every 10 s; when there is no
+// store, its folder is missing or its documents cannot be read it follows the public Focus status (as
+// the status client tells of its changes, and at each poll), and returns to the store as soon as it can
+// be read again. The first state a backend sees after a start or a switch is a silent
 // baseline. A Sleep Focus that comes on while no Focus was on may sound the sleep cue first (with the
 // public status, which cannot tell the modes apart, any Focus that comes on).
 //
@@ -57,19 +58,16 @@ public:
     static constexpr std::size_t maximumDocumentSize = std::size_t{1} << 20;
 
     // `clock` stamps the events and paces the poll, the stream's consumer runs on `mainExecutor`; both
-    // outlive the source.
+    // outlive the source. `storeHome` is the Focus store's home folder, absent where there is no store.
     static std::shared_ptr<FocusSource> create(TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
                                                std::shared_ptr<FileSystemClient> files,
                                                std::shared_ptr<FocusStatusClient> status,
-                                               const std::filesystem::path& homeDirectory, Executor& mainExecutor);
+                                               const std::optional<std::filesystem::path>& storeHome,
+                                               Executor& mainExecutor);
     FocusSource(Passkey, TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
                 std::shared_ptr<FileSystemClient> files, std::shared_ptr<FocusStatusClient> status,
-                const std::filesystem::path& homeDirectory, Executor& mainExecutor);
+                const std::optional<std::filesystem::path>& storeHome, Executor& mainExecutor);
     ~FocusSource() override;
-
-    // "Library/DoNotDisturb" under the home folder.
-    const std::filesystem::path& dndDirectory() const { return dndDirectory_; }
-    std::filesystem::path storeDirectory() const { return dndDirectory_ / "DB"; }
     // Whether the source can name the active profile: the store is there and its last read did not fail.
     bool legacyStoreUsable() const { return storeExists() && !legacyReadFailed_; }
     // Only `playSoundOnSleepFocus` is read; the section's defaults until the settings are applied.
@@ -98,6 +96,7 @@ public:
     void reevaluate(bool emitPeeks);
 
 private:
+    std::filesystem::path storeDirectory() const { return *dndDirectory_ / "DB"; }
     bool storeExists() const;
     FocusStateParser::Resolution readStore() const;
     void armWatches();
@@ -116,7 +115,8 @@ private:
     std::shared_ptr<SystemStatusHub> hub_;
     std::shared_ptr<FileSystemClient> files_;
     std::shared_ptr<FocusStatusClient> status_;
-    std::filesystem::path dndDirectory_;
+    // "Library/DoNotDisturb" under the store's home folder; absent without a store.
+    std::optional<std::filesystem::path> dndDirectory_;
     Executor& mainExecutor_;
     SourceEventStream stream_;
     FocusNotificationSettings notificationSettings_;
@@ -128,6 +128,7 @@ private:
     std::unique_ptr<QFileSystemWatcher> watch_;
     std::optional<bool> armedStoreExists_;
     TaskHandle pollTask_;
+    Subscription statusObservation_;
     std::optional<FocusObservationBackend> activeBackend_;
     bool legacyReadFailed_ = false;
     bool publicStatusReadFailed_ = false;

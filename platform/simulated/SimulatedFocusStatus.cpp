@@ -5,10 +5,16 @@
 namespace nimbrel {
 
 SimulatedFocusStatus::SimulatedFocusStatus(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor)
-    : system_(system), mainExecutor_(std::move(mainExecutor)) {}
+    : system_(system),
+      mainExecutor_(std::move(mainExecutor)),
+      statusObserver_(system_, mainExecutor_, SimulatedSection::focus, &SimulatedFocusStatus::statusOf,
+                      [this](const Status&) { observers_.notify(); }) {}
 
-FocusStatusClient::Authorization SimulatedFocusStatus::authorization() const {
-    switch (system_.state().focus.authorization) {
+namespace {
+
+FocusStatusClient::Authorization authorizationOf(const SimulatedSystemState& state) {
+    using Authorization = FocusStatusClient::Authorization;
+    switch (state.focus.authorization) {
     case SimulatedFocusState::Authorization::notDetermined:
         return Authorization::notDetermined;
     case SimulatedFocusState::Authorization::authorized:
@@ -19,6 +25,16 @@ FocusStatusClient::Authorization SimulatedFocusStatus::authorization() const {
         return Authorization::restricted;
     }
     return Authorization::notDetermined;
+}
+
+}  // namespace
+
+SimulatedFocusStatus::Status SimulatedFocusStatus::statusOf(const SimulatedSystemState& state) {
+    return {authorizationOf(state), state.focus.mode.has_value()};
+}
+
+FocusStatusClient::Authorization SimulatedFocusStatus::authorization() const {
+    return authorizationOf(system_.state());
 }
 
 std::optional<bool> SimulatedFocusStatus::isFocused() const {
@@ -32,6 +48,10 @@ void SimulatedFocusStatus::requestAuthorization(std::function<void()> answered) 
         }
     });
     mainExecutor_->post(std::move(answered));
+}
+
+Subscription SimulatedFocusStatus::addChangeObserver(std::function<void()> handler) {
+    return observers_.add(std::move(handler));
 }
 
 }  // namespace nimbrel

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/concurrency/ObserverList.h"
 #include "platform/FocusStatusClient.h"
 #include "platform/FocusStoreClient.h"
 
@@ -23,6 +24,15 @@ public:
     void requestAuthorization(std::function<void()> answered) override {
         pendingRequests.push_back(std::move(answered));
     }
+    [[nodiscard]] Subscription addChangeObserver(std::function<void()> handler) override {
+        return observers_.add(std::move(handler));
+    }
+
+    // The status changes to `isFocused` and the client tells its observers.
+    void change(std::optional<bool> isFocused) {
+        focused = isFocused;
+        observers_.notify();
+    }
 
     // The user answers every pending request with `answer`.
     void answer(Authorization answer) {
@@ -31,6 +41,9 @@ public:
             answered();
         }
     }
+
+private:
+    ObserverList<void()> observers_;
 };
 
 // A Focus store under a home folder the test chose.

@@ -1,44 +1,33 @@
-// The public Focus status on D-Bus, against a notification server of the test's own on a private
-// bus daemon: the first reading, changes it announces, a server without the property, and the server
-// leaving the bus.
+// The desktop's do-not-disturb, against a notification server of the test's own on a private bus daemon:
+// the first reading, changes it announces, a server without the property, the server leaving the bus and
+// coming later; and the desktop's own setting (GIO's, in memory) where the server has no property.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+
+#include <gio/gio.h>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QDBusVirtualObject>
 #include <QThread>
 
 #include "platform/DBusFocusStatusClient.h"
 #include "platform/DBusProperties.h"
+#include "platform/DesktopFocusStatusClient.h"
+#include "tests/support/GSettingsInMemory.h"
+#include "tests/support/InhibitingNotificationServer.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
 
-const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString notifications = QStringLiteral("org.freedesktop.Notifications");
+using testing_support::InhibitingNotificationServer;
 
-// A notification server that answers Get of "Inhibited", or an error when it has no such property.
-class NotificationServer final : public QDBusVirtualObject {
-public:
-    std::optional<bool> inhibited;
-
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.interface() != dbusPropertiesInterface || message.member() != QStringLiteral("Get")) {
-            return false;
-        }
-        connection.send(inhibited
-                            ? message.createReply(QVariant::fromValue(QDBusVariant(*inhibited)))
-                            : message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
-                                                       QStringLiteral("no such property")));
-        return true;
-    }
-};
+const QString notificationsPath = InhibitingNotificationServer::path;
+const QString notifications = InhibitingNotificationServer::service;
 
 class DBusFocusStatusClientTest : public ::testing::Test {
 protected:
@@ -56,34 +45,27 @@ protected:
 
     QDBusConnection serverBus() { return bus.connect(QStringLiteral("focus-server")); }
     QDBusConnection clientBus() { return bus.connect(QStringLiteral("focus-client")); }
-    void serve() {
-        QDBusConnection connection = serverBus();
-        ASSERT_TRUE(connection.registerVirtualObject(notificationsPath, &server));
-        ASSERT_TRUE(connection.registerService(notifications));
-    }
-    void announce(bool inhibited) {
-        server.inhibited = inhibited;
-        QDBusMessage changed =
-            QDBusMessage::createSignal(notificationsPath, dbusPropertiesInterface, QStringLiteral("PropertiesChanged"));
-        changed << notifications << QVariantMap{{QStringLiteral("Inhibited"), inhibited}} << QStringList();
-        serverBus().send(changed);
-    }
+    void serve() { ASSERT_TRUE(server.serve(serverBus())); }
+    void announce(bool inhibited) { server.announce(serverBus(), inhibited); }
 
     // Before the bus, so that its connections close while the server still stands.
-    NotificationServer server;
+    InhibitingNotificationServer server;
     QThread serverThread;
     testing_support::PrivateBus bus;
 };
 
-TEST_F(DBusFocusStatusClientTest, FollowsTheServersInhibitedProperty) {
-    EXPECT_FALSE(DBusFocusStatusClient::isOffered(clientBus()));
+TEST_F(DBusFocusStatusClientTest, FollowsTheServersInhibitedPropertyAsTheServerComesAndGoes) {
+    DBusFocusStatusClient client(clientBus());
+    int told = 0;
+    const Subscription observation = client.addChangeObserver([&] { ++told; });
+    EXPECT_EQ(client.authorization(), FocusStatusClient::Authorization::authorized);
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return told > 0; })) << "the absent server is an answer";
+    EXPECT_FALSE(client.isFocused().has_value());
+
+    // A server that starts later is read when it arrives.
     server.inhibited = true;
     serve();
-    ASSERT_TRUE(DBusFocusStatusClient::isOffered(clientBus()));
-
-    DBusFocusStatusClient client(clientBus());
-    EXPECT_EQ(client.authorization(), FocusStatusClient::Authorization::authorized);
-    EXPECT_EQ(client.isFocused(), true) << "known as soon as the client is made, for the source that starts next";
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == true; }));
 
     announce(false);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == false; }));
@@ -96,10 +78,15 @@ TEST_F(DBusFocusStatusClientTest, FollowsTheServersInhibitedProperty) {
 TEST_F(DBusFocusStatusClientTest, AServerWithoutThePropertyGivesNoValue) {
     serve();
     DBusFocusStatusClient client(clientBus());
+    int told = 0;
+    const Subscription observation = client.addChangeObserver([&] { ++told; });
     bool answered = false;
     client.requestAuthorization([&] { answered = true; });
     EXPECT_FALSE(answered) << "answered later, never inside the call";
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return answered; }));
+
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return told > 0; }));
+    EXPECT_FALSE(client.isFocused().has_value());
 
     announce(true);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == true; }));
@@ -109,6 +96,41 @@ TEST_F(DBusFocusStatusClientTest, AServerWithoutThePropertyGivesNoValue) {
     invalidated << notifications << QVariantMap() << QStringList{QStringLiteral("Inhibited")};
     serverBus().send(invalidated);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return !client.isFocused().has_value(); }));
+}
+
+// The desktop's own setting stands in where the server has no property, and gives way to the server's
+// property when it has one; without either there is no value.
+TEST_F(DBusFocusStatusClientTest, TheDesktopSettingServesWhereTheServerHasNoProperty) {
+    testing_support::useSettingsInMemory();
+    GSettings* const banners = g_settings_new("org.gnome.desktop.notifications");
+    g_settings_set_boolean(banners, "show-banners", TRUE);
+    serve();
+
+    DesktopFocusStatusClient client(clientBus());
+    int told = 0;
+    const Subscription observation = client.addChangeObserver([&] { ++told; });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return told > 0; }));
+    EXPECT_EQ(client.isFocused(), false);
+    EXPECT_EQ(client.backendName(), "desktop setting");
+
+    const int before = told;
+    g_settings_set_boolean(banners, "show-banners", FALSE);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return told > before; })) << "a change is told";
+    EXPECT_EQ(client.isFocused(), true);
+
+    announce(false);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return client.backendName() == "notification server"; }));
+    EXPECT_EQ(client.isFocused(), false) << "the server's property comes first";
+    g_object_unref(banners);
+}
+
+TEST_F(DBusFocusStatusClientTest, WithoutServerOrSettingThereIsNoValue) {
+    DesktopFocusStatusClient client(clientBus(), [](std::function<void()>) { return nullptr; });
+    int told = 0;
+    const Subscription observation = client.addChangeObserver([&] { ++told; });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return told > 0; }));
+    EXPECT_FALSE(client.isFocused().has_value());
+    EXPECT_EQ(client.backendName(), "unavailable");
 }
 
 }  // namespace

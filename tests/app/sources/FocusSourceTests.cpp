@@ -4,20 +4,26 @@
 // from it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QThread>
+
 #include "app/services/SystemSoundService.h"
 #include "app/sources/FocusSource.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
+#include "platform/DesktopFocusStatusClient.h"
 #include "platform/LocalFileSystemClient.h"
 #include "platform/simulated/SimulatedFocusStore.h"
 #include "tests/app/sources/CollectedStream.h"
 #include "tests/support/FakeFocusClients.h"
+#include "tests/support/InhibitingNotificationServer.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingSoundCueClient.h"
 #include "tests/support/ScratchFolder.h"
@@ -338,6 +344,83 @@ TEST_F(FocusSourceTest, StopLeavesTheFieldDisabledAndEndsTheStream) {
     turnOn("com.apple.focus.work");
     poll();
     EXPECT_TRUE(received->events.empty());
+}
+
+// A desktop run has no Focus store: the desktop's do-not-disturb is followed as its client tells of each
+// change, without waiting for the poll, and while the desktop has none the Focus reads as unavailable.
+TEST_F(FocusSourceTest, WithNoStoreAtAllTheStatusIsFollowedAsItChanges) {
+    source = FocusSource::create(clock, hub, files, status, std::nullopt, *main);
+    status->status = Authorization::authorized;
+    status->focused = std::nullopt;
+    startSource();
+    EXPECT_EQ(hubFocus().phase, Phase::failed);
+    EXPECT_FALSE(source->legacyStoreUsable());
+
+    status->change(false);
+    main->runUntilIdle();
+    EXPECT_EQ(hubFocus().phase, Phase::empty);
+    EXPECT_TRUE(received->events.empty()) << "the first value is a baseline";
+
+    status->change(true);
+    main->runUntilIdle();
+    EXPECT_EQ(announcedContent(), FocusSource::publicContent(true));
+    EXPECT_EQ(hubFocus().phase, Phase::ready);
+
+    status->change(false);
+    main->runUntilIdle();
+    EXPECT_EQ(announcedContent(), FocusSource::publicContent(false));
+
+    status->change(std::nullopt);
+    main->runUntilIdle();
+    EXPECT_EQ(hubFocus().phase, Phase::failed);
+}
+
+// The desktop's do-not-disturb end to end: the notification server's "Inhibited", turned on and off by the
+// server on a private bus, shows the Focus and ends it, each with a peek.
+TEST(DesktopFocusTest, TheNotificationServersInhibitedShowsAndEndsTheFocus) {
+    testing_support::qtApplication();
+    testing_support::InhibitingNotificationServer server;
+    QThread serverThread;
+    server.moveToThread(&serverThread);
+    serverThread.start();
+    {
+        testing_support::PrivateBus bus;
+        const QDBusConnection serverBus = bus.connect(QStringLiteral("notification-server"));
+        server.inhibited = false;
+        ASSERT_TRUE(server.serve(serverBus));
+
+        const auto main = std::make_shared<ManualExecutor>();
+        ManualTimeSource clock;
+        const auto hub = std::make_shared<SystemStatusHub>();
+        const auto status = std::make_shared<DesktopFocusStatusClient>(bus.connect(QStringLiteral("program")));
+        const auto source =
+            FocusSource::create(clock, hub, std::make_shared<LocalFileSystemClient>(), status, std::nullopt, *main);
+        const auto received = std::make_shared<Stream>();
+        spawn(collect(source->events(), received)).detach();
+        source->start();
+        const auto until = [&](const std::function<bool()>& condition) {
+            return testing_support::processEventsUntil([&] {
+                main->runUntilIdle();
+                return condition();
+            });
+        };
+        ASSERT_TRUE(until([&] { return hub->focus().value().phase == Phase::empty; }));
+        EXPECT_TRUE(received->events.empty()) << "the first answer is a baseline";
+
+        server.announce(serverBus, true);
+        ASSERT_TRUE(until([&] { return received->events.size() == 1; }));
+        EXPECT_EQ(std::get<FocusContent>(received->events.back().content()), FocusSource::publicContent(true));
+        EXPECT_EQ(hub->focus().value().phase, Phase::ready);
+
+        server.announce(serverBus, false);
+        ASSERT_TRUE(until([&] { return received->events.size() == 2; }));
+        EXPECT_EQ(std::get<FocusContent>(received->events.back().content()), FocusSource::publicContent(false));
+        EXPECT_EQ(hub->focus().value().phase, Phase::empty);
+        source->stop();
+        main->runUntilIdle();
+    }
+    serverThread.quit();
+    serverThread.wait();
 }
 
 }  // namespace

@@ -1,7 +1,0 @@
-#include "app/design/WindowingLog.h"
-
-namespace nimbrel {
-
-Q_LOGGING_CATEGORY(windowingLog, "com.nimbrel.app.windowing")
-
-}  // namespace nimbrel

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QObject>
+#include <QString>
+
+#include "core/concurrency/ObserverList.h"
+#include "platform/GSettingsBooleanKey.h"
+#include "platform/SystemAppearanceClient.h"
+
+class QDBusServiceWatcher;
+
+namespace nimbrel {
+
+// The desktop's display options as the desktop says them, followed as they change:
+// - through the desktop portal's Settings ("org.freedesktop.portal.Settings" of
+//   "org.freedesktop.portal.Desktop"), read whole when this is made and whenever the portal (re)appears,
+//   and followed through its SettingChanged signal: "enable-animations" of "org.gnome.desktop.interface"
+//   (off: Reduce Motion), "contrast" of "org.freedesktop.appearance" (1: higher) and "high-contrast" of
+//   "org.gnome.desktop.a11y.interface" (either: Increase Contrast), and "accent-color" of
+//   "org.freedesktop.appearance" for the accent where the portal offers it;
+// - for each option the portal does not give (no portal answers, or it has no such key), through GIO's
+//   settings of the same keys where the desktop installed their schemas, opened only once needed;
+// - else the defaults: every option off, the default blue accent.
+// Reduce Transparency and Differentiate Without Color have no standard desktop setting: always off.
+// The observers hear of each change of the display options. Main thread only.
+class DesktopSystemAppearance final : public QObject, public SystemAppearanceClient {
+    Q_OBJECT
+
+public:
+    static constexpr const char* portalService = "org.freedesktop.portal.Desktop";
+    static constexpr RGBAColor defaultAccent = RGBAColor::bytes(10, 132, 255);
+
+    // Opens one boolean key of GIO's settings, with its change handler, or gives none.
+    using SettingOpener = std::function<std::unique_ptr<GSettingsBooleanKey>(const char* schema, const char* key,
+                                                                             std::function<void()> changed)>;
+
+    // `version` is what operatingSystemVersion() answers.
+    DesktopSystemAppearance(QDBusConnection sessionBus, OperatingSystemVersion version,
+                            SettingOpener openSetting = &GSettingsBooleanKey::open);
+    ~DesktopSystemAppearance() override;
+
+    AccessibilityDisplayOptions accessibilityDisplayOptions() const override;
+    RGBAColor controlAccentColor() const override;
+    OperatingSystemVersion operatingSystemVersion() const override { return version_; }
+    [[nodiscard]] Subscription addDisplayOptionsObserver(std::function<void()> handler) override;
+
+    // Where the options come from, for the diagnostics report: "desktop portal", "desktop settings" or
+    // "defaults".
+    std::string backendName() const;
+
+private Q_SLOTS:
+    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    // What the portal said of each option; absent where it said nothing.
+    struct PortalValues {
+        std::optional<bool> animations;
+        std::optional<bool> highContrast;
+        std::optional<std::uint32_t> contrast;
+        std::optional<RGBAColor> accent;
+    };
+
+    void readPortal();
+    void take(const QString& group, const QString& key, const QVariant& value);
+    void portalAnswered(bool answered);
+    void openSettingsIfNeeded();
+    void tellIfChanged();
+
+    QDBusConnection bus_;
+    OperatingSystemVersion version_;
+    SettingOpener openSetting_;
+    QDBusServiceWatcher* portalWatcher_;
+    PortalValues portal_;
+    bool portalAnswered_ = false;
+    // Counts the reads; an answer to an older read than the newest is ignored.
+    int read_ = 0;
+    bool settingsOpened_ = false;
+    std::unique_ptr<GSettingsBooleanKey> animationsSetting_;
+    std::unique_ptr<GSettingsBooleanKey> highContrastSetting_;
+    AccessibilityDisplayOptions told_;
+    ObserverList<void()> observers_;
+};
+
+}  // namespace nimbrel
