@@ -11,6 +11,7 @@ namespace {
 constexpr double statusIconSide = 18.0;
 constexpr double statusIconRadius = 6.6;
 constexpr double statusIconLineWidth = 2.1;
+constexpr double statusIconRimWidth = 1.0;
 
 QPixmap statusIconPixmap(double pixelRatio) {
     const int side = static_cast<int>(statusIconSide * pixelRatio);
@@ -29,7 +30,10 @@ QPixmap statusIconPixmap(double pixelRatio) {
     arcs.arcTo(circle, 106, 48);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0, 0, 0, 110), statusIconLineWidth + 1.2, Qt::SolidLine, Qt::RoundCap));
+    // A dark rim a point wide on each side: the light arcs stand out on a light tray by it, and on a
+    // dark one by themselves.
+    painter.setPen(
+        QPen(QColor(0, 0, 0, 225), statusIconLineWidth + 2 * statusIconRimWidth, Qt::SolidLine, Qt::RoundCap));
     painter.drawPath(arcs);
     painter.setPen(QPen(Qt::white, statusIconLineWidth, Qt::SolidLine, Qt::RoundCap));
     painter.drawPath(arcs);
