@@ -1,5 +1,6 @@
 #include "app/shell/RunningCopy.h"
 
+#include <QDeadlineTimer>
 #include <QLocalServer>
 
 #include "app/shell/InstanceProtocol.h"
@@ -32,10 +33,12 @@ std::unique_ptr<RunningCopy> RunningCopy::connect(const QString& path) {
 
 std::optional<QString> RunningCopy::buildText() {
     send(InstanceProtocol::buildRequest);
+    // One deadline for the whole answer: a peer trickling bytes cannot hold the caller any longer.
+    const QDeadlineTimer deadline(answerTimeoutMs);
     while (!socket_->canReadLine()) {
         // A full buffer without a newline is no answer of the protocol.
-        if (socket_->bytesAvailable() >= InstanceProtocol::maxLineLength ||
-            !socket_->waitForReadyRead(answerTimeoutMs)) {
+        if (socket_->bytesAvailable() >= InstanceProtocol::maxLineLength || deadline.hasExpired() ||
+            !socket_->waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
             return std::nullopt;
         }
     }

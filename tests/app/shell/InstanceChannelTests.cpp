@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -212,6 +214,34 @@ TEST_F(InstanceChannelTest, KeepsListeningWhenTheProcessRunsOutOfDescriptors) {
         return line.message.starts_with("instance socket cannot take a connection");
     });
     EXPECT_EQ(failures, 1) << "one line per run of failures";
+}
+
+// A peer that answers a build query one byte every tenth of a second, never ending the line, is
+// given up on: the newcomer does not wait again after each byte.
+TEST_F(InstanceChannelTest, AnAnswerTrickledByteByByteIsGivenUpOnAtItsDeadline) {
+    const std::string path = (directory() / "trickle").string();
+    const FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener.get(), 1), 0);
+    std::atomic<bool> droppedByNewcomer = false;
+    std::thread peer([&] {
+        const FileDescriptor connection(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+        // Trickles for up to a minute, until the newcomer hangs up.
+        for (int byte = 0; byte < 600 && !droppedByNewcomer; ++byte) {
+            droppedByNewcomer = ::send(connection.get(), "4", 1, MSG_NOSIGNAL) != 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+
+    auto copy = RunningCopy::connect(QString::fromStdString(path));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->buildText(), std::nullopt);
+    copy.reset();
+    peer.join();
+    EXPECT_TRUE(droppedByNewcomer) << "the newcomer waited out the whole trickle";
 }
 
 }  // namespace
