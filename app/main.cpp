@@ -1,7 +1,8 @@
 // The program's entry point: an accessory application (no main window, no taskbar entry) that keeps
 // running when its windows close, applies the single-instance rule, and runs until it is asked to
-// quit: from its menu, by a newer copy, or by SIGINT, SIGTERM, SIGHUP or SIGQUIT. When its X server
-// goes away it ends as a quit ends it.
+// quit: from its menu, by a newer copy, or by SIGINT, SIGTERM, SIGHUP or SIGQUIT, which it catches from
+// its first moment. When its X server cannot be reached at start it says so and exits with a status of
+// its own; when the server goes away later it ends as a quit ends it.
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -20,6 +21,7 @@
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/AppLogger.h"
 #include "app/shell/BrandConfig.h"
+#include "app/shell/DisplayOpeningCheck.h"
 #include "app/shell/DisplayConnectionWatch.h"
 #include "app/shell/HeadlessReporter.h"
 #include "app/shell/InstanceProtocol.h"
@@ -65,8 +67,12 @@ void runWorkLeftByTheShutdown() {
 int main(int argc, char* argv[]) {
     using namespace nimbrel;
 
+    // A quit request that comes while the program starts waits for the event loop, which quits at once.
+    TerminationSignalNotifier::catchRequests();
     chooseHeadlessPlatformWhenNeeded();
+    std::optional<DisplayOpeningCheck> displayOpening(std::in_place);
     QApplication application(argc, argv);
+    displayOpening.reset();
     QApplication::setApplicationName(QString::fromUtf8(BrandConfig::appName));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nimbrel.svg")));
     QApplication::setApplicationVersion(QString::fromStdString(BrandConfig::displayVersion()));
@@ -74,8 +80,8 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     X11ScreenColormaps::install();
     const bool headless = QApplication::platformName() == QStringLiteral("offscreen");
-    // From here on a quit request waits for the event loop, which quits at once: one that comes while a
-    // scenario file is read (a large one takes a while) ends the program in order too.
+    // A request that came earlier, or comes while a scenario file is read (a large one takes a while),
+    // ends the program in order too.
     TerminationSignalNotifier terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignalNotifier::terminationRequested, &application,
                      &QCoreApplication::quit);

@@ -17,6 +17,7 @@ constexpr std::array handledSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The write end, read by the signal handler: a plain int written before the handlers are installed.
 volatile std::sig_atomic_t writeEnd = -1;
+int readEnd = -1;
 
 extern "C" void forwardSignal(int signalNumber) {
     const int savedErrno = errno;
@@ -36,19 +37,27 @@ void setDisposition(int signalNumber, void (*handler)(int)) {
 
 }  // namespace
 
-TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(parent) {
+void TerminationSignalNotifier::catchRequests() {
+    if (readEnd >= 0) {
+        return;
+    }
     std::array<int, 2> ends{};
     if (::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::system_error(errno, std::generic_category(), "cannot create the signal pipe");
     }
-    readEnd_ = ends[0];
+    readEnd = ends[0];
     writeEnd = ends[1];
-    notifier_ = new QSocketNotifier(readEnd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignalNotifier::drain);
     for (const int signalNumber : handledSignals) {
         setDisposition(signalNumber, forwardSignal);
     }
     setDisposition(SIGPIPE, SIG_IGN);
+}
+
+TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(parent) {
+    catchRequests();
+    // Bytes already waiting in the pipe make the notifier fire as soon as the event loop runs.
+    notifier_ = new QSocketNotifier(readEnd, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignalNotifier::drain);
 }
 
 TerminationSignalNotifier::~TerminationSignalNotifier() {
@@ -60,12 +69,13 @@ TerminationSignalNotifier::~TerminationSignalNotifier() {
     const int end = writeEnd;
     writeEnd = -1;
     ::close(end);
-    ::close(readEnd_);
+    ::close(readEnd);
+    readEnd = -1;
 }
 
 void TerminationSignalNotifier::drain() {
     unsigned char byte = 0;
-    while (::read(readEnd_, &byte, 1) == 1) {
+    while (::read(readEnd, &byte, 1) == 1) {
         Q_EMIT terminationRequested(byte);
     }
 }

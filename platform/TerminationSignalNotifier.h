@@ -16,6 +16,12 @@ class TerminationSignalNotifier : public QObject {
     Q_OBJECT
 
 public:
+    // Installs the handlers and their pipe without a notifier, which needs the Qt application: called
+    // first thing in the process, a request that comes before the application exists waits in the pipe
+    // for the notifier. The notifier installs them itself when this was not called. Throws
+    // std::system_error when no pipe can be made.
+    static void catchRequests();
+
     explicit TerminationSignalNotifier(QObject* parent = nullptr);
     ~TerminationSignalNotifier() override;
 
@@ -25,7 +31,6 @@ Q_SIGNALS:
 private:
     void drain();
 
-    int readEnd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -12,11 +13,14 @@
 #include <string>
 #include <system_error>
 
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "app/shell/DisplayOpeningCheck.h"
 #include "core/settings/SettingsMigrator.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileSystemClient.h"
@@ -463,6 +467,80 @@ TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
     EXPECT_EQ(log.count(QStringLiteral("ignoring unknown argument --bogus")), 1) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("safe mode"))) << "only the exact argument selects it";
 }
+
+// A display of a free number whose socket (the abstract one the X library tries first) the test holds:
+// a program connecting there waits for the server's answer, which never comes, until the test hangs up.
+class SilentDisplay {
+public:
+    SilentDisplay() {
+        for (int number = 71; number <= 79 && name_.empty(); ++number) {
+            FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+            path.copy(address.sun_path + 1, sizeof(address.sun_path) - 2);
+            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+            if (!std::filesystem::exists(path) &&
+                ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                ::listen(listener.get(), 1) == 0) {
+                listener_ = std::move(listener);
+                name_ = ":" + std::to_string(number);
+            }
+        }
+    }
+
+    // Empty when every number was taken.
+    const std::string& name() const { return name_; }
+    // Takes the program's connection; false when none comes.
+    bool accept() {
+        return processEventsUntil([&] {
+            connection_ = FileDescriptor(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+            return connection_.isValid();
+        });
+    }
+    // No server listens there any more, and the connection taken ends.
+    void hangUp() {
+        connection_ = FileDescriptor();
+        listener_ = FileDescriptor();
+    }
+
+private:
+    FileDescriptor listener_;
+    FileDescriptor connection_;
+    std::string name_;
+};
+
+// A desktop run whose X server cannot be reached says so and ends with its own status, not by Qt's abort;
+// a quit request that comes while the program waits for the server does not end it by the signal's
+// default action.
+class UnreachableDisplayTest : public HeadlessProgramTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(UnreachableDisplayTest, SaysTheDisplayCannotBeOpenedAndExitsWithItsOwnStatus) {
+    const bool quitWhileConnecting = GetParam();
+    SilentDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "no free display number";
+    auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display.name()));
+    if (!quitWhileConnecting) {
+        display.hangUp();
+    }
+    launch({}, environment);
+    if (quitWhileConnecting) {
+        ASSERT_TRUE(display.accept());
+        send(SIGQUIT);
+        display.hangUp();
+    }
+
+    ASSERT_TRUE(program.waitForFinished(conditionDeadlineMs));
+    const std::string log = program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << log;
+    EXPECT_EQ(program.exitCode(), DisplayOpeningCheck::displayUnavailableStatus) << log;
+    EXPECT_NE(log.find("nimbrel: cannot open the X display \"" + display.name() + "\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("Reinstalling"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, UnreachableDisplayTest, testing::Bool(),
+                         [](const auto& row) { return row.param ? "QuitWhileConnecting" : "NobodyListens"; });
 
 TEST_F(HeadlessProgramTest, StopsWithStatusTwoWhenAScenarioHasNoFile) {
     start(R"([])", {QStringLiteral("--scenario")});
