@@ -33,11 +33,11 @@ void CalendarCuePlayer::play(Cue cue) {
         injected();
         return;
     }
-    SoundCueClient& sounds = *clients_.sounds;
-    if (cuePlaying_) sounds.stop();
-    if (sounds.play(event ? eventCueName : hourlyChimeCueName, event ? eventCueVolume : hourlyChimeVolume)) {
-        cuePlaying_ = true;
-    }
+    clients_.sounds->emit(event ? SystemSoundIntent::calendarEvent : SystemSoundIntent::hourlyChime);
+}
+
+void CalendarCuePlayer::stopPlayingCue() {
+    clients_.sounds->stop({SystemSoundIntent::calendarEvent, SystemSoundIntent::hourlyChime});
 }
 
 void CalendarCuePlayer::playEventCue() {
@@ -73,10 +73,7 @@ void CalendarCuePlayer::setAutomaticCuesAllowed(bool allowed) {
     affinity_.check();
     if (allowed == automaticCuesAllowed_) return;
     automaticCuesAllowed_ = allowed;
-    if (!allowed && cuePlaying_) {
-        clients_.sounds->stop();
-        cuePlaying_ = false;
-    }
+    if (!allowed) stopPlayingCue();
     startHourlyChime();
 }
 
@@ -85,10 +82,7 @@ void CalendarCuePlayer::stopCues() {
     cuesHaveStopped_ = true;
     setAutomaticCuesAllowed(false);
     stopHourlyChime();
-    if (cuePlaying_) {
-        clients_.sounds->stop();
-        cuePlaying_ = false;
-    }
+    stopPlayingCue();
 }
 
 // --- The hourly chime -----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <unicode/calendar.h>
 
 #include "app/calendar/CurrentCalendar.h"
+#include "app/services/SystemSoundService.h"
 #include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Subscription.h"
 #include "core/concurrency/ThreadAffinity.h"
@@ -18,7 +19,6 @@
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
 #include "platform/SleepWakeClient.h"
-#include "platform/SoundCueClient.h"
 #include "platform/SystemClockClient.h"
 
 namespace nimbrel {
@@ -28,24 +28,20 @@ namespace nimbrel {
 // automatic cues are allowed, calendar notifications are on and the settings ask for it; the chime is
 // armed while automatic cues are allowed and the settings ask for it, and re-arms after each hour, a
 // wake and a change of the clock or the time zone; a chime that wakes late stays silent. Previews
-// ignore every gate but one: after stopCues() nothing sounds again. One cue plays at a time.
+// ignore every gate but one: after stopCues() nothing sounds again. The cues play on the program's cue
+// player (SystemSoundService), one sound at a time.
 //
 // Main thread only. The chime's wait and the re-arming observers hold a weak reference to the player;
 // the wait sleeps on the monotonic clock.
 class CalendarCuePlayer final {
 public:
-    // The program's own cues for the event and the hourly chime, and their volumes.
-    static constexpr std::string_view eventCueName = "bright-bell";
-    static constexpr double eventCueVolume = 0.4;
-    static constexpr std::string_view hourlyChimeCueName = "glass-tick";
-    static constexpr double hourlyChimeVolume = 0.25;
     // A chime that wakes later than this after its hour stays silent.
     static constexpr double hourlyChimeLatenessWindow = 5;
 
     struct Clients {
         std::shared_ptr<SleepWakeClient> wake;
         std::shared_ptr<SystemClockClient> clock;
-        std::shared_ptr<SoundCueClient> sounds;
+        std::shared_ptr<SystemSoundService> sounds;
     };
 
     // `timeSource` and `wallClock` outlive the player. The players, when given, are called instead of the
@@ -72,8 +68,11 @@ public:
 private:
     enum class Cue { event, hourlyChime };
 
-    // The injected player of the cue when there is one, else the cue's sound in place of the one playing.
+    // The injected player of the cue when there is one, else the cue player's sound in place of the one
+    // playing.
     void play(Cue cue);
+    // Stops the calendar's cue when it is the one playing; another cue plays on.
+    void stopPlayingCue();
     bool chimeMaySound() const;
     void startHourlyChime();
     void armHourlyChime();
@@ -90,7 +89,6 @@ private:
     DelayedAction hourlyChimeTask_;
     std::vector<Subscription> hourlyChimeObservers_;
     std::optional<Date> hourlyChimeBoundary_;
-    bool cuePlaying_ = false;
     bool cuesHaveStopped_ = false;
     bool notificationsEnabled_ = true;
     bool automaticCuesAllowed_ = true;

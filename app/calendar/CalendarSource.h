@@ -11,6 +11,7 @@
 #include "app/calendar/CalendarEventProjection.h"
 #include "app/calendar/CalendarHub.h"
 #include "app/calendar/CurrentCalendar.h"
+#include "app/services/SystemSoundService.h"
 #include "core/calendar/CalendarDraft.h"
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/LifetimeGuard.h"
@@ -21,7 +22,6 @@
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
 #include "platform/SleepWakeClient.h"
-#include "platform/SoundCueClient.h"
 #include "platform/SystemClockClient.h"
 #include "platform/eds/CalendarStoreClient.h"
 
@@ -52,7 +52,7 @@ public:
         std::shared_ptr<CalendarStoreClient> store;
         std::shared_ptr<SleepWakeClient> wake;
         std::shared_ptr<SystemClockClient> clock;
-        std::shared_ptr<SoundCueClient> sounds;
+        std::shared_ptr<SystemSoundService> sounds;
     };
 
     // `timeSource`, `wallClock` and `mainExecutor` outlive the source. The players, when given, are

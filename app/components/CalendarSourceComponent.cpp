@@ -7,10 +7,10 @@
 #include "app/calendar/CurrentCalendar.h"
 #include "app/components/AutomaticCueGate.h"
 #include "app/components/ProvidedComponent.h"
+#include "app/services/SystemSoundService.h"
 #include "app/shell/ActionTargets.h"
 #include "app/sources/SourceCoordinator.h"
 #include "platform/SleepWakeClientChooser.h"
-#include "platform/SoundCueClientChooser.h"
 #include "platform/SystemClockClientChooser.h"
 #include "platform/eds/CalendarStoreClientChooser.h"
 
@@ -91,7 +91,7 @@ ComponentFactory calendarSourceComponent() {
                                       {.store = clients.obtain<CalendarStoreClient>(),
                                        .wake = clients.obtain<SleepWakeClient>(),
                                        .clock = clients.obtain<SystemClockClient>(),
-                                       .sounds = clients.obtain<SoundCueClient>()},
+                                       .sounds = root.registry().require<SystemSoundService>()},
                                       currentCalendar);
     });
 }

@@ -21,19 +21,18 @@
 #include "platform/DesktopApplicationEntries.h"
 #include "platform/DisplayNotchClientChooser.h"
 #include "platform/ScreenChanges.h"
-#include "platform/SoundCueClientChooser.h"
 
 namespace nimbrel {
 
 void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
     const int majorVersion = root.macOSMajorVersion();
-    auto previewer = std::make_shared<SystemSoundService>(*root.clients().obtain<SoundCueClient>());
     const NotificationPageServices notification{
         .majorVersion = majorVersion,
-        // The previewer plays through the client it keeps a reference to: the closure keeps both.
-        .previewSound = [previewer, cues = root.clients().obtain<SoundCueClient>()](SystemSoundIntent intent) {
-            previewer->emit(intent);
-        }};
+        // The previews play on the program's one cue player, as the sources' cues do.
+        .previewSound =
+            [weakSounds = std::weak_ptr(root.registry().lookup<SystemSoundService>())](SystemSoundIntent intent) {
+                if (const auto sounds = weakSounds.lock()) sounds->emit(intent);
+            }};
     const std::weak_ptr<ActionDispatcher> weakDispatcher = root.registry().lookup<ActionDispatcher>();
     const auto openSources = [weakDispatcher] {
         if (const auto dispatcher = weakDispatcher.lock()) dispatcher->openSourcesSettings();

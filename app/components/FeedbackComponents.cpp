@@ -5,10 +5,9 @@
 #include <utility>
 
 #include "app/components/ProvidedComponent.h"
-#include "app/services/BundledFeedbackSoundPlayer.h"
 #include "app/services/FeedbackSoundService.h"
 #include "app/services/HapticsService.h"
-#include "platform/SoundCueClientChooser.h"
+#include "app/services/SystemSoundService.h"
 
 namespace nimbrel {
 
@@ -67,9 +66,8 @@ ComponentFactory hapticsComponent() {
 
 ComponentFactory feedbackSoundsComponent() {
     return providing<FeedbackSoundService, FeedbackSoundsComponent>([](AppEnvironment& root) {
-        // The cue client outlives the player: the client set keeps it for the whole run.
-        auto player = std::make_shared<BundledFeedbackSoundPlayer>(*root.clients().obtain<SoundCueClient>());
-        return std::make_shared<FeedbackSoundService>(std::move(player));
+        // The sounds play on the program's one cue player, built before this component.
+        return std::make_shared<FeedbackSoundService>(root.registry().require<SystemSoundService>());
     });
 }
 

@@ -60,7 +60,7 @@ ComponentList productionComponents() {
         {ComponentID::launchAtLogin, launchAtLoginComponent()},
         {ComponentID::updateChecker, updateCheckerComponent()},
         {ComponentID::updateInstaller, updateInstallerComponent()},
-        {ComponentID::systemSounds,  // the alert cues of the power and Focus sources
+        {ComponentID::systemSounds,  // the cue player of the sources, the calendar, the lock and the welcome
          providing<SystemSoundService>([](AppEnvironment& root) {
              return std::make_shared<SystemSoundService>(*root.clients().obtain<SoundCueClient>());
          })},

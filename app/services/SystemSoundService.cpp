@@ -1,48 +1,76 @@
 #include "app/services/SystemSoundService.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace nimbrel {
 
 namespace {
 
-struct IntentSound {
-    SystemSoundIntent intent;
+struct CueSound {
+    std::variant<SystemSoundIntent, FeedbackSoundCue> cue;
     std::string_view rawValue;
-    // A cue of resources/sounds (SoundCueClient::cueNames).
+    // A cue of resources/sounds (SoundCueClient::cueNames), and the one in its place when the program
+    // lacks it (empty: none).
     std::string_view sound;
+    std::string_view fallback;
+    double volume;
 };
 
-// Which sound each intent plays: the program's own cues.
-constexpr std::array<IntentSound, 4> intentSounds{{
-    {SystemSoundIntent::lowBattery, "lowBattery", "falling-pair"},
-    {SystemSoundIntent::sleepFocus, "sleepFocus", "soft-hum"},
-    {SystemSoundIntent::calendarEvent, "calendarEvent", "bright-bell"},
-    {SystemSoundIntent::hourlyChime, "hourlyChime", "glass-tick"},
+// Which sound each cue plays and how loud: the program's own cues.
+constexpr std::array<CueSound, 7> cueSounds{{
+    {SystemSoundIntent::lowBattery, "lowBattery", "falling-pair", {}, 0.6},
+    {SystemSoundIntent::sleepFocus, "sleepFocus", "soft-hum", {}, 0.6},
+    {SystemSoundIntent::calendarEvent, "calendarEvent", "bright-bell", {}, 0.4},
+    {SystemSoundIntent::hourlyChime, "hourlyChime", "glass-tick", {}, 0.25},
+    {FeedbackSoundCue::lock, "lock", "lock", "glass-tick", 0.35},
+    {FeedbackSoundCue::unlock, "unlock", "unlock", "glass-tick", 0.35},
+    {FeedbackSoundCue::welcome, "welcome", "welcome", "bright-bell", 0.35},
 }};
 
-const IntentSound& entry(SystemSoundIntent intent) {
-    return *std::find_if(intentSounds.begin(), intentSounds.end(),
-                         [intent](const IntentSound& row) { return row.intent == intent; });
+template <typename Cue>
+std::size_t rowOf(Cue cue) {
+    const auto row = std::find_if(cueSounds.begin(), cueSounds.end(), [cue](const CueSound& candidate) {
+        return candidate.cue == decltype(candidate.cue)(cue);
+    });
+    return static_cast<std::size_t>(row - cueSounds.begin());
+}
+
+bool isFeedback(std::size_t row) {
+    return std::holds_alternative<FeedbackSoundCue>(cueSounds[row].cue);
 }
 
 }  // namespace
 
 std::string_view SystemSoundService::rawValue(Intent intent) {
-    return entry(intent).rawValue;
+    return cueSounds[rowOf(intent)].rawValue;
 }
 
 std::optional<SystemSoundService::Intent> SystemSoundService::intent(std::string_view rawValue) {
-    const auto row = std::find_if(intentSounds.begin(), intentSounds.end(),
-                                  [rawValue](const IntentSound& candidate) { return candidate.rawValue == rawValue; });
-    if (row == intentSounds.end()) {
-        return std::nullopt;
+    for (const CueSound& row : cueSounds) {
+        if (const auto* intent = std::get_if<Intent>(&row.cue); intent && row.rawValue == rawValue) return *intent;
     }
-    return row->intent;
+    return std::nullopt;
 }
 
 std::string_view SystemSoundService::soundName(Intent intent) {
-    return entry(intent).sound;
+    return cueSounds[rowOf(intent)].sound;
+}
+
+double SystemSoundService::volume(Intent intent) {
+    return cueSounds[rowOf(intent)].volume;
+}
+
+std::string_view SystemSoundService::soundName(FeedbackSoundCue cue) {
+    return cueSounds[rowOf(cue)].sound;
+}
+
+std::string_view SystemSoundService::fallbackSoundName(FeedbackSoundCue cue) {
+    return cueSounds[rowOf(cue)].fallback;
+}
+
+double SystemSoundService::volume(FeedbackSoundCue cue) {
+    return cueSounds[rowOf(cue)].volume;
 }
 
 void SystemSoundService::setEnabled(bool enabled) {
@@ -52,22 +80,49 @@ void SystemSoundService::setEnabled(bool enabled) {
 
 void SystemSoundService::play(Intent intent) {
     affinity_.check();
-    if (isEnabled_) {
-        emit(intent);
-    }
+    if (isEnabled_) emit(intent);
 }
 
 void SystemSoundService::emit(Intent intent) {
     affinity_.check();
-    if (currentSound_) {
-        cues_.stop();
+    start(rowOf(intent));
+}
+
+void SystemSoundService::stop(std::initializer_list<Intent> intents) {
+    affinity_.check();
+    for (const Intent intent : intents)
+        stopRow(rowOf(intent));
+}
+
+void SystemSoundService::play(FeedbackSoundCue cue) {
+    affinity_.check();
+    start(rowOf(cue));
+}
+
+void SystemSoundService::stop() {
+    affinity_.check();
+    if (current_ && isFeedback(*current_)) stopRow(*current_);
+}
+
+void SystemSoundService::start(Row row) {
+    if (current_) cues_.stop();
+    current_.reset();
+    currentSound_.reset();
+    const CueSound& cue = cueSounds[row];
+    for (const std::string_view sound : {cue.sound, cue.fallback}) {
+        if (!sound.empty() && cues_.play(sound, cue.volume)) {
+            current_ = row;
+            currentSound_ = std::string(sound);
+            return;
+        }
     }
-    const std::string_view sound = soundName(intent);
-    if (cues_.play(sound, volume)) {
-        currentSound_ = std::string(sound);
-    } else {
-        currentSound_.reset();
-    }
+}
+
+void SystemSoundService::stopRow(Row row) {
+    if (current_ != row) return;
+    cues_.stop();
+    current_.reset();
+    currentSound_.reset();
 }
 
 }  // namespace nimbrel

@@ -63,13 +63,14 @@ void BM_CalendarReload(benchmark::State& state) {
     const auto executor = std::make_shared<ManualExecutor>();
     ManualTimeSource time;
     ManualWallClock wallClock;
+    SimulatedSoundCueClient cues(system);
     wallClock.set(*WallInstant::fromSecondsSinceReferenceDate(nineInBerlin));
     const auto source =
         CalendarSource::create(time, wallClock, *executor,
                                {.store = std::make_shared<SimulatedCalendarStoreClient>(system, executor, time),
                                 .wake = std::make_shared<SimulatedSleepWakeClient>(system, executor),
                                 .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
-                                .sounds = std::make_shared<SimulatedSoundCueClient>(system)},
+                                .sounds = std::make_shared<SystemSoundService>(cues)},
                                berlinCalendar);
     source->start();
     executor->runUntilIdle();

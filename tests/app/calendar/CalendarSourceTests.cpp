@@ -102,6 +102,7 @@ protected:
         std::make_shared<testing_support::FakeSleepWakeClient>();
     std::shared_ptr<testing_support::RecordingSoundCueClient> sounds =
         std::make_shared<testing_support::RecordingSoundCueClient>();
+    std::shared_ptr<SystemSoundService> cuePlayer = std::make_shared<SystemSoundService>(*sounds);
     int chimes = 0;
     int calendarsMade = 0;
     std::shared_ptr<CalendarSource> source = CalendarSource::create(
@@ -109,7 +110,7 @@ protected:
         {.store = std::make_shared<SimulatedCalendarStoreClient>(system, executor, time),
          .wake = wake,
          .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
-         .sounds = sounds},
+         .sounds = cuePlayer},
         [this] {
             ++calendarsMade;
             return zonedCalendar(calendarZone);
@@ -235,6 +236,22 @@ TEST_F(CalendarSourceTest, TheEventCueWaitsForEveryGate) {
     source->cues().stopCues();
     source->cues().previewEventCue();
     EXPECT_EQ(sounds->calls, (std::vector<std::string>{"play bright-bell 0.4", "stop"}));
+}
+
+// The calendar's cue sounds the same from the source, its preview and the program's cue player, which
+// the source plays it on: one sound at a time, whoever asks.
+TEST_F(CalendarSourceTest, TheEventCueSoundsAlikeFromEveryPath) {
+    addEvents({{.event = storeEvent("a", localDate(*berlin, 2024, 6, 12, 9, 2), 600)}});
+    source->cues().setActivitySettings({.playSoundOnEvent = true});
+    source->start();
+    EXPECT_EQ(received().size(), 1u);
+    source->cues().previewEventCue();
+    cuePlayer->emit(SystemSoundIntent::calendarEvent);
+    const std::string cue = "play bright-bell 0.4";
+    EXPECT_EQ(sounds->calls, (std::vector<std::string>{cue, "stop", cue, "stop", cue}));
+    cuePlayer->play(FeedbackSoundCue::lock);
+    source->cues().stopCues();
+    EXPECT_EQ(sounds->calls.back(), "play lock 0.3") << "the calendar stops its own cue only";
 }
 
 TEST_F(CalendarSourceTest, CreatesEventsOnlyInWritableCalendars) {

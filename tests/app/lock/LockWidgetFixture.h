@@ -14,8 +14,8 @@
 #include "app/design/FrameClock.h"
 #include "app/lock/LockAudioOutputSource.h"
 #include "app/lock/LockScreenWidgetController.h"
-#include "app/services/BundledFeedbackSoundPlayer.h"
 #include "app/services/FeedbackSoundService.h"
+#include "app/services/SystemSoundService.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerHub.h"
 #include "core/concurrency/ManualExecutor.h"
@@ -50,7 +50,7 @@ struct LockWidgetParts {
     std::unique_ptr<LockScreenWidgetController> startWidget(DistributedSignalCenter& signals);
 
     RecordingSoundCueClient cues;
-    FeedbackSoundService sounds{std::make_shared<BundledFeedbackSoundPlayer>(cues)};
+    FeedbackSoundService sounds{std::make_shared<SystemSoundService>(cues)};
     FakeSystemAppearance system;
     AppearanceModel appearance{system};
     RecordingOverlayPanelClient panels;

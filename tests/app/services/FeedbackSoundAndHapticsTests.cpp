@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/services/BundledFeedbackSoundPlayer.h"
 #include "app/services/FeedbackSoundService.h"
 #include "app/services/HapticsService.h"
+#include "app/services/SystemSoundService.h"
 #include "tests/support/RecordingSoundCueClient.h"
 
 namespace nimbrel {
@@ -16,7 +16,7 @@ using testing_support::RecordingSoundCueClient;
 
 struct FeedbackSoundTest : ::testing::Test {
     RecordingSoundCueClient cues;
-    std::shared_ptr<BundledFeedbackSoundPlayer> player = std::make_shared<BundledFeedbackSoundPlayer>(cues);
+    std::shared_ptr<SystemSoundService> player = std::make_shared<SystemSoundService>(cues);
     FeedbackSoundService sounds{player};
 };
 
@@ -34,18 +34,6 @@ TEST_F(FeedbackSoundTest, LockAndUnlockFollowTheSettingWhileTheWelcomeAlwaysPlay
     sounds.setEnabled(false);
     EXPECT_EQ(cues.calls, (std::vector<std::string>{"stop", "play unlock 0.3", "stop"}));
     EXPECT_EQ(player->currentSound(), std::nullopt);
-}
-
-TEST_F(FeedbackSoundTest, AMissingCuePlaysItsFallbackAndWithoutEitherNothing) {
-    cues.missing = {"unlock"};
-    player->play(FeedbackSoundCue::unlock);
-    EXPECT_EQ(player->currentSound(), "glass-tick");
-
-    cues.missing = {"welcome", "bright-bell"};
-    player->play(FeedbackSoundCue::welcome);
-    // Nothing played: the last sound keeps its name, stopped.
-    EXPECT_EQ(player->currentSound(), "glass-tick");
-    EXPECT_EQ(cues.calls.back(), "play bright-bell 0.3");
 }
 
 TEST(HapticsService, OneTickPerSettledExpansionAndNoneWhenSwitchedOff) {

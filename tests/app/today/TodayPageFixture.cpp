@@ -7,7 +7,6 @@
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/FakeSleepWakeClient.h"
 #include "tests/support/QtApplication.h"
-#include "tests/support/RecordingSoundCueClient.h"
 
 namespace nimbrel::testing_support {
 
@@ -32,7 +31,7 @@ TodayPageFixture::TodayPageFixture() : berlin(zonedCalendar(todayZone)) {
                                {.store = std::make_shared<SimulatedCalendarStoreClient>(system, storeExecutor, clock),
                                 .wake = std::make_shared<FakeSleepWakeClient>(),
                                 .clock = std::make_shared<SimulatedSystemClockClient>(system, storeExecutor),
-                                .sounds = std::make_shared<RecordingSoundCueClient>()},
+                                .sounds = cuePlayer},
                                [] { return zonedCalendar(todayZone); });
     calendarTarget = std::make_shared<TodayCalendarTarget>(calendar);
     owners.provide<HUDStore>(store);

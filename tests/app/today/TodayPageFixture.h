@@ -18,6 +18,7 @@
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/app/shell/HUDStoreFixture.h"
 #include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/RecordingSoundCueClient.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel::testing_support {
@@ -73,6 +74,8 @@ protected:
     SimulatedSystem system;
     std::shared_ptr<ManualExecutor> storeExecutor = std::make_shared<ManualExecutor>();
     ManualWallClock wallClock;
+    RecordingSoundCueClient cues;
+    std::shared_ptr<SystemSoundService> cuePlayer = std::make_shared<SystemSoundService>(cues);
     std::shared_ptr<CalendarSource> calendar;
     std::shared_ptr<TodayCalendarTarget> calendarTarget;
     std::shared_ptr<RecordingTasksTarget> tasksTarget = std::make_shared<RecordingTasksTarget>();

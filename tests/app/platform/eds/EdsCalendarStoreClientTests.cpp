@@ -53,7 +53,7 @@ public:
                                         {.store = std::move(store),
                                          .wake = std::make_shared<testing_support::FakeSleepWakeClient>(),
                                          .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
-                                         .sounds = std::make_shared<testing_support::RecordingSoundCueClient>()},
+                                         .sounds = std::make_shared<SystemSoundService>(cues)},
                                         [] { return testing_support::zonedCalendar("UTC"); })) {
         source->start();
     }
@@ -76,6 +76,7 @@ public:
     std::shared_ptr<QtMainExecutor> executor = std::make_shared<QtMainExecutor>();
     ManualTimeSource time;
     ManualWallClock wallClock{dayStart + Duration::seconds(6 * 3600)};
+    testing_support::RecordingSoundCueClient cues;
     std::shared_ptr<CalendarSource> source;
 };
 
