@@ -1,14 +1,15 @@
-#include "app/shell/AppLogger.h"
+#include "platform/AppLogger.h"
 
-#include "app/design/WindowingLog.h"
 #include "platform/LogLineBudget.h"
 
 namespace nimbrel {
 
 namespace {
 
+// The program's log categories, each defined here once.
 Q_LOGGING_CATEGORY(appCategory, "com.nimbrel.app.app")
 Q_LOGGING_CATEGORY(hudCategory, "com.nimbrel.app.hud")
+Q_LOGGING_CATEGORY(windowingCategory, "com.nimbrel.app.windowing")
 Q_LOGGING_CATEGORY(sourcesCategory, "com.nimbrel.app.sources")
 Q_LOGGING_CATEGORY(servicesCategory, "com.nimbrel.app.services")
 Q_LOGGING_CATEGORY(persistenceCategory, "com.nimbrel.app.persistence")
@@ -87,7 +88,7 @@ const Logger& hud() {
     return loggerOf<hudCategory>();
 }
 const Logger& windowing() {
-    return loggerOf<windowingLog>();
+    return loggerOf<windowingCategory>();
 }
 const Logger& sources() {
     return loggerOf<sourcesCategory>();

@@ -34,8 +34,9 @@ private:
     CategoryFunction category_;
 };
 
-// The program's loggers, one per category, named "com.nimbrel.app.<category>". Each is created on
-// first use, once per process, from any thread.
+// The program's loggers, one per category, named "com.nimbrel.app.<category>": every line of the
+// program's log, from the platform layer as from the application, goes through one of them and so
+// through its budget. Each is created on first use, once per process, from any thread.
 namespace AppLogger {
 
 const Logger& app();

@@ -3,17 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <QLoggingCategory>
-
+#include "platform/AppLogger.h"
 #include "platform/LibraryFunctionResolver.h"
 
 namespace nimbrel {
-
-namespace {
-
-Q_LOGGING_CATEGORY(gioLog, "com.nimbrel.app.services")
-
-}  // namespace
 
 GioLibraries::GioLibraries(std::initializer_list<const char*> sonames) : sonames_(sonames) {}
 
@@ -25,10 +18,10 @@ const GioLibraries& GioLibraries::installed() {
 void GioLibraries::open() const {
     functions_ = LibraryFunctionResolver::table<GioFunctions>(sonames_, failure_);
     if (!functions_) {
-        qCWarning(gioLog,
-                  "GIO could not be opened (%s): no application entry is read or launched, and the "
-                  "calendar store is not used",
-                  failure_.c_str());
+        AppLogger::services().error(
+            QStringLiteral("GIO could not be opened (%1): no application entry is read or launched, "
+                           "and the calendar store is not used")
+                .arg(QString::fromStdString(failure_)));
     }
 }
 

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/AppLogger.h"
 #include "platform/ScreenSpace.h"
 #include "platform/WindowOutline.h"
-#include "platform/WindowSystemLog.h"
 
 namespace nimbrel {
 
@@ -21,8 +21,9 @@ constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::
 void reportCaptureExclusionUnavailable() {
     static std::atomic<bool> reported = false;
     if (!reported.exchange(true)) {
-        qCInfo(windowSystemLog) << "screen-capture exclusion is not available on this window system; the island's"
-                                   " panels stay visible in captures and recordings";
+        AppLogger::windowing().info(
+            QStringLiteral("screen-capture exclusion is not available on this window system; the "
+                           "island's panels stay visible in captures and recordings"));
     }
 }
 

@@ -4,15 +4,13 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 
+#include "platform/AppLogger.h"
 #include "platform/LoadedLibrary.h"
 
 namespace nimbrel {
 
 namespace {
-
-Q_LOGGING_CATEGORY(multimediaLog, "com.nimbrel.app.services")
 
 std::string& preferredPath() {
     static std::string path;
@@ -44,7 +42,9 @@ MultimediaPlayers* MultimediaModule::players() {
             if (MultimediaPlayers* const players = open(path, error)) return players;
             errors += (errors.empty() ? "" : "; ") + error;
         }
-        qCWarning(multimediaLog, "multimedia module not usable (%s); cues are silent and videos still", errors.c_str());
+        AppLogger::services().error(
+            QStringLiteral("multimedia module not usable (%1); cues are silent and videos still")
+                .arg(QString::fromStdString(errors)));
         return static_cast<MultimediaPlayers*>(nullptr);
     }();
     return opened;

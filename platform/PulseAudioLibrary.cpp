@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/AudioOutputLog.h"
+#include "platform/AppLogger.h"
 #include "platform/LibraryFunctionResolver.h"
 #include "platform/LoadedLibrary.h"
 
@@ -26,8 +26,9 @@ const PulseAudioFunctions* pulseAudioLibrary() {
         std::string error;
         auto loaded = loadPulseAudioFunctions({"libpulse.so.0"}, error);
         if (!loaded) {
-            qCWarning(audioOutputLog, "sound server client library not usable (%s); no sound server is used",
-                      error.c_str());
+            AppLogger::sources().error(
+                QStringLiteral("sound server client library not usable (%1); no sound server is used")
+                    .arg(QString::fromStdString(error)));
         }
         return loaded;
     }();

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/AudioOutputLog.h"
+#include "platform/AppLogger.h"
 #include "platform/PulseAudioVolume.h"
 
 namespace nimbrel {
@@ -35,7 +35,8 @@ PulseAudioOutputSession::~PulseAudioOutputSession() {
 void PulseAudioOutputSession::begin() {
     relayTarget_ = lifetime_.weak();
     if (!loop_.start()) {
-        qCWarning(audioOutputLog, "sound server main loop could not start; no audio output is followed");
+        AppLogger::sources().error(
+            QStringLiteral("sound server main loop could not start; no audio output is followed"));
         report(AudioOutputState::noOutputDevice());
         return;
     }
@@ -72,7 +73,7 @@ void PulseAudioOutputSession::subscribed(pa_context* context, int success, void*
     session->relay([failure](PulseAudioOutputSession& answered) {
         answered.subscriptionFailure_ = failure;
         if (failure) {
-            qCWarning(audioOutputLog, "sound server change subscription failed: %d", *failure);
+            AppLogger::sources().error(QStringLiteral("sound server change subscription failed: %1").arg(*failure));
         }
     });
 }
@@ -130,7 +131,7 @@ void PulseAudioOutputSession::connect() {
 
 void PulseAudioOutputSession::connectionReady() {
     if (outageLogged_) {
-        qCInfo(audioOutputLog, "sound server connection restored");
+        AppLogger::sources().info(QStringLiteral("sound server connection restored"));
         outageLogged_ = false;
     }
     backoff_.reset();
@@ -146,8 +147,8 @@ void PulseAudioOutputSession::connectionReady() {
 // Closes the connection, drops the work its callbacks posted, and tries again after the current delay.
 void PulseAudioOutputSession::connectionLost() {
     if (!outageLogged_) {
-        qCInfo(audioOutputLog, "sound server not reachable; trying again in %lld ms",
-               static_cast<long long>(backoff_.nextDelay().count()));
+        AppLogger::sources().info(QStringLiteral("sound server not reachable; trying again in %1 ms")
+                                      .arg(static_cast<qint64>(backoff_.nextDelay().count())));
         outageLogged_ = true;
     }
     {

@@ -1,16 +1,11 @@
 #include "platform/QtSoundCueClient.h"
 
-#include <QLoggingCategory>
 #include <QString>
 #include <QUrl>
 
+#include "platform/AppLogger.h"
+
 namespace nimbrel {
-
-namespace {
-
-Q_LOGGING_CATEGORY(soundCueLog, "com.nimbrel.app.services")
-
-}  // namespace
 
 QtSoundCueClient::QtSoundCueClient(MultimediaPlayersSource players) : players_(players) {}
 QtSoundCueClient::~QtSoundCueClient() = default;
@@ -28,7 +23,7 @@ bool QtSoundCueClient::play(std::string_view cue, double volume) {
     if (!current_) {
         if (!silenceReported_) {
             silenceReported_ = true;
-            qCInfo(soundCueLog) << "no audio output device; cue sounds are silent";
+            AppLogger::services().info(QStringLiteral("no audio output device; cue sounds are silent"));
         }
         return true;
     }

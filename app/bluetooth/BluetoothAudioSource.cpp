@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "app/shell/AppLogger.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

@@ -1,8 +1,8 @@
 #include <QString>
 
 #include "app/bluetooth/BluetoothAudioSource.h"
-#include "app/shell/AppLogger.h"
 #include "core/bluetooth/BluetoothDeviceText.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

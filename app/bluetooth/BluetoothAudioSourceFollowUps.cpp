@@ -1,9 +1,9 @@
 #include <QString>
 
 #include "app/bluetooth/BluetoothAudioSource.h"
-#include "app/shell/AppLogger.h"
 #include "core/bluetooth/BluetoothBatteryRules.h"
 #include "core/bluetooth/BluetoothDeviceText.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

@@ -5,7 +5,7 @@
 
 #include <QMetaObject>
 
-#include "app/shell/AppLogger.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 namespace {

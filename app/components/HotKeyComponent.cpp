@@ -7,9 +7,9 @@
 #include "app/components/ProvidedComponent.h"
 #include "app/hotkey/ApplicationToRestore.h"
 #include "app/hotkey/HotKeyService.h"
-#include "app/shell/AppLogger.h"
 #include "app/shell/BrandConfig.h"
 #include "core/settings/HotKeyFormatting.h"
+#include "platform/AppLogger.h"
 #include "platform/WorkspaceClientChooser.h"
 #include "platform/hotkey/GlobalKeyGrabClientChooser.h"
 

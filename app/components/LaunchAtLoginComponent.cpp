@@ -7,7 +7,7 @@
 
 #include "app/components/ProvidedComponent.h"
 #include "app/login/LaunchAtLoginService.h"
-#include "app/shell/AppLogger.h"
+#include "platform/AppLogger.h"
 #include "platform/login/DesktopEntryExec.h"
 #include "platform/login/LoginItemClientChooser.h"
 

@@ -8,7 +8,7 @@
 #include <QScreen>
 
 #include "app/design/AppearanceModel.h"
-#include "app/design/WindowingLog.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 namespace {
@@ -29,8 +29,8 @@ double qtPointSize(double logicalPixels) {
 
 QString chooseFontFamily(const FontFace& face, const QStringList& installed, const QString& fallback) {
     if (installed.contains(face.family)) return face.family;
-    qCWarning(windowingLog).noquote() << QStringLiteral("font family %1 is not installed (package %2); text uses %3")
-                                             .arg(face.family, QLatin1String(face.package), fallback);
+    AppLogger::windowing().error(QStringLiteral("font family %1 is not installed (package %2); text uses %3")
+                                     .arg(face.family, QLatin1String(face.package), fallback));
     return fallback;
 }
 

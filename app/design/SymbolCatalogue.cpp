@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QSvgRenderer>
 
-#include "app/design/WindowingLog.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel::SymbolCatalogue {
 namespace {
@@ -44,7 +44,8 @@ void reportMissing(const QString& name) {
     if (reported.contains(name) || reported.size() >= reportedNamesLimit) return;
     reported.insert(name);
     // Quoted, so that an outside name cannot break the line.
-    qCDebug(windowingLog) << "no symbol named" << name.left(longestName) << "in the catalogue; drawing an empty glyph";
+    AppLogger::windowing().debug(
+        QStringLiteral("no symbol named \"%1\" in the catalogue; drawing an empty glyph").arg(name.left(longestName)));
 }
 
 }  // namespace

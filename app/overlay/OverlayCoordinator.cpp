@@ -17,11 +17,11 @@
 #include "app/overlay/IslandHostingView.h"
 #include "app/overlay/IslandLayoutSpec.h"
 #include "app/overlay/OverlayInputMonitor.h"
-#include "app/shell/AppLogger.h"
 #include "app/shell/HUDStore.h"
 #include "core/display/DisplayPolicyResolver.h"
 #include "core/settings/ApplicationVisibilityPolicy.h"
 #include "platform/AccessibilityAnnouncer.h"
+#include "platform/AppLogger.h"
 #include "platform/OverlayPanelClient.h"
 #include "platform/PointerClient.h"
 

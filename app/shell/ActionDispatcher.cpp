@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/shell/ActionURLPolicy.h"
-#include "app/shell/AppLogger.h"
 #include "app/shell/ComponentRegistry.h"
 #include "app/shell/HUDStore.h"
+#include "platform/AppLogger.h"
 #include "platform/WorkspaceClient.h"
 
 namespace nimbrel {

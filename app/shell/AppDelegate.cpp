@@ -6,10 +6,10 @@
 
 #include <QCoreApplication>
 
-#include "app/shell/AppLogger.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/SingleInstanceCoordinator.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "app/shell/AppEnvironment.h"
-#include "app/shell/AppLogger.h"
 #include "app/shell/BrandConfig.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

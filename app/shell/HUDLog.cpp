@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/shell/AppLogger.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <QByteArray>
 
-#include "app/shell/AppLogger.h"
 #include "app/shell/InstanceProtocol.h"
+#include "platform/AppLogger.h"
 #include "platform/PeerCredentials.h"
 #include "platform/UnixSocketListener.h"
 

@@ -4,10 +4,10 @@
 #include <exception>
 #include <string>
 
-#include "app/shell/AppLogger.h"
 #include "app/shell/StoragePaths.h"
 #include "core/settings/SettingsLoadError.h"
 #include "core/settings/SettingsMigrator.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

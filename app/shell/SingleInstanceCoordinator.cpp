@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include "app/shell/AppLogger.h"
 #include "app/shell/BuildNumber.h"
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/SingleInstanceRule.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel::SingleInstanceCoordinator {
 

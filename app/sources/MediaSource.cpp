@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/shell/AppLogger.h"
 #include "core/concurrency/CancellationError.h"
 #include "core/events/MediaTitlePolicy.h"
 #include "core/events/Uuid.h"
 #include "core/media/PlayerScripts.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

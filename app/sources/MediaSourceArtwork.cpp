@@ -4,8 +4,8 @@
 #include <span>
 #include <utility>
 
-#include "app/shell/AppLogger.h"
 #include "app/sources/MediaSource.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

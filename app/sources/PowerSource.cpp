@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/shell/AppLogger.h"
 #include "core/events/Uuid.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

@@ -7,8 +7,8 @@
 
 #include <QString>
 
-#include "app/shell/AppLogger.h"
 #include "core/concurrency/ResumeOn.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "app/design/NimbrelLocalization.h"
-#include "app/shell/AppLogger.h"
 #include "core/text/CanonicalText.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

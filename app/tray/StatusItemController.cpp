@@ -11,12 +11,12 @@
 #include "app/design/NotificationPauseModel.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/AppEnvironment.h"
-#include "app/shell/AppLogger.h"
 #include "app/shell/BrandConfig.h"
 #include "app/tray/StatusItemIcon.h"
 #include "app/tray/StatusItemUpdates.h"
 #include "app/tray/StatusMenuGathering.h"
 #include "core/settings/HotKeyFormatting.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 

@@ -5,7 +5,7 @@
 
 #include <pulse/proplist.h>
 
-#include "platform/AudioOutputLog.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 namespace {
@@ -59,7 +59,8 @@ PulseAudioRouteSession::~PulseAudioRouteSession() {
 void PulseAudioRouteSession::begin() {
     relayTarget_ = lifetime_.weak();
     if (!loop_.start()) {
-        qCWarning(audioOutputLog, "sound server main loop could not start; the audio route is not followed");
+        AppLogger::sources().error(
+            QStringLiteral("sound server main loop could not start; the audio route is not followed"));
         return;
     }
     connect();
@@ -86,8 +87,9 @@ void PulseAudioRouteSession::connectionLost() {
         delay = backoff_.schedule(loop_, reconnectDue, this);
     }
     if (!std::exchange(outageLogged_, true)) {
-        qCInfo(audioOutputLog, "sound server connection of the audio route ended; trying again in %lld ms",
-               static_cast<long long>(delay.count()));
+        AppLogger::sources().info(
+            QStringLiteral("sound server connection of the audio route ended; trying again in %1 ms")
+                .arg(static_cast<qint64>(delay.count())));
     }
     subscribed_ = false;
     initialRoute_ = true;
@@ -175,8 +177,9 @@ void PulseAudioRouteSession::listedSinkReceived(pa_context*, const pa_sink_info*
 // One subscription stands for both listeners: the default output's and the device list's.
 void PulseAudioRouteSession::subscriptionAnswered(std::optional<std::int32_t> failure) {
     if (failure) {
-        qCCritical(audioOutputLog, "bluetooth route listener registration failed: %d", *failure);
-        qCCritical(audioOutputLog, "bluetooth audio-device listener registration failed: %d", *failure);
+        AppLogger::sources().fault(QStringLiteral("bluetooth route listener registration failed: %1").arg(*failure));
+        AppLogger::sources().fault(
+            QStringLiteral("bluetooth audio-device listener registration failed: %1").arg(*failure));
         listening_->store(false);
         return;
     }
@@ -184,7 +187,7 @@ void PulseAudioRouteSession::subscriptionAnswered(std::optional<std::int32_t> fa
     listening_->store(true);
     backoff_.reset();
     if (std::exchange(outageLogged_, false))
-        qCInfo(audioOutputLog, "sound server connection of the audio route restored");
+        AppLogger::sources().info(QStringLiteral("sound server connection of the audio route restored"));
     requestServerInfo();
 }
 

@@ -5,9 +5,9 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include "platform/AppLogger.h"
 #include "platform/ClientSet.h"
 #include "platform/DBusServiceQuery.h"
-#include "platform/eds/CalendarStoreLog.h"
 #include "platform/eds/EdsCalendarStoreClient.h"
 #include "platform/eds/EdsLibraries.h"
 #include "platform/simulated/SimulatedCalendarStoreClient.h"
@@ -36,9 +36,9 @@ ClientChoice<CalendarStoreClient> ClientChooser<CalendarStoreClient>::chooseOffe
                                                                                     const EdsLibraries& libraries) {
     const ClientContext& context = clients.context();
     if (!libraries.functions()) {
-        qCWarning(calendarStoreLog).noquote()
-            << "calendar store libraries could not be opened, the simulated store stands in:"
-            << QString::fromStdString(libraries.failure());
+        AppLogger::sources().error(
+            QStringLiteral("calendar store libraries could not be opened, the simulated store stands in: %1")
+                .arg(QString::fromStdString(libraries.failure())));
         return simulatedCalendarStore(context);
     }
     return {

@@ -10,16 +10,14 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QLoggingCategory>
 
+#include "platform/AppLogger.h"
 #include "platform/DBusProperties.h"
 #include "platform/system/NetworkManagerNames.h"
 
 namespace nimbrel {
 
 namespace {
-
-Q_LOGGING_CATEGORY(wifiPowerLog, "com.nimbrel.app.services")
 
 // A machine has a handful of network devices; more are not looked at.
 constexpr int mostDevices = 64;
@@ -114,7 +112,8 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::start(Sy
     const std::lock_guard lock(operationLock_);
     isActive_ = false;
     if (!signals_.isListening()) {
-        qCWarning(wifiPowerLog) << "Wi-Fi power monitoring failed: the bus delivers no property changes";
+        AppLogger::services().error(
+            QStringLiteral("Wi-Fi power monitoring failed: the bus delivers no property changes"));
         return SystemControlFailure::monitoringUnavailable;
     }
     // Armed before the first reading, so that no change after it goes unheard.
@@ -146,7 +145,7 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::setPower
                                              {QLatin1String(networkManagerInterface), QStringLiteral("WirelessEnabled"),
                                               QVariant::fromValue(QDBusVariant(on))});
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        qCWarning(wifiPowerLog).noquote() << "Wi-Fi power write failed (" << reply.errorName() << ")";
+        AppLogger::services().error(QStringLiteral("Wi-Fi power write failed (%1)").arg(reply.errorName()));
         if (isServiceMissing(reply)) return SystemControlFailure::noWiFiInterface;
         return isAuthorizationRefusal(reply) ? SystemControlFailure::authorizationRequired
                                              : SystemControlFailure::operationFailed;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/AudioOutputLog.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 
@@ -45,7 +45,7 @@ SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::
     const auto sink = SoundServerRouting::sinkNamed(*sinks, id);
     if (!sink) return SystemControlFailure::outputRemoved;
     if (!connection_.setDefaultSink(*sink)) {
-        qCWarning(audioOutputLog) << "default sink write failed:" << sink->c_str();
+        AppLogger::sources().error(QStringLiteral("default sink write failed: %1").arg(QString::fromStdString(*sink)));
         return SystemControlFailure::operationFailed;
     }
     auto after = readLocked(SystemControlFailure::operationFailed);
@@ -59,7 +59,7 @@ SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::
     SystemControlFailure whenUnread) {
     const auto sinks = connection_.read();
     if (!sinks) {
-        qCWarning(audioOutputLog) << "sink list read failed";
+        AppLogger::sources().error(QStringLiteral("sink list read failed"));
         return whenUnread;
     }
     return SoundServerRouting::snapshot(*sinks, fallbackName_);

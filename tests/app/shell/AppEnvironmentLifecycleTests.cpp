@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "app/design/NotificationPauseModel.h"
-#include "app/shell/AppLogger.h"
 #include "app/shell/NoOpAnalyticsClient.h"
 #include "core/events/MessageContent.h"
 #include "core/events/TimerContent.h"
 #include "core/settings/SettingsMigrator.h"
+#include "platform/AppLogger.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/LogCapture.h"
 

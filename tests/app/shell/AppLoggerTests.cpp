@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/shell/AppLogger.h"
+#include "app/design/ScaledFont.h"
+#include "platform/AppLogger.h"
+#include "platform/GioLibraries.h"
 #include "platform/LogLineBudget.h"
 #include "tests/support/LogCapture.h"
 
@@ -67,6 +69,27 @@ TEST(AppLogger, AFloodOfLinesInOneCategoryIsCutToItsBudgetAndReportedAsSuppresse
                              "suppressed " + std::to_string(1000 + later - 1 - LogLineBudget::programLinesPerInterval) +
                                  " lines"}));
     EXPECT_EQ(log.lines.back(), (Line{QtInfoMsg, "com.nimbrel.app.sources", "later"}));
+}
+
+// The design and platform layers write through the same loggers: a flood of one of their lines is cut
+// to the category's budget as the application's lines are.
+TEST(AppLogger, TheLinesOfEveryLayerKeepToTheirCategorysBudget) {
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int flood = 1000;
+    for (int line = 0; line < flood; ++line) {
+        chooseFontFamily(islandFontFace, {}, QStringLiteral("fallback"));
+        EXPECT_EQ(GioLibraries({"libnimbrel-absent.so.0"}).functions(), nullptr);
+    }
+    // Each interval the flood spans lets the budget through, and a report of what was dropped.
+    const auto intervals = (std::chrono::steady_clock::now() - start) / LogLineBudget::programInterval + 1;
+    const auto budget = static_cast<long>(intervals * (LogLineBudget::programLinesPerInterval + 1));
+    for (const char* category : {"com.nimbrel.app.windowing", "com.nimbrel.app.services"}) {
+        SCOPED_TRACE(category);
+        const long written = std::ranges::count(log.lines, std::string(category), &Line::category);
+        EXPECT_GE(written, static_cast<long>(LogLineBudget::programLinesPerInterval));
+        EXPECT_LE(written, std::min(budget, static_cast<long>(flood) - 1));
+    }
 }
 
 TEST(AppLogger, RedactsPrivateValuesUnlessTheDebugSwitchIsSet) {
