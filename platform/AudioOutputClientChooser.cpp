@@ -1,21 +1,20 @@
 #include "platform/AudioOutputClientChooser.h"
 
 #include <memory>
-#include <utility>
 
 #include "platform/ClientSet.h"
+#include "platform/PulseAudioConnectionChooser.h"
 #include "platform/PulseAudioOutputClient.h"
-#include "platform/SoundServerProbe.h"
 #include "platform/simulated/SimulatedAudioOutputClient.h"
 
 namespace nimbrel {
 
-ClientChoice<AudioOutputClient> ClientChooser<AudioOutputClient>::choose(ClientSet& clients,
-                                                                         std::optional<std::string> server,
-                                                                         std::chrono::milliseconds timeout) {
+ClientChoice<AudioOutputClient> ClientChooser<AudioOutputClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
-    if (!context.simulatedRun && soundServerAcceptsConnection(server, timeout)) {
-        return {std::make_shared<PulseAudioOutputClient>(context.mainExecutor, std::move(server)), soundServerName};
+    if (!context.simulatedRun) {
+        const auto connection = clients.obtain<PulseAudioConnection>();
+        return {std::make_shared<PulseAudioOutputClient>(context.mainExecutor, connection),
+                soundServerBackendName(connection)};
     }
     return {std::make_shared<SimulatedAudioOutputClient>(context.system, context.mainExecutor), "simulated"};
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <chrono>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "platform/AudioOutputClient.h"
@@ -10,17 +7,16 @@
 
 namespace nimbrel {
 
-// The audio output is the sound server's ("PulseAudio", which PipeWire also serves) when the server
-// accepts a connection within `timeout` (asked once, at start), else the simulated system's. A run on
-// the simulated system takes the simulated client without asking. `server` is as for
-// PulseAudioOutputClient.
+// The audio output is chosen by the kind of run, never by asking the server at start. A desktop run
+// takes the sound server's ("PulseAudio", which PipeWire also serves) over the program's one
+// sound-server connection, also while no server answers: the output then reads as unavailable
+// ("unavailable" in the report) until the server comes. A run on the simulated system takes the
+// simulated client ("simulated").
 template <>
 struct ClientChooser<AudioOutputClient> {
     static constexpr std::string_view facility = "audio output";
-    static constexpr const char* soundServerName = "PulseAudio";
 
-    static ClientChoice<AudioOutputClient> choose(ClientSet& clients, std::optional<std::string> server = std::nullopt,
-                                                  std::chrono::milliseconds timeout = std::chrono::milliseconds(1000));
+    static ClientChoice<AudioOutputClient> choose(ClientSet& clients);
 };
 
 }  // namespace nimbrel

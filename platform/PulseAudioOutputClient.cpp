@@ -5,8 +5,8 @@
 namespace nimbrel {
 
 PulseAudioOutputClient::PulseAudioOutputClient(std::shared_ptr<Executor> mainExecutor,
-                                               std::optional<std::string> server, ReconnectDelays delays)
-    : mainExecutor_(std::move(mainExecutor)), server_(std::move(server)), delays_(delays) {}
+                                               std::shared_ptr<PulseAudioConnection> connection)
+    : mainExecutor_(std::move(mainExecutor)), connection_(std::move(connection)) {}
 
 PulseAudioOutputClient::~PulseAudioOutputClient() = default;
 
@@ -16,8 +16,7 @@ std::optional<std::int32_t> PulseAudioOutputClient::listenerFailureStatus() cons
 
 void PulseAudioOutputClient::start(ChangeHandler onChange) {
     // Held here too: the handler may stop the client while the first connection attempt reports.
-    const auto session =
-        std::make_shared<PulseAudioOutputSession>(mainExecutor_, server_, delays_, std::move(onChange));
+    const auto session = std::make_shared<PulseAudioOutputSession>(mainExecutor_, connection_, std::move(onChange));
     session_ = session;
     session->begin();
 }

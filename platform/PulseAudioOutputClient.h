@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "core/concurrency/Executor.h"
 #include "platform/AudioOutputClient.h"
@@ -11,23 +10,18 @@
 namespace nimbrel {
 
 // The default audio output on the sound server (PulseAudio, or PipeWire, which speaks the same
-// protocol), through the server's client library on its threaded main loop.
+// protocol), over the program's one sound-server connection (PulseAudioConnection).
 //
 // It follows the server's default sink (the device name is the sink's description) through the
 // server's subscription to sink and server events; it never polls. The library's callbacks only copy
 // what they were given and post it to the main executor, where all of the client's state lives and
 // every decision is made. Queries asked for while one is under way are run once more after it, so a
-// burst of events costs at most two reads. When the server goes away the client reports no output
-// and connects again after a delay that doubles from `first` up to `longest`, logging the outage once;
-// a removed default sink or a new default is read again when the server says so.
+// burst of events costs at most two reads. While there is no server (gone, or absent at the start) the
+// client reports no output, and reads the output again when the connection is back; a removed default
+// sink or a new default is read again when the server says so.
 class PulseAudioOutputClient final : public AudioOutputClient {
 public:
-    using ReconnectDelays = PulseAudioOutputSession::ReconnectDelays;
-
-    // `server` is a server address such as "unix:/run/user/1000/pulse/native"; absent, the library's
-    // own choice (the environment, then the user's runtime folder). The client never starts a server.
-    PulseAudioOutputClient(std::shared_ptr<Executor> mainExecutor, std::optional<std::string> server = std::nullopt,
-                           ReconnectDelays delays = {});
+    PulseAudioOutputClient(std::shared_ptr<Executor> mainExecutor, std::shared_ptr<PulseAudioConnection> connection);
     ~PulseAudioOutputClient() override;
     PulseAudioOutputClient(const PulseAudioOutputClient&) = delete;
     PulseAudioOutputClient& operator=(const PulseAudioOutputClient&) = delete;
@@ -41,8 +35,7 @@ public:
 
 private:
     std::shared_ptr<Executor> mainExecutor_;
-    std::optional<std::string> server_;
-    ReconnectDelays delays_;
+    std::shared_ptr<PulseAudioConnection> connection_;
     std::shared_ptr<PulseAudioOutputSession> session_;
 };
 

@@ -1,20 +1,19 @@
 #include "platform/bluetooth/AudioRouteMonitorChooser.h"
 
 #include <memory>
-#include <utility>
 
 #include "platform/ClientSet.h"
-#include "platform/SoundServerProbe.h"
+#include "platform/PulseAudioConnectionChooser.h"
 #include "platform/bluetooth/PulseAudioRouteMonitor.h"
 
 namespace nimbrel {
 
-ClientChoice<AudioRouteMonitor> ClientChooser<AudioRouteMonitor>::choose(ClientSet& clients,
-                                                                         std::optional<std::string> server,
-                                                                         std::chrono::milliseconds timeout) {
+ClientChoice<AudioRouteMonitor> ClientChooser<AudioRouteMonitor>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
-    if (!context.simulatedRun && soundServerAcceptsConnection(server, timeout)) {
-        return {std::make_shared<PulseAudioRouteMonitor>(context.mainExecutor, std::move(server)), "PulseAudio"};
+    if (!context.simulatedRun) {
+        const auto connection = clients.obtain<PulseAudioConnection>();
+        return {std::make_shared<PulseAudioRouteMonitor>(context.mainExecutor, connection),
+                soundServerBackendName(connection)};
     }
     return {nullptr, "none"};
 }

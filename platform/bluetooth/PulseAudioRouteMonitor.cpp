@@ -7,10 +7,9 @@
 namespace nimbrel {
 
 PulseAudioRouteMonitor::PulseAudioRouteMonitor(std::shared_ptr<Executor> mainExecutor,
-                                               std::optional<std::string> server, PulseAudioReconnectDelays delays)
+                                               std::shared_ptr<PulseAudioConnection> connection)
     : mainExecutor_(std::move(mainExecutor)),
-      server_(std::move(server)),
-      delays_(delays),
+      connection_(std::move(connection)),
       listening_(std::make_shared<std::atomic<bool>>(false)) {}
 
 PulseAudioRouteMonitor::~PulseAudioRouteMonitor() = default;
@@ -18,7 +17,7 @@ PulseAudioRouteMonitor::~PulseAudioRouteMonitor() = default;
 void PulseAudioRouteMonitor::start(RouteHandler onChange, OutputsHandler onBluetoothOutputsChange) {
     stop();
     listening_ = std::make_shared<std::atomic<bool>>(false);
-    session_ = std::make_shared<PulseAudioRouteSession>(mainExecutor_, server_, delays_, std::move(onChange),
+    session_ = std::make_shared<PulseAudioRouteSession>(mainExecutor_, connection_, std::move(onChange),
                                                         std::move(onBluetoothOutputsChange), listening_);
     session_->begin();
 }

@@ -36,61 +36,29 @@ PulseAudioSinkReading readingOf(const PulseAudioFunctions& pulse, const pa_sink_
 }  // namespace
 
 PulseAudioRouteSession::PulseAudioRouteSession(std::shared_ptr<Executor> mainExecutor,
-                                               std::optional<std::string> server, PulseAudioReconnectDelays delays,
+                                               std::shared_ptr<PulseAudioConnection> connection,
                                                AudioRouteMonitor::RouteHandler onChange,
                                                AudioRouteMonitor::OutputsHandler onOutputs,
                                                std::shared_ptr<std::atomic<bool>> listening)
     : mainExecutor_(std::move(mainExecutor)),
-      server_(std::move(server)),
+      connection_(std::move(connection)),
       onChange_(std::move(onChange)),
       onOutputs_(std::move(onOutputs)),
-      listening_(std::move(listening)),
-      backoff_(delays) {}
+      listening_(std::move(listening)) {}
 
 PulseAudioRouteSession::~PulseAudioRouteSession() {
-    // With the loop's thread gone no callback runs, so the connection is closed without the lock.
-    loop_.stop();
-    if (context_ != nullptr) {
-        pulse().context_disconnect(context_);
-        pulse().context_unref(context_);
-    }
+    // No callback of the connection, or of a question asked on it, reaches the session after this.
+    attachment_.reset();
 }
 
 void PulseAudioRouteSession::begin() {
     relayTarget_ = lifetime_.weak();
-    if (!loop_.start()) {
-        AppLogger::sources().error(
-            QStringLiteral("sound server main loop could not start; the audio route is not followed"));
-        return;
-    }
-    connect();
-}
-
-void PulseAudioRouteSession::connect() {
-    bool failed = false;
-    {
-        PulseAudioMainLoop::Lock lock(loop_);
-        ++connection_;
-        failed = !openPulseAudioContext(context_, loop_, "Nimbrel route", server_, contextStateChanged,
-                                        serverEventReceived, this);
-    }
-    if (failed) connectionLost();
+    attachment_.emplace(connection_, relayConnectionEvents(mainExecutor_, relayTarget_));
 }
 
 void PulseAudioRouteSession::connectionLost() {
     listening_->store(false);
-    std::chrono::milliseconds delay;
-    {
-        PulseAudioMainLoop::Lock lock(loop_);
-        ++connection_;
-        closePulseAudioContext(context_, loop_);
-        delay = backoff_.schedule(loop_, reconnectDue, this);
-    }
-    if (!std::exchange(outageLogged_, true)) {
-        AppLogger::sources().info(
-            QStringLiteral("sound server connection of the audio route ended; trying again in %1 ms")
-                .arg(static_cast<qint64>(delay.count())));
-    }
+    current_ = 0;
     subscribed_ = false;
     initialRoute_ = true;
     initialOutputs_ = true;
@@ -102,47 +70,17 @@ void PulseAudioRouteSession::connectionLost() {
     readOutputs_.clear();
 }
 
-void PulseAudioRouteSession::reconnectDue(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
-                                          void* userdata) {
-    api->time_free(event);
-    routeSessionOf(userdata)->relay([](PulseAudioRouteSession& session) { session.connect(); });
+void PulseAudioRouteSession::ask(const std::function<pa_operation*(pa_context*)>& question) {
+    PulseAudioMainLoop::Lock lock(connection_->loop());
+    attachment_->ask(current_, question);
 }
 
 template <typename Work>
 void PulseAudioRouteSession::relay(Work work) {
-    mainExecutor_->post([self = relayTarget_, connection = connection_, work = std::move(work)] {
+    mainExecutor_->post([self = relayTarget_, connection = connection_->readyConnection(), work = std::move(work)] {
         PulseAudioRouteSession* const session = self.get();
-        if (session && session->connection_ == connection) work(*session);
+        if (session && connection != 0 && session->current_ == connection) work(*session);
     });
-}
-
-void PulseAudioRouteSession::contextStateChanged(pa_context* context, void* userdata) {
-    PulseAudioRouteSession* const session = routeSessionOf(userdata);
-    switch (session->pulse().context_get_state(context)) {
-    case PA_CONTEXT_READY: {
-        const auto events =
-            static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
-        session->loop_.release(session->pulse().context_subscribe(context, events, subscribed, userdata));
-        break;
-    }
-    case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED:
-        session->relay([](PulseAudioRouteSession& lost) { lost.connectionLost(); });
-        break;
-    default:
-        break;
-    }
-}
-
-void PulseAudioRouteSession::subscribed(pa_context* context, int success, void* userdata) {
-    PulseAudioRouteSession* const session = routeSessionOf(userdata);
-    const std::optional<std::int32_t> failure = operationFailure(session->loop_, context, success);
-    session->relay([failure](PulseAudioRouteSession& answered) { answered.subscriptionAnswered(failure); });
-}
-
-void PulseAudioRouteSession::serverEventReceived(pa_context*, pa_subscription_event_type_t type, std::uint32_t,
-                                                 void* userdata) {
-    routeSessionOf(userdata)->relay([type](PulseAudioRouteSession& session) { session.serverEvent(type); });
 }
 
 void PulseAudioRouteSession::serverInfoReceived(pa_context*, const pa_server_info* info, void* userdata) {
@@ -175,32 +113,30 @@ void PulseAudioRouteSession::listedSinkReceived(pa_context*, const pa_sink_info*
 }
 
 // One subscription stands for both listeners: the default output's and the device list's.
-void PulseAudioRouteSession::subscriptionAnswered(std::optional<std::int32_t> failure) {
-    if (failure) {
-        AppLogger::sources().fault(QStringLiteral("bluetooth route listener registration failed: %1").arg(*failure));
+void PulseAudioRouteSession::connectionReady(std::uint64_t connection,
+                                             std::optional<std::int32_t> subscriptionFailure) {
+    connectionLost();
+    current_ = connection;
+    if (subscriptionFailure) {
         AppLogger::sources().fault(
-            QStringLiteral("bluetooth audio-device listener registration failed: %1").arg(*failure));
-        listening_->store(false);
+            QStringLiteral("bluetooth route listener registration failed: %1").arg(*subscriptionFailure));
+        AppLogger::sources().fault(
+            QStringLiteral("bluetooth audio-device listener registration failed: %1").arg(*subscriptionFailure));
         return;
     }
     subscribed_ = true;
     listening_->store(true);
-    backoff_.reset();
-    if (std::exchange(outageLogged_, false))
-        AppLogger::sources().info(QStringLiteral("sound server connection of the audio route restored"));
     requestServerInfo();
 }
 
 void PulseAudioRouteSession::requestServerInfo() {
     if (!serverQuery_.request()) return;
-    PulseAudioMainLoop::Lock lock(loop_);
-    loop_.release(pulse().context_get_server_info(context_, serverInfoReceived, this));
+    ask([this](pa_context* context) { return pulse().context_get_server_info(context, serverInfoReceived, this); });
 }
 
 void PulseAudioRouteSession::serverInfo(const std::string& defaultSink) {
     if (serverQuery_.finish()) {
-        PulseAudioMainLoop::Lock lock(loop_);
-        loop_.release(pulse().context_get_server_info(context_, serverInfoReceived, this));
+        ask([this](pa_context* context) { return pulse().context_get_server_info(context, serverInfoReceived, this); });
     }
     if (!initialRoute_ && defaultSink == defaultSink_) return;
     defaultSink_ = defaultSink;
@@ -214,8 +150,9 @@ void PulseAudioRouteSession::serverInfo(const std::string& defaultSink) {
 
 void PulseAudioRouteSession::requestDefaultSink() {
     ++pendingDefaultReads_;
-    PulseAudioMainLoop::Lock lock(loop_);
-    loop_.release(pulse().context_get_sink_info_by_name(context_, defaultSink_.c_str(), defaultSinkReceived, this));
+    ask([this](pa_context* context) {
+        return pulse().context_get_sink_info_by_name(context, defaultSink_.c_str(), defaultSinkReceived, this);
+    });
 }
 
 // Only the last read of the default sink reports: an earlier one was for a default that moved on.
@@ -231,16 +168,16 @@ void PulseAudioRouteSession::routeRead() {
 
 void PulseAudioRouteSession::requestSinkList() {
     if (!sinkListQuery_.request()) return;
-    PulseAudioMainLoop::Lock lock(loop_);
-    loop_.release(pulse().context_get_sink_info_list(context_, listedSinkReceived, this));
+    ask([this](pa_context* context) { return pulse().context_get_sink_info_list(context, listedSinkReceived, this); });
 }
 
 void PulseAudioRouteSession::sinkListEnded() {
     std::vector<AudioRouteSnapshot> outputs = std::exchange(readOutputs_, {});
     if (sinkListQuery_.finish()) {
         // The list changed while it was read: only the next reading is current.
-        PulseAudioMainLoop::Lock lock(loop_);
-        loop_.release(pulse().context_get_sink_info_list(context_, listedSinkReceived, this));
+        ask([this](pa_context* context) {
+            return pulse().context_get_sink_info_list(context, listedSinkReceived, this);
+        });
         return;
     }
     std::stable_sort(outputs.begin(), outputs.end(), [](const AudioRouteSnapshot& a, const AudioRouteSnapshot& b) {
@@ -250,9 +187,9 @@ void PulseAudioRouteSession::sinkListEnded() {
     if (onOutputs_) onOutputs_(std::move(outputs), initial);
 }
 
-void PulseAudioRouteSession::serverEvent(pa_subscription_event_type_t type) {
+void PulseAudioRouteSession::serverEvent(std::uint64_t connection, pa_subscription_event_type_t type, std::uint32_t) {
     // Until the initial route is read, the initial readings that follow it cover every change.
-    if (!subscribed_ || initialRoute_) return;
+    if (connection != current_ || !subscribed_ || initialRoute_) return;
     const auto facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
     const auto kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
     if (facility == PA_SUBSCRIPTION_EVENT_SERVER) {

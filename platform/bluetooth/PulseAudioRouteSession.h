@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,47 +15,43 @@
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/LifetimeGuard.h"
 #include "platform/CoalescedQuery.h"
-#include "platform/PulseAudioMainLoop.h"
-#include "platform/PulseAudioReconnection.h"
+#include "platform/PulseAudioConnection.h"
 #include "platform/bluetooth/AudioRouteMonitor.h"
 #include "platform/bluetooth/PulseAudioSinkRoute.h"
 
 namespace nimbrel {
 
-// One start of the route monitor: its main loop and connection, the default sink it last reported and
-// the sink list being read. The loop thread's callbacks only copy what they were given and post it to
-// the main executor, tagged with the connection they came from, where the rest runs; work posted for an
-// earlier connection or a session that has gone is dropped. A lost connection is tried again after the
-// backoff's delay, and a new one reports the route and outputs as initial again, as a new start does.
-class PulseAudioRouteSession {
+// One start of the route monitor over the program's one sound-server connection: the default sink it
+// last reported and the sink list being read. The loop thread's callbacks only copy what they were given
+// and post it to the main executor, tagged with the connection they came from, where the rest runs; work
+// posted for an earlier connection or a session that has gone is dropped. Each new connection (the
+// server back after a loss, or come after the start) reports the route and outputs as initial again, as
+// a new start does.
+class PulseAudioRouteSession final : public PulseAudioConnectionUser {
 public:
-    PulseAudioRouteSession(std::shared_ptr<Executor> mainExecutor, std::optional<std::string> server,
-                           PulseAudioReconnectDelays delays, AudioRouteMonitor::RouteHandler onChange,
-                           AudioRouteMonitor::OutputsHandler onOutputs, std::shared_ptr<std::atomic<bool>> listening);
+    PulseAudioRouteSession(std::shared_ptr<Executor> mainExecutor, std::shared_ptr<PulseAudioConnection> connection,
+                           AudioRouteMonitor::RouteHandler onChange, AudioRouteMonitor::OutputsHandler onOutputs,
+                           std::shared_ptr<std::atomic<bool>> listening);
     ~PulseAudioRouteSession();
     PulseAudioRouteSession(const PulseAudioRouteSession&) = delete;
     PulseAudioRouteSession& operator=(const PulseAudioRouteSession&) = delete;
 
-    // Starts the loop and the connection; call once.
+    // Attaches to the connection; call once.
     void begin();
 
 private:
-    static void contextStateChanged(pa_context* context, void* session);
-    static void subscribed(pa_context* context, int success, void* session);
-    static void serverEventReceived(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
-                                    void* session);
     static void serverInfoReceived(pa_context* context, const pa_server_info* info, void* session);
     static void defaultSinkReceived(pa_context* context, const pa_sink_info* info, int end, void* session);
     static void listedSinkReceived(pa_context* context, const pa_sink_info* info, int end, void* session);
-    static void reconnectDue(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* session);
     template <typename Work>
     void relay(Work work);
-    const PulseAudioFunctions& pulse() const { return loop_.library(); }
+    const PulseAudioFunctions& pulse() const { return connection_->loop().library(); }
 
-    void connect();
-    // Closes the connection, forgets what it read and tries again after the backoff's delay.
-    void connectionLost();
-    void subscriptionAnswered(std::optional<std::int32_t> failure);
+    // Forgets what the connection read; the next one reports as initial again.
+    void connectionLost() override;
+    void connectionReady(std::uint64_t connection, std::optional<std::int32_t> subscriptionFailure) override;
+    // Asks the server on the current connection, with the loop's lock held.
+    void ask(const std::function<pa_operation*(pa_context*)>& question);
     void requestServerInfo();
     void serverInfo(const std::string& defaultSink);
     void requestDefaultSink();
@@ -64,22 +61,19 @@ private:
     void routeRead();
     void requestSinkList();
     void sinkListEnded();
-    void serverEvent(pa_subscription_event_type_t type);
+    void serverEvent(std::uint64_t connection, pa_subscription_event_type_t type, std::uint32_t index) override;
 
     std::shared_ptr<Executor> mainExecutor_;
-    std::optional<std::string> server_;
+    std::shared_ptr<PulseAudioConnection> connection_;
     AudioRouteMonitor::RouteHandler onChange_;
     AudioRouteMonitor::OutputsHandler onOutputs_;
     std::shared_ptr<std::atomic<bool>> listening_;
-    // Made before the loop starts; the loop's callbacks copy it into the work they post.
+    // Made before attaching; the loop's callbacks copy it into the work they post.
     WeakReference<PulseAudioRouteSession> relayTarget_;
+    std::optional<PulseAudioConnection::Attachment> attachment_;
 
-    PulseAudioMainLoop loop_;
-    // Written on the main thread under the loop's lock, read by callbacks (which hold it).
-    pa_context* context_ = nullptr;
-    std::uint64_t connection_ = 0;
-    PulseAudioReconnectBackoff backoff_;
-    bool outageLogged_ = false;
+    // The number of the connection being read; 0 while there is none.
+    std::uint64_t current_ = 0;
 
     bool subscribed_ = false;
     // The initial route and outputs are still to come.

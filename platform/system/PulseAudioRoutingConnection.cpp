@@ -3,8 +3,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/SoundServerProbe.h"
-
 namespace nimbrel {
 
 namespace {
@@ -60,126 +58,117 @@ struct PulseAudioRoutingConnection::Outcome {
     int success = 0;
 };
 
-PulseAudioRoutingConnection::PulseAudioRoutingConnection(std::optional<std::string> server,
+PulseAudioRoutingConnection::PulseAudioRoutingConnection(std::shared_ptr<PulseAudioConnection> connection,
                                                          std::chrono::milliseconds answerDeadline)
-    : server_(std::move(server)), answerDeadline_(answerDeadline) {}
+    : connection_(std::move(connection)), answerDeadline_(answerDeadline) {}
 
 PulseAudioRoutingConnection::~PulseAudioRoutingConnection() {
     close();
-    loop_.stop();
+    attachment_.reset();
 }
 
 bool PulseAudioRoutingConnection::open(SystemControlEventHandler onEvent) {
-    // Where no server can answer the client library is not even loaded.
-    if (!soundServerMayAnswer(server_) || !loop_.start()) return false;
-    PulseAudioMainLoop::Lock lock(loop_);
-    disconnectLocked();
-    context_ = pulse().context_new(loop_.api(), "Nimbrel system controls");
-    if (context_ == nullptr) return false;
-    pulse().context_set_state_callback(context_, stateChanged, this);
-    if (pulse().context_connect(context_, server_ ? server_->c_str() : nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        disconnectLocked();
-        return false;
-    }
-    const Deadline until = deadline();
-    // A close while waiting has taken the connection away.
-    while (context_ != nullptr && pulse().context_get_state(context_) != PA_CONTEXT_READY) {
-        if (!PA_CONTEXT_IS_GOOD(pulse().context_get_state(context_)) || !waitUntil(until)) {
-            disconnectLocked();
-            return false;
-        }
-    }
-    if (context_ == nullptr) return false;
-    pulse().context_set_subscribe_callback(context_, eventReceived, this);
-    const auto mask = static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
-    Outcome subscribed{&loop_};
-    if (!await(pulse().context_subscribe(context_, mask, succeeded, &subscribed), until) || subscribed.success == 0) {
-        disconnectLocked();
-        return false;
-    }
+    attachment_.reset();
+    forwarding_ = false;
+    closed_ = false;
+    ready_ = 0;
+    known_ = false;
     onEvent_ = std::move(onEvent);
-    return true;
+    attachment_.emplace(connection_, [this](const PulseAudioConnectionEvent& event) { heard(event); });
+    // From here on a change is handed on; one heard before is in the state read below.
+    forwarding_ = true;
+    PulseAudioMainLoop::Lock lock(loop());
+    const Deadline until = deadline();
+    while (!known_ && !closed_) {
+        if (!waitUntil(until)) break;
+    }
+    return usable() != 0;
 }
 
 void PulseAudioRoutingConnection::close() {
-    PulseAudioMainLoop::Lock lock(loop_);
-    disconnectLocked();
-    loop_.signal();
+    PulseAudioMainLoop::Lock lock(loop());
+    closed_ = true;
+    loop().signal();
+}
+
+void PulseAudioRoutingConnection::heard(const PulseAudioConnectionEvent& event) {
+    std::optional<SystemControlBackendEvent> handedOn;
+    switch (event.kind) {
+    case PulseAudioConnectionEvent::Kind::ready:
+        ready_ = event.subscriptionFailure ? 0 : event.connection;
+        if (!event.subscriptionFailure) handedOn = SystemControlBackendEvent::changed;
+        break;
+    case PulseAudioConnectionEvent::Kind::lost:
+        ready_ = 0;
+        handedOn = SystemControlBackendEvent::invalidated;
+        break;
+    case PulseAudioConnectionEvent::Kind::serverEvent:
+        if (event.connection == ready_) handedOn = SystemControlBackendEvent::changed;
+        break;
+    }
+    known_ = true;
+    if (handedOn && forwarding_ && !closed_) onEvent_(*handedOn);
+}
+
+std::uint64_t PulseAudioRoutingConnection::usable() const {
+    return closed_ ? 0 : ready_.load();
 }
 
 std::optional<SoundServerSinks> PulseAudioRoutingConnection::read() {
-    PulseAudioMainLoop::Lock lock(loop_);
-    if (!isReady()) return std::nullopt;
+    PulseAudioMainLoop::Lock lock(loop());
+    const std::uint64_t connection = usable();
+    if (connection == 0 || !attachment_) return std::nullopt;
     const Deadline until = deadline();
-    Reading reading{&loop_, {}};
-    if (!await(pulse().context_get_server_info(context_, serverInfoReceived, &reading), until) || !isReady() ||
-        !await(pulse().context_get_sink_info_list(context_, sinkReceived, &reading), until)) {
+    Reading reading{&loop(), {}};
+    const auto serverInfo = [&](pa_context* context) {
+        return pulse().context_get_server_info(context, serverInfoReceived, &reading);
+    };
+    const auto sinkList = [&](pa_context* context) {
+        return pulse().context_get_sink_info_list(context, sinkReceived, &reading);
+    };
+    if (!await(attachment_->ask(connection, serverInfo), connection, until) ||
+        !await(attachment_->ask(connection, sinkList), connection, until)) {
         return std::nullopt;
     }
     return std::move(reading.sinks);
 }
 
 bool PulseAudioRoutingConnection::setDefaultSink(const std::string& name) {
-    PulseAudioMainLoop::Lock lock(loop_);
-    if (!isReady()) return false;
-    Outcome written{&loop_};
-    return await(pulse().context_set_default_sink(context_, name.c_str(), succeeded, &written), deadline()) &&
-           written.success != 0;
-}
-
-bool PulseAudioRoutingConnection::isReady() const {
-    return context_ != nullptr && pulse().context_get_state(context_) == PA_CONTEXT_READY;
+    PulseAudioMainLoop::Lock lock(loop());
+    const std::uint64_t connection = usable();
+    if (connection == 0 || !attachment_) return false;
+    Outcome written{&loop()};
+    const auto write = [&](pa_context* context) {
+        return pulse().context_set_default_sink(context, name.c_str(), succeeded, &written);
+    };
+    return await(attachment_->ask(connection, write), connection, deadline()) && written.success != 0;
 }
 
 bool PulseAudioRoutingConnection::waitUntil(Deadline deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    // The library's own monotonic clock wakes the wait when nothing else does.
-    pa_time_event* const timer = pulse().context_rttime_new(
-        context_, pulse().rtclock_now() + static_cast<pa_usec_t>(left.count()), deadlinePassed, &loop_);
+    // A timer on the loop wakes the wait when nothing else does.
+    timeval when{};
+    pulse().gettimeofday(&when);
+    pulse().timeval_add(&when, static_cast<pa_usec_t>(left.count()));
+    pa_mainloop_api* const api = loop().api();
+    pa_time_event* const timer = api->time_new(api, &when, deadlinePassed, &loop());
     if (timer == nullptr) return false;
-    loop_.wait();
-    loop_.api()->time_free(timer);
+    loop().wait();
+    api->time_free(timer);
     return true;
 }
 
-bool PulseAudioRoutingConnection::await(pa_operation* operation, Deadline deadline) {
+bool PulseAudioRoutingConnection::await(pa_operation* operation, std::uint64_t connection, Deadline deadline) {
     if (operation == nullptr) return false;
-    while (pulse().operation_get_state(operation) == PA_OPERATION_RUNNING && isReady()) {
+    while (pulse().operation_get_state(operation) == PA_OPERATION_RUNNING && usable() == connection) {
         if (!waitUntil(deadline)) break;
     }
     const pa_operation_state_t state = pulse().operation_get_state(operation);
-    // A lost or closed connection has cancelled it already.
+    // A lost connection has cancelled it already; the attachment releases it.
     if (state == PA_OPERATION_RUNNING) pulse().operation_cancel(operation);
-    pulse().operation_unref(operation);
     return state == PA_OPERATION_DONE;
-}
-
-void PulseAudioRoutingConnection::disconnectLocked() {
-    onEvent_ = nullptr;
-    if (context_ == nullptr) return;
-    pulse().context_set_state_callback(context_, nullptr, nullptr);
-    pulse().context_set_subscribe_callback(context_, nullptr, nullptr);
-    pulse().context_disconnect(context_);
-    pulse().context_unref(context_);
-    context_ = nullptr;
-}
-
-void PulseAudioRoutingConnection::stateChanged(pa_context* context, void* self) {
-    auto* connection = static_cast<PulseAudioRoutingConnection*>(self);
-    const pa_context_state_t state = connection->pulse().context_get_state(context);
-    if ((state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) && connection->onEvent_) {
-        // Lost for good: a new start connects again.
-        auto lost = std::exchange(connection->onEvent_, nullptr);
-        lost(SystemControlBackendEvent::invalidated);
-    }
-    connection->loop_.signal();
-}
-
-void PulseAudioRoutingConnection::eventReceived(pa_context*, pa_subscription_event_type_t, std::uint32_t, void* self) {
-    auto* connection = static_cast<PulseAudioRoutingConnection*>(self);
-    if (connection->onEvent_) connection->onEvent_(SystemControlBackendEvent::changed);
 }
 
 void PulseAudioRoutingConnection::succeeded(pa_context*, int success, void* outcome) {

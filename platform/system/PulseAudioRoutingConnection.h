@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,28 +13,31 @@
 
 #include "core/system/SoundServerRouting.h"
 #include "core/system/SystemControlBackends.h"
-#include "platform/PulseAudioMainLoop.h"
+#include "platform/PulseAudioConnection.h"
 
 namespace nimbrel {
 
-// A connection to the sound server that lists its sinks, reads and writes its default sink and reports
-// changes: a sink or the server's default changed (`changed`), or the connection was lost
-// (`invalidated`). Opening, reading and writing block until the server has answered, the connection
-// failed or `answerDeadline` passed (counted once for all the questions of one call); call them from one
-// thread at a time, never from the loop's own. `close` may come from any other thread meanwhile: the
-// call waiting then fails at once. Events come on the loop's thread.
+// The audio outputs' use of the program's one sound-server connection: it lists the server's sinks,
+// reads and writes its default sink and reports changes: a sink or the server's default changed, or the
+// server came back after it was lost or absent (`changed`), or it was lost (`invalidated`). Opening,
+// reading and writing block until the server has answered, the connection failed or `answerDeadline`
+// passed (counted once for all the questions of one call); call them from one thread at a time, never
+// from the loop's own. `close` may come from any other thread meanwhile: the call waiting then fails at
+// once. Events come on the loop's thread.
 class PulseAudioRoutingConnection {
 public:
-    // `server` as for the sound server's clients: absent for the session's default.
-    PulseAudioRoutingConnection(std::optional<std::string> server, std::chrono::milliseconds answerDeadline);
+    PulseAudioRoutingConnection(std::shared_ptr<PulseAudioConnection> connection,
+                                std::chrono::milliseconds answerDeadline);
     ~PulseAudioRoutingConnection();
     PulseAudioRoutingConnection(const PulseAudioRoutingConnection&) = delete;
     PulseAudioRoutingConnection& operator=(const PulseAudioRoutingConnection&) = delete;
 
-    // Connects (again) and subscribes to sink and server changes; false when the server cannot be
-    // reached. Events of an earlier connection are never delivered after this.
+    // Follows the connection (again) and reports its events to `onEvent` until `close`. True when the
+    // server is connected and subscribed now (a first connection still being made is waited for); when
+    // not, the server's return is reported as `changed`. Events of an earlier opening are never
+    // delivered after this.
     bool open(SystemControlEventHandler onEvent);
-    // Disconnects; no event is delivered afterwards, and a call waiting on the server fails.
+    // No event is delivered afterwards, and a call waiting on the server fails.
     void close();
     // The sinks and the default sink; none when the connection is down or a query fails.
     std::optional<SoundServerSinks> read();
@@ -42,31 +48,39 @@ private:
     struct Reading;
     struct Outcome;
 
-    static void stateChanged(pa_context* context, void* self);
-    static void eventReceived(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index, void* self);
     static void succeeded(pa_context* context, int success, void* done);
     static void serverInfoReceived(pa_context* context, const pa_server_info* info, void* reading);
     static void sinkReceived(pa_context* context, const pa_sink_info* info, int end, void* reading);
     static void deadlinePassed(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* loop);
 
+    // On the loop's thread (or the opening one): keeps the connection's state and hands its events on.
+    void heard(const PulseAudioConnectionEvent& event);
+
     using Deadline = std::chrono::steady_clock::time_point;
     Deadline deadline() const { return std::chrono::steady_clock::now() + answerDeadline_; }
-    // With the loop's lock held and a connection: waits until a callback signals or the deadline
-    // passes; false once it has passed.
+    // With the loop's lock held: waits until a callback signals or the deadline passes; false once it
+    // has passed.
     bool waitUntil(Deadline deadline);
     // With the loop's lock held: waits for the operation to end; false when the connection went down,
     // was closed, or the deadline passed first.
-    bool await(pa_operation* operation, Deadline deadline);
-    bool isReady() const;
-    void disconnectLocked();
-    const PulseAudioFunctions& pulse() const { return loop_.library(); }
+    bool await(pa_operation* operation, std::uint64_t connection, Deadline deadline);
+    // The connection number questions go to; 0 when none is ready or this use was closed.
+    std::uint64_t usable() const;
+    PulseAudioMainLoop& loop() const { return connection_->loop(); }
+    const PulseAudioFunctions& pulse() const { return loop().library(); }
 
-    std::optional<std::string> server_;
+    std::shared_ptr<PulseAudioConnection> connection_;
     std::chrono::milliseconds answerDeadline_;
-    PulseAudioMainLoop loop_;
-    pa_context* context_ = nullptr;
-    // Under the loop's lock: the handler of the open connection.
+    // Written before attaching, read by `heard`.
     SystemControlEventHandler onEvent_;
+    std::optional<PulseAudioConnection::Attachment> attachment_;
+    // What `heard` learnt: the number of the ready, subscribed connection (0 for none), and whether it
+    // heard any state yet.
+    std::atomic<std::uint64_t> ready_ = 0;
+    std::atomic<bool> known_ = false;
+    // Events are handed on once the opening has read the state, and until the close.
+    std::atomic<bool> forwarding_ = false;
+    std::atomic<bool> closed_ = false;
 };
 
 }  // namespace nimbrel

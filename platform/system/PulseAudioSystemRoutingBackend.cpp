@@ -6,10 +6,10 @@
 
 namespace nimbrel {
 
-PulseAudioSystemRoutingBackend::PulseAudioSystemRoutingBackend(std::optional<std::string> server,
+PulseAudioSystemRoutingBackend::PulseAudioSystemRoutingBackend(std::shared_ptr<PulseAudioConnection> connection,
                                                                std::string fallbackName,
                                                                std::chrono::milliseconds answerDeadline)
-    : connection_(std::move(server), answerDeadline), fallbackName_(std::move(fallbackName)) {}
+    : connection_(std::move(connection), answerDeadline), fallbackName_(std::move(fallbackName)) {}
 
 SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::start(
     SystemControlEventHandler onEvent) {
@@ -18,9 +18,9 @@ SystemControlResult<SystemAudioRoutingSnapshot> PulseAudioSystemRoutingBackend::
     if (!connection_.open(std::move(onEvent))) {
         return SystemControlFailure::monitoringUnavailable;
     }
+    // A connection lost before the first reading is reported when it is back.
     auto first = readLocked(SystemControlFailure::monitoringUnavailable);
     if (std::holds_alternative<SystemControlFailure>(first)) {
-        connection_.close();
         return first;
     }
     isActive_ = true;

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 
 #include "platform/ClientSet.h"
+#include "platform/PulseAudioConnectionChooser.h"
 #include "platform/simulated/SimulatedSystemControlBackends.h"
 #include "platform/system/NetworkManagerWiFiBackend.h"
 #include "platform/system/PulseAudioSystemRoutingBackend.h"
@@ -21,7 +22,9 @@ constexpr const char* unnamedOutput = "Audio output";
 ClientChoice<SystemAudioRoutingBackend> ClientChooser<SystemAudioRoutingBackend>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
     if (!context.simulatedRun) {
-        return {std::make_shared<PulseAudioSystemRoutingBackend>(std::nullopt, unnamedOutput), "PulseAudio"};
+        const auto connection = clients.obtain<PulseAudioConnection>();
+        return {std::make_shared<PulseAudioSystemRoutingBackend>(connection, unnamedOutput),
+                soundServerBackendName(connection)};
     }
     return {std::make_shared<SimulatedSystemRoutingBackend>(context.system, unnamedOutput), "simulated"};
 }

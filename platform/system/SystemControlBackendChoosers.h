@@ -7,9 +7,9 @@
 
 namespace nimbrel {
 
-// The audio outputs are the sound server's sinks ("PulseAudio", which PipeWire also serves) unless the
-// run is simulated; without a server the control shows itself unavailable and tries again on the next
-// refresh.
+// The audio outputs are the sound server's sinks ("PulseAudio", which PipeWire also serves) over the
+// program's one sound-server connection unless the run is simulated; while no server answers the
+// control shows itself unavailable ("unavailable" in the report) and reads again when the server comes.
 template <>
 struct ClientChooser<SystemAudioRoutingBackend> {
     static constexpr std::string_view facility = "audio outputs";

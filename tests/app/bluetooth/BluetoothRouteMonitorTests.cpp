@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ClientSet.h"
+#include "platform/PulseAudioConnectionChooser.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/bluetooth/AudioRouteMonitorChooser.h"
 #include "platform/bluetooth/PulseAudioSinkRoute.h"
@@ -63,6 +64,9 @@ protected:
 
     TestSoundServer server;
     std::shared_ptr<QtMainExecutor> mainExecutor = std::make_shared<QtMainExecutor>();
+    std::shared_ptr<PulseAudioConnection> connection = std::make_shared<PulseAudioConnection>(
+        server.address(),
+        PulseAudioReconnectDelays{.first = std::chrono::milliseconds(50), .longest = std::chrono::milliseconds(400)});
     std::vector<Report> reports;
 };
 
@@ -70,7 +74,7 @@ TEST_F(BluetoothRouteMonitorTest, ReportsTheRouteThenTheBluetoothOutputsAndFollo
     if (!server.start({headsetSink("bluez_output.pods", "Pods", "AA:BB:CC:DD:EE:01")})) {
         GTEST_SKIP() << "no sound server for this test: " << server.failure();
     }
-    PulseAudioRouteMonitor monitor(mainExecutor, server.address());
+    PulseAudioRouteMonitor monitor(mainExecutor, connection);
     start(monitor);
     ASSERT_TRUE(reportCountReaches(2));
     EXPECT_TRUE(monitor.routeEventsAvailable());
@@ -113,7 +117,7 @@ TEST_F(BluetoothRouteMonitorTest, ReportsTheRouteThenTheBluetoothOutputsAndFollo
 
 TEST_F(BluetoothRouteMonitorTest, ARestartReportsAFreshInitialRouteAndAStopSilencesTheMonitor) {
     if (!server.start()) GTEST_SKIP() << "no sound server for this test: " << server.failure();
-    PulseAudioRouteMonitor monitor(mainExecutor, server.address());
+    PulseAudioRouteMonitor monitor(mainExecutor, connection);
     start(monitor);
     start(monitor);
     ASSERT_TRUE(reportCountReaches(2));
@@ -131,7 +135,7 @@ TEST_F(BluetoothRouteMonitorTest, ARestartReportsAFreshInitialRouteAndAStopSilen
     EXPECT_FALSE(monitor.routeEventsAvailable());
     ASSERT_TRUE(server.pactl({"set-default-sink", "one"}));
     // A monitor of its own sees the change the stopped one no longer reports.
-    PulseAudioRouteMonitor witness(mainExecutor, server.address());
+    PulseAudioRouteMonitor witness(mainExecutor, connection);
     std::vector<std::string> witnessed;
     witness.start([&](AudioRouteSnapshot route, bool) { witnessed.push_back(route.deviceUID); }, {});
     ASSERT_TRUE(processEventsUntil([&] { return !witnessed.empty(); }));
@@ -144,8 +148,7 @@ TEST_F(BluetoothRouteMonitorTest, AfterTheServerRestartsTheMonitorConnectsAgainA
         GTEST_SKIP() << "no sound server for this test: " << server.failure();
     }
     testing_support::LogCapture log;
-    PulseAudioRouteMonitor monitor(mainExecutor, server.address(),
-                                   {.first = std::chrono::milliseconds(50), .longest = std::chrono::milliseconds(400)});
+    PulseAudioRouteMonitor monitor(mainExecutor, connection);
     start(monitor);
     ASSERT_TRUE(reportCountReaches(2));
     ASSERT_TRUE(monitor.routeEventsAvailable());
@@ -165,8 +168,8 @@ TEST_F(BluetoothRouteMonitorTest, AfterTheServerRestartsTheMonitorConnectsAgainA
     const auto logged = [&](const std::string& message) {
         return std::ranges::count_if(log.lines, [&](const auto& line) { return line.message.starts_with(message); });
     };
-    EXPECT_EQ(logged("sound server connection of the audio route ended; trying again in 50 ms"), 1);
-    EXPECT_EQ(logged("sound server connection of the audio route restored"), 1);
+    EXPECT_EQ(logged("sound server not reachable; trying again in 50 ms"), 1);
+    EXPECT_EQ(logged("sound server connection restored"), 1);
 
     // Changes on the new server are followed.
     ASSERT_TRUE(server.pactl({"set-default-sink", "bluez_output.buds"}));
@@ -175,20 +178,33 @@ TEST_F(BluetoothRouteMonitorTest, AfterTheServerRestartsTheMonitorConnectsAgainA
     EXPECT_EQ(reports[4].outputs.at(0).deviceName, "Buds");
 }
 
-TEST_F(BluetoothRouteMonitorTest, TheMonitorIsTheServersOnADesktopRunWhereOneAnswers) {
-    if (!server.start()) GTEST_SKIP() << "no sound server for this test: " << server.failure();
+TEST_F(BluetoothRouteMonitorTest, AMonitorStartedBeforeTheServerReportsItsRouteWhenItComes) {
+    PulseAudioRouteMonitor monitor(mainExecutor, connection);
+    start(monitor);
+    EXPECT_FALSE(monitor.routeEventsAvailable());
+    if (!server.start({headsetSink("bluez_output.pods", "Pods", "AA:BB:CC:DD:EE:01")})) {
+        GTEST_SKIP() << "no sound server for this test: " << server.failure();
+    }
+    ASSERT_TRUE(reportCountReaches(2));
+    EXPECT_TRUE(monitor.routeEventsAvailable());
+    EXPECT_EQ(reports[0].kind, "route");
+    EXPECT_TRUE(reports[0].isInitial);
+    EXPECT_EQ(uids(reports[1]), std::vector<std::string>{"bluez_output.pods"});
+}
+
+TEST_F(BluetoothRouteMonitorTest, ADesktopRunTakesTheServersMonitorWithoutAskingTheServer) {
     using Chooser = ClientChooser<AudioRouteMonitor>;
     SimulatedSystem system;
     ClientSet desktopRun(ClientContext{.system = system, .mainExecutor = mainExecutor});
+    desktopRun.handIn(connection, "PulseAudio");
     ClientSet simulatedRun(ClientContext{.system = system, .simulatedRun = true, .mainExecutor = mainExecutor});
-    const ClientChoice<AudioRouteMonitor> desktop = Chooser::choose(desktopRun, server.address());
-    EXPECT_EQ(desktop.backendName(), "PulseAudio");
+    // No server runs: the choice is the run's, and the report says the server is not there.
+    const ClientChoice<AudioRouteMonitor> desktop = Chooser::choose(desktopRun);
     EXPECT_NE(dynamic_cast<PulseAudioRouteMonitor*>(desktop.client.get()), nullptr);
-    const ClientChoice<AudioRouteMonitor> simulated = Chooser::choose(simulatedRun, server.address());
+    EXPECT_EQ(desktop.backendName(), "unavailable");
+    const ClientChoice<AudioRouteMonitor> simulated = Chooser::choose(simulatedRun);
     EXPECT_EQ(simulated.backendName(), "none");
     EXPECT_EQ(simulated.client, nullptr);
-    server.kill();
-    EXPECT_EQ(Chooser::choose(desktopRun, server.address()).client, nullptr);
 }
 
 TEST(PulseAudioSinkRouteTest, ABluetoothSinkNamesItsTransportAndAWellFormedAddress) {

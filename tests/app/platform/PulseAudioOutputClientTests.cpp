@@ -11,6 +11,7 @@
 
 #include "platform/AudioOutputClientChooser.h"
 #include "platform/ClientSet.h"
+#include "platform/PulseAudioConnectionChooser.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/QtApplication.h"
@@ -47,7 +48,9 @@ protected:
 
     TestSoundServer server;
     std::shared_ptr<QtMainExecutor> mainExecutor = std::make_shared<QtMainExecutor>();
-    PulseAudioOutputClient client{mainExecutor, server.address(), {.first = 50ms, .longest = 400ms}};
+    std::shared_ptr<PulseAudioConnection> connection = std::make_shared<PulseAudioConnection>(
+        server.address(), PulseAudioReconnectDelays{.first = 50ms, .longest = 400ms});
+    PulseAudioOutputClient client{mainExecutor, connection};
     std::vector<AudioOutputState> states;
     std::vector<bool> initialFlags;
 };
@@ -145,7 +148,7 @@ TEST_F(PulseAudioOutputClientTest, ReportsNoOutputWhileTheServerIsGoneAndFindsIt
     client.stop();
     const auto reports = states.size();
     // A client still running hears the change: once it has, the stopped one would have too.
-    PulseAudioOutputClient witness{mainExecutor, server.address(), {.first = 50ms, .longest = 400ms}};
+    PulseAudioOutputClient witness{mainExecutor, connection};
     std::vector<AudioOutputState> witnessed;
     witness.start([&](const AudioOutputState& state, bool) { witnessed.push_back(state); });
     ASSERT_TRUE(processEventsUntil([&] { return !witnessed.empty(); }));
@@ -163,17 +166,23 @@ TEST_F(PulseAudioOutputClientTest, StartingWithoutAServerReportsNoOutputFirst) {
     ASSERT_TRUE(reported([](const AudioOutputState& state) { return state.isAvailable; }));
 }
 
-TEST_F(PulseAudioOutputClientTest, TheBackendIsTheServerOnlyWhenItAcceptsTheConnection) {
+TEST_F(PulseAudioOutputClientTest, ADesktopRunTakesTheServersClientWithoutAskingTheServer) {
     using Chooser = ClientChooser<AudioOutputClient>;
     SimulatedSystem system;
     ClientSet desktopRun(ClientContext{.system = system, .mainExecutor = mainExecutor});
+    desktopRun.handIn(connection, "PulseAudio");
     ClientSet simulatedRun(ClientContext{.system = system, .simulatedRun = true, .mainExecutor = mainExecutor});
-    EXPECT_EQ(Chooser::choose(desktopRun, server.address()).backendName(), "PulseAudio");
-    EXPECT_EQ(Chooser::choose(simulatedRun, server.address()).backendName(), "simulated") << "a simulated run";
+    EXPECT_EQ(Chooser::choose(simulatedRun).backendName(), "simulated") << "a simulated run";
+
+    // No server at the start: the server's client all the same, reading no output until the server comes.
     server.kill();
-    const ClientChoice<AudioOutputClient> absent = Chooser::choose(desktopRun, server.address());
-    EXPECT_EQ(absent.backendName(), "simulated");
-    ASSERT_NE(absent.client, nullptr);
+    const ClientChoice<AudioOutputClient> desktop = Chooser::choose(desktopRun);
+    EXPECT_EQ(desktop.backendName(), "unavailable");
+    desktop.client->start([this](const AudioOutputState& state, bool) { states.push_back(state); });
+    ASSERT_TRUE(reported([](const AudioOutputState& state) { return state == AudioOutputState::noOutputDevice(); }));
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(reported([](const AudioOutputState& state) { return state.deviceName == "One"; }));
+    EXPECT_EQ(desktop.backendName(), "PulseAudio");
 }
 
 }  // namespace

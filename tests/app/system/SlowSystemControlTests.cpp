@@ -100,7 +100,8 @@ TEST_F(SlowSystemControlTest, AManagerAnsweringLateHoldsUpNeitherTheMainThreadNo
 
 TEST_F(SlowSystemControlTest, ASilentSoundServerHoldsUpNeitherTheMainThreadNorTheStop) {
     testing_support::SilentUnixServer server;
-    makeService(std::make_shared<PulseAudioSystemRoutingBackend>(server.address(), "Audio output", never),
+    makeService(std::make_shared<PulseAudioSystemRoutingBackend>(
+                    std::make_shared<PulseAudioConnection>(server.address()), "Audio output", never),
                 std::make_shared<SimulatedWiFiPowerBackend>(system));
 
     service->start();
@@ -113,11 +114,13 @@ TEST(SlowSoundServerTest, AStartEndsAtItsDeadlineOrAtTheStop) {
     testing_support::qtApplication();
     const SystemControlEventHandler ignore = [](SystemControlBackendEvent) {};
     testing_support::SilentUnixServer hastyServer;
-    PulseAudioSystemRoutingBackend hasty(hastyServer.address(), "Audio output", 200ms);
+    PulseAudioSystemRoutingBackend hasty(std::make_shared<PulseAudioConnection>(hastyServer.address()), "Audio output",
+                                         200ms);
     EXPECT_EQ(std::get<SystemControlFailure>(hasty.start(ignore)), SystemControlFailure::monitoringUnavailable);
 
     testing_support::SilentUnixServer server;
-    PulseAudioSystemRoutingBackend patient(server.address(), "Audio output", never);
+    PulseAudioSystemRoutingBackend patient(std::make_shared<PulseAudioConnection>(server.address()), "Audio output",
+                                           never);
     std::atomic<bool> ended = false;
     std::thread starting([&] {
         EXPECT_EQ(std::get<SystemControlFailure>(patient.start(ignore)), SystemControlFailure::monitoringUnavailable);

@@ -1,6 +1,7 @@
 // The audio output control against a real sound server of the test's own, on null outputs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,8 +65,20 @@ protected:
         return trimmedOutput(name);
     }
 
+    // The service over the outputs of the test's server, with a simulated Wi-Fi beside them.
+    std::shared_ptr<SystemControlService> makeService() {
+        return std::make_shared<SystemControlService>(
+            std::make_shared<PulseAudioSystemRoutingBackend>(connection, "Audio output"),
+            std::make_shared<SimulatedWiFiPowerBackend>(system), std::make_shared<QtMainExecutor>(),
+            std::make_shared<SerialThreadExecutor>(), std::make_shared<SerialThreadExecutor>());
+    }
+
     TestSoundServer server;
-    PulseAudioSystemRoutingBackend backend{server.address(), "Audio output"};
+    SimulatedSystem system;
+    std::shared_ptr<PulseAudioConnection> connection = std::make_shared<PulseAudioConnection>(
+        server.address(),
+        PulseAudioReconnectDelays{.first = std::chrono::milliseconds(50), .longest = std::chrono::milliseconds(400)});
+    PulseAudioSystemRoutingBackend backend{connection, "Audio output"};
     EventLog events;
 };
 
@@ -106,23 +119,23 @@ TEST_F(SoundServerOutputsTest, ASinkRemovedWhileSelectedLeavesTheListAndCannotBe
     EXPECT_EQ(std::get<SystemControlFailure>(backend.selectOutput("three")), SystemControlFailure::outputRemoved);
 }
 
-TEST_F(SoundServerOutputsTest, ALostServerEndsMonitoringAndARestartFailsUntilItIsBack) {
+TEST_F(SoundServerOutputsTest, ALostServerEndsMonitoringAndItsReturnIsReported) {
     ASSERT_TRUE(std::holds_alternative<SystemAudioRoutingSnapshot>(backend.start(events.handler())));
     server.kill();
     EXPECT_TRUE(events.saw(SystemControlBackendEvent::invalidated));
     EXPECT_EQ(std::get<SystemControlFailure>(backend.snapshot()), SystemControlFailure::operationFailed);
+    events.clear();
     EXPECT_EQ(std::get<SystemControlFailure>(backend.start(events.handler())),
               SystemControlFailure::monitoringUnavailable);
+
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(events.saw(SystemControlBackendEvent::changed));
+    EXPECT_TRUE(std::holds_alternative<SystemAudioRoutingSnapshot>(backend.start(events.handler())));
 }
 
 // The whole road: the service shows the picked output once the sound server reports it.
 TEST_F(SoundServerOutputsTest, TheServiceSwitchesTheOutputOffTheMainThread) {
-    auto mainExecutor = std::make_shared<QtMainExecutor>();
-    SimulatedSystem system;
-    auto service = std::make_shared<SystemControlService>(
-        std::make_shared<PulseAudioSystemRoutingBackend>(server.address(), "Audio output"),
-        std::make_shared<SimulatedWiFiPowerBackend>(system), mainExecutor, std::make_shared<SerialThreadExecutor>(),
-        std::make_shared<SerialThreadExecutor>());
+    const auto service = makeService();
     service->start();
     ASSERT_TRUE(processEventsUntil([&] { return service->audio().value().selectedID == "one"; }));
     service->selectOutput("two");
@@ -138,6 +151,28 @@ TEST_F(SoundServerOutputsTest, TheServiceSwitchesTheOutputOffTheMainThread) {
     EXPECT_TRUE(processEventsUntil([&] { return service->audio().value().selectedID == "one"; }));
     service->stop();
     EXPECT_EQ(service->audio().value(), SystemAudioControlState{});
+}
+
+// An open output picker follows the server's loss and return, and a server that comes after it opened.
+TEST_F(SoundServerOutputsTest, AStartedServiceShowsTheOutputsAgainWhenTheServerReturns) {
+    const auto service = makeService();
+    const auto phaseIs = [&](SystemControlPhase phase) {
+        return processEventsUntil([&] { return service->audio().value().phase == phase; });
+    };
+    const SystemControlPhase unavailable = SystemControlPhase::unavailable(SystemControlFailure::monitoringUnavailable);
+    server.kill();
+    service->start();
+    ASSERT_TRUE(phaseIs(unavailable));
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(phaseIs(SystemControlPhase::ready()));
+    EXPECT_EQ(service->audio().value().outputs.size(), 2U);
+
+    server.kill();
+    ASSERT_TRUE(phaseIs(unavailable));
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(phaseIs(SystemControlPhase::ready()));
+    EXPECT_EQ(service->audio().value().selectedID, "one");
+    service->stop();
 }
 
 }  // namespace
