@@ -1,10 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -29,7 +29,10 @@ inline SystemControlResult<SystemWiFiPowerSnapshot> writeRequest(SystemWiFiPower
 // control's worker, and brings every answer and backend event back to the main executor before it touches
 // the state, so that a slow or hung system never holds up the main thread. Stopping asks the backend to
 // stop at once on the main thread, without waiting for the worker, and once more on the worker after
-// whatever was under way there. Main thread only, but for the worker's share.
+// whatever was under way there. Each read and write carries the std::stop_token of what it belongs to (the
+// started period, the pending event read, the last write): a cancel requests a stop through its source,
+// and work on the worker whose token was stopped before it began does not run. Main thread only, but for
+// the worker's share.
 template <typename Rules, typename Backend>
 class SystemControlRunner {
 public:
@@ -48,7 +51,7 @@ public:
 
     // Shows the control loading and starts the backend's monitoring; its first reading lands later.
     void start(std::uint64_t lifecycle) {
-        period_ = std::make_shared<std::atomic<bool>>(false);
+        period_ = std::stop_source();
         // The start is on its way before the loading shows, so that an observer stopping the control
         // at once stops it after the start.
         runRead(machine_.start(lifecycle), {});
@@ -78,8 +81,6 @@ public:
     }
 
 private:
-    using Cancelled = std::shared_ptr<std::atomic<bool>>;
-
     SystemControlEventHandler eventHandler(std::uint64_t lifecycle) {
         return [weak = lifetime_.weak(), main = main_, lifecycle](SystemControlBackendEvent event) {
             main->post([weak, event, lifecycle] {
@@ -113,16 +114,17 @@ private:
     void runEffect(const SystemControlEffects::ScheduleEventRead& schedule) {
         // The read under way is made stale by the new one in any case.
         cancel(eventRead_);
-        eventRead_ = std::make_shared<std::atomic<bool>>(false);
-        main_->post([weak = lifetime_.weak(), cancelled = eventRead_, lifecycle = schedule.lifecycle] {
+        eventRead_ = std::stop_source();
+        main_->post([weak = lifetime_.weak(), stop = eventRead_.get_token(), lifecycle = schedule.lifecycle] {
             SystemControlRunner* const runner = weak.get();
-            if (runner && !*cancelled) runner->refresh(lifecycle, false, false, {});
+            if (runner && !stop.stop_requested()) runner->refresh(lifecycle, false, false, {});
         });
     }
 
-    static void cancel(Cancelled& flag) {
-        if (flag) *flag = true;
-        flag.reset();
+    // Stops what `source` stands for and leaves it standing for nothing.
+    static void cancel(std::stop_source& source) {
+        source.request_stop();
+        source = std::stop_source(std::nostopstate);
     }
 
     void runRead(const SystemControlEffects::Read& read, std::function<void()> done) {
@@ -132,10 +134,10 @@ private:
         };
         if (read.restartMonitoring) {
             offMain([onEvent = eventHandler(read.token.lifecycle)](Backend& backend) { return backend.start(onEvent); },
-                    period_, std::move(land));
+                    period_.get_token(), std::move(land));
             return;
         }
-        offMain([](Backend& backend) { return backend.snapshot(); }, period_, std::move(land));
+        offMain([](Backend& backend) { return backend.snapshot(); }, period_.get_token(), std::move(land));
     }
 
     void readFinished(const SystemControlReadToken& token, const Result& result, std::function<void()> done) {
@@ -146,8 +148,9 @@ private:
 
     void runWrite(const SystemControlEffects::Write<Request>& write) {
         // A new write replaces the handle of the last one without cancelling it.
-        write_ = std::make_shared<std::atomic<bool>>(false);
-        offMain([request = write.request](Backend& backend) { return writeRequest(backend, request); }, write_,
+        write_ = std::stop_source();
+        offMain([request = write.request](Backend& backend) { return writeRequest(backend, request); },
+                write_.get_token(),
                 [token = write.token](SystemControlRunner& runner, const Result& result) {
                     runner.writeFinished(token, result);
                 });
@@ -159,14 +162,15 @@ private:
         if (follow) runRead(*follow, {});
     }
 
-    // Runs `operation` on the worker (or, when cancelled before it begins, fails it) and hands its result
-    // to `land` on the main executor while this runner exists. Every read and write goes this way.
+    // Runs `operation` on the worker (or, when `stop` was requested before it begins, fails it) and hands
+    // its result to `land` on the main executor while this runner exists. Every read and write goes this
+    // way.
     template <typename Operation, typename Land>
-    void offMain(Operation operation, Cancelled cancelled, Land land) {
+    void offMain(Operation operation, std::stop_token stop, Land land) {
         worker_->post([backend = backend_, main = main_, weak = lifetime_.weak(), operation = std::move(operation),
-                       cancelled = std::move(cancelled), land = std::move(land)]() mutable {
+                       stop = std::move(stop), land = std::move(land)]() mutable {
             Result result = SystemControlFailure::operationFailed;
-            if (!cancelled || !*cancelled) result = operation(*backend);
+            if (!stop.stop_requested()) result = operation(*backend);
             main->post([weak, result = std::move(result), land = std::move(land)]() mutable {
                 if (SystemControlRunner* const runner = weak.get()) land(*runner, result);
             });
@@ -180,10 +184,11 @@ private:
     std::shared_ptr<Executor> worker_;
     Machine machine_;
     ObservableValue<State> state_;
-    // Set when the started period ends.
-    Cancelled period_;
-    Cancelled eventRead_;
-    Cancelled write_;
+    // Stopped when the started period ends, the pending event read is overtaken, or the write is cancelled;
+    // none stands for nothing to stop.
+    std::stop_source period_{std::nostopstate};
+    std::stop_source eventRead_{std::nostopstate};
+    std::stop_source write_{std::nostopstate};
     LifetimeGuard<SystemControlRunner> lifetime_{this, "SystemControlRunner"};
 };
 
