@@ -30,19 +30,12 @@ private:
     LiveStatusElement* element_;
 };
 
-QAccessibleInterface* liveStatusFactory(const QString&, QObject* object) {
-    auto* element = qobject_cast<LiveStatusElement*>(object);
-    return element != nullptr ? new LiveStatusAccessible(element) : nullptr;
-}
-
 }  // namespace
 
+// The element's interface goes into Qt's accessibility cache directly, which owns it and drops it with
+// the element: the program's one accessibility factory (app/design) knows nothing of it.
 LiveStatusAnnouncer::LiveStatusAnnouncer() {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(liveStatusFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    QAccessible::registerAccessibleInterface(new LiveStatusAccessible(&element_));
 }
 
 void LiveStatusAnnouncer::announce(const std::string& text, AnnouncementPriority priority) {
