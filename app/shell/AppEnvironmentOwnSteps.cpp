@@ -33,23 +33,38 @@ public:
 
     explicit OwnStep(Phases phases) : phases_(std::move(phases)) {}
 
-    void wire() override { call(phases_.wire); }
+    // A phase the step has no part in is left to the default, as in any other component.
+    void wire() override {
+        if (phases_.wire) {
+            phases_.wire();
+        } else {
+            AppComponent::wire();
+        }
+    }
     void applyImmediateSettings(const SettingsSchema& document,
                                 const std::optional<SettingsSchema>& previous) override {
         if (phases_.immediateSettings) {
             phases_.immediateSettings(document, previous);
+        } else {
+            AppComponent::applyImmediateSettings(document, previous);
         }
     }
-    void start() override { call(phases_.start); }
-    void shutdown() override { call(phases_.shutdown); }
+    void start() override {
+        if (phases_.start) {
+            phases_.start();
+        } else {
+            AppComponent::start();
+        }
+    }
+    void shutdown() override {
+        if (phases_.shutdown) {
+            phases_.shutdown();
+        } else {
+            AppComponent::shutdown();
+        }
+    }
 
 private:
-    static void call(const std::function<void()>& phase) {
-        if (phase) {
-            phase();
-        }
-    }
-
     Phases phases_;
 };
 

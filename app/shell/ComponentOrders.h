@@ -36,6 +36,7 @@ inline constexpr std::array wiringOrder{
     ComponentID::thingsSource,
     ComponentID::focusSource,
     ComponentID::permissionCenter,  // calendar access and status changes
+    ComponentID::lockScreenWidget,  // its Lock Screen settings pane
 };
 
 // start(), after safe mode is decided, the wiring is installed and the loaded settings are applied.

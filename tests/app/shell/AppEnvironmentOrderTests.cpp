@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/components/ProductionComponents.h"
+#include "app/shell/ComponentOrders.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 
 namespace nimbrel {
@@ -215,7 +216,8 @@ TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrde
                                      "calendarSource",
                                      "thingsSource",
                                      "focusSource",
-                                     "permissionCenter"}),
+                                     "permissionCenter",
+                                     "lockScreenWidget"}),
                       calls("immediate", immediateOrder, " first"), calls("expensive", expensiveOrder, " first"),
                       calls("start", {"systemControls", "store", "overlayCoordinator", "lockScreenWidget",
                                       "permissionCenter", "notificationService", "statusItem", "safeModeNotice",
@@ -245,6 +247,56 @@ TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrde
                       {"appearance stopped"},
                       calls("shutdown", {"store", "statusItem", "mediaSource", "thingsSource", "sourceCoordinator"})}));
     EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1) << "the router was left with the island off";
+}
+
+// The program's own components as the root builds them, each with its ID.
+using BuiltComponents = std::vector<std::pair<ComponentID, AppComponent*>>;
+
+// Each phase of a component left out of `order`, called as the root would; "phase name" for each call
+// that ran the component's own code instead of the default.
+template <std::size_t count, typename Phase>
+CallLog takingPartOutside(const std::string& phaseName, const std::array<ComponentID, count>& order,
+                          const BuiltComponents& built, Phase phase) {
+    CallLog outside;
+    for (const auto& [id, component] : built) {
+        if (std::ranges::find(order, id) != order.end()) continue;
+        const int leftToDefault = component->phasesLeftToDefault();
+        phase(*component);
+        if (component->phasesLeftToDefault() == leftToDefault) outside.push_back(phaseName + " " + nameOf(id));
+    }
+    return outside;
+}
+
+TEST(ComponentOrderTest, EveryComponentTakingPartInAPhaseIsNamedInThatPhasesOrder) {
+    BuiltComponents built;
+    AppEnvironmentHarness harness({.components = [&built](const std::shared_ptr<CallLog>&) {
+        ComponentList components = productionComponents();
+        for (ComponentEntry& entry : components) {
+            entry.make = [&built, id = entry.id, make = entry.make](AppEnvironment& root) {
+                std::shared_ptr<AppComponent> component = make(root);
+                built.emplace_back(id, component.get());
+                return component;
+            };
+        }
+        return components;
+    }});
+    ASSERT_EQ(built.size(), componentCount);
+
+    // The building phases are probed once the program runs, shutdown once it has shut down.
+    harness.startAndSettle();
+    const SettingsSchema document = harness.environment->settings().document();
+    const CallLog running =
+        joined({takingPartOutside("wire", ComponentOrders::wiringOrder, built, [](AppComponent& c) { c.wire(); }),
+                takingPartOutside("immediate", ComponentOrders::immediateSettingsOrder, built,
+                                  [&](AppComponent& c) { c.applyImmediateSettings(document, document); }),
+                takingPartOutside("expensive", ComponentOrders::expensiveSettingsOrder, built,
+                                  [&](AppComponent& c) { c.applyExpensiveSettings(document, document); }),
+                takingPartOutside("start", ComponentOrders::startOrder, built, [](AppComponent& c) { c.start(); })});
+    EXPECT_EQ(running, CallLog{});
+    harness.environment->shutdown();
+    EXPECT_EQ(
+        takingPartOutside("shutdown", ComponentOrders::shutdownOrder, built, [](AppComponent& c) { c.shutdown(); }),
+        CallLog{});
 }
 
 }  // namespace
