@@ -142,9 +142,9 @@ void StatusItemController::buildMenu() {
             })));
     }
     menu.addSeparator();
-    QAction* settingsItem = menu.addAction(
-        label("Settings…"), withEnvironment(environment, [](AppEnvironment& root) { showSettingsTab(root, {}); }));
-    settingsItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    // The tray's menu gets no key presses of the program's: only the hot key, beside Show Island, is named.
+    menu.addAction(label("Settings…"),
+                   withEnvironment(environment, [](AppEnvironment& root) { showSettingsTab(root, {}); }));
     menu.addAction(label("Permissions…"), withEnvironment(environment, [](AppEnvironment& root) {
                        showSettingsTab(root, SettingsTab::permissions);
                    }));
@@ -163,9 +163,8 @@ void StatusItemController::buildMenu() {
                        showSettingsTab(root, SettingsTab::diagnostics);
                        root.copyDiagnosticsReport();
                    }));
-    QAction* quitItem = menu.addAction(NimbrelLocalization::text("Quit %@").replace(QStringLiteral("%@"), productName),
-                                       [] { QCoreApplication::quit(); });
-    quitItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    menu.addAction(NimbrelLocalization::text("Quit %@").replace(QStringLiteral("%@"), productName),
+                   [] { QCoreApplication::quit(); });
 
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [this] { menuWillOpen(); });
     menuWillOpen();

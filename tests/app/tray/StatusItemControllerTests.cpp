@@ -51,6 +51,16 @@ QAction* statusMenuItem(const QMenu& menu, const QString& title) {
     return nullptr;
 }
 
+// The titles of the items, in submenus too, that name a key.
+QStringList itemsWithAKey(const QMenu& menu) {
+    QStringList titles;
+    for (QAction* action : menu.actions()) {
+        if (!action->shortcut().isEmpty()) titles << action->text();
+        if (action->menu() != nullptr) titles << itemsWithAKey(*action->menu());
+    }
+    return titles;
+}
+
 struct StatusItemControllerTest : ::testing::Test {
     AppEnvironmentHarness harness;
 
@@ -108,6 +118,11 @@ TEST_F(StatusItemControllerTest, TheMenuReadsTheProgramEachTimeItOpens) {
     choose("Turn Island Off");
     EXPECT_FALSE(harness.environment->hudRuntimeEnabled().value());
     EXPECT_EQ(openedMenu()[1], "Turn Island On");
+}
+
+TEST_F(StatusItemControllerTest, OnlyTheShowItemNamesAKeyForTheTrayDeliversNoneOfTheProgramsOwn) {
+    openedMenu();
+    EXPECT_EQ(itemsWithAKey(menu()), QStringList{"Show Island"});
 }
 
 TEST_F(StatusItemControllerTest, AFoundReleaseRetitlesTheUpdateItem) {
