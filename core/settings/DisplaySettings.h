@@ -11,7 +11,9 @@ namespace nimbrel {
 
 // The "displays" section of the settings document.
 struct DisplaySettings {
-    DisplayPolicy policy = DisplayPolicy::builtIn();
+    // The primary screen by default: most desktops have no built-in panel, and the default needs no
+    // substitute there. A stored choice, the built-in display too, is kept.
+    DisplayPolicy policy = DisplayPolicy::primary();
     bool showInFullscreen = true;
     std::set<std::string> disabledDisplayUUIDs;
     bool hideFromScreenCapture = false;

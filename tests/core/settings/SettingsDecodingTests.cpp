@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/display/DisplayPolicyResolver.h"
 #include "core/settings/SettingsRecordCoding.h"
 #include "core/settings/SettingsSchema.h"
 #include "tests/core/settings/SettingsPrinting.h"
@@ -124,6 +125,16 @@ TEST(SettingsDecoding, MembersFallBackOneByOne) {
         testCase.change(expected);
         EXPECT_EQ(decode(testCase.json), expected) << testCase.name;
     }
+}
+
+TEST(SettingsDecoding, TheIslandIsOnThePrimaryScreenByDefaultAndAStoredBuiltInChoiceIsKept) {
+    // A desktop whose one screen is no built-in panel: the default shows there without a substitute.
+    DisplaySnapshot screen;
+    screen.frame = screen.visibleFrame = {0, 0, 1920, 1080};
+    screen.isPrimary = true;
+    EXPECT_EQ(DisplayPolicyResolver::resolve(emptyDocument().displays.policy, {screen}, std::nullopt),
+              (DisplaySelection{{screen}, false}));
+    EXPECT_EQ(decode(R"({"displays":{"policy":{"builtIn":{}}}})")->displays.policy, DisplayPolicy::builtIn());
 }
 
 TEST(SettingsDecoding, OnlyAnObjectIsADocument) {

@@ -49,7 +49,7 @@ constexpr const char* encodedDefaults = R"({
     "hiddenInAppBundleIdentifiers" : [],
     "hideFromScreenCapture" : false,
     "policy" : {
-      "builtIn" : {}
+      "primary" : {}
     },
     "showInFullscreen" : true
   },
