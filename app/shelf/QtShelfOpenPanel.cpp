@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QUrl>
 
@@ -20,6 +21,7 @@ void QtShelfOpenPanel::show(Completion completion) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setDirectory(QDir::home());
     dialog->setLabelText(QFileDialog::Accept, NimbrelLocalization::text("Add…"));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion = std::move(completion)](int result) {
         if (result != QDialog::Accepted) {

@@ -8,8 +8,8 @@ class QFileDialog;
 
 namespace nimbrel {
 
-// The open dialog for existing files, a window above the others, shown without blocking, its accept
-// button labelled "Add…". Main thread only.
+// The open dialog for existing files, a window above the others, shown without blocking in the home
+// folder, its accept button labelled "Add…". Main thread only.
 class QtShelfOpenPanel final : public ShelfOpenPanel {
 public:
     QtShelfOpenPanel() = default;
