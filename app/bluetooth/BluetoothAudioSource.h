@@ -128,7 +128,11 @@ private:
     std::vector<AudioRouteSnapshot> routeCandidates() const;
     // The trimmed, non-empty UIDs of the route candidates whose name has this key.
     std::set<std::string> routeUIDsNamed(const std::string& key) const;
+    // Likewise of the route candidates that carry the device's address.
+    std::set<std::string> routeUIDsAddressing(const BluetoothDevice& device) const;
     std::optional<BluetoothDevice> matchingConnectedDevice(const AudioRouteSnapshot& route) const;
+    // The outputs that are the device's without doubt: those that carry its address, whatever their name,
+    // and the one output named as the device alone is named.
     std::set<std::string> unambiguousCorrelatedRouteUIDs(const BluetoothDevice& device) const;
 
     void registerForConnectNotifications(bool isRecovery);

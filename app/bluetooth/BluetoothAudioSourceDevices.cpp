@@ -109,6 +109,17 @@ std::set<std::string> BluetoothAudioSource::routeUIDsNamed(const std::string& ke
     return uids;
 }
 
+std::set<std::string> BluetoothAudioSource::routeUIDsAddressing(const BluetoothDevice& device) const {
+    std::set<std::string> uids;
+    for (const AudioRouteSnapshot& candidate : routeCandidates()) {
+        std::string uid(trimmingWhitespace(candidate.deviceUID));
+        if (routeNamesAddress(candidate, device) && !uid.empty()) {
+            uids.insert(std::move(uid));
+        }
+    }
+    return uids;
+}
+
 std::optional<BluetoothDevice> BluetoothAudioSource::matchingConnectedDevice(const AudioRouteSnapshot& route) const {
     const std::vector<BluetoothDevice> connected = connectedDevices();
     const auto byAddress = std::find_if(connected.begin(), connected.end(), [&route](const BluetoothDevice& device) {
@@ -143,9 +154,10 @@ std::optional<BluetoothDevice> BluetoothAudioSource::matchingConnectedDevice(con
     return only([&key](const BluetoothDevice& device) { return goesByOverlapping(device, key); });
 }
 
-// Only a name the device goes by alone among the connected devices counts; the outputs named by those
-// must be exactly one.
+// By name, only a name the device goes by alone among the connected devices counts, and the outputs named
+// by those must be exactly one; by address, every output that carries it.
 std::set<std::string> BluetoothAudioSource::unambiguousCorrelatedRouteUIDs(const BluetoothDevice& device) const {
+    std::set<std::string> addressed = routeUIDsAddressing(device);
     const std::vector<BluetoothDevice> connected = connectedDevices();
     std::set<std::string> uids;
     for (const std::string& key : deviceNameKeys(device)) {
@@ -159,7 +171,10 @@ std::set<std::string> BluetoothAudioSource::unambiguousCorrelatedRouteUIDs(const
             uids.merge(routeUIDsNamed(key));
         }
     }
-    return uids.size() == 1 ? uids : std::set<std::string>();
+    if (uids.size() == 1) {
+        addressed.merge(uids);
+    }
+    return addressed;
 }
 
 }  // namespace nimbrel

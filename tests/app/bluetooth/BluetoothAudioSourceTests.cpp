@@ -257,6 +257,24 @@ TEST_F(BluetoothAudioSourceTest, RouteAndDeviceSignalsOfOneHeadsetMakeOneEvent) 
     EXPECT_EQ(content(events.front()).deviceName, "Kitchen Speaker");
 }
 
+TEST_F(BluetoothAudioSourceTest, AnOutputThatCarriesTheAddressUnderAnotherNameMakesOneEventWhenItComesFirst) {
+    startSource();
+    const AudioRouteSnapshot output{.deviceID = 3,
+                                    .deviceUID = "bluez_output.AA_BB_CC_DD_EE_01.1",
+                                    .deviceName = "Headset Stereo Output",
+                                    .transportType = AudioRouteSnapshot::bluetoothClassic,
+                                    .bluetoothAddress = "aa:bb:cc:dd:ee:01"};
+    routes->reportOutputs({}, true);
+    main->runUntilIdle();
+    routes->reportOutputs({output}, false);
+    main->runUntilIdle();
+    ASSERT_EQ(takeEvents().size(), 1U);
+
+    advance(Duration::seconds(1));
+    setDevice(headset(true));
+    EXPECT_TRUE(takeEvents().empty()) << "the connection of the device whose address the output carries";
+}
+
 TEST_F(BluetoothAudioSourceTest, CapabilitiesSayWhenRouteEventsAreUnavailable) {
     EXPECT_EQ(source->capabilities().state, CapabilityState::disabled);
     EXPECT_FALSE(source->capabilities().detail);
