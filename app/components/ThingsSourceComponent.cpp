@@ -54,6 +54,11 @@ public:
         expansionObservation_ = root_.store().addUserExpansionObserver([source] {
             if (const auto things = source.lock()) things->refresh(false);
         });
+        // A to-do peek that waited (behind the open island, say) is shown only while it is still true.
+        presentationCheck_ = root_.store().addPresentationValidator([source](const HUDEvent& event) {
+            const auto things = source.lock();
+            return !things || things->peekStillTrue(event);
+        });
         if (parts_.store) {
             storeObservation_ = parts_.store->observeChanges([source] {
                 if (const auto things = source.lock()) things->noteStoreChanged();
@@ -79,6 +84,7 @@ private:
     AppEnvironment& root_;
     Subscription workspaceObservation_;
     Subscription expansionObservation_;
+    Subscription presentationCheck_;
     Subscription storeObservation_;
 };
 

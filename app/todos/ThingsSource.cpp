@@ -1,6 +1,8 @@
 #include "app/todos/ThingsSource.h"
 
+#include <optional>
 #include <utility>
+#include <variant>
 
 #include "core/concurrency/CancellationError.h"
 #include "core/events/HUDEvent.h"
@@ -13,6 +15,22 @@ using State = ThingsHub::SourceState;
 using Kind = ThingsFetchResult::Kind;
 
 constexpr std::string_view tasksSemanticKey = "tasks.today";
+
+// What a to-do peek of the list says.
+TaskContent peekContent(const std::vector<TaskItem>& tasks) {
+    return {.todayCount = static_cast<int>(tasks.size()),
+            .overdueCount = ThingsHub::overdueCount(tasks),
+            .highlight = ThingsHub::highlight(tasks)};
+}
+
+// The same counts and the same to-do under the same title; the time to its due date moves with every read.
+bool saysTheSame(const TaskContent& shown, const TaskContent& now) {
+    const auto named = [](const std::optional<TaskItem>& task) {
+        return task ? std::optional(std::pair(task->id, task->title)) : std::nullopt;
+    };
+    return shown.todayCount == now.todayCount && shown.overdueCount == now.overdueCount &&
+           named(shown.highlight) == named(now.highlight);
+}
 
 }  // namespace
 
@@ -178,9 +196,16 @@ void ThingsSource::apply(const ThingsFetchResult& result) {
     hub_.reconcileAfterRefresh();
 }
 
+bool ThingsSource::peekStillTrue(const HUDEvent& event) const {
+    affinity_.check();
+    const auto* shown = std::get_if<TaskContent>(&event.content());
+    return event.sourceID() != id() || !shown || saysTheSame(*shown, peekContent(hub_.tasks().value()));
+}
+
 void ThingsSource::emitPeekIfNeeded(const std::vector<TaskItem>& tasks) {
-    const int count = static_cast<int>(tasks.size());
-    const int overdue = ThingsHub::overdueCount(tasks);
+    const TaskContent content = peekContent(tasks);
+    const int count = content.todayCount;
+    const int overdue = content.overdueCount;
     const bool grew = (count > 0 && !didInitialPeek_) || count > lastCount_ || overdue > lastOverdue_;
     if (grew) {
         stream_.yield(HUDEvent({
@@ -189,8 +214,7 @@ void ThingsSource::emitPeekIfNeeded(const std::vector<TaskItem>& tasks) {
             .kind = HUDKind::tasks,
             .semanticKey = std::string(tasksSemanticKey),
             .priority = overdue > 0 ? HUDPriority::high : HUDPriority::normal,
-            .content =
-                TaskContent{.todayCount = count, .overdueCount = overdue, .highlight = ThingsHub::highlight(tasks)},
+            .content = content,
             .actions = {HUDActionDescriptor{.id = "tasks.open", .kind = HUDActionKind::openTasks(), .isPrimary = true}},
             .createdAt = timeSource_.now(),
             .peekDuration = peekDuration,

@@ -70,6 +70,11 @@ public:
     void noteWake() { refresh(false); }
     void noteStoreChanged() { refresh(false); }
 
+    // Whether a to-do peek of this source still says what the list holds now: the same counts and the same
+    // highlighted to-do. A peek that waited while to-dos were completed or changed says so no longer; any
+    // other event is true as far as this source knows.
+    bool peekStillTrue(const HUDEvent& event) const;
+
 private:
     void apply(const ThingsFetchResult& result);
     void emitPeekIfNeeded(const std::vector<TaskItem>& tasks);

@@ -147,6 +147,28 @@ TEST_F(ThingsSourceTest, peeksWhenTheListOrItsOverdueCountGrows) {
     EXPECT_EQ(events[0].actions().at(0).kind, HUDActionKind::openTasks());
 }
 
+TEST_F(ThingsSourceTest, aPeekStaysTrueOnlyWhileTheListSaysWhatItSays) {
+    provider->fetches.push_back(listOf({toDo("a", -30), toDo("b", -20), toDo("c")}));
+    start();
+    const std::vector<HUDEvent> announced = std::exchange(received->events, {});
+    ASSERT_EQ(announced.size(), 1U);
+    const struct {
+        const char* name;
+        std::vector<TaskItem> list;
+        bool stillTrue;
+    } cases[] = {
+        {"the same to-dos read a minute later", {toDo("a", -90), toDo("b", -80), toDo("c")}, true},
+        {"the highlighted to-do completed", {toDo("b", -80), toDo("c")}, false},
+        {"an overdue to-do completed", {toDo("a", -90), toDo("c")}, false},
+        {"a to-do without a date completed", {toDo("a", -90), toDo("b", -80)}, false},
+        {"every to-do completed", {}, false},
+    };
+    for (const auto& c : cases) {
+        answer(listOf(c.list));
+        EXPECT_EQ(source->peekStillTrue(announced[0]), c.stillTrue) << c.name;
+    }
+}
+
 TEST_F(ThingsSourceTest, pollsEvery240SecondsAndWhenTheApplicationLeavesTheFront) {
     start();
     EXPECT_EQ(provider->fetchCount, 1);
