@@ -1,8 +1,9 @@
 // The start-up benchmark: starts the program and a bare Qt Widgets window side by side, a number of
 // times, and prints the medians and their ratios: the time from start to the first line on standard
 // output when headless, the time to the first mapped window on X11, and the resident memory 6 s after
-// start on X11. Every start has a home of its own with every source switched on, and no bus or sound
-// server (ScratchHome). The X server is a private Xvfb, or the one --display names.
+// start on X11. Every start has a home of its own (a ScratchFolder, with the environment of the tests' own
+// runs of the program) with every source switched on, and no bus or sound server. The X server is a
+// private Xvfb (the tests' startXvfb), or the one --display names.
 //
 // usage: startup_bench [--runs N] [--settle SECONDS] [--display :N] [--program PATH]
 // --program measures another build of the program (an older one, say) against the same bare window.
@@ -21,15 +22,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include "bench/startup/ChildProcess.h"
-#include "bench/startup/ScratchHome.h"
-#include "bench/startup/X11Display.h"
+#include <QCoreApplication>
+#include <QProcess>
+
+#include "bench/startup/X11MapWatch.h"
+#include "tests/support/ProgramUnderTest.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -85,31 +93,92 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-std::vector<std::string> withVariables(std::vector<std::string> environment, std::initializer_list<std::string> more) {
-    environment.insert(environment.end(), more);
-    return environment;
+constexpr const char* everySourceOn = R"({
+  "onboarding": {"welcomeShown": true, "hotkeyPromptSeen": true},
+  "sources": {"volumeEnabled": true, "powerEnabled": true, "connectivityEnabled": true, "timerEnabled": true,
+              "appleMusicEnabled": true, "spotifyEnabled": true, "calendarEnabled": true,
+              "bluetoothAudioEnabled": true, "thingsEnabled": true, "focusEnabled": true,
+              "clipboardHistoryEnabled": true}
 }
+)";
+
+// One start of a program in a home of its own, ended (terminated, then killed after 10 s) with the object.
+class Start {
+public:
+    Start(const std::string& program, const QString& platform, const std::optional<std::string>& display) {
+        std::filesystem::create_directories(home_ / "data/Nimbrel");
+        nimbrel::testing_support::writeFile(home_ / "data/Nimbrel/settings.json", everySourceOn);
+        auto environment = nimbrel::testing_support::programEnvironmentIn(home_.path(), platform);
+        const QString root = QString::fromStdString(home_.path().string());
+        environment.insert(QStringLiteral("HOME"), root);
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
+        // Addresses where nothing listens: no bus and no sound server answer.
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + root + "/no-session-bus");
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + root + "/no-system-bus");
+        environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + root + "/no-sound-server");
+        if (display) environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(*display));
+        process_.setProcessEnvironment(environment);
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        startedAt_ = Clock::now();
+        process_.start(QString::fromStdString(program), {});
+        if (!process_.waitForStarted(60'000)) throw std::runtime_error("cannot start " + program);
+    }
+    ~Start() {
+        process_.terminate();
+        if (!process_.waitForFinished(10'000)) {
+            process_.kill();
+            process_.waitForFinished(-1);
+        }
+    }
+    Start(const Start&) = delete;
+    Start& operator=(const Start&) = delete;
+
+    pid_t pid() const { return static_cast<pid_t>(process_.processId()); }
+    Clock::time_point startedAt() const { return startedAt_; }
+    // When the first whole line arrived on its standard output; none when the deadline passed or the
+    // program ended first.
+    std::optional<Clock::time_point> waitForFirstLine(Clock::time_point deadline) {
+        while (!process_.canReadLine()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0 || !process_.waitForReadyRead(static_cast<int>(left.count()))) return std::nullopt;
+        }
+        return Clock::now();
+    }
+    // VmRSS in kB from /proc; none once the program has ended.
+    std::optional<long> residentKilobytes() const {
+        std::ifstream status("/proc/" + std::to_string(pid()) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        }
+        return std::nullopt;
+    }
+
+private:
+    nimbrel::testing_support::ScratchFolder home_;
+    QProcess process_;
+    Clock::time_point startedAt_;
+};
 
 // A headless start: the offscreen platform, no display.
 void measureHeadless(const std::string& program, Figures& figures) {
-    const ScratchHome home;
-    ChildProcess child(program, {}, withVariables(home.environment(), {"QT_QPA_PLATFORM=offscreen"}));
-    const auto line = child.waitForFirstLine(child.startedAt() + patience);
+    Start start(program, QStringLiteral("offscreen"), std::nullopt);
+    const auto line = start.waitForFirstLine(start.startedAt() + patience);
     if (!line) throw std::runtime_error(program + " printed no line headless");
-    figures.firstLineMs.push_back(milliseconds(*line - child.startedAt()));
+    figures.firstLineMs.push_back(milliseconds(*line - start.startedAt()));
 }
 
 // A start on X11: the first mapped window, then the resident memory once the program has settled.
-void measureX11(const std::string& program, X11Display& display, const Options& options, Figures& figures) {
-    const ScratchHome home;
-    display.forgetEarlierMaps();
-    ChildProcess child(program, {},
-                       withVariables(home.environment(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name()}));
-    const auto mapped = display.waitForFirstMap(child.pid(), child.startedAt() + patience);
-    if (!mapped) throw std::runtime_error(program + " mapped no window on " + display.name());
-    figures.firstMapMs.push_back(milliseconds(*mapped - child.startedAt()));
-    std::this_thread::sleep_until(child.startedAt() + std::chrono::duration<double>(options.settleSeconds));
-    const auto resident = child.residentKilobytes();
+void measureX11(const std::string& program, const std::string& display, X11MapWatch& maps, const Options& options,
+                Figures& figures) {
+    maps.forgetEarlierMaps();
+    Start start(program, QStringLiteral("xcb"), display);
+    const auto mapped = maps.waitForFirstMap(start.pid(), start.startedAt() + patience);
+    if (!mapped) throw std::runtime_error(program + " mapped no window on " + display);
+    figures.firstMapMs.push_back(milliseconds(*mapped - start.startedAt()));
+    std::this_thread::sleep_until(start.startedAt() + std::chrono::duration<double>(options.settleSeconds));
+    const auto resident = start.residentKilobytes();
     if (!resident) throw std::runtime_error(program + " ended before its memory was read");
     figures.residentMB.push_back(static_cast<double>(*resident) / 1024.0);
 }
@@ -131,22 +200,28 @@ std::string ratioVerdict(const std::vector<double>& program, const std::vector<d
 
 int main(int argc, char* argv[]) {
     const Options options = parse(argc, argv);
+    const QCoreApplication application(argc, argv);
     try {
-        X11Display display(options.display);
+        std::string failure;
+        const std::unique_ptr<nimbrel::testing_support::SpawnedServer> server =
+            options.display ? nullptr : nimbrel::testing_support::startXvfb(failure);
+        if (!options.display && !server) throw std::runtime_error("cannot start Xvfb: " + failure);
+        const std::string display = options.display ? *options.display : ":" + server->readyLine();
+        X11MapWatch maps(display);
         Figures program;
         Figures bare;
         // The two alternate within each run, so that a change of the machine's load meets both.
         for (int run = 0; run < options.runs; ++run) {
             measureHeadless(options.program, program);
             measureHeadless(BARE_QT_WINDOW, bare);
-            measureX11(options.program, display, options, program);
-            measureX11(BARE_QT_WINDOW, display, options, bare);
+            measureX11(options.program, display, maps, options, program);
+            measureX11(BARE_QT_WINDOW, display, maps, options, bare);
             std::fprintf(stderr, "run %d of %d: headless %.0f / %.0f ms, X11 %.0f / %.0f ms, %.1f / %.1f MB\n", run + 1,
                          options.runs, program.firstLineMs.back(), bare.firstLineMs.back(), program.firstMapMs.back(),
                          bare.firstMapMs.back(), program.residentMB.back(), bare.residentMB.back());
         }
         std::printf("start-up: medians of %d runs; memory %.1f s after start; X server %s\n", options.runs,
-                    options.settleSeconds, display.name().c_str());
+                    options.settleSeconds, display.c_str());
         std::printf("%-34s %12s %12s %8s\n", "measure", "nimbrel", "bare Qt", "ratio");
         printRow("first line, headless", "ms", program.firstLineMs, bare.firstLineMs,
                  ratioVerdict(program.firstLineMs, bare.firstLineMs));
