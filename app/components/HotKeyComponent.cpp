@@ -58,7 +58,12 @@ public:
         if (previous && !service_->failure() && previous->general.hotkey == wanted) {
             return;
         }
-        if (const std::optional<HotKeyError> error = service_->applySettings(wanted)) {
+        // A key that cannot be had is tried again at every later edit, and logged once until the key changes.
+        const std::optional<HotKeyError> error = service_->applySettings(wanted);
+        if (!error) {
+            loggedFailure_.reset();
+        } else if (loggedFailure_ != wanted) {
+            loggedFailure_ = wanted;
             AppLogger::services().error(
                 QStringLiteral("hot key %1 not registered: %2")
                     .arg(QString::fromStdString(HotKeyFormatting::display(*wanted)), hotKeyErrorText(*error)));
@@ -70,6 +75,8 @@ private:
     std::shared_ptr<HotKeyService> service_;
     AppEnvironment& root_;
     std::shared_ptr<WorkspaceClient> workspace_;
+    // The settings' key whose failed registration was logged last.
+    std::optional<HotKeySpec> loggedFailure_;
     std::shared_ptr<ApplicationToRestore> applicationToRestore_ =
         std::make_shared<ApplicationToRestore>(std::string(BrandConfig::appName));
 };

@@ -12,8 +12,9 @@ struct HotKeySpec {
     std::uint32_t keyCode = 0;          // virtual key code of the key
     std::uint32_t carbonModifiers = 0;  // modifier mask; the Alt (option) key is bit 0x800
 
-    // Alt+Space.
-    static constexpr HotKeySpec defaultToggleIsland() { return {49, 0x800}; }
+    // Ctrl+Super+Space: a combination the common desktops and window managers leave free (Alt+Space
+    // opens their window menu).
+    static constexpr HotKeySpec defaultToggleIsland() { return {49, 0x1100}; }
 
     bool operator==(const HotKeySpec&) const = default;
 

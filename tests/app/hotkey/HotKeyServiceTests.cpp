@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/hotkey/HotKeyService.h"
+#include "core/settings/HotKeyFormatting.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {
@@ -128,6 +130,31 @@ INSTANTIATE_TEST_SUITE_P(
         ReservedCase{"commandShiftQ", {12, 0x300}, false}, ReservedCase{"commandShiftSpace", {49, 0x300}, false},
         ReservedCase{"commandControlSpace", {49, 0x1100}, false}),
     testing_support::CaseName());
+
+// What the common desktops and window managers (openbox, GNOME, KDE, Xfce) bind by default: the window
+// menu, window and workspace switching, input sources, terminal, lock and desktop keys.
+constexpr std::array<HotKeySpec, 12> desktopBindings{{
+    {49, 0x800},   // Alt+Space
+    {49, 0x100},   // Super+Space
+    {49, 0x300},   // Shift+Super+Space
+    {49, 0x1000},  // Ctrl+Space
+    {48, 0x800},   // Alt+Tab
+    {48, 0x100},   // Super+Tab
+    {17, 0x1800},  // Ctrl+Alt+T
+    {37, 0x1800},  // Ctrl+Alt+L
+    {2, 0x1800},   // Ctrl+Alt+D
+    {2, 0x100},    // Super+D
+    {14, 0x100},   // Super+E
+    {37, 0x100},   // Super+L
+}};
+
+TEST_F(HotKeyServiceTest, TheDefaultIsACombinationTheDesktopsLeaveFree) {
+    const HotKeySpec fallback = HotKeySpec::defaultToggleIsland();
+    for (const HotKeySpec& bound : desktopBindings) {
+        EXPECT_NE(fallback, bound) << HotKeyFormatting::display(bound);
+    }
+    EXPECT_EQ(service->apply(fallback), std::nullopt);
+}
 
 TEST_F(HotKeyServiceTest, PressesCallTheHandlerUntilTheServiceGoes) {
     int presses = 0;

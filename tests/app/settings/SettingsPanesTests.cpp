@@ -239,7 +239,7 @@ TEST(SettingsPanesTest, RecorderShowsTheStoredKeyAndRecordsOneKey) {
     HotkeyRecorderView recorder(f.settings->binding(&SettingsSchema::general, &GeneralSettings::hotkey),
                                 f.services().hotKey, f.monitors.installer());
     auto* change = paneChild<QPushButton>(recorder, "Change");
-    EXPECT_NE(paneChild<QLabel>(recorder, "Alt+Space"), nullptr);
+    EXPECT_NE(paneChild<QLabel>(recorder, "Ctrl+Super+Space"), nullptr);
     EXPECT_FALSE(paneChild<QPushButton>(recorder, "Clear")->isHidden());
 
     change->click();

@@ -2,17 +2,23 @@
 // policy; and the commands that turn the island off, on and open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/design/AppearanceModel.h"
 #include "app/design/HUDNavigationModel.h"
 #include "app/design/NotificationPauseModel.h"
 #include "app/design/NotificationPolicies.h"
+#include "app/hotkey/HotKeyService.h"
 #include "core/events/TimerContent.h"
+#include "platform/hotkey/GlobalKeyGrabClientChooser.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/HeldKeyGrabClient.h"
+#include "tests/support/LogCapture.h"
 
 namespace nimbrel {
 namespace {
@@ -87,6 +93,35 @@ TEST(ExpensiveSettingsTest, RebuildsThePanelsOnce200MillisecondsAfterTheLastRele
     harness.edit([](SettingsSchema& s) { s.displays.showInFullscreen = false; });
     harness.advance(AppEnvironment::expensiveSettingsDelay);
     EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+}
+
+// A key another program holds is tried again at every edit, and logged once per key the settings ask for.
+TEST(ExpensiveSettingsTest, LogsAHotKeyThatCannotBeHadOncePerChangeOfTheKey) {
+    const auto grabs = std::make_shared<testing_support::HeldKeyGrabClient>();
+    grabs->held = {HotKeySpec::defaultToggleIsland().keyCode, 40};
+    AppEnvironmentHarness harness(
+        {.handIns = [grabs](ClientSet& clients) { clients.handIn<GlobalKeyGrabClient>(grabs, "held elsewhere"); }});
+    testing_support::LogCapture log;
+    const auto failuresLogged = [&] {
+        return std::ranges::count_if(log.lines, [](const auto& line) { return line.message.starts_with("hot key "); });
+    };
+    harness.startAndSettle();
+    ASSERT_EQ(failuresLogged(), 1);
+
+    for (const double scale : {1.1, 1.2}) {
+        harness.edit([scale](SettingsSchema& s) { s.appearance.sizeScale = scale; });
+        harness.advance(AppEnvironment::expensiveSettingsDelay);
+    }
+    EXPECT_EQ(failuresLogged(), 1) << "the same key logged again at an edit of something else";
+
+    harness.edit([](SettingsSchema& s) { s.general.hotkey = HotKeySpec{40, 0x1800}; });
+    harness.advance(AppEnvironment::expensiveSettingsDelay);
+    EXPECT_EQ(failuresLogged(), 2) << "a new key that cannot be had is logged";
+
+    grabs->held.clear();
+    harness.edit([](SettingsSchema& s) { s.appearance.sizeScale = 1.3; });
+    harness.advance(AppEnvironment::expensiveSettingsDelay);
+    EXPECT_EQ(harness.provided<HotKeyService>().current(), (HotKeySpec{40, 0x1800})) << "tried again at the edit";
 }
 
 TEST(ImmediateSettingsTest, SwitchingOffASourceDismissesItsPeekAndSuppressesItsKind) {

@@ -12,6 +12,7 @@
 #include "platform/hotkey/GlobalKeyGrabClientChooser.h"
 #include "platform/simulated/SimulatedSystemState.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
+#include "tests/support/HeldKeyGrabClient.h"
 
 namespace nimbrel {
 namespace {
@@ -99,8 +100,8 @@ TEST_F(StatusItemControllerTest, TheMenuReadsTheProgramEachTimeItOpens) {
     EXPECT_EQ(titles.mid(4, 4), (QStringList{"-", "Settings…", "Permissions…", "-"}));
     EXPECT_TRUE(titles[8].startsWith("Nimbrel "));
     EXPECT_EQ(titles.mid(9), (QStringList{"Check for Updates…", "Copy Diagnostics", "Quit Nimbrel"}));
-    // The default hot key, Option-Space, is shown as Alt+Space.
-    EXPECT_EQ(statusMenuItem(menu(), "Show Island")->shortcut().toString(), "Alt+Space");
+    // The default hot key, Ctrl+Super+Space, in Qt's names.
+    EXPECT_EQ(statusMenuItem(menu(), "Show Island")->shortcut().toString(), "Meta+Ctrl+Space");
 
     choose("For 15 minutes");
     EXPECT_EQ(openedMenu()[2],
@@ -155,25 +156,9 @@ TEST_F(StatusItemControllerTest, OnALockedScreenTheCheckShowsNoWindow) {
     EXPECT_EQ(settingsWindow(), nullptr);
 }
 
-// The desktop's key grabs while another client holds every combination, until it lets them go.
-class HeldKeyGrabClient final : public GlobalKeyGrabClient {
-public:
-    bool held = true;
-
-    KeyGrabResult grab(const HotKeySpec&) override {
-        return held ? KeyGrabResult{KeyGrabResult::Status::inUse, 10} : KeyGrabResult{};
-    }
-    void release() override {}
-    void listen(std::function<void()> onPress) override { onPress_ = std::move(onPress); }
-    void stopListening() override { onPress_ = nullptr; }
-    bool isListening() const override { return onPress_ != nullptr; }
-
-private:
-    std::function<void()> onPress_;
-};
-
 TEST(StatusItemControllerHotKey, TheShowItemNamesTheHotKeyOnlyWhileTheDesktopGaveItToTheProgram) {
-    const auto grabs = std::make_shared<HeldKeyGrabClient>();
+    const auto grabs = std::make_shared<testing_support::HeldKeyGrabClient>();
+    grabs->held = {HotKeySpec::defaultToggleIsland().keyCode};
     AppEnvironmentHarness harness(
         {.handIns = [grabs](ClientSet& clients) { clients.handIn<GlobalKeyGrabClient>(grabs, "held elsewhere"); }});
     harness.startAndSettle();
@@ -184,7 +169,7 @@ TEST(StatusItemControllerHotKey, TheShowItemNamesTheHotKeyOnlyWhileTheDesktopGav
     controller.menuWillOpen();
     EXPECT_TRUE(statusMenuItem(*controller.menu(), "Show Island")->shortcut().isEmpty());
 
-    grabs->held = false;
+    grabs->held.clear();
     ASSERT_EQ(harness.provided<HotKeyService>().setHotkey(HotKeySpec{40, 0x1800}), std::nullopt);
     controller.menuWillOpen();
     EXPECT_EQ(statusMenuItem(*controller.menu(), "Show Island")->shortcut().toString(), "Ctrl+Alt+K");

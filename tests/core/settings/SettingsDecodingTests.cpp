@@ -46,8 +46,11 @@ TEST(SettingsDecoding, MembersFallBackOneByOne) {
         {"general not an object", R"({"general":5,"privacy":{"analyticsConsentGiven":true}})",
          [](auto& d) { d.privacy.analyticsConsentGiven = true; }},
         {"hot key without modifiers", R"({"general":{"hotkey":{"keyCode":49}}})", unchanged},
+        // A stored choice is kept, also the former default Alt+Space.
         {"hot key complete", R"({"general":{"hotkey":{"keyCode":49,"carbonModifiers":2048}}})",
-         [](auto& d) { d.general.hotkey = HotKeySpec::defaultToggleIsland(); }},
+         [](auto& d) {
+             d.general.hotkey = HotKeySpec{49, 0x800};
+         }},
         {"hot key at the top of the 32-bit range",
          R"({"general":{"hotkey":{"keyCode":4294967295,"carbonModifiers":0}}})",
          [](auto& d) {

@@ -57,7 +57,7 @@ constexpr const char* encodedDefaults = R"({
     "expandOnHover" : false,
     "hapticsEnabled" : true,
     "hotkey" : {
-      "carbonModifiers" : 2048,
+      "carbonModifiers" : 4352,
       "keyCode" : 49
     },
     "idleContent" : "duo",
