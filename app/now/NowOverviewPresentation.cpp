@@ -86,7 +86,7 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
     switch (inputs.calendarState) {
     case SourceState::disabled:
         return stateCard("calendar.badge.plus", "Your day at a glance", "Connect Calendar to see what comes next.",
-                         "Connect", NowCalendarCardAction::openSourcesSettings);
+                         "Connect", NowCalendarCardAction::openCalendarSwitch);
     case SourceState::loading:
         return NowCalendarLoading{};
     case SourceState::needsPermission:

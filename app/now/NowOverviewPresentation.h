@@ -49,7 +49,7 @@ struct NowOverviewInputs {
 };
 
 // What a calendar card's button does.
-enum class NowCalendarCardAction { openSourcesSettings, requestCalendarAccess, openSystemSettings, showToday };
+enum class NowCalendarCardAction { openCalendarSwitch, requestCalendarAccess, openSystemSettings, showToday };
 
 // A card that says why no event shows, with the button that helps.
 struct NowCalendarStateCard {

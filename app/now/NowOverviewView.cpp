@@ -285,8 +285,8 @@ QWidget* NowOverviewView::makeLinksPart(QWidget* parent) {
 
 void NowOverviewView::perform(NowCalendarCardAction action) {
     switch (action) {
-    case NowCalendarCardAction::openSourcesSettings:
-        environment_.dispatcher.openSourcesSettings();
+    case NowCalendarCardAction::openCalendarSwitch:
+        environment_.dispatcher.openSourceSwitch(&SourceSettings::calendarEnabled);
         return;
     case NowCalendarCardAction::requestCalendarAccess:
         environment_.dispatcher.requestCalendarAccess();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -76,6 +77,23 @@ void SettingsRootView::dropPane() {
         old->hide();
         old->deleteLater();
     }
+}
+
+void SettingsRootView::reveal(const QString& control) {
+    QWidget* const target = pane_ ? pane_->findChild<QWidget*>(control) : nullptr;
+    if (!target) {
+        return;
+    }
+    // A pane made just now is laid out first, so that the control has its place; then every scroll area
+    // around the control, the pane's own first, brings it into view.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* around = target->parentWidget(); around != nullptr && around != this;
+         around = around->parentWidget()) {
+        if (auto* const area = qobject_cast<QScrollArea*>(around)) {
+            area->ensureWidgetVisible(target);
+        }
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsRootView::refreshDetail() {

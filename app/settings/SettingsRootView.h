@@ -38,6 +38,9 @@ public:
     QWidget* pane() const { return pane_; }
     // What the detail column is titled: the selected tab's title, or "Search settings" without results.
     QString navigationTitle() const;
+    // Scrolls the pane to its control of that object name and gives it the keyboard focus; nothing when
+    // the pane has none.
+    void reveal(const QString& control);
 
     QSize sizeHint() const override { return idealContentSize; }
 

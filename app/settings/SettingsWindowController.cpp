@@ -53,6 +53,13 @@ void SettingsWindowController::showSettings(std::optional<SettingsTab> tab) {
     navigation().setVisible(true);
 }
 
+void SettingsWindowController::showSetting(SettingsTab tab, const std::string& control) {
+    showSettings(tab);
+    if (window_) {
+        window_->root().reveal(QString::fromStdString(control));
+    }
+}
+
 void SettingsWindowController::createWindow() {
     const auto settings = settings_.lock();
     if (!settings) {

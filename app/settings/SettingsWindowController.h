@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/settings/SettingsNavigation.h"
 #include "app/settings/SettingsPaneCatalogue.h"
@@ -35,6 +36,7 @@ public:
     // Brings the window forward with the keyboard focus, on the tab when one is given (clearing any
     // search first); with none it keeps its tab and search.
     void showSettings(std::optional<SettingsTab> tab) override;
+    void showSetting(SettingsTab tab, const std::string& control) override;
 
     SettingsNavigation& navigation();
     // None before the first showSettings, or when the settings store was already gone then.

@@ -25,6 +25,7 @@
 #include "app/settings/SourceReadinessPolicy.h"
 #include "app/shell/SettingsStore.h"
 #include "core/media/MediaPlayerNames.h"
+#include "core/settings/SourceSwitchKey.h"
 
 namespace nimbrel {
 
@@ -56,7 +57,10 @@ SwitchRow switchRow(const QString& title, QWidget* parent) {
     return {widget, toggle, caption};
 }
 
-SettingsBinding<bool> sourceSwitch(SettingsStore& settings, bool SourceSettings::*field) {
+// The switch's binding; its control is named after the switch's stored key, so that the settings window
+// can be opened at it.
+SettingsBinding<bool> sourceSwitch(SettingsStore& settings, bool SourceSettings::*field, QWidget& control) {
+    control.setObjectName(QString::fromStdString(sourceSwitchKey(field)));
     return settings.binding(&SettingsSchema::sources, field);
 }
 
@@ -113,7 +117,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     const auto addSourceRow = [&](QVBoxLayout& section, const char* title, bool SourceSettings::*field,
                                   const SourceID& id) -> QWidget* {
         const SwitchRow row = switchRow(text(title), this);
-        refresh_.add(SettingsControlBinding::toggle(*row.toggle, sourceSwitch(settings, field)));
+        refresh_.add(SettingsControlBinding::toggle(*row.toggle, sourceSwitch(settings, field, *row.toggle)));
         renders_.push_back([this, row, field, id, sources, safeMode] {
             const SettingsText caption =
                 SourcesPresentation::sourceCaption(id, sources().*field, safeMode(), model_->capabilities().value());
@@ -165,7 +169,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
         const MediaProviderID provider = player.provider;
         bool SourceSettings::*field = player.field;
         const SwitchRow row = switchRow(text(MediaPlayerNames::sourceTitle(provider)), this);
-        refresh_.add(SettingsControlBinding::toggle(*row.toggle, sourceSwitch(settings, field)));
+        refresh_.add(SettingsControlBinding::toggle(*row.toggle, sourceSwitch(settings, field, *row.toggle)));
         renders_.push_back([this, row, provider, field, sources, safeMode] {
             const bool on = sources().*field;
             const std::string status = on && !safeMode() ? services_.playerStatus(provider) : std::string();
@@ -180,8 +184,8 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
 
     QVBoxLayout& bluetooth = addSection(text("Bluetooth audio"));
     const SwitchRow bluetoothRow = switchRow(text("Headphones and speakers"), this);
-    refresh_.add(SettingsControlBinding::toggle(*bluetoothRow.toggle,
-                                                sourceSwitch(settings, &SourceSettings::bluetoothAudioEnabled)));
+    refresh_.add(SettingsControlBinding::toggle(
+        *bluetoothRow.toggle, sourceSwitch(settings, &SourceSettings::bluetoothAudioEnabled, *bluetoothRow.toggle)));
     bluetooth.addWidget(bluetoothRow.widget);
     bluetooth.addWidget(SettingsTextStyle::makeCaption(
         text("Bluetooth access is requested only after you enable the source. Shows connected audio devices and "
@@ -204,7 +208,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
 
     QVBoxLayout& calendar = addSection(text("Calendar"));
     auto* calendarSwitch = new QCheckBox(text("Next event on the island"), this);
-    const auto calendarEnabled = sourceSwitch(settings, &SourceSettings::calendarEnabled);
+    const auto calendarEnabled = sourceSwitch(settings, &SourceSettings::calendarEnabled, *calendarSwitch);
     // The switch is saved first; switching it on while access was never asked for then asks once.
     refresh_.add(SettingsControlBinding::toggle(
         *calendarSwitch, SettingsBinding<bool>{calendarEnabled.get, [this, calendarEnabled](const bool& on) {
@@ -344,8 +348,8 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
 
     QVBoxLayout& clipboard = addSection(text("Clipboard History"));
     const SwitchRow clipboardRow = switchRow(text("Remember new text copies"), this);
-    refresh_.add(SettingsControlBinding::toggle(*clipboardRow.toggle,
-                                                sourceSwitch(settings, &SourceSettings::clipboardHistoryEnabled)));
+    refresh_.add(SettingsControlBinding::toggle(
+        *clipboardRow.toggle, sourceSwitch(settings, &SourceSettings::clipboardHistoryEnabled, *clipboardRow.toggle)));
     clipboard.addWidget(clipboardRow.widget);
     clipboard.addWidget(SettingsTextStyle::makeCaption(
         text("Strictly opt-in and memory-only. Existing clipboard contents are not imported; concealed, transient, "

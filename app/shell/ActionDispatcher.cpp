@@ -5,6 +5,7 @@
 #include "app/shell/ActionURLPolicy.h"
 #include "app/shell/ComponentRegistry.h"
 #include "app/shell/HUDStore.h"
+#include "core/settings/SourceSwitchKey.h"
 #include "platform/AppLogger.h"
 #include "platform/WorkspaceClient.h"
 
@@ -101,13 +102,17 @@ void ActionDispatcher::openApplication(const std::string& bundleIdentifier) {
     }
 }
 
-void ActionDispatcher::openCalendar() {
+bool ActionDispatcher::openCalendar() {
     affinity_.check();
     if (workspace_.isApplicationInstalled(calendarBundleIdentifier)) {
         workspace_.openApplication(calendarBundleIdentifier);
-    } else if (!workspace_.openDefaultApplication(calendarContentType)) {
-        AppLogger::app().notice("openCalendar found no calendar application");
+        return true;
     }
+    if (!workspace_.openDefaultApplication(calendarContentType)) {
+        AppLogger::app().notice("openCalendar found no calendar application");
+        return false;
+    }
+    return true;
 }
 
 void ActionDispatcher::openSourcesSettings() {
@@ -115,12 +120,21 @@ void ActionDispatcher::openSourcesSettings() {
     showSettings(SettingsTab::sources);
 }
 
+// The island closes before the settings window is asked to open.
+void ActionDispatcher::openSourceSwitch(bool SourceSettings::*field) {
+    affinity_.check();
+    collapseIsland();
+    performOn<SettingsWindowTarget>([key = sourceSwitchKey(field)](SettingsWindowTarget& window) {
+        window.showSetting(SettingsTab::sources, key);
+    });
+}
+
 void ActionDispatcher::openMusicPlayer(MediaProviderID provider) {
     affinity_.check();
-    const std::string bundleIdentifier = provider == MediaProviderID::appleMusic ? musicBundleIdentifier
-                                                                                 : spotifyBundleIdentifier;
+    const bool isMusic = provider == MediaProviderID::appleMusic;
+    const std::string bundleIdentifier = isMusic ? musicBundleIdentifier : spotifyBundleIdentifier;
     if (!workspace_.isApplicationInstalled(bundleIdentifier)) {
-        openSourcesSettings();
+        openSourceSwitch(isMusic ? &SourceSettings::appleMusicEnabled : &SourceSettings::spotifyEnabled);
         return;
     }
     openApplication(bundleIdentifier);

@@ -10,6 +10,7 @@
 #include "core/events/HUDActionDescriptor.h"
 #include "core/events/MediaProviderID.h"
 #include "core/settings/SettingsTab.h"
+#include "core/settings/SourceSettings.h"
 
 namespace nimbrel {
 
@@ -35,15 +36,18 @@ public:
     // Opens the application when the system knows it; otherwise nothing.
     void openApplication(const std::string& bundleIdentifier);
     // Opens the calendar application: the one of that bundle identifier when the system knows it, else
-    // the desktop's default application for "text/calendar"; a notice in the log when there is none.
-    void openCalendar();
+    // the desktop's default application for "text/calendar"; a notice in the log and false when there is
+    // none, so that the button pressed can say so.
+    bool openCalendar();
     // Closes the island and shows the settings window on the tab, or on the tab it shows when there is none.
     void showSettings(std::optional<SettingsTab> tab);
     // Close the island and show the settings window on the sources tab.
     void openSourcesSettings();
     void openMediaSettings() { openSourcesSettings(); }
+    // Closes the island and shows the settings window on the sources tab, at the switch of this field.
+    void openSourceSwitch(bool SourceSettings::*field);
     // Opens the player, then closes the island; with the player not installed, opens the sources
-    // settings instead.
+    // settings at the player's switch instead.
     void openMusicPlayer(MediaProviderID provider);
     // Re-reads the audio outputs and then the Wi-Fi power state, when the system-control service runs.
     void refreshSystemControls();

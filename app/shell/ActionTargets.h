@@ -79,6 +79,9 @@ public:
     virtual ~SettingsWindowTarget() = default;
     // Shows the window on the tab, or on the tab it shows when there is none.
     virtual void showSettings(std::optional<SettingsTab> tab) = 0;
+    // Shows the window on the tab, scrolled to the control of that object name with the keyboard focus on it
+    // (on the tab alone when its pane has no such control).
+    virtual void showSetting(SettingsTab tab, const std::string& control) = 0;
 };
 
 // The to-do source.

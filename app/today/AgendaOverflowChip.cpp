@@ -26,6 +26,13 @@ AgendaOverflowChip::AgendaOverflowChip(const AppearanceModel& appearance, FrameC
     redrawOnChange(appearance.sizeScale());
 }
 
+void AgendaOverflowChip::setText(const QString& text) {
+    text_ = text;
+    setAccessibleName(text_);
+    updateGeometry();
+    update();
+}
+
 QFont AgendaOverflowChip::textFont() const {
     return scaledFont(appearance(), 11.5, QFont::DemiBold);
 }
@@ -47,7 +54,7 @@ void AgendaOverflowChip::paintEvent(QPaintEvent*) {
     const RGBAColor fill = currentFill();
     const QFont font = textFont();
     QPainter painter(this);
-    picture_.draw(painter, rect(), {fill, font, sizeScale}, [&](QPainter& on) {
+    picture_.draw(painter, rect(), {text_, fill, font, sizeScale}, [&](QPainter& on) {
         const AgendaRowsMetrics metrics = AgendaRowsPresentation::metrics(sizeScale);
         on.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         const QRectF bounds = rect();

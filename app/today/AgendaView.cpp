@@ -284,7 +284,9 @@ QWidget* AgendaView::buildCell(const AgendaCell& cell, QWidget* parent) {
     }
     case AgendaCell::Kind::overflow: {
         auto* chip = new AgendaOverflowChip(environment_.appearance, environment_.frames, cell.count, parent);
-        connect(chip, &QAbstractButton::clicked, this, [this] { environment_.dispatcher.openCalendar(); });
+        connect(chip, &QAbstractButton::clicked, this, [this, chip] {
+            if (!environment_.dispatcher.openCalendar()) chip->setText(text("No calendar application"));
+        });
         return chip;
     }
     case AgendaCell::Kind::nextDay: {

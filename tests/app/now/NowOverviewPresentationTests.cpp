@@ -65,7 +65,7 @@ TEST_P(NowOverviewStateCardTests, EachStateWithoutEventsExplainsItselfAndOffersI
 INSTANTIATE_TEST_SUITE_P(
     States, NowOverviewStateCardTests,
     ::testing::Values(StateCase{"disabled", SourceState::disabled, "calendar.badge.plus", "Your day at a glance",
-                                "Connect", NowCalendarCardAction::openSourcesSettings},
+                                "Connect", NowCalendarCardAction::openCalendarSwitch},
                       StateCase{"needsPermission", SourceState::needsPermission, "checkmark.shield",
                                 "Your day at a glance", "Grant Access", NowCalendarCardAction::requestCalendarAccess},
                       StateCase{"denied", SourceState::denied, "hand.raised", "Calendar access is off", "Settings",

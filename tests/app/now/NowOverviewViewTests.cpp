@@ -13,6 +13,7 @@
 #include "app/now/NowEventHeroButton.h"
 #include "app/shelf/ClipboardHistoryHub.h"
 #include "app/shelf/FileShelfHub.h"
+#include "app/shell/ActionTargets.h"
 #include "app/sources/MediaHub.h"
 #include "app/todos/ThingsHub.h"
 #include "tests/app/expanded/ExpandedEnvironmentFixture.h"
@@ -184,6 +185,29 @@ TEST_F(NowOverviewViewTests, APlayerButtonOpensTheInstalledPlayer) {
     pill("Spotify")->click();
     EXPECT_EQ(workspace.requests,
               (std::vector<Request>{{Request::Kind::openApplication, ActionDispatcher::spotifyBundleIdentifier}}));
+}
+
+// Records where the settings window is asked to open.
+class RecordedSettingsPlaces final : public SettingsWindowTarget {
+public:
+    void showSettings(std::optional<SettingsTab>) override { places.emplace_back("a tab"); }
+    void showSetting(SettingsTab tab, const std::string& control) override {
+        places.push_back(std::string(SettingsTabs::id(tab)) + " at " + control);
+    }
+    std::vector<std::string> places;
+};
+
+TEST_F(NowOverviewViewTests, ConnectAndAPlayerNotInstalledOpenTheSourcesAtTheSwitchTheyStandFor) {
+    const auto places = std::make_shared<RecordedSettingsPlaces>();
+    owners.provide<SettingsWindowTarget>(places);
+    calendar.setSourceState(CalendarHub::SourceState::disabled);
+    open();
+    for (const char* title : {"Connect", "Media player", "Spotify"}) {
+        ASSERT_NE(pill(title), nullptr) << title;
+        pill(title)->click();
+    }
+    EXPECT_EQ(places->places, (std::vector<std::string>{"sources at calendarEnabled", "sources at appleMusicEnabled",
+                                                        "sources at spotifyEnabled"}));
 }
 
 // The Now page as the expanded island builds it, with the file shelf and the clipboard history.

@@ -43,5 +43,16 @@ TEST_F(ProgramSettingsTabsTest, everyTabShowsItsOwnPane) {
     }
 }
 
+TEST_F(ProgramSettingsTabsTest, theSourcesTabOpensScrolledToTheSwitchAskedForWithTheFocusOnIt) {
+    for (const char* control : {"calendarEnabled", "spotifyEnabled", "clipboardHistoryEnabled"}) {
+        settingsWindow().showSetting(SettingsTab::sources, control);
+        harness.run();
+        const QWidget* const focused = settingsWindow().window()->focusWidget();
+        ASSERT_NE(focused, nullptr) << control;
+        EXPECT_EQ(focused->objectName().toStdString(), control);
+        EXPECT_FALSE(focused->visibleRegion().isEmpty()) << control << " is scrolled into view";
+    }
+}
+
 }  // namespace
 }  // namespace nimbrel

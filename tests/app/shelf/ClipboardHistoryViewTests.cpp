@@ -19,6 +19,7 @@ namespace {
 class RecordedSettingsWindow final : public SettingsWindowTarget {
 public:
     void showSettings(std::optional<SettingsTab> tab) override { shown.push_back(tab); }
+    void showSetting(SettingsTab tab, const std::string&) override { shown.push_back(tab); }
     std::vector<std::optional<SettingsTab>> shown;
 };
 

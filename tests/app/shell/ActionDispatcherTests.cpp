@@ -121,6 +121,10 @@ public:
         const char* const shown = !tab ? "" : *tab == SettingsTab::sources ? "tab sources " : "tab updates ";
         calls_.push_back(std::string("settings ") + shown + modeName_());
     }
+    void showSetting(SettingsTab tab, const std::string& control) override {
+        showSettings(tab);
+        calls_.back() += " at " + control;
+    }
 
 private:
     Calls& calls_;
@@ -413,7 +417,7 @@ TEST_F(ActionDispatcherTest, AMusicPlayerOpensAndClosesTheIslandOrFallsBackToThe
     dispatcher.openMusicPlayer(MediaProviderID::spotify);
     settle();
     EXPECT_EQ(workspace.requests.size(), 1u) << "Spotify is not installed";
-    EXPECT_EQ(calls, Calls{"settings tab sources (closed)"});
+    EXPECT_EQ(calls, Calls{"settings tab sources (closed) at spotifyEnabled"});
 }
 
 TEST_F(ActionDispatcherTest, SystemControlsRefreshAudioThenWiFiOnlyWhileStarted) {

@@ -16,6 +16,7 @@
 #include "app/design/ProgressMarkMotion.h"
 #include "app/expanded/UtilityPageLayout.h"
 #include "app/today/AgendaEventChip.h"
+#include "app/today/AgendaOverflowChip.h"
 #include "app/today/AgendaStatusRow.h"
 #include "app/today/CalendarQuickAddView.h"
 #include "app/today/StatusLabelView.h"
@@ -234,6 +235,26 @@ TEST_F(TodayPageTest, AgendaKeepsLongTitlesOnOneLineAtBothEndsOfTheScale) {
     tick();
     ASSERT_EQ(page().eventChips().size(), 1u);
     EXPECT_EQ(page().eventChips().front()->look().title, "Standup");
+}
+
+TEST_F(TodayPageTest, TheOverflowChipSaysSoWhenTheDesktopHasNoCalendarApplication) {
+    std::vector<CalendarStoreEvent> events;
+    for (int hour = 10; hour < 19; ++hour) {
+        events.push_back(meeting("e" + std::to_string(hour), "Meeting", localDate(*berlin, 2024, 6, 12, hour)));
+    }
+    addEvents(std::move(events));
+    auto* const chip = page().findChild<AgendaOverflowChip*>();
+    ASSERT_NE(chip, nullptr);
+    const QString count = chip->text();
+    ASSERT_TRUE(count.startsWith("+")) << count.toStdString();
+
+    workspace.defaultApplications = {"text/calendar"};
+    chip->click();
+    EXPECT_EQ(chip->text(), count) << "the desktop's calendar application opened";
+    workspace.defaultApplications.clear();
+    chip->click();
+    EXPECT_EQ(chip->text(), "No calendar application");
+    EXPECT_EQ(chip->accessibleName(), "No calendar application");
 }
 
 TEST_F(TodayPageTest, TheLoadingToDoListsMarkTurnsWhileThePageIsOnScreen) {
