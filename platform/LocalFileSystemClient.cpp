@@ -79,6 +79,15 @@ std::optional<std::filesystem::path> resolvedTarget(const std::filesystem::path&
     return std::nullopt;
 }
 
+// True when `file` (a path whose last part is not a link) is a regular file or nothing is there.
+bool isRegularFileOrAbsent(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        return errno == ENOENT;
+    }
+    return S_ISREG(status.st_mode);
+}
+
 // writeAtomically's temporary files beside `file`: this prefix, then the six letters and digits that
 // mkstemp puts in place of "XXXXXX".
 std::string temporaryPrefix(const std::filesystem::path& file) {
@@ -157,9 +166,10 @@ FileSystemClient::ReadResult LocalFileSystemClient::read(const std::filesystem::
 }
 
 bool LocalFileSystemClient::writeAtomically(const std::filesystem::path& file, const std::string& bytes) {
-    // A link stays a link: its target is replaced, from a temporary file beside the target.
+    // A link stays a link: its target is replaced, from a temporary file beside the target. Only a
+    // regular file is replaced; a pipe, a device, a socket or a folder stays as it is.
     const auto target = resolvedTarget(file);
-    if (!target) {
+    if (!target || !isRegularFileOrAbsent(*target)) {
         return false;
     }
     std::string temporary = (target->parent_path() / (temporaryPrefix(*target) + "XXXXXX")).string();

@@ -1,6 +1,7 @@
 #include "app/shell/TimerPersistence.h"
 
 #include "app/shell/StoragePaths.h"
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 
@@ -19,9 +20,15 @@ std::optional<TimerSnapshot> TimerPersistence::load() const {
 }
 
 void TimerPersistence::save(const TimerSnapshot& snapshot) {
-    if (const auto json = snapshot.toJSON()) {
-        files_->writeAtomically(fileURL_, *json);
+    const auto json = snapshot.toJSON();
+    if (!json) {
+        return;
     }
+    const bool written = files_->writeAtomically(fileURL_, *json);
+    if (!written && !writeFailureLogged_) {
+        AppLogger::persistence().error("timer file could not be written; left as it was");
+    }
+    writeFailureLogged_ = !written;
 }
 
 void TimerPersistence::clear() {

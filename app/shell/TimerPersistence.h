@@ -10,9 +10,9 @@
 namespace nimbrel {
 
 // The countdown timer's file, "timer.json" in the application's folder: one TimerSnapshot in its
-// compact JSON form. Failures are silent: a missing, unreadable or damaged file loads as nothing and
-// stays where it is; a failed write or removal changes nothing. Used by the timer source on the main
-// thread.
+// compact JSON form. A missing, unreadable or damaged file loads as nothing and stays where it is; a
+// failed write or removal changes nothing. A failed write is logged once, and again only after a write
+// succeeded. Used by the timer source on the main thread.
 class TimerPersistence {
 public:
     static constexpr const char* fileName = "timer.json";
@@ -30,6 +30,7 @@ public:
 private:
     std::shared_ptr<FileSystemClient> files_;
     std::filesystem::path fileURL_;
+    bool writeFailureLogged_ = false;
 };
 
 }  // namespace nimbrel

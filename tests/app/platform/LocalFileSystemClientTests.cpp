@@ -59,7 +59,10 @@ TEST_F(LocalFileSystemClientTest, AnAtomicWriteReplacesTheFileWholeOrLeavesEvery
     writeFile(folder / "taken" / "inside", "x");
     EXPECT_FALSE(files.writeAtomically(folder / "taken", "bytes"));
     EXPECT_FALSE(files.writeAtomically(folder / "absent" / "file", "bytes"));
-    EXPECT_EQ(folder.entries(), (std::set<std::string>{"file", "taken"})) << "no temporary file left";
+    ::mkfifo((folder / "pipe").c_str(), 0600);
+    EXPECT_FALSE(files.writeAtomically(folder / "pipe", "bytes"));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe"));
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"file", "pipe", "taken"})) << "no temporary file left";
 }
 
 TEST_F(LocalFileSystemClientTest, AWriteThroughALinkReplacesTheLinksTargetAndKeepsTheLink) {

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 
 #include "app/shell/TimerPersistence.h"
 #include "platform/LocalFileSystemClient.h"
 #include "tests/support/HostileStandIns.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RecordingFileSystemClient.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -101,6 +110,58 @@ TEST_F(TimerPersistenceTest, ASnapshotTheFileCouldNotCarryBackIsNotWritten) {
                           Duration::seconds(1);
     persistence.save(broken);
     EXPECT_EQ(persistence.load(), TimerSnapshot::idle());
+}
+
+// What a stored file may be linked to that a write must never replace.
+struct SpecialTarget {
+    const char* name;
+    // Makes the target at the path; false when this process cannot.
+    bool (*make)(const std::filesystem::path& path);
+    std::filesystem::file_type type;
+};
+
+bool makeSocket(const std::filesystem::path& path) {
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const bool bound = ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(listener);
+    return bound;
+}
+
+TEST(TimerFileLinkTest, ALinkToAPipeADeviceOrASocketKeepsItsTargetAndTheRefusalIsLoggedOnce) {
+    const std::array<SpecialTarget, 3> targets{{
+        {"a named pipe", [](const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+         std::filesystem::file_type::fifo},
+        // The null device's own numbers, in the scratch folder.
+        {"a device node",
+         [](const std::filesystem::path& path) { return ::mknod(path.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0; },
+         std::filesystem::file_type::character},
+        {"a socket", makeSocket, std::filesystem::file_type::socket},
+    }};
+    for (const auto& [name, make, type] : targets) {
+        testing_support::ScratchFolder folder;
+        auto target = folder / "target";
+        if (!make(target)) {
+            // Without the right to make a device node, the system's own null device stands in: it must stay.
+            target = "/dev/null";
+        }
+        TimerPersistence persistence{folder / "Nimbrel", std::make_shared<LocalFileSystemClient>()};
+        std::filesystem::create_symlink(target, persistence.fileURL());
+        testing_support::LogCapture log;
+        persistence.save(TimerSnapshot::idle());
+        persistence.save(TimerSnapshot::idle());
+
+        EXPECT_EQ(std::filesystem::status(target).type(), type) << name;
+        EXPECT_EQ(std::filesystem::read_symlink(persistence.fileURL()), target) << name;
+        EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "Nimbrel"), std::set<std::string>{"timer.json"})
+            << name;
+        EXPECT_EQ(std::ranges::count(log.lines, std::string("timer file could not be written; left as it was"),
+                                     &testing_support::LogLine::message),
+                  1)
+            << name;
+    }
 }
 
 }  // namespace
