@@ -62,7 +62,7 @@ check_linker_flag(CXX -fuse-ld=lld NIMBREL_HAS_LLD)
 if(NIMBREL_HAS_LLD)
   add_link_options(-fuse-ld=lld)
   # Each function in a section of its own, so that lld can lay out the program's functions in the order
-  # app/StartFunctions.txt gives (see the program's link below).
+  # scripts/data/start-functions.txt gives (see the program's link in app/CMakeLists.txt).
   add_compile_options(-ffunction-sections)
 endif()
 

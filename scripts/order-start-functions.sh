@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Writes app/StartFunctions.txt: the program's functions that its start runs, in the order of their
+# Writes scripts/data/start-functions.txt: the program's functions that its start runs, in the order of their
 # addresses in the build measured. The program's link (with lld) lays them out first and side by side, so
 # that a start touches a few pages of the program's code instead of most of them (the kernel maps the
 # 64 KB around each page touched). Runs the program under callgrind twice, each in a scratch home with
 # every source on and no bus or sound server, as startup_bench starts it: on a private X server, then
 # headless (the built-in demo); each run is read SECONDS_RUN seconds after its start (40 unless set), and
 # every function of the program that either run executed is kept: those both ran first, then those of the
-# run on X11, then those of the headless one. Installs valgrind, which the tests do not need, when missing.
-# Usage: scripts/order-start-functions.sh [build folder]   (default build/, with nimbrel built)
+# run on X11, then those of the headless one. It needs valgrind, which the tests do not: when it is
+# missing the script says so and stops, unless it is asked to install it (--install-valgrind, through
+# scripts/install-deps.sh). The program's link prints the share of the list's names it still finds
+# (scripts/start-functions-share.sh): run this again when that share falls.
+# Usage: scripts/order-start-functions.sh [--install-valgrind] [build folder]   (default build/, with
+# nimbrel built)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+install=0
+if [ "${1:-}" = "--install-valgrind" ]; then
+  install=1
+  shift
+fi
 program="${1:-$root/build}/app/nimbrel"
+list="$root/scripts/data/start-functions.txt"
 window="${SECONDS_RUN:-40}"
 scratch="$(mktemp -d)"
 pids=()
@@ -24,7 +34,14 @@ if [ ! -x "$program" ]; then
   echo "order-start-functions: no program at $program" >&2
   exit 2
 fi
-"$root/scripts/install-deps.sh" valgrind
+if ! command -v valgrind >/dev/null || ! command -v callgrind_control >/dev/null; then
+  if [ "$install" -eq 0 ]; then
+    echo "order-start-functions: valgrind is not installed; install the package \"valgrind\"," \
+      "or run scripts/order-start-functions.sh --install-valgrind to install it through scripts/install-deps.sh" >&2
+    exit 2
+  fi
+  "$root/scripts/install-deps.sh" valgrind
+fi
 
 Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >"$scratch/display" 2>/dev/null &
 pids+=("$!")
@@ -71,7 +88,7 @@ profile headless QT_QPA_PLATFORM=offscreen
 
 nm --defined-only "$program" >"$scratch/symbols"
 python3 - "$(basename "$program")" "$scratch/symbols" "$scratch/x11.out.1" "$scratch/headless.out.1" \
-  >"$root/app/StartFunctions.txt" <<'PYTHON'
+  >"$list" <<'PYTHON'
 import re
 import sys
 
@@ -111,4 +128,4 @@ print("# The program's functions that its start runs, first in its code: written
 for name in sorted((name for name in set().union(*ran) if name in address), key=place):
     print(name)
 PYTHON
-echo "order-start-functions: $(grep -vc '^#' "$root/app/StartFunctions.txt") functions in app/StartFunctions.txt"
+echo "order-start-functions: $(grep -vc '^#' "$list") functions in scripts/data/start-functions.txt"
