@@ -80,10 +80,8 @@ void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes)
                       CalendarPageServices{.safeMode = owner->safeMode(),
                                            .calendars = center->calendars(),
                                            .isRequestingCalendars = center->isRequestingCalendars(),
-                                           .canOpenSystemSettings = center->systemSettingsAvailable(),
                                            .sourceState = source->hub().sourceState(),
                                            .requestCalendars = [center] { center->requestCalendars(); },
-                                           .openSystemSettings = [center] { center->openSystemSettings(); },
                                            .openSources = openSources,
                                            .previewEventCue = [source] { source->cues().previewEventCue(); },
                                            .previewHourlyChime = [source] { source->cues().previewHourlyChime(); }});

@@ -47,12 +47,6 @@ struct SourcePagesReach {
             if (const auto center = permissions.lock()) center->openSystemSettings();
         };
     }
-    std::function<bool()> canOpenSystemSettings() const {
-        return [permissions = permissions] {
-            const auto center = permissions.lock();
-            return center && center->systemSettingsAvailable().value();
-        };
-    }
     std::function<bool()> focusStoreUsable() const {
         return [focus = focus] {
             const auto source = focus.lock();
@@ -103,8 +97,6 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
                 return std::pair<bool, std::int64_t>{hub->isEnabled().value(),
                                                      static_cast<std::int64_t>(hub->items().value().size())};
             },
-        .openSystemSettings = reach.openSystemSettings(),
-        .canOpenSystemSettings = reach.canOpenSystemSettings(),
         .calendarPermission =
             [permissions = reach.permissions] {
                 const auto source = permissions.lock();

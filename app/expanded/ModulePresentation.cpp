@@ -180,7 +180,7 @@ struct DetailsOf {
 QString powerStatus(const PowerContent& power) {
     switch (power.changeKind) {
     case PowerContent::ChangeKind::lowPowerModeChanged:
-        return power.isLowPowerModeOn ? text("Low Power Mode on") : text("Low Power Mode off");
+        return power.isLowPowerModeOn ? text("Power saver on") : text("Power saver off");
     case PowerContent::ChangeKind::fullyCharged:
         return text("Fully charged");
     case PowerContent::ChangeKind::lowBattery:

@@ -22,7 +22,7 @@ QString stateLabel(const PowerContent& content) {
     case ChangeKind::fullyCharged:
         return NimbrelLocalization::text("Fully charged");
     case ChangeKind::lowPowerModeChanged:
-        return NimbrelLocalization::text(content.isLowPowerModeOn ? "Low Power Mode on" : "Low Power Mode off");
+        return NimbrelLocalization::text(content.isLowPowerModeOn ? "Power saver on" : "Power saver off");
     case ChangeKind::sourceChanged:
     case ChangeKind::chargingStateChanged:
         break;

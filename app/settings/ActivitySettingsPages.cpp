@@ -125,7 +125,7 @@ CalendarSettingsView::CalendarSettingsView(const SettingsPaneEnvironment& enviro
     QVBoxLayout& permission = addSection();
     auto* permissionCaption = SettingsTextStyle::makeCaption({}, this);
     permission.addWidget(permissionCaption);
-    auto* recovery = new CalendarPermissionRecoveryControls(services.requestCalendars, services.openSystemSettings);
+    auto* recovery = new CalendarPermissionRecoveryControls(services.requestCalendars);
     permission.addWidget(recovery);
 
     QVBoxLayout& override = addSection();
@@ -182,7 +182,7 @@ CalendarSettingsView::CalendarSettingsView(const SettingsPaneEnvironment& enviro
         permissionFrame->setVisible(sections.permission);
         permissionCaption->setText(
             text(Presentation::calendarSourceCaption(true, false, calendars, services.sourceState.value())));
-        recovery->setState(calendars, services.isRequestingCalendars.value(), services.canOpenSystemSettings.value());
+        recovery->setState(calendars, services.isRequestingCalendars.value());
         overrideFrame->setVisible(sections.alertOverride);
         overrideRow->setSafeMode(safeMode);
         eventSound->setEnabled(sections.eventAlertsLive);
@@ -192,7 +192,6 @@ CalendarSettingsView::CalendarSettingsView(const SettingsPaneEnvironment& enviro
     observations_.push_back(services.safeMode.addObserver(refreshPage));
     observations_.push_back(services.calendars.addObserver(refreshPage));
     observations_.push_back(services.isRequestingCalendars.addObserver(refreshPage));
-    observations_.push_back(services.canOpenSystemSettings.addObserver(refreshPage));
     observations_.push_back(services.sourceState.addObserver(refreshPage));
 }
 

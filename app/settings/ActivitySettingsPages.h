@@ -27,11 +27,8 @@ struct CalendarPageServices {
     ObservableReader<bool> safeMode;
     ObservableReader<PermissionStatus> calendars;
     ObservableReader<bool> isRequestingCalendars;
-    // Whether the desktop has a settings application to open.
-    ObservableReader<bool> canOpenSystemSettings;
     ObservableReader<CalendarHub::SourceState> sourceState;
     std::function<void()> requestCalendars;
-    std::function<void()> openSystemSettings;
     // Collapses the island and shows the Sources tab.
     std::function<void()> openSources;
     // Play the event cue and the hourly chime as previews (nothing once the cues are stopped).

@@ -10,16 +10,12 @@
 
 namespace nimbrel {
 
-CalendarPermissionRecoveryControls::CalendarPermissionRecoveryControls(std::function<void()> request,
-                                                                       std::function<void()> review, QWidget* parent)
+CalendarPermissionRecoveryControls::CalendarPermissionRecoveryControls(std::function<void()> request, QWidget* parent)
     : QWidget(parent),
-      review_(new QPushButton(NimbrelLocalization::text("Open Desktop Settings"), this)),
       allow_(new QPushButton(NimbrelLocalization::text("Allow calendar…"), this)),
       progress_(new QProgressBar(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    connect(review_, &QPushButton::clicked, this, [review = std::move(review)] { review(); });
-    layout->addWidget(review_, 0, Qt::AlignLeft);
     auto* allowRow = new QHBoxLayout;
     connect(allow_, &QPushButton::clicked, this, [request = std::move(request)] { request(); });
     progress_->setRange(0, 0);
@@ -31,15 +27,11 @@ CalendarPermissionRecoveryControls::CalendarPermissionRecoveryControls(std::func
     layout->addLayout(allowRow);
 }
 
-void CalendarPermissionRecoveryControls::setState(PermissionStatus status, bool isRequesting,
-                                                  bool canOpenSystemSettings) {
-    using FeaturePagePresentation::CalendarRecovery;
-    const CalendarRecovery recovery = FeaturePagePresentation::calendarRecovery(status, canOpenSystemSettings);
-    review_->setVisible(recovery == CalendarRecovery::openSystemSettings);
-    allow_->setVisible(recovery == CalendarRecovery::allowCalendar);
+void CalendarPermissionRecoveryControls::setState(PermissionStatus status, bool isRequesting) {
+    const bool asks = FeaturePagePresentation::calendarTurnOnRequestsAccess(status);
     allow_->setEnabled(!isRequesting);
-    progress_->setVisible(recovery == CalendarRecovery::allowCalendar && isRequesting);
-    setVisible(recovery != CalendarRecovery::none);
+    progress_->setVisible(asks && isRequesting);
+    setVisible(asks);
 }
 
 }  // namespace nimbrel

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view safeModeSentence =
     "Safe mode is active. Sources are paused until you reopen Nimbrel normally.";
-constexpr std::string_view calendarDeniedSentence = "Calendar access denied — allow Nimbrel in the desktop's settings.";
+constexpr std::string_view calendarDeniedSentence = "Calendars unavailable — the calendar store is not running.";
 
 bool suppresses(int majorVersion, const SystemIntegrationSettings& integration, HUDKind kind) {
     return SystemTransientPresentationPolicy::suppressedKinds(majorVersion, integration).contains(kind);
@@ -87,19 +87,6 @@ CalendarPageSections calendarPageSections(const SettingsSchema& document, bool s
             .eventAlertsLive = !safeMode && authorized && alerts && enabled};
 }
 
-CalendarRecovery calendarRecovery(PermissionStatus status, bool canOpenSystemSettings) {
-    switch (status) {
-    case PermissionStatus::denied:
-        return canOpenSystemSettings ? CalendarRecovery::openSystemSettings : CalendarRecovery::none;
-    case PermissionStatus::notDetermined:
-        return CalendarRecovery::allowCalendar;
-    case PermissionStatus::authorized:
-    case PermissionStatus::unsupported:
-        break;
-    }
-    return CalendarRecovery::none;
-}
-
 std::string_view calendarAlertOverrideText(bool safeMode) {
     return safeMode ? safeModeSentence
                     : "Calendar alerts are off in Desktop integration. Event sound and lead time are saved but "
@@ -119,9 +106,9 @@ std::optional<FocusGuidance> focusGuidance(bool focusEnabled, SystemSourcePhase 
     }
     if (phase != SystemSourcePhase::needsPermission) return std::nullopt;
     if (identifiesProfile) {
-        return FocusGuidance{"Focus needs read access",
-                             "Nimbrel reads Focus changes locally from the system’s protected Focus store. Read access "
-                             "to it is required. It never changes your Focus or sends profile names to a server.",
+        return FocusGuidance{"Focus store unreadable",
+                             "Nimbrel reads Focus changes from the Focus store on this computer, which cannot be read "
+                             "now. It never changes your Focus or sends profile names to a server.",
                              SettingsTab::permissions};
     }
     return FocusGuidance{

@@ -49,12 +49,9 @@ struct CalendarPageSections {
     bool eventAlertsLive = false;
 };
 CalendarPageSections calendarPageSections(const SettingsSchema& document, bool safeMode, PermissionStatus calendars);
-// The recovery buttons of the calendar permission; a refusal is changed in the desktop's settings, where
-// it has a settings application.
-enum class CalendarRecovery { none, openSystemSettings, allowCalendar };
-CalendarRecovery calendarRecovery(PermissionStatus status, bool canOpenSystemSettings);
 std::string_view calendarAlertOverrideText(bool safeMode);
-// "Turn On" asks for access only while the permission was never asked for.
+// "Turn On" and "Allow calendar…" ask for access only while it was never asked for. Refused access means
+// that the calendar store does not answer: nothing in the desktop's settings brings it back.
 bool calendarTurnOnRequestsAccess(PermissionStatus status);
 
 // The Focus page's permission guidance: shown while the source is on and cannot read Focus.

@@ -41,8 +41,7 @@ GeneralSettingsView::GeneralSettingsView(const SettingsPaneEnvironment& environm
             "Adds Nimbrel to your desktop's autostart programs so the island is back after a restart. While "
             "this is off, the island is gone after every reboot until you open the app yourself.");
 
-    toggle(addSection(), "Haptic feedback",
-           settings.binding(&SettingsSchema::general, &GeneralSettings::hapticsEnabled));
+    // Linux pointing devices give no haptic feedback: the stored haptics setting has no switch here.
 
     QVBoxLayout& idle = addSection(text("Idle Activity"));
     auto* picker = new IdleActivityPicker(settings.binding(&SettingsSchema::general, &GeneralSettings::idleContent),
@@ -80,7 +79,7 @@ GeneralSettingsView::GeneralSettingsView(const SettingsPaneEnvironment& environm
                                             services.hotKey, services.keyMonitor);
     shortcut.addWidget(recorder);
     refresh_.add([recorder] { recorder->refresh(); });
-    caption(shortcut, "Opens and closes the island from anywhere. No Accessibility permission is used.");
+    caption(shortcut, "Opens and closes the island from anywhere, unless another program holds the same keys.");
 }
 
 }  // namespace nimbrel

@@ -68,8 +68,8 @@ BatterySettingsView::BatterySettingsView(const SettingsPaneEnvironment& environm
 
     QVBoxLayout& alert = addSection();
     sectionFrame(alert).setEnabled(!managed);
-    addToggle(alert, "Notify on low power mode", battery(&BatteryNotificationSettings::notifyOnLowPowerMode));
-    addCaption(alert, "A glance whenever the desktop switches Low Power Mode on or off.");
+    addToggle(alert, "Notify on power saver", battery(&BatteryNotificationSettings::notifyOnLowPowerMode));
+    addCaption(alert, "A glance whenever the desktop's power profile switches power saver on or off.");
     addLowBatteryWarning(alert, battery(&BatteryNotificationSettings::warnOnLowBattery),
                          battery(&BatteryNotificationSettings::lowBatteryThresholdPercent),
                          battery(&BatteryNotificationSettings::playSoundOnLowBattery),

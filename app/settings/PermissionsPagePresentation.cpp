@@ -11,7 +11,7 @@ Badge badge(PermissionStatus status) {
     case PermissionStatus::authorized:
         return {"Allowed", SettingsStatusTone::green};
     case PermissionStatus::denied:
-        return {"Denied", SettingsStatusTone::orange};
+        return {"Unavailable", SettingsStatusTone::orange};
     case PermissionStatus::unsupported:
         break;
     }
@@ -32,33 +32,12 @@ PermissionStatus badgeStatus(BluetoothAuthorizationState authorization) {
 }
 
 Actions requestableActions(PermissionStatus status, bool requesting) {
-    switch (status) {
-    case PermissionStatus::notDetermined:
-        return {.request = true, .requestInFlight = requesting};
-    case PermissionStatus::denied:
-        return {.openSystemSettings = true};
-    case PermissionStatus::authorized:
-    case PermissionStatus::unsupported:
-        break;
-    }
-    return {};
+    return {.request = status == PermissionStatus::notDetermined,
+            .requestInFlight = status == PermissionStatus::notDetermined && requesting};
 }
 
 Actions bluetoothActions(BluetoothAuthorizationState authorization) {
-    switch (badgeStatus(authorization)) {
-    case PermissionStatus::notDetermined:
-        return {.sources = true};
-    case PermissionStatus::denied:
-        return {.openSystemSettings = true};
-    default:
-        break;
-    }
-    return {};
-}
-
-Actions automationActions(const SourceSettings& settings) {
-    return {.sources = true,
-            .openSystemSettings = settings.appleMusicEnabled || settings.spotifyEnabled || settings.thingsEnabled};
+    return {.sources = badgeStatus(authorization) == PermissionStatus::notDetermined};
 }
 
 Actions focusActions(const SourceSettings& settings, CapabilityState focusCapability) {

@@ -32,12 +32,12 @@ struct Actions {
 Badge badge(PermissionStatus status);
 // The badge that shows the Bluetooth authorization: restricted shows as denied.
 PermissionStatus badgeStatus(BluetoothAuthorizationState authorization);
-// Notifications and calendars: ask while not determined, the desktop's settings once refused.
+// Notifications and calendars: ask while not determined. Refused means that their service does not
+// answer (it is not running, or the bus refuses it), which nothing in the desktop's settings changes.
 Actions requestableActions(PermissionStatus status, bool requesting);
-// Bluetooth is asked for by switching its source on: the sources page until determined.
+// Bluetooth is asked for by switching its source on: the sources page until determined. A refusal is
+// the system bus's policy, not a setting of the desktop.
 Actions bluetoothActions(BluetoothAuthorizationState authorization);
-// The players and the to-do application need consent each: the desktop's settings once one is on.
-Actions automationActions(const SourceSettings& settings);
 Actions focusActions(const SourceSettings& settings, CapabilityState focusCapability);
 // The actions a desktop can carry out: none leads to its settings where it has no settings application.
 Actions reachable(Actions actions, bool canOpenSystemSettings);

@@ -43,10 +43,12 @@ struct PermissionRow {
     }
 };
 
+constexpr std::string_view noPermissionNeeded = "No permission needed";
+
 void showBadge(QLabel& badge, std::string_view text, SettingsStatusTone tone) {
     showStatus(badge, SettingsText::key(text), tone);
     const QColor color = toneColor(tone, badge.parentWidget() ? badge.parentWidget()->palette() : QPalette());
-    const double fill = tone == SettingsStatusTone::secondary && text == "Per app" ? 0.14 : 0.18;
+    const double fill = tone == SettingsStatusTone::secondary && text == noPermissionNeeded ? 0.14 : 0.18;
     badge.setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(%2, %3, %4, %5); border-radius: 9px; "
                                        "padding: 2px 8px; }")
                             .arg(color.name())
@@ -121,16 +123,15 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
     const PermissionRow bluetooth = addRow(
         "Bluetooth",
         "Bluetooth access is requested only after you enable the source. Shows connected audio devices and reported "
-        "charge levels when available; device names and charge levels stay on this computer. Opening a case without "
-        "connecting audio may not produce an event.",
+        "charge levels when available; device names and charge levels stay on this computer.",
         nullptr, {});
     const PermissionRow automation = addRow(
-        "App control",
-        "The media players and the calendar's task lists are each reached apart, over the desktop's session bus. "
-        "Nimbrel only reads playback or today's tasks and sends actions you choose.",
+        "Players and task lists",
+        "The media players and the calendar's task lists are each reached apart, over the desktop's session bus, "
+        "which asks no permission. Nimbrel only reads playback or today's tasks and sends actions you choose.",
         nullptr, {});
     const PermissionRow focus = addRow("Focus", "", nullptr, {});
-    showBadge(*automation.status, "Per app", SettingsStatusTone::secondary);
+    showBadge(*automation.status, noPermissionNeeded, SettingsStatusTone::secondary);
 
     renders_.push_back([this, notifications, calendars, bluetooth, automation, focus] {
         const SourceSettings& sources = environment_.settings.document().sources;
@@ -151,7 +152,7 @@ PermissionsPrivacyView::PermissionsPrivacyView(const SettingsPaneEnvironment& en
         const BluetoothAuthorizationState authorization = model_->bluetoothAuthorization().value();
         badge(*bluetooth.status, PermissionsPresentation::badgeStatus(authorization));
         show(bluetooth, PermissionsPresentation::bluetoothActions(authorization));
-        show(automation, PermissionsPresentation::automationActions(sources));
+        show(automation, {.sources = true});
         const CapabilityState capability = model_->focusCapability().value();
         showStatus(*focus.status, SettingsText::key(PermissionsPresentation::focusStatus(sources, capability)),
                    SettingsStatusTone::secondary);

@@ -25,7 +25,7 @@ std::string_view capabilityText(CapabilityState state) {
     case CapabilityState::disabled:
         return "Off";
     case CapabilityState::unsupported:
-        return "Unsupported on this computer";
+        return "Unavailable";
     case CapabilityState::needsPermission:
         return "Needs permission";
     case CapabilityState::notImplemented:
@@ -80,8 +80,8 @@ SettingsText mediaProviderCaption(bool savedEnabled, bool safeMode, const std::s
 
 std::string_view focusCaption(bool storeUsable) {
     if (storeUsable) {
-        return "Nimbrel reads Focus changes locally from the system’s protected Focus store. Read access to it is "
-               "required. It never changes your Focus or sends profile names to a server.";
+        return "Nimbrel reads Focus changes from the Focus store on this computer. It never changes your Focus or "
+               "sends profile names to a server.";
     }
     return "Mirrors whether Focus is active on the island and the System page. Nimbrel reads the desktop's public "
            "do-not-disturb state, never changes your Focus, and never reads the profile name.";
@@ -141,7 +141,7 @@ std::string_view caption(BluetoothSourceStatusPresentation status) {
     case Status::waitingForPermission:
         return "Waiting for Bluetooth permission from the desktop.";
     case Status::denied:
-        return "Bluetooth access denied — allow Nimbrel in the desktop's settings.";
+        return "Bluetooth access is refused by the system bus's policy.";
     case Status::collecting:
         return "Collecting…";
     case Status::active:
@@ -149,7 +149,7 @@ std::string_view caption(BluetoothSourceStatusPresentation status) {
     case Status::limited:
         return "Connection monitoring is limited — Nimbrel is retrying.";
     case Status::unavailable:
-        return "Bluetooth is unavailable on this computer.";
+        return "Bluetooth is unavailable: BlueZ is not running, or no adapter is present.";
     case Status::needsPermission:
         break;
     }
@@ -169,13 +169,6 @@ SettingsStatusTone tone(BluetoothSourceStatusPresentation status) {
         break;
     }
     return SettingsStatusTone::secondary;
-}
-
-bool showsBluetoothSettingsButton(bool savedEnabled, BluetoothAuthorizationState authorization,
-                                  bool canOpenSystemSettings) {
-    return canOpenSystemSettings && savedEnabled &&
-           (authorization == BluetoothAuthorizationState::denied ||
-            authorization == BluetoothAuthorizationState::restricted);
 }
 
 }  // namespace nimbrel::SourcesPagePresentation

@@ -51,7 +51,7 @@ SettingsText sourceCaption(const SourceID& id, bool savedEnabled, bool safeMode,
                            std::span<const SourceCapabilities> capabilities);
 // The caption of a player switch: off, the safe-mode sentence, or the player's own status line.
 SettingsText mediaProviderCaption(bool savedEnabled, bool safeMode, const std::string& providerStatus);
-// The Focus note: the protected store's when it is usable, else the public status's.
+// The Focus note: the Focus store's when it is usable, else the desktop's do-not-disturb state's.
 std::string_view focusCaption(bool storeUsable);
 
 // What the Calendar section shows besides its switch and status line.
@@ -73,10 +73,6 @@ BluetoothSourceStatusPresentation bluetoothStatus(bool savedEnabled, bool safeMo
                                                   std::span<const SourceCapabilities> capabilities);
 std::string_view caption(BluetoothSourceStatusPresentation status);
 SettingsStatusTone tone(BluetoothSourceStatusPresentation status);
-// The "Open Desktop Settings" button under the Bluetooth switch: the switch on and access refused, on a
-// desktop that has a settings application.
-bool showsBluetoothSettingsButton(bool savedEnabled, BluetoothAuthorizationState authorization,
-                                  bool canOpenSystemSettings);
 
 }  // namespace SourcesPagePresentation
 

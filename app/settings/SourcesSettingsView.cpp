@@ -151,7 +151,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     addSourceRow(builtIn, "Timer", &SourceSettings::timerEnabled, SourceID::timer());
     builtIn.addWidget(SettingsTextStyle::makeCaption(
         text("Battery, volume and connection status stay available on the System page even with notifications off. "
-             "On newer desktop versions, the system volume banner is not duplicated."),
+             "Where the desktop shows its own volume popup, the island does not show a second one."),
         this));
     builtIn.addWidget(SettingsTextStyle::makeCaption(
         text("Durations, thresholds and how each notification looks live on the Battery, Bluetooth, Sound, Focus and "
@@ -189,21 +189,15 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     bluetooth.addWidget(bluetoothRow.widget);
     bluetooth.addWidget(SettingsTextStyle::makeCaption(
         text("Bluetooth access is requested only after you enable the source. Shows connected audio devices and "
-             "reported charge levels when available; device names and charge levels stay on this computer. Opening a "
-             "case without connecting audio may not produce an event."),
+             "reported charge levels when available; device names and charge levels stay on this computer."),
         this));
-    auto* bluetoothSettings = new QPushButton(text("Open Desktop Settings"), this);
-    connect(bluetoothSettings, &QPushButton::clicked, this, [this] { services_.openSystemSettings(); });
-    bluetooth.addWidget(bluetoothSettings, 0, Qt::AlignLeft);
-    renders_.push_back([this, bluetoothRow, bluetoothSettings, sources, safeMode] {
+    renders_.push_back([this, bluetoothRow, sources, safeMode] {
         const bool on = sources().bluetoothAudioEnabled;
         const BluetoothAuthorizationState authorization = model_->bluetoothAuthorization().value();
         const auto status =
             SourcesPresentation::bluetoothStatus(on, safeMode(), authorization, model_->capabilities().value());
         showStatus(*bluetoothRow.caption, SettingsText::key(SourcesPresentation::caption(status)),
                    SourcesPresentation::tone(status));
-        bluetoothSettings->setVisible(
-            SourcesPresentation::showsBluetoothSettingsButton(on, authorization, services_.canOpenSystemSettings()));
     });
 
     QVBoxLayout& calendar = addSection(text("Calendar"));
@@ -228,8 +222,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
     calendar.addWidget(calendarHead);
     auto* calendarOverride = new CalendarAlertOverrideSettingsRow(showTab(SettingsTab::general), this);
     calendar.addWidget(calendarOverride);
-    auto* calendarRecovery = new CalendarPermissionRecoveryControls([this] { services_.requestCalendars(); },
-                                                                    [this] { services_.openSystemSettings(); }, this);
+    auto* calendarRecovery = new CalendarPermissionRecoveryControls([this] { services_.requestCalendars(); }, this);
     calendar.addWidget(calendarRecovery);
     renders_.push_back([this, calendarStatus, calendarOverride, calendarRecovery, sources, safeMode] {
         const bool on = sources().calendarEnabled;
@@ -240,7 +233,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
             SourcesPresentation::calendarSection(environment_.settings.document(), safeMode(), permission);
         calendarOverride->setSafeMode(safeMode());
         calendarOverride->setVisible(shown.alertOverride);
-        calendarRecovery->setState(permission, services_.isRequestingCalendars(), services_.canOpenSystemSettings());
+        calendarRecovery->setState(permission, services_.isRequestingCalendars());
         if (!shown.recovery) calendarRecovery->hide();
     });
     auto* lookahead = new QComboBox(this);

@@ -46,9 +46,6 @@ struct SourcesPaneServices {
     std::function<bool()> focusStoreUsable;
     // Whether clipboard capture runs and how many entries the history holds.
     std::function<std::pair<bool, std::int64_t>()> clipboard;
-    std::function<void()> openSystemSettings;
-    // Whether the desktop has a settings application to open.
-    std::function<bool()> canOpenSystemSettings;
     // The calendar access, whether a request for it runs, and a request (the system's prompt where there
     // is one).
     std::function<PermissionStatus()> calendarPermission;

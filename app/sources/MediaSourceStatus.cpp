@@ -72,8 +72,7 @@ QString MediaSource::providerStatus(MediaProviderID provider) const {
         return NimbrelLocalization::text("Not installed");
     }
     if (status_.deniedProviders().value().contains(provider)) {
-        return NimbrelLocalization::text(
-            "Consent to control the player was denied. Allow Nimbrel in Permissions → App control.");
+        return NimbrelLocalization::text("The player refused to be controlled.");
     }
     if (!found->second->isRunning()) {
         return NimbrelLocalization::text("Not running — will connect when it plays");

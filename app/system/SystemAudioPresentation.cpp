@@ -57,7 +57,7 @@ QString phaseLabel(SystemSourcePhase phase, const std::optional<QString>& emptyL
     case SystemSourcePhase::needsPermission:
         return NimbrelLocalization::text("Needs permission");
     case SystemSourcePhase::unavailable:
-        return NimbrelLocalization::text("Unsupported on this computer");
+        return NimbrelLocalization::text("Unavailable");
     case SystemSourcePhase::failed:
         break;
     }

@@ -107,8 +107,7 @@ void AgendaView::refresh() {
     }
     AgendaGrid grid = TodayAgendaPresentation::grid(upcoming, next, moment, calendar.get());
     std::optional<AgendaStatus> status;
-    if (grid.remaining.empty())
-        status = TodayAgendaPresentation::status(sourceState(), environment_.dispatcher.canOpenSystemSettings());
+    if (grid.remaining.empty()) status = TodayAgendaPresentation::status(sourceState());
     const bool rebuild = !built_ || (!quickAdd_.formIsOpen() && (!sameCells(grid, grid_) || status != statusShown_ ||
                                                                  grid.remaining.empty() != grid_.remaining.empty()));
     grid_ = std::move(grid);
@@ -152,9 +151,6 @@ void AgendaView::toggleQuickAdd() {
         break;
     case AgendaQuickAddToggle::Effect::requestCalendarAccess:
         environment_.dispatcher.requestCalendarAccess();
-        break;
-    case AgendaQuickAddToggle::Effect::openSystemSettings:
-        environment_.dispatcher.openSystemSettings();
         break;
     case AgendaQuickAddToggle::Effect::cancelTextEntry:
         // The store ends the entry and runs the form's handler, which closes it.
@@ -335,9 +331,6 @@ void AgendaView::performStatusAction(AgendaStatusAction action) {
     case AgendaStatusAction::requestCalendarAccess:
         // Unlike "New event", the form does not open once access is granted.
         environment_.dispatcher.requestCalendarAccess();
-        return;
-    case AgendaStatusAction::openSystemSettings:
-        environment_.dispatcher.openSystemSettings();
         return;
     }
 }

@@ -81,7 +81,7 @@ TasksEmptyPresentation emptyPresentation(State state, bool canOpenSystemSettings
     case State::loading:
         return {QStringLiteral("clock"), text("Collecting…"), DesignTokens::textSecondary, true, std::nullopt};
     case State::appUnavailable:
-        return {QStringLiteral("xmark.app"), text("Not installed"), DesignTokens::textSecondary, false, sources};
+        return {QStringLiteral("xmark.app"), text("Not running"), DesignTokens::textSecondary, false, sources};
     case State::notRunning:
         return {QStringLiteral("app.dashed"), text("Open your tasks app to see today's tasks"),
                 DesignTokens::textSecondary, false,

@@ -40,7 +40,7 @@ AgendaQuickAddToggle::Effect AgendaQuickAddToggle::toggle(State state, bool text
         awaitsAuthorization_ = true;
         return Effect::requestCalendarAccess;
     case State::denied:
-        return Effect::openSystemSettings;
+        return Effect::none;
     case State::active:
     case State::empty:
         formIsOpen_ = true;
@@ -89,7 +89,7 @@ AgendaGrid grid(const std::vector<CalendarContent>& upcoming, const std::optiona
     return grid;
 }
 
-std::optional<AgendaStatus> status(State state, bool canOpenSystemSettings) {
+std::optional<AgendaStatus> status(State state) {
     switch (state) {
     case State::disabled:
         return AgendaStatus{.symbol = QStringLiteral("calendar.badge.minus"),
@@ -111,17 +111,10 @@ std::optional<AgendaStatus> status(State state, bool canOpenSystemSettings) {
                             .actionTitle = text("Grant Access"),
                             .actionSymbol = QStringLiteral("checkmark.shield"),
                             .action = AgendaStatusAction::requestCalendarAccess};
-    case State::denied: {
-        AgendaStatus denied{.symbol = QStringLiteral("hand.raised.fill"),
-                            .text = text("Access denied"),
+    case State::denied:
+        return AgendaStatus{.symbol = QStringLiteral("calendar.badge.exclamationmark"),
+                            .text = text("Calendars unavailable"),
                             .tint = DesignTokens::tintWarning};
-        if (canOpenSystemSettings) {
-            denied.actionTitle = text("Open Desktop Settings");
-            denied.actionSymbol = QStringLiteral("gearshape");
-            denied.action = AgendaStatusAction::openSystemSettings;
-        }
-        return denied;
-    }
     case State::active:
     case State::empty:
         return std::nullopt;

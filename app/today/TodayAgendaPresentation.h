@@ -38,7 +38,7 @@ struct AgendaGrid {
 };
 
 // What a status row's button does.
-enum class AgendaStatusAction { openSourcesSettings, requestCalendarAccess, openSystemSettings };
+enum class AgendaStatusAction { openSourcesSettings, requestCalendarAccess };
 
 // The row under the grid that says why no event is listed.
 struct AgendaStatus {
@@ -62,7 +62,6 @@ public:
         none,
         openSourcesSettings,
         requestCalendarAccess,
-        openSystemSettings,
         // Close the form through the store's text entry: its cancel handler closes the form.
         cancelTextEntry,
     };
@@ -91,9 +90,9 @@ inline constexpr std::size_t maximumEventCells = 6;
 AgendaGrid grid(const std::vector<CalendarContent>& upcoming, const std::optional<CalendarContent>& next, Date now,
                 const icu::Calendar* calendar);
 
-// The status row for the source's state; none while it has loaded with full access. A refused access
-// offers the desktop's settings only where it has a settings application.
-std::optional<AgendaStatus> status(CalendarHub::SourceState state, bool canOpenSystemSettings);
+// The status row for the source's state; none while it has loaded with full access. Refused access means
+// that the calendar store does not answer: the calendars read as unavailable, with no button.
+std::optional<AgendaStatus> status(CalendarHub::SourceState state);
 
 // The quick-add button's symbol and label.
 QString quickAddSymbol(bool formIsOpen);

@@ -31,7 +31,6 @@ constexpr std::array<SettingsTabLook, 18> tabLooks{{
 }};
 
 constexpr std::string_view generalKeywords[]{"Launch at login",
-                                             "Haptic feedback",
                                              "Idle Activity",
                                              "Gestures",
                                              "Global shortcut",
@@ -58,10 +57,10 @@ constexpr std::string_view displaysKeywords[]{"Built-in display", "Full screen",
 constexpr std::string_view sourcesKeywords[]{"Calendar",  "Tasks",       "Things", "Permissions",
                                              "Bluetooth", "Now Playing", "Focus"};
 constexpr std::string_view batteryKeywords[]{
-    "Low battery threshold", "Low Power Mode", "Charge", "Power", "Duration", "Sound"};
+    "Low battery threshold", "Power saver", "Charge", "Power", "Duration", "Sound"};
 constexpr std::string_view bluetoothKeywords[]{"AirPods", "Headphones", "Artwork", "Battery", "Duration"};
 constexpr std::string_view soundKeywords[]{"Volume", "Output", "Speaker", "Show percentage", "Duration"};
-constexpr std::string_view focusKeywords[]{"Do Not Disturb", "Focus Status", "Read access", "Duration"};
+constexpr std::string_view focusKeywords[]{"Do Not Disturb", "Focus Status", "Focus store", "Duration"};
 constexpr std::string_view networkKeywords[]{"Wi-Fi", "Ethernet", "Connection", "Duration"};
 constexpr std::string_view nowPlayingKeywords[]{"Music", "Spotify", "Player", "Artwork"};
 constexpr std::string_view calendarKeywords[]{"Lead time", "Events", "Calendar colors", "Hourly chime"};
@@ -71,7 +70,7 @@ constexpr std::string_view lockScreenKeywords[]{"Liquid Glass", "Lock and unlock
                                                 "Material",     "Lock Screen",
                                                 "Widget size",  "Lock-screen compatibility mode"};
 constexpr std::string_view updatesKeywords[]{"Version", "Build", "Release notes", "Download", "Check for Updates…"};
-constexpr std::string_view permissionsKeywords[]{"Calendar", "Privacy", "Permissions", "App control"};
+constexpr std::string_view permissionsKeywords[]{"Calendar", "Privacy", "Permissions", "Players and task lists"};
 constexpr std::string_view accessibilityKeywords[]{"Reduce Motion", "Reduce Transparency", "Keyboard",
                                                    "Longer event timeouts"};
 constexpr std::string_view diagnosticsKeywords[]{"Support", "Copy Diagnostics", "Export"};

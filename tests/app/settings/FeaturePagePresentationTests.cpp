@@ -50,7 +50,7 @@ TEST(FeaturePagePresentationTest, ManagedStatesFollowTheVersionAndOnlyBatteryAnd
 }
 
 TEST(FeaturePagePresentationTest, CalendarCaptionTakesTheFirstMatchingRule) {
-    const std::string_view denied = "Calendar access denied — allow Nimbrel in the desktop's settings.";
+    const std::string_view denied = "Calendars unavailable — the calendar store is not running.";
     const struct {
         bool enabled, safeMode;
         PermissionStatus permission;
@@ -98,24 +98,11 @@ TEST(FeaturePagePresentationTest, CalendarSectionsAndLiveAlerts) {
         EXPECT_EQ(sections.alertOverride, c.override);
         EXPECT_EQ(sections.eventAlertsLive, c.live);
     }
-    using Recovery = Feature::CalendarRecovery;
-    const struct {
-        PermissionStatus status;
-        bool settingsApplication;
-        Recovery recovery;
-    } recoveries[] = {
-        {PermissionStatus::denied, true, Recovery::openSystemSettings},
-        {PermissionStatus::denied, false, Recovery::none},
-        {PermissionStatus::notDetermined, false, Recovery::allowCalendar},
-        {PermissionStatus::unsupported, true, Recovery::none},
-        {PermissionStatus::authorized, true, Recovery::none},
-    };
-    for (const auto& c : recoveries) {
-        EXPECT_EQ(Feature::calendarRecovery(c.status, c.settingsApplication), c.recovery)
-            << static_cast<int>(c.status) << " " << c.settingsApplication;
-    }
     EXPECT_TRUE(Feature::calendarTurnOnRequestsAccess(PermissionStatus::notDetermined));
-    EXPECT_FALSE(Feature::calendarTurnOnRequestsAccess(PermissionStatus::denied));
+    for (const PermissionStatus decided :
+         {PermissionStatus::denied, PermissionStatus::unsupported, PermissionStatus::authorized}) {
+        EXPECT_FALSE(Feature::calendarTurnOnRequestsAccess(decided)) << static_cast<int>(decided);
+    }
 }
 
 TEST(FeaturePagePresentationTest, FocusGuidanceShowsOnlyWhileTheSourceIsOnAndCannotRead) {
@@ -132,7 +119,7 @@ TEST(FeaturePagePresentationTest, FocusGuidanceShowsOnlyWhileTheSourceIsOnAndCan
     } cases[] = {
         {Phase::failed, true, "Focus status is unavailable", SettingsTab::sources},
         {Phase::failed, false, "Focus status is unavailable", SettingsTab::sources},
-        {Phase::needsPermission, true, "Focus needs read access", SettingsTab::permissions},
+        {Phase::needsPermission, true, "Focus store unreadable", SettingsTab::permissions},
         {Phase::needsPermission, false, "Focus Status access is needed", SettingsTab::permissions},
     };
     for (const auto& c : cases) {

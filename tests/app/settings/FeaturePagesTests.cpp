@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,10 +105,8 @@ struct FeaturePagesFixture : SettingsPaneFixture {
         return {.safeMode = ObservableReader(safeMode),
                 .calendars = ObservableReader(calendars),
                 .isRequestingCalendars = ObservableReader(requesting),
-                .canOpenSystemSettings = ObservableReader(settingsApplication),
                 .sourceState = ObservableReader(calendarState),
                 .requestCalendars = [this] { ++calendarRequests; },
-                .openSystemSettings = [this] { ++systemSettingsOpened; },
                 .openSources = [this] { ++sourcesOpened; },
                 .previewEventCue = [this] { ++eventPreviews; },
                 .previewHourlyChime = [] {}};
@@ -149,9 +149,8 @@ struct FeaturePagesFixture : SettingsPaneFixture {
     ObservableValue<bool> safeMode{false};
     ObservableValue<PermissionStatus> calendars{PermissionStatus::authorized};
     ObservableValue<bool> requesting{false};
-    ObservableValue<bool> settingsApplication{true};
     ObservableValue<CalendarHub::SourceState> calendarState{CalendarHub::SourceState::active};
-    int calendarRequests = 0, systemSettingsOpened = 0, sourcesOpened = 0, eventPreviews = 0;
+    int calendarRequests = 0, sourcesOpened = 0, eventPreviews = 0;
     std::vector<DisplaySnapshot> screens;
     std::function<void()> screensChanged;
     bool usedSubstitute = false;
@@ -335,11 +334,11 @@ TEST(FeaturePagesTest, CalendarPageFollowsThePermissionAndTurnOnAsksOnlyWhenUnde
 
     f.requesting.set(false);
     f.calendars.set(PermissionStatus::denied);
-    auto& openSettings = requireChild<QPushButton>(page, "Open Desktop Settings");
-    EXPECT_TRUE(openSettings.isVisibleTo(&page));
+    EXPECT_TRUE(hasLabel(page, "Calendars unavailable — the calendar store is not running."));
     EXPECT_FALSE(allow.isVisibleTo(&page));
-    f.settingsApplication.set(false);
-    EXPECT_FALSE(openSettings.isVisibleTo(&page)) << "a desktop without a settings application";
+    EXPECT_TRUE(std::ranges::none_of(page.findChildren<QPushButton*>(), [](QPushButton* button) {
+        return button->text() == "Open Desktop Settings";
+    })) << "no button leads to the desktop's settings";
 
     f.calendars.set(PermissionStatus::authorized);
     EXPECT_TRUE(eventSound.isEnabled());

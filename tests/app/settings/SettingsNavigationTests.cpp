@@ -46,7 +46,7 @@ TEST_F(SettingsNavigationTest, theSelectionFollowsTheResultsWithoutBeingKeptAndC
     navigation.setSearchText("b");
     EXPECT_EQ(navigation.selected().value(), general);
     navigation.setSearchText("ba");
-    EXPECT_EQ(navigation.selected().value(), general) << "its keyword Haptic feedback holds b and a";
+    EXPECT_EQ(navigation.selected().value(), general) << "its keyword Global shortcut holds b and a";
     navigation.setSearchText("bat");
     EXPECT_EQ(navigation.selected().value(), battery);
     EXPECT_EQ(storedTab(), "general");

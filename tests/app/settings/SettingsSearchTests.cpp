@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"precomposedAndDecomposedAlike", "e\u0301vents", {calendar}},
                       SearchCase{"byID", "nowplaying", {nowPlaying}},
                       SearchCase{"byGroupTitle", "live activities", {nowPlaying, calendar, shelf, lockScreen}},
-                      SearchCase{"permissionsIsTitledPrivacy", "privacy app control", {permissions}},
+                      SearchCase{"permissionsIsTitledPrivacy", "privacy task lists", {permissions}},
                       SearchCase{"threeLetters", "bat", {battery, bluetooth}},
                       SearchCase{
                           "wordsAroundTabsAndNewlines", " \t dur\n", {battery, bluetooth, sound, focus, network}},

@@ -2,6 +2,8 @@
 // and a source switched on is read again once the coordinator has acted on the edit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -49,8 +51,6 @@ struct SourcesPaneFixture : SettingsPaneFixture {
                 [] {
                     return std::pair<bool, std::int64_t>{false, 0};
                 },
-            .openSystemSettings = [this] { ++systemSettingsOpened; },
-            .canOpenSystemSettings = [this] { return settingsApplication; },
             .calendarPermission = [this] { return calendarPermission; },
             .isRequestingCalendars = [this] { return requestingCalendars; },
             .requestCalendars = [this] { ++calendarRequests; },
@@ -63,9 +63,7 @@ struct SourcesPaneFixture : SettingsPaneFixture {
     bool focusRuns = false;
     PermissionStatus calendarPermission = PermissionStatus::denied;
     bool requestingCalendars = false;
-    bool settingsApplication = true;
     int calendarRequests = 0;
-    int systemSettingsOpened = 0;
     int snapshotRequests = 0;
     int changes = 0;
 };
@@ -163,9 +161,6 @@ TEST(SourcePagesPaneTest, TheCalendarSectionSaysWhatIsMissingAndOffersTheWayBack
             integration = buttonTitled(*widget, "Desktop integration");
     }
     ASSERT_TRUE(integration);
-    // The calendar's own, beside "Allow calendar…" (the Bluetooth section has one too).
-    QPushButton* review = buttonTitled(*allow->parentWidget(), "Open Desktop Settings");
-    ASSERT_TRUE(review);
     const auto shown = [&](QWidget* widget) { return widget->isVisibleTo(&pane); };
     EXPECT_EQ(captionUnder(*calendar)->text(), "Off — calendar events are not read.");
     EXPECT_FALSE(shown(allow));
@@ -181,14 +176,11 @@ TEST(SourcePagesPaneTest, TheCalendarSectionSaysWhatIsMissingAndOffersTheWayBack
     f.requestingCalendars = false;
     f.calendarPermission = PermissionStatus::denied;
     f.coordinatorRevision.set(2);
-    EXPECT_EQ(captionUnder(*calendar)->text(), "Calendar access denied — allow Nimbrel in the desktop's settings.");
+    EXPECT_EQ(captionUnder(*calendar)->text(), "Calendars unavailable — the calendar store is not running.");
     EXPECT_FALSE(shown(allow));
-    ASSERT_TRUE(shown(review));
-    review->click();
-    EXPECT_EQ(f.systemSettingsOpened, 1);
-    f.settingsApplication = false;
-    f.coordinatorRevision.set(3);
-    EXPECT_FALSE(shown(review)) << "a desktop without a settings application";
+    EXPECT_TRUE(std::ranges::none_of(pane.findChildren<QPushButton*>(), [](QPushButton* button) {
+        return button->text() == "Open Desktop Settings";
+    })) << "a stopped store is no desktop setting";
     EXPECT_FALSE(shown(integration)) << "calendar alerts are on";
 
     SettingsSchema document = f.settings->document();
@@ -202,7 +194,6 @@ TEST(SourcePagesPaneTest, TheCalendarSectionSaysWhatIsMissingAndOffersTheWayBack
     EXPECT_EQ(captionUnder(*calendar)->text(),
               "Safe mode is active. Sources are paused until you reopen Nimbrel normally.");
     EXPECT_FALSE(shown(integration));
-    EXPECT_FALSE(shown(review));
     EXPECT_FALSE(shown(allow));
 }
 

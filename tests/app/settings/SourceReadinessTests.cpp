@@ -209,20 +209,16 @@ struct BluetoothStatusCase {
     BluetoothAuthorizationState authorization;
     std::optional<State> record;
     BluetoothSourceStatusPresentation expected;
-    bool button;
 };
 
 class BluetoothStatusTest : public ::testing::TestWithParam<BluetoothStatusCase> {};
 
-TEST_P(BluetoothStatusTest, DecidesTheStatusLineAndTheSettingsButton) {
+TEST_P(BluetoothStatusTest, DecidesTheStatusLine) {
     const auto& row = GetParam();
     std::vector<SourceCapabilities> snapshot;
     if (row.record) snapshot.push_back(record(SourceID::bluetoothAudio(), *row.record));
     EXPECT_EQ(SourcesPagePresentation::bluetoothStatus(row.enabled, row.safeMode, row.authorization, snapshot),
               row.expected);
-    EXPECT_EQ(SourcesPagePresentation::showsBluetoothSettingsButton(row.enabled, row.authorization, true), row.button);
-    EXPECT_FALSE(SourcesPagePresentation::showsBluetoothSettingsButton(row.enabled, row.authorization, false))
-        << "no settings application to open";
 }
 
 using Auth = BluetoothAuthorizationState;
@@ -230,47 +226,53 @@ using Shown = BluetoothSourceStatusPresentation;
 INSTANTIATE_TEST_SUITE_P(
     States, BluetoothStatusTest,
     ::testing::Values(
-        BluetoothStatusCase{"offEvenWhenDenied", false, true, Auth::denied, State::active, Shown::off, false},
-        BluetoothStatusCase{"safeModeKeepsTheButton", true, true, Auth::restricted, std::nullopt, Shown::safeMode,
-                            true},
-        BluetoothStatusCase{"restrictedIsDenied", true, false, Auth::restricted, State::active, Shown::denied, true},
-        BluetoothStatusCase{"waiting", true, false, Auth::notDetermined, State::active, Shown::waitingForPermission,
-                            false},
-        BluetoothStatusCase{"noRecord", true, false, Auth::authorized, std::nullopt, Shown::collecting, false},
-        BluetoothStatusCase{"disabledRecord", true, false, Auth::authorized, State::disabled, Shown::collecting, false},
-        BluetoothStatusCase{"active", true, false, Auth::authorized, State::active, Shown::active, false},
-        BluetoothStatusCase{"failedIsLimited", true, false, Auth::authorized, State::failed, Shown::limited, false},
-        BluetoothStatusCase{"notImplemented", true, false, Auth::authorized, State::notImplemented, Shown::unavailable,
-                            false},
+        BluetoothStatusCase{"offEvenWhenDenied", false, true, Auth::denied, State::active, Shown::off},
+        BluetoothStatusCase{"safeMode", true, true, Auth::restricted, std::nullopt, Shown::safeMode},
+        BluetoothStatusCase{"restrictedIsDenied", true, false, Auth::restricted, State::active, Shown::denied},
+        BluetoothStatusCase{"waiting", true, false, Auth::notDetermined, State::active, Shown::waitingForPermission},
+        BluetoothStatusCase{"noRecord", true, false, Auth::authorized, std::nullopt, Shown::collecting},
+        BluetoothStatusCase{"disabledRecord", true, false, Auth::authorized, State::disabled, Shown::collecting},
+        BluetoothStatusCase{"active", true, false, Auth::authorized, State::active, Shown::active},
+        BluetoothStatusCase{"failedIsLimited", true, false, Auth::authorized, State::failed, Shown::limited},
+        BluetoothStatusCase{"notImplemented", true, false, Auth::authorized, State::notImplemented, Shown::unavailable},
         BluetoothStatusCase{"needsPermission", true, false, Auth::authorized, State::needsPermission,
-                            Shown::needsPermission, false}),
+                            Shown::needsPermission}),
     testing_support::CaseName());
+
+// A stopped or absent service reads as unavailable, in this desktop's own terms.
+TEST(SourcesPagePresentationTest, StoppedServicesReadAsUnavailable) {
+    EXPECT_EQ(SourcesPagePresentation::capabilityText(State::unsupported), "Unavailable");
+    EXPECT_EQ(SourcesPagePresentation::caption(Shown::unavailable),
+              "Bluetooth is unavailable: BlueZ is not running, or no adapter is present.");
+    EXPECT_EQ(SourcesPagePresentation::caption(Shown::denied),
+              "Bluetooth access is refused by the system bus's policy.");
+    EXPECT_EQ(SourcesPagePresentation::focusCaption(true),
+              "Nimbrel reads Focus changes from the Focus store on this computer. It never changes your Focus or "
+              "sends profile names to a server.");
+}
 
 TEST(PermissionsPagePresentationTest, BadgesAndActionLinesFollowTheStatuses) {
     using namespace PermissionsPagePresentation;
     using Tone = SettingsStatusTone;
     EXPECT_EQ(badge(PermissionStatus::unsupported), (Badge{"Unavailable on this desktop", Tone::secondary}));
-    EXPECT_EQ(badge(PermissionStatus::denied), (Badge{"Denied", Tone::orange}));
-    EXPECT_EQ(badge(badgeStatus(Auth::restricted)), (Badge{"Denied", Tone::orange}));
+    EXPECT_EQ(badge(PermissionStatus::denied), (Badge{"Unavailable", Tone::orange}));
+    EXPECT_EQ(badge(badgeStatus(Auth::restricted)), (Badge{"Unavailable", Tone::orange}));
     EXPECT_EQ(requestableActions(PermissionStatus::notDetermined, true),
               (Actions{.request = true, .requestInFlight = true}));
-    EXPECT_EQ(requestableActions(PermissionStatus::denied, false), (Actions{.openSystemSettings = true}));
+    // A service that does not answer, or a bus that refuses it, is no setting of the desktop.
+    EXPECT_EQ(requestableActions(PermissionStatus::denied, false), Actions{});
     EXPECT_EQ(requestableActions(PermissionStatus::unsupported, false), Actions{});
     EXPECT_EQ(bluetoothActions(Auth::notDetermined), (Actions{.sources = true}));
-    EXPECT_EQ(bluetoothActions(Auth::restricted), (Actions{.openSystemSettings = true}));
+    EXPECT_EQ(bluetoothActions(Auth::restricted), Actions{});
     EXPECT_EQ(bluetoothActions(Auth::authorized), Actions{});
     const Actions both{.sources = true, .openSystemSettings = true};
     EXPECT_EQ(reachable(both, true), both);
     EXPECT_EQ(reachable(both, false), (Actions{.sources = true})) << "no settings application to open";
 }
 
-TEST(PermissionsPagePresentationTest, AutomationAndFocusOfferTheDesktopSettingsOnlyWhenTheyCanHelp) {
+TEST(PermissionsPagePresentationTest, FocusOffersTheDesktopSettingsOnlyWhenTheyCanHelp) {
     using namespace PermissionsPagePresentation;
     SourceSettings settings;
-    EXPECT_EQ(automationActions(settings), (Actions{.sources = true}));
-    settings.thingsEnabled = true;
-    EXPECT_EQ(automationActions(settings), (Actions{.sources = true, .openSystemSettings = true}));
-
     EXPECT_EQ(focusStatus(settings, State::needsPermission), "Off");
     EXPECT_EQ(focusActions(settings, State::needsPermission), (Actions{.sources = true}));
     settings.focusEnabled = true;

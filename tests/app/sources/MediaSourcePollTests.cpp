@@ -82,8 +82,7 @@ TEST_F(MediaSourcePollTest, NotRunningClearsAtOnceAndDenialIsReportedUntilTheNex
     EXPECT_EQ(shownKey(), std::nullopt);
     EXPECT_EQ(source->capabilities().state, CapabilityState::needsPermission);
     EXPECT_EQ(source->capabilities().detail, "Media player: connected; Spotify: control refused");
-    EXPECT_EQ(source->providerStatus(MediaProviderID::spotify).toStdString(),
-              "Consent to control the player was denied. Allow Nimbrel in Permissions → App control.");
+    EXPECT_EQ(source->providerStatus(MediaProviderID::spotify).toStdString(), "The player refused to be controlled.");
 
     streamingPlayer->answer = MediaFetchResult::stopped();
     advance(Duration::seconds(10));

@@ -67,7 +67,7 @@ TEST(SystemAudioPresentationTest, PhaseLabelsAndTheEmptyLabelAsItStands) {
               "No audio device connected");
     EXPECT_EQ(SystemAudioPresentation::phaseLabel(SourcePhase::empty), "Nothing to show");
     EXPECT_EQ(SystemAudioPresentation::phaseLabel(SourcePhase::loading), "Collecting…");
-    EXPECT_EQ(SystemAudioPresentation::phaseLabel(SourcePhase::unavailable), "Unsupported on this computer");
+    EXPECT_EQ(SystemAudioPresentation::phaseLabel(SourcePhase::unavailable), "Unavailable");
     EXPECT_EQ(SystemAudioPresentation::phaseLabel(SourcePhase::failed), "Failed to start");
 }
 

@@ -32,7 +32,7 @@ TEST(TasksListPresentationTest, EmptyLineSaysWhyAndOffersWhatHelps) {
     const std::vector<Case> cases = {
         {TasksState::disabled, "Off", DesignTokens::textSecondary, TasksRecoveryAction::openSourcesSettings},
         {TasksState::loading, "Collecting…", DesignTokens::textSecondary, std::nullopt},
-        {TasksState::appUnavailable, "Not installed", DesignTokens::textSecondary,
+        {TasksState::appUnavailable, "Not running", DesignTokens::textSecondary,
          TasksRecoveryAction::openSourcesSettings},
         {TasksState::notRunning, "Open your tasks app to see today's tasks", DesignTokens::textSecondary,
          TasksRecoveryAction::openTasks},

@@ -94,32 +94,29 @@ TEST(TodayAgendaPresentationTest, TheNextEventLaterTodayIsNoNextDayCellAndAnEnde
 }
 
 TEST(TodayAgendaPresentationTest, StatusRowFollowsTheSourceState) {
-    const auto disabled = TodayAgendaPresentation::status(CalendarState::disabled, true);
+    const auto disabled = TodayAgendaPresentation::status(CalendarState::disabled);
     ASSERT_TRUE(disabled);
     EXPECT_EQ(disabled->text, "Off");
     EXPECT_EQ(disabled->actionTitle, "Sources");
     EXPECT_EQ(disabled->action, AgendaStatusAction::openSourcesSettings);
-    const auto loading = TodayAgendaPresentation::status(CalendarState::loading, true);
+    const auto loading = TodayAgendaPresentation::status(CalendarState::loading);
     ASSERT_TRUE(loading);
     EXPECT_TRUE(loading->isLoading);
     EXPECT_FALSE(loading->actionTitle);
     EXPECT_FALSE(loading->action);
-    const auto permission = TodayAgendaPresentation::status(CalendarState::needsPermission, true);
+    const auto permission = TodayAgendaPresentation::status(CalendarState::needsPermission);
     ASSERT_TRUE(permission);
     EXPECT_EQ(permission->actionTitle, "Grant Access");
     EXPECT_EQ(permission->tint, DesignTokens::tintWarning);
     EXPECT_EQ(permission->action, AgendaStatusAction::requestCalendarAccess);
-    const auto denied = TodayAgendaPresentation::status(CalendarState::denied, true);
+    // Refused access is a calendar store that does not answer: no settings of the desktop bring it back.
+    const auto denied = TodayAgendaPresentation::status(CalendarState::denied);
     ASSERT_TRUE(denied);
-    EXPECT_EQ(denied->symbol, "hand.raised.fill");
-    EXPECT_EQ(denied->action, AgendaStatusAction::openSystemSettings);
-    const auto deniedWithoutSettings = TodayAgendaPresentation::status(CalendarState::denied, false);
-    ASSERT_TRUE(deniedWithoutSettings);
-    EXPECT_EQ(deniedWithoutSettings->text, "Access denied");
-    EXPECT_FALSE(deniedWithoutSettings->action);
-    EXPECT_FALSE(deniedWithoutSettings->actionTitle);
-    EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::active, true));
-    EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::empty, true));
+    EXPECT_EQ(denied->text, "Calendars unavailable");
+    EXPECT_FALSE(denied->action);
+    EXPECT_FALSE(denied->actionTitle);
+    EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::active));
+    EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::empty));
 }
 
 TEST(TodayAgendaPresentationTest, ChipShowsRelativeTimeOnlyWithinTheHourBeforeATimedStart) {
@@ -214,11 +211,11 @@ TEST(AgendaQuickAddToggleTest, NewEventByStateAndCancelThroughTheTextEntry) {
         ToggleEffect effect;
         bool opens;
     };
-    for (const Case& c : {Case{CalendarState::disabled, ToggleEffect::openSourcesSettings, false},
-                          Case{CalendarState::loading, ToggleEffect::none, false},
-                          Case{CalendarState::denied, ToggleEffect::openSystemSettings, false},
-                          Case{CalendarState::active, ToggleEffect::none, true},
-                          Case{CalendarState::empty, ToggleEffect::none, true}}) {
+    for (const Case& c :
+         {Case{CalendarState::disabled, ToggleEffect::openSourcesSettings, false},
+          Case{CalendarState::loading, ToggleEffect::none, false},
+          Case{CalendarState::denied, ToggleEffect::none, false}, Case{CalendarState::active, ToggleEffect::none, true},
+          Case{CalendarState::empty, ToggleEffect::none, true}}) {
         AgendaQuickAddToggle toggle;
         EXPECT_EQ(toggle.toggle(c.state, false), c.effect) << static_cast<int>(c.state);
         EXPECT_EQ(toggle.formIsOpen(), c.opens);
