@@ -32,10 +32,23 @@ struct ClientChoice {
 //         static ClientChoice<PowerClient> choose(ClientSet& clients);
 //     };
 //
-// `choose` takes the real backend when the session offers the service and the run is not simulated,
-// and the simulated one otherwise; it reads the run from `clients.context()` and may obtain the clients
-// its client builds on from `clients`. Only a chooser names both a real and a simulated backend.
+// `choose` takes the simulated backend on a run on the simulated system; on the desktop it takes the real
+// one, which follows its service as it comes, goes and comes back and reads as unavailable without it
+// (where the desktop has no form of a facility at all, the simulated one stands in). It reads the run from
+// `clients.context()` and may obtain the clients its client builds on from `clients`. Only a chooser names
+// both a real and a simulated backend.
 template <typename Client>
 struct ClientChooser;
+
+// The choice of a desktop client that follows its service: named `backend` in the diagnostics report
+// while `(client->*serving)()` says the service answers, "unavailable" otherwise.
+template <typename Client, typename Real>
+ClientChoice<Client> followedServiceChoice(std::shared_ptr<Real> client, std::string backend,
+                                           bool (Real::*serving)() const) {
+    std::function<std::string()> name = [client, backend = std::move(backend), serving] {
+        return ((*client).*serving)() ? backend : std::string("unavailable");
+    };
+    return {std::move(client), std::move(name)};
+}
 
 }  // namespace nimbrel

@@ -7,12 +7,10 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 #include "platform/DBusProperties.h"
-#include "platform/DBusServiceQuery.h"
 
 namespace nimbrel {
 
@@ -34,6 +32,7 @@ constexpr Watched upower{"org.freedesktop.UPower", "/org/freedesktop/UPower", "o
 constexpr Watched powerProfiles{"net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles"};
 // In the order of the client's properties.
 constexpr std::array watched{displayDevice, upower, powerProfiles};
+constexpr std::size_t upowerIndex = 1;
 
 // UPower's device state "charging".
 constexpr unsigned chargingState = 1;
@@ -65,10 +64,6 @@ QDBusMessage getAllCall(const Watched& object) {
 }
 
 }  // namespace
-
-bool DBusPowerClient::isAvailable(const QDBusConnection& bus) {
-    return isDBusServiceRegistered(bus, upowerService);
-}
 
 DBusPowerClient::DBusPowerClient(QDBusConnection bus)
     : bus_(std::move(bus)),
@@ -106,11 +101,13 @@ bool DBusPowerClient::installChangeNotifications() {
                                  SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
                     connected;
     }
-    readAllProperties();
+    for (std::size_t index = 0; index < watched.size(); ++index) {
+        readProperties(index);
+    }
     return connected;
 }
 
-Subscription DBusPowerClient::addChangeObserver(std::function<void()> observer) {
+Subscription DBusPowerClient::addChangeObserver(std::function<void(PowerReadingKind)> observer) {
     return changeObservers_.add(std::move(observer));
 }
 
@@ -122,51 +119,49 @@ void DBusPowerClient::disconnectSignals() {
     }
 }
 
-// A service that does not answer leaves its properties empty: absent, as after it went away.
-void DBusPowerClient::readAllProperties() {
-    for (std::size_t index = 0; index < watched.size(); ++index) {
-        ++reads_[index];
-        const QDBusReply<QVariantMap> reply =
-            bus_.call(getAllCall(watched[index]), QDBus::Block, powerCallTimeoutMilliseconds);
-        properties_[index] = reply.isValid() ? reply.value() : QVariantMap();
-    }
-}
-
 // A daemon that restarts tells nothing of its first state: its objects are read again once it is back.
 // Until the answer comes the values it had stand, so that a service seen appearing only after it was
-// read already shows no gap.
+// read already shows no gap. A service going or coming is no change of the computer's power: both are
+// told as baselines.
 void DBusPowerClient::serviceOwnerChanged(const QString& service, const QString& newOwner) {
     bool wentAway = false;
     for (std::size_t index = 0; index < watched.size(); ++index) {
         if (service != QLatin1String(watched[index].service)) {
             continue;
         }
-        ++reads_[index];
         if (newOwner.isEmpty()) {
+            ++reads_[index];
             properties_[index].clear();
             wentAway = true;
         } else {
-            readPropertiesLater(index);
+            readProperties(index);
         }
     }
     if (wentAway) {
-        changeObservers_.notify();
+        changeObservers_.notify(PowerReadingKind::baseline);
     }
 }
 
-void DBusPowerClient::readPropertiesLater(std::size_t index) {
-    auto* const watcher =
-        new QDBusPendingCallWatcher(bus_.asyncCall(getAllCall(watched[index]), powerCallTimeoutMilliseconds), this);
+// Never starts a service that is not running; one that does not answer in time, or is not there, leaves
+// the object's properties empty, as after it went away.
+void DBusPowerClient::readProperties(std::size_t index) {
+    QDBusMessage call = getAllCall(watched[index]);
+    call.setAutoStartService(false);
+    auto* const watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, powerCallTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, index, read = reads_[index]](QDBusPendingCallWatcher* answered) {
+            [this, index, read = ++reads_[index]](QDBusPendingCallWatcher* answered) {
                 answered->deleteLater();
                 const QDBusPendingReply<QVariantMap> reply = *answered;
-                if (read != reads_[index] || reply.isError()) {
+                if (read != reads_[index]) {
                     return;
                 }
-                properties_[index] = reply.value();
-                changeObservers_.notify();
+                properties_[index] = reply.isError() ? QVariantMap() : reply.value();
+                changeObservers_.notify(PowerReadingKind::baseline);
             });
+}
+
+bool DBusPowerClient::isAvailable() const {
+    return !properties_[upowerIndex].isEmpty();
 }
 
 void DBusPowerClient::propertiesChanged(const QString& interface, const QVariantMap& changed,
@@ -181,7 +176,7 @@ void DBusPowerClient::propertiesChanged(const QString& interface, const QVariant
         for (const QString& name : invalidated) {
             properties_[index].remove(name);
         }
-        changeObservers_.notify();
+        changeObservers_.notify(PowerReadingKind::change);
         return;
     }
 }

@@ -20,12 +20,13 @@ namespace nimbrel {
 // The power state of the desktop over D-Bus (normally the system bus): UPower's display device (is
 // present, percentage, state) and its OnBattery property, the power-profiles daemon's active profile
 // ("power-saver" is Low Power Mode). It keeps the last values each service told and listens for their
-// PropertiesChanged signals: it never polls. Installing the notifications (at start, and again after
-// each wake) reads every property afresh (a bounded call per service), so the values are known only from
-// then on. A service that goes away takes its values with it, and one that (re)appears is read again
-// without blocking; either is told to the observers. What the services send is not trusted: a
-// percentage that is not a finite number is dropped, one outside 0...100 is held within it, and a value of the wrong
-// type counts as absent. A missing profiles daemon reads as Low Power Mode off.
+// PropertiesChanged signals: it never polls, never waits for an answer and never starts a service.
+// Installing the notifications (at start, and again after each wake) reads every property afresh (a
+// bounded call per service, answered on the main loop), so the values are known only from then on. A
+// service that goes away takes its values with it, and one that (re)appears is read again; the fresh
+// readings and the departures are told to the observers as baselines, the property changes as changes. What the
+// services send is not trusted: a percentage that is not a finite number is dropped, one outside 0...100 is held within
+// it, and a value of the wrong type counts as absent. A missing profiles daemon reads as Low Power Mode off.
 //
 // Main thread only; its observers are called there.
 class DBusPowerClient final : public QObject, public PowerClient {
@@ -34,14 +35,13 @@ class DBusPowerClient final : public QObject, public PowerClient {
 public:
     static constexpr const char* upowerService = "org.freedesktop.UPower";
 
-    // Whether UPower answers on `bus`.
-    static bool isAvailable(const QDBusConnection& bus);
-
     explicit DBusPowerClient(QDBusConnection bus);
 
     PowerReading read() const override;
     bool installChangeNotifications() override;
-    [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) override;
+    [[nodiscard]] Subscription addChangeObserver(std::function<void(PowerReadingKind)> observer) override;
+    // UPower has answered since it last appeared.
+    bool isAvailable() const override;
 
 private Q_SLOTS:
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
@@ -49,8 +49,7 @@ private Q_SLOTS:
 private:
     void serviceOwnerChanged(const QString& service, const QString& newOwner);
     void disconnectSignals();
-    void readAllProperties();
-    void readPropertiesLater(std::size_t index);
+    void readProperties(std::size_t index);
 
     QDBusConnection bus_;
     QDBusServiceWatcher* serviceWatcher_;
@@ -58,7 +57,7 @@ private:
     std::array<QVariantMap, 3> properties_;
     // Counts the reads of each object; the answer to an older read than the newest is dropped.
     std::array<std::uint64_t, 3> reads_{};
-    ObserverList<void()> changeObservers_;
+    ObserverList<void(PowerReadingKind)> changeObservers_;
 };
 
 }  // namespace nimbrel

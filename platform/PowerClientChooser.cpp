@@ -1,8 +1,7 @@
 #include "platform/PowerClientChooser.h"
 
 #include <memory>
-
-#include <QDBusConnection>
+#include <string>
 
 #include "platform/ClientSet.h"
 #include "platform/DBusPowerClient.h"
@@ -10,15 +9,18 @@
 
 namespace nimbrel {
 
+// A simulated run leaves the system bus alone.
 ClientChoice<PowerClient> ClientChooser<PowerClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
-    if (!context.simulatedRun) {
-        const QDBusConnection bus = QDBusConnection::systemBus();
-        if (DBusPowerClient::isAvailable(bus)) {
-            return {std::make_shared<DBusPowerClient>(bus), "UPower"};
-        }
+    if (context.simulatedRun) {
+        return {std::make_shared<SimulatedPowerClient>(context.system, context.mainExecutor), "simulated"};
     }
-    return {std::make_shared<SimulatedPowerClient>(context.system, context.mainExecutor), "simulated"};
+    return onDesktop(QDBusConnection::systemBus());
+}
+
+ClientChoice<PowerClient> ClientChooser<PowerClient>::onDesktop(const QDBusConnection& systemBus) {
+    return followedServiceChoice<PowerClient>(std::make_shared<DBusPowerClient>(systemBus), "UPower",
+                                              &DBusPowerClient::isAvailable);
 }
 
 }  // namespace nimbrel

@@ -14,7 +14,11 @@ constexpr Duration lowPowerModePeek = Duration::milliseconds(2500);
 constexpr Duration lowBatteryPeek = Duration::seconds(4);
 constexpr Duration powerStaleAfter = Duration::seconds(30);
 
-SystemStatusHub::PowerSnapshot readySnapshot(const PowerReading& reading) {
+// The hub's power: the reading, or unavailable while the client's service does not answer.
+SystemStatusHub::PowerSnapshot snapshotOf(const PowerClient& client, const PowerReading& reading) {
+    if (!client.isAvailable()) {
+        return {.phase = SystemSourcePhase::unavailable};
+    }
     return {.phase = SystemSourcePhase::ready, .value = reading};
 }
 
@@ -57,7 +61,7 @@ SourceCapabilities PowerSource::capabilities() const {
                     .detail = "power notifications unavailable; battery state is frozen"};
         }
     }
-    if (previous_ && !previous_->hasBattery) {
+    if (previous_ && !previous_->hasBattery && client_.isAvailable()) {
         return {.sourceID = id(), .state = CapabilityState::active, .detail = "no battery on this computer"};
     }
     return {.sourceID = id(), .state = CapabilityState::active};
@@ -70,7 +74,7 @@ void PowerSource::start() {
     }
     enabled_ = true;
     hub_.setPower({.phase = SystemSourcePhase::loading});
-    changes_ = client_.addChangeObserver([this] { refresh(); });
+    changes_ = client_.addChangeObserver([this](PowerReadingKind kind) { refresh(kind); });
     wakes_ = sleepWake_.observeWakes([this] { recoverAfterWake(); });
     installAndTakeBaseline();
 }
@@ -86,14 +90,14 @@ void PowerSource::stop() noexcept {
     previous_.reset();
 }
 
-void PowerSource::refresh() {
+void PowerSource::refresh(PowerReadingKind kind) {
     if (!enabled_) {
         return;
     }
     const PowerReading reading = client_.read();
-    hub_.setPower(readySnapshot(reading));
+    hub_.setPower(snapshotOf(client_, reading));
     const std::optional<PowerReading> before = std::exchange(previous_, reading);
-    if (!before || *before == reading || !notificationsEnabled_) {
+    if (kind == PowerReadingKind::baseline || !before || *before == reading || !notificationsEnabled_) {
         return;
     }
     if (const auto change = chosenChange(*before, reading)) {
@@ -139,7 +143,11 @@ void PowerSource::installAndTakeBaseline() const {
         AppLogger::sources().error(QStringLiteral("power change notifications unavailable; will retry after wake"));
     }
     previous_ = client_.read();
-    hub_.setPower(readySnapshot(*previous_));
+    // A client that reads its service afresh tells the answer later: until then the hub keeps what it
+    // shows (loading, after a start).
+    if (client_.isAvailable()) {
+        hub_.setPower(snapshotOf(client_, *previous_));
+    }
 }
 
 HUDEvent PowerSource::makeEvent(PowerContent::ChangeKind change, const PowerReading& reading) const {

@@ -19,11 +19,12 @@
 namespace nimbrel {
 
 // The content source of the power state. While it runs it keeps the hub's power field equal to the
-// client's reading and announces two changes under "power.state": Low Power Mode switched on or off
-// (when nothing about the adapter or charging changed in the same reading) and the battery stepping
-// from above the warning threshold to it or below while on battery, which may come with its alert cue.
-// Plugging in, unplugging and charging only change the hub. The first reading after a start, and the
-// reading after a wake, are silent baselines; so a crossing while the computer sleeps is not announced.
+// client's reading (unavailable while the client's service does not answer) and announces two changes under
+// "power.state": Low Power Mode switched on or off (when nothing about the adapter or charging changed in the same
+// reading) and the battery stepping from above the warning threshold to it or below while on battery, which may come
+// with its alert cue. Plugging in, unplugging and charging only change the hub. The first reading after a start, the
+// reading after a wake and every reading the client tells as a baseline (a power service appearing,
+// coming back or going) are silent; so a crossing while the computer sleeps is not announced.
 //
 // Main thread only: the client calls it there, and the observations it keeps end when it stops.
 class PowerSource final : public HUDSource {
@@ -56,7 +57,7 @@ public:
     void stop() noexcept override;
 
 private:
-    void refresh();
+    void refresh(PowerReadingKind kind);
     void recoverAfterWake();
     // (Re)installs the client's change notifications, then reads into the hub and the baseline without
     // any comparison.

@@ -25,13 +25,13 @@ PowerReading readingOf(const SimulatedSystemState& state) {
 SimulatedPowerClient::SimulatedPowerClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor)
     : system_(system),
       reading_(system, std::move(mainExecutor), SimulatedSection::power, readingOf,
-               [this](const PowerReading&) { changeObservers_.notify(); }) {}
+               [this](const PowerReading&) { changeObservers_.notify(PowerReadingKind::change); }) {}
 
 PowerReading SimulatedPowerClient::read() const {
     return readingOf(system_.state());
 }
 
-Subscription SimulatedPowerClient::addChangeObserver(std::function<void()> observer) {
+Subscription SimulatedPowerClient::addChangeObserver(std::function<void(PowerReadingKind)> observer) {
     return changeObservers_.add(std::move(observer));
 }
 

@@ -21,12 +21,13 @@ public:
     SimulatedPowerClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor);
 
     PowerReading read() const override;
+    bool isAvailable() const override { return true; }
     bool installChangeNotifications() override { return true; }
-    [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) override;
+    [[nodiscard]] Subscription addChangeObserver(std::function<void(PowerReadingKind)> observer) override;
 
 private:
     SimulatedSystem& system_;
-    ObserverList<void()> changeObservers_;
+    ObserverList<void(PowerReadingKind)> changeObservers_;
     // Last, so that it stops before the observers it calls go.
     SimulatedStateObserver<PowerReading> reading_;
 };

@@ -1,18 +1,25 @@
 // The desktop power client against test-side UPower and power-profiles services on a private D-Bus
-// daemon: what it reads, the changes it hears, the daemons coming and going, and the values it refuses.
+// daemon: what it reads, the changes it hears, the daemons coming and going, a daemon that never
+// answers, and the values it refuses; and the client chosen for a run on the desktop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QApplication>
 
 #include "platform/DBusPowerClient.h"
+#include "platform/PowerClientChooser.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/DBusMockProcess.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/SilentNameOwner.h"
 #include "tests/support/TestPowerServices.h"
 
 namespace nimbrel {
@@ -31,8 +38,11 @@ class DBusPowerClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(services.isServing());
-        changes = client.addChangeObserver([this] { ++changeCount; });
+        changes = client.addChangeObserver([this](PowerReadingKind) { ++changeCount; });
         ASSERT_TRUE(client.installChangeNotifications());
+        // One answer for each of the three objects.
+        ASSERT_TRUE(processEventsUntil([&] { return changeCount == 3; }));
+        ASSERT_EQ(client.read(), onBattery(64));
     }
 
     // Changes a service's properties and waits until the client has heard of it.
@@ -51,8 +61,7 @@ protected:
 };
 
 TEST_F(DBusPowerClientTest, ReadsTheServicesAndFollowsTheirChanges) {
-    EXPECT_TRUE(DBusPowerClient::isAvailable(services.connection));
-    EXPECT_EQ(client.read(), onBattery(64));
+    EXPECT_TRUE(client.isAvailable());
 
     change(services.upower, {{QStringLiteral("OnBattery"), false}});
     change(services.device, {{QStringLiteral("State"), Services::charging}, {QStringLiteral("Percentage"), 65.0}});
@@ -70,9 +79,10 @@ TEST_F(DBusPowerClientTest, WithoutTheServicesItReadsAsAComputerWithoutBattery) 
     ASSERT_TRUE(services.connection.unregisterService(QLatin1String(Services::upowerService)));
     ASSERT_TRUE(services.connection.unregisterService(QLatin1String(Services::profilesService)));
 
-    EXPECT_FALSE(DBusPowerClient::isAvailable(services.connection));
     client.installChangeNotifications();
+    ASSERT_TRUE(processEventsUntil([&] { return !client.read().hasBattery; }));
     EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true}));
+    EXPECT_FALSE(client.isAvailable());
 }
 
 // A daemon that restarts sends no change for its first state: the client tells the gap and reads it again.
@@ -88,6 +98,56 @@ TEST_F(DBusPowerClientTest, ADaemonThatGoesAwayAndComesBackIsReadAgain) {
 
     ASSERT_TRUE(services.connection.unregisterService(QLatin1String(Services::profilesService)));
     ASSERT_TRUE(processEventsUntil([&] { return client.read() == onBattery(64); }));
+}
+
+// A UPower that owns its name and never answers holds up nothing: the calls end by their deadline on the
+// main loop, and until then the values are unknown (no battery).
+TEST(DBusPowerClientHungServiceTest, InstallingWaitsForNoAnswer) {
+    testing_support::qtApplication();
+    testing_support::PrivateBus bus;
+    const testing_support::SilentNameOwner upower(bus.address(), Services::upowerService);
+    DBusPowerClient client(bus.connect(QStringLiteral("client")));
+    int told = 0;
+    const Subscription changes = client.addChangeObserver([&](PowerReadingKind) { ++told; });
+
+    const auto before = std::chrono::steady_clock::now();
+    client.installChangeNotifications();
+    // Far less than one call's deadline (1 s); waiting for the three answers took three.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+
+    ASSERT_TRUE(processEventsUntil([&] { return told == 3; }));
+    EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true}));
+    EXPECT_FALSE(client.isAvailable());
+}
+
+// A run on the desktop takes UPower's client whether or not UPower is there, never the simulated system's
+// values: started before python3-dbusmock's UPower, which is then killed and started again, it follows
+// the service, told as baselines only, and the diagnostics report names the backend as it stands.
+TEST(PowerClientChooserTest, OnTheDesktopFollowsUPowerAsItComesGoesAndComesBack) {
+    testing_support::qtApplication();
+    testing_support::PrivateBus bus;
+    const QDBusConnection control = bus.connect(QStringLiteral("control"));
+    const ClientChoice<PowerClient> choice =
+        ClientChooser<PowerClient>::onDesktop(bus.connect(QStringLiteral("program")));
+    std::vector<PowerReadingKind> told;
+    const Subscription changes = choice.client->addChangeObserver([&](PowerReadingKind kind) { told.push_back(kind); });
+    ASSERT_TRUE(choice.client->installChangeNotifications());
+    ASSERT_TRUE(processEventsUntil([&] { return told.size() == 3; }));
+    const PowerReading noBattery{.hasBattery = false, .isOnACPower = true};
+    EXPECT_EQ(choice.client->read(), noBattery);
+    EXPECT_EQ(choice.backendName(), "unavailable");
+
+    for (const char* run : {"started after the program", "started again"}) {
+        {
+            const testing_support::DBusMockProcess upower(bus.address(), testing_support::DBusMockProcess::Bus::system,
+                                                          QStringLiteral("upower"),
+                                                          QLatin1String(Services::upowerService), control);
+            EXPECT_TRUE(processEventsUntil([&] { return choice.backendName() == "UPower"; })) << run;
+        }
+        EXPECT_TRUE(processEventsUntil([&] { return choice.backendName() == "unavailable"; })) << run;
+        EXPECT_EQ(choice.client->read(), noBattery) << run;
+    }
+    EXPECT_EQ(std::ranges::count(told, PowerReadingKind::change), 0);
 }
 
 struct PercentageCase {

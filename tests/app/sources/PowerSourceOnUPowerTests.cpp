@@ -1,6 +1,6 @@
 // The power source over the desktop power client, against test-side UPower and power-profiles services
-// on a private D-Bus daemon: from its start on, the hub shows what the daemons report, and the first
-// change after the start is judged against that.
+// on a private D-Bus daemon: from its start on, the hub shows what the daemons report, the first change
+// after the start is judged against that, and a daemon going or coming back is no change to announce.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +22,7 @@ namespace nimbrel {
 namespace {
 
 using testing_support::processEventsUntil;
+using testing_support::TestPowerServices;
 
 SystemStatusHub::PowerSnapshot readyOnBattery(std::optional<int> percent) {
     return {.phase = SystemSourcePhase::ready,
@@ -39,6 +40,13 @@ protected:
         main.runUntilIdle();
     }
 
+    // Starts the source and waits until the hub shows the daemons' first answers.
+    void startAndWaitFor(const SystemStatusHub::PowerSnapshot& shown) {
+        source.start();
+        ASSERT_TRUE(processEventsUntil([&] { return hub.power().value() == shown; }));
+        main.runUntilIdle();
+    }
+
     // Sets the daemon's charge and waits until the hub shows it.
     void discharge(double percent) {
         services.device.change({{QStringLiteral("Percentage"), percent}});
@@ -49,7 +57,7 @@ protected:
 
     QApplication& application = testing_support::qtApplication();
     testing_support::PrivateBus bus;
-    testing_support::TestPowerServices services{bus.connect(QStringLiteral("services"))};
+    TestPowerServices services{bus.connect(QStringLiteral("services"))};
     DBusPowerClient client{bus.connect(QStringLiteral("client"))};
     ManualExecutor main;
     ManualTimeSource clock;
@@ -60,24 +68,58 @@ protected:
 };
 
 TEST_F(PowerSourceOnUPowerTest, EveryStartShowsWhatTheDaemonReports) {
-    source.start();
-    EXPECT_EQ(hub.power().value(), readyOnBattery(64));
+    startAndWaitFor(readyOnBattery(64));
 
     source.stop();
     services.device.change({{QStringLiteral("Percentage"), 63.0}});
-    source.start();
-    EXPECT_EQ(hub.power().value(), readyOnBattery(63));
+    startAndWaitFor(readyOnBattery(63));
+    EXPECT_TRUE(received->events.empty());
 }
 
 TEST_F(PowerSourceOnUPowerTest, TheFirstChangeAcrossTheWarningLevelIsAnnounced) {
     services.device.change({{QStringLiteral("Percentage"), 21.0}});
-    source.start();
+    startAndWaitFor(readyOnBattery(21));
 
     discharge(20);
 
     ASSERT_EQ(received->events.size(), 1u);
     EXPECT_EQ(std::get<PowerContent>(received->events.front().content()).changeKind,
               PowerContent::ChangeKind::lowBattery);
+}
+
+// Without UPower the power is unavailable, never a computer on its power adapter; UPower coming (back) is
+// read as a baseline, which announces nothing.
+TEST_F(PowerSourceOnUPowerTest, WithoutUPowerThePowerIsUnavailableUntilItComes) {
+    ASSERT_TRUE(services.connection.unregisterService(QLatin1String(TestPowerServices::upowerService)));
+    source.start();
+    EXPECT_EQ(hub.power().value().phase, SystemSourcePhase::loading);
+    const SystemStatusHub::PowerSnapshot unavailable{.phase = SystemSourcePhase::unavailable};
+    EXPECT_TRUE(processEventsUntil([&] { return hub.power().value() == unavailable; }));
+
+    ASSERT_TRUE(services.connection.registerService(QLatin1String(TestPowerServices::upowerService)));
+    EXPECT_TRUE(processEventsUntil([&] { return hub.power().value() == readyOnBattery(64); }));
+    ASSERT_TRUE(services.connection.unregisterService(QLatin1String(TestPowerServices::upowerService)));
+    EXPECT_TRUE(processEventsUntil([&] { return hub.power().value() == unavailable; }));
+    main.runUntilIdle();
+    EXPECT_TRUE(received->events.empty());
+}
+
+// Low Power Mode switched on is announced; the profiles daemon leaving (which takes the mode away) and
+// coming back in the power-saver profile are not.
+TEST_F(PowerSourceOnUPowerTest, ADaemonGoingAndComingBackIsNoChange) {
+    startAndWaitFor(readyOnBattery(64));
+    const auto lowPowerMode = [&] { return hub.power().value().value->isLowPowerModeOn; };
+    services.profiles.change({{QStringLiteral("ActiveProfile"), QStringLiteral("power-saver")}});
+    ASSERT_TRUE(processEventsUntil(lowPowerMode));
+
+    ASSERT_TRUE(services.connection.unregisterService(QLatin1String(TestPowerServices::profilesService)));
+    ASSERT_TRUE(processEventsUntil([&] { return !lowPowerMode(); }));
+    ASSERT_TRUE(services.connection.registerService(QLatin1String(TestPowerServices::profilesService)));
+    ASSERT_TRUE(processEventsUntil(lowPowerMode));
+    main.runUntilIdle();
+
+    ASSERT_EQ(received->events.size(), 1u);
+    EXPECT_TRUE(std::get<PowerContent>(received->events.front().content()).isLowPowerModeOn);
 }
 
 }  // namespace
