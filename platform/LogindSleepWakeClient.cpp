@@ -2,13 +2,7 @@
 
 #include <utility>
 
-#include "platform/DBusServiceQuery.h"
-
 namespace nimbrel {
-
-bool LogindSleepWakeClient::isAvailable(const QDBusConnection& bus) {
-    return isDBusServiceRegistered(bus, service);
-}
 
 LogindSleepWakeClient::LogindSleepWakeClient(QDBusConnection bus) : bus_(std::move(bus)) {
     bus_.connect(QLatin1String(service), QStringLiteral("/org/freedesktop/login1"),

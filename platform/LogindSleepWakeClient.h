@@ -11,15 +11,13 @@
 namespace nimbrel {
 
 // Wakes from the login manager on the system bus: its PrepareForSleep signal with false, the program's
-// only subscription to it. A bus without the manager tells no wakes. Main thread only.
+// only subscription to it, made by the manager's name: a bus without the manager tells no wakes, and a
+// manager that comes (back) later is heard from then on. Main thread only.
 class LogindSleepWakeClient final : public QObject, public SleepWakeClient {
     Q_OBJECT
 
 public:
     static constexpr const char* service = "org.freedesktop.login1";
-
-    // Whether the login manager answers on `bus`.
-    static bool isAvailable(const QDBusConnection& bus);
 
     // Listens at once, on `bus` (the system bus in the program).
     explicit LogindSleepWakeClient(QDBusConnection bus);

@@ -1,24 +1,28 @@
 #include "platform/SleepWakeClientChooser.h"
 
 #include <memory>
-
-#include <QDBusConnection>
+#include <string>
 
 #include "platform/ClientSet.h"
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/LogindSleepWakeClient.h"
 #include "platform/simulated/SimulatedSleepWakeClient.h"
 
 namespace nimbrel {
 
+// A simulated run leaves the system bus alone.
 ClientChoice<SleepWakeClient> ClientChooser<SleepWakeClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
-    if (!context.simulatedRun) {
-        const QDBusConnection bus = QDBusConnection::systemBus();
-        if (LogindSleepWakeClient::isAvailable(bus)) {
-            return {std::make_shared<LogindSleepWakeClient>(bus), "logind"};
-        }
+    if (context.simulatedRun) {
+        return {std::make_shared<SimulatedSleepWakeClient>(context.system, context.mainExecutor), "simulated"};
     }
-    return {std::make_shared<SimulatedSleepWakeClient>(context.system, context.mainExecutor), "simulated"};
+    return onDesktop(QDBusConnection::systemBus());
+}
+
+ClientChoice<SleepWakeClient> ClientChooser<SleepWakeClient>::onDesktop(const QDBusConnection& systemBus) {
+    auto watch = std::make_shared<DBusNameOwnerWatch>(systemBus, QLatin1String(LogindSleepWakeClient::service));
+    std::function<std::string()> name = [watch] { return watch->isOffered() ? "logind" : "unavailable"; };
+    return {std::make_shared<LogindSleepWakeClient>(systemBus), std::move(name)};
 }
 
 }  // namespace nimbrel

@@ -1,8 +1,7 @@
 #include "platform/bluetooth/BluetoothClientChooser.h"
 
 #include <memory>
-
-#include <QDBusConnection>
+#include <string>
 
 #include "platform/ClientSet.h"
 #include "platform/bluetooth/BluezBluetoothClient.h"
@@ -10,15 +9,18 @@
 
 namespace nimbrel {
 
+// A simulated run leaves the system bus alone.
 ClientChoice<BluetoothClient> ClientChooser<BluetoothClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
-    if (!context.simulatedRun) {
-        const QDBusConnection bus = QDBusConnection::systemBus();
-        if (BluezBluetoothClient::isAvailable(bus)) {
-            return {std::make_shared<BluezBluetoothClient>(bus), "BlueZ"};
-        }
+    if (context.simulatedRun) {
+        return {std::make_shared<SimulatedBluetoothClient>(context.system, context.mainExecutor), "simulated"};
     }
-    return {std::make_shared<SimulatedBluetoothClient>(context.system, context.mainExecutor), "simulated"};
+    return onDesktop(QDBusConnection::systemBus());
+}
+
+ClientChoice<BluetoothClient> ClientChooser<BluetoothClient>::onDesktop(const QDBusConnection& systemBus) {
+    return followedServiceChoice<BluetoothClient>(std::make_shared<BluezBluetoothClient>(systemBus), "BlueZ",
+                                                  &BluezBluetoothClient::isServing);
 }
 
 }  // namespace nimbrel

@@ -2,17 +2,22 @@
 
 #include <string_view>
 
+#include <QDBusConnection>
+
 #include "platform/ClientChooser.h"
 #include "platform/bluetooth/BluetoothClient.h"
 
 namespace nimbrel {
 
-// BlueZ when it is offered on the system bus and the run is not simulated, else the simulated system's
-// Bluetooth.
+// On the desktop, BlueZ on the system bus, followed as it comes, goes and comes back (without it there is
+// no host controller, and the diagnostics report names the backend "unavailable" until BlueZ answers); a
+// simulated run takes the simulated system's Bluetooth.
 template <>
 struct ClientChooser<BluetoothClient> {
     static constexpr std::string_view facility = "bluetooth";
     static ClientChoice<BluetoothClient> choose(ClientSet& clients);
+    // The choice of a run on the desktop, on the bus given (the program's own in `choose`).
+    static ClientChoice<BluetoothClient> onDesktop(const QDBusConnection& systemBus);
 };
 
 }  // namespace nimbrel

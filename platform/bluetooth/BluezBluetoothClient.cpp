@@ -13,7 +13,6 @@
 #include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/bluetooth/BluetoothDeviceText.h"
 #include "platform/DBusProperties.h"
-#include "platform/DBusServiceQuery.h"
 
 namespace nimbrel {
 
@@ -47,11 +46,20 @@ bool demarshalled(const QVariant& argument, T& into) {
     return true;
 }
 
-}  // namespace
-
-bool BluezBluetoothClient::isAvailable(const QDBusConnection& bus) {
-    return isDBusServiceOffered(bus, service);
+// The access a refused GetManagedObjects leaves: without the service there is nothing to be allowed or
+// denied, only no host controller, until it comes.
+std::int64_t accessAfterRefusal(const QString& errorName) {
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.AccessDenied")) {
+        return BluetoothAccessRaw::denied;
+    }
+    if (errorName == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+        return BluetoothAccessRaw::allowedAlways;
+    }
+    return BluetoothAccessRaw::notDetermined;
 }
+
+}  // namespace
 
 BluezBluetoothClient::BluezBluetoothClient(QDBusConnection bus)
     : bus_(std::move(bus)),
@@ -88,19 +96,21 @@ bool BluezBluetoothClient::connectSignals() {
 }
 
 void BluezBluetoothClient::readManagedObjects() {
-    const QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(service), QStringLiteral("/"),
-                                                             QLatin1String(objectManagerInterface),
-                                                             QStringLiteral("GetManagedObjects"));
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(service), QStringLiteral("/"),
+                                                       QLatin1String(objectManagerInterface),
+                                                       QStringLiteral("GetManagedObjects"));
+    // The service is started by the system when an adapter is plugged in, never by this client.
+    call.setAutoStartService(false);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, callTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {
         answered->deleteLater();
         const QDBusMessage reply = answered->reply();
         const bool hostBefore = hostControllerAvailable();
         const std::int64_t accessBefore = access_;
+        serving_ = reply.type() == QDBusMessage::ReplyMessage ||
+                   reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.AccessDenied");
         if (reply.type() == QDBusMessage::ErrorMessage) {
-            access_ = reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.AccessDenied")
-                          ? BluetoothAccessRaw::denied
-                          : BluetoothAccessRaw::notDetermined;
+            access_ = accessAfterRefusal(reply.errorName());
             tellStateIfChanged(hostBefore, accessBefore);
             return;
         }
@@ -120,6 +130,7 @@ void BluezBluetoothClient::readManagedObjects() {
 }
 
 void BluezBluetoothClient::forgetEverything() {
+    serving_ = false;
     adapters_.clear();
     devices_.clear();
     access_ = BluetoothAccessRaw::notDetermined;

@@ -21,9 +21,11 @@ namespace nimbrel {
 // controller), the devices of the object manager with their Device1 properties (the name and the alias
 // both) and Battery1 level, and their changes from InterfacesAdded, InterfacesRemoved and
 // PropertiesChanged; a level that changes is told as soon as it arrives. The object manager's first
-// answer decides the access: an answer is access, a refusal by the bus is denied access. Each device
-// object gets a session token from a serial of this client when it appears. A restart of the service
-// reads everything afresh. Main thread only.
+// answer decides the access: an answer is access, a refusal by the bus is denied access, and without the
+// service nothing is denied and there is no host controller. Each device object gets a session token
+// from a serial of this client when it appears. The service is followed by its name's owner as it comes
+// (when an adapter is plugged in), goes and comes back, never started: each appearance reads everything
+// afresh, as a baseline. Main thread only.
 class BluezBluetoothClient final : public QObject, public BluetoothClient {
     Q_OBJECT
 
@@ -31,9 +33,6 @@ public:
     static constexpr const char* service = "org.bluez";
     // Far above any computer's Bluetooth devices: what a peer adds beyond is ignored.
     static constexpr std::size_t maximumDevices = 512;
-
-    // True when BlueZ has an owner on the bus or can be started.
-    static bool isAvailable(const QDBusConnection& bus);
 
     explicit BluezBluetoothClient(QDBusConnection bus);
     ~BluezBluetoothClient() override;
@@ -45,6 +44,8 @@ public:
     std::optional<BluetoothBatteryLevels> battery(const std::string& normalizedAddress) const override;
     [[nodiscard]] std::optional<Subscription> observeConnections(ConnectionObserver observer) override;
     [[nodiscard]] Subscription observeState(std::function<void()> observer) override;
+    // Whether BlueZ has answered since it last appeared.
+    bool isServing() const { return serving_; }
 
 private Q_SLOTS:
     void interfacesAdded(const QDBusMessage& message);
@@ -72,6 +73,7 @@ private:
     QDBusConnection bus_;
     QDBusServiceWatcher* serviceWatcher_;
     bool signalsConnected_ = false;
+    bool serving_ = false;
     std::int64_t access_;
     std::uint64_t lastToken_ = 0;
     // Powered state of each adapter by object path.

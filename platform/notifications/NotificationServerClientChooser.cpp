@@ -1,26 +1,29 @@
 #include "platform/notifications/NotificationServerClientChooser.h"
 
 #include <memory>
-
-#include <QDBusConnection>
+#include <string>
 
 #include "platform/ClientSet.h"
-#include "platform/DBusServiceQuery.h"
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/notifications/DBusNotificationClient.h"
 #include "platform/simulated/SimulatedNotificationServerClient.h"
 
 namespace nimbrel {
 
+// A simulated run leaves the session bus alone: asking for it starts its thread and a connection.
 ClientChoice<NotificationServerClient> ClientChooser<NotificationServerClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
-    // A simulated run leaves the session bus alone: asking for it starts its thread and a connection.
-    if (!context.simulatedRun) {
-        const QDBusConnection bus = QDBusConnection::sessionBus();
-        if (isDBusServiceOffered(bus, DBusNotificationClient::service)) {
-            return {std::make_shared<DBusNotificationClient>(bus), "notification server"};
-        }
+    if (context.simulatedRun) {
+        return {std::make_shared<SimulatedNotificationServerClient>(context.system), "simulated"};
     }
-    return {std::make_shared<SimulatedNotificationServerClient>(context.system), "simulated"};
+    return onDesktop(QDBusConnection::sessionBus());
+}
+
+ClientChoice<NotificationServerClient> ClientChooser<NotificationServerClient>::onDesktop(
+    const QDBusConnection& sessionBus) {
+    auto watch = std::make_shared<DBusNameOwnerWatch>(sessionBus, QLatin1String(DBusNotificationClient::service));
+    std::function<std::string()> name = [watch] { return watch->isOffered() ? "notification server" : "unavailable"; };
+    return {std::make_shared<DBusNotificationClient>(sessionBus), std::move(name)};
 }
 
 }  // namespace nimbrel

@@ -5,8 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include <QDBusMessage>
+
 #include "platform/DesktopWorkspaceEventsClient.h"
 #include "platform/LogindSleepWakeClient.h"
+#include "platform/SleepWakeClientChooser.h"
+#include "tests/support/DBusMockProcess.h"
 #include "tests/support/FakeLoginManager.h"
 #include "tests/support/FakeSleepWakeClient.h"
 #include "tests/support/PrivateBus.h"
@@ -93,9 +97,7 @@ TEST_F(LogindSessionBackendTest, WithoutAKnownSessionItStaysActive) {
 }
 
 TEST_F(LogindSessionBackendTest, OnlyTheEndOfASleepIsAWake) {
-    const QDBusConnection programBus = bus.connect(QStringLiteral("program"));
-    EXPECT_TRUE(LogindSleepWakeClient::isAvailable(programBus));
-    LogindSleepWakeClient sleepWake(programBus);
+    LogindSleepWakeClient sleepWake(bus.connect(QStringLiteral("program")));
     int wakes = 0;
     const Subscription observation = sleepWake.observeWakes([&] { ++wakes; });
     manager.sendPrepareForSleep(true);
@@ -103,7 +105,37 @@ TEST_F(LogindSessionBackendTest, OnlyTheEndOfASleepIsAWake) {
     manager.sendPrepareForSleep(true);
     manager.sendPrepareForSleep(false);
     ASSERT_TRUE(processEventsUntil([&] { return wakes == 2; }));
-    EXPECT_FALSE(LogindSleepWakeClient::isAvailable(QDBusConnection(QStringLiteral("never connected"))));
+}
+
+// A run on the desktop hears the wakes of a login manager (python3-dbusmock's) started after it, killed and
+// started again, and the diagnostics report names the backend as it stands.
+TEST(SleepWakeClientChooserTest, OnTheDesktopHearsTheLoginManagerWheneverItIsThere) {
+    testing_support::qtApplication();
+    testing_support::PrivateBus bus;
+    const QDBusConnection control = bus.connect(QStringLiteral("control"));
+    const ClientChoice<SleepWakeClient> choice =
+        ClientChooser<SleepWakeClient>::onDesktop(bus.connect(QStringLiteral("program")));
+    int wakes = 0;
+    const Subscription observation = choice.client->observeWakes([&] { ++wakes; });
+    EXPECT_EQ(choice.backendName(), "unavailable");
+
+    for (const char* run : {"started after the program", "started again"}) {
+        const int before = wakes;
+        {
+            const testing_support::DBusMockProcess logind(bus.address(), testing_support::DBusMockProcess::Bus::system,
+                                                          QStringLiteral("logind"),
+                                                          QLatin1String(LogindSleepWakeClient::service), control);
+            EXPECT_TRUE(processEventsUntil([&] { return choice.backendName() == "logind"; })) << run;
+            QDBusMessage wake = QDBusMessage::createMethodCall(
+                QLatin1String(LogindSleepWakeClient::service), QStringLiteral("/org/freedesktop/login1"),
+                QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("EmitSignal"));
+            wake << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForSleep")
+                 << QStringLiteral("b") << QVariantList{false};
+            ASSERT_EQ(control.call(wake).type(), QDBusMessage::ReplyMessage) << run;
+            EXPECT_TRUE(processEventsUntil([&] { return wakes == before + 1; })) << run;
+        }
+        EXPECT_TRUE(processEventsUntil([&] { return choice.backendName() == "unavailable"; })) << run;
+    }
 }
 
 TEST_F(LogindSessionBackendTest, TheDesktopWorkspaceTellsTheSessionFromTheBusItIsGiven) {

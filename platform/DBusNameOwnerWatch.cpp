@@ -1,0 +1,61 @@
+#include "platform/DBusNameOwnerWatch.h"
+
+#include <utility>
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QStringList>
+
+namespace nimbrel {
+
+namespace {
+
+// The bus itself answers these; a bus that does not is as good as none.
+constexpr int busCallTimeoutMilliseconds = 5000;
+
+QDBusMessage busCall(const char* method) {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                          QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), QLatin1String(method));
+}
+
+}  // namespace
+
+DBusNameOwnerWatch::DBusNameOwnerWatch(QDBusConnection bus, const QString& name)
+    : bus_(std::move(bus)),
+      name_(name),
+      watcher_(new QDBusServiceWatcher(name, bus_, QDBusServiceWatcher::WatchForOwnerChange, this)) {
+    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                ++ownerChanges_;
+                owned_ = !newOwner.isEmpty();
+            });
+    askOwner();
+    askActivatable();
+}
+
+void DBusNameOwnerWatch::askOwner() {
+    QDBusMessage call = busCall("NameHasOwner");
+    call << name_;
+    auto* const answer = new QDBusPendingCallWatcher(bus_.asyncCall(call, busCallTimeoutMilliseconds), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this,
+            [this, asked = ownerChanges_](QDBusPendingCallWatcher* answered) {
+                answered->deleteLater();
+                const QDBusPendingReply<bool> reply = *answered;
+                if (asked == ownerChanges_ && !reply.isError()) owned_ = reply.value();
+            });
+}
+
+void DBusNameOwnerWatch::askActivatable() {
+    auto* const answer =
+        new QDBusPendingCallWatcher(bus_.asyncCall(busCall("ListActivatableNames"), busCallTimeoutMilliseconds), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {
+        answered->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *answered;
+        activatable_ = !reply.isError() && reply.value().contains(name_);
+    });
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+class QDBusServiceWatcher;
+
+namespace nimbrel {
+
+// Whether a service is offered on a bus: its name has an owner, or the bus can start it. Asked once
+// without waiting (the answers come on the main loop), then followed by the name's owner changes;
+// nothing is started. Until the first answer the service counts as not offered. Main thread only.
+class DBusNameOwnerWatch final : public QObject {
+    Q_OBJECT
+
+public:
+    DBusNameOwnerWatch(QDBusConnection bus, const QString& name);
+
+    bool isOffered() const { return owned_ || activatable_; }
+
+private:
+    void askOwner();
+    void askActivatable();
+
+    QDBusConnection bus_;
+    QString name_;
+    QDBusServiceWatcher* watcher_;
+    bool owned_ = false;
+    bool activatable_ = false;
+    // Counts the owner changes heard; an answer asked before the latest one is out of date.
+    std::uint64_t ownerChanges_ = 0;
+};
+
+}  // namespace nimbrel
