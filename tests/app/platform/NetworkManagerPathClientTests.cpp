@@ -1,124 +1,115 @@
-// Qt's network information as the connectivity source sees it: the mapping of Qt's values, and the real
-// client against a test-side network manager. Qt reads the network manager on the system bus, which
-// is one per process and named at its first use, so the client runs in a child process
-// (network_path_probe) whose system bus is the test's private one.
+// NetworkManager's network path: the mapping of the manager's values, and the client against a test-side
+// manager on a private bus and against one that never answers.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
 
-#include <QProcess>
-#include <QProcessEnvironment>
-
-#include "platform/QtNetworkPathClient.h"
+#include "platform/NetworkManagerPathClient.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/ConditionWait.h"
 #include "tests/support/FakeNetworkManager.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/SilentNameOwner.h"
 
 namespace nimbrel {
 namespace {
 
 using Interface = ConnectivityContent::InterfaceClass;
-using Medium = QNetworkInformation::TransportMedium;
-using Reachability = QNetworkInformation::Reachability;
 using testing_support::FakeNetworkManager;
+using testing_support::processEventsUntil;
+
+constexpr std::uint32_t connectedSite = 60;
+constexpr std::uint32_t disconnected = 20;
+constexpr std::uint32_t meteredNo = 2;
+constexpr std::uint32_t meteredGuessYes = 3;
 
 struct PathCase {
     const char* name;
-    Reachability reachability;
-    Medium medium;
-    bool metered;
-    ConnectivityContent expected;
+    std::uint32_t state;
+    const char* primaryType;
+    std::uint32_t metered;
+    std::optional<ConnectivityContent> expected;
 };
 using testing_support::PrintTo;
 
 class PathOfTest : public testing::TestWithParam<PathCase> {};
 
-TEST_P(PathOfTest, MapsQtsValues) {
+TEST_P(PathOfTest, MapsTheManagersValues) {
     const PathCase& row = GetParam();
-    EXPECT_EQ(QtNetworkPathClient::pathOf(row.reachability, row.medium, row.metered), row.expected);
+    EXPECT_EQ(NetworkManagerPathClient::pathOf(row.state, QLatin1String(row.primaryType), row.metered), row.expected);
 }
 
-// Only "online" is online; an offline path has no interface whatever medium Qt names, and keeps its
-// metered flag; Bluetooth and unknown media are "other"; no path is ever constrained.
+// Only a global connection is online; an offline path has no interface whatever the primary connection,
+// and keeps its metered flag; a guess counts as metered; what is neither Wi-Fi, Ethernet nor a modem is
+// "other"; an unknown state is no path; no path is ever constrained.
 INSTANTIATE_TEST_SUITE_P(
-    QtNetworkPathClient, PathOfTest,
+    NetworkManagerPathClient, PathOfTest,
     testing::Values(
-        PathCase{"wifi", Reachability::Online, Medium::WiFi, false, {true, Interface::wifi, false}},
-        PathCase{"ethernet", Reachability::Online, Medium::Ethernet, false, {true, Interface::wired, false}},
-        PathCase{"meteredCellular", Reachability::Online, Medium::Cellular, true, {true, Interface::cellular, true}},
-        PathCase{"bluetooth", Reachability::Online, Medium::Bluetooth, false, {true, Interface::other, false}},
-        PathCase{"unknownMedium", Reachability::Online, Medium::Unknown, false, {true, Interface::other, false}},
-        PathCase{"site", Reachability::Site, Medium::WiFi, false, {false, Interface::none, false}},
-        PathCase{"local", Reachability::Local, Medium::Ethernet, false, {false, Interface::none, false}},
-        PathCase{
-            "disconnectedMetered", Reachability::Disconnected, Medium::Cellular, true, {false, Interface::none, true}},
-        PathCase{"unknownReachability", Reachability::Unknown, Medium::WiFi, false, {false, Interface::none, false}}),
+        PathCase{"wifi", NetworkManagerPathClient::stateConnectedGlobal, "802-11-wireless", meteredNo,
+                 ConnectivityContent{true, Interface::wifi, false}},
+        PathCase{"ethernet", NetworkManagerPathClient::stateConnectedGlobal, "802-3-ethernet", meteredNo,
+                 ConnectivityContent{true, Interface::wired, false}},
+        PathCase{"gsm", NetworkManagerPathClient::stateConnectedGlobal, "gsm", NetworkManagerPathClient::meteredYes,
+                 ConnectivityContent{true, Interface::cellular, true}},
+        PathCase{"cdmaGuessedMetered", NetworkManagerPathClient::stateConnectedGlobal, "cdma", meteredGuessYes,
+                 ConnectivityContent{true, Interface::cellular, true}},
+        PathCase{"bluetooth", NetworkManagerPathClient::stateConnectedGlobal, "bluetooth", meteredNo,
+                 ConnectivityContent{true, Interface::other, false}},
+        PathCase{"noPrimaryType", NetworkManagerPathClient::stateConnectedGlobal, "", meteredNo,
+                 ConnectivityContent{true, Interface::other, false}},
+        PathCase{"site", connectedSite, "802-11-wireless", meteredNo,
+                 ConnectivityContent{false, Interface::none, false}},
+        PathCase{"disconnectedMetered", disconnected, "gsm", NetworkManagerPathClient::meteredYes,
+                 ConnectivityContent{false, Interface::none, true}},
+        PathCase{"unknownState", NetworkManagerPathClient::stateUnknown, "802-11-wireless", meteredNo, std::nullopt}),
     testing_support::CaseName());
 
-// The probe's lines, read while the test answers the probe's calls on its own event loop.
-class RealNetworkPathTest : public testing::Test {
+class NetworkManagerPathTest : public testing::Test {
 protected:
-    void SetUp() override {
-        testing_support::qtApplication();
-        manager.emplace(bus.address());
-    }
+    void SetUp() override { testing_support::qtApplication(); }
 
-    void startProbe() {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromStdString(bus.address()));
-        probe.setProcessEnvironment(environment);
-        probe.start(QStringLiteral(NIMBREL_NETWORK_PATH_PROBE), {});
-        ASSERT_TRUE(probe.waitForStarted(testing_support::conditionDeadlineMs));
-    }
-
-    void TearDown() override {
-        probe.kill();
-        probe.waitForFinished(testing_support::conditionDeadlineMs);
-    }
-
-    // The probe's next line, or "(none)" when it writes none in time.
-    std::string nextLine() {
-        const bool arrived = testing_support::processEventsUntil([&] { return probe.canReadLine(); });
-        return arrived ? probe.readLine().trimmed().toStdString() : "(none)";
+    // The paths told, waited for until there are `count`.
+    std::vector<ConnectivityContent> toldUntil(std::size_t count) {
+        EXPECT_TRUE(processEventsUntil([&] { return told.size() >= count; })) << told.size();
+        return told;
     }
 
     testing_support::PrivateBus bus;
-    std::optional<FakeNetworkManager> manager;
-    QProcess probe;
+    std::vector<ConnectivityContent> told;
 };
 
-TEST_F(RealNetworkPathTest, FollowsTheNetworkManagersPathMediumAndMeteredFlag) {
-    startProbe();
-    ASSERT_EQ(nextLine(), "not loaded") << "the backend loads when the path is first asked for";
-    ASSERT_EQ(nextLine(), "networkmanager");
-    EXPECT_EQ(nextLine(), "online wifi unmetered");
+TEST_F(NetworkManagerPathTest, FollowsTheManagersPathMediumAndMeteredFlag) {
+    FakeNetworkManager manager(bus.address());
+    NetworkManagerPathClient client(bus.connect(QStringLiteral("client")));
+    const Subscription observation =
+        client.addPathObserver([&](const ConnectivityContent& path) { told.push_back(path); });
+    EXPECT_EQ(client.currentPath(), std::nullopt) << "nothing is known before the manager answers";
+    ASSERT_EQ(toldUntil(1).back(), (ConnectivityContent{true, Interface::wifi, false}));
+    EXPECT_EQ(client.currentPath(), told.back());
 
-    manager->connectPrimary(FakeNetworkManager::deviceEthernet);
-    EXPECT_EQ(nextLine(), "online wired unmetered");
-    manager->change({{QStringLiteral("Metered"), FakeNetworkManager::meteredYes}});
-    EXPECT_EQ(nextLine(), "online wired metered");
-    manager->connectPrimary(FakeNetworkManager::deviceModem);
-    EXPECT_EQ(nextLine(), "online cellular metered");
-    // A network that reaches only its own site is offline.
-    manager->change({{QStringLiteral("State"), FakeNetworkManager::stateConnectedSite}});
-    EXPECT_EQ(nextLine(), "offline none metered");
-    manager->change({{QStringLiteral("Metered"), FakeNetworkManager::meteredNo},
-                     {QStringLiteral("State"), FakeNetworkManager::stateDisconnected}});
-    EXPECT_EQ(nextLine(), "offline none unmetered");
-    manager->change({{QStringLiteral("State"), FakeNetworkManager::stateConnectedGlobal}});
-    EXPECT_EQ(nextLine(), "online cellular unmetered");
+    manager.connectPrimary(QStringLiteral("802-3-ethernet"));
+    EXPECT_EQ(toldUntil(2).back(), (ConnectivityContent{true, Interface::wired, false}));
+    manager.change({{QStringLiteral("Metered"), NetworkManagerPathClient::meteredYes}});
+    EXPECT_EQ(toldUntil(3).back(), (ConnectivityContent{true, Interface::wired, true}));
+    // A change of another property is no new path.
+    manager.change({{QStringLiteral("Connectivity"), 3u}});
+    manager.change({{QStringLiteral("State"), FakeNetworkManager::stateConnectedSite}});
+    EXPECT_EQ(toldUntil(4).back(), (ConnectivityContent{false, Interface::none, true}));
+    EXPECT_EQ(told.size(), 4u);
 }
 
-// Without a network manager on the system bus, Qt has no backend and the program takes the simulated path.
-TEST_F(RealNetworkPathTest, HasNoBackendWithoutANetworkManager) {
-    manager.reset();
-    startProbe();
-    EXPECT_EQ(nextLine(), "not loaded");
-    EXPECT_EQ(nextLine(), "simulated");
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return probe.state() == QProcess::NotRunning; }));
-    EXPECT_EQ(probe.exitCode(), 3);
+// A manager that owns its name and never answers holds up nothing: until it answers there is no path.
+TEST_F(NetworkManagerPathTest, AManagerThatNeverAnswersHoldsUpNothing) {
+    const testing_support::SilentNameOwner manager(bus.address(), "org.freedesktop.NetworkManager");
+    const auto before = std::chrono::steady_clock::now();
+    NetworkManagerPathClient client(bus.connect(QStringLiteral("client")));
+    EXPECT_EQ(client.currentPath(), std::nullopt);
+    // Far less than the read's deadline (5 s).
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(client.isServing());
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "platform/NetworkManagerPathClient.h"
+
+#include <utility>
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+
+#include "platform/DBusProperties.h"
+#include "platform/system/NetworkManagerNames.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr int readTimeoutMilliseconds = 5000;
+constexpr const char* propertiesChangedSignal = "PropertiesChanged";
+// The properties the path is made of; a change of any other is no change of the path.
+const QStringList pathProperties{QStringLiteral("State"), QStringLiteral("PrimaryConnectionType"),
+                                 QStringLiteral("Metered")};
+
+// A number the manager sent; `fallback` when it is absent or of another type.
+std::uint32_t number(const QVariantMap& properties, const QString& name, std::uint32_t fallback) {
+    const QVariant value = properties.value(name);
+    return value.typeId() == QMetaType::UInt ? value.toUInt() : fallback;
+}
+
+}  // namespace
+
+std::optional<ConnectivityContent> NetworkManagerPathClient::pathOf(std::uint32_t state,
+                                                                    const QString& primaryConnectionType,
+                                                                    std::uint32_t metered) {
+    using Interface = ConnectivityContent::InterfaceClass;
+    if (state == stateUnknown) {
+        return std::nullopt;
+    }
+    const bool online = state == stateConnectedGlobal;
+    Interface interface = Interface::none;
+    if (online) {
+        if (primaryConnectionType == QLatin1String("802-11-wireless")) {
+            interface = Interface::wifi;
+        } else if (primaryConnectionType == QLatin1String("802-3-ethernet")) {
+            interface = Interface::wired;
+        } else if (primaryConnectionType == QLatin1String("gsm") || primaryConnectionType == QLatin1String("cdma")) {
+            interface = Interface::cellular;
+        } else {
+            interface = Interface::other;
+        }
+    }
+    return ConnectivityContent{.isOnline = online,
+                               .interface = interface,
+                               .isExpensive = metered == meteredYes || metered == meteredGuessYes};
+}
+
+NetworkManagerPathClient::NetworkManagerPathClient(QDBusConnection bus)
+    : bus_(std::move(bus)),
+      watcher_(new QDBusServiceWatcher(QLatin1String(networkManagerService), bus_,
+                                       QDBusServiceWatcher::WatchForOwnerChange, this)) {
+    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                if (!newOwner.isEmpty()) {
+                    readManager();
+                    return;
+                }
+                ++reads_;
+                properties_.clear();
+            });
+    bus_.connect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
+                 QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
+                 SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    readManager();
+}
+
+NetworkManagerPathClient::~NetworkManagerPathClient() {
+    bus_.disconnect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
+                    QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
+                    SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+}
+
+std::optional<ConnectivityContent> NetworkManagerPathClient::currentPath() const {
+    return pathOf(number(properties_, QStringLiteral("State"), stateUnknown),
+                  properties_.value(QStringLiteral("PrimaryConnectionType")).toString(),
+                  number(properties_, QStringLiteral("Metered"), 0));
+}
+
+Subscription NetworkManagerPathClient::addPathObserver(std::function<void(const ConnectivityContent&)> observer) {
+    return observers_.add(std::move(observer));
+}
+
+void NetworkManagerPathClient::readManager() {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
+                                       QLatin1String(dbusPropertiesInterface), QStringLiteral("GetAll"));
+    call << QLatin1String(networkManagerInterface);
+    call.setAutoStartService(false);
+    auto* const answer = new QDBusPendingCallWatcher(bus_.asyncCall(call, readTimeoutMilliseconds), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this,
+            [this, read = ++reads_](QDBusPendingCallWatcher* answered) {
+                answered->deleteLater();
+                const QDBusPendingReply<QVariantMap> reply = *answered;
+                if (read != reads_ || reply.isError()) {
+                    return;
+                }
+                properties_.clear();
+                for (const QString& name : pathProperties) {
+                    if (reply.value().contains(name)) properties_.insert(name, reply.value().value(name));
+                }
+                tellIfChanged();
+            });
+}
+
+void NetworkManagerPathClient::propertiesChanged(const QString& interface, const QVariantMap& changed,
+                                                 const QStringList& invalidated) {
+    if (interface != QLatin1String(networkManagerInterface) || properties_.isEmpty()) {
+        return;
+    }
+    for (const QString& name : pathProperties) {
+        if (changed.contains(name)) properties_.insert(name, changed.value(name));
+        if (invalidated.contains(name)) properties_.remove(name);
+    }
+    tellIfChanged();
+}
+
+void NetworkManagerPathClient::tellIfChanged() {
+    const auto path = currentPath();
+    if (!path || path == told_) {
+        return;
+    }
+    told_ = path;
+    observers_.notify(*path);
+}
+
+}  // namespace nimbrel

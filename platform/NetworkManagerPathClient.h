@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "core/concurrency/ObserverList.h"
+#include "platform/NetworkPathClient.h"
+
+class QDBusServiceWatcher;
+
+namespace nimbrel {
+
+// The network path from NetworkManager on the system bus: its State (connected globally is online, any
+// other known state offline; an unknown state is no path), its PrimaryConnectionType for the interface
+// and its Metered (yes, or guessed yes) as expensive. A constrained path has no form here. The manager
+// is read once without waiting (the answer comes on the main loop) and again each time its name gains an
+// owner, and followed by its PropertiesChanged; nothing polls, nothing is started, and the main loop never
+// waits for the manager. Without the manager there is no path. Each new path reaches the observers when it
+// differs from the last one told. Main thread only.
+class NetworkManagerPathClient final : public QObject, public NetworkPathClient {
+    Q_OBJECT
+
+public:
+    // The manager's numbers.
+    static constexpr std::uint32_t stateUnknown = 0;
+    static constexpr std::uint32_t stateConnectedGlobal = 70;
+    static constexpr std::uint32_t meteredYes = 1;
+    static constexpr std::uint32_t meteredGuessYes = 3;
+
+    // The path the manager's values describe; absent while its state is unknown.
+    static std::optional<ConnectivityContent> pathOf(std::uint32_t state, const QString& primaryConnectionType,
+                                                     std::uint32_t metered);
+
+    explicit NetworkManagerPathClient(QDBusConnection bus);
+    ~NetworkManagerPathClient() override;
+
+    std::optional<ConnectivityContent> currentPath() const override;
+    [[nodiscard]] Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) override;
+    // Whether the manager has answered since it last appeared.
+    bool isServing() const { return !properties_.isEmpty(); }
+
+private Q_SLOTS:
+    void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+
+private:
+    void readManager();
+    void tellIfChanged();
+
+    QDBusConnection bus_;
+    QDBusServiceWatcher* watcher_;
+    // The manager's properties as last read and changed; empty without the manager.
+    QVariantMap properties_;
+    // Counts the reads; the answer to an older read than the newest is dropped.
+    std::uint64_t reads_ = 0;
+    std::optional<ConnectivityContent> told_;
+    ObserverList<void(const ConnectivityContent&)> observers_;
+};
+
+}  // namespace nimbrel
