@@ -45,7 +45,7 @@ public:
     };
 
     // `timeSource` and `wallClock` outlive the player. The players, when given, are called instead of the
-    // sound client's chime and event cue.
+    // cue player's chime and event cue.
     CalendarCuePlayer(TimeSource& timeSource, const WallClock& wallClock, Clients clients,
                       CalendarProvider calendarProvider, std::function<void()> hourlyChimePlayer,
                       std::function<void()> eventSoundPlayer);
