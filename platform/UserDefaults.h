@@ -1,34 +1,52 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
-#include <QSettings>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
+
+#include "platform/FileSystemClient.h"
 
 namespace nimbrel {
 
 // The user-defaults store: a few small facts about the user interface that live outside the settings
-// document. Kept in an INI file under the XDG config home ($XDG_CONFIG_HOME/Nimbrel/defaults.conf),
-// which is read at the first use of the store, not when it is made. Use on the main thread.
+// document (true or false, numbers, text and bytes under text keys), kept as one JSON object in a file
+// under the XDG config home ($XDG_CONFIG_HOME/Nimbrel/defaults.conf). The file is read at the first use
+// of the store, never blocking on what stands there and never more than `maximumFileSize`. Each change
+// is written at once, atomically, into what the file holds at that moment, so that two stores of one
+// file keep each other's keys. A file that is damaged is replaced by the next change; one that stands
+// there but cannot be read (a named pipe, a device, a socket, no access, too large) is neither replaced
+// nor read: the store keeps its values for the run and logs that once. Use on the main thread.
 class UserDefaults {
 public:
+    static constexpr std::size_t maximumFileSize = std::size_t{1} << 20;
+
     UserDefaults();
     // A store in the given file, for tests.
     explicit UserDefaults(const QString& file);
+    UserDefaults(std::filesystem::path file, std::shared_ptr<FileSystemClient> files);
 
     // An invalid QVariant when the key holds nothing.
     QVariant value(const QString& key) const;
     void setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
-    // Writes pending changes to disk now; they are also written when the store is destroyed.
-    void sync();
 
 private:
-    QSettings& settings() const;
+    const QVariantMap& values() const;
+    // Writes the change of one key (nothing: removed) into the file's current content.
+    void store(const QString& key, const std::optional<QVariant>& value);
+    // The file's values, or nothing when it stands there but cannot be read.
+    std::optional<QVariantMap> readFile() const;
+    void reportOnce(const char* message) const;
 
-    QString file_;
-    mutable std::unique_ptr<QSettings> settings_;
+    std::filesystem::path file_;
+    std::shared_ptr<FileSystemClient> files_;
+    mutable std::optional<QVariantMap> values_;
+    mutable bool reported_ = false;
 };
 
 }  // namespace nimbrel

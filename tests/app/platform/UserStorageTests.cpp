@@ -5,7 +5,10 @@
 #include "platform/KeyboardState.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserFolders.h"
+#include "tests/support/HostileStandIns.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
@@ -45,6 +48,45 @@ TEST_F(UserStorageTest, DefaultsPersistInTheXdgConfigHome) {
     UserDefaults reopened;
     EXPECT_TRUE(reopened.value(QStringLiteral("installation.locationWarningDismissed")).toBool());
     EXPECT_FALSE(reopened.value(QStringLiteral("SettingsLastSelectedTab")).isValid());
+}
+
+TEST(UserDefaultsFile, TwoStoresOfOneFileKeepEachOthersKeysAndEveryKindOfValue) {
+    const testing_support::ScratchFolder folder;
+    const QString file = QString::fromStdString((folder / "defaults.conf").string());
+    testing_support::writeFile(folder / "defaults.conf", "[General]\nSettingsLastSelectedTab=sources\n");
+    UserDefaults first(file);
+    UserDefaults second(file);
+    EXPECT_FALSE(first.value(QStringLiteral("SettingsLastSelectedTab")).isValid()) << "a damaged file holds nothing";
+    EXPECT_FALSE(second.value(QStringLiteral("flag")).isValid());
+    const QByteArray frame("\x01\xd9\xd0\xcb\x00\x03", 6);
+    first.setValue(QStringLiteral("flag"), true);
+    first.setValue(QStringLiteral("frame"), frame);
+    second.setValue(QStringLiteral("when"), 786'000'000.25);
+    second.setValue(QStringLiteral("tab"), QStringLiteral("général"));
+
+    const UserDefaults reopened(file);
+    EXPECT_TRUE(reopened.value(QStringLiteral("flag")).toBool());
+    EXPECT_EQ(reopened.value(QStringLiteral("frame")).toByteArray(), frame);
+    EXPECT_EQ(reopened.value(QStringLiteral("when")).toDouble(), 786'000'000.25);
+    EXPECT_EQ(reopened.value(QStringLiteral("tab")).toString(), QStringLiteral("général"));
+}
+
+TEST(UserDefaultsFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorReplaced) {
+    testing_support::qtApplication();
+    for (const auto& standIn : testing_support::hostileStandIns()) {
+        const testing_support::ScratchFolder folder;
+        const auto file = folder / "defaults.conf";
+        standIn.place(file);
+        testing_support::LogCapture log;
+        UserDefaults defaults(QString::fromStdString(file.string()));
+        EXPECT_FALSE(defaults.value(QStringLiteral("tab")).isValid()) << standIn.name;
+        defaults.setValue(QStringLiteral("tab"), QStringLiteral("sources"));
+        defaults.setValue(QStringLiteral("flag"), true);
+        EXPECT_EQ(defaults.value(QStringLiteral("tab")).toString(), QStringLiteral("sources")) << "kept for the run";
+        EXPECT_TRUE(standIn.isInPlace(file)) << standIn.name;
+        EXPECT_EQ(folder.entries(), std::set<std::string>{"defaults.conf"}) << standIn.name;
+        EXPECT_EQ(log.lines.size(), 1U) << standIn.name;
+    }
 }
 
 TEST(KeyboardState, NoKeyIsHeldWithoutX11) {
