@@ -1,10 +1,12 @@
-// The alert cues in the running program: the power source plays its low-battery cue through the
-// program's alert-cue player while its glance asks for it and its cue gate is open.
+// The cues in the running program: the power source plays its low-battery cue through the program's cue
+// player while its glance asks for it and its cue gate is open, and every other cue plays on that player.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/calendar/CalendarSource.h"
+#include "app/services/FeedbackSoundService.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 
 namespace nimbrel {
@@ -44,6 +46,19 @@ TEST(AlertCuesInTheProgramTest, WithPowerNotificationsOffTheGateKeepsTheCueSilen
 
     EXPECT_TRUE(harness.soundCues->calls.empty());
     EXPECT_FALSE(harness.activeEvent());
+}
+
+// One sound at a time across the sources, the calendar and the feedback sounds: each cue stops the one
+// before, whichever part of the program played it.
+TEST(AlertCuesInTheProgramTest, EveryCueOfTheProgramPlaysOnItsOneCuePlayer) {
+    AppEnvironmentHarness harness;
+    harness.edit([](SettingsSchema& s) { s.notifications.battery.playSoundOnLowBattery = true; });
+    crossTheThreshold(harness);
+    harness.environment->registry().require<CalendarSource>()->cues().previewEventCue();
+    harness.environment->registry().require<FeedbackSoundService>()->playWelcome();
+
+    EXPECT_EQ(harness.soundCues->calls, (std::vector<std::string>{"play falling-pair 0.6", "stop",
+                                                                  "play bright-bell 0.4", "stop", "play welcome 0.3"}));
 }
 
 }  // namespace
