@@ -14,6 +14,11 @@ void RecordingSystemPageTargets::showSettings(std::optional<SettingsTab> tab) {
     calls.push_back(tab == SettingsTab::sources ? "sources settings" : "settings");
 }
 
+void RecordingSystemPageTargets::showSetting(SettingsTab tab, const std::string& control) {
+    showSettings(tab);
+    calls.back() += " at " + control;
+}
+
 SystemControlResult<SystemWiFiPowerSnapshot> UnconfirmedWiFiPowerBackend::setPower(bool on) {
     if (failingWrites > 0) {
         --failingWrites;

@@ -44,6 +44,7 @@ public:
     void openSystemSettings() override { calls.emplace_back("desktop settings"); }
     bool canOpenSystemSettings() const override { return desktopSettings; }
     void showSettings(std::optional<SettingsTab> tab) override;
+    void showSetting(SettingsTab tab, const std::string& control) override;
 };
 
 // A Wi-Fi backend over the simulated system whose next power writes fail unconfirmed.

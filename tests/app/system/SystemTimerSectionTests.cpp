@@ -57,6 +57,7 @@ private:
 class SettingsOpenings final : public SettingsWindowTarget {
 public:
     void showSettings(std::optional<SettingsTab> tab) override { tabs.push_back(tab); }
+    void showSetting(SettingsTab tab, const std::string&) override { tabs.emplace_back(tab); }
     std::vector<std::optional<SettingsTab>> tabs;
 };
 
