@@ -24,7 +24,7 @@ void AutomaticCueGate::followNotificationPause() {
 void AutomaticCueGate::apply(const SettingsSchema& document) {
     apply_(SystemTransientPresentationPolicy::allowsAutomaticCue(
         kind_, document.sources.*sourceSwitch_, root_.islandNotificationsPaused(), root_.isShuttingDown(),
-        root_.macOSMajorVersion(), document.notifications.systemIntegration));
+        root_.desktopShowsVolumePopup(), document.notifications.systemIntegration));
 }
 
 }  // namespace nimbrel

@@ -25,9 +25,8 @@
 namespace nimbrel {
 
 void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
-    const int majorVersion = root.macOSMajorVersion();
     const NotificationPageServices notification{
-        .majorVersion = majorVersion,
+        .desktopShowsVolumePopup = root.desktopShowsVolumePopup(),
         // The previews play on the program's one cue player, as the sources' cues do.
         .previewSound =
             [weakSounds = std::weak_ptr(root.registry().lookup<SystemSoundService>())](SystemSoundIntent intent) {

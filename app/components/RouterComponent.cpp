@@ -13,8 +13,8 @@ ComponentFactory routerComponent() {
     return providing<SerialEventRouter>([](AppEnvironment& root) {
         const AppEnvironmentPlatform& platform = root.platform();
         PresentationPolicy policy = PresentationPolicy::defaultPolicy();
-        policy.suppressedKinds =
-            SystemTransientPresentationPolicy::suppressedKinds(root.macOSMajorVersion(), SystemIntegrationSettings{});
+        policy.suppressedKinds = SystemTransientPresentationPolicy::suppressedKinds(root.desktopShowsVolumePopup(),
+                                                                                    SystemIntegrationSettings{});
         auto router = std::make_shared<EventRouter>(*platform.timeSource, *platform.mainExecutor, std::move(policy));
         return std::make_shared<SerialEventRouter>(std::move(router), *platform.mainExecutor);
     });

@@ -54,13 +54,13 @@ public:
         panes->add(SettingsTab::accessibility, [](const SettingsPaneEnvironment& environment) {
             return std::make_unique<AccessibilitySettingsView>(environment);
         });
-        const auto systemIntegration = [majorVersion = root.macOSMajorVersion()](
+        const auto systemIntegration = [desktopShowsVolumePopup = root.desktopShowsVolumePopup()](
                                            SettingsForm& form, SettingsPaneRefresh& refresh,
                                            const SettingsPaneEnvironment& environment) {
             SystemIntegrationSettingsContent{
                 .settings = environment.settings.binding(&SettingsSchema::notifications,
                                                          &NotificationSettings::systemIntegration),
-                .majorVersion = majorVersion,
+                .desktopShowsVolumePopup = desktopShowsVolumePopup,
                 .reviewPermissions = [show = environment.showSettings] { show(SettingsTab::permissions); },
                 .reviewSources = [show = environment.showSettings] { show(SettingsTab::sources); }}
                 .addSections(form, refresh);

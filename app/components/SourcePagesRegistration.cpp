@@ -70,7 +70,7 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
                    .bluetoothAuthorization = reach.bluetoothAuthorization()},
         .clock = root.timeSource(),
         .safeMode = root.safeMode(),
-        .systemMajorVersion = root.macOSMajorVersion(),
+        .desktopShowsVolumePopup = root.desktopShowsVolumePopup(),
         .revisions =
             [reach] {
                 SourcesRevisions revisions;

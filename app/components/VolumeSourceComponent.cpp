@@ -10,7 +10,6 @@
 #include "app/sources/VolumeSource.h"
 #include "platform/AudioOutputClientChooser.h"
 #include "platform/SleepWakeClientChooser.h"
-#include "platform/SystemAppearanceClientChooser.h"
 
 namespace nimbrel {
 
@@ -50,13 +49,9 @@ private:
 ComponentFactory volumeSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
-        auto source = VolumeSource::create(
-            *platform.timeSource, root.registry().require<SystemStatusHub>(),
-            root.clients().obtain<AudioOutputClient>(),
-            [appearance = root.clients().obtain<SystemAppearanceClient>()] {
-                return appearance->operatingSystemVersion().major;
-            },
-            *platform.mainExecutor);
+        auto source = VolumeSource::create(*platform.timeSource, root.registry().require<SystemStatusHub>(),
+                                           root.clients().obtain<AudioOutputClient>(), root.desktopShowsVolumePopup(),
+                                           *platform.mainExecutor);
         root.registry().provide<VolumeSource>(source);
         auto component = std::make_shared<VolumeSourceComponent>(std::move(source), root);
         root.registry().provide<VolumeActionTarget>(component);

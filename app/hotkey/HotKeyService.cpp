@@ -10,15 +10,15 @@ namespace nimbrel {
 namespace {
 
 // A combination needs one of these to be strong enough.
-constexpr std::uint32_t strongModifiers = HotKeyModifier::command | HotKeyModifier::option | HotKeyModifier::control;
+constexpr std::uint32_t strongModifiers = HotKeyModifier::super | HotKeyModifier::alt | HotKeyModifier::control;
 
 bool isReserved(const HotKeySpec& spec) {
-    if ((spec.carbonModifiers & strongModifiers) == 0) {
+    if ((spec.modifiers & strongModifiers) == 0) {
         return true;
     }
     return std::any_of(HotKeyService::denylist.begin(), HotKeyService::denylist.end(),
                        [&spec](const HotKeyService::ReservedCombination& reserved) {
-                           return reserved.modifiers == spec.carbonModifiers && reserved.keyCode == spec.keyCode;
+                           return reserved.modifiers == spec.modifiers && reserved.keyCode == spec.keyCode;
                        });
 }
 

@@ -14,8 +14,8 @@ constexpr std::string_view safeModeSentence =
     "Safe mode is active. Sources are paused until you reopen Nimbrel normally.";
 constexpr std::string_view calendarDeniedSentence = "Calendars unavailable — the calendar store is not running.";
 
-bool suppresses(int majorVersion, const SystemIntegrationSettings& integration, HUDKind kind) {
-    return SystemTransientPresentationPolicy::suppressedKinds(majorVersion, integration).contains(kind);
+bool suppresses(bool desktopShowsVolumePopup, const SystemIntegrationSettings& integration, HUDKind kind) {
+    return SystemTransientPresentationPolicy::suppressedKinds(desktopShowsVolumePopup, integration).contains(kind);
 }
 
 }  // namespace
@@ -28,16 +28,16 @@ std::int64_t percentFromSlider(double value) {
     return std::llround(value);
 }
 
-bool batteryManaged(int majorVersion, const SystemIntegrationSettings& integration) {
-    return suppresses(majorVersion, integration, HUDKind::power);
+bool batteryManaged(bool desktopShowsVolumePopup, const SystemIntegrationSettings& integration) {
+    return suppresses(desktopShowsVolumePopup, integration, HUDKind::power);
 }
 
-bool focusManaged(int majorVersion, const SystemIntegrationSettings& integration) {
-    return suppresses(majorVersion, integration, HUDKind::focus);
+bool focusManaged(bool desktopShowsVolumePopup, const SystemIntegrationSettings& integration) {
+    return suppresses(desktopShowsVolumePopup, integration, HUDKind::focus);
 }
 
-bool soundManaged(int majorVersion) {
-    return suppresses(majorVersion, SystemIntegrationSettings{}, HUDKind::volume);
+bool soundManaged(bool desktopShowsVolumePopup) {
+    return suppresses(desktopShowsVolumePopup, SystemIntegrationSettings{}, HUDKind::volume);
 }
 
 bool batteryHeaderShowsOn(bool managed, bool powerEnabled) {
@@ -129,11 +129,12 @@ std::string_view focusSoundCaption(bool identifiesProfile) {
                  "whichever Focus takes over.";
 }
 
-std::string_view systemIntegrationProfileDetail(const SystemIntegrationSettings& settings, int majorVersion) {
-    if (majorVersion < 26) {
-        return "This computer uses the classic system interface. Island alerts follow your existing source settings.";
+std::string_view systemIntegrationProfileDetail(const SystemIntegrationSettings& settings,
+                                                bool desktopShowsVolumePopup) {
+    if (!desktopShowsVolumePopup) {
+        return "This desktop shows no volume popup of its own. Island alerts follow your existing source settings.";
     }
-    const auto kinds = SystemTransientPresentationPolicy::suppressedKinds(majorVersion, settings);
+    const auto kinds = SystemTransientPresentationPolicy::suppressedKinds(desktopShowsVolumePopup, settings);
     if (kinds.contains(HUDKind::power) && kinds.contains(HUDKind::focus)) {
         return "Volume, battery and Focus overlays are left to the desktop. Live status and controls stay on the "
                "System "

@@ -26,11 +26,11 @@ std::string percentLabel(double value);
 // A threshold slider's value as the stored whole percent: the nearest integer, halves away from zero.
 std::int64_t percentFromSlider(double value);
 
-// Whether a page's alert kind is left to the system on this major version with this alert profile.
-// Battery and Focus follow the profile; the volume glance only the version.
-bool batteryManaged(int majorVersion, const SystemIntegrationSettings& integration);
-bool focusManaged(int majorVersion, const SystemIntegrationSettings& integration);
-bool soundManaged(int majorVersion);
+// Whether a page's alert kind is left to the desktop, as it shows its own volume popup or not, with this
+// alert profile. Battery and Focus follow the profile; the volume glance only the desktop.
+bool batteryManaged(bool desktopShowsVolumePopup, const SystemIntegrationSettings& integration);
+bool focusManaged(bool desktopShowsVolumePopup, const SystemIntegrationSettings& integration);
+bool soundManaged(bool desktopShowsVolumePopup);
 // The Battery header switch: off while the page is managed, the stored switch otherwise.
 bool batteryHeaderShowsOn(bool managed, bool powerEnabled);
 
@@ -66,7 +66,8 @@ std::string_view focusSoundTitle(bool identifiesProfile);
 std::string_view focusSoundCaption(bool identifiesProfile);
 
 // The system-integration sections of the General pane.
-std::string_view systemIntegrationProfileDetail(const SystemIntegrationSettings& settings, int majorVersion);
+std::string_view systemIntegrationProfileDetail(const SystemIntegrationSettings& settings,
+                                                bool desktopShowsVolumePopup);
 std::string_view systemIntegrationTimerDetail(TimerAlertDestination destination);
 
 }  // namespace FeaturePagePresentation

@@ -48,9 +48,9 @@ std::optional<std::uint32_t> keyCodeOf(int qtKey) {
 HotKeyPress hotKeyPress(int qtKey, Qt::KeyboardModifiers modifiers) {
     std::uint32_t mask = 0;
     if (modifiers.testFlag(Qt::ControlModifier)) mask |= HotKeyModifier::control;
-    if (modifiers.testFlag(Qt::AltModifier)) mask |= HotKeyModifier::option;
+    if (modifiers.testFlag(Qt::AltModifier)) mask |= HotKeyModifier::alt;
     if (modifiers.testFlag(Qt::ShiftModifier)) mask |= HotKeyModifier::shift;
-    if (modifiers.testFlag(Qt::MetaModifier)) mask |= HotKeyModifier::command;
+    if (modifiers.testFlag(Qt::MetaModifier)) mask |= HotKeyModifier::super;
     return {keyCodeOf(qtKey), mask};
 }
 

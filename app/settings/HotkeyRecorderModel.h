@@ -18,7 +18,7 @@ namespace nimbrel {
 // no code there) and the modifier mask held with it.
 struct HotKeyPress {
     std::optional<std::uint32_t> keyCode;
-    std::uint32_t carbonModifiers = 0;
+    std::uint32_t modifiers = 0;
 };
 
 // Sees the key presses meant for the program's own windows while it lives, and keeps them from those

@@ -50,8 +50,8 @@ BatterySettingsView::BatterySettingsView(const SettingsPaneEnvironment& environm
     const auto battery = [this](auto member) {
         return settings_.binding(&SettingsSchema::notifications, &NotificationSettings::battery, member);
     };
-    const bool managed =
-        Presentation::batteryManaged(services.majorVersion, settings_.document().notifications.systemIntegration);
+    const bool managed = Presentation::batteryManaged(services.desktopShowsVolumePopup,
+                                                      settings_.document().notifications.systemIntegration);
 
     QVBoxLayout& source = addSection();
     if (managed) {
@@ -136,7 +136,7 @@ SoundSettingsView::SoundSettingsView(const SettingsPaneEnvironment& environment,
     const auto sound = [this](auto member) {
         return settings_.binding(&SettingsSchema::notifications, &NotificationSettings::sound, member);
     };
-    const bool managed = Presentation::soundManaged(services.majorVersion);
+    const bool managed = Presentation::soundManaged(services.desktopShowsVolumePopup);
 
     QVBoxLayout& source = addSection();
     if (managed) {
@@ -229,7 +229,7 @@ FocusSettingsView::FocusSettingsView(const SettingsPaneEnvironment& environment,
     const auto focus = [this](auto member) {
         return settings_.binding(&SettingsSchema::notifications, &NotificationSettings::focus, member);
     };
-    const bool managed = Presentation::focusManaged(services.notification.majorVersion,
+    const bool managed = Presentation::focusManaged(services.notification.desktopShowsVolumePopup,
                                                     settings_.document().notifications.systemIntegration);
     const auto enabled = settings_.binding(&SettingsSchema::sources, &SourceSettings::focusEnabled);
 

@@ -15,8 +15,8 @@ class SettingsStyleTile;
 
 // What the notification pages work with besides the settings.
 struct NotificationPageServices {
-    // The major version of the running system, as the program reports it.
-    int majorVersion = 0;
+    // Whether the desktop shows its own volume popup (AppEnvironment::desktopShowsVolumePopup).
+    bool desktopShowsVolumePopup = false;
     // Plays a cue as a preview on the settings pages' own player (a cue still sounding stops first).
     std::function<void(SystemSoundIntent)> previewSound;
 };

@@ -48,7 +48,7 @@ SettingsStatusLabel readinessLabel(bool safeMode, bool capabilitiesEmpty, int so
             Tone::orange};
 }
 
-bool sourceAlertIsManagedBySystem(const SourceID& id, int systemMajorVersion,
+bool sourceAlertIsManagedBySystem(const SourceID& id, bool desktopShowsVolumePopup,
                                   const SystemIntegrationSettings& integration) {
     HUDKind kind = HUDKind::power;
     if (id == SourceID::volume()) {
@@ -56,7 +56,7 @@ bool sourceAlertIsManagedBySystem(const SourceID& id, int systemMajorVersion,
     } else if (id != SourceID::power()) {
         return false;
     }
-    return SystemTransientPresentationPolicy::suppressedKinds(systemMajorVersion, integration).contains(kind);
+    return SystemTransientPresentationPolicy::suppressedKinds(desktopShowsVolumePopup, integration).contains(kind);
 }
 
 SettingsText sourceCaption(const SourceID& id, bool savedEnabled, bool safeMode,

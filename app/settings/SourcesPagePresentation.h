@@ -41,9 +41,9 @@ namespace SourcesPagePresentation {
 std::string_view capabilityText(CapabilityState state);
 // The readiness line at the top: safe mode, collecting, all clear, or how many need attention.
 SettingsStatusLabel readinessLabel(bool safeMode, bool capabilitiesEmpty, int sourcesNeedingAttention);
-// Whether the system's own indicators take the source's alerts (sound, battery) in this alert profile;
+// Whether the desktop's own popups take the source's alerts (sound, battery) in this alert profile;
 // the page then shows a managed row in place of the switch.
-bool sourceAlertIsManagedBySystem(const SourceID& id, int systemMajorVersion,
+bool sourceAlertIsManagedBySystem(const SourceID& id, bool desktopShowsVolumePopup,
                                   const SystemIntegrationSettings& integration);
 // The caption of a source switch, from the first record of the source in the snapshot; a source saved
 // on that still reports disabled reads as collecting.

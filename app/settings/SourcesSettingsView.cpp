@@ -133,7 +133,8 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
         section.addWidget(managed);
         renders_.push_back([this, managed, switchWidget, id] {
             const bool byTheSystem = SourcesPresentation::sourceAlertIsManagedBySystem(
-                id, services_.systemMajorVersion, environment_.settings.document().notifications.systemIntegration);
+                id, services_.desktopShowsVolumePopup,
+                environment_.settings.document().notifications.systemIntegration);
             managed->setVisible(byTheSystem);
             switchWidget->setVisible(!byTheSystem);
         });

@@ -35,7 +35,7 @@ struct SourcesPaneServices {
     SourcesPageRoutes routes;
     TimeSource& clock;
     ObservableReader<bool> safeMode;
-    int systemMajorVersion = 0;
+    bool desktopShowsVolumePopup = false;
     std::function<SourcesRevisions()> revisions;
     // After these the page is shown again: the revisions, the players' status lines, the clipboard hub.
     std::vector<SettingsObservation> redrawWhen;

@@ -124,9 +124,10 @@ void SystemIntegrationSettingsContent::addSections(SettingsForm& form, SettingsP
     timer.addWidget(SettingsTextStyle::makeCaption(
         text("Applies only to desktop notifications. Island timer completion is always silent."), timerFrame));
 
-    refresh.add([settings = settings, majorVersion = majorVersion, profileDetail, timerSound, review, timerDetail] {
+    refresh.add([settings = settings, desktopShowsVolumePopup = desktopShowsVolumePopup, profileDetail, timerSound,
+                 review, timerDetail] {
         const SystemIntegrationSettings current = settings.get();
-        profileDetail->setText(text(Presentation::systemIntegrationProfileDetail(current, majorVersion)));
+        profileDetail->setText(text(Presentation::systemIntegrationProfileDetail(current, desktopShowsVolumePopup)));
         const bool toSystem = current.timerAlertDestination == TimerAlertDestination::system;
         timerSound->setEnabled(toSystem);
         review->setVisible(toSystem);

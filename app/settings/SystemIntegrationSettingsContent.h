@@ -12,10 +12,10 @@ class SettingsPaneRefresh;
 
 // The three sections of the alert profile ("Desktop integration", "Activity alerts", "Timer completion")
 // that the General pane holds. They read nothing of the system themselves: the whole section is read and
-// written through `settings`, and the texts follow `majorVersion`.
+// written through `settings`, and the texts follow `desktopShowsVolumePopup`.
 struct SystemIntegrationSettingsContent {
     SettingsBinding<SystemIntegrationSettings> settings;
-    int majorVersion = 0;
+    bool desktopShowsVolumePopup = false;
     std::function<void()> reviewPermissions;
     std::function<void()> reviewSources;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/settings/SystemTransientPresentationPolicy.h"
 #include "platform/ClipboardWriterChooser.h"
 #include "platform/SystemAppearanceClientChooser.h"
 
@@ -20,7 +21,11 @@ std::shared_ptr<AppEnvironment> AppEnvironment::create(AppEnvironmentPlatform pl
 
 AppEnvironment::AppEnvironment(Passkey, AppEnvironmentPlatform platform)
     : platform_(std::move(platform)),
-      macOSMajorVersion_(clients().obtain<SystemAppearanceClient>()->operatingSystemVersion().major),
+      desktopShowsVolumePopup_(clients().context().simulatedRun
+                                   ? SystemTransientPresentationPolicy::simulatedSystemShowsVolumePopup(
+                                         clients().obtain<SystemAppearanceClient>()->operatingSystemVersion().major)
+                                   : SystemTransientPresentationPolicy::desktopShowsVolumePopup(
+                                         qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString())),
       clipboard_(clients().obtain<ClipboardWriter>()) {}
 
 AppEnvironment::~AppEnvironment() = default;

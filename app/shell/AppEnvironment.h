@@ -137,7 +137,9 @@ public:
     WeakReference<AppEnvironment> weakReference() const { return lifetime_.weak(); }
     TimeSource& timeSource() { return *platform_.timeSource; }
     const SerialEventRouter& router() const { return *router_; }
-    int macOSMajorVersion() const { return macOSMajorVersion_; }
+    // Whether the desktop shows its own volume popup (on a simulated run: whether the simulated system
+    // stands for such a desktop); the island then leaves the desktop's own alerts to it.
+    bool desktopShowsVolumePopup() const { return desktopShowsVolumePopup_; }
     HUDStore& store() { return *store_; }
     SettingsStore& settings() { return *settings_; }
 
@@ -186,7 +188,7 @@ private:
                                   std::function<void(std::string report)> completion);
 
     AppEnvironmentPlatform platform_;
-    int macOSMajorVersion_;
+    bool desktopShowsVolumePopup_;
     // Where the diagnostics report is copied to.
     std::shared_ptr<ClipboardWriter> clipboard_;
     // Declared before the components, which keep references to it.

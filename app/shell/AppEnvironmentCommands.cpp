@@ -162,7 +162,7 @@ DiagnosticsExporter::Input AppEnvironment::diagnosticsInput(const RouterDiagnost
     input.lockCompatibilityRequested = settings.appearance.lockScreenUsesPrivateSpace;
     input.islandNotificationsPaused = islandNotificationsPaused();
     input.systemIntegration = settings.notifications.systemIntegration;
-    input.macOSMajorVersion = macOSMajorVersion_;
+    input.desktopShowsVolumePopup = desktopShowsVolumePopup_;
     input.systemVersion = (QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion() +
                            QStringLiteral(" (") + QSysInfo::prettyProductName() + QLatin1Char(')'))
                               .toStdString();

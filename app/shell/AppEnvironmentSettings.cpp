@@ -82,7 +82,7 @@ PresentationPolicy AppEnvironment::presentationPolicy(double peekSeconds) const 
     PresentationPolicy policy = PresentationPolicy::defaultPolicy();
     policy.hudEnabled = hudRuntimeEnabled_.value();
     policy.defaultPeekDuration = peekDurationOfSettings(peekSeconds);
-    policy.suppressedKinds = SystemTransientPresentationPolicy::suppressedKinds(macOSMajorVersion_, integration);
+    policy.suppressedKinds = SystemTransientPresentationPolicy::suppressedKinds(desktopShowsVolumePopup_, integration);
     const auto switchedOff = NotificationRoutingPolicy::suppressedKinds(settings.sources);
     policy.suppressedKinds.insert(switchedOff.begin(), switchedOff.end());
     if (islandNotificationsPaused()) {

@@ -57,7 +57,7 @@ std::string_view installationText(InstallationKind kind) {
 std::string suppressedKindsText(const Input& input) {
     std::vector<std::string_view> kinds;
     for (const HUDKind kind :
-         SystemTransientPresentationPolicy::suppressedKinds(input.macOSMajorVersion, input.systemIntegration)) {
+         SystemTransientPresentationPolicy::suppressedKinds(input.desktopShowsVolumePopup, input.systemIntegration)) {
         kinds.push_back(rawValue(kind));
     }
     std::ranges::sort(kinds);

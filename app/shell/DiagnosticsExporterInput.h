@@ -77,7 +77,7 @@ struct Input {
     std::optional<bool> lockSystemLocked;
     bool islandNotificationsPaused = false;
     SystemIntegrationSettings systemIntegration;
-    int macOSMajorVersion = 0;
+    bool desktopShowsVolumePopup = false;
     // The running system: its kernel and release ("linux 6.1.0 (Debian GNU/Linux 12 (bookworm))").
     std::string systemVersion;
     // Which backend serves each facility of the system that has a real and a simulated form, as

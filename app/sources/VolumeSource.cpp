@@ -30,19 +30,18 @@ bool sameLevelAndMute(const AudioOutputState& a, const AudioOutputState& b) {
 
 std::shared_ptr<VolumeSource> VolumeSource::create(TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
                                                    std::shared_ptr<AudioOutputClient> client,
-                                                   MajorVersionReader operatingSystemMajorVersion,
-                                                   Executor& mainExecutor) {
-    return std::make_shared<VolumeSource>(Passkey(), clock, std::move(hub), std::move(client),
-                                          std::move(operatingSystemMajorVersion), mainExecutor);
+                                                   bool desktopShowsVolumePopup, Executor& mainExecutor) {
+    return std::make_shared<VolumeSource>(Passkey(), clock, std::move(hub), std::move(client), desktopShowsVolumePopup,
+                                          mainExecutor);
 }
 
 VolumeSource::VolumeSource(Passkey, TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
-                           std::shared_ptr<AudioOutputClient> client, MajorVersionReader operatingSystemMajorVersion,
+                           std::shared_ptr<AudioOutputClient> client, bool desktopShowsVolumePopup,
                            Executor& mainExecutor)
     : clock_(clock),
       hub_(std::move(hub)),
       client_(std::move(client)),
-      operatingSystemMajorVersion_(std::move(operatingSystemMajorVersion)),
+      desktopShowsVolumePopup_(desktopShowsVolumePopup),
       stream_(mainExecutor, streamCapacity) {}
 
 std::shared_ptr<SourceEventStream::Stream> VolumeSource::events() {
@@ -144,8 +143,9 @@ void VolumeSource::handle(AudioOutputState state, bool isInitial) {
         return;
     }
     if (!canonicallyEqual(state.deviceName, lastState_->deviceName)) {
-        // Later systems announce the new device themselves; no volume peek for a device change.
-        if (operatingSystemMajorVersion_() <= lastVersionAnnouncingDevices) {
+        // A desktop with its own volume popup announces the new device itself; no volume peek for a
+        // device change.
+        if (!desktopShowsVolumePopup_) {
             emit(deviceEvent(state));
         }
     } else if (!sameLevelAndMute(state, *lastState_)) {

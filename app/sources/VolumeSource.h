@@ -33,22 +33,15 @@ class VolumeSource final : public HUDSource {
     };
 
 public:
-    // The operating system's major version at the moment of asking.
-    using MajorVersionReader = std::function<int()>;
-
     // Undelivered events the stream keeps.
     static constexpr std::size_t streamCapacity = 16;
-    // The last major version of the system that announces a change of output device; later ones show
-    // their own.
-    static constexpr int lastVersionAnnouncingDevices = 25;
 
     // `clock` stamps the events and the stream's consumer runs on `mainExecutor`; both outlive the source.
     static std::shared_ptr<VolumeSource> create(TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
-                                                std::shared_ptr<AudioOutputClient> client,
-                                                MajorVersionReader operatingSystemMajorVersion, Executor& mainExecutor);
+                                                std::shared_ptr<AudioOutputClient> client, bool desktopShowsVolumePopup,
+                                                Executor& mainExecutor);
     VolumeSource(Passkey, TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
-                 std::shared_ptr<AudioOutputClient> client, MajorVersionReader operatingSystemMajorVersion,
-                 Executor& mainExecutor);
+                 std::shared_ptr<AudioOutputClient> client, bool desktopShowsVolumePopup, Executor& mainExecutor);
 
     // --- HUDSource ---------------------------------------------------------------------------------------
     const SourceID& id() const override { return SourceID::volume(); }
@@ -81,7 +74,8 @@ private:
     TimeSource& clock_;
     std::shared_ptr<SystemStatusHub> hub_;
     std::shared_ptr<AudioOutputClient> client_;
-    MajorVersionReader operatingSystemMajorVersion_;
+    // The desktop announces a change of output device in its own volume popup: the source then does not.
+    bool desktopShowsVolumePopup_;
     SourceEventStream stream_;
     std::optional<AudioOutputState> lastState_;
     bool enabled_ = false;

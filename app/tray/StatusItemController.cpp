@@ -41,9 +41,9 @@ QString statusMenuLabel(const StatusMenuText& text) {
 QKeySequence statusMenuKeySequence(const StatusMenuShortcut& shortcut) {
     QString portable;
     if ((shortcut.modifiers & HotKeyModifier::control) != 0) portable += QStringLiteral("Ctrl+");
-    if ((shortcut.modifiers & HotKeyModifier::option) != 0) portable += QStringLiteral("Alt+");
+    if ((shortcut.modifiers & HotKeyModifier::alt) != 0) portable += QStringLiteral("Alt+");
     if ((shortcut.modifiers & HotKeyModifier::shift) != 0) portable += QStringLiteral("Shift+");
-    if ((shortcut.modifiers & HotKeyModifier::command) != 0) portable += QStringLiteral("Meta+");
+    if ((shortcut.modifiers & HotKeyModifier::super) != 0) portable += QStringLiteral("Meta+");
     return QKeySequence::fromString(portable + QString::fromStdString(shortcut.key), QKeySequence::PortableText);
 }
 

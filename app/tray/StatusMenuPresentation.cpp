@@ -46,7 +46,7 @@ std::optional<StatusMenuShortcut> StatusMenuPresentation::shortcut(const HotKeyS
     if (!name) {
         return std::nullopt;
     }
-    return StatusMenuShortcut{std::string(*name), spec.carbonModifiers};
+    return StatusMenuShortcut{std::string(*name), spec.modifiers};
 }
 
 }  // namespace nimbrel

@@ -38,9 +38,8 @@ void BM_VolumeChangeToPresentedEvent(benchmark::State& state) {
     // The island shows its compact form, so the router presents at once.
     router->noteMode(HUDMode::compact());
     const auto coordinator = SourceCoordinator::create(SerialEventRouter(router, *main), *main);
-    const auto source = VolumeSource::create(
-        clock, std::make_shared<SystemStatusHub>(), std::make_shared<SimulatedAudioOutputClient>(system, main),
-        [] { return 15; }, *main);
+    const auto source = VolumeSource::create(clock, std::make_shared<SystemStatusHub>(),
+                                             std::make_shared<SimulatedAudioOutputClient>(system, main), false, *main);
     coordinator->registerSource(source, true);
     coordinator->publishDesiredState(SourceSettings{});
     coordinator->reconciliation();

@@ -30,9 +30,9 @@ struct ModifierName {
 
 constexpr std::array<ModifierName, 4> modifierNames{{
     {HotKeyModifier::control, "Ctrl"},
-    {HotKeyModifier::option, "Alt"},
+    {HotKeyModifier::alt, "Alt"},
     {HotKeyModifier::shift, "Shift"},
-    {HotKeyModifier::command, "Super"},
+    {HotKeyModifier::super, "Super"},
 }};
 
 }  // namespace
@@ -54,7 +54,7 @@ std::string HotKeyFormatting::keyName(std::uint32_t keyCode) {
 std::string HotKeyFormatting::display(const HotKeySpec& spec) {
     std::string text;
     for (const ModifierName& modifier : modifierNames) {
-        if ((spec.carbonModifiers & modifier.bit) != 0) {
+        if ((spec.modifiers & modifier.bit) != 0) {
             text += modifier.name;
             text += '+';
         }

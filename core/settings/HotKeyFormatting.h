@@ -11,9 +11,9 @@ namespace nimbrel {
 
 // The modifier bits of a HotKeySpec's mask.
 namespace HotKeyModifier {
-inline constexpr std::uint32_t command = 0x100;
+inline constexpr std::uint32_t super = 0x100;
 inline constexpr std::uint32_t shift = 0x200;
-inline constexpr std::uint32_t option = 0x800;
+inline constexpr std::uint32_t alt = 0x800;
 inline constexpr std::uint32_t control = 0x1000;
 }  // namespace HotKeyModifier
 
@@ -25,7 +25,7 @@ namespace HotKeyFormatting {
 std::optional<std::string_view> knownKeyName(std::uint32_t keyCode);
 // The known name, else "key " and the code in decimal.
 std::string keyName(std::uint32_t keyCode);
-// The modifiers in the order Ctrl, Alt, Shift, Super (the command bit is the Super key), then the key's
+// The modifiers in the order Ctrl, Alt, Shift, Super, then the key's
 // name, joined by "+" ("Ctrl+Alt+N").
 std::string display(const HotKeySpec& spec);
 

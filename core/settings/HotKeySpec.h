@@ -9,8 +9,10 @@ namespace nimbrel {
 
 // The global key combination that opens and closes the island.
 struct HotKeySpec {
-    std::uint32_t keyCode = 0;          // virtual key code of the key
-    std::uint32_t carbonModifiers = 0;  // modifier mask; the Alt (option) key is bit 0x800
+    std::uint32_t keyCode = 0;  // virtual key code of the key
+    // The modifier mask (HotKeyModifier's bits: Alt is 0x800). Stored under the key "carbonModifiers",
+    // which earlier settings files use.
+    std::uint32_t modifiers = 0;
 
     // Ctrl+Super+Space: a combination the common desktops and window managers leave free (Alt+Space
     // opens their window menu).
@@ -22,7 +24,7 @@ struct HotKeySpec {
     static constexpr bool allMembersRequired = true;
     static constexpr auto members() {
         return std::tuple{SettingsMember{"keyCode", &HotKeySpec::keyCode},
-                          SettingsMember{"carbonModifiers", &HotKeySpec::carbonModifiers}};
+                          SettingsMember{"carbonModifiers", &HotKeySpec::modifiers}};
     }
 };
 

@@ -25,7 +25,7 @@ constexpr std::array<std::uint16_t, 4> lockStates{0, XCB_MOD_MASK_LOCK, numLockM
 constexpr std::uint16_t combinationModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 |
                                                XCB_MOD_MASK_4;
 
-// Option is Alt (the first modifier) and Command the Super key (the fourth).
+// Alt is the first modifier and Super the fourth.
 std::uint16_t x11Modifiers(std::uint32_t mask) {
     std::uint16_t modifiers = 0;
     if ((mask & HotKeyModifier::shift) != 0) {
@@ -34,10 +34,10 @@ std::uint16_t x11Modifiers(std::uint32_t mask) {
     if ((mask & HotKeyModifier::control) != 0) {
         modifiers |= XCB_MOD_MASK_CONTROL;
     }
-    if ((mask & HotKeyModifier::option) != 0) {
+    if ((mask & HotKeyModifier::alt) != 0) {
         modifiers |= XCB_MOD_MASK_1;
     }
-    if ((mask & HotKeyModifier::command) != 0) {
+    if ((mask & HotKeyModifier::super) != 0) {
         modifiers |= XCB_MOD_MASK_4;
     }
     return modifiers;
@@ -72,7 +72,7 @@ KeyGrabResult X11GlobalKeyGrabClient::grab(const HotKeySpec& spec) {
     if (!keycode) {
         return {KeyGrabResult::Status::failed, 0};
     }
-    const Grab wanted{*keycode, x11Modifiers(spec.carbonModifiers)};
+    const Grab wanted{*keycode, x11Modifiers(spec.modifiers)};
     std::vector<xcb_void_cookie_t> cookies;
     for (const std::uint16_t lockState : lockStates) {
         cookies.push_back(xcb_grab_key_checked(connection_, 1, root_, wanted.modifiers | lockState, wanted.keycode,

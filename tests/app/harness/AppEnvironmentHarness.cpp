@@ -5,6 +5,7 @@
 
 #include "app/components/ProductionComponents.h"
 #include "core/concurrency/Task.h"
+#include "core/settings/SystemTransientPresentationPolicy.h"
 #include "platform/AudioOutputClientChooser.h"
 #include "platform/ClipboardWriterChooser.h"
 #include "platform/LocalFileSystemClient.h"
@@ -52,7 +53,9 @@ AppEnvironmentHarness::AppEnvironmentHarness() : AppEnvironmentHarness(Options{}
 
 AppEnvironmentHarness::AppEnvironmentHarness(Options options) {
     qtApplication();
-    appearance->version = {options.macOSMajorVersion, 0, 0};
+    appearance->version = {
+        options.desktopShowsVolumePopup ? SystemTransientPresentationPolicy::firstSimulatedVersionWithVolumePopup : 15,
+        0, 0};
     appearance->onObserverRemoved = [record = log] { record->push_back("appearance stopped"); };
     // The writes of the program's own files, not those of the simulated Focus store beneath its folder.
     const auto files = std::make_shared<RecordingFileSystemClient>();

@@ -38,7 +38,8 @@ std::string readFile(const std::filesystem::path& file);
 // `simulatedSystem`, as in a demo.
 struct AppEnvironmentHarness {
     struct Options {
-        int macOSMajorVersion = 15;
+        // Whether the simulated system stands for a desktop with its own volume popup.
+        bool desktopShowsVolumePopup = false;
         bool safeMode = false;
         ProgramLocation programLocation{"/work/build/app/nimbrel", false};
         // Written to "settings.json" before the environment is built, when not empty.

@@ -26,23 +26,22 @@ TEST(FeaturePagePresentationTest, PercentLabelTruncatesAndTheSliderRoundsHalvesA
     EXPECT_EQ(Feature::percentFromSlider(-12.5), -13);
 }
 
-TEST(FeaturePagePresentationTest, ManagedStatesFollowTheVersionAndOnlyBatteryAndFocusTheProfile) {
+TEST(FeaturePagePresentationTest, ManagedStatesFollowTheDesktopsPopupAndOnlyBatteryAndFocusTheProfile) {
     const struct {
-        int version;
+        bool popup;
         SystemAlertIntegrationMode mode;
         bool battery, focus, sound;
     } cases[] = {
-        {15, SystemAlertIntegrationMode::complementary, false, false, false},
-        {25, SystemAlertIntegrationMode::complementary, false, false, false},
-        {26, SystemAlertIntegrationMode::complementary, true, true, true},
-        {26, SystemAlertIntegrationMode::custom, false, false, true},
-        {27, SystemAlertIntegrationMode::complementary, true, true, true},
+        {false, SystemAlertIntegrationMode::complementary, false, false, false},
+        {false, SystemAlertIntegrationMode::custom, false, false, false},
+        {true, SystemAlertIntegrationMode::complementary, true, true, true},
+        {true, SystemAlertIntegrationMode::custom, false, false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.version);
-        EXPECT_EQ(Feature::batteryManaged(c.version, integrationProfile(c.mode)), c.battery);
-        EXPECT_EQ(Feature::focusManaged(c.version, integrationProfile(c.mode)), c.focus);
-        EXPECT_EQ(Feature::soundManaged(c.version), c.sound);
+        SCOPED_TRACE(c.popup);
+        EXPECT_EQ(Feature::batteryManaged(c.popup, integrationProfile(c.mode)), c.battery);
+        EXPECT_EQ(Feature::focusManaged(c.popup, integrationProfile(c.mode)), c.focus);
+        EXPECT_EQ(Feature::soundManaged(c.popup), c.sound);
     }
     EXPECT_FALSE(Feature::batteryHeaderShowsOn(true, true));
     EXPECT_TRUE(Feature::batteryHeaderShowsOn(false, true));
@@ -134,25 +133,25 @@ TEST(FeaturePagePresentationTest, FocusGuidanceShowsOnlyWhileTheSourceIsOnAndCan
 
 TEST(FeaturePagePresentationTest, ProfileDetailAsksThePolicyAndIgnoresTheActivitySwitches) {
     const std::string_view classic =
-        "This computer uses the classic system interface. Island alerts follow your existing source settings.";
+        "This desktop shows no volume popup of its own. Island alerts follow your existing source settings.";
     const std::string_view leftToSystem =
         "Volume, battery and Focus overlays are left to the desktop. Live status and controls stay on the System page.";
     const std::string_view native =
         "Volume stays native. Battery and Focus island alerts follow your existing source settings.";
     const struct {
-        int version;
+        bool popup;
         SystemAlertIntegrationMode mode;
         bool calendarAlerts;
         std::string_view detail;
     } cases[] = {
-        {15, SystemAlertIntegrationMode::complementary, true, classic},
-        {25, SystemAlertIntegrationMode::custom, false, classic},
-        {26, SystemAlertIntegrationMode::complementary, true, leftToSystem},
-        {26, SystemAlertIntegrationMode::custom, true, native},
-        {26, SystemAlertIntegrationMode::custom, false, native},
+        {false, SystemAlertIntegrationMode::complementary, true, classic},
+        {false, SystemAlertIntegrationMode::custom, false, classic},
+        {true, SystemAlertIntegrationMode::complementary, true, leftToSystem},
+        {true, SystemAlertIntegrationMode::custom, true, native},
+        {true, SystemAlertIntegrationMode::custom, false, native},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Feature::systemIntegrationProfileDetail(integrationProfile(c.mode, c.calendarAlerts), c.version),
+        EXPECT_EQ(Feature::systemIntegrationProfileDetail(integrationProfile(c.mode, c.calendarAlerts), c.popup),
                   c.detail);
     }
     EXPECT_NE(Feature::systemIntegrationTimerDetail(TimerAlertDestination::island),

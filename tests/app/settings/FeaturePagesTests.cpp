@@ -83,17 +83,17 @@ struct FeaturePagesFixture : SettingsPaneFixture {
         settings->setOnChange([this](const SettingsSchema&) { ++writes; });
     }
 
-    // The General pane's alert-profile sections, as the pane adds them on a system of major version 15.
+    // The General pane's alert-profile sections, as the pane adds them on a desktop without a volume popup.
     void addProfileSections(SettingsForm& form, SettingsPaneRefresh& refresh) {
         SystemIntegrationSettingsContent{
             .settings = settings->binding(&SettingsSchema::notifications, &NotificationSettings::systemIntegration),
-            .majorVersion = 15,
+            .desktopShowsVolumePopup = false,
             .reviewPermissions = [] {},
             .reviewSources = [] {}}
             .addSections(form, refresh);
     }
-    NotificationPageServices notification(int version = 15) {
-        return {.majorVersion = version,
+    NotificationPageServices notification(bool desktopShowsVolumePopup = false) {
+        return {.desktopShowsVolumePopup = desktopShowsVolumePopup,
                 .previewSound = [this](SystemSoundIntent intent) { previews.push_back(intent); }};
     }
     FocusPageServices focusServices() {
@@ -261,24 +261,24 @@ TEST(FeaturePagesTest, BatteryThresholdGroupFollowsTheWarningAndPreviewsPlayWhat
 
 TEST(FeaturePagesTest, ManagedPagesLockTheirControlsAndKeepTheStoredSwitch) {
     const struct {
-        int version;
+        bool popup;
         SystemAlertIntegrationMode mode;
         bool managed;
-    } cases[] = {{15, SystemAlertIntegrationMode::complementary, false},
-                 {26, SystemAlertIntegrationMode::custom, false},
-                 {26, SystemAlertIntegrationMode::complementary, true}};
+    } cases[] = {{false, SystemAlertIntegrationMode::complementary, false},
+                 {true, SystemAlertIntegrationMode::custom, false},
+                 {true, SystemAlertIntegrationMode::complementary, true}};
     for (const auto& c : cases) {
         FeaturePagesFixture f;
         f.edit([&](SettingsSchema& document) { document.notifications.systemIntegration.mode = c.mode; });
-        BatterySettingsView battery(f.environment(), f.notification(c.version));
+        BatterySettingsView battery(f.environment(), f.notification(c.popup));
         auto* header = firstOfType<SettingsKindHeaderRow>(battery);
         EXPECT_EQ(header->toggle().isChecked(), !c.managed);
         EXPECT_EQ(header->isEnabled(), !c.managed);
         EXPECT_EQ(childReading<QPushButton>(battery, "Desktop integration") != nullptr, c.managed);
         EXPECT_TRUE(f.settings->document().sources.powerEnabled);
 
-        SoundSettingsView sound(f.environment(), f.notification(c.version));
-        EXPECT_EQ(firstOfType<SettingsKindHeaderRow>(sound) == nullptr, c.version >= 26);
+        SoundSettingsView sound(f.environment(), f.notification(c.popup));
+        EXPECT_EQ(firstOfType<SettingsKindHeaderRow>(sound) == nullptr, c.popup);
     }
 }
 

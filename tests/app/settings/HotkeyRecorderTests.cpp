@@ -126,7 +126,7 @@ TEST(HotKeyPressTranslationTest, KeysAndModifiersBecomeTheStoredCodes) {
         SCOPED_TRACE(c.name);
         const HotKeyPress press = hotKeyPress(c.key, c.modifiers);
         EXPECT_EQ(press.keyCode, c.keyCode);
-        EXPECT_EQ(press.carbonModifiers, c.mask);
+        EXPECT_EQ(press.modifiers, c.mask);
     }
     EXPECT_TRUE(isModifierKey(Qt::Key_Shift));
     EXPECT_TRUE(isModifierKey(Qt::Key_Super_L));

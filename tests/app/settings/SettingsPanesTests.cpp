@@ -41,7 +41,7 @@ struct GeneralPaneFixture : SettingsPaneFixture {
         return {.launchAtLogin = login,
                 .notificationPause = pause,
                 .hotKey = {.setHotkey = [this](const std::optional<HotKeySpec>& spec) -> std::optional<HotKeyError> {
-                               if (spec && spec->carbonModifiers == 0) return HotKeyError::reserved();
+                               if (spec && spec->modifiers == 0) return HotKeyError::reserved();
                                settings->update([&](SettingsSchema& document) { document.general.hotkey = spec; });
                                return std::nullopt;
                            },

@@ -39,7 +39,7 @@ struct SourcesPaneFixture : SettingsPaneFixture {
                        .bluetoothAuthorization = [] { return BluetoothAuthorizationState::authorized; }},
             .clock = clock,
             .safeMode = ObservableReader(safeMode),
-            .systemMajorVersion = 25,
+            .desktopShowsVolumePopup = false,
             .revisions = [this] { return SourcesRevisions{.coordinator = coordinatorRevision.value()}; },
             .redrawWhen = {[this](std::function<void()> observer) {
                 return coordinatorRevision.addObserver([observer](std::uint64_t) { observer(); });

@@ -151,7 +151,7 @@ TEST(SourcesPagePresentationTest, ReadinessLineSaysSafeModeThenCollectingThenThe
 
 struct ManagedCase {
     const char* name;
-    int version;
+    bool desktopShowsVolumePopup;
     SystemAlertIntegrationMode mode;
     bool soundManaged;
     bool batteryManaged;
@@ -159,21 +159,22 @@ struct ManagedCase {
 
 class ManagedAlertTest : public ::testing::TestWithParam<ManagedCase> {};
 
-TEST_P(ManagedAlertTest, SoundAndBatteryRowsAreManagedByTheSystemFromVersion26ByProfile) {
+TEST_P(ManagedAlertTest, SoundAndBatteryRowsAreManagedByADesktopWithItsOwnVolumePopupByProfile) {
     const auto& row = GetParam();
     SystemIntegrationSettings integration;
     integration.mode = row.mode;
     using SourcesPagePresentation::sourceAlertIsManagedBySystem;
-    EXPECT_EQ(sourceAlertIsManagedBySystem(SourceID::volume(), row.version, integration), row.soundManaged);
-    EXPECT_EQ(sourceAlertIsManagedBySystem(SourceID::power(), row.version, integration), row.batteryManaged);
-    EXPECT_FALSE(sourceAlertIsManagedBySystem(SourceID::focus(), row.version, integration));
+    const bool popup = row.desktopShowsVolumePopup;
+    EXPECT_EQ(sourceAlertIsManagedBySystem(SourceID::volume(), popup, integration), row.soundManaged);
+    EXPECT_EQ(sourceAlertIsManagedBySystem(SourceID::power(), popup, integration), row.batteryManaged);
+    EXPECT_FALSE(sourceAlertIsManagedBySystem(SourceID::focus(), popup, integration));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Versions, ManagedAlertTest,
-    ::testing::Values(ManagedCase{"v25", 25, SystemAlertIntegrationMode::complementary, false, false},
-                      ManagedCase{"v26custom", 26, SystemAlertIntegrationMode::custom, true, false},
-                      ManagedCase{"v26complementary", 26, SystemAlertIntegrationMode::complementary, true, true}),
+    Desktops, ManagedAlertTest,
+    ::testing::Values(ManagedCase{"noPopup", false, SystemAlertIntegrationMode::complementary, false, false},
+                      ManagedCase{"popupCustom", true, SystemAlertIntegrationMode::custom, true, false},
+                      ManagedCase{"popupComplementary", true, SystemAlertIntegrationMode::complementary, true, true}),
     testing_support::CaseName());
 
 TEST(SourcesPagePresentationTest, TheCalendarSectionShowsWhatTheSwitchPermissionProfileAndSafeModeAllow) {

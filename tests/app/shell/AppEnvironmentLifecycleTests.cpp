@@ -20,14 +20,14 @@ using testing_support::AppEnvironmentHarness;
 using testing_support::CallLog;
 
 TEST(AppEnvironmentConstructionTest, StartsNothingAndLeavesTheRunningSystemsAnnouncementsToIt) {
-    AppEnvironmentHarness harness({.macOSMajorVersion = 26});
+    AppEnvironmentHarness harness({.desktopShowsVolumePopup = true});
 
     EXPECT_TRUE(std::filesystem::is_directory(harness.directory()));
     EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
     EXPECT_EQ(harness.environment->routerPolicyRevision(), 0u);
     EXPECT_NE(dynamic_cast<NoOpAnalyticsClient*>(&harness.provided<AnalyticsClient>()), nullptr)
         << "no usage events are collected";
-    // Before any settings are applied, the router leaves volume to a system of version 26.
+    // Before any settings are applied, the router leaves volume to the desktop's own popup.
     harness.submit(harness.volumeEvent());
     EXPECT_EQ(harness.routerCounters().droppedSuppressed, 1);
 }

@@ -53,7 +53,7 @@ DiagnosticsExporter::Input everyFieldSet() {
                                .calendarAlerts = false,
                                .timerAlertDestination = TimerAlertDestination::island,
                                .timerSoundEnabled = false};
-    input.macOSMajorVersion = 26;
+    input.desktopShowsVolumePopup = true;
     input.systemVersion = "linux 6.1.0 (Debian GNU/Linux 12 (bookworm))";
     input.facilityBackends = {{"notifications", "notification server"}, {"power", "UPower"}};
     return input;

@@ -66,8 +66,8 @@ protected:
     ClientSet clients{ClientContext{.system = system, .mainExecutor = mainExecutor}};
     ManualTimeSource clock;
     std::shared_ptr<SystemStatusHub> hub = std::make_shared<SystemStatusHub>();
-    std::shared_ptr<VolumeSource> source = VolumeSource::create(
-        clock, hub, clients.obtain<AudioOutputClient>(), [] { return 25; }, *mainExecutor);
+    std::shared_ptr<VolumeSource> source =
+        VolumeSource::create(clock, hub, clients.obtain<AudioOutputClient>(), false, *mainExecutor);
 };
 
 // Without a sound server a desktop run shows no volume, never a made-up one; the server coming later

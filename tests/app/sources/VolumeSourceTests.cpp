@@ -58,12 +58,10 @@ protected:
 
     ManualExecutor main;
     ManualTimeSource clock;
-    int majorVersion = 15;
     std::shared_ptr<SystemStatusHub> hub = std::make_shared<SystemStatusHub>();
     std::shared_ptr<testing_support::RecordingAudioOutputClient> client =
         std::make_shared<testing_support::RecordingAudioOutputClient>();
-    std::shared_ptr<VolumeSource> source = VolumeSource::create(
-        clock, hub, client, [this] { return majorVersion; }, main);
+    std::shared_ptr<VolumeSource> source = VolumeSource::create(clock, hub, client, false, main);
     std::shared_ptr<testing_support::Stream> received;
 };
 
@@ -118,8 +116,8 @@ TEST_F(VolumeSourceTest, ANewOutputDevicePeeksOnceAsConnectedAndItsNextLevelChan
     EXPECT_EQ(device.staleAfter(), Duration::seconds(10));
 }
 
-TEST_F(VolumeSourceTest, ASystemThatAnnouncesDevicesItselfGetsNoDevicePeekButStillVolumePeeks) {
-    majorVersion = 26;
+TEST_F(VolumeSourceTest, ADesktopThatAnnouncesDevicesItselfGetsNoDevicePeekButStillVolumePeeks) {
+    source = VolumeSource::create(clock, hub, client, true, main);
     startWith(output("Speakers", 0.5));
     report(output("Headphones", 0.3));
     EXPECT_TRUE(received->events.empty());
