@@ -33,5 +33,15 @@ TEST(LiveStatusAnnouncer, EachAnnouncementBecomesTheNameOfANotificationInTheAppl
     EXPECT_EQ(element->role(), QAccessible::Notification);
 }
 
+// The announcer registers its own element's interface and installs no accessibility factory of its own:
+// another element stays unknown to the accessibility tree.
+TEST(LiveStatusAnnouncer, InstallsNoFactoryForOtherElements) {
+    testing_support::qtApplication();
+    const LiveStatusAnnouncer announcer;
+    LiveStatusElement stray;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&stray), nullptr);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(const_cast<LiveStatusElement*>(&announcer.element())), nullptr);
+}
+
 }  // namespace
 }  // namespace nimbrel
