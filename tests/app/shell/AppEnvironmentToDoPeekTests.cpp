@@ -4,6 +4,7 @@
 
 #include "app/todos/ThingsSource.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
@@ -25,7 +26,11 @@ TEST(AppEnvironmentToDoPeekTest, APeekNoLongerTrueWhenItsTurnComesIsNotShown) {
     AppEnvironmentHarness harness;
     harness.edit([](SettingsSchema& document) { document.sources.thingsEnabled = true; });
     harness.startAndSettle();
-    const std::vector<TaskItem>& list = harness.provided<ThingsSource>().hub().tasks().value();
+    // The to-do application answers the first read from a thread of its own.
+    const ThingsHub& hub = harness.provided<ThingsSource>().hub();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return hub.sourceState().value() != ThingsHub::SourceState::loading; },
+                                           [&] { return harness.executor->runUntilIdle() > 0; }));
+    const std::vector<TaskItem>& list = hub.tasks().value();
     const TaskContent now{.todayCount = static_cast<int>(list.size()),
                           .overdueCount = ThingsHub::overdueCount(list),
                           .highlight = ThingsHub::highlight(list)};
