@@ -116,14 +116,12 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::start(Sy
             QStringLiteral("Wi-Fi power monitoring failed: the bus delivers no property changes"));
         return SystemControlFailure::monitoringUnavailable;
     }
-    // Armed before the first reading, so that no change after it goes unheard.
+    // Armed before the first reading, so that no change after it goes unheard; and left armed when the
+    // reading fails, so that the manager coming (back), or its first Wi-Fi device, is told without
+    // anyone asking again.
     signals_.arm(std::move(onEvent));
     auto first = readLocked();
-    if (std::holds_alternative<SystemControlFailure>(first)) {
-        signals_.disarm();
-        return first;
-    }
-    isActive_ = true;
+    isActive_ = std::holds_alternative<SystemWiFiPowerSnapshot>(first);
     return first;
 }
 

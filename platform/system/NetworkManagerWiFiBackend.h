@@ -12,7 +12,8 @@
 namespace nimbrel {
 
 // Wi-Fi power as NetworkManager's `WirelessEnabled` on the system bus. Without NetworkManager, or
-// without a Wi-Fi device, there is no interface; a write the bus or the manager refuses for want of
+// without a Wi-Fi device, there is no interface, and the monitoring a start began tells the manager's
+// (re)appearance and its device list's changes until `stop`; a write the bus or the manager refuses for want of
 // authorization is "authorization required". Make it and let it go on the main thread, where the
 // manager's signals come; start, reads and writes run on any thread, one at a time under a lock of their
 // own, and each gives the manager `answerDeadline` in all to answer its calls (a write that much for

@@ -6,6 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "app/system/SystemControlService.h"
+#include "platform/QtMainExecutor.h"
+#include "platform/SerialThreadExecutor.h"
+#include "platform/simulated/SimulatedSystem.h"
+#include "platform/simulated/SimulatedSystemControlBackends.h"
 #include "platform/system/NetworkManagerWiFiBackend.h"
 #include "tests/support/MockNetworkManager.h"
 #include "tests/support/PrivateBus.h"
@@ -97,6 +102,33 @@ TEST_F(NetworkManagerWiFiTest, WithoutAWiFiDeviceOrWithoutTheManagerThereIsNoInt
     manager.reset();
     EXPECT_TRUE(saw(SystemControlBackendEvent::interrupted));
     EXPECT_EQ(std::get<SystemControlFailure>(backend.snapshot()), SystemControlFailure::noWiFiInterface);
+}
+
+// The control started (the panel open) before NetworkManager (python3-dbusmock's) follows it as it comes
+// with its Wi-Fi device, is killed and comes back, without being asked again.
+TEST_F(NetworkManagerWiFiTest, AStartedControlFollowsTheManagerComingGoingAndComingBack) {
+    manager.reset();
+    SimulatedSystem system;
+    SystemControlService service(std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
+                                 std::make_shared<NetworkManagerWiFiBackend>(bus.connect("service")),
+                                 std::make_shared<QtMainExecutor>(), std::make_shared<SerialThreadExecutor>(),
+                                 std::make_shared<SerialThreadExecutor>());
+    const auto showsWiFi = [&](SystemControlPhase phase) {
+        return processEventsUntil([&] { return service.wifi().value().phase == phase; });
+    };
+    const SystemControlPhase noAdapter = SystemControlPhase::unavailable(SystemControlFailure::noWiFiInterface);
+    service.start();
+    ASSERT_TRUE(showsWiFi(noAdapter));
+
+    for (const char* run : {"started after the control", "started again"}) {
+        manager.emplace(bus.address(), bus.connect("control"));
+        manager->addWiFiDevice("wlan0");
+        EXPECT_TRUE(showsWiFi(SystemControlPhase::ready())) << run;
+        manager->kill();
+        EXPECT_TRUE(showsWiFi(noAdapter)) << run;
+        manager.reset();
+    }
+    service.stop();
 }
 
 }  // namespace
