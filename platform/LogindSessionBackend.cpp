@@ -6,6 +6,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 
 #include "platform/DBusProperties.h"
 
@@ -31,11 +32,23 @@ void whenAnswered(QObject* context, const QDBusPendingCall& call, Handler handle
 }  // namespace
 
 LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onEvent, LockHandler onLock)
-    : bus_(std::move(bus)), onEvent_(std::move(onEvent)), onLock_(std::move(onLock)) {
+    : bus_(std::move(bus)),
+      onEvent_(std::move(onEvent)),
+      onLock_(std::move(onLock)),
+      watcher_(
+          new QDBusServiceWatcher(QString::fromLatin1(service), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)) {
+    // A manager that comes (back) is asked again.
+    connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] { askForSession(); });
+    askForSession();
+}
+
+// Never starts the manager. Without a manager, or a session it knows of, the session stays as it is
+// (active at first).
+void LogindSessionBackend::askForSession() {
     QDBusMessage getSession = QDBusMessage::createMethodCall(QString::fromLatin1(service), managerPath,
                                                              managerInterface, QStringLiteral("GetSession"));
     getSession << QStringLiteral("auto");
-    // Without a manager, or a session it knows of, the session stays active.
+    getSession.setAutoStartService(false);
     whenAnswered<QDBusPendingReply<QDBusObjectPath>>(this, bus_.asyncCall(getSession),
                                                      [this](const QDBusPendingReply<QDBusObjectPath>& reply) {
                                                          if (!reply.isError()) {
@@ -45,6 +58,11 @@ LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onE
 }
 
 void LogindSessionBackend::sessionFound(const QString& path) {
+    if (path == sessionPath_) {
+        readProperties();
+        return;
+    }
+    disconnectSession();
     sessionPath_ = path;
     // Changes are heard before the first read, so that none falls between the two; connected with the
     // well-known name, so that Qt lets through only the signals of its current owner.
@@ -57,6 +75,21 @@ void LogindSessionBackend::sessionFound(const QString& path) {
                      SLOT(unlockSignalled()));
     }
     readProperties();
+}
+
+void LogindSessionBackend::disconnectSession() {
+    if (sessionPath_.isEmpty()) {
+        return;
+    }
+    bus_.disconnect(QString::fromLatin1(service), sessionPath_, dbusPropertiesInterface,
+                    QStringLiteral("PropertiesChanged"), this,
+                    SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    if (onLock_) {
+        bus_.disconnect(QString::fromLatin1(service), sessionPath_, sessionInterface, QStringLiteral("Lock"), this,
+                        SLOT(lockSignalled()));
+        bus_.disconnect(QString::fromLatin1(service), sessionPath_, sessionInterface, QStringLiteral("Unlock"), this,
+                        SLOT(unlockSignalled()));
+    }
 }
 
 void LogindSessionBackend::readProperties() {

@@ -11,6 +11,8 @@
 
 #include "platform/WorkspaceEventsClient.h"
 
+class QDBusServiceWatcher;
+
 namespace nimbrel {
 
 // The login session half of the workspace, from the login manager on the system bus: whether this
@@ -19,7 +21,8 @@ namespace nimbrel {
 // Every call is asynchronous, so the main loop never waits for the manager. Until the session is known,
 // and whenever the manager cannot say, the session counts as active. The session's Lock and Unlock
 // signals, and its LockedHint turning on or off, are told to the lock handler; signals count only when
-// sent by the manager's current owner. Main thread only.
+// sent by the manager's current owner. The manager is never started; one that comes (back) later is asked
+// again for the session and its properties. Main thread only.
 class LogindSessionBackend final : public QObject {
     Q_OBJECT
 
@@ -44,13 +47,16 @@ private Q_SLOTS:
     void unlockSignalled();
 
 private:
+    void askForSession();
     void sessionFound(const QString& path);
+    void disconnectSession();
     void readProperties();
     void apply(const QVariantMap& properties);
 
     QDBusConnection bus_;
     EventHandler onEvent_;
     LockHandler onLock_;
+    QDBusServiceWatcher* watcher_;
     QString sessionPath_;
     bool active_ = true;
     bool locked_ = false;

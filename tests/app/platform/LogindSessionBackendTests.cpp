@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDBusMessage>
@@ -105,6 +106,27 @@ TEST_F(LogindSessionBackendTest, OnlyTheEndOfASleepIsAWake) {
     manager.sendPrepareForSleep(true);
     manager.sendPrepareForSleep(false);
     ASSERT_TRUE(processEventsUntil([&] { return wakes == 2; }));
+}
+
+// A manager that comes after the backend, and again after it stopped, is asked for the session, which it
+// reads inactive and then active.
+TEST(LogindSessionBackendComingTest, AManagerThatComesLaterOrBackIsAskedAgain) {
+    testing_support::qtApplication();
+    testing_support::PrivateBus bus;
+    std::vector<WorkspaceEvent> told;
+    LogindSessionBackend backend(bus.connect(QStringLiteral("program")),
+                                 [&](WorkspaceEvent event) { told.push_back(event); });
+    std::optional<FakeLoginManager> manager;
+    for (const bool active : {false, true}) {
+        manager.emplace(bus.address());
+        manager->active = active;
+        EXPECT_TRUE(processEventsUntil([&] {
+            return manager->getAllCalls() == 1 && backend.sessionIsActive() == active;
+        })) << "active "
+            << active;
+        manager.reset();
+    }
+    EXPECT_EQ(told, (std::vector{WorkspaceEvent::sessionDidResignActive, WorkspaceEvent::sessionDidBecomeActive}));
 }
 
 // A run on the desktop hears the wakes of a login manager (python3-dbusmock's) started after it, killed and
