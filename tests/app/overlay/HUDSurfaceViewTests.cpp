@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/expanded/ExpandedHUDView.h"
@@ -34,15 +35,18 @@ protected:
 
     ~HUDSurfaceViewTest() override { surface.reset(); }
 
-    void build(bool withHousing, const MediaHub* mediaHub = nullptr) {
+    // The expanded frame is 360 × 100, hanging from the top edge of a panel `panelHeight` high, whose
+    // room lets taller content open the island further.
+    void build(bool withHousing, const MediaHub* mediaHub = nullptr, double panelHeight = 100) {
         HUDFrames panelFrames = frames(withHousing);
         panelFrames.compact = {100, 68, 200, 32};
         panelFrames.expanded = {20, 0, 360, 100};
+        panelFrames.panel = {0, 100 - panelHeight, 400, panelHeight};
         layout = std::make_unique<OverlayLayoutModel>(panelFrames);
         HUDSurfaceEnvironment environment = surfaceEnvironment();
         environment.views.mediaHub = mediaHub;
         surface = std::make_unique<HUDSurfaceView>(environment, *layout);
-        surface->resize(400, 100);
+        surface->resize(400, static_cast<int>(panelHeight));
         settle();
     }
 
@@ -81,23 +85,33 @@ TEST_F(HUDSurfaceViewTest, ATapOnTheCompactIslandOpensItAsTheUsersExpansion) {
     EXPECT_EQ(surface->expandedView(), nullptr);
 }
 
+// A shown surface measures its expanded content while it opens the expanded view, so the island's
+// height changes within the refresh that opens it.
 TEST_F(HUDSurfaceViewTest, AClickExpansionAtFullMotionSettlesWhenItsHeightArrivesBeforeTheFallback) {
-    build(false);
-    int settled = 0;
-    store->setOnExpansionSettled([&] { ++settled; });
-    surface->compactTapped();
-    ASSERT_EQ(store->mode().value().kind(), Kind::expanded);
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "never shown");
+        // Room for the content to be taller than the expanded frame.
+        build(false, nullptr, 600);
+        if (shown) surface->show();
+        int settled = 0;
+        store->setOnExpansionSettled([&] { ++settled; });
+        surface->compactTapped();
+        ASSERT_EQ(store->mode().value().kind(), Kind::expanded);
 
-    // The expand spring runs frame by frame while the continuous clock stands still, so the 1.2 s
-    // fallback cannot be what reports.
-    for (int frame = 0; frame < 60 && settled == 0; ++frame) {
-        clock.advance(1.0 / 60);
+        // The expand spring runs frame by frame while the continuous clock stands still, so the 1.2 s
+        // fallback cannot be what reports.
+        for (int frame = 0; frame < 120 && settled == 0; ++frame) {
+            clock.advance(1.0 / 60);
+            main.runUntilIdle();
+        }
+        EXPECT_EQ(settled, 1) << "the height's report carries the expansion's own generation";
+        time.advance(Duration::seconds(2));
         main.runUntilIdle();
+        EXPECT_EQ(settled, 1) << "the fallback's later report is ignored";
+        surface->dragEnded({0, -25});
+        settle();
+        ASSERT_EQ(store->mode().value().kind(), Kind::compact);
     }
-    EXPECT_EQ(settled, 1) << "the height's report carries the expansion's own generation";
-    time.advance(Duration::seconds(2));
-    main.runUntilIdle();
-    EXPECT_EQ(settled, 1) << "the fallback's later report is ignored";
 }
 
 TEST_F(HUDSurfaceViewTest, TheOpenIslandShowsTheTrackOfTheViewsMediaHub) {
