@@ -35,7 +35,10 @@ HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullpt
     // program's icon at every size when the native window is made.
     window_->setWindowIcon(QIcon());
     // The island's own fill: where its antialiased edge blends with the backdrop, nothing shows.
-    WindowOutline::prepare(*window_, Qt::black);
+    WindowOutline::prepare(*window_, Qt::black, [this](const QRegion& pixels) {
+        outlinePixels_ = pixels;
+        applyInputRegion();
+    });
     auto* const layout = new QVBoxLayout(window_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -44,7 +47,7 @@ HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullpt
     // shown.
     x11_ = X11PanelBackend::forWindow(static_cast<X11PanelBackend::WindowID>(window_->winId()));
     if (x11_) {
-        applyShape();
+        WindowOutline::apply(*window_, outline_);
     } else {
         window_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     }
@@ -96,29 +99,24 @@ void HUDPanel::setPassiveInputArea(const Rect& area) {
     if (mode_ == InteractionMode::passive) applyInputRegion();
 }
 
-void HUDPanel::setOutline(const QRegion& outline) {
+void HUDPanel::setOutline(const QPainterPath& outline) {
     if (outline == outline_) return;
     outline_ = outline;
-    applyShape();
-}
-
-void HUDPanel::applyShape() {
-    if (!x11_) return;
     WindowOutline::apply(*window_, outline_);
-    applyInputRegion();
 }
 
 void HUDPanel::applyInputRegion() {
     if (!x11_) return;
-    QRegion input = window_->rect();
+    QRegion input = outlinePixels_;
     if (mode_ == InteractionMode::passive) {
-        input = passiveInputArea_.isEmpty()
-                    ? QRect()
-                    : ScreenSpace::current().toQtPixels(passiveInputArea_).translated(-window_->geometry().topLeft());
+        const double ratio = window_->devicePixelRatioF();
+        const QRect area =
+            passiveInputArea_.isEmpty()
+                ? QRect()
+                : ScreenSpace::current().toQtPixels(passiveInputArea_).translated(-window_->geometry().topLeft());
+        input &= QTransform::fromScale(ratio, ratio).mapRect(area);
     }
-    input &= outline_;
-    const double ratio = window_->devicePixelRatioF();
-    x11_->setInputRegion(QTransform::fromScale(ratio, ratio).map(input));
+    x11_->setInputRegion(input);
 }
 
 void HUDPanel::applyFullscreenBehavior(bool showInFullscreen) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QPainterPath>
 #include <QRegion>
 
 #include "platform/OverlayPanel.h"
@@ -15,13 +16,12 @@ namespace nimbrel {
 
 // The island's overlay panel on the desktop: a frameless, always-on-top tool window that bypasses the
 // window manager (override-redirect on X11), so it stands exactly where it is put and never activates
-// the program; shown without activation, with a translucent background. What takes the pointer is the
-// X11 input region, changed on the shown window without re-creating it: the island's outline, cut to
-// the passive input area while passive. Without a compositing manager the window is also shaped to the
-// outline (its clear pixels would show black); with one it stays whole, so the island's shadow shows,
-// and a compositor that starts or ends is followed. Keyboard focus is set on the window directly and
-// given back to the window that had it. Off X11 (Qt's offscreen platform) the panel is a plain
-// top-level widget whose content ignores the pointer while passive.
+// the program; shown without activation. On X11 it is an opaque window cut to the island's outline
+// (`WindowOutline`), with or without a compositing manager, and what takes the pointer is its input
+// region, changed on the shown window without re-creating it: the outline, cut to the passive input area
+// while passive. Both are in device pixels and follow the window's device pixel ratio. Keyboard focus is
+// set on the window directly and given back to the window that had it. Off X11 (Qt's offscreen platform)
+// the panel is a plain translucent top-level widget whose content ignores the pointer while passive.
 class HUDPanel final : public OverlayPanel {
 public:
     explicit HUDPanel(const Rect& frame);
@@ -37,7 +37,7 @@ public:
     void setInteractionMode(InteractionMode mode) override;
     InteractionMode interactionMode() const override { return mode_; }
     void setPassiveInputArea(const Rect& area) override;
-    void setOutline(const QRegion& outline) override;
+    void setOutline(const QPainterPath& outline) override;
     void applyFullscreenBehavior(bool showInFullscreen) override;
     bool showsInFullscreen() const override { return showInFullscreen_; }
     void setExcludedFromScreenCapture(bool excluded) override;
@@ -52,8 +52,6 @@ public:
     QWidget& window() const { return *window_; }
 
 private:
-    // The window's shape (its outline) and its input region.
-    void applyShape();
     void applyInputRegion();
 
     // Above every other window, or beneath the active full-screen window when the panel does not show
@@ -65,8 +63,10 @@ private:
     std::optional<X11PanelBackend> x11_;
     InteractionMode mode_ = InteractionMode::passive;
     Rect passiveInputArea_;
-    // In the window's own coordinates; empty until the island gives one.
-    QRegion outline_;
+    // In the window's own points; empty until the island gives one.
+    QPainterPath outline_;
+    // The device pixels the window shows, as last cut to the outline.
+    QRegion outlinePixels_;
     bool showInFullscreen_ = true;
     // The window to give the keyboard focus back to while the panel has it.
     std::optional<X11PanelBackend::WindowID> returnFocusTo_;

@@ -4,7 +4,7 @@
 
 #include "core/display/Rect.h"
 
-class QRegion;
+class QPainterPath;
 class QWidget;
 
 namespace nimbrel {
@@ -47,10 +47,9 @@ public:
     // motion (put there by another program, or by a touch) and the panel had no time to take it.
     virtual void setPassiveInputArea(const Rect& area) = 0;
 
-    // The island as drawn, in the panel's own coordinates (points from its top-left corner). Only the
-    // outline takes the pointer; where no compositing manager blends the panel's clear pixels with what
-    // lies below, only the outline shows as well, else the panel shows whole (the island's shadow too).
-    virtual void setOutline(const QRegion& outline) = 0;
+    // The island as drawn, in the panel's own coordinates (points from its top-left corner). Only what
+    // lies within the outline shows and takes the pointer; outside it, what lies below the panel shows.
+    virtual void setOutline(const QPainterPath& outline) = 0;
     bool canBecomeKey() const { return interactionMode() == InteractionMode::keyboard; }
 
     // Whether the panel stays above a full-screen window of another program (true) or beneath it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QColor;
 class QPainterPath;
 class QRegion;
@@ -13,18 +15,23 @@ namespace nimbrel {
 // the X server's bounding shape, so that outside the outline the windows beneath show, with or without a
 // compositing manager, as long as the window has the screen's colormap (`X11ScreenColormaps`). (A window
 // with an alpha channel is no answer: it needs a colormap of its own, and such a window showed its whole
-// rectangle, black where clear, with and without the compositing managers tried on Xvfb.) The outline's
-// edge is therefore hard, and nothing soft (a shadow) is seen beyond it. Off X11 (Qt's offscreen
-// platform) nothing lies beneath a window: it stays translucent and whole. Main thread only.
+// rectangle, black where clear, with and without the compositing managers tried on Xvfb.) The outline is
+// cut along the screen's device pixels, and cut again when the window's device pixel ratio changes (it
+// moved to another screen, or the screen's changed); its edge is hard, and nothing soft (a shadow) is
+// seen beyond it. Off X11 (Qt's offscreen platform) nothing lies beneath a window: it stays translucent
+// and whole. Main thread only.
 namespace WindowOutline {
 
+// Called with the device pixels a window shows after each cut.
+using CutHandler = std::function<void(const QRegion& devicePixels)>;
+
 // Readies `window`, a top-level whose native window does not exist yet, to be cut to an outline, with
-// `backdrop` beneath its content.
-void prepare(QWidget& window, const QColor& backdrop);
-// Shows only `outline` (in the window's own coordinates) of `window`; an empty outline shows nothing.
-void apply(QWidget& window, const QRegion& outline);
-// The pixels `path` covers, as an outline.
-QRegion regionOf(const QPainterPath& path);
+// `backdrop` beneath its content; `onCut` (if any) hears of every cut.
+void prepare(QWidget& window, const QColor& backdrop, CutHandler onCut = {});
+// Shows only `outline` (in the window's own points) of `window`; an empty outline shows nothing.
+void apply(QWidget& window, const QPainterPath& outline);
+// The device pixels that `outline` (in points) covers at `ratio` device pixels a point.
+QRegion devicePixels(const QPainterPath& outline, double ratio);
 
 }  // namespace WindowOutline
 }  // namespace nimbrel

@@ -115,9 +115,12 @@ void X11PanelBackend::setShape(std::uint8_t kind, const QRegion& region) const {
                               static_cast<std::uint16_t>(rectangle.width()),
                               static_cast<std::uint16_t>(rectangle.height())});
     }
-    settle(connection_,
-           xcb_shape_rectangles_checked(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0,
-                                        static_cast<std::uint32_t>(rectangles.size()), rectangles.data()));
+    // A region's rectangles come in bands from top to bottom, each band's from left to right, so the
+    // server need not sort them. Nothing waits for the server: an error (a window that has gone) reaches
+    // Qt's event queue as any other, instead of costing a round trip at every frame of an animation. Qt
+    // flushes the connection when its event loop next runs.
+    xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_YX_BANDED, window_, 0, 0,
+                         static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
 }
 
 void X11PanelBackend::useScreenColormap() const {

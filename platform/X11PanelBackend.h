@@ -9,8 +9,10 @@ struct xcb_connection_t;
 namespace nimbrel {
 
 // The X11 requests behind one overlay panel window, on the X connection Qt opened (through Qt's public
-// native interface). Every request is checked: a window that has gone or a reply that does not come is
-// an absent answer, never an error that ends anything. Main thread only.
+// native interface). A window that has gone or a reply that does not come is an absent answer, never an
+// error that ends anything: requests with a reply, and the rare ones without, are checked; the shapes,
+// set at every frame of an animation, are sent without waiting, their errors left to Qt's event queue.
+// Main thread only.
 class X11PanelBackend {
 public:
     using WindowID = std::uint32_t;
@@ -20,8 +22,8 @@ public:
     // Qt's X connection; null when the program does not run on X11.
     static xcb_connection_t* connection();
 
-    // The window's input region in its own device pixels: an empty region lets every pointer event
-    // through the window. The window stays the same window.
+    // The window's input region in its own device pixels (a banded region, as QRegion keeps it): an empty
+    // region lets every pointer event through the window. The window stays the same window.
     void setInputRegion(const QRegion& region) const;
     // The part of the window that shows, in its own device pixels (the bounding shape): an empty region
     // shows nothing, and takes no input either.

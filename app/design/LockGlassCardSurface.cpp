@@ -33,12 +33,14 @@ QPainterPath LockGlassCardSurface::cardShape(const QRectF& card, double cornerRa
 }
 
 LockGlassCardSurface::LockGlassCardSurface(const AppearanceModel& appearance, double cornerRadius,
-                                           std::optional<ObservableReader<bool>> hasCompositorBackdrop,
-                                           QWidget* content, QWidget* parent)
-    : QWidget(parent), appearance_(appearance), cornerRadius_(cornerRadius), backdrop_(hasCompositorBackdrop) {
+                                           LockCardShadow shadow, QWidget* content, QWidget* parent)
+    : QWidget(parent),
+      appearance_(appearance),
+      cornerRadius_(cornerRadius),
+      margin_(shadow == LockCardShadow::drawn ? shadowMargin : 0) {
     setAttribute(Qt::WA_TranslucentBackground, true);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(shadowMargin, shadowMargin, shadowMargin, shadowMargin);
+    layout->setContentsMargins(margin_, margin_, margin_, margin_);
     layout->addWidget(content);
     redrawObservations_.push_back(redrawOnChange(appearance_.lockScreenGlassStyle(), this));
     redrawObservations_.push_back(redrawOnChange(appearance_.materialOpacity(), this));
@@ -46,13 +48,11 @@ LockGlassCardSurface::LockGlassCardSurface(const AppearanceModel& appearance, do
     redrawObservations_.push_back(redrawOnChange(appearance_.reduceTransparency(), this));
     redrawObservations_.push_back(redrawOnChange(appearance_.systemIncreaseContrast(), this));
     redrawObservations_.push_back(redrawOnChange(appearance_.contrastOutlinePreferred(), this));
-    if (backdrop_) redrawObservations_.push_back(redrawOnChange(*backdrop_, this));
 }
 
 LockGlassRenderingMode LockGlassCardSurface::renderingMode() const {
     LockGlassInputs inputs;
     inputs.usesPrivateSpace = appearance_.lockScreenUsesPrivateSpace().value();
-    if (backdrop_) inputs.hasCompositorBackdrop = backdrop_->value();
     inputs.reduceTransparency = appearance_.reduceTransparency().value();
     inputs.nativeGlassSystem = appearance_.nativeGlassAvailable();
     inputs.materialOpacity = appearance_.materialOpacity().value();
@@ -63,7 +63,7 @@ LockGlassRenderingMode LockGlassCardSurface::renderingMode() const {
 void LockGlassCardSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF card = QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
+    const QRectF card = QRectF(rect()).adjusted(margin_, margin_, -margin_, -margin_);
     const bool contrast = appearance_.contrastWanted();
     switch (renderingMode()) {
     case LockGlassRenderingMode::opaque:
@@ -94,7 +94,7 @@ void LockGlassCardSurface::paintTranslucent(QPainter& painter, const QRectF& car
 void LockGlassCardSurface::paintLegacy(QPainter& painter, const QRectF& card, bool contrast) {
     // A soft shadow of black at 0.24, 8 points down, spread over about 18 points in fading rings.
     constexpr int rings = 6;
-    for (int ring = rings; ring >= 1; --ring) {
+    for (int ring = margin_ > 0 ? rings : 0; ring >= 1; --ring) {
         const double spread = 18.0 * ring / rings;
         const QRectF shadow = card.translated(0, 8).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
         painter.fillPath(cardShape(shadow, cornerRadius_ + spread / 2), toQColor(RGBAColor{0, 0, 0, 0.24 / rings}));

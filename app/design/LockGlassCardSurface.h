@@ -14,21 +14,22 @@ namespace nimbrel {
 
 class AppearanceModel;
 
+// Whether a lock card's surface draws its shadow, in room left for it around the card, or stands exactly
+// on the card (a window cut to the card's outline shows nothing beyond it).
+enum class LockCardShadow { drawn, none };
+
 // The lock-screen card's body: a container that draws the card's material behind its content, by the
-// user's glass style, material opacity, Reduce Transparency, the contrast flags and whether the card
-// has anything behind it to blur. There is no native glass on this platform: where the system would
-// use it, the blurred (legacy) material is drawn.
+// user's glass style, material opacity, Reduce Transparency and the contrast flags. There is no native
+// glass on this platform: where the system would use it, the blurred (legacy) material is drawn.
 class LockGlassCardSurface : public QWidget {
     Q_OBJECT
 public:
-    // Room around the card for its shadow (radius 18, 8 points down), on every side.
+    // Room around the card for its drawn shadow (radius 18, 8 points down), on every side.
     static constexpr int shadowMargin = 26;
 
-    // `hasCompositorBackdrop` is the lock-screen widget's backdrop state, if it has one; it must
-    // outlive the surface, as must the appearance model. The content becomes the surface's child.
-    LockGlassCardSurface(const AppearanceModel& appearance, double cornerRadius,
-                         std::optional<ObservableReader<bool>> hasCompositorBackdrop, QWidget* content,
-                         QWidget* parent = nullptr);
+    // The appearance model must outlive the surface. The content becomes the surface's child.
+    LockGlassCardSurface(const AppearanceModel& appearance, double cornerRadius, LockCardShadow shadow,
+                         QWidget* content, QWidget* parent = nullptr);
 
     LockGlassRenderingMode renderingMode() const;
 
@@ -45,7 +46,8 @@ private:
 
     const AppearanceModel& appearance_;
     double cornerRadius_;
-    std::optional<ObservableReader<bool>> backdrop_;
+    // Room around the card: shadowMargin when the shadow is drawn, else none.
+    int margin_;
     std::vector<Subscription> redrawObservations_;
 };
 

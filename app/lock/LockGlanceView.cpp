@@ -37,15 +37,13 @@ void setOpacity(QWidget* widget, double opacity) {
 }  // namespace
 
 LockGlassCardSurface* makeLockCardSurface(const AppearanceModel& appearance, LockScreenWidgetSize size,
-                                          std::optional<ObservableReader<bool>> backdrop, QWidget* body, int inset,
-                                          QWidget* parent) {
+                                          LockCardShadow shadow, QWidget* body, int inset, QWidget* parent) {
     auto* padded = new QWidget;
     padded->setAttribute(Qt::WA_TranslucentBackground, true);
     auto* paddedLayout = new QVBoxLayout(padded);
     paddedLayout->setContentsMargins(inset, inset, inset, inset);
     paddedLayout->addWidget(body);
-    return new LockGlassCardSurface(appearance, LockWidgetLayout::cornerRadius(size), std::move(backdrop), padded,
-                                    parent);
+    return new LockGlassCardSurface(appearance, LockWidgetLayout::cornerRadius(size), shadow, padded, parent);
 }
 
 LockGlanceView::LockGlanceView(LockGlanceInputs inputs, QWidget* parent)
@@ -127,7 +125,7 @@ void LockGlanceView::rebuild(const std::optional<LockScreenContent>& content) {
     }
     const LockScreenWidgetSize size = inputs_.card.appearance.lockScreenWidgetSize().value();
     surface_ =
-        makeLockCardSurface(inputs_.card.appearance, size, inputs_.backdrop, body_, int(padding(kind, size)), this);
+        makeLockCardSurface(inputs_.card.appearance, size, LockCardShadow::none, body_, int(padding(kind, size)), this);
     surface_->setGeometry(rect());
     setOpacity(surface_, progress_.value());
     surface_->show();

@@ -7,26 +7,23 @@
 #include <QWidget>
 
 #include "app/design/AnimatedValue.h"
+#include "app/design/LockGlassCardSurface.h"
 #include "app/lock/LockMediaCardView.h"
 #include "app/lock/LockScreenContent.h"
 #include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
 
-class LockGlassCardSurface;
 class LockScreenContentModel;
 
 // The card's glass surface, with the corners of the widget size, around `body` padded `inset` points on
-// every side; a child of `parent`.
+// every side, with room for its shadow around it or none; a child of `parent`.
 LockGlassCardSurface* makeLockCardSurface(const AppearanceModel& appearance, LockScreenWidgetSize size,
-                                          std::optional<ObservableReader<bool>> backdrop, QWidget* body, int inset,
-                                          QWidget* parent);
+                                          LockCardShadow shadow, QWidget* body, int inset, QWidget* parent);
 
 // What the lock card's root view reads besides what its cards read; all of it outlives the view.
 struct LockGlanceInputs {
     const LockScreenContentModel& content;
-    // Whether the window system shows what lies behind the card, for its glass.
-    ObservableReader<bool> backdrop;
     LockCardEnvironment card;
 };
 

@@ -1,6 +1,6 @@
 #include "app/lock/LockScreenWidgetController.h"
 
-#include <QRegion>
+#include <QPainterPath>
 #include <QString>
 
 #include "app/design/AppearanceModel.h"
@@ -16,7 +16,6 @@
 #include "platform/FileSystemClient.h"
 #include "platform/OverlayPanel.h"
 #include "platform/OverlayPanelClient.h"
-#include "platform/WindowOutline.h"
 #include "platform/signals/DistributedSignalObservation.h"
 
 namespace nimbrel {
@@ -31,7 +30,6 @@ constexpr std::string_view spaceDiagnostics =
     "placement: unavailable\n"
     "isolatedSpaceActive: false\n"
     "spaces reported: 0";
-constexpr double shadowMargin = LockGlassCardSurface::shadowMargin;
 
 QString stateText(std::optional<bool> state) {
     if (!state) return QStringLiteral("unknown");
@@ -42,21 +40,10 @@ QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// The panel stands around the card, with room for its shadow.
-Rect panelFrame(const Rect& card) {
-    return {card.x - shadowMargin, card.y - shadowMargin, card.width + 2 * shadowMargin,
-            card.height + 2 * shadowMargin};
-}
-
-Rect cardFrame(const Rect& panel) {
-    return {panel.x + shadowMargin, panel.y + shadowMargin, panel.width - 2 * shadowMargin,
-            panel.height - 2 * shadowMargin};
-}
-
-// The card within its panel, in the panel's own coordinates.
-QRegion cardOutline(const Rect& panel, LockScreenWidgetSize size) {
-    const QRectF card(shadowMargin, shadowMargin, panel.width - 2 * shadowMargin, panel.height - 2 * shadowMargin);
-    return WindowOutline::regionOf(LockGlassCardSurface::cardShape(card, LockWidgetLayout::cornerRadius(size)));
+// The card's outline in its panel, which stands exactly on the card, in the panel's own coordinates.
+QPainterPath cardOutline(const Rect& panel, LockScreenWidgetSize size) {
+    return LockGlassCardSurface::cardShape(QRectF(0, 0, panel.width, panel.height),
+                                           LockWidgetLayout::cornerRadius(size));
 }
 
 bool isTransportAction(HUDActionKind::Case kind) {
@@ -214,13 +201,12 @@ void LockScreenWidgetController::makePanel() {
     if (!isEnabled() || panel_) return;
     const std::optional<Rect> screen = services_.screenFrame();
     if (!screen) return;
-    panel_ = services_.panels.createPanel(panelFrame(restingCard(*screen)));
-    // Above every window, a full-screen one too; only the card itself takes the pointer, never its shadow.
+    panel_ = services_.panels.createPanel(restingCard(*screen));
+    // Above every window, a full-screen one too; only the card's outline shows and takes the pointer.
     panel_->applyFullscreenBehavior(true);
     panel_->setOutline(cardOutline(panel_->frame(), services_.appearance.lockScreenWidgetSize().value()));
     panel_->setContentView(std::make_unique<LockGlanceView>(LockGlanceInputs{
         .content = content_,
-        .backdrop = hasCompositorBackdrop(),
         .card = {.appearance = services_.appearance,
                  .interaction = isInteractionEnabled(),
                  .media = services_.hubs.media,
@@ -230,8 +216,6 @@ void LockScreenWidgetController::makePanel() {
                  .mainExecutor = services_.mainExecutor,
                  .onTransport = [this](const HUDActionKind& action) { performLockMediaAction(action); }}}));
     panel_->orderOut();
-    // No private window-server space here: the card is an ordinary override-redirect panel.
-    hasCompositorBackdrop_.set(true);
     panelObservations_.push_back(
         services_.appearance.lockScreenWidgetSize().addObserver([this](const auto&) { realignPanel(); }));
     panelObservations_.push_back(content_.content().addObserver([this](const auto&) { realignPanel(); }));
@@ -270,7 +254,7 @@ void LockScreenWidgetController::hidePanel(bool keepHeartbeat) {
 void LockScreenWidgetController::realignPanel() {
     const std::optional<Rect> screen = services_.screenFrame();
     if (!panel_ || !screen) return;
-    const Rect frame = panelFrame(restingCard(*screen));
+    const Rect frame = restingCard(*screen);
     if (panel_->frame() == frame) return;
     panel_->setFrame(frame);
     panel_->setOutline(cardOutline(frame, services_.appearance.lockScreenWidgetSize().value()));
@@ -285,7 +269,6 @@ void LockScreenWidgetController::shutDownPanel() {
     hidePanel(false);
     panelObservations_.clear();
     panel_.reset();
-    hasCompositorBackdrop_.set(false);
 }
 
 void LockScreenWidgetController::writeSpaceDiagnostics() {
@@ -295,7 +278,7 @@ void LockScreenWidgetController::writeSpaceDiagnostics() {
 
 bool LockScreenWidgetController::hasSafeInputGeometry() const {
     const std::optional<Rect> screen = services_.screenFrame();
-    return panel_ && screen && LockWidgetLayout::permitsPointerInput(*screen, cardFrame(panel_->frame()));
+    return panel_ && screen && LockWidgetLayout::permitsPointerInput(*screen, panel_->frame());
 }
 
 const LockMediaSnapshot* LockScreenWidgetController::shownMedia() const {

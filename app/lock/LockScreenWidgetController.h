@@ -91,9 +91,6 @@ public:
     const LockScreenContentModel& contentModel() const { return content_; }
     // Whether the card takes the pointer now (a media card at its resting place on a locked session).
     ObservableReader<bool> isInteractionEnabled() const { return ObservableReader(interactionEnabled_); }
-    // Whether the window system shows what lies behind the card: false until the panel is first
-    // decided on and after a stop.
-    ObservableReader<bool> hasCompositorBackdrop() const { return ObservableReader(hasCompositorBackdrop_); }
     // The card's panel, once built.
     OverlayPanel* panel() const { return panel_.get(); }
 
@@ -135,7 +132,6 @@ private:
     LockScreenContentModel content_;
     ObservableValue<bool> latched_{false};
     ObservableValue<bool> interactionEnabled_{false};
-    ObservableValue<bool> hasCompositorBackdrop_{false};
     bool isStarted_ = false;
     std::unique_ptr<OverlayPanel> panel_;
     std::shared_ptr<PeriodicTickSource> heartbeat_;

@@ -143,7 +143,6 @@ HUDSurfaceShape shape(const HUDSurfaceInputs& inputs) {
         const Rect expanded = local(inputs.frames.expanded, inputs.frames);
         result.surface = expanded;
         result.islandHeight = inputs.expandedContentHeight > 0 ? inputs.expandedContentHeight : expanded.height;
-        result.castsAmbientShadow = true;
         break;
     }
     }

@@ -44,7 +44,6 @@ struct HUDSurfaceShape {
     double cornerRadius = 0;
     double topCornerRadius = 0;
     double topFillet = 0;
-    bool castsAmbientShadow = false;
     double peekLipHeight = 0;
 
     bool operator==(const HUDSurfaceShape&) const = default;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include <QRegion>
+#include <QPainterPath>
 
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
@@ -32,12 +32,12 @@ public:
     // The width of a peek narrower than the peek frame; nothing when it uses the frame's width.
     ObservableReader<std::optional<double>> peekWidthOverride() const { return ObservableReader(peekWidthOverride_); }
 
-    // The island as drawn, in the panel's own coordinates: what of the panel shows and takes the pointer.
+    // The island as drawn, in the panel's own points: what of the panel shows and takes the pointer.
     // Empty until the island is first drawn.
-    ObservableReader<QRegion> outline() const { return ObservableReader(outline_); }
+    ObservableReader<QPainterPath> outline() const { return ObservableReader(outline_); }
 
     void setFrames(const HUDFrames& frames) { frames_.set(frames); }
-    void setOutline(const QRegion& outline) { outline_.set(outline); }
+    void setOutline(const QPainterPath& outline) { outline_.set(outline); }
     void setRenderedExpandedHeight(double height);
     void setExpandedContentHeight(double height);
     void setPeekLipHeight(double height);
@@ -63,7 +63,7 @@ private:
     ObservableValue<double> expandedContentHeight_{0};
     ObservableValue<double> peekLipHeight_{0};
     ObservableValue<std::optional<double>> peekWidthOverride_;
-    ObservableValue<QRegion> outline_;
+    ObservableValue<QPainterPath> outline_;
 };
 
 }  // namespace nimbrel

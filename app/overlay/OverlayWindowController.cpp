@@ -17,8 +17,8 @@ OverlayWindowController::OverlayWindowController(OverlayPanelClient& panels, con
       panel_(panels.createPanel(placement.frames.panel)) {
     applyWindowBehaviour();
     panel_->setContentView(std::make_unique<IslandHostingView>(rootView(*layout_)));
-    outlineObservation_ =
-        layout_->outline().addObserver([panel = panel_.get()](const QRegion& outline) { panel->setOutline(outline); });
+    outlineObservation_ = layout_->outline().addObserver(
+        [panel = panel_.get()](const QPainterPath& outline) { panel->setOutline(outline); });
 }
 
 void OverlayWindowController::update(const Placement& placement) {

@@ -64,7 +64,7 @@ void WelcomeWindow::mousePressEvent(QMouseEvent* event) {
 
 void WelcomeWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    WindowOutline::apply(*this, WindowOutline::regionOf(WelcomeView::surfaceShape(rect())));
+    WindowOutline::apply(*this, WelcomeView::surfaceShape(rect()));
 }
 
 }  // namespace nimbrel

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include <QRegion>
+#include <QPainterPath>
 #include <QWidget>
 
 #include "platform/OverlayPanelClient.h"
@@ -43,7 +43,7 @@ struct OverlayPanelRecord {
     bool isKey = false;
     // The last passive input area and outline given (not listed among the requests).
     Rect passiveInputArea;
-    QRegion outline;
+    QPainterPath outline;
     bool destroyed = false;
     std::unique_ptr<QWidget> content;
     std::vector<OverlayPanelRequest> requests;
@@ -71,7 +71,7 @@ public:
     void setInteractionMode(InteractionMode mode) override;
     InteractionMode interactionMode() const override { return record_->mode; }
     void setPassiveInputArea(const Rect& area) override { record_->passiveInputArea = area; }
-    void setOutline(const QRegion& outline) override { record_->outline = outline; }
+    void setOutline(const QPainterPath& outline) override { record_->outline = outline; }
     void applyFullscreenBehavior(bool showInFullscreen) override;
     bool showsInFullscreen() const override { return record_->showInFullscreen; }
     void setExcludedFromScreenCapture(bool excluded) override;

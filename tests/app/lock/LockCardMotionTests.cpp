@@ -30,7 +30,6 @@ protected:
         content.capture(hubs(), wallClock.now());
         glance = std::make_unique<LockGlanceView>(LockGlanceInputs{
             .content = content,
-            .backdrop = ObservableReader(backdrop),
             .card = {.appearance = appearance,
                      .interaction = ObservableReader(interaction),
                      .media = media,
@@ -57,7 +56,6 @@ protected:
     QPointF slotCentre(std::size_t slot) const { return card().slotRects()[slot].center(); }
 
     LockScreenContentModel content;
-    ObservableValue<bool> backdrop{true};
     ObservableValue<bool> interaction{true};
     std::unique_ptr<LockGlanceView> glance;
 };

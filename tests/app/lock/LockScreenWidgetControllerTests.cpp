@@ -39,7 +39,7 @@ TEST_F(LockScreenWidgetControllerTest, TheLatchFollowsLockAndUnlockOnlyWithOneCa
     EXPECT_TRUE(controller->isScreenLocked().value());
     EXPECT_TRUE(cardShown());
     EXPECT_TRUE(showsMedia());
-    EXPECT_EQ(panel().frame, (Rect{534, 172, 372, 204})) << "the compact media card and room for its shadow";
+    EXPECT_EQ(panel().frame, (Rect{560, 198, 320, 152})) << "exactly the compact media card";
     EXPECT_EQ(panel().mode, Mode::pointer) << "a media card at rest on a locked session takes the pointer";
 
     send(DistributedSignal::screenLockUIIsShown);
@@ -96,7 +96,9 @@ TEST_F(LockScreenWidgetControllerTest, TheCardFollowsItsContentsSizeAndGivesUpTh
     const double now = wallClock.now().secondsSinceReferenceDate();
     calendar.setNext(CalendarContent{.title = "Standup", .startDate = {now + 600}, .endDate = {now + 1800}});
     advance(Duration::milliseconds(750));
-    EXPECT_DOUBLE_EQ(panel().frame.width, 360 + 52) << "the calendar card is wider";
+    EXPECT_DOUBLE_EQ(panel().frame.width, 360) << "the calendar card is wider, and its panel stands on it";
+    EXPECT_EQ(panel().outline.boundingRect(), QRectF(0, 0, panel().frame.width, panel().frame.height))
+        << "the card's outline fills its panel";
     EXPECT_EQ(panel().mode, Mode::passive);
 }
 
@@ -177,7 +179,7 @@ TEST_F(LockScreenWidgetControllerTest, TheSessionWakesAndScreensReCheckTheCard) 
     EXPECT_TRUE(cardShown()) << "a wake while latched re-presents at once";
 
     moveScreen({0, 0, 1920, 1080});
-    EXPECT_EQ(panel().frame, (Rect{774, 212, 372, 204})) << "re-placed at rest on the new screen";
+    EXPECT_EQ(panel().frame, (Rect{800, 238, 320, 152})) << "re-placed at rest on the new screen";
     EXPECT_TRUE(cardShown());
 
     signals.reading.isScreenLocked = false;
@@ -185,7 +187,7 @@ TEST_F(LockScreenWidgetControllerTest, TheSessionWakesAndScreensReCheckTheCard) 
     workspace.send(WorkspaceEvent::didWake);
     moveScreen({0, 0, 1440, 900});
     EXPECT_FALSE(cardShown()) << "neither a wake nor a screen change shows the card while unlatched";
-    EXPECT_EQ(panel().frame, (Rect{534, 172, 372, 204}));
+    EXPECT_EQ(panel().frame, (Rect{560, 198, 320, 152}));
 
     controller->stop();
     signals.reading.isScreenLocked = true;

@@ -77,18 +77,10 @@ TEST(HUDSurfacePresentation, TheShapeOfEachMode) {
          {.surface = {84, 0, 232, 36}, .islandHeight = 36, .cornerRadius = 13, .topFillet = 6.11}},
         {"expanded before its content is measured",
          {.mode = Kind::expanded, .frames = frames(false)},
-         {.surface = {20, 0, 360, 90},
-          .islandHeight = 90,
-          .cornerRadius = 36,
-          .topFillet = 16.92,
-          .castsAmbientShadow = true}},
+         {.surface = {20, 0, 360, 90}, .islandHeight = 90, .cornerRadius = 36, .topFillet = 16.92}},
         {"pinned with a measured content height",
          {.mode = Kind::pinned, .frames = frames(true), .expandedContentHeight = 140},
-         {.surface = {20, 0, 360, 90},
-          .islandHeight = 140,
-          .cornerRadius = 36,
-          .topFillet = 16.92,
-          .castsAmbientShadow = true}},
+         {.surface = {20, 0, 360, 90}, .islandHeight = 140, .cornerRadius = 36, .topFillet = 16.92}},
     };
     for (const Case& row : cases) {
         const HUDSurfaceShape shape = Presentation::shape(row.inputs);
@@ -97,7 +89,6 @@ TEST(HUDSurfacePresentation, TheShapeOfEachMode) {
         EXPECT_DOUBLE_EQ(shape.cornerRadius, row.shape.cornerRadius) << row.name;
         EXPECT_DOUBLE_EQ(shape.topCornerRadius, row.shape.topCornerRadius) << row.name;
         EXPECT_NEAR(shape.topFillet, row.shape.topFillet, 0.005) << row.name;
-        EXPECT_EQ(shape.castsAmbientShadow, row.shape.castsAmbientShadow) << row.name;
         EXPECT_DOUBLE_EQ(shape.peekLipHeight, row.shape.peekLipHeight) << row.name;
     }
 }

@@ -252,9 +252,8 @@ TEST_F(HUDSurfaceViewTest, ContentFadesOnModeChangesByMotionLevel) {
     }
 }
 
-// The arrival pulse swells the content with the outline, about the island's top centre; the open island
-// casts its shadow, growing in with the opening and gone again once collapsed.
-TEST_F(HUDSurfaceViewTest, ThePulseScalesTheContentAndOnlyTheOpenIslandCastsAShadow) {
+// The arrival pulse swells the content with the outline, about the island's top centre.
+TEST_F(HUDSurfaceViewTest, ThePulseScalesTheContentWithTheOutline) {
     build(false);
     surface->show();
     store->hoverChanged(true);
@@ -267,18 +266,6 @@ TEST_F(HUDSurfaceViewTest, ThePulseScalesTheContentAndOnlyTheOpenIslandCastsASha
     time.advance(Duration::milliseconds(110));
     settle();
     EXPECT_DOUBLE_EQ(effect->scale(), 1);
-    EXPECT_DOUBLE_EQ(surface->drawnShadow(), 0);
-
-    surface->compactTapped();
-    main.runUntilIdle();
-    clock.advance(0.02);
-    EXPECT_GT(surface->drawnShadow(), 0);
-    EXPECT_LT(surface->drawnShadow(), 1);
-    settle();
-    EXPECT_DOUBLE_EQ(surface->drawnShadow(), 1);
-    surface->dragEnded({0, -30});
-    settle();
-    EXPECT_DOUBLE_EQ(surface->drawnShadow(), 0);
 }
 
 }  // namespace

@@ -132,8 +132,10 @@ TEST_F(OverlayWindowControllerTest, AnOpenIslandTakesThePointerWhereverItIsDrawn
     EXPECT_EQ(record().mode, Mode::passive);
     // Passive, the panel still takes a press on the island as drawn, and only there its outline.
     EXPECT_EQ(record().passiveInputArea, controller.layout().renderedExpandedGlobal().insetBy(-4, -4));
-    controller.layout().setOutline(QRegion(100, 0, 200, 40));
-    EXPECT_EQ(record().outline, QRegion(100, 0, 200, 40));
+    QPainterPath outline;
+    outline.addRoundedRect(100, 0, 200, 40, 12, 12);
+    controller.layout().setOutline(outline);
+    EXPECT_EQ(record().outline, outline);
 }
 
 TEST_F(OverlayWindowControllerTest, HiddenOrdersOutAndAnyOtherModeOrdersBackIn) {

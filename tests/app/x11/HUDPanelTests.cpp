@@ -4,12 +4,14 @@
 #include "platform/HUDPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <QPainter>
 #include <QWidget>
 
 #include "platform/QtX11Connection.h"
+#include "platform/ScreenSpace.h"
 #include "tests/app/x11/CompositingManager.h"
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
@@ -37,7 +39,7 @@ protected:
         below = shownWindow(QRect(600, 0, 700, 400));
         xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, below->winId(), XCB_CURRENT_TIME);
         panel = std::make_unique<HUDPanel>(panelFrame);
-        panel->setOutline(QRegion(0, 0, panelOnScreen.width(), panelOnScreen.height()));
+        panel->setOutline(outlineOf(QRect(0, 0, panelOnScreen.width(), panelOnScreen.height())));
         auto content = std::make_unique<PressCounter>();
         island = content.get();
         panel->setContentView(std::move(content));
@@ -94,13 +96,13 @@ TEST_F(HUDPanelTest, APassivePanelStillTakesPressesInItsPassiveInputArea) {
 
 TEST_F(HUDPanelTest, TakesPressesOnlyWithinItsOutline) {
     // The outline: 200 × 50 at the top middle of the 400 × 200 panel, above the point the clicks go to.
-    const QRegion outline(100, 0, 200, 50);
-    panel->setOutline(outline);
+    const QRect outline(100, 0, 200, 50);
+    panel->setOutline(outlineOf(outline));
     panel->setInteractionMode(Mode::pointer);
-    EXPECT_EQ(shapeRectangles(window, XCB_SHAPE_SK_INPUT), std::vector<QRect>{outline.boundingRect()});
+    EXPECT_EQ(shapeRectangles(window, XCB_SHAPE_SK_INPUT), std::vector<QRect>{outline});
     EXPECT_FALSE(clickReachesTheIsland()) << "below the outline the panel lets presses through";
 
-    panel->setOutline(QRegion());
+    panel->setOutline(QPainterPath());
     EXPECT_EQ(inputRectangles(window), 0) << "a panel with no outline takes nothing";
 }
 
@@ -112,7 +114,7 @@ TEST_F(HUDPanelTest, ShowsOnlyItsOutlineOverTheWindowBeneathWithOrWithoutACompos
     const WindowBeneath other(QColor(200, 120, 40), QRect(600, 0, 700, 400));
     const QColor beneath = other.colour;
     panel->orderFront();
-    panel->setOutline(QRegion(100, 0, 200, 50));
+    panel->setOutline(outlineOf(QRect(100, 0, 200, 50)));
     // On screen: the outline spans x 860–1059 and y 0–49; the panel spans 760–1159 and 0–199.
     const QRect area(760, 0, 400, 200);
     // As the server holds the screen, and as a screenshot tool that honours each window's colormap sees it.
@@ -135,7 +137,7 @@ TEST_F(HUDPanelTest, ShowsOnlyItsOutlineOverTheWindowBeneathWithOrWithoutACompos
     }
     EXPECT_TRUE(testing_support::processEventsUntil(onlyTheOutlineShows, 60000)) << "after it ended";
 
-    panel->setOutline(QRegion());
+    panel->setOutline(QPainterPath());
     EXPECT_TRUE(testing_support::processEventsUntil(
         [&] {
             const QImage screen = xwdCapture(area);
@@ -173,13 +175,76 @@ TEST_F(HUDPanelTest, AnAreaThatShowsAgainShowsTheBackdropBeneathWhatIsDrawnNow) 
     };
     ASSERT_TRUE(shows(QPoint(960, 100), *view->colour));
 
-    panel->setOutline(QRegion(100, 0, 200, 50));
+    panel->setOutline(outlineOf(QRect(100, 0, 200, 50)));
     view->colour.reset();
     view->update();
     ASSERT_TRUE(shows(QPoint(960, 25), Qt::black));
 
-    panel->setOutline(QRegion(0, 0, panelOnScreen.width(), panelOnScreen.height()));
+    panel->setOutline(outlineOf(QRect(0, 0, panelOnScreen.width(), panelOnScreen.height())));
     EXPECT_TRUE(shows(QPoint(960, 100), Qt::black));
+}
+
+// The outline is cut along the screen's device pixels at any device pixel ratio: a round outline follows
+// its circle row by device row, in as many steps as the circle has at those pixels (cut along points at a
+// ratio of 2, its rows would go in pairs, in half as many steps). CTest runs this test a second time at
+// that ratio (QT_SCALE_FACTOR=2, "x11_outline_at_ratio_2").
+using HUDPanelOutlineTest = X11Test;
+
+TEST_F(HUDPanelOutlineTest, IsCutAlongDevicePixelsAtTheScreensRatio) {
+    // A disc of radius 40 points in a 100-point panel at the top of the screen, 100 points from its left.
+    const QRect panelInQt(100, 0, 100, 100);
+    const WindowBeneath other(QColor(200, 120, 40), QRect(0, 0, 800, 400));
+    HUDPanel panel(ScreenSpace::current().toGlobal(QRectF(panelInQt)));
+    QPainterPath disc;
+    disc.addEllipse(QPointF(50, 50), 40, 40);
+    panel.setOutline(disc);
+    panel.setInteractionMode(Mode::pointer);
+    panel.orderFront();
+    const double ratio = panel.window().devicePixelRatioF();
+    const QRect area(panelInQt.topLeft() * ratio, panelInQt.size() * ratio);
+    const double centre = 50 * ratio;
+    const double radius = 40 * ratio;
+    // Where the circle crosses the middle of device row `y`: its half width there (0 outside).
+    const auto halfWidth = [&](int y) {
+        const double dy = y + 0.5 - centre;
+        return dy * dy < radius * radius ? std::sqrt(radius * radius - dy * dy) : 0.0;
+    };
+    int steps = 0;
+    const auto rowsFollowTheCircle = [&] {
+        const QImage screen = screenImage(area);
+        if (screen.isNull()) return false;
+        steps = 0;
+        std::pair<int, int> above{-1, -1};
+        for (int y = 0; y < area.height(); ++y) {
+            // The panel shows black from `first` up to `end`.
+            int first = -1;
+            int end = -1;
+            for (int x = 0; x < area.width(); ++x) {
+                if (QColor(screen.pixel(x, y)) != QColor(Qt::black)) continue;
+                if (first < 0) first = x;
+                end = x + 1;
+            }
+            // Within a few pixels of the circle as it crosses this row or a neighbouring one (the outline
+            // is a polygon through whole pixels).
+            constexpr double tolerance = 2.5;
+            const double narrowest = std::min({halfWidth(y - 1), halfWidth(y), halfWidth(y + 1)});
+            const double widest = std::max({halfWidth(y - 1), halfWidth(y), halfWidth(y + 1)});
+            const bool shown = first >= 0;
+            if (shown && (first < centre - widest - tolerance || end > centre + widest + tolerance)) return false;
+            if (narrowest > tolerance &&
+                (!shown || first > centre - narrowest + tolerance || end < centre + narrowest - tolerance))
+                return false;
+            if (std::pair(first, end) != above) ++steps;
+            above = {first, end};
+        }
+        return true;
+    };
+    EXPECT_TRUE(testing_support::processEventsUntil(rowsFollowTheCircle, 60000))
+        << "at a device pixel ratio of " << ratio;
+    EXPECT_GE(steps, 0.9 * radius) << "at a device pixel ratio of " << ratio;
+    const auto window = static_cast<xcb_window_t>(panel.window().winId());
+    EXPECT_EQ(shapeRectangles(window, XCB_SHAPE_SK_INPUT), shapeRectangles(window, XCB_SHAPE_SK_BOUNDING))
+        << "the panel takes the pointer on every pixel it shows";
 }
 
 TEST_F(HUDPanelTest, TakesKeyboardFocusOnlyInKeyboardModeAndGivesItBack) {

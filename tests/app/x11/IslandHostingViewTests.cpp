@@ -22,7 +22,7 @@ TEST_F(IslandHostingViewTest, TheIslandTakesTheFirstClickWithoutActivatingThePro
     auto rootView = std::make_unique<PressCounter>();
     PressCounter& island = *rootView;
     panel.setContentView(std::make_unique<IslandHostingView>(std::move(rootView)));
-    panel.setOutline(QRegion(0, 0, 320, 50));
+    panel.setOutline(outlineOf(QRect(0, 0, 320, 50)));
     panel.setInteractionMode(OverlayPanel::InteractionMode::pointer);
     panel.orderFront();
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return island.isVisible(); }));

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainterPath>
 #include <QRect>
 #include <QWidget>
 
@@ -22,6 +23,13 @@
 #include "tests/support/XvfbServer.h"
 
 namespace nimbrel {
+
+// The rectangle as an outline.
+inline QPainterPath outlineOf(const QRect& rectangle) {
+    QPainterPath path;
+    path.addRect(rectangle);
+    return path;
+}
 
 // A widget that counts the presses it receives, for telling where a click or a key went.
 class PressCounter final : public QWidget {
