@@ -229,8 +229,8 @@ TEST_F(InstanceChannelTest, AnAnswerTrickledByteByByteIsGivenUpOnAtItsDeadline) 
     std::atomic<bool> droppedByNewcomer = false;
     std::thread peer([&] {
         const FileDescriptor connection(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
-        // Trickles for up to a minute, until the newcomer hangs up.
-        for (int byte = 0; byte < 600 && !droppedByNewcomer; ++byte) {
+        // Trickles until the newcomer hangs up, short of a full line buffer (which would end the wait too).
+        for (qsizetype byte = 0; byte + 1 < InstanceProtocol::maxLineLength && !droppedByNewcomer; ++byte) {
             droppedByNewcomer = ::send(connection.get(), "4", 1, MSG_NOSIGNAL) != 1;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
