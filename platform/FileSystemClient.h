@@ -30,8 +30,8 @@ public:
     // Replaces the file whole or not at all: the bytes go to a new file in the same folder, reach the
     // disk, and only then take the file's name. When the file is a symbolic link, its target is
     // replaced so and the link stays. Only a regular file is replaced: when the file or its link's
-    // target is a named pipe, a device, a socket or a folder, nothing is written. False when the file
-    // was left as it was.
+    // target is a named pipe, a device, a socket or a folder, nothing is written. A file that already
+    // holds exactly the bytes is left untouched. False when the file could not be given the bytes.
     virtual bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) = 0;
     // Renames within one file system; never replaces an existing destination and never moves a symbolic
     // link (a caller copies it instead). False when nothing moved.

@@ -88,6 +88,30 @@ bool isRegularFileOrAbsent(const std::filesystem::path& file) {
     return S_ISREG(status.st_mode);
 }
 
+// True when `file` (a path whose last part is not a link) is a regular file holding exactly `bytes`.
+bool holdsExactly(const std::filesystem::path& file, const std::string& bytes) {
+    FileDescriptor input(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (input.get() < 0 || ::fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uintmax_t>(status.st_size) != bytes.size()) {
+        return false;
+    }
+    // One byte more than expected is read, so that a file grown since fstat differs.
+    std::string held(bytes.size() + 1, '\0');
+    std::size_t count = 0;
+    while (count < held.size()) {
+        const auto read = ::read(input.get(), held.data() + count, held.size() - count);
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read <= 0) {
+            break;
+        }
+        count += static_cast<std::size_t>(read);
+    }
+    return count == bytes.size() && std::string_view(held).substr(0, count) == bytes;
+}
+
 // writeAtomically's temporary files beside `file`: this prefix, then the six letters and digits that
 // mkstemp puts in place of "XXXXXX".
 std::string temporaryPrefix(const std::filesystem::path& file) {
@@ -171,6 +195,10 @@ bool LocalFileSystemClient::writeAtomically(const std::filesystem::path& file, c
     const auto target = resolvedTarget(file);
     if (!target || !isRegularFileOrAbsent(*target)) {
         return false;
+    }
+    // A file that already holds the bytes is left untouched: nothing to write, nothing to flush.
+    if (holdsExactly(*target, bytes)) {
+        return true;
     }
     std::string temporary = (target->parent_path() / (temporaryPrefix(*target) + "XXXXXX")).string();
     FileDescriptor output(::mkstemp(temporary.data()));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "app/shell/StoragePaths.h"
 #include "core/settings/SettingsLoadError.h"
@@ -23,7 +24,8 @@ SettingsStore::SettingsStore(Passkey, const std::filesystem::path& directory, Ti
       saveClock_(saveClock),
       wallClock_(wallClock),
       directory_(directory),
-      fileURL_(directory / fileName) {
+      fileURL_(directory / fileName),
+      writer_(files_) {
     load();
 }
 
@@ -89,6 +91,7 @@ void SettingsStore::flush() {
     saveTask_.cancel();
     saveTask_ = TaskHandle();
     saveNow();
+    writer_.waitUntilWritten();
 }
 
 void SettingsStore::scheduleSave() {
@@ -123,9 +126,11 @@ void SettingsStore::saveNow() {
         AppLogger::persistence().error("failed to persist settings");
         return;
     }
-    if (!files_->writeAtomically(fileURL_, bytes)) {
-        AppLogger::persistence().error("failed to persist settings");
-    }
+    writer_.write(fileURL_, std::move(bytes), [](bool written) {
+        if (!written) {
+            AppLogger::persistence().error("failed to persist settings");
+        }
+    });
 }
 
 std::filesystem::path SettingsStore::backupPath(const char* prefix) const {

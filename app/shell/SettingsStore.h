@@ -16,6 +16,7 @@
 #include "core/time/Duration.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/FileSystemClient.h"
 
 namespace nimbrel {
@@ -23,7 +24,9 @@ namespace nimbrel {
 // Owns "settings.json" in the application's folder and the live settings document. It loads the file
 // once, applies every edit by one rule (edit a copy, reconcile, normalise, compare; store, announce and
 // save only when it differs), and writes the file atomically 0.4 s after the last stored edit or at
-// once through flush().
+// once through flush(). The file is written on a thread of the store's own (a BackgroundFileWriter), so
+// that a slow disk never holds the main thread: saves reach the file in the order they were made, a
+// newer one replacing an older that still waits, and flush() returns once every save is on disk.
 //
 // A file that is not a settings document is moved aside to "settings.corrupt-<seconds>.json" (whole seconds since 1970
 // on `wallClock`; copied when it cannot be moved, as a symbolic link never is) and the defaults are used. A file that
@@ -88,7 +91,7 @@ public:
         onChange_ = std::move(callback);
     }
 
-    // Cancels the pending save and writes now.
+    // Cancels the pending save, saves now and waits until every save has reached the file.
     void flush();
 
 private:
@@ -109,6 +112,7 @@ private:
     const WallClock& wallClock_;
     std::filesystem::path directory_;
     std::filesystem::path fileURL_;
+    BackgroundFileWriter writer_;
     ObservableValue<SettingsSchema> schema_;
     ObservableValue<bool> recoveredFromCorruption_{false};
     ThreadAffinity affinity_{"SettingsStore"};

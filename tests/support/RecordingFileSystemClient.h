@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,7 +16,8 @@ public:
     bool failMove = false;
     bool failCopy = false;
     bool failWrite = false;
-    int writes = 0;
+    // Counted on the thread that writes.
+    std::atomic<int> writes = 0;
     std::function<void(const std::filesystem::path& file)> onWrite;
 
     ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const override {

@@ -65,6 +65,20 @@ TEST_F(LocalFileSystemClientTest, AnAtomicWriteReplacesTheFileWholeOrLeavesEvery
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"file", "pipe", "taken"})) << "no temporary file left";
 }
 
+TEST_F(LocalFileSystemClientTest, AWriteOfTheBytesTheFileHoldsLeavesItUntouched) {
+    ASSERT_TRUE(files.writeAtomically(folder / "file", "constant"));
+    // A second name for the file: a new file renamed over "file" would leave it alone.
+    std::filesystem::create_hard_link(folder / "file", folder / "witness");
+    EXPECT_TRUE(files.writeAtomically(folder / "file", "constant"));
+    EXPECT_EQ(std::filesystem::hard_link_count(folder / "file"), 2U) << "the same file";
+    for (const std::string other : {"constant, longer", "constan", "CONSTANT"}) {
+        EXPECT_TRUE(files.writeAtomically(folder / "file", other)) << other;
+        EXPECT_EQ(fileContent(folder / "file"), other);
+        EXPECT_EQ(std::filesystem::hard_link_count(folder / "file"), 1U) << other;
+    }
+    EXPECT_EQ(fileContent(folder / "witness"), "constant");
+}
+
 TEST_F(LocalFileSystemClientTest, AWriteThroughALinkReplacesTheLinksTargetAndKeepsTheLink) {
     std::filesystem::create_directory(folder / "real");
     writeFile(folder / "real" / "target", "old");

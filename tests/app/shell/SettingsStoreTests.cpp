@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QString>
@@ -10,6 +15,8 @@
 #include "core/settings/SettingsMigrator.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
+#include "platform/LocalFileSystemClient.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
@@ -72,7 +79,8 @@ TEST_F(SettingsStoreTest, FirstLaunchUsesDefaultsAndWritesNothingUntilAnEditSett
     clock.advance(Duration::milliseconds(399));
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     clock.advance(Duration::milliseconds(1));
-    EXPECT_EQ(fileContent(settingsFile()), SettingsMigrator::encode(store->document()));
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] { return fileContent(settingsFile()) == SettingsMigrator::encode(store->document()); }));
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 4);
 }
 
@@ -84,7 +92,7 @@ TEST_F(SettingsStoreTest, ABurstOfEditsIsWrittenOnceAfterTheLastAndFlushWritesAt
     clock.advance(Duration::milliseconds(399));
     EXPECT_EQ(files->writes, 0) << "the second edit restarted the wait";
     clock.advance(Duration::milliseconds(1));
-    EXPECT_EQ(files->writes, 1);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return files->writes == 1; }));
     clock.advance(Duration::seconds(5));
     EXPECT_EQ(files->writes, 1);
 
@@ -101,7 +109,7 @@ TEST_F(SettingsStoreTest, AnEditThatNormalisesToTheCurrentDocumentChangesNothing
     const auto store = open();
     setPeek(*store, 10);
     clock.advance(Duration::seconds(1));
-    ASSERT_EQ(files->writes, 1);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return files->writes == 1; }));
 
     int notifications = 0;
     int changes = 0;
@@ -347,6 +355,7 @@ TEST_F(UnreadableSettingsFileTest, IsMovedToTheBackupNameBeforeTheFirstSaveOfAnE
     wallClock.advance(Duration::seconds(60));
     setPeek(*store, 6);
     clock.advance(SettingsStore::saveDelay);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return std::filesystem::exists(settingsFile()); }));
     const auto backup = backupFile();
     EXPECT_EQ(backup, folder / "settings.corrupt-1700000060.json") << "named when it is set aside";
     ASSERT_TRUE(backup);
@@ -407,7 +416,7 @@ TEST_F(SettingsStoreTest, AFailedWriteIsLoggedAndTheNextSaveWritesAgain) {
     files->failWrite = true;
     testing_support::LogCapture log;
     setPeek(*store, 7);
-    clock.advance(SettingsStore::saveDelay);
+    store->flush();
     EXPECT_EQ(persistenceLines(log), std::vector<std::string>{"failed to persist settings"});
     EXPECT_EQ(store->document().general.peekDurationSeconds, 7);
 
@@ -431,6 +440,85 @@ TEST_F(SettingsStoreTest, APendingSaveEndsQuietlyWithTheStore) {
     store.reset();
     clock.advance(Duration::seconds(1));
     EXPECT_EQ(files->writes, 0);
+}
+
+// A disk that takes each write only when the test releases it (or after a minute), and tells which peek
+// durations it was given and on which thread.
+class StalledFileSystemClient final : public FileSystemClient {
+public:
+    ReadResult read(const std::filesystem::path& file, std::size_t maximumSize) const override {
+        return local_.read(file, maximumSize);
+    }
+    bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) override {
+        std::unique_lock lock(mutex_);
+        writerThread_ = std::this_thread::get_id();
+        stalled_ = true;
+        changed_.notify_all();
+        changed_.wait_for(lock, std::chrono::minutes(1), [this] { return released_; });
+        stalled_ = false;
+        written_.push_back(SettingsMigrator::load(bytes).general.peekDurationSeconds);
+        return local_.writeAtomically(file, bytes);
+    }
+    bool move(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return local_.move(from, to);
+    }
+    bool copy(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        return local_.copy(from, to);
+    }
+    bool remove(const std::filesystem::path& file) override { return local_.remove(file); }
+    void removeTemporaryFiles(const std::filesystem::path& file) override { local_.removeTemporaryFiles(file); }
+
+    // True once a write is held.
+    bool waitUntilStalled() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::minutes(1), [this] { return stalled_; });
+    }
+    bool isStalledOn(std::thread::id thread) {
+        const std::lock_guard lock(mutex_);
+        return stalled_ && writerThread_ != thread;
+    }
+    void release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    std::vector<double> written() {
+        const std::lock_guard lock(mutex_);
+        return written_;
+    }
+
+private:
+    LocalFileSystemClient local_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stalled_ = false;
+    bool released_ = false;
+    std::thread::id writerThread_;
+    std::vector<double> written_;
+};
+
+TEST_F(SettingsStoreTest, AStalledDiskHoldsNoEditAndAFlushWaitsForTheLastState) {
+    const auto disk = std::make_shared<StalledFileSystemClient>();
+    const auto store = SettingsStore::create(folder.path(), clock, wallClock, disk);
+    setPeek(*store, 3);
+    clock.advance(SettingsStore::saveDelay);
+    ASSERT_TRUE(disk->waitUntilStalled());
+
+    // While the disk holds the first save, edits and their saves go on.
+    setPeek(*store, 4);
+    clock.advance(SettingsStore::saveDelay);
+    setPeek(*store, 5);
+    clock.advance(SettingsStore::saveDelay);
+    EXPECT_EQ(store->document().general.peekDurationSeconds, 5);
+    EXPECT_TRUE(disk->isStalledOn(std::this_thread::get_id())) << "the save waits on a thread of its own";
+
+    disk->release();
+    store->flush();
+    EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 5);
+    const auto written = disk->written();
+    EXPECT_EQ(written.front(), 3);
+    EXPECT_EQ(written.back(), 5);
+    EXPECT_EQ(std::ranges::count(written, 4.0), 0) << "a save that waited gave way to a newer one";
 }
 
 }  // namespace
