@@ -11,6 +11,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
+#include "platform/notifications/NotificationServerClientChooser.h"
 #include "tests/support/MockNotificationServer.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
@@ -139,6 +140,34 @@ TEST_F(DBusNotificationClientTest, WithoutAServerNothingIsShown) {
     EXPECT_TRUE(postAndWait({.summary = "Timer finished"}).has_value());
     server.reset();
     EXPECT_EQ(postAndWait({.summary = "Timer finished"}), std::nullopt) << "the server went away";
+}
+
+// A run on the desktop takes the server's client whether or not a server runs: started before
+// python3-dbusmock's server, which is then killed and started again, it posts whenever the server is
+// there, and the diagnostics report names the backend as it stands.
+TEST(NotificationServerClientChooserTest, OnTheDesktopTheServerServesWheneverItIsThere) {
+    testing_support::qtApplication();
+    testing_support::PrivateBus bus;
+    const QDBusConnection control = bus.connect(QStringLiteral("control"));
+    const ClientChoice<NotificationServerClient> choice =
+        ClientChooser<NotificationServerClient>::onDesktop(bus.connect(QStringLiteral("program")));
+    const auto posted = [&] {
+        std::optional<std::optional<std::uint32_t>> answer;
+        choice.client->post({.summary = "Timer done"}, [&](std::optional<std::uint32_t> id) { answer = id; });
+        EXPECT_TRUE(processEventsUntil([&] { return answer.has_value(); }));
+        return answer.value_or(std::nullopt).has_value();
+    };
+    EXPECT_FALSE(posted());
+    EXPECT_EQ(choice.backendName(), "unavailable");
+
+    for (const char* run : {"started after the program", "started again"}) {
+        {
+            const testing_support::MockNotificationServer server(bus.address(), control);
+            EXPECT_TRUE(processEventsUntil([&] { return choice.backendName() == "notification server"; })) << run;
+            EXPECT_TRUE(posted()) << run;
+        }
+        EXPECT_TRUE(processEventsUntil([&] { return choice.backendName() == "unavailable"; })) << run;
+    }
 }
 
 }  // namespace
