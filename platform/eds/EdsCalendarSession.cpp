@@ -92,7 +92,9 @@ struct EdsCalendarSession::Pending {
     WeakReference<EdsCalendarSession> session;
     Kind kind = Kind::events;
     std::string id{};
-    std::uint64_t viewRequest = 0;
+    // The number of the client or view request it answers, or the count of the registry's departures when
+    // the registry was asked for.
+    std::uint64_t request = 0;
 };
 
 struct EdsCalendarSession::Hop {
@@ -121,22 +123,34 @@ void EdsCalendarSession::onOwnContext(std::function<void(EdsCalendarSession&)> w
         new Hop{hopTarget_, std::move(work)}, [](gpointer data) { delete static_cast<Hop*>(data); });
 }
 
+template <typename Object>
+void EdsCalendarSession::letGo(GObjectPointer<Object>& object) {
+    if (!object) return;
+    letGo_.emplace_back(object.release());
+    // A session that is ending releases them itself.
+    if (releasing_ || !lifetime_.weak().get()) return;
+    releasing_ = g_idle_source_new();
+    g_source_set_priority(releasing_, G_PRIORITY_DEFAULT);
+    g_source_set_callback(releasing_, releaseLetGo, this, nullptr);
+    g_source_attach(releasing_, context_);
+}
+
+// Nothing of the session runs once the release of what it held has begun: its callbacks find it gone, its
+// name watches and sources are removed and its handlers disconnected.
 EdsCalendarSession::~EdsCalendarSession() {
+    lifetime_.end();
     gio().g_cancellable_cancel(cancellable_.get());
     for (const guint watch : {registryWatch_, factoryWatch_}) {
         if (watch != 0) gio().g_bus_unwatch_name(watch);
     }
-    for (Collections* held : {&calendars_, &taskLists_}) {
-        for (auto& [id, collection] : *held) {
-            closeView(collection);
-            dropClient(collection);
-        }
+    for (GSource* source : {publishing_, releasing_}) {
+        if (!source) continue;
+        g_source_destroy(source);
+        g_source_unref(source);
     }
-    if (registry_) gio().disconnectAll(registry_.get(), this);
-    if (publishing_) {
-        g_source_destroy(publishing_);
-        g_source_unref(publishing_);
-    }
+    publishing_ = releasing_ = nullptr;
+    dropRegistry();
+    std::exchange(letGo_, {}).clear();
     g_main_context_unref(context_);
 }
 
@@ -155,6 +169,8 @@ void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data)
     // The program outlives the bus: GLib's shared connection must not end the process when it closes.
     gio().g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
     session->bus_ = std::move(bus);
+    session->startFilter_.emplace(session->bus_.get(),
+                                  EdsServiceStartFilter::ServiceNames{registryBusName, edsCalendarFactoryBusName});
     session->registryWatch_ = gio().g_bus_watch_name_on_connection(session->bus_.get(), registryBusName,
                                                                    G_BUS_NAME_WATCHER_FLAGS_NONE, registryAppeared,
                                                                    registryVanished, session, nullptr);
@@ -165,54 +181,103 @@ void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data)
 
 void EdsCalendarSession::registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
     auto* session = static_cast<EdsCalendarSession*>(data);
+    session->registryOnBus_ = true;
+    session->startFilter_->seen(registryBusName);
     if (!session->registry_) session->connectRegistry();
 }
 
 void EdsCalendarSession::registryVanished(GDBusConnection*, const gchar*, gpointer data) {
     auto* session = static_cast<EdsCalendarSession*>(data);
-    // Before the first answer the name is simply not there yet.
-    if (!session->registry_) return;
+    // Until the name has been seen it is simply not there yet.
+    if (!std::exchange(session->registryOnBus_, false)) return;
+    // A registry asked for before is of the service that left: its answer is dropped.
+    ++session->registryDepartures_;
+    session->registryAsked_ = false;
     session->dropRegistry();
-    session->availability_.unavailableDetail = "the calendar service left the session bus";
+    session->availability_ = {.registryAnswered = true,
+                              .unavailableDetail = "the calendar service left the session bus"};
     session->changedBoth();
 }
 
-// Calendars and task lists whose backend died are connected again.
 void EdsCalendarSession::factoryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
     auto* session = static_cast<EdsCalendarSession*>(data);
     session->factoryOnBus_ = true;
-    for (const Kind kind : {Kind::events, Kind::tasks}) {
-        for (auto& [id, collection] : session->collections(kind)) {
-            if (collection.connecting) {
-                collection.factoryCameMeanwhile = true;
-            } else if (!collection.client) {
-                session->connectCollection(kind, id, collection);
-            }
-        }
-        session->changed(kind);
-    }
+    session->factoryLeft_ = false;
+    session->startFilter_->seen(edsCalendarFactoryBusName);
+    session->connectWaitingCollections();
 }
 
 void EdsCalendarSession::factoryVanished(GDBusConnection*, const gchar*, gpointer data) {
-    static_cast<EdsCalendarSession*>(data)->factoryOnBus_ = false;
+    auto* session = static_cast<EdsCalendarSession*>(data);
+    if (std::exchange(session->factoryOnBus_, false)) session->factoryLeft_ = true;
+}
+
+// Calendars and task lists without a client (their backend died, or the factory was away) are connected.
+void EdsCalendarSession::connectWaitingCollections() {
+    for (const Kind kind : {Kind::events, Kind::tasks}) {
+        for (auto& [id, collection] : collections(kind)) {
+            if (collection.connecting()) {
+                collection.factoryCameMeanwhile = true;
+            } else if (!collection.client) {
+                connectCollection(kind, id, collection);
+            }
+        }
+        changed(kind);
+    }
+}
+
+// The answer follows every change of the factory's owner that the bus told before it, so a factory that
+// ended with a backend is not started again by asking for a client.
+void EdsCalendarSession::connectWhenFactoryRuns() {
+    if (!bus_ || !factoryOnBus_) return;
+    gio().g_dbus_connection_call(bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                 "NameHasOwner", g_variant_new("(s)", edsCalendarFactoryBusName), G_VARIANT_TYPE("(b)"),
+                                 G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, cancellable_.get(), factoryOwnerAnswered,
+                                 new Pending{lifetime_.weak()});
+}
+
+void EdsCalendarSession::factoryOwnerAnswered(GObject* bus, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    GVariant* reply = gio().g_dbus_connection_call_finish(reinterpret_cast<GDBusConnection*>(bus), result, nullptr);
+    gboolean owned = FALSE;
+    if (reply) {
+        g_variant_get(reply, "(b)", &owned);
+        g_variant_unref(reply);
+    }
+    EdsCalendarSession* const session = pending->session.get();
+    if (session && owned && session->factoryOnBus_) session->connectWaitingCollections();
 }
 
 void EdsCalendarSession::connectRegistry() {
     if (registryAsked_) return;
     registryAsked_ = true;
-    eds().e_source_registry_new(cancellable_.get(), registryReady, new Pending{lifetime_.weak()});
+    eds().e_source_registry_new(cancellable_.get(), registryReady,
+                                new Pending{.session = lifetime_.weak(), .request = registryDepartures_});
 }
 
 void EdsCalendarSession::dropRegistry() {
-    for (Collections* held : {&calendars_, &taskLists_}) {
-        for (auto& [id, collection] : *held) {
-            closeView(collection);
-            dropClient(collection);
-        }
-        held->clear();
+    letGoOfAll(calendars_);
+    letGoOfAll(taskLists_);
+    if (registry_) gio().disconnectAll(registry_.get(), this);
+    letGo(registry_);
+}
+
+void EdsCalendarSession::letGoOfAll(Collections& held) {
+    for (auto& [id, collection] : held) {
+        closeView(collection);
+        dropClient(collection);
+        letGo(collection.source);
     }
-    gio().disconnectAll(registry_.get(), this);
-    registry_.reset();
+    held.clear();
+}
+
+// Destroyed with the session, so that it never runs after it. Releasing the store's objects may run this
+// loop (and in it anything of the session, its end included): the session is not touched after it.
+gboolean EdsCalendarSession::releaseLetGo(gpointer data) {
+    auto* session = static_cast<EdsCalendarSession*>(data);
+    g_source_unref(std::exchange(session->releasing_, nullptr));
+    { const std::vector<GObjectPointer<void>> releasing = std::exchange(session->letGo_, {}); }
+    return G_SOURCE_REMOVE;
 }
 
 void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer data) {
@@ -223,16 +288,21 @@ void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer 
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
+    if (pending->request != session->registryDepartures_) {
+        session->letGo(registry);
+        return;
+    }
     session->registryAsked_ = false;
     session->availability_.registryAnswered = true;
     if (!registry) {
-        if (!session->registry_) {
-            session->availability_.unavailableDetail = "no calendar service on the session bus";
-            session->changedBoth();
-        }
+        session->availability_.unavailableDetail = "no calendar service on the session bus";
+        session->changedBoth();
         return;
     }
-    if (session->registry_) return;
+    if (session->registry_) {
+        session->letGo(registry);
+        return;
+    }
     session->availability_.unavailableDetail.reset();
     session->registry_ = std::move(registry);
     for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled",
@@ -270,29 +340,26 @@ void EdsCalendarSession::followSources(Kind kind) {
         }
         Collection& added = kept[id];
         added.source = retained(source);
-        connectCollection(kind, id, added);
+        if (mayAskFactory()) connectCollection(kind, id, added);
     }
     g_list_free_full(sources, gio().g_object_unref);
-    for (auto& [id, gone] : current) {
-        closeView(gone);
-        dropClient(gone);
-    }
+    letGoOfAll(current);
     current = std::move(kept);
 }
 
 void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Collection& collection) {
-    collection.connecting = true;
+    collection.clientRequest = ++requests_;
     collection.factoryCameMeanwhile = false;
     const ECalClientSourceType type = kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS
                                                            : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
     eds().e_cal_client_connect(collection.source.get(), type, edsNoConnectedWait, cancellable_.get(), clientReady,
-                               new Pending{lifetime_.weak(), kind, id});
+                               new Pending{lifetime_.weak(), kind, id, collection.clientRequest});
 }
 
 void EdsCalendarSession::dropClient(Collection& collection) {
     if (!collection.client) return;
     gio().disconnectAll(collection.client.get(), this);
-    collection.client.reset();
+    letGo(collection.client);
 }
 
 template <typename Matches>
@@ -307,8 +374,8 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
     return std::nullopt;
 }
 
-// The backend went away: what its collection held goes until it is connected again, at once when the factory
-// is still (or already again) on the bus, else when it is back.
+// The backend went away: what its collection held goes until it is connected again, as soon as the bus says
+// that the factory runs, else when the factory is back.
 void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
     // Only compared, never used: a client the session still holds cannot be another one at the same address.
     static_cast<EdsCalendarSession*>(data)->onOwnContext([client](EdsCalendarSession& session) {
@@ -318,8 +385,8 @@ void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
         const auto [kind, entry] = *dead;
         session.closeView(entry->second);
         session.dropClient(entry->second);
-        if (session.factoryOnBus_) session.connectCollection(kind, entry->first, entry->second);
         session.changed(kind);
+        session.connectWhenFactoryRuns();
     });
 }
 
@@ -332,9 +399,12 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     if (!session) return;
     Collections& held = session->collections(pending->kind);
     const auto found = held.find(pending->id);
-    if (found == held.end()) return;
+    if (found == held.end() || found->second.clientRequest != pending->request) {
+        session->letGo(client);
+        return;
+    }
     Collection& collection = found->second;
-    collection.connecting = false;
+    collection.clientRequest = 0;
     if (!client && std::exchange(collection.factoryCameMeanwhile, false)) {
         session->connectCollection(pending->kind, pending->id, collection);
         return;
@@ -346,6 +416,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
         gio().connect(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
         session->openView(pending->kind, pending->id);
     }
+    session->letGo(client);
     session->changed(pending->kind);
 }
 
@@ -386,15 +457,15 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
                 edsTimeText(window_->second) + "\"))";
     }
     eds().e_cal_client_get_view(collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
-                                new Pending{lifetime_.weak(), kind, id, collection.viewRequest});
+                                new Pending{lifetime_.weak(), kind, id, collection.viewRequest = ++requests_});
 }
 
+// The view ends on the store's side when it is released.
 void EdsCalendarSession::closeView(Collection& collection) {
-    ++collection.viewRequest;
+    collection.viewRequest = 0;
     if (collection.view) {
         gio().disconnectAll(collection.view.get(), this);
-        eds().e_cal_client_view_stop(collection.view.get(), nullptr);
-        collection.view.reset();
+        letGo(collection.view);
     }
     collection.viewComplete = false;
     collection.components.clear();
@@ -413,8 +484,12 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     if (!session || cancelled) return;
     Collections& held = session->collections(pending->kind);
     const auto found = held.find(pending->id);
-    if (found == held.end() || found->second.viewRequest != pending->viewRequest) return;
+    if (found == held.end() || found->second.viewRequest != pending->request) {
+        session->letGo(view);
+        return;
+    }
     Collection& collection = found->second;
+    collection.viewRequest = 0;
     if (!view) {
         // Nothing comes of this collection until its client is connected again.
         collection.viewComplete = true;
@@ -558,7 +633,7 @@ EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
     bool anyRead = taskLists_.empty();
     ICalTimezone* localZone = eds().e_cal_util_get_system_timezone();
     for (const auto& [id, list] : taskLists_) {
-        snapshot.reading = snapshot.reading || list.connecting || (list.client && !list.viewComplete);
+        snapshot.reading = snapshot.reading || list.connecting() || (list.client && !list.viewComplete);
         anyRead = anyRead || list.client;
         const std::string listName = edsSessionText(eds().e_source_get_display_name(list.source.get()));
         for (const auto& [key, task] : list.components) {

@@ -17,6 +17,7 @@
 #include "core/time/WallInstant.h"
 #include "platform/GObjectPointer.h"
 #include "platform/eds/CalendarStoreClient.h"
+#include "platform/eds/EdsServiceStartFilter.h"
 
 namespace nimbrel {
 
@@ -56,9 +57,11 @@ struct EdsTaskListSnapshot {
 // and a view of each (of the events in the window followed, of all tasks once tasks are followed), whose
 // additions, changes and removals are kept. The snapshots it hands on, on that thread, are made once per
 // turn of its loop in which something changed, and only of the side that changed. The session follows
-// the store's services and does not start them again itself: when the registry leaves the bus everything
-// held goes and the snapshots say so, and when it is back everything is read anew; a calendar or task
-// list whose backend dies holds nothing until the calendar factory is on the bus again.
+// the store's services and starts them only when it starts itself: when the registry leaves the bus
+// everything held goes and the snapshots say so, and when it is back everything is read anew; a calendar
+// or task list whose backend dies holds nothing until the calendar factory is on the bus again, and none
+// is connected while a factory that left is away. The registry and clients it lets go of are released in
+// a later turn of its loop, outside its state (releasing them may run that loop).
 class EdsCalendarSession final {
 public:
     // The bus name of the source registry.
@@ -97,8 +100,8 @@ private:
         GObjectPointer<ESource> source;
         GObjectPointer<ECalClient> client;
         GObjectPointer<ECalClientView> view;
-        // Between asking for the client and its answer.
-        bool connecting = false;
+        // The request for its client not yet answered; 0 when none is.
+        std::uint64_t clientRequest = 0;
         // The calendar factory came on the bus while the client was asked for: a failed answer is asked again.
         bool factoryCameMeanwhile = false;
         // The view has passed on what it held when it started.
@@ -107,8 +110,10 @@ private:
         std::map<std::pair<std::string, std::string>, GObjectPointer<ICalComponent>> components;
         // Of an event calendar: the occurrences of its events in the window.
         std::vector<CalendarStoreEvent> occurrences;
-        // Counts the views asked for, so that the answer to an overtaken request is dropped.
+        // The request for its view not yet answered; 0 when none is.
         std::uint64_t viewRequest = 0;
+
+        bool connecting() const { return clientRequest != 0; }
     };
     using Collections = std::map<std::string, Collection>;
     struct Pending;
@@ -134,7 +139,9 @@ private:
     static void changeThroughView(ECalClientView* view, gpointer data, std::function<void(Collection&)> change);
     static void viewComplete(ECalClientView* view, const GError* error, gpointer data);
     static void registryChanged(gpointer data);
+    static void factoryOwnerAnswered(GObject* bus, GAsyncResult* result, gpointer data);
     static gboolean publishChanged(gpointer data);
+    static gboolean releaseLetGo(gpointer data);
 
     Collections& collections(Kind kind) { return kind == Kind::events ? calendars_ : taskLists_; }
     // The first collection that `matches`, with its kind.
@@ -142,8 +149,19 @@ private:
     std::optional<std::pair<Kind, Collections::iterator>> collectionWhere(const Matches& matches);
     void connectRegistry();
     void dropRegistry();
+    // Whether a client may be asked for: the calendar factory is on the bus, or it has not left it (a
+    // client asked for then starts it).
+    bool mayAskFactory() const { return factoryOnBus_ || !factoryLeft_; }
+    // Connects every collection without a client (asked again when its connection is under way).
+    void connectWaitingCollections();
+    // Asks the bus whether the factory runs, and connects the waiting collections when it does.
+    void connectWhenFactoryRuns();
     void connectCollection(Kind kind, const std::string& id, Collection& collection);
     void dropClient(Collection& collection);
+    // Takes the object out of the session's state; it is released in a later turn of the loop.
+    template <typename Object>
+    void letGo(GObjectPointer<Object>& object);
+    void letGoOfAll(Collections& held);
     void followSources(Kind kind);
     void openView(Kind kind, const std::string& id);
     void closeView(Collection& collection);
@@ -159,12 +177,20 @@ private:
     GMainContext* context_;
     GObjectPointer<GCancellable> cancellable_;
     GObjectPointer<GDBusConnection> bus_;
+    std::optional<EdsServiceStartFilter> startFilter_;
     guint registryWatch_ = 0;
     guint factoryWatch_ = 0;
     bool factoryOnBus_ = false;
+    // The factory was on the bus and has left it since.
+    bool factoryLeft_ = false;
+    bool registryOnBus_ = false;
     GObjectPointer<ESourceRegistry> registry_;
     // Between asking for the registry and its answer.
     bool registryAsked_ = false;
+    // Counts the clients and views asked for, so that the answer to an overtaken request is dropped.
+    std::uint64_t requests_ = 0;
+    // Counts the registry's departures, so that the answer to a request made before one is dropped.
+    std::uint64_t registryDepartures_ = 0;
     EdsStoreAvailability availability_;
     std::optional<std::pair<WallInstant, WallInstant>> window_;
     bool tasksFollowed_ = false;
@@ -174,6 +200,9 @@ private:
     bool calendarsChanged_ = false;
     bool taskListsChanged_ = false;
     GSource* publishing_ = nullptr;
+    // The store's objects let go of, and the source that releases them.
+    std::vector<GObjectPointer<void>> letGo_;
+    GSource* releasing_ = nullptr;
     LifetimeGuard<EdsCalendarSession> lifetime_{this, "EdsCalendarSession"};
     // Made on the session's thread; a hop from another thread copies it and reads it back there.
     WeakReference<EdsCalendarSession> hopTarget_;

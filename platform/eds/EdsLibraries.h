@@ -22,7 +22,6 @@
     X(e_cal_client_modify_object_finish)             \
     X(e_cal_client_tzlookup_cb)                      \
     X(e_cal_client_view_start)                       \
-    X(e_cal_client_view_stop)                        \
     X(e_cal_component_get_icalcomponent)             \
     X(e_cal_component_id_get_rid)                    \
     X(e_cal_component_id_get_uid)                    \

@@ -175,7 +175,7 @@ TEST_F(EdsTaskListStoreClientTest, FollowsTheStoreWhenItsServicesEndAndStartAgai
     StoreToDoRun run(client, *main);
     ASSERT_TRUE(run.waitFor([&] { return run.lists("before-5"); }));
 
-    store->stopServices("");
+    store->stopServices({""});
     store->startServices();
     store->addTask(vtodo("after-6", "After the restart", "DUE:20200104T090000Z\r\n"));
     ASSERT_TRUE(run.waitFor([&] { return run.lists("after-6") && run.lists("before-5"); }))

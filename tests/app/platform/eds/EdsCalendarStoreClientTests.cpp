@@ -18,6 +18,7 @@
 #include "platform/eds/EdsTime.h"
 #include "platform/simulated/SimulatedSystemClockClient.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
+#include "tests/app/platform/eds/ServiceStartWatch.h"
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/FakeSleepWakeClient.h"
 #include "tests/support/QtApplication.h"
@@ -255,30 +256,72 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
         heldEventsWhenLost = !run->source->hub().upcoming().value().empty() ||
                              run->source->hub().next().value().has_value();
     });
-    store->stopServices("");
+    store->stopServices({""});
     ASSERT_TRUE(processEventsUntil([&] { return whenLost.has_value(); }, storeDeadlineMs));
     EXPECT_EQ(whenLost->state, CapabilityState::failed);
     EXPECT_EQ(whenLost->detail, "the calendar service left the session bus");
     EXPECT_FALSE(heldEventsWhenLost);
 
-    // Back on the bus, it is read again.
+    // Back on the bus (the registry, and the factory that opens its calendars), it is read again.
     store->startServices();
+    store->startService("org.gnome.evolution.dataserver.Calendar8");
     ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}}));
     EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
 
     // Only the calendars' backends end: each calendar connects again and follows its events anew.
-    store->stopServices("Calendar");
+    store->stopServices({"Calendar"});
     store->addEvent(standby, vevent("recheck", "Recheck", "20300612T140000Z", "20300612T143000Z"));
     EXPECT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}, {"Recheck", edsAt(14)}}));
 
     // A cold start: a client and source made while none of the store's services runs bring them up.
     run.reset();
     client.reset();
-    store->stopServices("");
+    store->stopServices({""});
     client = newStoreClient();
     run = std::make_unique<EdsCalendarRun>(client, "Standby");
     EXPECT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}, {"Recheck", edsAt(14)}}));
     store->startServices();
+}
+
+// A restart of the whole store (a session restart, an update) ends the registry and the calendar factory
+// at the same moment; whichever comes back first, the calendar is read again once both are, and the
+// client never starts either of them itself meanwhile.
+TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEndTogetherAndReturn) {
+    constexpr const char* registryName = "org.gnome.evolution.dataserver.Sources5";
+    constexpr const char* factoryName = "org.gnome.evolution.dataserver.Calendar8";
+    const std::string shift = store->addCalendar("Shift", "#2266aa");
+    store->addEvent(shift, vevent("handover", "Handover", "20300612T130000Z", "20300612T133000Z"));
+    // A client that lists the calendar from the start, whatever the store went through before.
+    client = newStoreClient();
+    const auto run = std::make_unique<EdsCalendarRun>(client, "Shift");
+    ASSERT_TRUE(run->waitForUpcoming({{"Handover", edsAt(13)}}));
+    GError* error = nullptr;
+    const GObjectPointer<GDBusConnection> shared{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
+    ASSERT_EQ(error, nullptr);
+
+    for (const bool registryFirst : {true, false}) {
+        SCOPED_TRACE(registryFirst ? "the registry first" : "the factory first");
+        testing_support::ServiceStartWatch starts(store->busAddress(), {registryName, factoryName},
+                                                  g_dbus_connection_get_unique_name(shared.get()));
+        bool lost = false;
+        const Subscription loss = client->observeChanges([&] { lost = lost || client->unavailableDetail(); });
+        store->stopServices({"Sources5", "Calendar8"});
+        ASSERT_TRUE(processEventsUntil([&] { return lost; }, storeDeadlineMs));
+        EXPECT_TRUE(run->upcoming().empty());
+
+        if (registryFirst) {
+            // The registry lists the calendar while the factory that would open it is still away.
+            store->startServices();
+            ASSERT_TRUE(processEventsUntil([&] { return !client->unavailableDetail(); }, storeDeadlineMs));
+            store->startService(factoryName);
+        } else {
+            store->startService(factoryName);
+            store->startServices();
+        }
+        ASSERT_TRUE(run->waitForUpcoming({{"Handover", edsAt(13)}})) << run->upcoming().size();
+        EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
+        EXPECT_EQ(starts.startRequests(), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

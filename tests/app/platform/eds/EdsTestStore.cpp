@@ -1,5 +1,6 @@
 #include "tests/app/platform/eds/EdsTestStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -27,6 +28,7 @@ void edsTestCheck(GError* error, const char* what) {
 }
 
 constexpr const char* edsNamePrefix = "org.gnome.evolution.dataserver.";
+constexpr const char* registryName = "org.gnome.evolution.dataserver.Sources5";
 
 struct EdsVariantRelease {
     void operator()(GVariant* value) const { g_variant_unref(value); }
@@ -43,8 +45,8 @@ EdsVariant edsTestBusCall(GDBusConnection* bus, const char* method, GVariant* ar
                                                   G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, nullptr)};
 }
 
-// The store's well-known names on the bus that contain `namePart`.
-std::vector<std::string> edsTestServiceNames(GDBusConnection* bus, const std::string& namePart) {
+// The store's well-known names on the bus that contain one of `nameParts`.
+std::vector<std::string> edsTestServiceNames(GDBusConnection* bus, const std::vector<std::string>& nameParts) {
     std::vector<std::string> names;
     const EdsVariant listed = edsTestBusCall(bus, "ListNames", nullptr);
     if (!listed) return names;
@@ -53,9 +55,10 @@ std::vector<std::string> edsTestServiceNames(GDBusConnection* bus, const std::st
     g_variant_get(listed.get(), "(as)", &iterator);
     while (g_variant_iter_next(iterator, "&s", &name)) {
         const std::string candidate = name;
-        if (candidate.starts_with(edsNamePrefix) && candidate.find(namePart) != std::string::npos) {
-            names.push_back(candidate);
-        }
+        const bool named = std::any_of(nameParts.begin(), nameParts.end(), [&](const std::string& part) {
+            return candidate.find(part) != std::string::npos;
+        });
+        if (candidate.starts_with(edsNamePrefix) && named) names.push_back(candidate);
     }
     g_variant_iter_free(iterator);
     return names;
@@ -65,19 +68,6 @@ GObjectPointer<ICalComponent> edsTestComponent(const std::string& object) {
     GObjectPointer<ICalComponent> component{i_cal_component_new_from_string(object.c_str())};
     if (!component) throw std::runtime_error("not an iCalendar object: " + object);
     return component;
-}
-
-// The source registry, started by the bus and then asked for. The library's own calls give up after 25 s,
-// which a cold start on a loaded machine may take: the bus is asked to start it first, with time.
-GObjectPointer<ESourceRegistry> edsTestRegistry() {
-    GError* error = nullptr;
-    const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
-    edsTestCheck(error, "the session bus");
-    edsTestBusCall(bus.get(), "StartServiceByName",
-                   g_variant_new("(su)", "org.gnome.evolution.dataserver.Sources5", 0u), edsServiceStartMs);
-    GObjectPointer<ESourceRegistry> registry{e_source_registry_new_sync(nullptr, &error)};
-    edsTestCheck(error, "the source registry");
-    return registry;
 }
 
 }  // namespace
@@ -90,7 +80,7 @@ EdsTestStore::EdsTestStore() {
     bus_ = std::make_unique<PrivateBus>();
     setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
     sessionHold_.emplace();
-    registry_ = edsTestRegistry();
+    startServices();
 }
 
 EdsTestStore::~EdsTestStore() {
@@ -165,13 +155,13 @@ void EdsTestStore::changeEvent(const std::string& calendarID, const std::string&
     edsTestCheck(error, "changing the event");
 }
 
-void EdsTestStore::stopServices(const std::string& namePart) {
+void EdsTestStore::stopServices(const std::vector<std::string>& nameParts) {
     clients_.clear();
-    if (namePart.empty()) registry_.reset();
     GError* error = nullptr;
     const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
     edsTestCheck(error, "the session bus");
-    for (const std::string& name : edsTestServiceNames(bus.get(), namePart)) {
+    for (const std::string& name : edsTestServiceNames(bus.get(), nameParts)) {
+        if (name == registryName) registry_.reset();
         const EdsVariant owner =
             edsTestBusCall(bus.get(), "GetConnectionUnixProcessID", g_variant_new("(s)", name.c_str()));
         if (!owner) continue;
@@ -179,7 +169,7 @@ void EdsTestStore::stopServices(const std::string& namePart) {
         g_variant_get(owner.get(), "(u)", &process);
         if (process > 0) kill(static_cast<pid_t>(process), SIGKILL);
     }
-    const bool gone = waitUntil([&] { return edsTestServiceNames(bus.get(), namePart).empty(); },
+    const bool gone = waitUntil([&] { return edsTestServiceNames(bus.get(), nameParts).empty(); },
                                 [] {
                                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                                     return true;
@@ -188,8 +178,27 @@ void EdsTestStore::stopServices(const std::string& namePart) {
     if (!gone) throw std::runtime_error("the store's services stay");
 }
 
+// The library's own calls give up after 25 s, which a cold start on a loaded machine may take: the bus is
+// asked to start the registry first, with time, and the writer asks for it then.
 void EdsTestStore::startServices() {
-    registry_ = edsTestRegistry();
+    startService(registryName);
+    GError* error = nullptr;
+    registry_.reset(e_source_registry_new_sync(nullptr, &error));
+    edsTestCheck(error, "the source registry");
+}
+
+// Not through GLib's shared connection, which the client under test uses: a watch of the bus tells the two
+// apart.
+void EdsTestStore::startService(const std::string& name) {
+    GError* error = nullptr;
+    const GObjectPointer<GDBusConnection> bus{g_dbus_connection_new_for_address_sync(
+        busAddress().c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error)};
+    edsTestCheck(error, "a connection to the bus");
+    edsTestBusCall(bus.get(), "StartServiceByName", g_variant_new("(su)", name.c_str(), 0u), edsServiceStartMs);
+    g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
 }
 
 void EdsTestStore::removeEvent(const std::string& calendarID, const std::string& eventID,

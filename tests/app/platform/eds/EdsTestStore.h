@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <libecal/libecal.h>
 
@@ -42,12 +43,16 @@ public:
     // Whether the task of the store's own task list is marked completed there.
     bool isTaskCompleted(const std::string& taskID);
 
-    // Ends the store's services whose bus names contain `namePart` ("" for all of them: the registry, the
-    // factories and their backends) as a crash would, and waits until their names have left the bus. The
-    // writer's own connections go with them.
-    void stopServices(const std::string& namePart);
+    // Ends together the store's services whose bus names contain one of `nameParts` ("" for all of them:
+    // the registry, the factories and their backends) as a crash would, and waits until their names have
+    // left the bus. The writer's own connections go with them.
+    void stopServices(const std::vector<std::string>& nameParts);
     // Starts the registry again; the bus starts the rest when they are asked for.
     void startServices();
+    // Has the bus start the service of that well-known name, asked through a connection of its own.
+    void startService(const std::string& name);
+
+    const std::string& busAddress() const { return bus_->address(); }
 
 private:
     ECalClient* client(const std::string& sourceID, ECalClientSourceType type = E_CAL_CLIENT_SOURCE_TYPE_EVENTS);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gio/gio.h>
+
+#include "platform/GObjectPointer.h"
+
+namespace nimbrel::testing_support {
+
+// Watches a bus as its monitor for the requests of one connection that would start a service while its
+// name has no owner: a method call addressed to the name, or StartServiceByName of it. The bus tells a
+// monitor every message in the order it handles them, the changes of the names' owners among them, so
+// what is seen is what the bus saw.
+class ServiceStartWatch {
+public:
+    // Follows `names` on the bus at `address`, for the requests of the connection named `sender` (a
+    // unique name). Throws std::runtime_error when the bus does not take the monitor.
+    ServiceStartWatch(const std::string& address, std::vector<std::string> names, std::string sender);
+    ~ServiceStartWatch();
+    ServiceStartWatch(const ServiceStartWatch&) = delete;
+    ServiceStartWatch& operator=(const ServiceStartWatch&) = delete;
+
+    // Each request seen so far, as "name member".
+    std::vector<std::string> startRequests() const;
+
+private:
+    static GDBusMessage* heard(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data);
+    void note(GDBusMessage* message);
+
+    const std::string sender_;
+    mutable std::mutex mutex_;
+    // Whether each name has an owner, as the bus last said.
+    std::map<std::string, bool> owned_;
+    std::vector<std::string> startRequests_;
+    GObjectPointer<GDBusConnection> connection_;
+    guint filter_ = 0;
+};
+
+}  // namespace nimbrel::testing_support
