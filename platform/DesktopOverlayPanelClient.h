@@ -8,6 +8,8 @@ namespace nimbrel {
 class DesktopOverlayPanelClient final : public OverlayPanelClient {
 public:
     std::unique_ptr<OverlayPanel> createPanel(const Rect& frame) override;
+    // X11 has no way to leave a window out of what another client reads from the screen.
+    bool canExcludeFromScreenCapture() const override { return false; }
 };
 
 }  // namespace nimbrel

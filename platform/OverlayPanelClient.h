@@ -14,6 +14,8 @@ public:
 
     // A new panel on `frame` (global points), passive and ordered out.
     virtual std::unique_ptr<OverlayPanel> createPanel(const Rect& frame) = 0;
+    // Whether the window system can leave the panels out of screen captures and recordings.
+    virtual bool canExcludeFromScreenCapture() const = 0;
 
 protected:
     OverlayPanelClient() = default;

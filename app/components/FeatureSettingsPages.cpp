@@ -20,6 +20,7 @@
 #include "app/sources/FocusSource.h"
 #include "platform/DesktopApplicationEntries.h"
 #include "platform/DisplayNotchClientChooser.h"
+#include "platform/OverlayPanelClientChooser.h"
 #include "platform/ScreenChanges.h"
 
 namespace nimbrel {
@@ -101,6 +102,7 @@ void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes)
 
     auto entries = std::make_shared<DesktopApplicationEntries>(DesktopApplicationEntries::xdgApplicationFolders());
     panes.add(SettingsTab::displays, [entries, notches = root.clients().obtain<DisplayNotchClient>(),
+                                      panels = root.clients().obtain<OverlayPanelClient>(),
                                       weakOverlay = std::weak_ptr(root.registry().lookup<OverlayCoordinator>())](
                                          const SettingsPaneEnvironment& environment) {
         return std::make_unique<DisplaysSettingsView>(
@@ -134,7 +136,8 @@ void addFeatureSettingsPages(AppEnvironment& root, SettingsPaneCatalogue& panes)
                 .chooseApplications =
                     [](const std::vector<HiddenApplicationPresentation>& choices) {
                         return ApplicationChooserDialog::choose(choices, QApplication::activeWindow());
-                    }});
+                    },
+                .captureExclusionAvailable = panels->canExcludeFromScreenCapture()});
     });
 }
 

@@ -104,11 +104,19 @@ DisplaysSettingsView::DisplaysSettingsView(const SettingsPaneEnvironment& enviro
     hidden.addWidget(add, 0, Qt::AlignLeft);
 
     QVBoxLayout& capture = addSection(text("Screen sharing and recording"));
-    addToggle(capture, "Hide Nimbrel from screen capture",
-              settings_.binding(&SettingsSchema::displays, &DisplaySettings::hideFromScreenCapture));
-    addCaption(capture,
-               "Requests that standard screenshots, recordings and screen shares omit the island. Some "
-               "third-party capture tools or an external camera can still record it.");
+    const auto hide = settings_.binding(&SettingsSchema::displays, &DisplaySettings::hideFromScreenCapture);
+    if (services_.captureExclusionAvailable) {
+        addToggle(capture, "Hide Nimbrel from screen capture", hide);
+        addCaption(capture,
+                   "Requests that standard screenshots, recordings and screen shares omit the island. Some "
+                   "third-party capture tools or an external camera can still record it.");
+    } else {
+        // Shown off whatever is stored, so that it never reads as working; the stored choice stays.
+        addToggle(capture, "Hide Nimbrel from screen capture", {[] { return false; }, hide.set})->setEnabled(false);
+        addCaption(capture,
+                   "Not available on this desktop: the window system cannot leave a window out of screenshots, "
+                   "recordings or screen shares, so the island always shows in them.");
+    }
 
     QVBoxLayout& perDisplay = addSection(text("Per display"));
     displaySwitches_ = new QVBoxLayout;

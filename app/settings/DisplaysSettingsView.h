@@ -28,6 +28,9 @@ struct DisplaysPageServices {
     std::function<std::vector<HiddenApplicationPresentation>()> installedApplications;
     // Lets the person pick among the applications offered; the identifiers chosen (none when cancelled).
     std::function<std::vector<std::string>(const std::vector<HiddenApplicationPresentation>&)> chooseApplications;
+    // Whether the window system can leave the island out of screen captures; where it cannot, the page
+    // shows the setting off and disabled, with the reason.
+    bool captureExclusionAvailable = false;
 };
 
 // The Displays tab: which displays host the island, full-screen behaviour, the applications in front of

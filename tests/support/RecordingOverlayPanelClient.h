@@ -93,6 +93,7 @@ private:
 class RecordingOverlayPanelClient final : public OverlayPanelClient {
 public:
     std::unique_ptr<OverlayPanel> createPanel(const Rect& frame) override;
+    bool canExcludeFromScreenCapture() const override { return captureExclusionSupported; }
 
     // Whether the panels it makes can be left out of screen captures (X11 cannot).
     bool captureExclusionSupported = false;

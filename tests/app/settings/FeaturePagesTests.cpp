@@ -477,6 +477,32 @@ TEST(FeaturePagesTest, DisplaysPageFollowsTheScreensAndWritesEachChoiceByTheEdit
               (std::set<std::string>{"org.example.gone"}));
 }
 
+// Where the window system cannot leave the island out of captures, the switch never reads as on and
+// working: it is off and disabled, and says why; where it can, the person's stored choice shows.
+TEST(FeaturePagesTest, CaptureExclusionShowsWhetherTheWindowSystemCanDoIt) {
+    FeaturePagesFixture f;
+    f.edit([](SettingsSchema& document) { document.displays.hideFromScreenCapture = true; });
+    const QString reason =
+        "Not available on this desktop: the window system cannot leave a window out of "
+        "screenshots, recordings or screen shares, so the island always shows in them.";
+    for (const bool available : {false, true}) {
+        SCOPED_TRACE(available ? "available" : "unavailable");
+        DisplaysPageServices services = f.displayServices();
+        services.captureExclusionAvailable = available;
+        DisplaysSettingsView page(f.environment(), std::move(services));
+        page.show();
+        QCheckBox& hide = requireChild<QCheckBox>(page, "Hide Nimbrel from screen capture");
+        EXPECT_EQ(hide.isChecked(), available);
+        EXPECT_EQ(hide.isEnabled(), available);
+        EXPECT_EQ(hasLabel(page, reason), !available);
+        EXPECT_EQ(hasLabel(page,
+                           "Requests that standard screenshots, recordings and screen shares omit the island. "
+                           "Some third-party capture tools or an external camera can still record it."),
+                  available);
+    }
+    EXPECT_TRUE(f.settings->document().displays.hideFromScreenCapture) << "the stored choice stays";
+}
+
 TEST(FeaturePagesTest, TheApplicationChooserListsNamesAsPlainTextAndAddsWhatIsChecked) {
     testing_support::qtApplication();
     ApplicationChooserDialog chooser({{"org.example.Mail", "<b>Mail</b>", "mail"},
