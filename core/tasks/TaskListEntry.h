@@ -12,8 +12,11 @@ struct TaskListEntry {
     // The task's unique identifier in its list.
     std::string uid;
     std::string summary{};
-    // When it is due (a date without a time from its local midnight).
+    // When it is due: a due time, or for a due date without a time the end of that day (the next local
+    // midnight), since such a task is due through the whole day.
     std::optional<WallInstant> due{};
+    // The due date has no time.
+    bool isDueAllDay = false;
     // The display name of its task list.
     std::string listName{};
     // Its categories, comma-separated.

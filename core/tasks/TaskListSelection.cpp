@@ -6,10 +6,18 @@
 
 namespace nimbrel::TaskListSelection {
 
+namespace {
+
+// A due date's deadline lies this far before the end of its day, so that it falls on the day itself.
+constexpr Duration lastMomentOfDay = Duration::milliseconds(1);
+
+}  // namespace
+
 std::vector<TaskItem> today(const std::vector<TaskListEntry>& entries, WallInstant now, WallInstant nextMidnight) {
     std::vector<const TaskListEntry*> chosen;
     for (const TaskListEntry& entry : entries) {
-        if (!entry.isDone && entry.due && *entry.due < nextMidnight) {
+        const bool dueToday = entry.due && (entry.isDueAllDay ? *entry.due <= nextMidnight : *entry.due < nextMidnight);
+        if (!entry.isDone && dueToday) {
             chosen.push_back(&entry);
         }
     }
@@ -21,7 +29,8 @@ std::vector<TaskItem> today(const std::vector<TaskListEntry>& entries, WallInsta
         if (!id || !title) {
             continue;
         }
-        const Duration untilDue = *entry->due - now;
+        const WallInstant due = entry->isDueAllDay ? *entry->due - lastMomentOfDay : *entry->due;
+        const Duration untilDue = due - now;
         tasks.push_back(TaskItem{.id = std::move(*id),
                                  .title = std::move(*title),
                                  .dueInSeconds = untilDue.timeInterval(),

@@ -68,6 +68,7 @@
     X(i_cal_property_get_first_parameter)            \
     X(i_cal_property_get_url)                        \
     X(i_cal_property_new_url)                        \
+    X(i_cal_time_adjust)                             \
     X(i_cal_time_as_ical_string)                     \
     X(i_cal_time_as_timet_with_zone)                 \
     X(i_cal_time_get_timezone)                       \

@@ -22,19 +22,27 @@ ICalTimezone* edsTaskZone(ICalProperty* due) {
     return zone ? zone : eds().i_cal_timezone_get_builtin_timezone(tzid);
 }
 
-std::optional<WallInstant> edsTaskDue(ICalComponent* task, ICalTimezone* localZone) {
+struct EdsTaskDue {
+    std::optional<WallInstant> due;
+    bool isAllDay = false;
+};
+
+// A due date without a time is kept as the end of that day in the local zone: the next day's midnight.
+EdsTaskDue edsTaskDue(ICalComponent* task, ICalTimezone* localZone) {
     const GObjectPointer<ICalProperty> property{eds().i_cal_component_get_first_property(task, I_CAL_DUE_PROPERTY)};
-    if (!property) return std::nullopt;
+    if (!property) return {};
     const GObjectPointer<ICalTime> due{eds().i_cal_property_get_due(property.get())};
-    if (!due || eds().i_cal_time_is_null_time(due.get()) || !eds().i_cal_time_is_valid_time(due.get()))
-        return std::nullopt;
+    if (!due || eds().i_cal_time_is_null_time(due.get()) || !eds().i_cal_time_is_valid_time(due.get())) return {};
+    const bool isAllDay = eds().i_cal_time_is_date(due.get()) != 0;
     ICalTimezone* zone = localZone;
-    if (eds().i_cal_time_is_utc(due.get())) {
+    if (isAllDay) {
+        eds().i_cal_time_adjust(due.get(), 1, 0, 0, 0);
+    } else if (eds().i_cal_time_is_utc(due.get())) {
         zone = eds().i_cal_timezone_get_utc_timezone();
-    } else if (!eds().i_cal_time_is_date(due.get())) {
-        if (ICalTimezone* named = edsTaskZone(property.get())) zone = named;
+    } else if (ICalTimezone* named = edsTaskZone(property.get())) {
+        zone = named;
     }
-    return wallInstantOfTime(eds().i_cal_time_as_timet_with_zone(due.get(), zone));
+    return {wallInstantOfTime(eds().i_cal_time_as_timet_with_zone(due.get(), zone)), isAllDay};
 }
 
 bool edsTaskIsDone(ICalComponent* task) {
@@ -61,9 +69,11 @@ std::string edsTaskCategories(ICalComponent* task) {
 }  // namespace
 
 TaskListEntry taskListEntry(ICalComponent* task, const std::string& listName, ICalTimezone* localZone) {
+    const EdsTaskDue due = edsTaskDue(task, localZone);
     return TaskListEntry{.uid = edsTaskText(eds().i_cal_component_get_uid(task)),
                          .summary = edsTaskText(eds().i_cal_component_get_summary(task)),
-                         .due = edsTaskDue(task, localZone),
+                         .due = due.due,
+                         .isDueAllDay = due.isAllDay,
                          .listName = listName,
                          .categories = edsTaskCategories(task),
                          .isDone = edsTaskIsDone(task)};

@@ -102,11 +102,14 @@ TEST_F(EdsTaskListStoreClientTest, ReadsCompletesAndFollowsTheStoresTaskLists) {
     EXPECT_EQ(overdue.listName, "Personal");
     EXPECT_EQ(overdue.categories, "Work,Office");
     EXPECT_FALSE(overdue.isDone);
-    std::tm dateOnly{};
-    dateOnly.tm_mday = 2;
-    dateOnly.tm_year = 120;
-    dateOnly.tm_isdst = -1;
-    EXPECT_EQ(tasks["done-2"].due, WallInstant::fromEpoch(Duration::seconds(std::mktime(&dateOnly))));
+    // Due through 2020-01-02: until the local midnight that ends it.
+    std::tm dayEnd{};
+    dayEnd.tm_mday = 3;
+    dayEnd.tm_year = 120;
+    dayEnd.tm_isdst = -1;
+    EXPECT_EQ(tasks["done-2"].due, WallInstant::fromEpoch(Duration::seconds(std::mktime(&dayEnd))));
+    EXPECT_TRUE(tasks["done-2"].isDueAllDay);
+    EXPECT_FALSE(overdue.isDueAllDay);
     EXPECT_TRUE(tasks["done-2"].isDone);
     EXPECT_EQ(tasks["undated-3"].due, std::nullopt);
 

@@ -41,6 +41,27 @@ TEST(TaskListSelectionTests, keepsOpenTasksDueTodayOrOverdueEarliestFirst) {
     EXPECT_TRUE(tasks[0].isOverdue());
 }
 
+// A due date is due through its whole day (the entry holds the day's end); a due time is due at that time.
+TEST(TaskListSelectionTests, keepsADueDateDueUntilItsDayEnds) {
+    const auto dated = [](std::string uid, WallInstant dayEnd) {
+        return TaskListEntry{.uid = uid, .summary = "Task " + uid, .due = dayEnd, .isDueAllDay = true};
+    };
+    const std::vector<TaskListEntry> entries{
+        dated("today", nextMidnight),
+        dated("yesterday", nextMidnight - Duration::seconds(86'400)),
+        dated("tomorrow", nextMidnight + Duration::seconds(86'400)),
+        entry("this-morning", -3600),
+    };
+    const std::vector<TaskItem> tasks = TaskListSelection::today(entries, now, nextMidnight);
+    ASSERT_EQ(uids(tasks), (std::vector<std::string>{"yesterday", "this-morning", "today"}));
+    EXPECT_TRUE(tasks[0].isOverdue());
+    EXPECT_TRUE(tasks[1].isOverdue());
+    // Due today: not overdue, and its deadline still falls on this day.
+    EXPECT_FALSE(tasks[2].isOverdue());
+    EXPECT_GT(*tasks[2].dueInSeconds, 7199.0);
+    EXPECT_LT(*tasks[2].dueInSeconds, 7200.0);
+}
+
 TEST(TaskListSelectionTests, takesTheTextsAsTheIslandShowsThem) {
     TaskListEntry task = entry("  u1 ", 0);
     task.summary = "  Pay rent\n";
