@@ -8,23 +8,10 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/design/AppearanceModel.h"
-#include "app/design/FrameClock.h"
-#include "app/design/HUDNavigationModel.h"
-#include "app/design/HUDPreferencesModel.h"
 #include "app/overlay/HUDSurfaceView.h"
 #include "app/overlay/OverlayLayoutModel.h"
 #include "app/overlay/PeekCardView.h"
-#include "app/shell/ActionDispatcher.h"
-#include "app/shell/ComponentRegistry.h"
-#include "app/shell/HUDStore.h"
-#include "bench/app/OffscreenBench.h"
-#include "core/concurrency/ManualExecutor.h"
-#include "core/events/EventRouter.h"
-#include "core/events/PresentationPolicy.h"
-#include "core/events/SerialEventRouter.h"
-#include "core/time/ManualTimeSource.h"
-#include "core/time/ManualWallClock.h"
+#include "bench/app/IslandBenchModels.h"
 
 namespace nimbrel {
 namespace {
@@ -44,58 +31,32 @@ HUDFrames notchedFrames() {
 
 void BM_IslandSurfacePeekFrame(benchmark::State& state) {
     bench::application();
-    bench::StillSystem system;
-    AppearanceModel appearance{system};
-    FrameClock clock;
-    ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000))};
-    ManualTimeSource time;
-    ManualExecutor main;
-    const auto router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
-    const auto store = HUDStore::create(SerialEventRouter(router, main), time, main);
-    HUDNavigationModel navigation;
-    HUDPreferencesModel preferences;
-    bench::NoWorkspace workspace;
-    ComponentRegistry registry;
-    ActionDispatcher dispatcher(workspace, registry);
+    bench::IslandBenchModels models;
     OverlayLayoutModel layout(notchedFrames());
-    store->startConsuming();
-    store->apply(HUDInput::activate());
-    main.runUntilIdle();
-
-    HUDSurfaceView surface({.views = {.appearance = appearance,
-                                      .frameClock = clock,
-                                      .continuousClock = time,
-                                      .wallClock = wallClock,
-                                      .store = *store,
-                                      .navigation = navigation,
-                                      .dispatcher = &dispatcher,
-                                      .preferences = &preferences},
-                            .mainExecutor = main},
-                           layout);
+    HUDSurfaceView surface(models.surfaceEnvironment(), layout);
     surface.resize(400, 100);
     // A charging battery: a symbol on the left, its percentage on the right, and the lip.
-    router->submit(HUDEvent({.id = Uuid::random(),
-                             .sourceID = SourceID::power(),
-                             .kind = HUDKind::power,
-                             .semanticKey = "power",
-                             .priority = HUDPriority::normal,
-                             .content = PowerContent{.isOnACPower = true, .isCharging = true, .batteryPercent = 42},
-                             .createdAt = time.now(),
-                             .sensitivity = DataSensitivity::publicState}));
-    main.runUntilIdle();
-    if (store->mode().value().kind() != HUDMode::Kind::peek) state.SkipWithError("the event did not peek");
+    models.router->submit(
+        HUDEvent({.id = Uuid::random(),
+                  .sourceID = SourceID::power(),
+                  .kind = HUDKind::power,
+                  .semanticKey = "power",
+                  .priority = HUDPriority::normal,
+                  .content = PowerContent{.isOnACPower = true, .isCharging = true, .batteryPercent = 42},
+                  .createdAt = models.time.now(),
+                  .sensitivity = DataSensitivity::publicState}));
+    models.main.runUntilIdle();
+    if (models.store->mode().value().kind() != HUDMode::Kind::peek) state.SkipWithError("the event did not peek");
 
     QImage image(surface.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
     for (auto _ : state) {
-        if (!clock.hasMovingValues()) surface.peekCard().reveal();
-        clock.advance(1.0 / 120);
+        if (!models.clock.hasMovingValues()) surface.peekCard().reveal();
+        models.clock.advance(1.0 / 120);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         surface.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     }
-    store->stop();
-    main.runUntilIdle();
 }
 BENCHMARK(BM_IslandSurfacePeekFrame)->Unit(benchmark::kMicrosecond);
 
