@@ -18,7 +18,7 @@ using NimbrelLocalization::text;
 using SourceState = CalendarHub::SourceState;
 
 NowCalendarStateCard stateCard(const char* symbol, std::string_view title, std::string_view detail,
-                               std::string_view button, NowCalendarCardAction action) {
+                               std::string_view button, std::optional<NowCalendarCardAction> action) {
     return {.symbol = QString::fromLatin1(symbol),
             .title = text(title),
             .detail = text(detail),
@@ -93,8 +93,8 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
         return stateCard("checkmark.shield", "Your day at a glance", "Allow access to show upcoming events.",
                          "Grant Access", NowCalendarCardAction::requestCalendarAccess);
     case SourceState::denied:
-        return stateCard("hand.raised", "Calendar access is off", "Allow Calendar in the desktop's settings.",
-                         "Settings", NowCalendarCardAction::openSystemSettings);
+        return stateCard("calendar.badge.exclamationmark", "Calendars unavailable",
+                         "The calendar store is not running.", "", std::nullopt);
     case SourceState::active:
     case SourceState::empty:
         break;

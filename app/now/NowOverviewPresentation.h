@@ -49,15 +49,16 @@ struct NowOverviewInputs {
 };
 
 // What a calendar card's button does.
-enum class NowCalendarCardAction { openCalendarSwitch, requestCalendarAccess, openSystemSettings, showToday };
+enum class NowCalendarCardAction { openCalendarSwitch, requestCalendarAccess, showToday };
 
-// A card that says why no event shows, with the button that helps.
+// A card that says why no event shows, with the button that helps where one does.
 struct NowCalendarStateCard {
     QString symbol;
     QString title;
     QString detail;
     QString buttonTitle;
-    NowCalendarCardAction action = NowCalendarCardAction::showToday;
+    // None where no button helps: a calendar store that is not running.
+    std::optional<NowCalendarCardAction> action;
 
     bool operator==(const NowCalendarStateCard&) const = default;
 };

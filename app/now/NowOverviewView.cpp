@@ -198,13 +198,12 @@ QWidget* NowOverviewView::makeStateCard(const NowCalendarStateCard& card, QWidge
                                            .maximumLines = 0,
                                            .alignment = Qt::AlignHCenter},
                                           part));
-    // A desktop without a settings application has nowhere to send the person.
-    if (card.action == NowCalendarCardAction::openSystemSettings && !environment_.dispatcher.canOpenSystemSettings()) {
+    if (!card.action) {
         return part;
     }
     auto* button = new IslandPillButton(appearance, environment_.frames, card.buttonTitle, QStringLiteral("calendar"),
                                         false, false, part);
-    connect(button, &QAbstractButton::clicked, this, [this, action = card.action] { perform(action); });
+    connect(button, &QAbstractButton::clicked, this, [this, action = *card.action] { perform(action); });
     lines->addWidget(button, 0, Qt::AlignHCenter);
     return part;
 }
@@ -290,9 +289,6 @@ void NowOverviewView::perform(NowCalendarCardAction action) {
         return;
     case NowCalendarCardAction::requestCalendarAccess:
         environment_.dispatcher.requestCalendarAccess();
-        return;
-    case NowCalendarCardAction::openSystemSettings:
-        environment_.dispatcher.openSystemSettings();
         return;
     case NowCalendarCardAction::showToday:
         environment_.navigation.selectPage(HUDPage::today);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/calendar/CalendarGlanceFormatter.h"
 
 #include "tests/app/calendar/CalendarTestValues.h"
@@ -46,7 +48,7 @@ struct StateCase {
     const char* symbol;
     const char* title;
     const char* button;
-    NowCalendarCardAction action;
+    std::optional<NowCalendarCardAction> action;
 };
 
 class NowOverviewStateCardTests : public ::testing::TestWithParam<StateCase> {};
@@ -68,8 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Connect", NowCalendarCardAction::openCalendarSwitch},
                       StateCase{"needsPermission", SourceState::needsPermission, "checkmark.shield",
                                 "Your day at a glance", "Grant Access", NowCalendarCardAction::requestCalendarAccess},
-                      StateCase{"denied", SourceState::denied, "hand.raised", "Calendar access is off", "Settings",
-                                NowCalendarCardAction::openSystemSettings},
+                      // A calendar store that is not running: nothing a button could do brings it back.
+                      StateCase{"denied", SourceState::denied, "calendar.badge.exclamationmark",
+                                "Calendars unavailable", "", std::nullopt},
                       StateCase{"emptyDay", SourceState::empty, "checkmark.circle", "Your day is clear", "Calendar",
                                 NowCalendarCardAction::showToday}),
     testing_support::CaseName());
