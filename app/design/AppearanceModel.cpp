@@ -34,7 +34,7 @@ void AppearanceModel::applySettings(const AppearanceSettings& settings) {
     lockScreenGlassStyle_.set(settings.lockScreenGlassStyle);
     lockScreenGlassFrost_.set(settings.lockScreenGlassFrost);
     lockScreenWidgetSize_.set(settings.lockScreenWidgetSize);
-    lockScreenUsesPrivateSpace_.set(settings.lockScreenUsesPrivateSpace);
+    lockCompatibilityRequested_.set(settings.lockCompatibilityRequested);
 }
 
 void AppearanceModel::stop() {

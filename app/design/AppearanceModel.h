@@ -35,7 +35,7 @@ public:
     ObservableReader<LockScreenWidgetSize> lockScreenWidgetSize() const {
         return ObservableReader(lockScreenWidgetSize_);
     }
-    ObservableReader<bool> lockScreenUsesPrivateSpace() const { return ObservableReader(lockScreenUsesPrivateSpace_); }
+    ObservableReader<bool> lockCompatibilityRequested() const { return ObservableReader(lockCompatibilityRequested_); }
     ObservableReader<bool> reduceMotion() const { return ObservableReader(reduceMotion_); }
     ObservableReader<bool> reduceTransparency() const { return ObservableReader(reduceTransparency_); }
     ObservableReader<bool> systemIncreaseContrast() const { return ObservableReader(systemIncreaseContrast_); }
@@ -71,7 +71,7 @@ private:
     ObservableValue<LockScreenGlassStyle> lockScreenGlassStyle_{LockScreenGlassStyle::clear};
     ObservableValue<double> lockScreenGlassFrost_{0.0};
     ObservableValue<LockScreenWidgetSize> lockScreenWidgetSize_{LockScreenWidgetSize::compact};
-    ObservableValue<bool> lockScreenUsesPrivateSpace_{false};
+    ObservableValue<bool> lockCompatibilityRequested_{false};
     ObservableValue<bool> reduceMotion_{false};
     ObservableValue<bool> reduceTransparency_{false};
     ObservableValue<bool> systemIncreaseContrast_{false};

@@ -44,7 +44,7 @@ LockGlassCardSurface::LockGlassCardSurface(const AppearanceModel& appearance, do
     layout->addWidget(content);
     redrawObservations_.push_back(redrawOnChange(appearance_.lockScreenGlassStyle(), this));
     redrawObservations_.push_back(redrawOnChange(appearance_.materialOpacity(), this));
-    redrawObservations_.push_back(redrawOnChange(appearance_.lockScreenUsesPrivateSpace(), this));
+    redrawObservations_.push_back(redrawOnChange(appearance_.lockCompatibilityRequested(), this));
     redrawObservations_.push_back(redrawOnChange(appearance_.reduceTransparency(), this));
     redrawObservations_.push_back(redrawOnChange(appearance_.systemIncreaseContrast(), this));
     redrawObservations_.push_back(redrawOnChange(appearance_.contrastOutlinePreferred(), this));
@@ -52,7 +52,7 @@ LockGlassCardSurface::LockGlassCardSurface(const AppearanceModel& appearance, do
 
 LockGlassRenderingMode LockGlassCardSurface::renderingMode() const {
     LockGlassInputs inputs;
-    inputs.usesPrivateSpace = appearance_.lockScreenUsesPrivateSpace().value();
+    inputs.compatibilityRequested = appearance_.lockCompatibilityRequested().value();
     inputs.reduceTransparency = appearance_.reduceTransparency().value();
     inputs.nativeGlassSystem = appearance_.nativeGlassAvailable();
     inputs.materialOpacity = appearance_.materialOpacity().value();

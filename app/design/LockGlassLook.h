@@ -11,7 +11,7 @@ enum class LockGlassRenderingMode { opaque, translucent, nativeGlass, legacy };
 
 // The inputs of the lock card's material.
 struct LockGlassInputs {
-    bool usesPrivateSpace = false;
+    bool compatibilityRequested = false;
     // Whether the window server can show anything behind the card; absent without a backdrop model.
     std::optional<bool> hasCompositorBackdrop;
     bool reduceTransparency = false;
@@ -23,7 +23,8 @@ struct LockGlassInputs {
 namespace LockGlassLook {
 
 // Reduce Transparency makes the card opaque; a native-glass system uses its glass; otherwise the blur,
-// except for a card in the private space with nothing behind it, which gets a translucent fill.
+// except for a card in the compatibility mode a settings file can ask for (stored as
+// "lockScreenUsesPrivateSpace") with nothing behind it, which gets a translucent fill.
 LockGlassRenderingMode mode(const LockGlassInputs& inputs);
 // The translucent fill's opacity by style: 0.40, 0.55, 0.72.
 double translucentFillOpacity(LockScreenGlassStyle style);

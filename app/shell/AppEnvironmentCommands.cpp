@@ -159,7 +159,7 @@ DiagnosticsExporter::Input AppEnvironment::diagnosticsInput(const RouterDiagnost
     input.displayPolicy = settings.displays.policy;
     input.lockWidgetEnabled = settings.general.lockScreenWidgetEnabled;
     input.installationKind = DiagnosticsExporter::classify(platform_.programLocation);
-    input.lockCompatibilityRequested = settings.appearance.lockScreenUsesPrivateSpace;
+    input.lockCompatibilityRequested = settings.appearance.lockCompatibilityRequested;
     input.islandNotificationsPaused = islandNotificationsPaused();
     input.systemIntegration = settings.notifications.systemIntegration;
     input.desktopShowsVolumePopup = desktopShowsVolumePopup_;

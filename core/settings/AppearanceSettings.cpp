@@ -7,7 +7,7 @@ namespace nimbrel {
 AppearanceSettings::AppearanceSettings(double scale, AccentChoice accentChoice, AnimationIntensity intensity,
                                        double opacity, bool outline, LockScreenGlassStyle glassStyle,
                                        std::optional<double> glassFrost, LockScreenWidgetSize widgetSize,
-                                       bool usesPrivateSpace, SystemPageSettings page)
+                                       bool compatibilityRequested, SystemPageSettings page)
     : sizeScale(scale),
       accent(accentChoice),
       animationIntensity(intensity),
@@ -16,7 +16,7 @@ AppearanceSettings::AppearanceSettings(double scale, AccentChoice accentChoice, 
       lockScreenGlassStyle(glassStyle),
       lockScreenGlassFrost(glassFrost.value_or(presetFrost(glassStyle))),
       lockScreenWidgetSize(widgetSize),
-      lockScreenUsesPrivateSpace(usesPrivateSpace),
+      lockCompatibilityRequested(compatibilityRequested),
       systemPage(page) {}
 
 void AppearanceSettings::completeDecoding(AppearanceSettings& settings, const nlohmann::json& object) {

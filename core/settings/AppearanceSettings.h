@@ -23,14 +23,16 @@ struct AppearanceSettings {
     // Kept consistent with the style after every edit (SettingsMigrator::reconcile).
     double lockScreenGlassFrost = 0.0;
     LockScreenWidgetSize lockScreenWidgetSize = LockScreenWidgetSize::compact;
-    bool lockScreenUsesPrivateSpace = false;
+    // The lock card's compatibility mode, which only a settings file asks for; stored under its first
+    // name, "lockScreenUsesPrivateSpace".
+    bool lockCompatibilityRequested = false;
     SystemPageSettings systemPage;
 
     AppearanceSettings() = default;
     // Every field in declaration order. Without a frost, the frost is the preset frost of the style.
     AppearanceSettings(double scale, AccentChoice accentChoice, AnimationIntensity intensity, double opacity,
                        bool outline, LockScreenGlassStyle glassStyle, std::optional<double> glassFrost,
-                       LockScreenWidgetSize widgetSize, bool usesPrivateSpace, SystemPageSettings page);
+                       LockScreenWidgetSize widgetSize, bool compatibilityRequested, SystemPageSettings page);
 
     bool operator==(const AppearanceSettings&) const = default;
 
@@ -44,7 +46,7 @@ struct AppearanceSettings {
                           SettingsMember{"lockScreenGlassStyle", &S::lockScreenGlassStyle},
                           SettingsMember{"lockScreenGlassFrost", &S::lockScreenGlassFrost},
                           SettingsMember{"lockScreenWidgetSize", &S::lockScreenWidgetSize},
-                          SettingsMember{"lockScreenUsesPrivateSpace", &S::lockScreenUsesPrivateSpace},
+                          SettingsMember{"lockScreenUsesPrivateSpace", &S::lockCompatibilityRequested},
                           SettingsMember{"systemPage", &S::systemPage}};
     }
 

@@ -25,7 +25,7 @@ struct NotificationCounter {
     explicit NotificationCounter(const AppearanceModel& model) {
         observe(model.accent(), model.animationIntensity(), model.sizeScale(), model.materialOpacity(),
                 model.contrastOutlinePreferred(), model.lockScreenGlassStyle(), model.lockScreenGlassFrost(),
-                model.lockScreenWidgetSize(), model.lockScreenUsesPrivateSpace(), model.reduceMotion(),
+                model.lockScreenWidgetSize(), model.lockCompatibilityRequested(), model.reduceMotion(),
                 model.reduceTransparency(), model.systemIncreaseContrast(), model.differentiateWithoutColor());
     }
     template <typename... Readers>

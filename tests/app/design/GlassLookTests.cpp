@@ -68,9 +68,9 @@ TEST(LockGlassLookTest, RenderingModeFollowsTheFirstRuleThatHolds) {
         LockGlassInputs inputs;
         M mode;
     };
-    const auto inputs = [](bool privateSpace, std::optional<bool> backdrop, bool reduceTransparency, bool native) {
+    const auto inputs = [](bool compatibility, std::optional<bool> backdrop, bool reduceTransparency, bool native) {
         LockGlassInputs in;
-        in.usesPrivateSpace = privateSpace;
+        in.compatibilityRequested = compatibility;
         in.hasCompositorBackdrop = backdrop;
         in.reduceTransparency = reduceTransparency;
         in.nativeGlassSystem = native;
@@ -79,9 +79,9 @@ TEST(LockGlassLookTest, RenderingModeFollowsTheFirstRuleThatHolds) {
     const Case cases[] = {
         {"reduce transparency", inputs(true, false, true, true), M::opaque},
         {"native system", inputs(true, false, false, true), M::nativeGlass},
-        {"inside the private space", inputs(true, false, false, false), M::translucent},
-        {"private space with a backdrop", inputs(true, true, false, false), M::legacy},
-        {"private space off", inputs(false, false, false, false), M::legacy},
+        {"compatibility mode", inputs(true, false, false, false), M::translucent},
+        {"compatibility mode with a backdrop", inputs(true, true, false, false), M::legacy},
+        {"compatibility mode off", inputs(false, false, false, false), M::legacy},
         {"no backdrop model", inputs(true, std::nullopt, false, false), M::legacy},
     };
     for (const Case& c : cases)
