@@ -1,7 +1,9 @@
 #include "app/system/SystemAudioOutputPicker.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPalette>
 
@@ -81,6 +83,26 @@ void SystemAudioOutputPicker::present(const SystemAudioControlState& state, cons
     setEnabled(menu.enabled);
     setText(literalTitle(selectedTitle));
     setAccessibleDescription(selectedTitle);
+}
+
+namespace {
+
+// The room `title` (as the button shows it, "&&" as "&") needs beyond the whole pixels of its advance:
+// how far its ink reaches past the advance, and two pixels for the fraction of the advance the rounding
+// drops and the antialiased edge of the last letter.
+int inkOverhang(const QFontMetrics& metrics, QString title) {
+    title.replace(QLatin1String("&&"), QLatin1String("&"));
+    return std::max(0, metrics.tightBoundingRect(title).right() + 1 - metrics.horizontalAdvance(title)) + 2;
+}
+
+}  // namespace
+
+QSize SystemAudioOutputPicker::sizeHint() const {
+    return QPushButton::sizeHint() + QSize(inkOverhang(fontMetrics(), text()), 0);
+}
+
+QSize SystemAudioOutputPicker::minimumSizeHint() const {
+    return QPushButton::minimumSizeHint() + QSize(inkOverhang(fontMetrics(), text()), 0);
 }
 
 void SystemAudioOutputPicker::choose(const std::string& id) {

@@ -22,6 +22,11 @@ public:
     // Rebuilds the menu when the state changed; the title and enabled state follow.
     void present(const SystemAudioControlState& state, const QString& selectedTitle);
 
+    // Room for the whole title as drawn: QPushButton measures it by its advance in whole pixels, which
+    // the drawn title (a demi-bold last letter's ink, the advance's fraction) passes by a pixel or two.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 private:
     void choose(const std::string& id);
 
