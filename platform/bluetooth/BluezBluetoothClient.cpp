@@ -12,6 +12,7 @@
 
 #include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/bluetooth/BluetoothDeviceText.h"
+#include "core/text/OutsideText.h"
 #include "platform/DBusProperties.h"
 
 namespace nimbrel {
@@ -24,7 +25,7 @@ constexpr const char* deviceInterface = "org.bluez.Device1";
 constexpr const char* batteryInterface = "org.bluez.Battery1";
 constexpr int callTimeoutMilliseconds = 5000;
 // Far above a Bluetooth name (248 bytes) or address.
-constexpr qsizetype maximumTextLength = 1024;
+constexpr auto maximumTextLength = static_cast<qsizetype>(OutsideText::maximumLength);
 
 using ManagedObjects = QMap<QDBusObjectPath, QMap<QString, QVariantMap>>;
 

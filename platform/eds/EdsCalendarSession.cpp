@@ -1,10 +1,13 @@
 #include "platform/eds/EdsCalendarSession.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/calendar/EarliestOccurrences.h"
+#include "core/text/OutsideText.h"
 #include "platform/eds/EdsEventOccurrences.h"
 #include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsTaskEntries.h"
@@ -530,7 +533,8 @@ void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* obje
     changeThroughView(view, data, [copies](Collection& collection) {
         for (GObjectPointer<ICalComponent>& component : *copies) {
             const char* uid = eds().i_cal_component_get_uid(component.get());
-            if (uid == nullptr) continue;
+            // An identifier longer than any text the program keeps is refused with its object.
+            if (uid == nullptr || std::strlen(uid) > OutsideText::maximumLength) continue;
             std::pair<std::string, std::string> key{uid, edsRecurrenceKey(component.get())};
             if (collection.components.size() >= maximumObjects && !collection.components.contains(key)) continue;
             collection.components[std::move(key)] = std::move(component);
@@ -595,17 +599,19 @@ gboolean EdsCalendarSession::publishChanged(gpointer data) {
 
 EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
     EdsCalendarSnapshot snapshot{.availability = availability_};
+    EarliestOccurrences events;
     for (const auto& [id, calendar] : calendars_) {
         if (!calendar.client) continue;
         ESource* source = calendar.source.get();
         CalendarStoreCalendar described{
             .id = id,
-            .title = edsSessionText(eds().e_source_get_display_name(source)),
+            .title = OutsideText::bounded(edsSessionText(eds().e_source_get_display_name(source))),
             .allowsContentModifications = !eds().e_client_is_readonly(edsClient(calendar.client.get())),
         };
         if (const char* parent = eds().e_source_get_parent(source)) {
             if (GObjectPointer<ESource> account{eds().e_source_registry_ref_source(registry_.get(), parent)}) {
-                if (const char* name = eds().e_source_get_display_name(account.get())) described.sourceTitle = name;
+                if (const char* name = eds().e_source_get_display_name(account.get()))
+                    described.sourceTitle = OutsideText::bounded(name);
             }
         }
         auto* selectable =
@@ -615,8 +621,9 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
             g_free(color);
         }
         snapshot.calendars.push_back(std::move(described));
-        snapshot.events.insert(snapshot.events.end(), calendar.occurrences.begin(), calendar.occurrences.end());
+        events.add(calendar.occurrences);
     }
+    snapshot.events = std::move(events).take();
     std::stable_sort(snapshot.calendars.begin(), snapshot.calendars.end(),
                      [](const CalendarStoreCalendar& a, const CalendarStoreCalendar& b) { return a.title < b.title; });
     if (registry_) {
@@ -635,7 +642,8 @@ EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
     for (const auto& [id, list] : taskLists_) {
         snapshot.reading = snapshot.reading || list.connecting() || (list.client && !list.viewComplete);
         anyRead = anyRead || list.client;
-        const std::string listName = edsSessionText(eds().e_source_get_display_name(list.source.get()));
+        const std::string listName =
+            OutsideText::bounded(edsSessionText(eds().e_source_get_display_name(list.source.get())));
         for (const auto& [key, task] : list.components) {
             if (tasks.size() == EdsTaskListSnapshot::maximumTasks) break;
             tasks.push_back(taskListEntry(task.get(), listName, localZone));

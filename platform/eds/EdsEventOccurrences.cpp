@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 
+#include "core/calendar/EarliestOccurrences.h"
+#include "core/text/OutsideText.h"
 #include "platform/GObjectPointer.h"
 #include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsTime.h"
@@ -26,8 +28,16 @@ struct EdsExpansion {
     const std::set<std::string>* changedOccurrences;
     ICalTimezone* localZone;
     const std::string* calendarID;
-    std::vector<CalendarStoreEvent>* found;
+    EarliestOccurrences* found;
+    // The occurrences of the event generated so far.
+    std::size_t generated = 0;
 };
+
+// Another program's text, as long as the program keeps such text.
+std::optional<std::string> edsBoundedText(const char* text) {
+    if (text == nullptr) return std::nullopt;
+    return OutsideText::bounded(text);
+}
 
 Date edsInstantOf(ICalTime* time, ICalTimezone* localZone) {
     ICalTimezone* zone = eds().i_cal_time_is_date(time) ? nullptr : eds().i_cal_time_get_timezone(time);
@@ -37,26 +47,32 @@ Date edsInstantOf(ICalTime* time, ICalTimezone* localZone) {
 
 gboolean edsAddOccurrence(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
                           GError**) {
-    const auto& expansion = *static_cast<EdsExpansion*>(data);
+    auto& expansion = *static_cast<EdsExpansion*>(data);
+    // The event's occurrences come in order of their starts: the rest of them would not be kept.
+    const Date startDate = edsInstantOf(start, expansion.localZone);
+    if (++expansion.generated > EarliestOccurrences::maximumPerEvent || !expansion.found->admits(startDate))
+        return FALSE;
     const bool changedElsewhere =
         !eds().e_cal_util_component_is_instance(component) &&
         expansion.changedOccurrences->count(edsOwnedText(eds().i_cal_time_as_ical_string(start)));
     if (changedElsewhere) return TRUE;
     CalendarStoreEvent event{
         .eventIdentifier = edsText(eds().i_cal_component_get_uid(component)),
-        .title = edsText(eds().i_cal_component_get_summary(component)),
-        .startDate = edsInstantOf(start, expansion.localZone),
+        .title = edsBoundedText(eds().i_cal_component_get_summary(component)),
+        .startDate = startDate,
         .endDate = edsInstantOf(end, expansion.localZone),
         .isAllDay = eds().i_cal_time_is_date(start) != 0,
-        .location = edsText(eds().i_cal_component_get_location(component)),
-        .notes = edsText(eds().i_cal_component_get_description(component)),
+        .location = edsBoundedText(eds().i_cal_component_get_location(component)),
+        .notes = edsBoundedText(eds().i_cal_component_get_description(component)),
         .calendarID = *expansion.calendarID,
     };
     event.calendarItemIdentifier = event.eventIdentifier;
     if (GObjectPointer<ICalProperty> url{eds().i_cal_component_get_first_property(component, I_CAL_URL_PROPERTY)}) {
+        // A link cut short would lead elsewhere: one longer than such text is left out.
         event.url = edsText(eds().i_cal_property_get_url(url.get()));
+        if (event.url && event.url->size() > OutsideText::maximumLength) event.url.reset();
     }
-    expansion.found->push_back(std::move(event));
+    expansion.found->add(std::move(event));
     return TRUE;
 }
 
@@ -73,7 +89,7 @@ std::vector<CalendarStoreEvent> eventOccurrences(const std::vector<ICalComponent
                 edsOwnedText(eds().e_cal_util_component_get_recurid_as_string(component)));
         }
     }
-    std::vector<CalendarStoreEvent> found;
+    EarliestOccurrences found;
     const GObjectPointer<ICalTime> from{eds().i_cal_time_new_from_timet_with_zone(
         timeOfWallInstant(start), 0, eds().i_cal_timezone_get_utc_timezone())};
     const GObjectPointer<ICalTime> to{
@@ -85,7 +101,7 @@ std::vector<CalendarStoreEvent> eventOccurrences(const std::vector<ICalComponent
         eds().e_cal_recur_generate_instances_sync(component, from.get(), to.get(), edsAddOccurrence, &expansion,
                                                   eds().e_cal_client_tzlookup_cb, client, localZone, nullptr, nullptr);
     }
-    return found;
+    return std::move(found).take();
 }
 
 }  // namespace nimbrel

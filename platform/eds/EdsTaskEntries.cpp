@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/text/OutsideText.h"
 #include "platform/GObjectPointer.h"
 #include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsTime.h"
@@ -10,8 +11,9 @@ namespace nimbrel {
 
 namespace {
 
+// Another program's text, as long as the program keeps such text.
 std::string edsTaskText(const char* text) {
-    return text ? std::string(text) : std::string();
+    return text ? OutsideText::bounded(text) : std::string();
 }
 
 ICalTimezone* edsTaskZone(ICalProperty* due) {
@@ -63,7 +65,7 @@ std::string edsTaskCategories(ICalComponent* task) {
         if (!categories.empty()) categories += ',';
         categories += text;
     }
-    return categories;
+    return OutsideText::bounded(categories);
 }
 
 }  // namespace

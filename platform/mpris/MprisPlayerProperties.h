@@ -10,13 +10,14 @@
 
 #include "core/events/MediaContent.h"
 #include "core/media/MediaFetchResult.h"
+#include "core/text/OutsideText.h"
 
 // What the properties of a player's org.mpris.MediaPlayer2.Player interface say, in the players' plain
 // values. A player is another program: a value of a type the interface does not give counts as absent,
 // and every text is cut at `maximumTextLength` characters.
 namespace nimbrel::MprisPlayerProperties {
 
-inline constexpr qsizetype maximumTextLength = 1024;
+inline constexpr auto maximumTextLength = static_cast<qsizetype>(OutsideText::maximumLength);
 
 // The properties of a GetAll reply's argument, the maps inside them (the track's metadata) read as well.
 QVariantMap fromReply(const QVariant& argument);

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "core/calendar/EarliestOccurrences.h"
+
 namespace nimbrel {
 
 SimulatedCalendarStoreClient::SimulatedCalendarStoreClient(SimulatedSystem& system,
@@ -99,27 +101,33 @@ std::optional<std::string> SimulatedCalendarStoreClient::defaultCalendarID() con
 std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::followEvents(
     Date start, Date end, const std::vector<std::string>& calendarIDs) {
     const SimulatedCalendarState state = current();
-    std::vector<CalendarStoreEvent> found;
-    if (!state.serviceAvailable) return found;
+    if (!state.serviceAvailable) return {};
+    EarliestOccurrences found;
     for (const SimulatedCalendarEvent& simulated : state.events) {
         const CalendarStoreEvent& event = simulated.event;
         if (!event.calendarID ||
             std::find(calendarIDs.begin(), calendarIDs.end(), *event.calendarID) == calendarIDs.end()) {
             continue;
         }
-        const int occurrences = simulated.repeatIntervalSeconds ? std::clamp(simulated.repeatCount, 0, 1000) : 1;
+        const int occurrences =
+            simulated.repeatIntervalSeconds
+                ? std::clamp(simulated.repeatCount, 0, static_cast<int>(EarliestOccurrences::maximumPerEvent))
+                : 1;
+        // The occurrences start later and later: none after the window, or after what the window keeps.
         for (int index = 0; index < occurrences; ++index) {
             const double shift = index * simulated.repeatIntervalSeconds.value_or(0);
+            const Date occurrenceStart{event.startDate.secondsSinceReferenceDate + shift};
+            if (occurrenceStart.secondsSinceReferenceDate >= end.secondsSinceReferenceDate ||
+                !found.admits(occurrenceStart))
+                break;
+            if (event.endDate.secondsSinceReferenceDate + shift <= start.secondsSinceReferenceDate) continue;
             CalendarStoreEvent occurrence = event;
-            occurrence.startDate.secondsSinceReferenceDate += shift;
+            occurrence.startDate = occurrenceStart;
             occurrence.endDate.secondsSinceReferenceDate += shift;
-            if (occurrence.startDate.secondsSinceReferenceDate < end.secondsSinceReferenceDate &&
-                occurrence.endDate.secondsSinceReferenceDate > start.secondsSinceReferenceDate) {
-                found.push_back(std::move(occurrence));
-            }
+            found.add(std::move(occurrence));
         }
     }
-    return found;
+    return std::move(found).take();
 }
 
 void SimulatedCalendarStoreClient::save(const ValidatedCalendarDraft& draft, const std::string& calendarID,

@@ -2,6 +2,7 @@
 // client and the session's clock follow them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <unicode/calendar.h>
 #include <unicode/timezone.h>
 
+#include "core/calendar/EarliestOccurrences.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
@@ -190,6 +192,27 @@ TEST_F(SimulatedCalendarLatencyTest, ChangesAndTheAccessAnswerArriveAfterTheLate
     EXPECT_EQ(held().size(), 3u);
     executor->runUntilIdle();
     ASSERT_TRUE(saved && std::holds_alternative<CalendarStoreEvent>(*saved));
+}
+
+// 20,000 events repeating a thousand times each within the window give the window's bound of occurrences,
+// the first of them, never all twenty million.
+TEST_F(SimulatedCalendarLatencyTest, ReadsAtMostTheWindowsBoundOfOccurrences) {
+    system.update([](SimulatedSystemState& state) {
+        state.calendar.latencySeconds = 0;
+        for (int index = 0; index < 20'000; ++index) {
+            state.calendar.events.push_back({.event = {.startDate = {juneTwelfthEightUTC + index},
+                                                       .endDate = {juneTwelfthEightUTC + index + 1},
+                                                       .calendarID = "work"},
+                                             .repeatIntervalSeconds = 0.001,
+                                             .repeatCount = 1000});
+        }
+    });
+    executor->runUntilIdle();
+    const std::vector<CalendarStoreEvent> read = held();
+    ASSERT_EQ(read.size(), EarliestOccurrences::maximumPerWindow);
+    EXPECT_TRUE(std::all_of(read.begin(), read.end(), [](const CalendarStoreEvent& event) {
+        return event.startDate.secondsSinceReferenceDate < juneTwelfthEightUTC + 10;
+    }));
 }
 
 TEST(SimulatedWallClockTest, RunsOnFromTheTimeTheClockWasSetTo) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/calendar/CalendarSource.h"
+#include "core/calendar/EarliestOccurrences.h"
+#include "core/text/OutsideText.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/QtMainExecutor.h"
@@ -238,6 +240,21 @@ TEST_F(EdsCalendarStoreClientTest, FollowsSingleOccurrencesOfARepeatingEvent) {
     store->removeEvent(rota, "rota", "20300612T100000Z");
     EXPECT_TRUE(run.waitForUpcoming({{"Rota", edsAt(8)}, {"Rota (moved)", edsAt(9, 30)}, {"Rota", edsAt(11)}}))
         << run.upcoming().size();
+}
+
+// Another program's event is outside input: its texts are cut as the program cuts such text, and of an
+// event that repeats every minute only its first occurrences in the window are read.
+TEST_F(EdsCalendarStoreClientTest, BoundsTheTextsAndOccurrencesOfAnEvent) {
+    const std::string busy = store->addCalendar("Busy", "#aa6622");
+    const std::string longTitle(3000, 't');
+    store->addEvent(busy, vevent("ticker", longTitle, "20300612T000000Z", "20300612T000030Z",
+                                 "LOCATION:" + std::string(2000, 'l') + "\r\nRRULE:FREQ=MINUTELY;COUNT=3000\r\n"));
+    ASSERT_TRUE(waitForEvents(busy, [](const auto& events) { return !events.empty(); }));
+    const std::vector<CalendarStoreEvent> events = eventsIn(busy);
+    EXPECT_EQ(events.size(), EarliestOccurrences::maximumPerEvent);
+    EXPECT_EQ(events.front().startDate, windowStart);
+    EXPECT_EQ(events.front().title, longTitle.substr(0, OutsideText::maximumLength));
+    EXPECT_EQ(events.front().location->size(), OutsideText::maximumLength);
 }
 
 TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndReadsItAgainAfter) {
