@@ -65,6 +65,10 @@ NetworkManagerPathClient::NetworkManagerPathClient(QDBusConnection bus)
                 }
                 ++reads_;
                 properties_.clear();
+                if (told_) {
+                    told_.reset();
+                    observers_.notify(std::nullopt);
+                }
             });
     bus_.connect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
                  QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
@@ -84,7 +88,8 @@ std::optional<ConnectivityContent> NetworkManagerPathClient::currentPath() const
                   number(properties_, QStringLiteral("Metered"), 0));
 }
 
-Subscription NetworkManagerPathClient::addPathObserver(std::function<void(const ConnectivityContent&)> observer) {
+Subscription NetworkManagerPathClient::addPathObserver(
+    std::function<void(const std::optional<ConnectivityContent>&)> observer) {
     return observers_.add(std::move(observer));
 }
 

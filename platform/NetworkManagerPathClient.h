@@ -23,8 +23,8 @@ namespace nimbrel {
 // and its Metered (yes, or guessed yes) as expensive. A constrained path has no form here. The manager
 // is read once without waiting (the answer comes on the main loop) and again each time its name gains an
 // owner, and followed by its PropertiesChanged; nothing polls, nothing is started, and the main loop never
-// waits for the manager. Without the manager there is no path. Each new path reaches the observers when it
-// differs from the last one told. Main thread only.
+// waits for the manager. Without the manager there is no path: the manager leaving is told as no path.
+// Each new path reaches the observers when it differs from the last one told. Main thread only.
 class NetworkManagerPathClient final : public QObject, public NetworkPathClient {
     Q_OBJECT
 
@@ -43,7 +43,8 @@ public:
     ~NetworkManagerPathClient() override;
 
     std::optional<ConnectivityContent> currentPath() const override;
-    [[nodiscard]] Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) override;
+    [[nodiscard]] Subscription addPathObserver(
+        std::function<void(const std::optional<ConnectivityContent>&)> observer) override;
     // Whether the manager has answered since it last appeared.
     bool isServing() const { return !properties_.isEmpty(); }
 
@@ -61,7 +62,7 @@ private:
     // Counts the reads; the answer to an older read than the newest is dropped.
     std::uint64_t reads_ = 0;
     std::optional<ConnectivityContent> told_;
-    ObserverList<void(const ConnectivityContent&)> observers_;
+    ObserverList<void(const std::optional<ConnectivityContent>&)> observers_;
 };
 
 }  // namespace nimbrel

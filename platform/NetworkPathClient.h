@@ -17,8 +17,10 @@ public:
 
     // The path of this moment; absent while the system has not said yet.
     virtual std::optional<ConnectivityContent> currentPath() const = 0;
-    // Called with each new path.
-    [[nodiscard]] virtual Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) = 0;
+    // Called with each new path, and with none when the path is no longer known (the system's service
+    // went away).
+    [[nodiscard]] virtual Subscription addPathObserver(
+        std::function<void(const std::optional<ConnectivityContent>&)> observer) = 0;
 };
 
 }  // namespace nimbrel

@@ -40,7 +40,13 @@ void ConnectivitySource::start() {
     baselineCaptured_ = false;
     ++generation_;
     hub_.setConnectivity({.phase = SystemSourcePhase::loading});
-    paths_ = client_.addPathObserver([this](const ConnectivityContent& path) { pathChanged(path); });
+    paths_ = client_.addPathObserver([this](const std::optional<ConnectivityContent>& path) {
+        if (path) {
+            pathChanged(*path);
+        } else {
+            pathLost();
+        }
+    });
     if (const auto path = client_.currentPath()) {
         pathChanged(*path);
     }
@@ -56,6 +62,19 @@ void ConnectivitySource::stop() noexcept {
     stream_.close();
     lastPublished_.reset();
     baselineCaptured_ = false;
+}
+
+// The path is no longer known: the hub says so, a wait under way publishes nothing, and the next path is
+// a silent baseline again.
+void ConnectivitySource::pathLost() {
+    if (!enabled_) {
+        return;
+    }
+    ++generation_;
+    debounceTask_ = TaskHandle();
+    baselineCaptured_ = false;
+    lastPublished_.reset();
+    hub_.setConnectivity({.phase = SystemSourcePhase::unavailable});
 }
 
 void ConnectivitySource::pathChanged(const ConnectivityContent& path) {

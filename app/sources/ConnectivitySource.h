@@ -22,7 +22,9 @@ namespace nimbrel {
 // fills the hub's connectivity field; every later path restarts a 2 s wait, and only a path that has
 // stood for 2 s and differs from the last one reported goes into the hub and out as a
 // "connectivity.default" event (high priority when offline). So a short drop that comes back to where
-// it was shows nothing, and the hub keeps the last reported path while a change is being waited out.
+// it was shows nothing, and the hub keeps the last reported path while a change is being waited out. A
+// path no longer known (the network's service went away) makes the hub's field unavailable, and the next
+// path after it is a silent baseline.
 //
 // Main thread only. The wait is a task on the injected clock that holds the source weakly and
 // publishes only if no later path, stop or start has come since it began.
@@ -55,6 +57,7 @@ public:
 
 private:
     void pathChanged(const ConnectivityContent& path);
+    void pathLost();
     void publishIfChanged(const ConnectivityContent& path);
 
     static Task waitThenPublish(WeakReference<ConnectivitySource> owner, TimeSource& clock, std::uint64_t generation,

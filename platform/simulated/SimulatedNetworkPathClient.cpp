@@ -21,13 +21,14 @@ ConnectivityContent pathOf(const SimulatedSystemState& state) {
 SimulatedNetworkPathClient::SimulatedNetworkPathClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor)
     : system_(system),
       path_(system, std::move(mainExecutor), SimulatedSection::network, pathOf,
-            [this](const ConnectivityContent& path) { observers_.notify(path); }) {}
+            [this](const ConnectivityContent& path) { observers_.notify(std::optional(path)); }) {}
 
 std::optional<ConnectivityContent> SimulatedNetworkPathClient::currentPath() const {
     return pathOf(system_.state());
 }
 
-Subscription SimulatedNetworkPathClient::addPathObserver(std::function<void(const ConnectivityContent&)> observer) {
+Subscription SimulatedNetworkPathClient::addPathObserver(
+    std::function<void(const std::optional<ConnectivityContent>&)> observer) {
     return observers_.add(std::move(observer));
 }
 

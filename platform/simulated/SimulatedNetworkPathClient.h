@@ -20,11 +20,12 @@ public:
     SimulatedNetworkPathClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor);
 
     std::optional<ConnectivityContent> currentPath() const override;
-    [[nodiscard]] Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) override;
+    [[nodiscard]] Subscription addPathObserver(
+        std::function<void(const std::optional<ConnectivityContent>&)> observer) override;
 
 private:
     SimulatedSystem& system_;
-    ObserverList<void(const ConnectivityContent&)> observers_;
+    ObserverList<void(const std::optional<ConnectivityContent>&)> observers_;
     // Last, so that it stops before the observers it calls go.
     SimulatedStateObserver<ConnectivityContent> path_;
 };

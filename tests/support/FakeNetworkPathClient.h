@@ -16,16 +16,16 @@ public:
 
     void change(const ConnectivityContent& changed) {
         path = changed;
-        observers_.notify(changed);
+        observers_.notify(std::optional(changed));
     }
 
     std::optional<ConnectivityContent> currentPath() const override { return path; }
-    Subscription addPathObserver(std::function<void(const ConnectivityContent&)> observer) override {
+    Subscription addPathObserver(std::function<void(const std::optional<ConnectivityContent>&)> observer) override {
         return observers_.add(std::move(observer));
     }
 
 private:
-    ObserverList<void(const ConnectivityContent&)> observers_;
+    ObserverList<void(const std::optional<ConnectivityContent>&)> observers_;
 };
 
 }  // namespace nimbrel::testing_support

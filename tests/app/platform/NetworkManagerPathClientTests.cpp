@@ -85,7 +85,7 @@ TEST_F(NetworkManagerPathTest, FollowsTheManagersPathMediumAndMeteredFlag) {
     FakeNetworkManager manager(bus.address());
     NetworkManagerPathClient client(bus.connect(QStringLiteral("client")));
     const Subscription observation =
-        client.addPathObserver([&](const ConnectivityContent& path) { told.push_back(path); });
+        client.addPathObserver([&](const std::optional<ConnectivityContent>& path) { told.push_back(*path); });
     EXPECT_EQ(client.currentPath(), std::nullopt) << "nothing is known before the manager answers";
     ASSERT_EQ(toldUntil(1).back(), (ConnectivityContent{true, Interface::wifi, false}));
     EXPECT_EQ(client.currentPath(), told.back());

@@ -21,7 +21,8 @@ namespace {
 using testing_support::processEventsUntil;
 
 // The source over the client a desktop run takes sees no path while there is no manager, takes the
-// manager's first path as its silent baseline when it comes, and follows it as it is killed and comes back;
+// manager's first path as its silent baseline when it comes, reads as unavailable when it is killed and takes
+// its path as a baseline again when it comes back;
 // the diagnostics report names the backend as it stands.
 TEST(ConnectivitySourceOnNetworkManagerTest, OnTheDesktopTheManagerIsFollowedAsItComesGoesAndComesBack) {
     testing_support::qtApplication();
@@ -46,7 +47,11 @@ TEST(ConnectivitySourceOnNetworkManagerTest, OnTheDesktopTheManagerIsFollowedAsI
         })) << run;
         EXPECT_TRUE(hub.connectivity().value().value->isOnline) << run;
         manager->kill();
-        EXPECT_TRUE(processEventsUntil([&] { return choice.backendName() == "unavailable"; })) << run;
+        EXPECT_TRUE(processEventsUntil([&] {
+            return choice.backendName() == "unavailable" &&
+                   hub.connectivity().value() ==
+                       SystemStatusHub::ConnectivitySnapshot{.phase = SystemSourcePhase::unavailable};
+        })) << run;
         EXPECT_EQ(choice.client->currentPath(), std::nullopt) << run;
     }
     clock.advance(ConnectivitySource::debounce);
