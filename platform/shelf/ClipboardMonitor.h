@@ -25,7 +25,8 @@ public:
 
     // Raised by one at every change of the clipboard's content, the program's own writes included.
     virtual std::uint64_t changeCount() const = 0;
-    // The MIME type names of the current content.
+    // The type names the current content is offered in: MIME types, and on X11 also the selection's
+    // target names (such as "UTF8_STRING").
     virtual std::set<std::string> typeNames() const = 0;
     // The plain text of the content (UTF-8); none when it has none or it is longer than maximumTextBytes.
     virtual std::optional<std::string> plainText() const = 0;

@@ -7,7 +7,8 @@
 
 namespace nimbrel {
 
-// The clipboard history always watches the desktop's clipboard through Qt.
+// The clipboard history reads the X server's clipboard off the main thread; elsewhere (another Qt
+// platform) it watches the clipboard through Qt.
 template <>
 struct ClientChooser<ClipboardMonitor> {
     static constexpr std::string_view facility = "clipboard history";

@@ -7,8 +7,8 @@
 
 namespace nimbrel {
 
-// The desktop's clipboard through Qt: its change signal (on X11 the XFixes selection events) announces
-// each change; nothing polls. Needs a QGuiApplication; main thread only.
+// The clipboard through Qt, where the program does not run on X11: its change signal announces each
+// change; nothing polls. The content is read on the main thread. Needs a QGuiApplication; main thread only.
 class QtClipboardMonitor final : public QObject, public ClipboardMonitor {
 public:
     QtClipboardMonitor();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,13 +10,26 @@
 
 #include "app/shelf/ClipboardHistoryHub.h"
 #include "core/time/SystemWallClock.h"
-#include "platform/shelf/QtClipboardMonitor.h"
+#include "platform/QtMainExecutor.h"
+#include "platform/shelf/X11ClipboardMonitor.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
 namespace {
+
+// The most memory this process has held, in KiB (0 when unknown).
+long peakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
 
 // The clipboard history on the X server, fed by copies another program makes.
 class ClipboardHistoryOnX11Test : public X11Test {
@@ -24,7 +39,13 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        monitor = std::make_unique<QtClipboardMonitor>();
+        startHub(X11ClipboardMonitor::defaultRequestDeadline);
+    }
+
+    void startHub(std::chrono::milliseconds requestDeadline) {
+        hub.reset();
+        monitor = X11ClipboardMonitor::create(executor, requestDeadline);
+        ASSERT_NE(monitor, nullptr);
         hub = std::make_unique<ClipboardHistoryHub>(12, *monitor, workspace, clock);
         hub->setEnabled(true);
     }
@@ -39,14 +60,21 @@ protected:
     // Another program copies; returns once it owns the clipboard and this program heard of it.
     void copyFromAnotherProgram(const std::string& kind, const std::string& payload) {
         const auto changes = monitor->changeCount();
+        startOwner(kind, payload);
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return monitor->changeCount() > changes; }));
+    }
+
+    // Starts another program that takes the clipboard; returns once it owns it.
+    QProcess& startOwner(const std::string& kind, const std::string& payload) {
         auto owner = std::make_unique<QProcess>();
         owner->start(QStringLiteral(NIMBREL_CLIPBOARD_OWNER),
                      {QString::fromStdString(kind), QString::fromStdString(payload)});
-        ASSERT_TRUE(owner->waitForStarted(testing_support::conditionDeadlineMs));
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return owner->canReadLine(); }))
+        EXPECT_TRUE(owner->waitForStarted(testing_support::conditionDeadlineMs));
+        EXPECT_TRUE(testing_support::processEventsUntil([&] { return owner->canReadLine(); }))
             << owner->readAllStandardError().toStdString();
-        ASSERT_TRUE(testing_support::processEventsUntil([&] { return monitor->changeCount() > changes; }));
+        owner->readLine();
         owners.push_back(std::move(owner));
+        return *owners.back();
     }
 
     std::vector<std::string> texts() const {
@@ -57,9 +85,10 @@ protected:
         return result;
     }
 
+    std::shared_ptr<QtMainExecutor> executor = std::make_shared<QtMainExecutor>();
     testing_support::RecordingWorkspaceClient workspace;
     SystemWallClock clock;
-    std::unique_ptr<QtClipboardMonitor> monitor;
+    std::shared_ptr<X11ClipboardMonitor> monitor;
     std::unique_ptr<ClipboardHistoryHub> hub;
     std::vector<std::unique_ptr<QProcess>> owners;
 };
@@ -86,6 +115,36 @@ TEST_F(ClipboardHistoryOnX11Test, RecordsTextAndLinksAndRefusesImagesSecretsAndF
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return monitor->changeCount() > changes; }));
     EXPECT_EQ(texts(), (std::vector<std::string>{"copied elsewhere", "https://example.org/link-only",
                                                  "https://example.org/after"}));
+}
+
+TEST_F(ClipboardHistoryOnX11Test, ReadsAnOwnerThatAnswersLateWhileTheMainThreadRuns) {
+    // A deadline no loaded machine reaches: the answer comes when the test asks for it.
+    startHub(std::chrono::minutes(10));
+    QProcess& owner = startOwner("held", "answered late");
+    // The owner holds the history's request, and this thread goes on turning its event loop meanwhile.
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return owner.canReadLine(); }));
+    EXPECT_EQ(owner.readLine().trimmed().toStdString(), "asked");
+    EXPECT_TRUE(texts().empty());
+    owner.write("answer\n");
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return !texts().empty(); }));
+    EXPECT_EQ(texts(), std::vector<std::string>{"answered late"});
+}
+
+TEST_F(ClipboardHistoryOnX11Test, GivesUpOnAnOwnerThatNeverAnswers) {
+    copyFromAnotherProgram("held", "never read");
+    EXPECT_TRUE(texts().empty());
+    copyFromAnotherProgram("text", "read after");
+    EXPECT_EQ(texts(), std::vector<std::string>{"read after"});
+}
+
+TEST_F(ClipboardHistoryOnX11Test, ReadsNoMoreOfAHugeCopyThanItsCap) {
+    const long peakBefore = peakResidentKiB();
+    copyFromAnotherProgram("huge", "64");
+    EXPECT_TRUE(texts().empty());
+    // Reading the copy whole would hold its 64 MiB several times over.
+    EXPECT_LT(peakResidentKiB() - peakBefore, 16 * 1024);
+    copyFromAnotherProgram("text", "small after");
+    EXPECT_EQ(texts(), std::vector<std::string>{"small after"});
 }
 
 }  // namespace

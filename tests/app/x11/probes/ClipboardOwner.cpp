@@ -2,12 +2,18 @@
 // clipboard of the X server named by DISPLAY, prints "ready" once it owns the clipboard, and holds it until
 // its standard input closes.
 //
-//     clipboard_owner text|image|password|files|link|fileurls <text, path or URL>
+//     clipboard_owner text|image|password|files|link|fileurls|huge|held <text, path, URL or size>
 //
 // "files" copies as file managers do; "link" puts the URL alone (no text) in the content's URL list, as
-// a browser's link copy reaches the desktop; "fileurls" the file's URL alone.
+// a browser's link copy reaches the desktop; "fileurls" the file's URL alone; "huge" a text of the given
+// number of MiB. "held" owns the clipboard with the text but answers no request: it prints "asked" at
+// each one and keeps it until a line arrives on its standard input, then answers every request.
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,16 +22,117 @@
 #include <QSocketNotifier>
 #include <QUrl>
 
+#include <poll.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return result;
+}
+
+// Answers with the targets or the text; refuses other targets.
+void answer(xcb_connection_t* connection, const xcb_selection_request_event_t& request, xcb_atom_t targets,
+            xcb_atom_t utf8, const std::string& text) {
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = request.property;
+    if (request.target == targets) {
+        const xcb_atom_t offered[] = {targets, utf8};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM, 32,
+                            2, offered);
+    } else if (request.target == utf8) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, utf8, 8,
+                            static_cast<std::uint32_t>(text.size()), text.data());
+    } else {
+        notify.property = XCB_ATOM_NONE;
+    }
+    xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+    xcb_flush(connection);
+}
+
+int holdRequests(const std::string& text) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        return 1;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t clipboard = atom(connection, "CLIPBOARD");
+    const xcb_atom_t targets = atom(connection, "TARGETS");
+    const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
+    xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr);
+    const bool owns = owner != nullptr && owner->owner == window;
+    std::free(owner);
+    if (!owns) {
+        return 1;
+    }
+    std::puts("ready");
+    std::fflush(stdout);
+    std::vector<xcb_selection_request_event_t> held;
+    bool answering = false;
+    while (true) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
+                const auto request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+                std::puts("asked");
+                std::fflush(stdout);
+                if (answering) {
+                    answer(connection, request, targets, utf8, text);
+                } else {
+                    held.push_back(request);
+                }
+            }
+            std::free(event);
+        }
+        if (xcb_connection_has_error(connection) != 0) {
+            return 1;
+        }
+        pollfd descriptors[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        ::poll(descriptors, 2, -1);
+        if (descriptors[1].revents != 0) {
+            char buffer[64];
+            if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+                return 0;
+            }
+            answering = true;
+            for (const auto& request : held) {
+                answer(connection, request, targets, utf8, text);
+            }
+            held.clear();
+        }
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication application(argc, argv);
     if (argc != 3) {
-        std::fputs("usage: clipboard_owner text|image|password|files|link|fileurls <text, path or URL>\n", stderr);
+        std::fputs(
+            "usage: clipboard_owner text|image|password|files|link|fileurls|huge|held <text, path, URL or "
+            "size>\n",
+            stderr);
         return 2;
     }
     const std::string kind = argv[1];
+    if (kind == "held") {
+        return holdRequests(argv[2]);
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication application(argc, argv);
     const QString payload = QString::fromLocal8Bit(argv[2]);
     auto* data = new QMimeData;
     if (kind == "text") {
@@ -46,6 +153,8 @@ int main(int argc, char** argv) {
         data->setUrls({QUrl(payload)});
     } else if (kind == "fileurls") {
         data->setUrls({QUrl::fromLocalFile(payload)});
+    } else if (kind == "huge") {
+        data->setText(QString(payload.toInt() * 1024 * 1024, QLatin1Char('a')));
     } else {
         return 2;
     }
