@@ -8,6 +8,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QList>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -60,8 +62,10 @@ DesktopSystemAppearance::DesktopSystemAppearance(QDBusConnection sessionBus, Ope
       openSetting_(std::move(openSetting)),
       portalWatcher_(new QDBusServiceWatcher(QString::fromLatin1(portalService), bus_,
                                              QDBusServiceWatcher::WatchForOwnerChange, this)) {
+    // Taken as a whole message: a slot of typed arguments with a variant among them is not matched to the
+    // signal until QtDBus has met the variant type elsewhere.
     bus_.connect(QString::fromLatin1(portalService), portalObjectPath, portalSettingsInterface,
-                 QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+                 QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
     connect(portalWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 ++read_;
@@ -76,7 +80,7 @@ DesktopSystemAppearance::DesktopSystemAppearance(QDBusConnection sessionBus, Ope
 
 DesktopSystemAppearance::~DesktopSystemAppearance() {
     bus_.disconnect(QString::fromLatin1(portalService), portalObjectPath, portalSettingsInterface,
-                    QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+                    QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
 }
 
 AccessibilityDisplayOptions DesktopSystemAppearance::accessibilityDisplayOptions() const {
@@ -143,8 +147,12 @@ void DesktopSystemAppearance::readPortal() {
     });
 }
 
-void DesktopSystemAppearance::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
-    take(group, key, value.variant());
+void DesktopSystemAppearance::settingChanged(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (message.signature() != QStringLiteral("ssv") || arguments.size() != 3) {
+        return;
+    }
+    take(arguments.at(0).toString(), arguments.at(1).toString(), arguments.at(2).value<QDBusVariant>().variant());
     openSettingsIfNeeded();
     tellIfChanged();
 }

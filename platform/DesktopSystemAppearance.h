@@ -7,7 +7,7 @@
 #include <string>
 
 #include <QDBusConnection>
-#include <QDBusVariant>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 
@@ -57,7 +57,7 @@ public:
     std::string backendName() const;
 
 private Q_SLOTS:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    void settingChanged(const QDBusMessage& message);
 
 private:
     // What the portal said of each option; absent where it said nothing.
