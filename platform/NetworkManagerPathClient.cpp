@@ -65,10 +65,7 @@ NetworkManagerPathClient::NetworkManagerPathClient(QDBusConnection bus)
                 }
                 ++reads_;
                 properties_.clear();
-                if (told_) {
-                    told_.reset();
-                    observers_.notify(std::nullopt);
-                }
+                tellAbsent();
             });
     bus_.connect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
                  QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
@@ -104,7 +101,11 @@ void NetworkManagerPathClient::readManager() {
             [this, read = ++reads_](QDBusPendingCallWatcher* answered) {
                 answered->deleteLater();
                 const QDBusPendingReply<QVariantMap> reply = *answered;
-                if (read != reads_ || reply.isError()) {
+                if (read != reads_) {
+                    return;
+                }
+                if (reply.isError()) {
+                    tellAbsent();
                     return;
                 }
                 properties_.clear();
@@ -133,7 +134,18 @@ void NetworkManagerPathClient::tellIfChanged() {
         return;
     }
     told_ = path;
+    absenceTold_ = false;
     observers_.notify(*path);
+}
+
+// A manager that is gone or does not answer is told once, as no path, whether or not a path was told before.
+void NetworkManagerPathClient::tellAbsent() {
+    if (absenceTold_) {
+        return;
+    }
+    told_.reset();
+    absenceTold_ = true;
+    observers_.notify(std::nullopt);
 }
 
 }  // namespace nimbrel

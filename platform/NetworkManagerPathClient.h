@@ -23,7 +23,8 @@ namespace nimbrel {
 // and its Metered (yes, or guessed yes) as expensive. A constrained path has no form here. The manager
 // is read once without waiting (the answer comes on the main loop) and again each time its name gains an
 // owner, and followed by its PropertiesChanged; nothing polls, nothing is started, and the main loop never
-// waits for the manager. Without the manager there is no path: the manager leaving is told as no path.
+// waits for the manager. Without the manager there is no path: a manager that leaves or does not answer is
+// told once as no path.
 // Each new path reaches the observers when it differs from the last one told. Main thread only.
 class NetworkManagerPathClient final : public QObject, public NetworkPathClient {
     Q_OBJECT
@@ -54,6 +55,7 @@ private Q_SLOTS:
 private:
     void readManager();
     void tellIfChanged();
+    void tellAbsent();
 
     QDBusConnection bus_;
     QDBusServiceWatcher* watcher_;
@@ -62,6 +64,8 @@ private:
     // Counts the reads; the answer to an older read than the newest is dropped.
     std::uint64_t reads_ = 0;
     std::optional<ConnectivityContent> told_;
+    // Whether the observers were last told that there is no manager to give a path.
+    bool absenceTold_ = false;
     ObserverList<void(const std::optional<ConnectivityContent>&)> observers_;
 };
 

@@ -20,7 +20,7 @@ namespace {
 
 using testing_support::processEventsUntil;
 
-// The source over the client a desktop run takes sees no path while there is no manager, takes the
+// The source over the client a desktop run takes reads as unavailable while there is no manager, takes the
 // manager's first path as its silent baseline when it comes, reads as unavailable when it is killed and takes
 // its path as a baseline again when it comes back;
 // the diagnostics report names the backend as it stands.
@@ -35,7 +35,10 @@ TEST(ConnectivitySourceOnNetworkManagerTest, OnTheDesktopTheManagerIsFollowedAsI
     const auto source = ConnectivitySource::create(clock, hub, *choice.client, *main);
     const auto received = testing_support::listen(*source);
     source->start();
-    EXPECT_EQ(hub.connectivity().value().phase, SystemSourcePhase::loading) << "no path without a manager";
+    EXPECT_TRUE(processEventsUntil([&] {
+        return hub.connectivity().value() ==
+               SystemStatusHub::ConnectivitySnapshot{.phase = SystemSourcePhase::unavailable};
+    })) << "no path without a manager";
     EXPECT_EQ(choice.backendName(), "unavailable");
 
     std::optional<testing_support::MockNetworkManager> manager;
