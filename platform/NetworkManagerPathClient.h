@@ -44,6 +44,7 @@ public:
     ~NetworkManagerPathClient() override;
 
     std::optional<ConnectivityContent> currentPath() const override;
+    bool isPathUnavailable() const override { return absenceTold_; }
     [[nodiscard]] Subscription addPathObserver(
         std::function<void(const std::optional<ConnectivityContent>&)> observer) override;
     // Whether the manager has answered since it last appeared.

@@ -15,8 +15,11 @@ class NetworkPathClient {
 public:
     virtual ~NetworkPathClient() = default;
 
-    // The path of this moment; absent while the system has not said yet.
+    // The path of this moment; absent while the system has not said yet, or has no path to give.
     virtual std::optional<ConnectivityContent> currentPath() const = 0;
+    // Whether the system has said that it has no path to give (its service is absent): what an observer
+    // that comes after that was told cannot hear.
+    virtual bool isPathUnavailable() const = 0;
     // Called with each new path, and with none when the path is no longer known (the system's service
     // went away).
     [[nodiscard]] virtual Subscription addPathObserver(

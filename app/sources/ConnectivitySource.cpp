@@ -49,6 +49,8 @@ void ConnectivitySource::start() {
     });
     if (const auto path = client_.currentPath()) {
         pathChanged(*path);
+    } else if (client_.isPathUnavailable()) {
+        pathLost();
     }
 }
 

@@ -20,6 +20,8 @@ public:
     SimulatedNetworkPathClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor);
 
     std::optional<ConnectivityContent> currentPath() const override;
+    // The simulated system always has its network's path.
+    bool isPathUnavailable() const override { return false; }
     [[nodiscard]] Subscription addPathObserver(
         std::function<void(const std::optional<ConnectivityContent>&)> observer) override;
 

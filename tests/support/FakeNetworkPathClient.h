@@ -13,6 +13,7 @@ namespace nimbrel::testing_support {
 class FakeNetworkPathClient final : public NetworkPathClient {
 public:
     std::optional<ConnectivityContent> path;
+    bool unavailable = false;
 
     void change(const ConnectivityContent& changed) {
         path = changed;
@@ -20,6 +21,7 @@ public:
     }
 
     std::optional<ConnectivityContent> currentPath() const override { return path; }
+    bool isPathUnavailable() const override { return unavailable; }
     Subscription addPathObserver(std::function<void(const std::optional<ConnectivityContent>&)> observer) override {
         return observers_.add(std::move(observer));
     }

@@ -92,6 +92,21 @@ TEST_F(ConnectivitySourceTest, APathNotKnownAtStartBecomesTheBaselineWhenItArriv
     EXPECT_TRUE(received->events.empty());
 }
 
+// A source started after the system said it has no path (no network manager) reads as unavailable at
+// once, not as loading; the path that comes later is its silent baseline.
+TEST_F(ConnectivitySourceTest, AStartAfterThePathWasSaidUnavailableReadsUnavailable) {
+    network.unavailable = true;
+    received = testing_support::listen(*source);
+    source->start();
+    main.runUntilIdle();
+    EXPECT_EQ(hub.connectivity().value().phase, SystemSourcePhase::unavailable);
+
+    network.unavailable = false;
+    change(onWifi);
+    EXPECT_EQ(hub.connectivity().value(), ready(onWifi));
+    EXPECT_TRUE(received->events.empty());
+}
+
 TEST_F(ConnectivitySourceTest, AShortDropThatRecoversShowsNothingAndTheHubKeepsTheOldPath) {
     startOn(onWifi);
 
