@@ -91,6 +91,8 @@ TEST_F(VolumeSourceOnSoundServerTest, ADesktopRunWithoutAServerShowsNoVolumeUnti
     ASSERT_TRUE(processEventsUntil([&] { return !stream->events.empty(); }));
     EXPECT_EQ(stream->events.size(), 1U) << "only the change after the baseline peeks";
     source->stop();
+    // The collector ends on the main loop, so that nothing of it is left behind.
+    EXPECT_TRUE(processEventsUntil([&] { return stream->finished; }));
 }
 
 }  // namespace
