@@ -61,6 +61,9 @@ TEST(ConnectivitySourceOnNetworkManagerTest, OnTheDesktopTheManagerIsFollowedAsI
     main->runUntilIdle();
     EXPECT_TRUE(received->events.empty());
     source->stop();
+    // The collector ends on the executor, so that nothing of it is left behind.
+    main->runUntilIdle();
+    EXPECT_TRUE(received->finished);
 }
 
 }  // namespace
