@@ -9,25 +9,16 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/design/AppearanceModel.h"
-#include "app/design/FrameClock.h"
-#include "app/design/HUDNavigationModel.h"
 #include "app/overlay/CompactRibbonView.h"
 #include "app/overlay/PeekCardView.h"
-#include "app/shell/HUDStore.h"
+#include "bench/app/IslandBenchModels.h"
 #include "bench/app/OffscreenBench.h"
-#include "core/concurrency/ManualExecutor.h"
-#include "core/events/EventRouter.h"
-#include "core/events/PresentationPolicy.h"
-#include "core/events/SerialEventRouter.h"
-#include "core/time/ManualTimeSource.h"
-#include "core/time/ManualWallClock.h"
 
 namespace nimbrel {
 namespace {
 
 using bench::application;
-using bench::StillSystem;
+using bench::IslandBenchModels;
 
 constexpr double pixelRatio = 2;
 
@@ -41,31 +32,6 @@ HUDFrames notchedFrames() {
     return frames;
 }
 
-struct Island {
-    Island() { application(); }
-    ~Island() { store->stop(); }
-
-    IslandViewEnvironment environment() {
-        return {.appearance = appearance,
-                .frameClock = clock,
-                .continuousClock = time,
-                .wallClock = wallClock,
-                .store = *store,
-                .navigation = navigation};
-    }
-
-    StillSystem system;
-    AppearanceModel appearance{system};
-    FrameClock clock;
-    ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000))};
-    ManualTimeSource time;
-    ManualExecutor main;
-    std::shared_ptr<EventRouter> router =
-        std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
-    std::shared_ptr<HUDStore> store = HUDStore::create(SerialEventRouter(router, main), time, main);
-    HUDNavigationModel navigation;
-};
-
 void drawFrame(QWidget& view, QImage& image) {
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -73,8 +39,9 @@ void drawFrame(QWidget& view, QImage& image) {
 }
 
 void BM_PeekWithBothWingsFrame(benchmark::State& state) {
-    Island island;
-    PeekCardView card(island.environment());
+    application();
+    IslandBenchModels island;
+    PeekCardView card(island.surfaceEnvironment().views);
     card.setGeometryInputs(notchedFrames(), 26, std::nullopt);
     // A charging battery: a symbol on the left, a charge ring's worth of text on the right, and the lip.
     card.setEvent(HUDEvent({.id = Uuid::random(),
@@ -97,11 +64,12 @@ void BM_PeekWithBothWingsFrame(benchmark::State& state) {
 BENCHMARK(BM_PeekWithBothWingsFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_CompactRibbonFrame(benchmark::State& state) {
-    Island island;
+    application();
+    IslandBenchModels island;
     HUDStoreSettings settings;
     settings.idleContent = IdleContent::calendar;
     island.store->applySettings(settings);
-    CompactRibbonView ribbon(island.environment());
+    CompactRibbonView ribbon(island.surfaceEnvironment().views);
     ribbon.setFrames(notchedFrames());
     ribbon.resize(ribbon.sizeHint());
     QImage image(ribbon.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
