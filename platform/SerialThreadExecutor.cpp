@@ -22,6 +22,11 @@ void SerialThreadExecutor::post(std::function<void()> work) {
     wake_.notify_one();
 }
 
+void SerialThreadExecutor::waitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !running_; });
+}
+
 void SerialThreadExecutor::run() {
     for (;;) {
         std::function<void()> work;
@@ -33,8 +38,16 @@ void SerialThreadExecutor::run() {
             }
             work = std::move(queue_.front());
             queue_.pop_front();
+            running_ = true;
         }
         work();
+        // The work's captures go before a waiter is told that it ran.
+        work = nullptr;
+        {
+            const std::lock_guard lock(mutex_);
+            running_ = false;
+        }
+        idle_.notify_all();
     }
 }
 

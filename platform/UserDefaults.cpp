@@ -5,6 +5,7 @@
 #include "core/json/UntrustedJSON.h"
 #include "platform/AppLogger.h"
 #include "platform/LocalFileSystemClient.h"
+#include "platform/SerialThreadExecutor.h"
 
 namespace nimbrel {
 namespace {
@@ -65,6 +66,20 @@ std::string encodedValues(const QVariantMap& values) {
     return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+void apply(QVariantMap& values, const QString& key, const std::optional<QVariant>& value) {
+    if (value) {
+        values.insert(key, *value);
+    } else {
+        values.remove(key);
+    }
+}
+
+// The thread that writes the changes of every store, one after another.
+SerialThreadExecutor& writingThread() {
+    static SerialThreadExecutor thread;
+    return thread;
+}
+
 }  // namespace
 
 UserDefaults::UserDefaults()
@@ -76,6 +91,10 @@ UserDefaults::UserDefaults(const QString& file)
 
 UserDefaults::UserDefaults(std::filesystem::path file, std::shared_ptr<FileSystemClient> files)
     : file_(std::move(file)), files_(std::move(files)) {}
+
+UserDefaults::~UserDefaults() {
+    waitUntilWritten();
+}
 
 QVariant UserDefaults::value(const QString& key) const {
     return values().value(key);
@@ -89,8 +108,13 @@ void UserDefaults::remove(const QString& key) {
     store(key, std::nullopt);
 }
 
+void UserDefaults::waitUntilWritten() {
+    writingThread().waitUntilIdle();
+}
+
 const QVariantMap& UserDefaults::values() const {
     if (!values_) {
+        waitUntilWritten();
         values_ = readFile().value_or(QVariantMap{});
     }
     return *values_;
@@ -98,17 +122,14 @@ const QVariantMap& UserDefaults::values() const {
 
 void UserDefaults::store(const QString& key, const std::optional<QVariant>& value) {
     values();
-    const auto apply = [&](QVariantMap& values) {
-        if (value) {
-            values.insert(key, *value);
-        } else {
-            values.remove(key);
-        }
-    };
-    apply(*values_);
+    apply(*values_, key, value);
+    writingThread().post([this, key, value] { write(key, value); });
+}
+
+void UserDefaults::write(const QString& key, const std::optional<QVariant>& value) const {
     auto current = readFile();
     if (!current) return;
-    apply(*current);
+    apply(*current, key, value);
     std::error_code ignored;
     std::filesystem::create_directories(file_.parent_path(), ignored);
     if (!files_->writeAtomically(file_, encodedValues(*current))) {
@@ -131,8 +152,7 @@ std::optional<QVariantMap> UserDefaults::readFile() const {
 }
 
 void UserDefaults::reportOnce(const char* message) const {
-    if (reported_) return;
-    reported_ = true;
+    if (reported_.exchange(true)) return;
     AppLogger::persistence().error(QString::fromLatin1(message));
 }
 

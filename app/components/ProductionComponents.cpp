@@ -43,7 +43,6 @@
 #include "app/services/SystemSoundService.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/NoOpAnalyticsClient.h"
-#include "app/shell/TimerPersistence.h"
 #include "app/sources/SystemStatusHub.h"
 #include "platform/SoundCueClientChooser.h"
 #include "platform/WorkspaceClientChooser.h"
@@ -78,10 +77,7 @@ ComponentList productionComponents() {
         {ComponentID::preferences, preferencesComponent()},
         {ComponentID::notificationPause, notificationPauseComponent()},
         {ComponentID::sourceCoordinator, sourceCoordinatorComponent()},
-        {ComponentID::timerPersistence,  // the timer file's folder exists from here on
-         providing<TimerPersistence>([](AppEnvironment& root) {
-             return std::make_shared<TimerPersistence>(root.platform().storageDirectory, root.platform().files);
-         })},
+        {ComponentID::timerPersistence, timerPersistenceComponent()},
         {ComponentID::timerSource, timerSourceComponent()},
         {ComponentID::mediaSource, mediaSourceComponent()},
         {ComponentID::calendarSource, calendarSourceComponent()},

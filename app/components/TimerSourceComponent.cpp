@@ -3,9 +3,11 @@
 #include <memory>
 #include <utility>
 
+#include "app/components/ProvidedComponent.h"
 #include "app/services/TimerCompletionCoordinator.h"
 #include "app/shell/ActionTargets.h"
 #include "app/shell/AppEnvironment.h"
+#include "app/shell/TimerPersistence.h"
 #include "app/shell/TimerSourceReader.h"
 #include "app/sources/SourceCoordinator.h"
 #include "app/sources/TimerSource.h"
@@ -70,7 +72,25 @@ private:
     AppEnvironment& root_;
 };
 
+class TimerPersistenceComponent final : public AppComponent {
+public:
+    explicit TimerPersistenceComponent(std::shared_ptr<TimerPersistence> persistence)
+        : persistence_(std::move(persistence)) {}
+
+    void shutdown() override { persistence_->waitUntilWritten(); }
+
+private:
+    std::shared_ptr<TimerPersistence> persistence_;
+};
+
 }  // namespace
+
+ComponentFactory timerPersistenceComponent() {
+    // The timer file's folder exists from here on.
+    return providing<TimerPersistence, TimerPersistenceComponent>([](AppEnvironment& root) {
+        return std::make_shared<TimerPersistence>(root.platform().storageDirectory, root.platform().files);
+    });
+}
 
 ComponentFactory timerSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {

@@ -11,4 +11,7 @@ namespace nimbrel {
 // available, with a test that holds as long as that finish is the timer's latest.
 ComponentFactory timerSourceComponent();
 
+// The timer file, provided as TimerPersistence; at shutdown it waits for its last save or clear.
+ComponentFactory timerPersistenceComponent();
+
 }  // namespace nimbrel

@@ -6,12 +6,13 @@
 namespace nimbrel {
 
 TimerPersistence::TimerPersistence(const std::filesystem::path& directory, std::shared_ptr<FileSystemClient> files)
-    : files_(std::move(files)), fileURL_(directory / fileName) {
+    : files_(std::move(files)), fileURL_(directory / fileName), writer_(files_) {
     StoragePaths::ensureDirectoryExists(directory);
     files_->removeTemporaryFiles(fileURL_);
 }
 
-std::optional<TimerSnapshot> TimerPersistence::load() const {
+std::optional<TimerSnapshot> TimerPersistence::load() {
+    writer_.waitUntilWritten();
     const auto file = files_->read(fileURL_);
     if (file.status != FileSystemClient::ReadResult::Status::read) {
         return std::nullopt;
@@ -24,15 +25,20 @@ void TimerPersistence::save(const TimerSnapshot& snapshot) {
     if (!json) {
         return;
     }
-    const bool written = files_->writeAtomically(fileURL_, *json);
-    if (!written && !writeFailureLogged_) {
-        AppLogger::persistence().error("timer file could not be written; left as it was");
-    }
-    writeFailureLogged_ = !written;
+    writer_.write(fileURL_, *json, [this](bool written) {
+        if (!written && !writeFailureLogged_) {
+            AppLogger::persistence().error("timer file could not be written; left as it was");
+        }
+        writeFailureLogged_ = !written;
+    });
 }
 
 void TimerPersistence::clear() {
-    files_->remove(fileURL_);
+    writer_.remove(fileURL_);
+}
+
+void TimerPersistence::waitUntilWritten() {
+    writer_.waitUntilWritten();
 }
 
 }  // namespace nimbrel

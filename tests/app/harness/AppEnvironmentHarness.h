@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,30 @@
 
 namespace nimbrel::testing_support {
 
-// The order in which the observed components were reached, shared by the recording fakes.
-using CallLog = std::vector<std::string>;
+// Calls in the order they were made.
+using Calls = std::vector<std::string>;
+
+// The order in which the observed components were reached, shared by the recording fakes: written on
+// the main thread and on the threads that write the program's files.
+class CallLog {
+public:
+    void push_back(std::string call) {
+        const std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(call));
+    }
+    void clear() {
+        const std::lock_guard lock(mutex_);
+        calls_.clear();
+    }
+    Calls calls() const {
+        const std::lock_guard lock(mutex_);
+        return calls_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    Calls calls_;
+};
 
 std::string readFile(const std::filesystem::path& file);
 

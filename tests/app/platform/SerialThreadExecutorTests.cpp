@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <iterator>
@@ -47,6 +48,26 @@ TEST(SerialThreadExecutor, StartsItsThreadWithTheFirstWork) {
     executor.post([&] { ran.set_value(); });
     ran.get_future().wait();
     EXPECT_EQ(threadsOfThisProcess(), before + 1);
+}
+
+TEST(SerialThreadExecutor, WaitingUntilIdleEndsOnceThePostedWorkHasRun) {
+    SerialThreadExecutor executor;
+    executor.waitUntilIdle();  // nothing posted: nothing to wait for
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> ran = 0;
+    executor.post([&] {
+        released.wait();
+        ++ran;
+    });
+    executor.post([&] { ++ran; });
+    auto waiter = std::async(std::launch::async, [&] {
+        executor.waitUntilIdle();
+        return ran.load();
+    });
+    release.set_value();
+    EXPECT_EQ(waiter.get(), 2);
 }
 
 }  // namespace

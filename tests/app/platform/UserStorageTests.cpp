@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
 #include <QTemporaryDir>
 
 #include "platform/KeyboardState.h"
 #include "platform/UserDefaults.h"
 #include "platform/UserFolders.h"
+#include "tests/support/DiskStall.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
@@ -78,15 +82,39 @@ TEST(UserDefaultsFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorRepla
         const auto file = folder / "defaults.conf";
         standIn.place(file);
         testing_support::LogCapture log;
-        UserDefaults defaults(QString::fromStdString(file.string()));
-        EXPECT_FALSE(defaults.value(QStringLiteral("tab")).isValid()) << standIn.name;
-        defaults.setValue(QStringLiteral("tab"), QStringLiteral("sources"));
-        defaults.setValue(QStringLiteral("flag"), true);
-        EXPECT_EQ(defaults.value(QStringLiteral("tab")).toString(), QStringLiteral("sources")) << "kept for the run";
+        {
+            UserDefaults defaults(QString::fromStdString(file.string()));
+            EXPECT_FALSE(defaults.value(QStringLiteral("tab")).isValid()) << standIn.name;
+            defaults.setValue(QStringLiteral("tab"), QStringLiteral("sources"));
+            defaults.setValue(QStringLiteral("flag"), true);
+            EXPECT_EQ(defaults.value(QStringLiteral("tab")).toString(), QStringLiteral("sources"))
+                << "kept for the run";
+        }  // its end waits for its changes
         EXPECT_TRUE(standIn.isInPlace(file)) << standIn.name;
         EXPECT_EQ(folder.entries(), std::set<std::string>{"defaults.conf"}) << standIn.name;
         EXPECT_EQ(log.lines.size(), 1U) << standIn.name;
     }
+}
+
+TEST(UserDefaultsFile, AStalledDiskHoldsUpNoChangeAndTheStoresEndWaitsForIt) {
+    const testing_support::ScratchFolder folder;
+    const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
+    testing_support::DiskStall stall(*files);
+    {
+        UserDefaults defaults(folder / "defaults.conf", files);
+        defaults.setValue(QStringLiteral("tab"), QStringLiteral("sources"));
+        ASSERT_TRUE(stall.waitUntilStalled());
+        defaults.setValue(QStringLiteral("flag"), true);
+        defaults.remove(QStringLiteral("tab"));
+        EXPECT_TRUE(defaults.value(QStringLiteral("flag")).toBool());
+        EXPECT_FALSE(defaults.value(QStringLiteral("tab")).isValid());
+        EXPECT_TRUE(stall.holdsAWriteOnAnotherThreadThan(std::this_thread::get_id()));
+        stall.release();
+    }
+    EXPECT_EQ(files->writes, 3) << "every change written, in order";
+    const UserDefaults reopened(folder / "defaults.conf", files);
+    EXPECT_TRUE(reopened.value(QStringLiteral("flag")).toBool());
+    EXPECT_FALSE(reopened.value(QStringLiteral("tab")).isValid());
 }
 
 TEST(KeyboardState, NoKeyIsHeldWithoutX11) {

@@ -17,7 +17,7 @@ namespace nimbrel {
 namespace {
 
 using testing_support::AppEnvironmentHarness;
-using testing_support::CallLog;
+using testing_support::Calls;
 
 TEST(AppEnvironmentConstructionTest, StartsNothingAndLeavesTheRunningSystemsAnnouncementsToIt) {
     AppEnvironmentHarness harness({.desktopShowsVolumePopup = true});
@@ -171,7 +171,7 @@ TEST(AppEnvironmentShutdownTest, StopsInOrderWritesPendingSettingsAndLeavesTheIs
     harness.environment->shutdown();
     harness.run();
 
-    EXPECT_EQ(*harness.log, (CallLog{"pause stopped", "write settings.json", "appearance stopped"}));
+    EXPECT_EQ(harness.log->calls(), (Calls{"pause stopped", "write settings.json", "appearance stopped"}));
     const auto stored = testing_support::readFile(harness.directory() / "settings.json");
     EXPECT_EQ(SettingsMigrator::load(stored).general.peekDurationSeconds, 4);
 

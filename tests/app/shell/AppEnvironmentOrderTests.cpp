@@ -21,6 +21,7 @@ namespace {
 
 using testing_support::AppEnvironmentHarness;
 using testing_support::CallLog;
+using testing_support::Calls;
 
 // The fields of the composition root in the order it builds them, each with the name it is logged by.
 const std::pair<ComponentID, const char*> constructionOrder[] = {
@@ -146,17 +147,17 @@ ComponentList recordingComponents(const std::shared_ptr<CallLog>& log) {
     return recording;
 }
 
-CallLog calls(const std::string& phase, const std::vector<std::string>& names, const std::string& suffix = "") {
-    CallLog expected;
+Calls calls(const std::string& phase, const std::vector<std::string>& names, const std::string& suffix = "") {
+    Calls expected;
     for (const std::string& name : names) {
         expected.push_back(phase + " " + name + suffix);
     }
     return expected;
 }
 
-CallLog joined(std::initializer_list<CallLog> parts) {
-    CallLog all;
-    for (const CallLog& part : parts) {
+Calls joined(std::initializer_list<Calls> parts) {
+    Calls all;
+    for (const Calls& part : parts) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;
@@ -185,17 +186,17 @@ const std::vector<std::string> expensiveOrder{"calendarSource", "hotKeyService",
 TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrder) {
     AppEnvironmentHarness harness({.components = recordingComponents});
     CallLog* const log = harness.log.get();
-    CallLog built;
+    Calls built;
     for (const auto& [id, name] : constructionOrder) {
         built.push_back(std::string("build ") + name);
     }
-    EXPECT_EQ(*log, built);
+    EXPECT_EQ(log->calls(), built);
 
     // Wiring comes before anything starts; the first settings run both stages at once, each with no
     // previous document.
     log->clear();
     harness.startAndSettle();
-    EXPECT_EQ(*log,
+    EXPECT_EQ(log->calls(),
               joined({calls("wire", {"updateInstaller",
                                      "updateAnnouncement",
                                      "notificationPauseHandling",
@@ -227,16 +228,16 @@ TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrde
     // the document it applied before.
     log->clear();
     harness.edit([](SettingsSchema& document) { document.appearance.sizeScale = 1.2; });
-    EXPECT_EQ(*log, calls("immediate", immediateOrder, " since 1"));
+    EXPECT_EQ(log->calls(), calls("immediate", immediateOrder, " since 1"));
     log->clear();
     harness.advance(AppEnvironment::expensiveSettingsDelay);
-    EXPECT_EQ(*log, calls("expensive", expensiveOrder, " since 1"));
+    EXPECT_EQ(log->calls(), calls("expensive", expensiveOrder, " since 1"));
 
     // The settings are written in the settings store's turn, the appearance model stops in its own.
     log->clear();
     const std::uint64_t revision = harness.environment->routerPolicyRevision();
     harness.environment->shutdown();
-    EXPECT_EQ(*log,
+    EXPECT_EQ(log->calls(),
               joined({calls("shutdown", {"notificationPause", "timerCompletion", "notificationService",
                                          "systemControls", "powerSource", "bluetoothAudioSource", "focusSource",
                                          "calendarSource", "routerPolicy", "expensiveSettingsSchedule", "updateChecker",
@@ -245,7 +246,8 @@ TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrde
                       calls("shutdown", {"hotKeyService", "overlayCoordinator", "lockScreenWidget", "permissionCenter",
                                          "clipboardHistoryHub", "appearance"}),
                       {"appearance stopped"},
-                      calls("shutdown", {"store", "statusItem", "mediaSource", "thingsSource", "sourceCoordinator"})}));
+                      calls("shutdown", {"store", "statusItem", "mediaSource", "thingsSource", "sourceCoordinator",
+                                         "timerPersistence"})}));
     EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1) << "the router was left with the island off";
 }
 
@@ -255,9 +257,9 @@ using BuiltComponents = std::vector<std::pair<ComponentID, AppComponent*>>;
 // Each phase of a component left out of `order`, called as the root would; "phase name" for each call
 // that ran the component's own code instead of the default.
 template <std::size_t count, typename Phase>
-CallLog takingPartOutside(const std::string& phaseName, const std::array<ComponentID, count>& order,
-                          const BuiltComponents& built, Phase phase) {
-    CallLog outside;
+Calls takingPartOutside(const std::string& phaseName, const std::array<ComponentID, count>& order,
+                        const BuiltComponents& built, Phase phase) {
+    Calls outside;
     for (const auto& [id, component] : built) {
         if (std::ranges::find(order, id) != order.end()) continue;
         const int leftToDefault = component->phasesLeftToDefault();
@@ -285,18 +287,18 @@ TEST(ComponentOrderTest, EveryComponentTakingPartInAPhaseIsNamedInThatPhasesOrde
     // The building phases are probed once the program runs, shutdown once it has shut down.
     harness.startAndSettle();
     const SettingsSchema document = harness.environment->settings().document();
-    const CallLog running =
+    const Calls running =
         joined({takingPartOutside("wire", ComponentOrders::wiringOrder, built, [](AppComponent& c) { c.wire(); }),
                 takingPartOutside("immediate", ComponentOrders::immediateSettingsOrder, built,
                                   [&](AppComponent& c) { c.applyImmediateSettings(document, document); }),
                 takingPartOutside("expensive", ComponentOrders::expensiveSettingsOrder, built,
                                   [&](AppComponent& c) { c.applyExpensiveSettings(document, document); }),
                 takingPartOutside("start", ComponentOrders::startOrder, built, [](AppComponent& c) { c.start(); })});
-    EXPECT_EQ(running, CallLog{});
+    EXPECT_EQ(running, Calls{});
     harness.environment->shutdown();
     EXPECT_EQ(
         takingPartOutside("shutdown", ComponentOrders::shutdownOrder, built, [](AppComponent& c) { c.shutdown(); }),
-        CallLog{});
+        Calls{});
 }
 
 }  // namespace

@@ -491,11 +491,19 @@ public:
 
     // Empty when every number was taken.
     const std::string& name() const { return name_; }
-    // Takes the program's connection; false when none comes.
-    bool accept() {
+    // Takes the connection of the given process, closing any other (a program of a test run beside
+    // this one that took the same number); false when none comes.
+    bool accept(pid_t process) {
         return processEventsUntil([&] {
-            connection_ = FileDescriptor(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-            return connection_.isValid();
+            FileDescriptor connection(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+            ucred peer{};
+            socklen_t size = sizeof peer;
+            if (!connection.isValid() || ::getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+                peer.pid != process) {
+                return false;
+            }
+            connection_ = std::move(connection);
+            return true;
         });
     }
     // No server listens there any more, and the connection taken ends.
@@ -526,7 +534,7 @@ TEST_P(UnreachableDisplayTest, SaysTheDisplayCannotBeOpenedAndExitsWithItsOwnSta
     }
     launch({}, environment);
     if (quitWhileConnecting) {
-        ASSERT_TRUE(display.accept());
+        ASSERT_TRUE(display.accept(static_cast<pid_t>(program.processId())));
         send(SIGQUIT);
         display.hangUp();
     }

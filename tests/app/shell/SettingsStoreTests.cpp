@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "tests/support/ConditionWait.h"
+#include "tests/support/DiskStall.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
@@ -440,45 +438,8 @@ TEST_F(SettingsStoreTest, APendingSaveEndsQuietlyWithTheStore) {
     EXPECT_EQ(files->writes, 0);
 }
 
-// Holds each write of the disk it is installed on until the test releases it (or for a minute), and
-// tells on which thread the write waits.
-class DiskStall {
-public:
-    explicit DiskStall(testing_support::RecordingFileSystemClient& files) {
-        files.onWrite = [this](const std::filesystem::path&) {
-            std::unique_lock lock(mutex_);
-            writerThread_ = std::this_thread::get_id();
-            stalled_ = true;
-            changed_.notify_all();
-            changed_.wait_for(lock, std::chrono::minutes(1), [this] { return released_; });
-            stalled_ = false;
-        };
-    }
-    // True once a write is held.
-    bool waitUntilStalled() {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::minutes(1), [this] { return stalled_; });
-    }
-    bool holdsAWriteOnAnotherThreadThan(std::thread::id thread) {
-        const std::lock_guard lock(mutex_);
-        return stalled_ && writerThread_ != thread;
-    }
-    void release() {
-        const std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool stalled_ = false;
-    bool released_ = false;
-    std::thread::id writerThread_;
-};
-
 TEST_F(SettingsStoreTest, AStalledDiskHoldsNoEditAndAFlushWaitsForTheLastState) {
-    DiskStall stall(*files);
+    testing_support::DiskStall stall(*files);
     const auto store = open();
     setPeek(*store, 3);
     clock.advance(SettingsStore::saveDelay);

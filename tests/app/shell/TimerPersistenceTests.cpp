@@ -11,9 +11,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "app/shell/TimerPersistence.h"
 #include "platform/LocalFileSystemClient.h"
+#include "tests/support/DiskStall.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingFileSystemClient.h"
@@ -46,8 +48,8 @@ TEST_F(TimerPersistenceTest, ASavedSnapshotLoadsBackAndClearRemovesIt) {
     running.monotonicDeadline = MonotonicInstant::fromOrigin(Duration::seconds(1234) + Duration::nanoseconds(5));
     running.wallDeadline = WallInstant::referenceDate() + Duration::milliseconds(787'000'000'250);
     persistence.save(running);
+    EXPECT_EQ(persistence.load(), running) << "a load reads what was saved before it";
     EXPECT_EQ(fileContent(persistence.fileURL()), *running.toJSON());
-    EXPECT_EQ(persistence.load(), running);
 
     TimerSnapshot paused;
     paused.phase = TimerSnapshot::Phase::paused;
@@ -59,9 +61,32 @@ TEST_F(TimerPersistenceTest, ASavedSnapshotLoadsBackAndClearRemovesIt) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "Nimbrel"), {}), 1) << "no temporary files";
 
     persistence.clear();
-    EXPECT_FALSE(std::filesystem::exists(persistence.fileURL()));
     EXPECT_FALSE(persistence.load());
+    EXPECT_FALSE(std::filesystem::exists(persistence.fileURL()));
     persistence.clear();  // nothing to remove: nothing happens
+}
+
+TEST_F(TimerPersistenceTest, AStalledDiskHoldsUpNoSaveOrClearAndTheyEndInTheOrderAsked) {
+    testing_support::DiskStall stall(*files);
+    TimerSnapshot paused;
+    paused.phase = TimerSnapshot::Phase::paused;
+    paused.total = Duration::seconds(60);
+    paused.remainingWhenPaused = Duration::seconds(12);
+    persistence.save(paused);
+    ASSERT_TRUE(stall.waitUntilStalled());
+
+    // While the disk holds the first save, the next changes are taken without waiting.
+    persistence.save(TimerSnapshot::idle());
+    persistence.clear();
+    EXPECT_TRUE(stall.holdsAWriteOnAnotherThreadThan(std::this_thread::get_id()));
+    stall.release();
+    EXPECT_FALSE(persistence.load()) << "the clear came last";
+    EXPECT_EQ(files->writes, 1) << "the save that waited gave way to the clear";
+
+    persistence.save(paused);
+    persistence.clear();
+    persistence.save(paused);
+    EXPECT_EQ(persistence.load(), paused) << "the save came last";
 }
 
 TEST_F(TimerPersistenceTest, ADamagedFileLoadsAsNothingAndStaysInPlace) {
@@ -91,6 +116,7 @@ TEST_F(TimerPersistenceTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
 
 TEST_F(TimerPersistenceTest, AFailedWriteKeepsTheFileAsItWas) {
     persistence.save(TimerSnapshot::idle());
+    persistence.waitUntilWritten();
     files->failWrite = true;
     TimerSnapshot paused;
     paused.phase = TimerSnapshot::Phase::paused;
@@ -151,7 +177,9 @@ TEST(TimerFileLinkTest, ALinkToAPipeADeviceOrASocketKeepsItsTargetAndTheRefusalI
         std::filesystem::create_symlink(target, persistence.fileURL());
         testing_support::LogCapture log;
         persistence.save(TimerSnapshot::idle());
+        persistence.waitUntilWritten();
         persistence.save(TimerSnapshot::idle());
+        persistence.waitUntilWritten();
 
         EXPECT_EQ(std::filesystem::status(target).type(), type) << name;
         EXPECT_EQ(std::filesystem::read_symlink(persistence.fileURL()), target) << name;

@@ -56,16 +56,21 @@ protected:
     const TimerSnapshot& snapshot() const { return source->hub().snapshot().value(); }
     std::optional<Duration> remaining() const { return source->hub().remaining().value(); }
     std::filesystem::path file() const { return folder / "timer.json"; }
-    std::optional<TimerSnapshot> stored() const { return TimerSnapshot::fromJSON(fileContent(file())); }
+    // What the file holds once the saves and clears asked so far are made.
+    std::string fileBytes() const {
+        persistence->waitUntilWritten();
+        return fileContent(file());
+    }
+    std::optional<TimerSnapshot> stored() const { return TimerSnapshot::fromJSON(fileBytes()); }
     MonotonicInstant at(std::int64_t secondsFromNow) const { return clock.now() + Duration::seconds(secondsFromNow); }
 
     ManualExecutor main;
     ManualTimeSource clock;
     ManualWallClock wallClock;
     testing_support::ScratchFolder folder;
-    std::shared_ptr<TimerSource> source = TimerSource::create(
-        clock, wallClock, std::make_shared<TimerPersistence>(folder.path(), std::make_shared<LocalFileSystemClient>()),
-        main);
+    std::shared_ptr<TimerPersistence> persistence =
+        std::make_shared<TimerPersistence>(folder.path(), std::make_shared<LocalFileSystemClient>());
+    std::shared_ptr<TimerSource> source = TimerSource::create(clock, wallClock, persistence, main);
     std::shared_ptr<Stream> received = std::make_shared<Stream>();
 };
 
@@ -143,6 +148,7 @@ TEST_F(TimerSourceTest, CancellingLeavesTheTimerIdleSilentlyAndRemovesItsFile) {
     EXPECT_EQ(snapshot(), TimerSnapshot::idle());
     EXPECT_EQ(remaining(), std::nullopt);
     EXPECT_EQ(source->hub().currentContent().phase, TimerContent::Phase::cancelled);
+    persistence->waitUntilWritten();
     EXPECT_FALSE(std::filesystem::exists(file()));
     EXPECT_EQ(received->events.size(), 1u) << "only the start was announced";
     EXPECT_EQ(clock.pendingSleeperCount(), 0u);
@@ -179,7 +185,7 @@ TEST_F(TimerSourceTest, CommandsThatDoNotApplyChangeNothing) {
 
     source->startTimer(Duration::seconds(300));
     const std::uint64_t running = source->completionRevision();
-    const std::string file = fileContent(this->file());
+    const std::string file = fileBytes();
     source->resumeTimer();
     source->extendTimer(Duration::zero());
     source->extendTimer(TimerSnapshot::longestTime);
@@ -187,7 +193,7 @@ TEST_F(TimerSourceTest, CommandsThatDoNotApplyChangeNothing) {
     EXPECT_EQ(running, revision + 1);
     EXPECT_EQ(source->completionRevision(), running);
     EXPECT_EQ(snapshot().total, Duration::seconds(300));
-    EXPECT_EQ(fileContent(this->file()), file);
+    EXPECT_EQ(fileBytes(), file);
     EXPECT_EQ(received->events.size(), 1u);
 }
 
@@ -293,7 +299,7 @@ TEST_P(TimerRestoreTest, CarriesTheFileIntoThisRun) {
     EXPECT_EQ(clock.pendingSleeperCount(), row.ticking ? 1u : 0u);
     EXPECT_FALSE(handled) << "a finish while away is an ordinary peek";
     if (row.phase == TimerPhase::idle) {
-        EXPECT_EQ(fileContent(file()), row.file) << "an unreadable file is left as it is";
+        EXPECT_EQ(fileBytes(), row.file) << "an unreadable file is left as it is";
     } else {
         EXPECT_EQ(stored(), snapshot());
     }
