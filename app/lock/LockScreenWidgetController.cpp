@@ -13,7 +13,6 @@
 #include "core/lock/LockHeartbeatState.h"
 #include "core/lock/LockWidgetLayout.h"
 #include "platform/AppLogger.h"
-#include "platform/FileSystemClient.h"
 #include "platform/OverlayPanel.h"
 #include "platform/OverlayPanelClient.h"
 #include "platform/signals/DistributedSignalObservation.h"
@@ -54,7 +53,7 @@ bool isTransportAction(HUDActionKind::Case kind) {
 }  // namespace
 
 LockScreenWidgetController::LockScreenWidgetController(LockScreenWidgetServices services)
-    : services_(std::move(services)) {}
+    : services_(std::move(services)), reportWriter_(services_.files) {}
 
 LockScreenWidgetController::~LockScreenWidgetController() {
     stop();
@@ -273,7 +272,7 @@ void LockScreenWidgetController::shutDownPanel() {
 
 void LockScreenWidgetController::writeSpaceDiagnostics() {
     if (!StoragePaths::ensureDirectoryExists(services_.storageDirectory)) return;
-    services_.files.writeAtomically(services_.storageDirectory / spaceDiagnosticsFile, std::string(spaceDiagnostics));
+    reportWriter_.write(services_.storageDirectory / spaceDiagnosticsFile, std::string(spaceDiagnostics), {});
 }
 
 bool LockScreenWidgetController::hasSafeInputGeometry() const {

@@ -14,6 +14,7 @@
 #include "core/lock/LockLatchStateMachine.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/WorkspaceEventsClient.h"
 #include "platform/signals/DistributedSignalCenter.h"
 
@@ -23,7 +24,6 @@ class AppearanceModel;
 class DistributedSignalObservation;
 class Executor;
 class FeedbackSoundService;
-class FileSystemClient;
 class FrameClock;
 class OverlayPanel;
 class OverlayPanelClient;
@@ -46,8 +46,9 @@ struct LockScreenWidgetServices {
     // The card's fades, hovers and level bars move on it.
     FrameClock& frames;
     Executor& mainExecutor;
-    FileSystemClient& files;
-    // The application's folder, where the card's placement report is written.
+    std::shared_ptr<FileSystemClient> files;
+    // The application's folder, where the card's placement report is written (on a thread of the
+    // controller's own).
     std::filesystem::path storageDirectory;
     // The primary screen's full frame in global points; nothing without a screen.
     std::function<std::optional<Rect>()> screenFrame;
@@ -140,6 +141,8 @@ private:
     Subscription workspaceObservation_;
     std::shared_ptr<void> screenObservation_;
     std::vector<Subscription> panelObservations_;
+    // Last, so that its end writes the report already asked for while the members above still live.
+    BackgroundFileWriter reportWriter_;
 };
 
 }  // namespace nimbrel

@@ -5,6 +5,7 @@
 
 #include "app/lock/LockGlanceView.h"
 #include "tests/app/lock/LockWidgetFixture.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/FrameSteps.h"
 #include "tests/support/LogCapture.h"
 
@@ -199,15 +200,18 @@ TEST_F(LockScreenWidgetControllerTest, TheSessionWakesAndScreensReCheckTheCard) 
 TEST_F(LockScreenWidgetControllerTest, APresentationAskedForByALockWritesThePlacementReport) {
     const std::filesystem::path report = storage / "Nimbrel" / "lock-space-diagnostics.txt";
     lockSession();
-    EXPECT_EQ(testing_support::fileContent(report),
-              "placement: unavailable\nisolatedSpaceActive: false\nspaces reported: 0");
-    const int writes = files.writes;
+    // Written on a thread of the controller's own.
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        return testing_support::fileContent(report) ==
+               "placement: unavailable\nisolatedSpaceActive: false\nspaces reported: 0";
+    }));
+    const int writes = files->writes;
     advance(Duration::milliseconds(750));
-    EXPECT_EQ(files.writes, writes) << "heartbeats write nothing";
+    EXPECT_EQ(files->writes, writes) << "heartbeats write nothing";
 
-    files.failWrite = true;
+    files->failWrite = true;
     send(DistributedSignal::screenLockUIIsShown);
-    EXPECT_EQ(files.writes, writes + 1);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return files->writes == writes + 1; }));
     EXPECT_TRUE(cardShown()) << "a report that cannot be written changes nothing";
 }
 

@@ -57,7 +57,7 @@ struct LockWidgetParts {
     FakeWorkspaceEventsClient workspace;
     ObserverList<void()> screens;
     Rect screen{0, 0, 1440, 900};
-    RecordingFileSystemClient files;
+    std::shared_ptr<RecordingFileSystemClient> files = std::make_shared<RecordingFileSystemClient>();
     ScratchFolder storage;
     ManualTimeSource clock;
     FrameClock frames;
