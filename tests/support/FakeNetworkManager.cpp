@@ -1,5 +1,7 @@
 #include "tests/support/FakeNetworkManager.h"
 
+#include <utility>
+
 #include <atomic>
 #include <stdexcept>
 
@@ -57,20 +59,36 @@ void FakeNetworkManager::connectPrimary(const QString& type) {
 }
 
 bool FakeNetworkManager::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    const std::optional<QDBusMessage> reply = answer(message);
+    if (!reply) return false;
+    if (holding_) {
+        held_.push_back(message);
+    } else {
+        connection.send(*reply);
+    }
+    return true;
+}
+
+void FakeNetworkManager::releaseAnswers() {
+    holding_ = false;
+    for (const QDBusMessage& message : std::exchange(held_, {})) {
+        connection_.send(*answer(message));
+    }
+}
+
+std::optional<QDBusMessage> FakeNetworkManager::answer(const QDBusMessage& message) const {
     if (message.path() != networkManagerPath || message.interface() != dbusPropertiesInterface ||
         message.arguments().isEmpty() || message.arguments().first().toString() != managerInterface) {
-        return false;
+        return std::nullopt;
     }
     if (message.member() == QLatin1String("GetAll")) {
-        connection.send(message.createReply(QVariant::fromValue(manager_)));
-        return true;
+        return message.createReply(QVariant::fromValue(manager_));
     }
     if (message.member() == QLatin1String("Get") && message.arguments().size() == 2) {
         const QString name = message.arguments().at(1).toString();
-        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(manager_.value(name)))));
-        return true;
+        return message.createReply(QVariant::fromValue(QDBusVariant(manager_.value(name))));
     }
-    return false;
+    return std::nullopt;
 }
 
 QString FakeNetworkManager::introspect(const QString&) const {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QString>
 #include <QVariantMap>
@@ -33,14 +37,24 @@ public:
     void change(const QVariantMap& changed);
     // A connection of `type` ("802-3-ethernet", "gsm", ...) becomes the primary connection.
     void connectPrimary(const QString& type);
+    // From now on the manager's answers wait, until they are let go.
+    void holdAnswers() { holding_ = true; }
+    std::size_t heldAnswers() const { return held_.size(); }
+    // Sends the answers held back, and answers at once from then on.
+    void releaseAnswers();
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
     QString introspect(const QString& path) const override;
 
 private:
+    // The answer to a properties call of the manager; nothing for any other call.
+    std::optional<QDBusMessage> answer(const QDBusMessage& message) const;
+
     QString connectionName_;
     QDBusConnection connection_;
     QVariantMap manager_;
+    bool holding_ = false;
+    std::vector<QDBusMessage> held_;
 };
 
 }  // namespace nimbrel::testing_support

@@ -1,5 +1,8 @@
 #include "tests/support/TestPowerServices.h"
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <utility>
 
 namespace nimbrel::testing_support {
@@ -34,6 +37,13 @@ TestPowerServices::TestPowerServices(QDBusConnection bus)
                connection.registerVirtualObject(profilesPath, &profiles) &&
                connection.registerService(QLatin1String(upowerService)) &&
                connection.registerService(QLatin1String(profilesService));
+}
+
+std::function<void()> TestPowerServices::holdAnswers() {
+    const auto release = std::make_shared<std::promise<void>>();
+    QMetaObject::invokeMethod(
+        &device, [released = release->get_future().share()] { released.wait_for(std::chrono::minutes(1)); });
+    return [release] { release->set_value(); };
 }
 
 TestPowerServices::~TestPowerServices() {

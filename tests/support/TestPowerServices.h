@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDBusConnection>
 #include <QThread>
 
@@ -9,8 +11,7 @@ namespace nimbrel::testing_support {
 
 // Test-side UPower (its display device and UPower itself) and power-profiles daemon on `connection`, with
 // the properties the desktop power client reads: a battery at 64 %, discharging, on battery, the balanced
-// profile. They answer on a thread of their own, since the client's calls wait on the main thread; change
-// their properties only while no call is under way.
+// profile. They answer on a thread of their own; change their properties only while no call is under way.
 class TestPowerServices {
 public:
     // UPower's device states.
@@ -27,6 +28,8 @@ public:
 
     // False when the bus refused an object or a name.
     bool isServing() const { return serving_; }
+    // Holds every answer until the returned function is called (or for a minute).
+    std::function<void()> holdAnswers();
 
     QDBusConnection connection;
     PropertiesObject device;

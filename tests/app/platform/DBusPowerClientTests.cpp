@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -100,21 +99,32 @@ TEST_F(DBusPowerClientTest, ADaemonThatGoesAwayAndComesBackIsReadAgain) {
     ASSERT_TRUE(processEventsUntil([&] { return client.read() == onBattery(64); }));
 }
 
-// A UPower that owns its name and never answers holds up nothing: the calls end by their deadline on the
-// main loop, and until then the values are unknown (no battery).
-TEST(DBusPowerClientHungServiceTest, InstallingWaitsForNoAnswer) {
+// Services slow to answer hold up nothing: installing waits for no answer, and the answers, let go only
+// then, still bring the values.
+TEST(DBusPowerClientSlowServicesTest, InstallingWaitsForNoAnswer) {
+    testing_support::qtApplication();
+    testing_support::PrivateBus bus;
+    testing_support::TestPowerServices services(bus.connect(QStringLiteral("services")));
+    ASSERT_TRUE(services.isServing());
+    DBusPowerClient client(bus.connect(QStringLiteral("client")));
+    const std::function<void()> release = services.holdAnswers();
+    client.installChangeNotifications();
+    EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true})) << "nothing known yet";
+
+    release();
+    EXPECT_TRUE(processEventsUntil([&] { return client.read() == onBattery(64); }));
+}
+
+// A UPower that owns its name and never answers: the calls end by their deadline on the main loop, and
+// the values stay unknown (no battery).
+TEST(DBusPowerClientHungServiceTest, TheCallsEndByTheirDeadline) {
     testing_support::qtApplication();
     testing_support::PrivateBus bus;
     const testing_support::SilentNameOwner upower(bus.address(), Services::upowerService);
     DBusPowerClient client(bus.connect(QStringLiteral("client")));
     int told = 0;
     const Subscription changes = client.addChangeObserver([&](PowerReadingKind) { ++told; });
-
-    const auto before = std::chrono::steady_clock::now();
     client.installChangeNotifications();
-    // Far less than one call's deadline (1 s); waiting for the three answers took three.
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
-
     ASSERT_TRUE(processEventsUntil([&] { return told == 3; }));
     EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true}));
     EXPECT_FALSE(client.isAvailable());

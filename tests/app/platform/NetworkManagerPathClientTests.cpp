@@ -1,8 +1,7 @@
 // NetworkManager's network path: the mapping of the manager's values, and the client against a test-side
-// manager on a private bus and against one that never answers.
+// manager on a private bus, also one slow to answer.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "tests/support/FakeNetworkManager.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
-#include "tests/support/SilentNameOwner.h"
 
 namespace nimbrel {
 namespace {
@@ -101,15 +99,21 @@ TEST_F(NetworkManagerPathTest, FollowsTheManagersPathMediumAndMeteredFlag) {
     EXPECT_EQ(told.size(), 4u);
 }
 
-// A manager that owns its name and never answers holds up nothing: until it answers there is no path.
-TEST_F(NetworkManagerPathTest, AManagerThatNeverAnswersHoldsUpNothing) {
-    const testing_support::SilentNameOwner manager(bus.address(), "org.freedesktop.NetworkManager");
-    const auto before = std::chrono::steady_clock::now();
+// A manager slow to answer holds up nothing: the client is made without waiting for the manager, whose
+// answer, let go only then, still brings the path; until it answers there is no path.
+TEST_F(NetworkManagerPathTest, AManagerSlowToAnswerHoldsUpNothing) {
+    FakeNetworkManager manager(bus.address());
+    manager.holdAnswers();
     NetworkManagerPathClient client(bus.connect(QStringLiteral("client")));
+    const Subscription observation =
+        client.addPathObserver([&](const std::optional<ConnectivityContent>& path) { told.push_back(*path); });
+    ASSERT_TRUE(processEventsUntil([&] { return manager.heldAnswers() > 0; }));
     EXPECT_EQ(client.currentPath(), std::nullopt);
-    // Far less than the read's deadline (5 s).
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000));
     EXPECT_FALSE(client.isServing());
+
+    manager.releaseAnswers();
+    EXPECT_EQ(toldUntil(1).back(), (ConnectivityContent{true, Interface::wifi, false}));
+    EXPECT_TRUE(client.isServing());
 }
 
 }  // namespace
