@@ -39,7 +39,8 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        startHub(X11ClipboardMonitor::defaultRequestDeadline);
+        // Reads that must succeed get all the time a loaded machine may need.
+        startHub(std::chrono::milliseconds(testing_support::conditionDeadlineMs));
     }
 
     void startHub(std::chrono::milliseconds requestDeadline) {
@@ -131,6 +132,7 @@ TEST_F(ClipboardHistoryOnX11Test, ReadsAnOwnerThatAnswersLateWhileTheMainThreadR
 }
 
 TEST_F(ClipboardHistoryOnX11Test, GivesUpOnAnOwnerThatNeverAnswers) {
+    startHub(X11ClipboardMonitor::defaultRequestDeadline);
     copyFromAnotherProgram("held", "never read");
     EXPECT_TRUE(texts().empty());
     copyFromAnotherProgram("text", "read after");
@@ -139,12 +141,18 @@ TEST_F(ClipboardHistoryOnX11Test, GivesUpOnAnOwnerThatNeverAnswers) {
 
 TEST_F(ClipboardHistoryOnX11Test, ReadsNoMoreOfAHugeCopyThanItsCap) {
     const long peakBefore = peakResidentKiB();
-    copyFromAnotherProgram("huge", "64");
+    copyFromAnotherProgram("huge", "65536");
     EXPECT_TRUE(texts().empty());
     // Reading the copy whole would hold its 64 MiB several times over.
     EXPECT_LT(peakResidentKiB() - peakBefore, 16 * 1024);
     copyFromAnotherProgram("text", "small after");
     EXPECT_EQ(texts(), std::vector<std::string>{"small after"});
+}
+
+TEST_F(ClipboardHistoryOnX11Test, ReadsACopyWithinItsCapThatComesInChunks) {
+    // More than one X request carries: the owner hands it over in INCR chunks.
+    copyFromAnotherProgram("huge", "600");
+    EXPECT_EQ(monitor->plainText(), std::string(std::size_t{600} * 1024, 'a'));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 //
 // "files" copies as file managers do; "link" puts the URL alone (no text) in the content's URL list, as
 // a browser's link copy reaches the desktop; "fileurls" the file's URL alone; "huge" a text of the given
-// number of MiB. "held" owns the clipboard with the text but answers no request: it prints "asked" at
+// number of KiB. "held" owns the clipboard with the text but answers no request: it prints "asked" at
 // each one and keeps it until a line arrives on its standard input, then answers every request.
 #include <cstdint>
 #include <cstdio>
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     } else if (kind == "fileurls") {
         data->setUrls({QUrl::fromLocalFile(payload)});
     } else if (kind == "huge") {
-        data->setText(QString(payload.toInt() * 1024 * 1024, QLatin1Char('a')));
+        data->setText(QString(payload.toInt() * 1024, QLatin1Char('a')));
     } else {
         return 2;
     }
