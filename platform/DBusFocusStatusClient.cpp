@@ -9,6 +9,7 @@
 #include <QDBusVariant>
 #include <QTimer>
 
+#include "platform/DBusAsyncCall.h"
 #include "platform/DBusProperties.h"
 
 namespace nimbrel {
@@ -94,7 +95,7 @@ void DBusFocusStatusClient::propertiesChanged(const QString& interface, const QV
 void DBusFocusStatusClient::refresh() {
     const int request = ++request_;
     auto* const watcher =
-        new QDBusPendingCallWatcher(bus_.asyncCall(getInhibitedCall(), callTimeoutMilliseconds), this);
+        new QDBusPendingCallWatcher(dbusAsyncCall(bus_, getInhibitedCall(), callTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, request](QDBusPendingCallWatcher* answered) {
         answered->deleteLater();
         if (request != request_) {

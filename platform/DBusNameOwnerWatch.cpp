@@ -1,5 +1,7 @@
 #include "platform/DBusNameOwnerWatch.h"
 
+#include "platform/DBusAsyncCall.h"
+
 #include <utility>
 
 #include <QDBusMessage>
@@ -39,7 +41,7 @@ DBusNameOwnerWatch::DBusNameOwnerWatch(QDBusConnection bus, const QString& name)
 void DBusNameOwnerWatch::askOwner() {
     QDBusMessage call = busCall("NameHasOwner");
     call << name_;
-    auto* const answer = new QDBusPendingCallWatcher(bus_.asyncCall(call, busCallTimeoutMilliseconds), this);
+    auto* const answer = new QDBusPendingCallWatcher(dbusAsyncCall(bus_, call, busCallTimeoutMilliseconds), this);
     connect(answer, &QDBusPendingCallWatcher::finished, this,
             [this, asked = ownerChanges_](QDBusPendingCallWatcher* answered) {
                 answered->deleteLater();
@@ -49,8 +51,8 @@ void DBusNameOwnerWatch::askOwner() {
 }
 
 void DBusNameOwnerWatch::askActivatable() {
-    auto* const answer =
-        new QDBusPendingCallWatcher(bus_.asyncCall(busCall("ListActivatableNames"), busCallTimeoutMilliseconds), this);
+    auto* const answer = new QDBusPendingCallWatcher(
+        dbusAsyncCall(bus_, busCall("ListActivatableNames"), busCallTimeoutMilliseconds), this);
     connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {
         answered->deleteLater();
         const QDBusPendingReply<QStringList> reply = *answered;

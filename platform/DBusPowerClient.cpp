@@ -10,6 +10,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
+#include "platform/DBusAsyncCall.h"
 #include "platform/DBusProperties.h"
 
 namespace nimbrel {
@@ -147,7 +148,7 @@ void DBusPowerClient::serviceOwnerChanged(const QString& service, const QString&
 void DBusPowerClient::readProperties(std::size_t index) {
     QDBusMessage call = getAllCall(watched[index]);
     call.setAutoStartService(false);
-    auto* const watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, powerCallTimeoutMilliseconds), this);
+    auto* const watcher = new QDBusPendingCallWatcher(dbusAsyncCall(bus_, call, powerCallTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, index, read = ++reads_[index]](QDBusPendingCallWatcher* answered) {
                 answered->deleteLater();

@@ -1,5 +1,7 @@
 #include "platform/DesktopSystemAppearance.h"
 
+#include "platform/DBusAsyncCall.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -118,7 +120,7 @@ void DesktopSystemAppearance::readPortal() {
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(portalService), portalObjectPath,
                                                        portalSettingsInterface, QStringLiteral("ReadAll"));
     call << QStringList{portalAppearanceGroup, portalInterfaceGroup, portalAccessibilityGroup};
-    auto* const watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, portalReadTimeoutMilliseconds), this);
+    auto* const watcher = new QDBusPendingCallWatcher(dbusAsyncCall(bus_, call, portalReadTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, read](QDBusPendingCallWatcher* answered) {
         answered->deleteLater();
         if (read != read_) {

@@ -8,6 +8,7 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 
+#include "platform/DBusAsyncCall.h"
 #include "platform/DBusProperties.h"
 
 namespace nimbrel {
@@ -49,7 +50,7 @@ void LogindSessionBackend::askForSession() {
                                                              managerInterface, QStringLiteral("GetSession"));
     getSession << QStringLiteral("auto");
     getSession.setAutoStartService(false);
-    whenAnswered<QDBusPendingReply<QDBusObjectPath>>(this, bus_.asyncCall(getSession),
+    whenAnswered<QDBusPendingReply<QDBusObjectPath>>(this, dbusAsyncCall(bus_, getSession),
                                                      [this](const QDBusPendingReply<QDBusObjectPath>& reply) {
                                                          if (!reply.isError()) {
                                                              sessionFound(reply.value().path());
@@ -96,7 +97,7 @@ void LogindSessionBackend::readProperties() {
     QDBusMessage getAll = QDBusMessage::createMethodCall(QString::fromLatin1(service), sessionPath_,
                                                          dbusPropertiesInterface, QStringLiteral("GetAll"));
     getAll << sessionInterface;
-    whenAnswered<QDBusPendingReply<QVariantMap>>(this, bus_.asyncCall(getAll),
+    whenAnswered<QDBusPendingReply<QVariantMap>>(this, dbusAsyncCall(bus_, getAll),
                                                  [this](const QDBusPendingReply<QVariantMap>& reply) {
                                                      if (!reply.isError()) {
                                                          apply(reply.value());

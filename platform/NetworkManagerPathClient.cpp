@@ -7,6 +7,7 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 
+#include "platform/DBusAsyncCall.h"
 #include "platform/DBusProperties.h"
 #include "platform/system/NetworkManagerNames.h"
 
@@ -96,7 +97,7 @@ void NetworkManagerPathClient::readManager() {
                                        QLatin1String(dbusPropertiesInterface), QStringLiteral("GetAll"));
     call << QLatin1String(networkManagerInterface);
     call.setAutoStartService(false);
-    auto* const answer = new QDBusPendingCallWatcher(bus_.asyncCall(call, readTimeoutMilliseconds), this);
+    auto* const answer = new QDBusPendingCallWatcher(dbusAsyncCall(bus_, call, readTimeoutMilliseconds), this);
     connect(answer, &QDBusPendingCallWatcher::finished, this,
             [this, read = ++reads_](QDBusPendingCallWatcher* answered) {
                 answered->deleteLater();

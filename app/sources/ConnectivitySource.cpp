@@ -28,7 +28,12 @@ std::shared_ptr<SourceEventStream::Stream> ConnectivitySource::events() {
 
 SourceCapabilities ConnectivitySource::capabilities() const {
     affinity_.check();
-    return {.sourceID = id(), .state = enabled_ ? CapabilityState::active : CapabilityState::disabled};
+    if (!enabled_) return {.sourceID = id(), .state = CapabilityState::disabled};
+    // Without the network's service there is nothing to follow: the source is as unavailable as it.
+    if (client_.isPathUnavailable()) {
+        return {.sourceID = id(), .state = CapabilityState::unsupported, .detail = "no network service answers"};
+    }
+    return {.sourceID = id(), .state = CapabilityState::active};
 }
 
 void ConnectivitySource::start() {

@@ -55,13 +55,18 @@ SourceCapabilities PowerSource::capabilities() const {
     }
     if (changeNotificationsUnavailable_) {
         installAndTakeBaseline();
-        if (changeNotificationsUnavailable_) {
-            return {.sourceID = id(),
-                    .state = CapabilityState::failed,
-                    .detail = "power notifications unavailable; battery state is frozen"};
-        }
     }
-    if (previous_ && !previous_->hasBattery && client_.isAvailable()) {
+    // Without the system's power service (or its bus) there is nothing to follow: the source is as
+    // unavailable as the service.
+    if (!client_.isAvailable()) {
+        return {.sourceID = id(), .state = CapabilityState::unsupported, .detail = "no power service answers"};
+    }
+    if (changeNotificationsUnavailable_) {
+        return {.sourceID = id(),
+                .state = CapabilityState::failed,
+                .detail = "power notifications unavailable; battery state is frozen"};
+    }
+    if (previous_ && !previous_->hasBattery) {
         return {.sourceID = id(), .state = CapabilityState::active, .detail = "no battery on this computer"};
     }
     return {.sourceID = id(), .state = CapabilityState::active};

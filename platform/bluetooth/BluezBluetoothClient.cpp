@@ -13,6 +13,7 @@
 #include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/bluetooth/BluetoothDeviceText.h"
 #include "core/text/OutsideText.h"
+#include "platform/DBusAsyncCall.h"
 #include "platform/DBusProperties.h"
 
 namespace nimbrel {
@@ -102,7 +103,7 @@ void BluezBluetoothClient::readManagedObjects() {
                                                        QStringLiteral("GetManagedObjects"));
     // The service is started by the system when an adapter is plugged in, never by this client.
     call.setAutoStartService(false);
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, callTimeoutMilliseconds), this);
+    auto* watcher = new QDBusPendingCallWatcher(dbusAsyncCall(bus_, call, callTimeoutMilliseconds), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {
         answered->deleteLater();
         const QDBusMessage reply = answered->reply();

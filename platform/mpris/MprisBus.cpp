@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "platform/DBusAsyncCall.h"
 #include "platform/DBusProperties.h"
 
 namespace nimbrel {
@@ -42,7 +43,7 @@ public:
             answered(std::nullopt);
             return;
         }
-        new PendingCall(bus.asyncCall(message, static_cast<int>(timeout.count())), token, std::move(answered));
+        new PendingCall(dbusAsyncCall(bus, message, static_cast<int>(timeout.count())), token, std::move(answered));
     }
 
 private:

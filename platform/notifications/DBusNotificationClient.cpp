@@ -1,5 +1,7 @@
 #include "platform/notifications/DBusNotificationClient.h"
 
+#include "platform/DBusAsyncCall.h"
+
 #include <utility>
 
 #include <QDBusMessage>
@@ -54,7 +56,7 @@ DBusNotificationClient::~DBusNotificationClient() {
 
 void DBusNotificationClient::queryCapabilities(std::function<void(std::optional<Capabilities>)> answered) {
     whenNotificationCallEnds<QDBusPendingReply<QStringList>>(
-        this, bus_.asyncCall(notificationsCall("GetCapabilities"), callTimeoutMs),
+        this, dbusAsyncCall(bus_, notificationsCall("GetCapabilities"), callTimeoutMs),
         [answered = std::move(answered)](const QDBusPendingReply<QStringList>& reply) {
             if (reply.isError()) {
                 answered(std::nullopt);
@@ -84,7 +86,7 @@ void DBusNotificationClient::post(const DesktopNotification& notification,
     // the server's own expiry.
     notify << QStringLiteral("Nimbrel") << uint{0} << QString() << summary << QString() << actions << hints << -1;
     whenNotificationCallEnds<QDBusPendingReply<uint>>(
-        this, bus_.asyncCall(notify, callTimeoutMs),
+        this, dbusAsyncCall(bus_, notify, callTimeoutMs),
         [answered = std::move(answered)](const QDBusPendingReply<uint>& reply) {
             if (reply.isError()) {
                 answered(std::nullopt);
@@ -98,7 +100,7 @@ void DBusNotificationClient::close(std::uint32_t id) {
     QDBusMessage closing = notificationsCall("CloseNotification");
     closing << uint{id};
     // Nobody waits for the answer: a notification already gone is no failure.
-    whenNotificationCallEnds<QDBusPendingReply<>>(this, bus_.asyncCall(closing, callTimeoutMs),
+    whenNotificationCallEnds<QDBusPendingReply<>>(this, dbusAsyncCall(bus_, closing, callTimeoutMs),
                                                   [](const QDBusPendingReply<>&) {});
 }
 

@@ -1,5 +1,7 @@
 #include "platform/signals/DBusDistributedSignalCenter.h"
 
+#include "platform/DBusAsyncCall.h"
+
 #include <array>
 #include <utility>
 
@@ -40,8 +42,8 @@ DBusDistributedSignalCenter::DBusDistributedSignalCenter(QDBusConnection systemB
         sessionBus_.connect(name, path, name, QStringLiteral("ActiveChanged"), this,
                             SLOT(screenSaverActiveChanged(bool)));
         auto* watcher = new QDBusPendingCallWatcher(
-            sessionBus_.asyncCall(QDBusMessage::createMethodCall(name, path, name, QStringLiteral("GetActive")),
-                                  screenSaverCallTimeoutMs),
+            dbusAsyncCall(sessionBus_, QDBusMessage::createMethodCall(name, path, name, QStringLiteral("GetActive")),
+                          screenSaverCallTimeoutMs),
             this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
             finished->deleteLater();

@@ -130,6 +130,19 @@ TEST(DBusPowerClientHungServiceTest, TheCallsEndByTheirDeadline) {
     EXPECT_FALSE(client.isAvailable());
 }
 
+// A machine without a system bus: the values are unknown, told as baselines, as when UPower is absent.
+TEST(DBusPowerClientWithoutABusTest, TellsTheValuesUnknown) {
+    testing_support::qtApplication();
+    DBusPowerClient client(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no system bus")));
+    int told = 0;
+    const Subscription changes = client.addChangeObserver([&](PowerReadingKind) { ++told; });
+    EXPECT_FALSE(client.installChangeNotifications());
+    ASSERT_TRUE(processEventsUntil([&] { return told == 3; }));
+    EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true}));
+    EXPECT_FALSE(client.isAvailable());
+}
+
 // A run on the desktop takes UPower's client whether or not UPower is there, never the simulated system's
 // values: started before python3-dbusmock's UPower, which is then killed and started again, it follows
 // the service, told as baselines only, and the diagnostics report names the backend as it stands.

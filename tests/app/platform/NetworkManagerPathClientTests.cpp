@@ -116,5 +116,16 @@ TEST_F(NetworkManagerPathTest, AManagerSlowToAnswerHoldsUpNothing) {
     EXPECT_TRUE(client.isServing());
 }
 
+// A machine without a system bus has no path to give, and says so.
+TEST_F(NetworkManagerPathTest, WithoutABusThePathIsUnavailable) {
+    NetworkManagerPathClient client(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no system bus")));
+    bool absenceTold = false;
+    const Subscription observation =
+        client.addPathObserver([&](const std::optional<ConnectivityContent>& path) { absenceTold = !path; });
+    ASSERT_TRUE(processEventsUntil([&] { return absenceTold; }));
+    EXPECT_TRUE(client.isPathUnavailable());
+}
+
 }  // namespace
 }  // namespace nimbrel

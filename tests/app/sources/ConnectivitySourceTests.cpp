@@ -100,10 +100,12 @@ TEST_F(ConnectivitySourceTest, AStartAfterThePathWasSaidUnavailableReadsUnavaila
     source->start();
     main.runUntilIdle();
     EXPECT_EQ(hub.connectivity().value().phase, SystemSourcePhase::unavailable);
+    EXPECT_EQ(source->capabilities().state, CapabilityState::unsupported);
 
     network.unavailable = false;
     change(onWifi);
     EXPECT_EQ(hub.connectivity().value(), ready(onWifi));
+    EXPECT_EQ(source->capabilities().state, CapabilityState::active);
     EXPECT_TRUE(received->events.empty());
 }
 

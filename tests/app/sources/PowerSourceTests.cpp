@@ -228,6 +228,23 @@ TEST_F(PowerSourceTest, UnavailableNotificationsAreReportedAndRetriedWhenAsked) 
     EXPECT_EQ(hub.power().value(), ready(onBattery(55))) << "the retry reads the state afresh";
 }
 
+// A desktop without the power service, or without the bus it answers on, reads as unavailable, not as a
+// failure of the source nor as a computer without battery.
+TEST_F(PowerSourceTest, WithoutThePowerServiceTheSourceIsUnavailable) {
+    for (const bool notificationsAvailable : {true, false}) {
+        client.available = false;
+        client.notificationsAvailable = notificationsAvailable;
+        startWith(PowerReading{});
+        EXPECT_EQ(source.capabilities().state, CapabilityState::unsupported) << notificationsAvailable;
+        EXPECT_EQ(source.capabilities().detail, "no power service answers");
+
+        client.available = true;
+        client.notificationsAvailable = true;
+        EXPECT_EQ(source.capabilities().state, CapabilityState::active) << "the service came";
+        source.stop();
+    }
+}
+
 TEST_F(PowerSourceTest, AComputerWithoutBatterySaysSo) {
     startWith(PowerReading{});
 
