@@ -7,7 +7,7 @@
 
 #include "app/components/ProvidedComponent.h"
 #include "app/login/LaunchAtLoginService.h"
-#include "platform/AppLogger.h"
+#include "platform/SerialThreadExecutor.h"
 #include "platform/login/DesktopEntryExec.h"
 #include "platform/login/LoginItemClientChooser.h"
 
@@ -20,10 +20,7 @@ public:
     explicit LaunchAtLoginComponent(std::shared_ptr<LaunchAtLoginService> service) : service_(std::move(service)) {}
 
     void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
-        if (const auto error = service_->reconcile(document.general.launchAtLoginDesired)) {
-            AppLogger::services().error(
-                QStringLiteral("launch-at-login sync failed: %1").arg(QString::fromStdString(error->reason)));
-        }
+        service_->reconcile(document.general.launchAtLoginDesired);
     }
     void refreshSystemState(std::function<void()> done) override {
         service_->refreshState();
@@ -50,7 +47,9 @@ ComponentFactory launchAtLoginComponent() {
         if (desktopEntryExecValue(executable)) {
             startable = std::move(executable);
         }
-        return std::make_shared<LaunchAtLoginService>(root.clients().obtain<LoginItemClient>(), std::move(startable));
+        return std::make_shared<LaunchAtLoginService>(root.clients().obtain<LoginItemClient>(), std::move(startable),
+                                                      std::make_shared<SerialThreadExecutor>(),
+                                                      *root.platform().mainExecutor);
     });
 }
 

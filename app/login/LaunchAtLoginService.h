@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "app/shell/DiagnosticsExporterInput.h"
+#include "core/concurrency/Executor.h"
+#include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/ThreadAffinity.h"
@@ -14,22 +16,24 @@
 namespace nimbrel {
 
 // Keeps the desktop's login item in step with the wish to start at login, and tells what the desktop
-// says of it. The wish itself lives in the settings. Main thread only.
+// says of it. The wish itself lives in the settings. The item is written or removed on `disk`, never on
+// the main thread; the outcome comes back through `mainExecutor`. Main thread only.
 class LaunchAtLoginService {
 public:
     using State = LoginItemState;
 
     // `executable` is what starts at login: absent where no desktop entry can name the program, whose
-    // login item is then unsupported.
-    LaunchAtLoginService(std::shared_ptr<LoginItemClient> client, std::optional<std::filesystem::path> executable);
+    // login item is then unsupported. The main executor outlives the service.
+    LaunchAtLoginService(std::shared_ptr<LoginItemClient> client, std::optional<std::filesystem::path> executable,
+                         std::shared_ptr<Executor> disk, Executor& mainExecutor);
 
     // What the desktop says now; read anew at every call. This desktop never asks the user to approve a
     // login item, so requiresApproval does not occur.
     State state() const;
 
     // Makes the login item match `desired`. Nothing is done when the last reconciliation that
-    // succeeded had the same wish. An error of the desktop is returned after it is recorded.
-    std::optional<LoginItemError> reconcile(bool desired);
+    // succeeded had the same wish. When it ends, an error of the desktop is recorded and logged.
+    void reconcile(bool desired);
 
     // Grows after every reconciliation that reached the desktop or found nothing to do; views that show
     // state() read it again then. Whoever wants state() read again may raise it too.
@@ -40,12 +44,18 @@ public:
     std::optional<bool> lastReconciledDesired() const { return lastReconciledDesired_; }
 
 private:
+    // Back on the main thread with what a reconciliation came to.
+    void reconciled(bool desired, const std::optional<LoginItemError>& error);
+
     std::shared_ptr<LoginItemClient> client_;
     std::optional<std::filesystem::path> executable_;
     ObservableValue<std::uint64_t> stateRevision_{0};
     ObservableValue<bool> lastReconciliationFailed_{false};
     std::optional<bool> lastReconciledDesired_;
+    std::shared_ptr<Executor> disk_;
+    Executor& mainExecutor_;
     ThreadAffinity affinity_{"LaunchAtLoginService"};
+    LifetimeGuard<LaunchAtLoginService> lifetime_{this, "LaunchAtLoginService"};
 };
 
 }  // namespace nimbrel

@@ -79,7 +79,7 @@ LaunchAtLoginRow::LaunchAtLoginRow(LaunchAtLoginService& service, SettingsBindin
 
     refreshToggle_ = SettingsControlBinding::toggle(*toggle_, desired_);
     // A failed attempt is recorded by the service itself.
-    connect(retry, &QPushButton::clicked, this, [this] { (void)service_.reconcile(desired_.get()); });
+    connect(retry, &QPushButton::clicked, this, [this] { service_.reconcile(desired_.get()); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && isVisible()) service_.refreshState();
     });

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/login/LaunchAtLoginService.h"
+#include "core/concurrency/ManualExecutor.h"
 #include "platform/login/DesktopEntryExec.h"
 #include "platform/login/XdgAutostartLoginItemClient.h"
 #include "tests/support/CaseName.h"
@@ -155,9 +156,15 @@ TEST_F(AutostartEntryTest, ReconcilingRepairsAnEntrySwitchedOff) {
     const std::filesystem::path executable = installedProgram("installed");
     ASSERT_EQ(client.registerExecutable(executable), std::nullopt);
     { std::ofstream(entry, std::ios::app) << "X-GNOME-Autostart-enabled = false\nHidden = true\n"; }
-    LaunchAtLoginService service(std::make_shared<XdgAutostartLoginItemClient>(files, entry, "Nimbrel"), executable);
+    const auto disk = std::make_shared<ManualExecutor>();
+    ManualExecutor main;
+    LaunchAtLoginService service(std::make_shared<XdgAutostartLoginItemClient>(files, entry, "Nimbrel"), executable,
+                                 disk, main);
     EXPECT_EQ(service.state(), LoginItemState::disabled);
-    EXPECT_EQ(service.reconcile(true), std::nullopt);
+    service.reconcile(true);
+    disk->runUntilIdle();
+    main.runUntilIdle();
+    EXPECT_FALSE(service.lastReconciliationFailed().value());
     EXPECT_EQ(service.state(), LoginItemState::enabled);
     EXPECT_EQ(executableGIOReads(entry), executable.string());
     EXPECT_EQ(fileContent(entry).find("Hidden"), std::string::npos);

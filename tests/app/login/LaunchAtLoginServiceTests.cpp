@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/login/LaunchAtLoginService.h"
+#include "core/concurrency/ManualExecutor.h"
+#include "tests/support/LogCapture.h"
 
 namespace nimbrel {
 namespace {
@@ -32,29 +34,55 @@ private:
 };
 
 struct LaunchAtLoginServiceTest : ::testing::Test {
+    // Asks for `desired` and lets the desktop's calls and their outcome run.
+    void reconcile(bool desired) {
+        service.reconcile(desired);
+        settle();
+    }
+    void settle() {
+        disk->runUntilIdle();
+        main.runUntilIdle();
+    }
+
     std::shared_ptr<CountingLoginItemClient> client = std::make_shared<CountingLoginItemClient>();
-    LaunchAtLoginService service{client, std::filesystem::path("/usr/bin/nimbrel")};
+    std::shared_ptr<ManualExecutor> disk = std::make_shared<ManualExecutor>();
+    ManualExecutor main;
+    LaunchAtLoginService service{client, std::filesystem::path("/usr/bin/nimbrel"), disk, main};
 };
 
 TEST_F(LaunchAtLoginServiceTest, TheSameWishTwiceReachesTheDesktopOnce) {
     EXPECT_EQ(service.state(), LoginItemState::disabled);
-    EXPECT_EQ(service.reconcile(true), std::nullopt);
+    reconcile(true);
     EXPECT_EQ(service.state(), LoginItemState::enabled);
-    EXPECT_EQ(service.reconcile(true), std::nullopt);
+    reconcile(true);
     EXPECT_EQ(client->calls, 1);
     EXPECT_EQ(service.stateRevision().value(), 1u);
-    EXPECT_EQ(service.reconcile(false), std::nullopt);
+    reconcile(false);
     EXPECT_EQ(service.state(), LoginItemState::disabled);
     EXPECT_EQ(client->calls, 2);
 }
 
-TEST_F(LaunchAtLoginServiceTest, AFailureIsRecordedAndTheSameWishTriesAgain) {
+TEST_F(LaunchAtLoginServiceTest, TheDesktopIsCalledOffTheMainThreadAndTheOutcomeComesBackToIt) {
+    service.reconcile(true);
+    EXPECT_EQ(client->calls, 0) << "nothing is written on the main thread";
+    disk->runUntilIdle();
+    EXPECT_EQ(client->calls, 1);
+    EXPECT_EQ(service.lastReconciledDesired(), std::nullopt) << "the outcome waits for the main thread";
+    main.runUntilIdle();
+    EXPECT_EQ(service.lastReconciledDesired(), true);
+    EXPECT_EQ(service.stateRevision().value(), 1u);
+}
+
+TEST_F(LaunchAtLoginServiceTest, AFailureIsRecordedLoggedAndTheSameWishTriesAgain) {
     client->fail = true;
-    EXPECT_EQ(service.reconcile(true), LoginItemError{"refused"});
+    testing_support::LogCapture log;
+    reconcile(true);
     EXPECT_TRUE(service.lastReconciliationFailed().value());
     EXPECT_EQ(service.lastReconciledDesired(), std::nullopt);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines.front().message, "launch-at-login sync failed: refused");
     client->fail = false;
-    EXPECT_EQ(service.reconcile(true), std::nullopt);
+    reconcile(true);
     EXPECT_EQ(client->calls, 2);
     EXPECT_FALSE(service.lastReconciliationFailed().value());
     EXPECT_EQ(service.stateRevision().value(), 2u);
@@ -62,17 +90,30 @@ TEST_F(LaunchAtLoginServiceTest, AFailureIsRecordedAndTheSameWishTriesAgain) {
 
 TEST_F(LaunchAtLoginServiceTest, AnEntryAlreadyThereNeedsNoCallButCountsAsReconciled) {
     client->registered = true;
-    EXPECT_EQ(service.reconcile(true), std::nullopt);
+    reconcile(true);
     EXPECT_EQ(client->calls, 0);
     EXPECT_EQ(service.stateRevision().value(), 1u);
     EXPECT_EQ(service.lastReconciledDesired(), true);
 }
 
+TEST_F(LaunchAtLoginServiceTest, AnOutcomeAfterTheServiceEndedIsDropped) {
+    auto ending = std::make_unique<LaunchAtLoginService>(client, std::filesystem::path("/usr/bin/nimbrel"), disk, main);
+    ending->reconcile(true);
+    disk->runUntilIdle();
+    ending.reset();
+    EXPECT_NO_THROW(main.runUntilIdle());
+    EXPECT_EQ(client->calls, 1);
+}
+
 TEST(LaunchAtLoginServiceOfAnUnnameableExecutable, IsUnsupportedAndRecordsTheWishWithoutTheDesktop) {
     auto client = std::make_shared<CountingLoginItemClient>();
-    LaunchAtLoginService service(client, std::nullopt);
+    ManualExecutor main;
+    const auto disk = std::make_shared<ManualExecutor>();
+    LaunchAtLoginService service(client, std::nullopt, disk, main);
     EXPECT_EQ(service.state(), LoginItemState::unsupported);
-    EXPECT_EQ(service.reconcile(true), std::nullopt);
+    service.reconcile(true);
+    disk->runUntilIdle();
+    main.runUntilIdle();
     EXPECT_EQ(client->calls, 0);
     EXPECT_EQ(service.lastReconciledDesired(), true);
 }

@@ -15,6 +15,7 @@
 #include "app/settings/LaunchAtLoginRow.h"
 #include "app/settings/NotificationPauseSettingsContent.h"
 #include "app/settings/SettingsStylePicker.h"
+#include "core/concurrency/ManualExecutor.h"
 #include "platform/simulated/SimulatedLoginItemClient.h"
 #include "tests/app/settings/FakeKeyMonitors.h"
 #include "tests/app/settings/SettingsPaneFixture.h"
@@ -51,8 +52,16 @@ struct GeneralPaneFixture : SettingsPaneFixture {
                 .systemIntegrationSections = {}};
     }
 
+    // Lets the login item's calls and their outcome run.
+    void settleLogin() {
+        loginDisk->runUntilIdle();
+        loginMain.runUntilIdle();
+    }
+
     std::shared_ptr<SimulatedLoginItemClient> loginClient = std::make_shared<SimulatedLoginItemClient>();
-    LaunchAtLoginService login{loginClient, std::nullopt};
+    std::shared_ptr<ManualExecutor> loginDisk = std::make_shared<ManualExecutor>();
+    ManualExecutor loginMain;
+    LaunchAtLoginService login{loginClient, std::nullopt, loginDisk, loginMain};
     NotificationPauseModel pause{clock};
     FakeKeyMonitors monitors;
     int changes = 0;
@@ -216,19 +225,23 @@ TEST(SettingsPanesTest, LoginRowShowsWhatTheDesktopSays) {
     }
     {
         SCOPED_TRACE("installed and registered");
-        LaunchAtLoginService installed(f.loginClient, std::filesystem::path("/usr/bin/nimbrel"));
+        LaunchAtLoginService installed(f.loginClient, std::filesystem::path("/usr/bin/nimbrel"), f.loginDisk,
+                                       f.loginMain);
         LaunchAtLoginRow row(installed, desired);
         EXPECT_EQ(row.badge().text(), "Off");
-        (void)installed.reconcile(true);
+        installed.reconcile(true);
+        f.settleLogin();
         EXPECT_EQ(row.badge().text(), "Active");
         EXPECT_TRUE(row.toggle().isEnabled());
         EXPECT_FALSE(row.showsNote());
     }
     {
         SCOPED_TRACE("a failed reconciliation");
-        LaunchAtLoginService refused(std::make_shared<RefusingLoginItemClient>(), std::filesystem::path("/usr/bin/x"));
+        LaunchAtLoginService refused(std::make_shared<RefusingLoginItemClient>(), std::filesystem::path("/usr/bin/x"),
+                                     f.loginDisk, f.loginMain);
         LaunchAtLoginRow row(refused, desired);
-        (void)refused.reconcile(true);
+        refused.reconcile(true);
+        f.settleLogin();
         EXPECT_TRUE(row.showsFailure());
         EXPECT_EQ(f.changes, 0);
     }
