@@ -63,4 +63,20 @@ bool PropertiesObject::handleMessage(const QDBusMessage& message, const QDBusCon
     return false;
 }
 
+namespace {
+const QString absentBusName = QStringLiteral("absent bus");
+}  // namespace
+
+AbsentBus::AbsentBus() {
+    QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), absentBusName);
+}
+
+AbsentBus::~AbsentBus() {
+    QDBusConnection::disconnectFromBus(absentBusName);
+}
+
+QDBusConnection AbsentBus::connection() const {
+    return QDBusConnection(absentBusName);
+}
+
 }  // namespace nimbrel::testing_support

@@ -34,6 +34,17 @@ private:
     QStringList connectionNames_;
 };
 
+// A connection to a bus that is not there, as on a machine without a system bus; released at its end.
+class AbsentBus {
+public:
+    AbsentBus();
+    ~AbsentBus();
+    AbsentBus(const AbsentBus&) = delete;
+    AbsentBus& operator=(const AbsentBus&) = delete;
+
+    QDBusConnection connection() const;
+};
+
 // One object of a test-side service: the properties of one interface, answered through
 // org.freedesktop.DBus.Properties (Get and GetAll), and their changes sent as PropertiesChanged.
 class PropertiesObject final : public QDBusVirtualObject {

@@ -133,8 +133,8 @@ TEST(DBusPowerClientHungServiceTest, TheCallsEndByTheirDeadline) {
 // A machine without a system bus: the values are unknown, told as baselines, as when UPower is absent.
 TEST(DBusPowerClientWithoutABusTest, TellsTheValuesUnknown) {
     testing_support::qtApplication();
-    DBusPowerClient client(
-        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no system bus")));
+    const testing_support::AbsentBus absent;
+    DBusPowerClient client(absent.connection());
     int told = 0;
     const Subscription changes = client.addChangeObserver([&](PowerReadingKind) { ++told; });
     EXPECT_FALSE(client.installChangeNotifications());

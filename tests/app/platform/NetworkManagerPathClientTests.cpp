@@ -118,8 +118,8 @@ TEST_F(NetworkManagerPathTest, AManagerSlowToAnswerHoldsUpNothing) {
 
 // A machine without a system bus has no path to give, and says so.
 TEST_F(NetworkManagerPathTest, WithoutABusThePathIsUnavailable) {
-    NetworkManagerPathClient client(
-        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no system bus")));
+    const testing_support::AbsentBus absent;
+    NetworkManagerPathClient client(absent.connection());
     bool absenceTold = false;
     const Subscription observation =
         client.addPathObserver([&](const std::optional<ConnectivityContent>& path) { absenceTold = !path; });
