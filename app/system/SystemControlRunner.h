@@ -31,8 +31,9 @@ inline SystemControlResult<SystemWiFiPowerSnapshot> writeRequest(SystemWiFiPower
 // stop at once on the main thread, without waiting for the worker, and once more on the worker after
 // whatever was under way there. Each read and write carries the std::stop_token of what it belongs to (the
 // started period, the pending event read, the last write): a cancel requests a stop through its source,
-// and work on the worker whose token was stopped before it began does not run. Main thread only, but for
-// the worker's share.
+// and work on the worker whose token was stopped before it began does not run. A refresh tells that it
+// is done once the control has settled (SystemControlMachine::isSettled). Main thread only, but for the
+// worker's share.
 template <typename Rules, typename Backend>
 class SystemControlRunner {
 public:
@@ -54,16 +55,19 @@ public:
         period_ = std::stop_source();
         // The start is on its way before the loading shows, so that an observer stopping the control
         // at once stops it after the start.
-        runRead(machine_.start(lifecycle), {});
+        runRead(machine_.start(lifecycle));
         publish();
     }
 
     void stop(std::uint64_t lifecycle) {
         run(machine_.stop(lifecycle));
         publish();
+        tellSettled();
     }
 
-    // `done` runs when the reading has landed or gone stale, or at once when there is nothing to read.
+    // `done` runs once the control has settled: this reading, or newer work that overtook it, has landed
+    // (with the write of a request held meanwhile), the control was found unavailable, or the period
+    // ended; at once when there is nothing to read.
     void refresh(std::uint64_t lifecycle, bool showLoading, bool preserveOperationFailure, std::function<void()> done) {
         const auto read = machine_.refresh(lifecycle, showLoading, preserveOperationFailure);
         publish();
@@ -71,7 +75,8 @@ public:
             if (done) done();
             return;
         }
-        runRead(*read, std::move(done));
+        if (done) settledWaiters_.push_back(std::move(done));
+        runRead(*read);
     }
 
     void request(const Request& request) {
@@ -92,6 +97,14 @@ private:
     void handleEvent(SystemControlBackendEvent event, std::uint64_t lifecycle) {
         run(machine_.event(event, lifecycle));
         publish();
+        tellSettled();
+    }
+
+    // Runs the refreshes' `done` once nothing the control waits for is under way.
+    void tellSettled() {
+        if (settledWaiters_.empty() || !machine_.isSettled()) return;
+        for (const auto& done : std::exchange(settledWaiters_, {}))
+            done();
     }
 
     void run(const std::vector<typename Machine::Effect>& effects) {
@@ -109,7 +122,7 @@ private:
     }
     void runEffect(const SystemControlEffects::CancelEventRead&) { cancel(eventRead_); }
     void runEffect(const SystemControlEffects::CancelWrite&) { cancel(write_); }
-    void runEffect(const SystemControlEffects::Read& read) { runRead(read, {}); }
+    void runEffect(const SystemControlEffects::Read& read) { runRead(read); }
     void runEffect(const SystemControlEffects::Write<Request>& write) { runWrite(write); }
     void runEffect(const SystemControlEffects::ScheduleEventRead& schedule) {
         // The read under way is made stale by the new one in any case.
@@ -127,10 +140,9 @@ private:
         source = std::stop_source(std::nostopstate);
     }
 
-    void runRead(const SystemControlEffects::Read& read, std::function<void()> done) {
-        auto land = [token = read.token, done = std::move(done)](SystemControlRunner& runner,
-                                                                 const Result& result) mutable {
-            runner.readFinished(token, result, std::move(done));
+    void runRead(const SystemControlEffects::Read& read) {
+        auto land = [token = read.token](SystemControlRunner& runner, const Result& result) {
+            runner.readFinished(token, result);
         };
         if (read.restartMonitoring) {
             offMain([onEvent = eventHandler(read.token.lifecycle)](Backend& backend) { return backend.start(onEvent); },
@@ -140,10 +152,11 @@ private:
         offMain([](Backend& backend) { return backend.snapshot(); }, period_.get_token(), std::move(land));
     }
 
-    void readFinished(const SystemControlReadToken& token, const Result& result, std::function<void()> done) {
-        machine_.readFinished(token, result);
+    void readFinished(const SystemControlReadToken& token, const Result& result) {
+        const auto landing = machine_.readFinished(token, result);
         publish();
-        if (done) done();
+        if (landing.write) runWrite(*landing.write);
+        tellSettled();
     }
 
     void runWrite(const SystemControlEffects::Write<Request>& write) {
@@ -159,7 +172,8 @@ private:
     void writeFinished(const SystemControlWriteToken& token, const Result& result) {
         const auto follow = machine_.writeFinished(token, result);
         publish();
-        if (follow) runRead(*follow, {});
+        if (follow) runRead(*follow);
+        tellSettled();
     }
 
     // Runs `operation` on the worker (or, when `stop` was requested before it begins, fails it) and hands
@@ -184,6 +198,8 @@ private:
     std::shared_ptr<Executor> worker_;
     Machine machine_;
     ObservableValue<State> state_;
+    // The `done` of each refresh still to settle.
+    std::vector<std::function<void()>> settledWaiters_;
     // Stopped when the started period ends, the pending event read is overtaken, or the write is cancelled;
     // none stands for nothing to stop.
     std::stop_source period_{std::nostopstate};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/system/SystemControlEffect.h"
@@ -13,7 +14,9 @@ namespace nimbrel {
 // One system control (the audio output, or the Wi-Fi power) as a plain value: each input changes the
 // state the page shows and yields the effects its owner must run; it runs none itself. Stale work is
 // dropped by generations: the started period (given by the owner, shared by both controls), one per
-// write and one per read, all wrapping around. `Rules` holds what differs between the controls:
+// write and one per read, all wrapping around. A request made while the control loads is held and sent
+// (or settled) once the reading it waits for has landed; a newer request replaces it. `Rules` holds what
+// differs between the controls:
 //   State, Snapshot, Request;
 //   static void show(State&, const Snapshot&)      the reading's values;
 //   static void clear(State&)                      no reading's values;
@@ -28,8 +31,18 @@ public:
     using Request = typename Rules::Request;
     using Effect = SystemControlEffect<Request>;
 
+    // What a read's result did: whether it landed, and the write of a request held while the control
+    // loaded, once the landing has made it one.
+    struct Landing {
+        bool landed = false;
+        std::optional<SystemControlEffects::Write<Request>> write;
+    };
+
     const State& state() const { return state_; }
     bool isStarted() const { return started_; }
+    // No read or write that the control waits for is under way: what it shows is the latest the system
+    // said (or the period is over).
+    bool isSettled() const { return !readInFlight_ && !isPending(); }
 
     // A new started period: reading, with no values, through the read that starts the backend's
     // monitoring; its answer lands as every read's does.
@@ -39,6 +52,8 @@ public:
         state_ = State{};
         state_.phase = SystemControlPhase::loading();
         monitoringStarting_ = true;
+        readInFlight_ = true;
+        held_.reset();
         return SystemControlEffects::Read{{lifecycle, ++refreshGeneration_, operationGeneration_, false}, true};
     }
 
@@ -47,6 +62,8 @@ public:
         started_ = false;
         lifecycle_ = lifecycle;
         monitoringStarting_ = false;
+        readInFlight_ = false;
+        held_.reset();
         ++operationGeneration_;
         ++refreshGeneration_;
         state_ = State{};
@@ -59,6 +76,8 @@ public:
         if (event == SystemControlBackendEvent::invalidated) {
             ++operationGeneration_;
             ++refreshGeneration_;
+            readInFlight_ = false;
+            held_.reset();
             state_.phase = SystemControlPhase::unavailable(SystemControlFailure::monitoringUnavailable);
             state_.operation = SystemControlOperation::idle();
             Rules::clear(state_);
@@ -81,28 +100,38 @@ public:
         if (showLoading && !isPending()) {
             Rules::showLoading(state_);
         }
+        readInFlight_ = true;
         return SystemControlEffects::Read{
             {lifecycle, refreshGeneration_, operationGeneration_, preserveOperationFailure},
             restart};
     }
 
-    // True when the reading landed; false when newer work made it stale.
-    bool readFinished(const SystemControlReadToken& token, const SystemControlResult<Snapshot>& result) {
+    // Not landed when newer work made the reading stale.
+    Landing readFinished(const SystemControlReadToken& token, const SystemControlResult<Snapshot>& result) {
         if (!current(token.lifecycle) || token.refresh != refreshGeneration_ ||
             token.operation != operationGeneration_) {
-            return false;
+            return {};
         }
         monitoringStarting_ = false;
+        readInFlight_ = false;
         if (!isPending() && !token.preserveOperationFailure) {
             state_.operation = SystemControlOperation::idle();
         }
         land(result);
-        return true;
+        Landing landing{.landed = true, .write = std::nullopt};
+        if (const std::optional<Request> held = std::exchange(held_, std::nullopt)) landing.write = request(*held);
+        return landing;
     }
 
-    // The write to run, or nothing when the request is refused or already satisfied.
+    // The write to run, or nothing when the request is refused, already satisfied or held until the
+    // control has loaded.
     std::optional<SystemControlEffects::Write<Request>> request(const Request& request) {
-        if (!started_ || state_.phase.kind != SystemControlPhase::Kind::ready || isPending()) return std::nullopt;
+        if (!started_ || isPending()) return std::nullopt;
+        if (state_.phase.kind == SystemControlPhase::Kind::loading) {
+            held_ = request;
+            return std::nullopt;
+        }
+        if (state_.phase.kind != SystemControlPhase::Kind::ready) return std::nullopt;
         if (const auto settled = Rules::settle(state_, request)) {
             state_.operation = *settled;
             return std::nullopt;
@@ -110,6 +139,7 @@ public:
         state_.operation = SystemControlOperation::pending();
         ++operationGeneration_;
         ++refreshGeneration_;
+        readInFlight_ = false;
         return SystemControlEffects::Write<Request>{{lifecycle_, operationGeneration_}, request};
     }
 
@@ -118,6 +148,7 @@ public:
                                                             const SystemControlResult<Snapshot>& result) {
         if (!current(token.lifecycle) || token.operation != operationGeneration_) return std::nullopt;
         ++refreshGeneration_;
+        readInFlight_ = false;
         if (const auto* failure = std::get_if<SystemControlFailure>(&result)) {
             state_.operation = SystemControlOperation::failed(*failure);
             return refresh(token.lifecycle, false, true);
@@ -145,6 +176,10 @@ private:
     bool started_ = false;
     // The latest read starts the backend's monitoring and has not landed.
     bool monitoringStarting_ = false;
+    // The latest read has not landed, and no newer work made it stale.
+    bool readInFlight_ = false;
+    // A request made while the control loads.
+    std::optional<Request> held_;
     std::uint64_t lifecycle_ = 0;
     std::uint64_t operationGeneration_ = 0;
     std::uint64_t refreshGeneration_ = 0;

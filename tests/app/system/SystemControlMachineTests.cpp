@@ -23,7 +23,7 @@ template <typename Machine, typename Result>
 void startWith(Machine& machine, std::uint64_t lifecycle, const Result& first) {
     const auto read = machine.start(lifecycle);
     ASSERT_TRUE(read.restartMonitoring);
-    ASSERT_TRUE(machine.readFinished(read.token, first));
+    ASSERT_TRUE(machine.readFinished(read.token, first).landed);
 }
 
 // "speakers" selected, "phones" selectable, "hdmi" listed but not selectable.
@@ -85,6 +85,94 @@ TEST(SystemControlMachineTest, AudioRequestsAreGuardedInOrder) {
     }
 }
 
+TEST(SystemControlMachineTest, ARequestWhileLoadingIsHeldUntilTheReadingLands) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> requests;
+        Result reading;
+        std::optional<std::string> written;
+        Operation operation;
+    };
+    const std::vector<Case> cases{
+        {"another output", {"phones"}, threeOutputs(), "phones", Operation::pending()},
+        {"the newest of two", {"hdmi", "phones"}, threeOutputs(), "phones", Operation::pending()},
+        {"selected by then", {"phones"}, phonesSelected(), std::nullopt, Operation::idle()},
+        {"gone by then", {"hdmi"}, phonesSelected(), std::nullopt, Operation::failed(Failure::outputRemoved)},
+        {"the control unavailable", {"phones"}, Failure::noAudioOutput, std::nullopt, Operation::idle()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto machine = readyAudio();
+        const auto read = machine.refresh(1, true, false);
+        for (const auto& id : c.requests)
+            EXPECT_FALSE(machine.request(id));
+        EXPECT_EQ(machine.state().operation, Operation::idle());
+        const auto landing = machine.readFinished(read->token, c.reading);
+        EXPECT_TRUE(landing.landed);
+        EXPECT_EQ(landing.write ? std::optional(landing.write->request) : std::nullopt, c.written);
+        EXPECT_EQ(machine.state().operation, c.operation);
+    }
+
+    // A stop drops what was held.
+    auto machine = readyAudio();
+    machine.refresh(1, true, false);
+    machine.request("phones");
+    machine.stop(2);
+    EXPECT_FALSE(machine.readFinished(machine.start(3).token, threeOutputs()).write);
+}
+
+TEST(SystemControlMachineTest, SettledOnlyOnceTheNewestWorkHasLanded) {
+    auto overtakenRead = [] {
+        auto machine = readyAudio();
+        const auto first = machine.refresh(1, true, false);
+        const auto second = machine.refresh(1, false, false);
+        EXPECT_FALSE(machine.readFinished(first->token, threeOutputs()).landed);
+        EXPECT_FALSE(machine.isSettled()) << "the newer read is still to land";
+        EXPECT_EQ(machine.state().phase, Phase::loading());
+        machine.readFinished(second->token, threeOutputs());
+        EXPECT_TRUE(machine.isSettled());
+    };
+    auto readOvertakenByWrite = [] {
+        auto machine = readyAudio();
+        const auto read = machine.refresh(1, false, false);
+        const auto write = machine.request("phones");
+        machine.readFinished(read->token, threeOutputs());
+        EXPECT_FALSE(machine.isSettled());
+        machine.writeFinished(write->token, phonesSelected());
+        EXPECT_TRUE(machine.isSettled());
+    };
+    auto failedWrite = [] {
+        auto machine = readyAudio();
+        const auto write = machine.request("phones");
+        const auto read = machine.writeFinished(write->token, Failure::operationFailed);
+        EXPECT_FALSE(machine.isSettled()) << "the read after the failure is still to land";
+        machine.readFinished(read->token, threeOutputs());
+        EXPECT_TRUE(machine.isSettled());
+    };
+    auto invalidatedWhileReading = [] {
+        auto machine = readyAudio();
+        machine.refresh(1, true, false);
+        machine.event(SystemControlBackendEvent::invalidated, 1);
+        EXPECT_TRUE(machine.isSettled());
+    };
+    auto stoppedWhileReading = [] {
+        auto machine = readyAudio();
+        machine.refresh(1, true, false);
+        machine.stop(2);
+        EXPECT_TRUE(machine.isSettled());
+    };
+    for (const auto& [name, steps] : std::vector<std::pair<const char*, void (*)()>>{
+             {"a read overtaken by a newer one", overtakenRead},
+             {"a read overtaken by a write", readOvertakenByWrite},
+             {"a failed write", failedWrite},
+             {"invalidated while reading", invalidatedWhileReading},
+             {"stopped while reading", stoppedWhileReading},
+         }) {
+        SCOPED_TRACE(name);
+        steps();
+    }
+}
+
 TEST(SystemControlMachineTest, AnAlreadySatisfiedRequestClearsAnEarlierFailure) {
     auto machine = readyAudio();
     ASSERT_FALSE(machine.request("gone"));
@@ -122,7 +210,7 @@ TEST(SystemControlMachineTest, OnlyTheLatestWorkLands) {
         auto machine = readyAudio();
         const auto write = machine.request("phones");
         const auto read = machine.refresh(1, false, false);
-        EXPECT_TRUE(machine.readFinished(read->token, threeOutputs()));
+        EXPECT_TRUE(machine.readFinished(read->token, threeOutputs()).landed);
         EXPECT_EQ(machine.state().operation, Operation::pending());
         EXPECT_FALSE(machine.writeFinished(write->token, phonesSelected()));
         EXPECT_EQ(machine.state().selectedID, "phones");
@@ -132,7 +220,7 @@ TEST(SystemControlMachineTest, OnlyTheLatestWorkLands) {
         auto machine = readyAudio();
         const auto read = machine.refresh(1, false, false);
         const auto write = machine.request("phones");
-        EXPECT_FALSE(machine.readFinished(read->token, threeOutputs()));
+        EXPECT_FALSE(machine.readFinished(read->token, threeOutputs()).landed);
         EXPECT_EQ(machine.state().operation, Operation::pending());
         machine.writeFinished(write->token, phonesSelected());
         EXPECT_EQ(machine.state().selectedID, "phones");
@@ -141,8 +229,8 @@ TEST(SystemControlMachineTest, OnlyTheLatestWorkLands) {
         auto machine = readyAudio();
         const auto first = machine.refresh(1, false, false);
         const auto second = machine.refresh(1, false, false);
-        EXPECT_TRUE(machine.readFinished(second->token, phonesSelected()));
-        EXPECT_FALSE(machine.readFinished(first->token, threeOutputs()));
+        EXPECT_TRUE(machine.readFinished(second->token, phonesSelected()).landed);
+        EXPECT_FALSE(machine.readFinished(first->token, threeOutputs()).landed);
         EXPECT_EQ(machine.state().selectedID, "phones");
     };
     auto writeAcrossRestart = [] {
@@ -158,7 +246,7 @@ TEST(SystemControlMachineTest, OnlyTheLatestWorkLands) {
         auto machine = readyAudio();
         const auto read = machine.refresh(1, false, false);
         machine.stop(2);
-        EXPECT_FALSE(machine.readFinished(read->token, phonesSelected()));
+        EXPECT_FALSE(machine.readFinished(read->token, phonesSelected()).landed);
         EXPECT_EQ(machine.state(), SystemAudioControlState{});
     };
     auto oldPeriodEvent = [] {
@@ -194,14 +282,14 @@ TEST(SystemControlMachineTest, AFailedWriteStaysShownThroughTheReadAfterIt) {
     EXPECT_EQ(machine.state().phase, Phase::ready());
 
     const SystemAudioRoutingSnapshot without{{output("speakers", true)}, "speakers"};
-    EXPECT_TRUE(machine.readFinished(read->token, without));
+    EXPECT_TRUE(machine.readFinished(read->token, without).landed);
     EXPECT_EQ(machine.state().operation, Operation::failed(Failure::outputRemoved));
     EXPECT_EQ(machine.state().outputs, without.outputs);
 
     // A read that does not preserve failures clears it.
     const auto refresh = machine.refresh(1, true, false);
     EXPECT_EQ(machine.state().phase, Phase::loading());
-    EXPECT_TRUE(machine.readFinished(refresh->token, without));
+    EXPECT_TRUE(machine.readFinished(refresh->token, without).landed);
     EXPECT_EQ(machine.state().operation, Operation::idle());
     EXPECT_EQ(machine.state().phase, Phase::ready());
 }
@@ -271,7 +359,7 @@ TEST(SystemControlMachineTest, AReadOfAnUnavailableControlRestartsItsMonitoring)
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->restartMonitoring);
     EXPECT_EQ(machine.state().phase, Phase::loading());
-    EXPECT_TRUE(machine.readFinished(read->token, SystemWiFiPowerSnapshot{SystemWiFiPower::on, true, true}));
+    EXPECT_TRUE(machine.readFinished(read->token, SystemWiFiPowerSnapshot{SystemWiFiPower::on, true, true}).landed);
     EXPECT_EQ(machine.state(), (SystemWiFiControlState{Phase::ready(), SystemWiFiPower::on, true, true}));
     EXPECT_FALSE(machine.refresh(1, false, false)->restartMonitoring);
 }
@@ -281,7 +369,7 @@ TEST(SystemControlMachineTest, TheStartLandsAsAReadOfItsPeriod) {
     const auto first = machine.start(1);
     machine.stop(2);
     const auto second = machine.start(3);
-    EXPECT_FALSE(machine.readFinished(first.token, phonesSelected()));
+    EXPECT_FALSE(machine.readFinished(first.token, phonesSelected()).landed);
     EXPECT_EQ(machine.state().phase, Phase::loading());
 
     // A read that overtakes the start starts the monitoring in its place, until one of them lands.
@@ -290,8 +378,8 @@ TEST(SystemControlMachineTest, TheStartLandsAsAReadOfItsPeriod) {
     const auto overtaking = machine.refresh(3, false, false);
     ASSERT_TRUE(overtaking);
     EXPECT_TRUE(overtaking->restartMonitoring);
-    EXPECT_FALSE(machine.readFinished(second.token, threeOutputs()));
-    EXPECT_TRUE(machine.readFinished(overtaking->token, threeOutputs()));
+    EXPECT_FALSE(machine.readFinished(second.token, threeOutputs()).landed);
+    EXPECT_TRUE(machine.readFinished(overtaking->token, threeOutputs()).landed);
     EXPECT_EQ(machine.state().selectedID, "speakers");
     EXPECT_FALSE(machine.refresh(3, false, false)->restartMonitoring);
 }
@@ -313,7 +401,7 @@ TEST(SystemControlMachineTest, GenerationsWrapAround) {
     machine.stop(UINT64_MAX);
     startWith(machine, 0, threeOutputs());
     const auto read = machine.refresh(0, false, false);
-    EXPECT_TRUE(machine.readFinished(read->token, phonesSelected()));
+    EXPECT_TRUE(machine.readFinished(read->token, phonesSelected()).landed);
 }
 
 }  // namespace

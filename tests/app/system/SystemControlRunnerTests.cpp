@@ -1,8 +1,9 @@
 // One control's runner with its main executor and worker driven by hand: what a stop or a newer write
-// leaves of the work still queued on the worker.
+// leaves of the work still queued on the worker, and when a refresh overtaken by newer work is done.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/system/SystemControlRunner.h"
 #include "core/concurrency/ManualExecutor.h"
@@ -77,6 +78,24 @@ TEST_F(SystemControlRunnerTest, AWriteQueuedWhenThePeriodEndsNeverReachesTheBack
     runner.request(true);
     runBoth();
     EXPECT_EQ(backend->writes, 1);
+    EXPECT_EQ(runner.state().value().power, SystemWiFiPower::on);
+}
+
+TEST_F(SystemControlRunnerTest, ARefreshOvertakenByANewerReadIsDoneWhenThatOneLandsWithTheWriteAskedMeanwhile) {
+    runner.start(1);
+    runBoth();
+    std::optional<SystemControlPhase> phaseWhenDone;
+    runner.refresh(1, true, false, [&] { phaseWhenDone = runner.state().value().phase; });
+    // A newer read overtakes it, as the read after a backend's event does.
+    runner.refresh(1, false, false, {});
+    worker->runOne();
+    main->runUntilIdle();
+    EXPECT_FALSE(phaseWhenDone) << "the control still reads loading";
+
+    runner.request(true);
+    runBoth();
+    EXPECT_EQ(phaseWhenDone, SystemControlPhase::ready());
+    EXPECT_EQ(backend->writes, 1) << "the write asked while loading is sent once the reading has landed";
     EXPECT_EQ(runner.state().value().power, SystemWiFiPower::on);
 }
 
