@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/AppLogger.h"
+#include "platform/PulseAudioServerSockets.h"
 
 namespace nimbrel {
 
@@ -60,12 +61,28 @@ void PulseAudioConnection::startOnce() {
         if (!loop_.start()) {
             AppLogger::sources().error(
                 QStringLiteral("sound server main loop could not start; no sound server is used"));
-            publish(Phase::absent, PulseAudioConnectionEvent::lost());
+            publish(Phase::absent, PulseAudioConnectionEvent::lost(0));
             return;
         }
         PulseAudioMainLoop::Lock lock(loop_);
+        sockets_.start(loop_, socketAppeared, this);
+        for (const auto& socket : pulseAudioServerSockets(server_, processSoundServerEnvironment))
+            sockets_.watch(socket);
         open();
     });
+}
+
+std::uint64_t PulseAudioConnection::connectNow() {
+    startOnce();
+    PulseAudioMainLoop::Lock lock(loop_);
+    openWhenWaiting();
+    return opened_;
+}
+
+void PulseAudioConnection::openWhenWaiting() {
+    if (!backoff_.isPending()) return;
+    backoff_.cancel(loop_);
+    open();
 }
 
 void PulseAudioConnection::open() {
@@ -84,7 +101,7 @@ void PulseAudioConnection::lost() {
         AppLogger::sources().info(QStringLiteral("sound server not reachable; trying again in %1 ms")
                                       .arg(static_cast<qint64>(delay.count())));
     }
-    publish(Phase::absent, PulseAudioConnectionEvent::lost());
+    publish(Phase::absent, PulseAudioConnectionEvent::lost(opened_));
     loop_.signal();
 }
 
@@ -117,6 +134,10 @@ void PulseAudioConnection::subscribed(pa_context* context, int success, void* us
         AppLogger::sources().error(QStringLiteral("sound server change subscription failed: %1").arg(*failure));
     if (std::exchange(connection->outageLogged_, false))
         AppLogger::sources().info(QStringLiteral("sound server connection restored"));
+    // The server is watched where it was found too (set by the client configuration or the display).
+    const char* const server = connection->loop_.library().context_get_server(context);
+    if (const auto socket = server != nullptr ? pulseAudioSocketOf(server) : std::nullopt)
+        connection->sockets_.watch(*socket);
     connection->backoff_.reset();
     connection->readyConnection_ = connection->opened_;
     connection->ready_ = true;
@@ -134,10 +155,17 @@ void PulseAudioConnection::eventReceived(pa_context*, pa_subscription_event_type
         listener(event);
 }
 
-void PulseAudioConnection::reconnectDue(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
-                                        void* userdata) {
-    api->time_free(event);
-    connectionOf(userdata)->open();
+void PulseAudioConnection::reconnectDue(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata) {
+    PulseAudioConnection* const connection = connectionOf(userdata);
+    connection->backoff_.cancel(connection->loop_);
+    connection->open();
+}
+
+void PulseAudioConnection::socketAppeared(void* userdata) {
+    PulseAudioConnection* const connection = connectionOf(userdata);
+    // A try made as the server starts may come before it listens: the next one follows soon.
+    connection->backoff_.restartSoon();
+    connection->openWhenWaiting();
 }
 
 void PulseAudioConnection::publish(Phase phase, const PulseAudioConnectionEvent& event) {

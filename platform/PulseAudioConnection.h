@@ -17,6 +17,7 @@
 #include "core/concurrency/LifetimeGuard.h"
 #include "platform/PulseAudioMainLoop.h"
 #include "platform/PulseAudioReconnection.h"
+#include "platform/PulseAudioSocketWatch.h"
 
 namespace nimbrel {
 
@@ -26,7 +27,8 @@ struct PulseAudioConnectionEvent {
         // Connection number `connection` is made and subscribed to the server's sink and server events,
         // or the server refused that subscription (`subscriptionFailure`, the server's error code).
         ready,
-        // There is no connection: it was lost or could not be made. It is tried again by itself.
+        // There is no connection: connection number `connection` was lost or could not be made (0: none
+        // was tried, the loop could not start). It is tried again by itself.
         lost,
         // The server's event `type` about its object numbered `index`, on connection number `connection`.
         serverEvent,
@@ -38,7 +40,11 @@ struct PulseAudioConnectionEvent {
     pa_subscription_event_type_t type{};
     std::uint32_t index = PA_INVALID_INDEX;
 
-    static PulseAudioConnectionEvent lost() { return {}; }
+    static PulseAudioConnectionEvent lost(std::uint64_t connection) {
+        PulseAudioConnectionEvent event;
+        event.connection = connection;
+        return event;
+    }
     static PulseAudioConnectionEvent ready(std::uint64_t connection, std::optional<std::int32_t> subscriptionFailure) {
         PulseAudioConnectionEvent event;
         event.kind = Kind::ready;
@@ -62,13 +68,17 @@ struct PulseAudioConnectionEvent {
 // outputs and the audio route. The first user starts the loop and connects; the connection subscribes
 // to the server's sink and server events once for all of them. When the server goes away (or is absent
 // at the start) it says so to every user, logs the outage once, and connects again after a delay that
-// doubles from `first` up to `longest`, also when the server was never there; each new connection has a
-// number of its own, so that users drop what an earlier one answered. It never starts a server.
+// doubles from `first` up to `longest`, also when the server was never there; at once when the server's
+// socket appears (PulseAudioSocketWatch: the sockets the address names, the user's own server's without
+// one, and the one a connection was made to), the tries after that one starting from `afterSocket`; and
+// at once when a user asks (`connectNow`). Each new connection has a number of its own, so that users drop
+// what an earlier one answered. It never starts a server.
 class PulseAudioConnection {
 public:
-    // Called on the loop's thread with the loop's lock held, or, for the state at attaching, on the
-    // attaching thread. It only copies what it is given and hands it on: it never takes the loop's
-    // lock, attaches or detaches.
+    // Called on the loop's thread with the loop's lock held; for the state at attaching, on the attaching
+    // thread; for a connection that fails at once in `connectNow`, on the thread that asked, with the
+    // loop's lock held. It only copies what it is given and hands it on: it never takes the loop's lock,
+    // attaches, detaches or asks for a connection.
     using Listener = std::function<void(const PulseAudioConnectionEvent& event)>;
 
     // One user's hold on the connection: it hears the connection's state at once where it is known (ready
@@ -110,6 +120,10 @@ public:
     PulseAudioMainLoop& loop() { return loop_; }
     // With the loop's lock held: the number of the connection that is ready, 0 while none is.
     std::uint64_t readyConnection() const { return readyConnection_; }
+    // Off the loop's thread, without its lock: connects now when no connection is ready or being made, in
+    // place of the back-off's next try. The number of the connection whose outcome (ready or lost) tells
+    // whether the server answers; 0 when the loop could not start.
+    std::uint64_t connectNow();
 
 private:
     enum class Phase { connecting, ready, absent };
@@ -119,11 +133,14 @@ private:
     static void eventReceived(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
                               void* connection);
     static void reconnectDue(pa_mainloop_api* api, pa_time_event* event, const struct timeval* when, void* connection);
+    static void socketAppeared(void* connection);
 
     // The first user's: starts the loop and the first connection.
     void startOnce();
     // With the loop's lock held: closes the last context and opens a new one.
     void open();
+    // With the loop's lock held: opens a new connection now when one waits for the back-off.
+    void openWhenWaiting();
     // With the loop's lock held: tells the users, once per connection, and tries again later.
     void lost();
     // With the loop's lock held (or before the loop runs): the phase, and `event` to every user.
@@ -133,6 +150,8 @@ private:
 
     std::optional<std::string> server_;
     PulseAudioMainLoop loop_;
+    // Under the loop's lock; goes before the loop.
+    PulseAudioSocketWatch sockets_;
     std::once_flag started_;
     std::atomic<bool> ready_ = false;
 

@@ -22,6 +22,7 @@
     FUNCTION(context_connect)                   \
     FUNCTION(context_disconnect)                \
     FUNCTION(context_errno)                     \
+    FUNCTION(context_get_server)                \
     FUNCTION(context_get_server_info)           \
     FUNCTION(context_get_sink_info_by_name)     \
     FUNCTION(context_get_sink_info_list)        \

@@ -1,6 +1,7 @@
 #include "platform/PulseAudioReconnection.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/PulseAudioMainLoop.h"
 
@@ -8,14 +9,19 @@ namespace nimbrel {
 
 std::chrono::milliseconds PulseAudioReconnectBackoff::schedule(PulseAudioMainLoop& loop, pa_time_event_cb_t due,
                                                                void* userdata) {
+    cancel(loop);
     const std::chrono::milliseconds delay = next_;
     timeval when{};
     const PulseAudioFunctions& pulse = loop.library();
     pulse.gettimeofday(&when);
     pulse.timeval_add(&when, static_cast<pa_usec_t>(std::chrono::microseconds(delay).count()));
-    loop.api()->time_new(loop.api(), &when, due, userdata);
+    pending_ = loop.api()->time_new(loop.api(), &when, due, userdata);
     next_ = std::min(next_ * 2, delays_.longest);
     return delay;
+}
+
+void PulseAudioReconnectBackoff::cancel(PulseAudioMainLoop& loop) {
+    if (pending_ != nullptr) loop.api()->time_free(std::exchange(pending_, nullptr));
 }
 
 bool openPulseAudioContext(pa_context*& context, PulseAudioMainLoop& loop, const char* name,

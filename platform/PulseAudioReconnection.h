@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -14,27 +15,38 @@ namespace nimbrel {
 class PulseAudioMainLoop;
 
 // When a lost sound-server connection is tried again: after `first`, then after twice as long at each
-// failed try up to `longest`, and after `first` again once a connection was made.
+// failed try up to `longest`, and after `first` again once a connection was made. A try made when the
+// server's socket appears may come before the server listens on it: the tries after it start from
+// `afterSocket` (or `first` when shorter).
 struct PulseAudioReconnectDelays {
     std::chrono::milliseconds first{500};
     std::chrono::milliseconds longest{30000};
+    std::chrono::milliseconds afterSocket{50};
 };
 
+// The next try of a lost connection, as a one-shot timer on the connection's loop. Every call is made
+// with the loop's lock held.
 class PulseAudioReconnectBackoff {
 public:
     explicit PulseAudioReconnectBackoff(PulseAudioReconnectDelays delays) : delays_(delays), next_(delays.first) {}
 
-    // Arms a one-shot timer on `loop`, whose lock the caller holds, that calls `due` with `userdata`
-    // after the current delay; the next delay doubles. The timer frees itself when it fires, and goes
-    // with the loop when it does not. Returns the delay armed.
+    // Arms the timer on `loop` to call `due` with `userdata` after the current delay, in place of one
+    // armed before; the next delay doubles. `due` calls `cancel` first. A timer still armed goes with
+    // the loop. Returns the delay armed.
     std::chrono::milliseconds schedule(PulseAudioMainLoop& loop, pa_time_event_cb_t due, void* userdata);
-    // A connection was made: the next loss waits `first` again.
+    // Drops the timer armed, if one is.
+    void cancel(PulseAudioMainLoop& loop);
+    // Whether a try is armed and not yet due: the connection waits for it.
+    bool isPending() const { return pending_ != nullptr; }
+    // The next try waits `first` again.
     void reset() { next_ = delays_.first; }
-    std::chrono::milliseconds nextDelay() const { return next_; }
+    // The server's socket appeared: the next try waits `afterSocket`.
+    void restartSoon() { next_ = std::min(delays_.first, delays_.afterSocket); }
 
 private:
     PulseAudioReconnectDelays delays_;
     std::chrono::milliseconds next_;
+    pa_time_event* pending_ = nullptr;
 };
 
 // Opens a connection named `name` to `server` (absent: the library's choice; never one it starts) on

@@ -73,13 +73,15 @@ bool PulseAudioRoutingConnection::open(SystemControlEventHandler onEvent) {
     closed_ = false;
     ready_ = 0;
     known_ = false;
+    settled_ = 0;
     onEvent_ = std::move(onEvent);
     attachment_.emplace(connection_, [this](const PulseAudioConnectionEvent& event) { heard(event); });
     // From here on a change is handed on; one heard before is in the state read below.
     forwarding_ = true;
-    PulseAudioMainLoop::Lock lock(loop());
     const Deadline until = deadline();
-    while (!known_ && !closed_) {
+    const std::uint64_t attempt = connection_->connectNow();
+    PulseAudioMainLoop::Lock lock(loop());
+    while (!(known_ && settled_ >= attempt) && !closed_) {
         if (!waitUntil(until)) break;
     }
     return usable() != 0;
@@ -96,10 +98,12 @@ void PulseAudioRoutingConnection::heard(const PulseAudioConnectionEvent& event) 
     switch (event.kind) {
     case PulseAudioConnectionEvent::Kind::ready:
         ready_ = event.subscriptionFailure ? 0 : event.connection;
+        settled_ = event.connection;
         if (!event.subscriptionFailure) handedOn = SystemControlBackendEvent::changed;
         break;
     case PulseAudioConnectionEvent::Kind::lost:
         ready_ = 0;
+        settled_ = event.connection;
         handedOn = SystemControlBackendEvent::invalidated;
         break;
     case PulseAudioConnectionEvent::Kind::serverEvent:

@@ -32,10 +32,10 @@ public:
     PulseAudioRoutingConnection(const PulseAudioRoutingConnection&) = delete;
     PulseAudioRoutingConnection& operator=(const PulseAudioRoutingConnection&) = delete;
 
-    // Follows the connection (again) and reports its events to `onEvent` until `close`. True when the
-    // server is connected and subscribed now (a first connection still being made is waited for); when
-    // not, the server's return is reported as `changed`. Events of an earlier opening are never
-    // delivered after this.
+    // Follows the connection (again) and reports its events to `onEvent` until `close`. A connection
+    // that waits for its next try is tried at once, and a connection being made is waited for. True when
+    // the server is connected and subscribed then; when not, the server's return is reported as
+    // `changed`. Events of an earlier opening are never delivered after this.
     bool open(SystemControlEventHandler onEvent);
     // No event is delivered afterwards, and a call waiting on the server fails.
     void close();
@@ -74,10 +74,11 @@ private:
     // Written before attaching, read by `heard`.
     SystemControlEventHandler onEvent_;
     std::optional<PulseAudioConnection::Attachment> attachment_;
-    // What `heard` learnt: the number of the ready, subscribed connection (0 for none), and whether it
-    // heard any state yet.
+    // What `heard` learnt: the number of the ready, subscribed connection (0 for none), whether it heard
+    // any state yet, and the number of the last connection it heard made or lost.
     std::atomic<std::uint64_t> ready_ = 0;
     std::atomic<bool> known_ = false;
+    std::atomic<std::uint64_t> settled_ = 0;
     // Events are handed on once the opening has read the state, and until the close.
     std::atomic<bool> forwarding_ = false;
     std::atomic<bool> closed_ = false;

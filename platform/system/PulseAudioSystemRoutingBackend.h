@@ -15,7 +15,8 @@ namespace nimbrel {
 // and port tell its transport, the default sink is the selected one. Selecting writes the default sink
 // and checks it by reading it back. It uses the program's one sound-server connection and follows it
 // while started: a server that is lost, or absent at the start, is reported when it comes back, so that
-// an open control shows it again. Start, reads and writes are serialised by a lock of their own, taken
+// an open control shows it again; a start (the page's Retry among them) tries a connection that waits
+// for its next try at once. Start, reads and writes are serialised by a lock of their own, taken
 // before the connection's, and give the server `answerDeadline` for each connection call; `stop` takes
 // only the connection's, which a call waiting on the server does not hold, and makes that call fail.
 class PulseAudioSystemRoutingBackend final : public SystemAudioRoutingBackend {

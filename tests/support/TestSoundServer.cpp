@@ -11,7 +11,8 @@ namespace nimbrel {
 
 using testing_support::conditionDeadlineMs;
 
-TestSoundServer::TestSoundServer() {
+TestSoundServer::TestSoundServer(std::filesystem::path socket)
+    : socket_(socket.empty() ? folder_ / "socket" : std::move(socket)) {
     for (const char* name : {"home", "runtime", "state"}) {
         std::filesystem::create_directories(folder_ / name);
         std::filesystem::permissions(folder_ / name, std::filesystem::perms::owner_all);
@@ -33,11 +34,11 @@ TestSoundServer::~TestSoundServer() {
 }
 
 std::string TestSoundServer::address() const {
-    return "unix:" + (folder_ / "socket").string();
+    return "unix:" + socket_.string();
 }
 
 bool TestSoundServer::start(const QStringList& modules) {
-    const QString socket = QString::fromStdString((folder_ / "socket").string());
+    const QString socket = QString::fromStdString(socket_.string());
     QStringList arguments{"-n",
                           "--daemonize=no",
                           "--system=no",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include <QProcess>
@@ -10,11 +11,12 @@
 namespace nimbrel {
 
 // A private sound server for one test: two null outputs, "one" (described "One", the default) and
-// "two" ("Two"), listening on a socket in a scratch folder, with its home and runtime folders there
-// too, so that it runs beside (or without) the user's own server, as root as well. `pactl` talks to it.
+// "two" ("Two"), listening on a socket in a scratch folder (or at `socket`, whose folder the test
+// makes), with its home and runtime folders there too, so that it runs beside (or without) the user's
+// own server, as root as well. `pactl` talks to it.
 class TestSoundServer {
 public:
-    TestSoundServer();
+    explicit TestSoundServer(std::filesystem::path socket = {});
     ~TestSoundServer();
     TestSoundServer(const TestSoundServer&) = delete;
     TestSoundServer& operator=(const TestSoundServer&) = delete;
@@ -32,6 +34,7 @@ public:
 
 private:
     testing_support::ScratchFolder folder_;
+    std::filesystem::path socket_;
     QProcess server_;
     std::string failure_;
 };

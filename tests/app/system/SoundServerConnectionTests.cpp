@@ -1,20 +1,29 @@
 // The program's one sound-server connection, shared by the volume, the audio outputs and the audio route
-// as the desktop run chooses them, against a sound server of the test's own.
+// as the desktop run chooses them, against a sound server of the test's own; how it finds the server
+// again when the server comes back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/system/SystemControlService.h"
 #include "core/system/SystemControlBackends.h"
 #include "platform/AudioOutputClientChooser.h"
 #include "platform/ClientSet.h"
 #include "platform/PulseAudioConnectionChooser.h"
+#include "platform/PulseAudioServerSockets.h"
 #include "platform/QtMainExecutor.h"
+#include "platform/SerialThreadExecutor.h"
 #include "platform/bluetooth/AudioRouteMonitorChooser.h"
 #include "platform/simulated/SimulatedSystem.h"
+#include "platform/simulated/SimulatedSystemControlBackends.h"
+#include "platform/system/PulseAudioSystemRoutingBackend.h"
 #include "platform/system/SystemControlBackendChoosers.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSoundServer.h"
 
 namespace nimbrel {
@@ -69,6 +78,103 @@ TEST(SoundServerConnectionTest, OneConnectionServesTheVolumeTheOutputsAndTheRout
         EXPECT_EQ(backend, "PulseAudio") << facility;
     outputs->stop();
     routes->stop();
+}
+
+TEST(SoundServerAddressTest, TheSocketsWatchedForTheServersReturn) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> server;
+        std::map<std::string, std::string> environment;
+        std::vector<std::filesystem::path> sockets;
+    };
+    const std::vector<Case> cases{
+        {"the user's own server", std::nullopt, {{"XDG_RUNTIME_DIR", "/run/user/7"}}, {"/run/user/7/pulse/native"}},
+        {"its runtime folder named",
+         std::nullopt,
+         {{"XDG_RUNTIME_DIR", "/run/user/7"}, {"PULSE_RUNTIME_PATH", "/tmp/p/"}},
+         {"/tmp/p/native"}},
+        {"no runtime folder", std::nullopt, {{"XDG_RUNTIME_DIR", "run/user/7"}}, {}},
+        {"the environment's address list",
+         std::nullopt,
+         {{"PULSE_SERVER", "tcp:host:4713 {0123abcd}unix:/a/native  /b/./native unix:/a/native"}},
+         {"/a/native", "/b/native"}},
+        {"the address given before the environment's",
+         "unix:/c/native",
+         {{"PULSE_SERVER", "/a/native"}, {"XDG_RUNTIME_DIR", "/run/user/7"}},
+         {"/c/native"}},
+        {"only network addresses", "tcp:[::1]:4713 tcp4:127.0.0.1 relative/native {unclosed/native", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto environment = [&](const char* name) -> std::optional<std::string> {
+            const auto found = c.environment.find(name);
+            return found != c.environment.end() ? std::optional(found->second) : std::nullopt;
+        };
+        EXPECT_EQ(pulseAudioServerSockets(c.server, environment), c.sockets);
+    }
+}
+
+// Longer than any test waits: a connection that comes back was not brought back by the back-off.
+constexpr PulseAudioReconnectDelays neverByItself{.first = 10min, .longest = 10min};
+
+TEST(SoundServerConnectionTest, TheServersReturnIsNoticedWhenItsSocketAppears) {
+    testing_support::qtApplication();
+    struct Case {
+        const char* name;
+        // Where the socket is, below a scratch folder; its folders are made when the server starts.
+        std::string socket;
+        bool serverAtStart;
+    };
+    for (const Case& c : {Case{"made again where it was", "socket", true},
+                          Case{"made in folders that come after the connection", "later/pulse/native", false}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::ScratchFolder scratch;
+        TestSoundServer server(scratch / c.socket);
+        const auto startServer = [&] {
+            std::filesystem::create_directories((scratch / c.socket).parent_path());
+            return server.start();
+        };
+        if (c.serverAtStart && !startServer()) GTEST_SKIP() << "no sound server for this test: " << server.failure();
+        const auto connection = std::make_shared<PulseAudioConnection>(server.address(), neverByItself);
+        PulseAudioConnection::Attachment attachment(connection, [](const PulseAudioConnectionEvent&) {});
+        if (c.serverAtStart) {
+            ASSERT_TRUE(processEventsUntil([&] { return connection->isReady(); }));
+            server.kill();
+            ASSERT_TRUE(processEventsUntil([&] { return !connection->isReady(); }));
+        }
+        ASSERT_TRUE(startServer()) << server.failure();
+        EXPECT_TRUE(processEventsUntil([&] { return connection->isReady(); }));
+    }
+}
+
+// Retry on the System page, as the page asks for it, once the server is back where no socket can be seen
+// to appear (reached through a link that stays in place).
+TEST(SoundServerConnectionTest, RetryConnectsAtOnce) {
+    testing_support::qtApplication();
+    TestSoundServer server;
+    if (!server.start()) GTEST_SKIP() << "no sound server for this test: " << server.failure();
+    testing_support::ScratchFolder scratch;
+    std::filesystem::create_symlink(*pulseAudioSocketOf(server.address()), scratch / "link");
+    const auto connection =
+        std::make_shared<PulseAudioConnection>("unix:" + (scratch / "link").string(), neverByItself);
+    SimulatedSystem system;
+    SystemControlService service(std::make_shared<PulseAudioSystemRoutingBackend>(connection, "Output"),
+                                 std::make_shared<SimulatedWiFiPowerBackend>(system),
+                                 std::make_shared<QtMainExecutor>(), std::make_shared<SerialThreadExecutor>(),
+                                 std::make_shared<SerialThreadExecutor>());
+    const auto audioPhase = [&] { return service.audio().value().phase.kind; };
+    service.start();
+    ASSERT_TRUE(processEventsUntil([&] { return audioPhase() == SystemControlPhase::Kind::ready; }));
+
+    server.kill();
+    ASSERT_TRUE(processEventsUntil([&] { return audioPhase() == SystemControlPhase::Kind::unavailable; }));
+    ASSERT_TRUE(server.start());
+    bool done = false;
+    service.refresh([&] { done = true; });
+    ASSERT_TRUE(processEventsUntil([&] { return done; }));
+    EXPECT_EQ(audioPhase(), SystemControlPhase::Kind::ready);
+    EXPECT_EQ(service.audio().value().outputs.size(), 2U);
+    service.stop();
 }
 
 }  // namespace
