@@ -7,7 +7,10 @@
 namespace nimbrel {
 
 // The multimedia module, opened while the program runs, the first time a cue sounds or a video shows.
-// Main thread only.
+// From its first opening on, what Qt Multimedia logs in its categories goes through the program's log
+// ("services", with its budget, on the main thread) as "Qt Multimedia: …", and its reports of its own
+// sound-server connection ("PulseAudioService: …") are dropped: the program's one connection reports
+// the server itself. Main thread only.
 class MultimediaModule {
 public:
     // The module's file, as the build and the installation name it.

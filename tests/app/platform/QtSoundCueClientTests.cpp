@@ -1,11 +1,17 @@
 // The Qt Multimedia cue client on a machine without an audio output device (the sound server's address
-// points nowhere) and without the multimedia module, the cues compiled into the program, and the module
-// opened by its path.
+// points nowhere) and without the multimedia module, the cues compiled into the program, the module
+// opened by its path, and what the module writes to standard error.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include "platform/MultimediaModule.h"
 #include "platform/QtSoundCueClient.h"
@@ -68,6 +74,28 @@ TEST(MultimediaModuleTest, OpensTheBuiltModuleByPathOrSaysWhyNot) {
     EXPECT_NE(error.find("/nonexistent/nimbrel-multimedia.so"), std::string::npos) << error;
     EXPECT_EQ(MultimediaModule::open("libm.so.6", error), nullptr);
     EXPECT_EQ(error, "libm.so.6 has no nimbrel_multimedia_players");
+}
+
+// In a process of its own, where Qt Multimedia looks for the sound server for the first time and finds none:
+// what it says of that stays off standard error, and what else it says arrives as the program's own line.
+TEST(MultimediaModuleDeathTest, ItsMessagesReachStandardErrorOnlyAsTheProgramsLines) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv("PULSE_SERVER", "unix:/nonexistent/nimbrel-test/native");
+            testing_support::qtApplication();
+            std::string error;
+            MultimediaPlayers* const players = MultimediaModule::open(NIMBREL_MULTIMEDIA_MODULE, error);
+            if (players == nullptr || players->hasAudioOutput()) std::_Exit(2);
+            const QLoggingCategory soundEffects("qt.multimedia.soundeffect");
+            qCWarning(soundEffects) << "a warning of the module";
+            QCoreApplication::sendPostedEvents();
+            std::fflush(stderr);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        ::testing::AllOf(::testing::Not(::testing::HasSubstr("PulseAudioService")),
+                         ::testing::HasSubstr("com.nimbrel.app.services: Qt Multimedia: a warning of the module")));
 }
 
 }  // namespace
