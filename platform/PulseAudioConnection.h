@@ -150,7 +150,7 @@ private:
 
     std::optional<std::string> server_;
     PulseAudioMainLoop loop_;
-    // Under the loop's lock; goes before the loop.
+    // Under the loop's lock; destroyed before the loop, whose event it frees.
     PulseAudioSocketWatch sockets_;
     std::once_flag started_;
     std::atomic<bool> ready_ = false;

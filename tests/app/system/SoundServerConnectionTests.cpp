@@ -124,9 +124,12 @@ TEST(SoundServerConnectionTest, TheServersReturnIsNoticedWhenItsSocketAppears) {
         // Where the socket is, below a scratch folder; its folders are made when the server starts.
         std::string socket;
         bool serverAtStart;
+        // The socket's folder is removed while the server is away.
+        bool folderGoes;
     };
-    for (const Case& c : {Case{"made again where it was", "socket", true},
-                          Case{"made in folders that come after the connection", "later/pulse/native", false}}) {
+    for (const Case& c : {Case{"made again where it was", "socket", true, false},
+                          Case{"made again in its folder made again", "runtime/pulse/native", true, true},
+                          Case{"made in folders that come after the connection", "later/pulse/native", false, false}}) {
         SCOPED_TRACE(c.name);
         testing_support::ScratchFolder scratch;
         TestSoundServer server(scratch / c.socket);
@@ -142,6 +145,7 @@ TEST(SoundServerConnectionTest, TheServersReturnIsNoticedWhenItsSocketAppears) {
             server.kill();
             ASSERT_TRUE(processEventsUntil([&] { return !connection->isReady(); }));
         }
+        if (c.folderGoes) std::filesystem::remove_all((scratch / c.socket).parent_path());
         ASSERT_TRUE(startServer()) << server.failure();
         EXPECT_TRUE(processEventsUntil([&] { return connection->isReady(); }));
     }
