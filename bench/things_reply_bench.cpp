@@ -22,7 +22,7 @@ std::string todayReply(int count) {
 void BM_FiveHundredToDos(benchmark::State& state) {
     const std::string reply = todayReply(500);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ThingsReplyParser::tasks(reply));
+        benchmark::DoNotOptimize(ThingsReplyParser::tasks(reply, WallInstant()));
     }
 }
 BENCHMARK(BM_FiveHundredToDos);

@@ -3,11 +3,13 @@
 #include <memory>
 #include <utility>
 
+#include "app/calendar/CurrentCalendar.h"
 #include "app/services/AppleScriptRunner.h"
 #include "app/shell/ActionTargets.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/HUDStore.h"
 #include "app/sources/SourceCoordinator.h"
+#include "app/todos/TaskDueClock.h"
 #include "app/todos/TaskListThingsProvider.h"
 #include "app/todos/ThingsProvider.h"
 #include "app/todos/ThingsSource.h"
@@ -91,19 +93,18 @@ private:
 // The task lists of the calendar store where the client set has them; else the simulated to-do
 // application, whose scripts run on a serial thread of their own and answer on the main executor.
 ThingsBackendParts thingsBackendParts(ClientSet& clients, WorkspaceClient& workspace,
-                                      const AppEnvironmentPlatform& platform) {
+                                      const AppEnvironmentPlatform& platform, const TaskDueClock& dueClock) {
     ThingsBackendParts parts;
     if ((parts.store = clients.obtain<TaskListStoreClient>())) {
-        parts.provider = std::make_shared<TaskListThingsProvider>(parts.store, *platform.wallClock,
-                                                                  TaskListThingsProvider::localNextMidnight,
-                                                                  *platform.mainExecutor, workspace);
+        parts.provider =
+            std::make_shared<TaskListThingsProvider>(parts.store, dueClock, *platform.mainExecutor, workspace);
         return parts;
     }
     const ClientContext& context = clients.context();
     parts.runner = std::make_shared<AppleScriptRunner>(
         std::make_shared<SimulatedAppleScriptEngine>(context.system, *context.timeSource, context.mainExecutor),
         std::make_shared<SerialThreadExecutor>(), *platform.mainExecutor);
-    parts.provider = std::make_shared<ThingsProvider>(parts.runner, workspace);
+    parts.provider = std::make_shared<ThingsProvider>(parts.runner, workspace, *platform.wallClock);
     return parts;
 }
 
@@ -113,8 +114,9 @@ ComponentFactory thingsSourceComponent() {
     return [](AppEnvironment& root) -> std::shared_ptr<AppComponent> {
         const AppEnvironmentPlatform& platform = root.platform();
         const std::shared_ptr<WorkspaceClient> workspace = root.clients().obtain<WorkspaceClient>();
-        ThingsBackendParts parts = thingsBackendParts(root.clients(), *workspace, platform);
-        auto source = ThingsSource::create(*platform.timeSource, *platform.mainExecutor, parts.provider);
+        const TaskDueClock dueClock(*platform.wallClock, currentCalendar);
+        ThingsBackendParts parts = thingsBackendParts(root.clients(), *workspace, platform, dueClock);
+        auto source = ThingsSource::create(*platform.timeSource, dueClock, *platform.mainExecutor, parts.provider);
         root.registry().provide<ThingsSource>(source);
         root.registry().provide<const ThingsHub>(std::shared_ptr<const ThingsHub>(source, &source->hub()));
         auto component = std::make_shared<ThingsSourceComponent>(std::move(source), std::move(parts), root);

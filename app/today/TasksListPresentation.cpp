@@ -1,13 +1,12 @@
 #include "app/today/TasksListPresentation.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 #include "app/design/DesignTokens.h"
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/today/AgendaRowsPresentation.h"
-#include "core/calendar/CalendarDayArithmetic.h"
 
 namespace nimbrel::TasksListPresentation {
 
@@ -16,31 +15,13 @@ namespace {
 using NimbrelLocalization::text;
 using State = ThingsHub::SourceState;
 
-// A deadline this little past still reads as due today.
-constexpr double overdueGrace = 60;
+// A due time this little past still reads as due today.
+constexpr Duration overdueGrace = Duration::seconds(60);
 
-Date plus(Date date, double seconds) {
-    return Date{date.secondsSinceReferenceDate + seconds};
-}
-
-// Whole calendar days from the day of `from` to the day of `to`, negative for an earlier day.
-int calendarDaysBetween(Date from, Date to, const icu::Calendar* calendar) {
-    using CalendarDayArithmetic::secondsPerDay;
-    const std::optional<Date> start = CalendarDayArithmetic::startOfDay(from, calendar);
-    const std::optional<Date> end = CalendarDayArithmetic::startOfDay(to, calendar);
-    const double fromStart = start ? start->secondsSinceReferenceDate
-                                   : std::floor(from.secondsSinceReferenceDate / secondsPerDay) * secondsPerDay;
-    const double toStart = end ? end->secondsSinceReferenceDate
-                               : std::floor(to.secondsSinceReferenceDate / secondsPerDay) * secondsPerDay;
-    // Two starts of day lie a whole number of days apart, give or take a changed clock's hour.
-    const double days = std::round((toStart - fromStart) / secondsPerDay);
-    return static_cast<int>(std::clamp(days, -1e6, 1e6));
-}
-
-TaskRowLook row(const TaskItem& task, const TasksListInputs& inputs, const icu::Calendar* calendar) {
+TaskRowLook row(const TaskItem& task, const TasksListInputs& inputs, const TaskDueJudge& judge) {
     TaskRowLook look{.id = task.id, .title = AgendaRowsPresentation::oneLine(task.title)};
-    if (task.dueInSeconds) {
-        look.deadline = deadlineLabel(*task.dueInSeconds, inputs.now, calendar);
+    if (task.due) {
+        look.deadline = deadlineLabel(*task.due, judge);
     } else if (task.tag) {
         look.tag = AgendaRowsPresentation::oneLine(*task.tag);
     }
@@ -64,7 +45,6 @@ TaskRowLook row(const TaskItem& task, const TasksListInputs& inputs, const icu::
 
 TasksListInputs gather(const ThingsHub& hub, Date now, bool canOpenSystemSettings) {
     return {.tasks = hub.tasks().value(),
-            .ordered = hub.ordered(),
             .completing = hub.completing(),
             .failedCompletionID = hub.failedCompletionID().value(),
             .sourceState = hub.sourceState().value(),
@@ -104,25 +84,30 @@ TasksEmptyPresentation emptyPresentation(State state, bool canOpenSystemSettings
     return {};
 }
 
-TaskDeadline deadlineLabel(double dueInSeconds, Date now, const icu::Calendar* calendar) {
-    if (dueInSeconds < -overdueGrace) return {text("Overdue"), true};
-    const double offset = std::isfinite(dueInSeconds) ? dueInSeconds : 0;
-    const int days = calendarDaysBetween(now, plus(now, offset), calendar);
+TaskDeadline deadlineLabel(const TaskDue& due, const TaskDueJudge& judge) {
+    const auto* time = std::get_if<WallInstant>(&due);
+    const bool overdue = time ? *time < judge.now() - overdueGrace : judge.isOverdue(due);
+    if (overdue) return {text("Overdue"), true};
+    const std::int64_t days = judge.daysFromToday(due).count();
     if (days == 0) return {text("Today"), false};
     if (days == 1) return {text("Tomorrow"), false};
-    // A deadline within the grace but on the day before counts no day back.
-    return {localizedFormat("%dd", std::max(0, days)), false};
+    // A due time within the grace but on the day before counts no day back.
+    return {localizedFormat("%dd", static_cast<int>(std::clamp<std::int64_t>(days, 0, 1'000'000))), false};
 }
 
 TasksListContent content(const TasksListInputs& inputs, int maxRows, const icu::Calendar* calendar) {
-    TasksListContent content{.overdueCount = ThingsHub::overdueCount(inputs.tasks)};
+    const TaskDueJudge judge(
+        WallInstant::fromSecondsSinceReferenceDate(inputs.now.secondsSinceReferenceDate).value_or(WallInstant()),
+        calendar);
+    TasksListContent content{.overdueCount = ThingsHub::overdueCount(inputs.tasks, judge)};
     if (inputs.tasks.empty()) {
         content.empty = emptyPresentation(inputs.sourceState, inputs.canOpenSystemSettings);
         return content;
     }
+    const std::vector<TaskItem> ordered = ThingsHub::ordered(inputs.tasks, judge);
     const std::size_t limit = static_cast<std::size_t>(std::max(0, maxRows));
-    for (std::size_t index = 0; index < inputs.ordered.size() && index < limit; ++index) {
-        content.rows.push_back(row(inputs.ordered[index], inputs, calendar));
+    for (std::size_t index = 0; index < ordered.size() && index < limit; ++index) {
+        content.rows.push_back(row(ordered[index], inputs, judge));
     }
     content.overflow = std::max(0, static_cast<int>(inputs.tasks.size()) - std::max(0, maxRows));
     return content;

@@ -13,6 +13,7 @@
 #include "core/events/Date.h"
 #include "core/events/HUDActionDescriptor.h"
 #include "core/events/TaskItem.h"
+#include "core/tasks/TaskDueJudge.h"
 
 namespace nimbrel {
 
@@ -81,8 +82,6 @@ struct TasksListContent {
 // What the list reads of the to-do hub.
 struct TasksListInputs {
     std::vector<TaskItem> tasks{};
-    // The same to-dos in display order.
-    std::vector<TaskItem> ordered{};
     std::set<std::string> completing{};
     std::optional<std::string> failedCompletionID{};
     ThingsHub::SourceState sourceState = ThingsHub::SourceState::disabled;
@@ -98,11 +97,13 @@ TasksListInputs gather(const ThingsHub& hub, Date now, bool canOpenSystemSetting
 // A refused permission offers the desktop's settings only where it has a settings application.
 TasksEmptyPresentation emptyPresentation(ThingsHub::SourceState state, bool canOpenSystemSettings);
 
-// "Overdue" once the deadline is more than 60 s past; else "Today", "Tomorrow" or "%dd" with the calendar
-// days from today to the due day (`now` plus the offset) in `calendar`.
-TaskDeadline deadlineLabel(double dueInSeconds, Date now, const icu::Calendar* calendar);
+// "Overdue" for a due date before today or a due time more than 60 s past; else "Today", "Tomorrow" or "%dd"
+// with the days from today to the due's date (0 for a due time within the grace but on the day before), all
+// as `judge` sees them.
+TaskDeadline deadlineLabel(const TaskDue& due, const TaskDueJudge& judge);
 
-// The first `maxRows` to-dos of the display order, and how many more there are.
+// The first `maxRows` to-dos of the hub's display order and how many more there are, with the overdue count
+// and the deadlines as they stand at `inputs.now`, days counted in `calendar`'s zone.
 TasksListContent content(const TasksListInputs& inputs, int maxRows, const icu::Calendar* calendar);
 
 // "+N more" (localized) and "%d overdue" (localized).

@@ -1,6 +1,5 @@
 #include "app/todos/TaskListThingsProvider.h"
 
-#include <ctime>
 #include <utility>
 
 #include "app/services/AwaitedCompletion.h"
@@ -8,14 +7,9 @@
 
 namespace nimbrel {
 
-TaskListThingsProvider::TaskListThingsProvider(std::shared_ptr<TaskListStoreClient> store, const WallClock& wallClock,
-                                               NextMidnight nextMidnight, Executor& mainExecutor,
-                                               WorkspaceClient& workspace)
-    : store_(std::move(store)),
-      wallClock_(wallClock),
-      nextMidnight_(std::move(nextMidnight)),
-      mainExecutor_(mainExecutor),
-      workspace_(workspace) {}
+TaskListThingsProvider::TaskListThingsProvider(std::shared_ptr<TaskListStoreClient> store, TaskDueClock dueClock,
+                                               Executor& mainExecutor, WorkspaceClient& workspace)
+    : store_(std::move(store)), dueClock_(std::move(dueClock)), mainExecutor_(mainExecutor), workspace_(workspace) {}
 
 bool TaskListThingsProvider::isInstalled() const {
     return store_->isAvailable();
@@ -34,8 +28,7 @@ MediaCall<ThingsFetchResult> TaskListThingsProvider::fetchToday() {
         co_return ThingsFetchResult::of(store->isAvailable() ? ThingsFetchResult::Kind::failed
                                                              : ThingsFetchResult::Kind::notRunning);
     }
-    const WallInstant now = wallClock_.now();
-    co_return ThingsFetchResult::list(TaskListSelection::today(*tasks, now, nextMidnight_(now)));
+    co_return ThingsFetchResult::list(TaskListSelection::today(*tasks, dueClock_.judge()));
 }
 
 MediaCall<bool> TaskListThingsProvider::complete(std::string id) {
@@ -54,20 +47,6 @@ void TaskListThingsProvider::openToday() {
 
 std::optional<std::string> TaskListThingsProvider::applicationID() const {
     return store_->taskApplicationID();
-}
-
-WallInstant TaskListThingsProvider::localNextMidnight(WallInstant moment) {
-    const std::time_t seconds = static_cast<std::time_t>(moment.sinceEpoch().wholeSeconds());
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    local.tm_mday += 1;
-    local.tm_hour = 0;
-    local.tm_min = 0;
-    local.tm_sec = 0;
-    local.tm_isdst = -1;
-    const std::time_t midnight = std::mktime(&local);
-    return midnight == static_cast<std::time_t>(-1) ? moment + Duration::seconds(86'400)
-                                                    : WallInstant::fromEpoch(Duration::seconds(midnight));
 }
 
 }  // namespace nimbrel

@@ -5,38 +5,31 @@
 
 namespace nimbrel {
 
-int ThingsHub::overdueCount(const std::vector<TaskItem>& tasks) {
-    return static_cast<int>(std::ranges::count_if(tasks, &TaskItem::isOverdue));
+namespace {
+
+// Dated before undated, and among the dated the one that falls due first.
+bool fallsDueFirst(const TaskItem& task, const TaskItem& other, const TaskDueJudge& judge) {
+    return task.due && (!other.due || judge.isEarlier(*task.due, *other.due));
 }
 
-std::optional<TaskItem> ThingsHub::highlight(const std::vector<TaskItem>& tasks) {
-    const TaskItem* chosen = nullptr;
-    for (const TaskItem& task : tasks) {
-        if (task.dueInSeconds && (!chosen || *task.dueInSeconds < *chosen->dueInSeconds)) {
-            chosen = &task;
-        }
-    }
-    if (!chosen && !tasks.empty()) {
-        chosen = &tasks.front();
-    }
-    return chosen ? std::optional(*chosen) : std::nullopt;
+}  // namespace
+
+int ThingsHub::overdueCount(const std::vector<TaskItem>& tasks, const TaskDueJudge& judge) {
+    return static_cast<int>(std::ranges::count_if(
+        tasks, [&judge](const TaskItem& task) { return task.due && judge.isOverdue(*task.due); }));
 }
 
-int ThingsHub::overdueCount() const {
-    return overdueCount(tasks_.value());
+std::optional<TaskItem> ThingsHub::highlight(const std::vector<TaskItem>& tasks, const TaskDueJudge& judge) {
+    if (tasks.empty()) return std::nullopt;
+    return *std::ranges::min_element(
+        tasks, [&judge](const TaskItem& a, const TaskItem& b) { return fallsDueFirst(a, b, judge); });
 }
 
-std::optional<TaskItem> ThingsHub::highlight() const {
-    return highlight(tasks_.value());
-}
-
-std::vector<TaskItem> ThingsHub::ordered() const {
-    std::vector<TaskItem> result = tasks_.value();
-    // A stable sort keeps the list order among equal offsets and among the undated.
-    std::ranges::stable_sort(result, [](const TaskItem& a, const TaskItem& b) {
-        return a.dueInSeconds && (!b.dueInSeconds || *a.dueInSeconds < *b.dueInSeconds);
-    });
-    return result;
+std::vector<TaskItem> ThingsHub::ordered(std::vector<TaskItem> tasks, const TaskDueJudge& judge) {
+    // A stable sort keeps the list order among equal dues and among the undated.
+    std::ranges::stable_sort(tasks,
+                             [&judge](const TaskItem& a, const TaskItem& b) { return fallsDueFirst(a, b, judge); });
+    return tasks;
 }
 
 void ThingsHub::setSourceState(SourceState state) {

@@ -10,6 +10,7 @@
 #include "core/concurrency/ObserverList.h"
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/TaskItem.h"
+#include "core/tasks/TaskDueJudge.h"
 
 namespace nimbrel {
 
@@ -42,7 +43,7 @@ public:
 
     ObservableReader<SourceState> sourceState() const { return ObservableReader(sourceState_); }
     ObservableReader<bool> isEnabled() const { return ObservableReader(isEnabled_); }
-    // The open to-dos of the Today list in the list's order.
+    // The open to-dos of the Today list in the list's order, with their dues as read.
     ObservableReader<std::vector<TaskItem>> tasks() const { return ObservableReader(tasks_); }
     // The last read reached the application's data.
     ObservableReader<bool> authorized() const { return ObservableReader(authorized_); }
@@ -58,17 +59,15 @@ public:
         return ObservableReader(failedCompletionID_);
     }
 
-    // --- Derived, computed at every read ------------------------------------------------------------------
-    // The to-dos whose due date has passed (a due offset below zero).
-    int overdueCount() const;
-    // The to-do a peek features: the dated one of least offset (the earliest listed among equals), else the
-    // first; none without to-dos.
-    std::optional<TaskItem> highlight() const;
-    // Dated to-dos first, most overdue first (equal offsets in list order), then the undated in list order.
-    std::vector<TaskItem> ordered() const;
-
-    static int overdueCount(const std::vector<TaskItem>& tasks);
-    static std::optional<TaskItem> highlight(const std::vector<TaskItem>& tasks);
+    // --- Derived from a list, as `judge` sees its dues at the moment of reading -------------------------------
+    // The to-dos whose due has passed.
+    static int overdueCount(const std::vector<TaskItem>& tasks, const TaskDueJudge& judge);
+    // The to-do a peek features: the dated one that falls due first (the earliest listed among equals), else
+    // the first; none without to-dos.
+    static std::optional<TaskItem> highlight(const std::vector<TaskItem>& tasks, const TaskDueJudge& judge);
+    // Dated to-dos first, the one that falls due first first (equals in list order), then the undated in list
+    // order.
+    static std::vector<TaskItem> ordered(std::vector<TaskItem> tasks, const TaskDueJudge& judge);
 
     // --- Written by the to-do source ----------------------------------------------------------------------
     void setSourceState(SourceState state);

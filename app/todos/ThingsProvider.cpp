@@ -7,8 +7,9 @@
 
 namespace nimbrel {
 
-ThingsProvider::ThingsProvider(std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace)
-    : runner_(std::move(runner)), workspace_(workspace) {}
+ThingsProvider::ThingsProvider(std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace,
+                               const WallClock& wallClock)
+    : runner_(std::move(runner)), workspace_(workspace), wallClock_(wallClock) {}
 
 bool ThingsProvider::isInstalled() const {
     return workspace_.isApplicationInstalled(std::string(ThingsScripts::bundleIdentifier));
@@ -28,9 +29,10 @@ MediaCall<ThingsFetchResult> ThingsProvider::fetchToday() {
     }
     std::string script(ThingsScripts::todayScript());
     std::optional<std::string> cacheKey(ThingsScripts::todayCacheKey);
+    const WallInstant sent = wallClock_.now();
     auto run = runner_->runString(std::move(script), std::move(cacheKey));
     const AppleScriptTextResult reply = co_await run;
-    co_return ThingsScripts::fetchResult(reply);
+    co_return ThingsScripts::fetchResult(reply, sent);
 }
 
 MediaCall<bool> ThingsProvider::complete(std::string id) {

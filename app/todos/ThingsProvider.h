@@ -6,6 +6,7 @@
 
 #include "app/services/AppleScriptRunner.h"
 #include "app/todos/ThingsProviding.h"
+#include "core/time/WallClock.h"
 #include "platform/WorkspaceClient.h"
 
 namespace nimbrel {
@@ -13,11 +14,13 @@ namespace nimbrel {
 // The to-do application reached through its scripts on a runner of the provider's own. Whether it is
 // installed or running is the workspace's answer by its bundle identifier; nothing is sent to an
 // application that does not run. The Today script is compiled once under its cache key; a completion is
-// compiled at every call, and only for an id that ThingsScripts::isValidID accepts. Main thread only; the
-// runner and the workspace outlive the calls.
+// compiled at every call, and only for an id that ThingsScripts::isValidID accepts. The reply's due offsets
+// count from the wall clock's time when the script is sent. Main thread only; the runner, the workspace and
+// the wall clock outlive the calls.
 class ThingsProvider final : public ThingsProviding {
 public:
-    ThingsProvider(std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace);
+    ThingsProvider(std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace,
+                   const WallClock& wallClock);
 
     bool isInstalled() const override;
     MediaCall<ThingsFetchResult> fetchToday() override;
@@ -31,6 +34,7 @@ private:
 
     std::shared_ptr<AppleScriptExecuting> runner_;
     WorkspaceClient& workspace_;
+    const WallClock& wallClock_;
 };
 
 }  // namespace nimbrel

@@ -1,5 +1,6 @@
 #include "app/todos/ThingsSource.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -16,14 +17,17 @@ using Kind = ThingsFetchResult::Kind;
 
 constexpr std::string_view tasksSemanticKey = "tasks.today";
 
-// What a to-do peek of the list says.
-TaskContent peekContent(const std::vector<TaskItem>& tasks) {
+// What a to-do peek of the list says at the moment `judge` sees.
+TaskContent peekContent(const std::vector<TaskItem>& tasks, const TaskDueJudge& judge) {
     return {.todayCount = static_cast<int>(tasks.size()),
-            .overdueCount = ThingsHub::overdueCount(tasks),
-            .highlight = ThingsHub::highlight(tasks)};
+            .overdueCount = ThingsHub::overdueCount(tasks, judge),
+            .highlight = ThingsHub::highlight(tasks, judge)};
 }
 
-// The same counts and the same to-do under the same title; the time to its due date moves with every read.
+// The shortest wait between polls, so that a clock read just before midnight never polls in a tight loop.
+constexpr Duration shortestPollWait = Duration::seconds(1);
+
+// The same counts and the same to-do under the same title, whatever its due says.
 bool saysTheSame(const TaskContent& shown, const TaskContent& now) {
     const auto named = [](const std::optional<TaskItem>& task) {
         return task ? std::optional(std::pair(task->id, task->title)) : std::nullopt;
@@ -34,14 +38,18 @@ bool saysTheSame(const TaskContent& shown, const TaskContent& now) {
 
 }  // namespace
 
-std::shared_ptr<ThingsSource> ThingsSource::create(TimeSource& timeSource, Executor& mainExecutor,
-                                                   std::shared_ptr<ThingsProviding> provider) {
-    return std::make_shared<ThingsSource>(Passkey(), timeSource, mainExecutor, std::move(provider));
+std::shared_ptr<ThingsSource> ThingsSource::create(TimeSource& timeSource, TaskDueClock dueClock,
+                                                   Executor& mainExecutor, std::shared_ptr<ThingsProviding> provider) {
+    return std::make_shared<ThingsSource>(Passkey(), timeSource, std::move(dueClock), mainExecutor,
+                                          std::move(provider));
 }
 
-ThingsSource::ThingsSource(Passkey, TimeSource& timeSource, Executor& mainExecutor,
+ThingsSource::ThingsSource(Passkey, TimeSource& timeSource, TaskDueClock dueClock, Executor& mainExecutor,
                            std::shared_ptr<ThingsProviding> provider)
-    : timeSource_(timeSource), provider_(std::move(provider)), stream_(mainExecutor, streamCapacity) {}
+    : timeSource_(timeSource),
+      dueClock_(std::move(dueClock)),
+      provider_(std::move(provider)),
+      stream_(mainExecutor, streamCapacity) {}
 
 std::shared_ptr<SourceEventStream::Stream> ThingsSource::events() {
     affinity_.check();
@@ -199,11 +207,12 @@ void ThingsSource::apply(const ThingsFetchResult& result) {
 bool ThingsSource::peekStillTrue(const HUDEvent& event) const {
     affinity_.check();
     const auto* shown = std::get_if<TaskContent>(&event.content());
-    return event.sourceID() != id() || !shown || saysTheSame(*shown, peekContent(hub_.tasks().value()));
+    return event.sourceID() != id() || !shown ||
+           saysTheSame(*shown, peekContent(hub_.tasks().value(), dueClock_.judge()));
 }
 
 void ThingsSource::emitPeekIfNeeded(const std::vector<TaskItem>& tasks) {
-    const TaskContent content = peekContent(tasks);
+    const TaskContent content = peekContent(tasks, dueClock_.judge());
     const int count = content.todayCount;
     const int overdue = content.overdueCount;
     const bool grew = (count > 0 && !didInitialPeek_) || count > lastCount_ || overdue > lastOverdue_;
@@ -264,9 +273,16 @@ Task ThingsSource::completion(WeakReference<ThingsSource> owner, std::string id,
     }
 }
 
+Duration ThingsSource::untilNextPoll() const {
+    const TaskDueJudge judge = dueClock_.judge();
+    return std::clamp(judge.startOfTomorrow() - judge.now(), shortestPollWait, pollPeriod);
+}
+
 Task ThingsSource::pollLoop(WeakReference<ThingsSource> owner, TimeSource& timeSource) {
     for (;;) {
-        co_await timeSource.sleepFor(pollPeriod);
+        const ThingsSource* const waiting = owner.get();
+        if (!waiting) co_return;
+        co_await timeSource.sleepFor(waiting->untilNextPoll());
         if (ThingsSource* const source = owner.get(); !source || !source->enabled_) {
             co_return;
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/services/MediaCall.h"
+#include "app/todos/TaskDueClock.h"
 #include "app/todos/ThingsHub.h"
 #include "app/todos/ThingsProviding.h"
 #include "core/concurrency/Executor.h"
@@ -21,9 +22,10 @@
 namespace nimbrel {
 
 // The content source of the to-dos. While it runs it keeps the ThingsHub in step with the Today list it
-// reads through its provider: at start, every 240 s, when the to-do application leaves the front, when
-// the computer wakes, when the provider's store tells of a change, and on request. It completes to-dos on
-// request, and announces a "tasks.today" peek when the list grows or more to-dos are overdue.
+// reads through its provider: at start, every 240 s and at each midnight (today's list changes with the
+// day), when the to-do application leaves the front, when the computer wakes, when the provider's store
+// tells of a change, and on request. It completes to-dos on request, and announces a "tasks.today" peek
+// when the list grows or more to-dos are overdue, its dues judged at the moment it is announced.
 //
 // Late answers are recognised by the enabled flag and a generation raised by every start and stop, never
 // by locks: a read or completion that began under another generation writes nothing. Refreshes are not
@@ -41,12 +43,15 @@ public:
     static constexpr Duration peekDuration = Duration::seconds(5);
     static constexpr Duration staleAfter = Duration::seconds(240);
 
-    // The clock and the main executor outlive the source.
-    static std::shared_ptr<ThingsSource> create(TimeSource& timeSource, Executor& mainExecutor,
+    // The clocks and the main executor outlive the source.
+    static std::shared_ptr<ThingsSource> create(TimeSource& timeSource, TaskDueClock dueClock, Executor& mainExecutor,
                                                 std::shared_ptr<ThingsProviding> provider);
-    ThingsSource(Passkey, TimeSource& timeSource, Executor& mainExecutor, std::shared_ptr<ThingsProviding> provider);
+    ThingsSource(Passkey, TimeSource& timeSource, TaskDueClock dueClock, Executor& mainExecutor,
+                 std::shared_ptr<ThingsProviding> provider);
 
     const ThingsHub& hub() const { return hub_; }
+    // Where the hub's dues are judged from.
+    const TaskDueClock& dueClock() const { return dueClock_; }
     ThingsProviding& provider() const { return *provider_; }
 
     // --- HUDSource ---------------------------------------------------------------------------------------
@@ -86,8 +91,11 @@ private:
     static Task refreshTask(WeakReference<ThingsSource> owner, bool showLoading, std::uint64_t request);
     static Task completion(WeakReference<ThingsSource> owner, std::string id, std::uint64_t request);
     static Task pollLoop(WeakReference<ThingsSource> owner, TimeSource& timeSource);
+    // Until the next poll: the poll period, or less when the day ends sooner.
+    Duration untilNextPoll() const;
 
     TimeSource& timeSource_;
+    TaskDueClock dueClock_;
     std::shared_ptr<ThingsProviding> provider_;
     ThingsHub hub_;
     SourceEventStream stream_;

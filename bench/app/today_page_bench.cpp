@@ -70,7 +70,9 @@ void BM_TodayPageFrame(benchmark::State& state) {
     for (int index = 0; index < 8; ++index) {
         tasks.push_back({.id = "task" + std::to_string(index),
                          .title = "Write the note for item " + std::to_string(index),
-                         .dueInSeconds = index % 2 == 0 ? std::optional<double>(3600.0 * (index - 3)) : std::nullopt,
+                         .due = index % 2 == 0
+                                    ? std::optional<TaskDue>(wall.now() + Duration::seconds(3600 * (index - 3)))
+                                    : std::nullopt,
                          .tag = "work"});
     }
     things.setEnabled(true);

@@ -5,9 +5,8 @@
 namespace nimbrel {
 
 bool TaskItem::operator==(const TaskItem& other) const {
-    return canonicallyEqual(id, other.id) && canonicallyEqual(title, other.title) &&
-           dueInSeconds == other.dueInSeconds && canonicallyEqualOptional(listName, other.listName) &&
-           canonicallyEqualOptional(tag, other.tag);
+    return canonicallyEqual(id, other.id) && canonicallyEqual(title, other.title) && due == other.due &&
+           canonicallyEqualOptional(listName, other.listName) && canonicallyEqualOptional(tag, other.tag);
 }
 
 }  // namespace nimbrel

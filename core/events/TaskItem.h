@@ -1,24 +1,29 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <variant>
+
+#include "core/time/WallInstant.h"
 
 namespace nimbrel {
+
+// When a to-do is due: on a date, through the whole of that day on the clock of the zone the person's days
+// are counted in, or at an instant.
+using TaskDue = std::variant<std::chrono::local_days, WallInstant>;
 
 // One to-do. `id` is the to-do application's identifier and the item's identity in lists.
 struct TaskItem {
     std::string id{};
     std::string title{};
-    // Seconds from reading the list until the due date, negative once it has passed; absent without
-    // a due date.
-    std::optional<double> dueInSeconds{};
+    // Absent without a due date. Whether it has passed, and on which day it falls, is judged when it is
+    // shown (TaskDueJudge), so that a list read earlier reads right at any later moment.
+    std::optional<TaskDue> due{};
     // The project or area the to-do belongs to.
     std::optional<std::string> listName{};
     // Its tag names.
     std::optional<std::string> tag{};
-
-    // True when the due date has passed: `dueInSeconds` is present and strictly below zero.
-    bool isOverdue() const { return dueInSeconds && *dueInSeconds < 0; }
 
     bool operator==(const TaskItem& other) const;
 };

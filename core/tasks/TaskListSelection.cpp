@@ -8,35 +8,30 @@ namespace nimbrel::TaskListSelection {
 
 namespace {
 
-// A due date's deadline lies this far before the end of its day, so that it falls on the day itself.
-constexpr Duration lastMomentOfDay = Duration::milliseconds(1);
+TaskDue taskDue(const TaskListDue& due, const TaskDueJudge& judge) {
+    if (const auto* date = std::get_if<std::chrono::local_days>(&due)) return *date;
+    if (const auto* instant = std::get_if<WallInstant>(&due)) return *instant;
+    return judge.instantOf(std::get<std::chrono::local_seconds>(due));
+}
 
 }  // namespace
 
-std::vector<TaskItem> today(const std::vector<TaskListEntry>& entries, WallInstant now, WallInstant nextMidnight) {
-    std::vector<const TaskListEntry*> chosen;
-    for (const TaskListEntry& entry : entries) {
-        const bool dueToday = entry.due && (entry.isDueAllDay ? *entry.due <= nextMidnight : *entry.due < nextMidnight);
-        if (!entry.isDone && dueToday) {
-            chosen.push_back(&entry);
-        }
-    }
-    std::ranges::stable_sort(chosen, {}, [](const TaskListEntry* entry) { return *entry->due; });
+std::vector<TaskItem> today(const std::vector<TaskListEntry>& entries, const TaskDueJudge& judge) {
     std::vector<TaskItem> tasks;
-    for (const TaskListEntry* entry : chosen) {
-        auto id = TaskText::nonEmpty(entry->uid);
-        auto title = TaskText::nonEmpty(entry->summary);
-        if (!id || !title) {
-            continue;
-        }
-        const WallInstant due = entry->isDueAllDay ? *entry->due - lastMomentOfDay : *entry->due;
-        const Duration untilDue = due - now;
+    for (const TaskListEntry& entry : entries) {
+        if (entry.isDone || !entry.due) continue;
+        const TaskDue due = taskDue(*entry.due, judge);
+        auto id = TaskText::nonEmpty(entry.uid);
+        auto title = TaskText::nonEmpty(entry.summary);
+        if (!judge.isDueByToday(due) || !id || !title) continue;
         tasks.push_back(TaskItem{.id = std::move(*id),
                                  .title = std::move(*title),
-                                 .dueInSeconds = untilDue.timeInterval(),
-                                 .listName = TaskText::nonEmpty(entry->listName),
-                                 .tag = TaskText::firstTag(entry->categories)});
+                                 .due = due,
+                                 .listName = TaskText::nonEmpty(entry.listName),
+                                 .tag = TaskText::firstTag(entry.categories)});
     }
+    std::ranges::stable_sort(
+        tasks, [&judge](const TaskItem& a, const TaskItem& b) { return judge.isEarlier(*a.due, *b.due); });
     return tasks;
 }
 

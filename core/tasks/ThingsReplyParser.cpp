@@ -26,9 +26,9 @@ std::vector<std::string_view> pieces(std::string_view text, char separator) {
     }
 }
 
-// A decimal number read in full ("," taken as the point), finite; "none", an empty field and anything
-// else (a partial number, NaN, an infinity, a hexadecimal form) give none.
-std::optional<double> dueOffset(std::string_view field) {
+// A decimal number of seconds read in full ("," taken as the point), short of the farthest offset; "none",
+// an empty field and anything else (a partial number, NaN, an infinity, a hexadecimal form) give none.
+std::optional<Duration> dueOffset(std::string_view field) {
     const std::string_view trimmed = trimmingSpaces(field);
     if (trimmed.empty() || trimmed == "none") {
         return std::nullopt;
@@ -38,13 +38,13 @@ std::optional<double> dueOffset(std::string_view field) {
     double value = 0;
     const char* const end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) {
+    if (error != std::errc() || stop != end || !(std::fabs(value) < farthestDueOffset)) {
         return std::nullopt;
     }
-    return value;
+    return Duration::fromSeconds(value);
 }
 
-std::optional<TaskItem> item(std::string_view record) {
+std::optional<TaskItem> item(std::string_view record, WallInstant scriptStart) {
     const std::vector<std::string_view> fields = pieces(record, fieldSeparator);
     if (fields.size() < 2 || fields.size() > fieldCount) {
         return std::nullopt;
@@ -55,8 +55,8 @@ std::optional<TaskItem> item(std::string_view record) {
         return std::nullopt;
     }
     TaskItem task{.id = std::move(*id), .title = std::move(*title)};
-    if (fields.size() > 2) {
-        task.dueInSeconds = dueOffset(fields[2]);
+    if (const auto offset = fields.size() > 2 ? dueOffset(fields[2]) : std::nullopt) {
+        task.due = scriptStart + *offset;
     }
     if (fields.size() > 3) {
         task.listName = TaskText::nonEmpty(fields[3]);
@@ -69,7 +69,7 @@ std::optional<TaskItem> item(std::string_view record) {
 
 }  // namespace
 
-std::vector<TaskItem> tasks(std::string_view reply) {
+std::vector<TaskItem> tasks(std::string_view reply, WallInstant scriptStart) {
     std::vector<TaskItem> result;
     const std::string_view trimmed = trimmingWhitespace(reply);
     if (trimmed.empty()) {
@@ -79,7 +79,7 @@ std::vector<TaskItem> tasks(std::string_view reply) {
         if (record.empty()) {
             continue;
         }
-        if (auto task = item(record)) {
+        if (auto task = item(record, scriptStart)) {
             result.push_back(std::move(*task));
         }
     }

@@ -54,9 +54,9 @@ std::string completionCommand(std::string_view id) {
     return "tell application \"Things3\" to set status of to do id \"" + std::string(id) + "\" to completed";
 }
 
-ThingsFetchResult fetchResult(const AppleScriptTextResult& run) {
+ThingsFetchResult fetchResult(const AppleScriptTextResult& run, WallInstant scriptStart) {
     if (const auto* reply = std::get_if<std::optional<std::string>>(&run)) {
-        return ThingsFetchResult::list(ThingsReplyParser::tasks(reply->value_or(std::string())));
+        return ThingsFetchResult::list(ThingsReplyParser::tasks(reply->value_or(std::string()), scriptStart));
     }
     const bool denied = std::get<AppleScriptRunError>(run).kind() == AppleScriptRunError::Case::automationDenied;
     return ThingsFetchResult::of(denied ? ThingsFetchResult::Kind::automationDenied : ThingsFetchResult::Kind::failed);

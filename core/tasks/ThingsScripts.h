@@ -5,6 +5,7 @@
 
 #include "core/media/AppleScriptRunError.h"
 #include "core/tasks/ThingsFetchResult.h"
+#include "core/time/WallInstant.h"
 
 // The to-do application's scripts: the Today list's fetch, the completion of one to-do and the check
 // that keeps an id safe inside the completion's string literal, and how their runs are read.
@@ -24,7 +25,7 @@ bool isValidID(std::string_view id);
 // The one-line command that marks the to-do done; only for an id that isValidID accepts.
 std::string completionCommand(std::string_view id);
 
-// The Today script's run: its reply parsed, automation refused, or failed.
-ThingsFetchResult fetchResult(const AppleScriptTextResult& run);
+// The Today script's run, begun at `scriptStart`: its reply parsed, automation refused, or failed.
+ThingsFetchResult fetchResult(const AppleScriptTextResult& run, WallInstant scriptStart);
 
 }  // namespace nimbrel::ThingsScripts

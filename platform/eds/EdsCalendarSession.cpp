@@ -638,7 +638,6 @@ EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
     EdsTaskListSnapshot snapshot{.availability = availability_, .reading = !tasksFollowed_};
     std::vector<TaskListEntry> tasks;
     bool anyRead = taskLists_.empty();
-    ICalTimezone* localZone = eds().e_cal_util_get_system_timezone();
     for (const auto& [id, list] : taskLists_) {
         snapshot.reading = snapshot.reading || list.connecting() || (list.client && !list.viewComplete);
         anyRead = anyRead || list.client;
@@ -646,7 +645,7 @@ EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
             OutsideText::bounded(edsSessionText(eds().e_source_get_display_name(list.source.get())));
         for (const auto& [key, task] : list.components) {
             if (tasks.size() == EdsTaskListSnapshot::maximumTasks) break;
-            tasks.push_back(taskListEntry(task.get(), listName, localZone));
+            tasks.push_back(taskListEntry(task.get(), listName));
         }
     }
     if (anyRead) snapshot.tasks = std::move(tasks);

@@ -1,11 +1,11 @@
 #include "platform/eds/EdsTaskEntries.h"
 
+#include <chrono>
 #include <optional>
 
 #include "core/text/OutsideText.h"
 #include "platform/GObjectPointer.h"
 #include "platform/eds/EdsLibraries.h"
-#include "platform/eds/EdsTime.h"
 
 namespace nimbrel {
 
@@ -24,27 +24,24 @@ ICalTimezone* edsTaskZone(ICalProperty* due) {
     return zone ? zone : eds().i_cal_timezone_get_builtin_timezone(tzid);
 }
 
-struct EdsTaskDue {
-    std::optional<WallInstant> due;
-    bool isAllDay = false;
-};
-
-// A due date without a time is kept as the end of that day in the local zone: the next day's midnight.
-EdsTaskDue edsTaskDue(ICalComponent* task, ICalTimezone* localZone) {
+// The due date or time, as the task gives it.
+std::optional<TaskListDue> edsTaskDue(ICalComponent* task) {
     const GObjectPointer<ICalProperty> property{eds().i_cal_component_get_first_property(task, I_CAL_DUE_PROPERTY)};
-    if (!property) return {};
+    if (!property) return std::nullopt;
     const GObjectPointer<ICalTime> due{eds().i_cal_property_get_due(property.get())};
-    if (!due || eds().i_cal_time_is_null_time(due.get()) || !eds().i_cal_time_is_valid_time(due.get())) return {};
-    const bool isAllDay = eds().i_cal_time_is_date(due.get()) != 0;
-    ICalTimezone* zone = localZone;
-    if (isAllDay) {
-        eds().i_cal_time_adjust(due.get(), 1, 0, 0, 0);
-    } else if (eds().i_cal_time_is_utc(due.get())) {
-        zone = eds().i_cal_timezone_get_utc_timezone();
-    } else if (ICalTimezone* named = edsTaskZone(property.get())) {
-        zone = named;
+    if (!due || eds().i_cal_time_is_null_time(due.get()) || !eds().i_cal_time_is_valid_time(due.get())) {
+        return std::nullopt;
     }
-    return {wallInstantOfTime(eds().i_cal_time_as_timet_with_zone(due.get(), zone)), isAllDay};
+    // Read as if in UTC, a date or a time gives its own fields as seconds since 1970.
+    ICalTimezone* utc = eds().i_cal_timezone_get_utc_timezone();
+    if (eds().i_cal_time_is_date(due.get())) {
+        const auto fields = std::chrono::seconds(eds().i_cal_time_as_timet_with_zone(due.get(), utc));
+        return std::chrono::floor<std::chrono::days>(std::chrono::local_seconds(fields));
+    }
+    ICalTimezone* zone = eds().i_cal_time_is_utc(due.get()) ? utc : edsTaskZone(property.get());
+    const auto seconds = std::chrono::seconds(eds().i_cal_time_as_timet_with_zone(due.get(), zone ? zone : utc));
+    if (zone) return WallInstant::fromEpoch(Duration::seconds(seconds.count()));
+    return std::chrono::local_seconds(seconds);
 }
 
 bool edsTaskIsDone(ICalComponent* task) {
@@ -70,12 +67,10 @@ std::string edsTaskCategories(ICalComponent* task) {
 
 }  // namespace
 
-TaskListEntry taskListEntry(ICalComponent* task, const std::string& listName, ICalTimezone* localZone) {
-    const EdsTaskDue due = edsTaskDue(task, localZone);
+TaskListEntry taskListEntry(ICalComponent* task, const std::string& listName) {
     return TaskListEntry{.uid = edsTaskText(eds().i_cal_component_get_uid(task)),
                          .summary = edsTaskText(eds().i_cal_component_get_summary(task)),
-                         .due = due.due,
-                         .isDueAllDay = due.isAllDay,
+                         .due = edsTaskDue(task),
                          .listName = listName,
                          .categories = edsTaskCategories(task),
                          .isDone = edsTaskIsDone(task)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "core/calendar/CalendarDayArithmetic.h"
 #include "core/events/Date.h"
+#include "core/time/WallInstant.h"
 
 namespace nimbrel::testing_support {
 
@@ -31,6 +33,18 @@ inline Date localDate(const icu::Calendar& calendar, int year, int month, int da
     UErrorCode status = U_ZERO_ERROR;
     const UDate whole = copy->getTime(status);
     return Date{CalendarDayArithmetic::fromCalendarMilliseconds(whole).secondsSinceReferenceDate + second};
+}
+
+// The same local time as a wall instant.
+inline WallInstant localInstant(const icu::Calendar& calendar, int year, int month, int day, int hour = 0,
+                                int minute = 0, double second = 0) {
+    return *WallInstant::fromSecondsSinceReferenceDate(
+        localDate(calendar, year, month, day, hour, minute, second).secondsSinceReferenceDate);
+}
+
+// A date of the civil calendar, on no zone's clock in particular (month 1 is January).
+inline std::chrono::local_days civilDate(int year, unsigned month, unsigned day) {
+    return std::chrono::local_days(std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day));
 }
 
 }  // namespace nimbrel::testing_support

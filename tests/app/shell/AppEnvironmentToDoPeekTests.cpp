@@ -27,18 +27,21 @@ TEST(AppEnvironmentToDoPeekTest, APeekNoLongerTrueWhenItsTurnComesIsNotShown) {
     harness.edit([](SettingsSchema& document) { document.sources.thingsEnabled = true; });
     harness.startAndSettle();
     // The to-do application answers the first read from a thread of its own.
-    const ThingsHub& hub = harness.provided<ThingsSource>().hub();
+    const ThingsSource& source = harness.provided<ThingsSource>();
+    const ThingsHub& hub = source.hub();
     ASSERT_TRUE(testing_support::waitUntil([&] { return hub.sourceState().value() != ThingsHub::SourceState::loading; },
                                            [&] { return harness.executor->runUntilIdle() > 0; }));
     const std::vector<TaskItem>& list = hub.tasks().value();
+    const TaskDueJudge judge = source.dueClock().judge();
     const TaskContent now{.todayCount = static_cast<int>(list.size()),
-                          .overdueCount = ThingsHub::overdueCount(list),
-                          .highlight = ThingsHub::highlight(list)};
+                          .overdueCount = ThingsHub::overdueCount(list, judge),
+                          .highlight = ThingsHub::highlight(list, judge)};
 
     TaskContent stale = now;
     stale.todayCount += 2;
     stale.overdueCount += 2;
-    stale.highlight = TaskItem{.id = "done", .title = "Pay electricity bill", .dueInSeconds = -3600};
+    stale.highlight =
+        TaskItem{.id = "done", .title = "Pay electricity bill", .due = judge.now() - Duration::seconds(3600)};
     harness.submit(toDoPeek(1, stale));
     EXPECT_FALSE(harness.activeEvent().has_value()) << "the to-dos it names were completed";
 

@@ -2,7 +2,10 @@
 // and which rows, looks and overflow a list shows.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/design/DesignTokens.h"
@@ -18,8 +21,24 @@ using TasksState = ThingsHub::SourceState;
 
 const std::unique_ptr<icu::Calendar> tasksBerlin = zonedCalendar("Europe/Berlin");
 
-TaskItem task(const std::string& id, std::optional<double> due = {}, std::optional<std::string> tag = {}) {
-    return {.id = id, .title = "Task " + id, .dueInSeconds = due, .listName = "Inbox", .tag = std::move(tag)};
+WallInstant berlinInstant(int day, int hour, int minute = 0, double second = 0) {
+    return testing_support::localInstant(*tasksBerlin, 2024, 6, day, hour, minute, second);
+}
+
+std::chrono::local_days juneDay(unsigned day) {
+    return testing_support::civilDate(2024, 6, day);
+}
+
+TaskItem task(const std::string& id, std::optional<TaskDue> due = {}, std::optional<std::string> tag = {}) {
+    return {.id = id, .title = "Task " + id, .due = due, .listName = "Inbox", .tag = std::move(tag)};
+}
+
+std::vector<std::pair<std::string, QString>> labels(const TasksListContent& content) {
+    std::vector<std::pair<std::string, QString>> result;
+    for (const TaskRowLook& row : content.rows) {
+        result.emplace_back(row.id, row.deadline ? row.deadline->text : QString());
+    }
+    return result;
 }
 
 TEST(TasksListPresentationTest, EmptyLineSaysWhyAndOffersWhatHelps) {
@@ -56,35 +75,65 @@ TEST(TasksListPresentationTest, EmptyLineSaysWhyAndOffersWhatHelps) {
 }
 
 TEST(TasksListPresentationTest, DeadlineLabelCountsCalendarDaysAndGivesAMinuteOfGrace) {
-    const Date morning = localDate(*tasksBerlin, 2024, 6, 12, 10);
-    const Date justAfterMidnight = localDate(*tasksBerlin, 2024, 6, 12, 0, 0, 30);
+    const WallInstant morning = berlinInstant(12, 10);
+    const WallInstant justAfterMidnight = berlinInstant(12, 0, 0, 30);
+    const auto after = [&](WallInstant from, std::int64_t seconds) { return from + Duration::seconds(seconds); };
     struct Case {
-        Date now;
-        double due;
+        const char* name;
+        WallInstant now;
+        TaskDue due;
         QString text;
         bool overdue;
     };
     const std::vector<Case> cases = {
-        {morning, -60, "Today", false},
-        {morning, -61, "Overdue", true},
-        {morning, 3600 * 13, "Today", false},
-        {morning, 3600 * 14 + 1, "Tomorrow", false},
-        {morning, 3 * 86'400 - 9 * 3600, "3d", false},
-        {morning, 3 * 86'400 + 13 * 3600, "3d", false},
+        {"a minute ago", morning, after(morning, -60), "Today", false},
+        {"a minute and a second ago", morning, after(morning, -61), "Overdue", true},
+        {"before midnight", morning, after(morning, 3600 * 13), "Today", false},
+        {"after midnight", morning, after(morning, 3600 * 14 + 1), "Tomorrow", false},
+        {"three days on, early", morning, after(morning, 3 * 86'400 - 9 * 3600), "3d", false},
+        {"three days on, late", morning, after(morning, 3 * 86'400 + 13 * 3600), "3d", false},
         // Within the grace but before midnight: the day before counts no day back.
-        {justAfterMidnight, -45, "0d", false},
+        {"within the grace, yesterday", justAfterMidnight, after(justAfterMidnight, -45), "0d", false},
+        {"due date today", morning, juneDay(12), "Today", false},
+        {"due date tomorrow", morning, juneDay(13), "Tomorrow", false},
+        {"due date in three days", morning, juneDay(15), "3d", false},
+        {"due date yesterday", morning, juneDay(11), "Overdue", true},
+        {"due date yesterday, just after midnight", justAfterMidnight, juneDay(11), "Overdue", true},
     };
     for (const Case& c : cases) {
-        const TaskDeadline label = TasksListPresentation::deadlineLabel(c.due, c.now, tasksBerlin.get());
-        EXPECT_EQ(label.text, c.text) << c.due;
-        EXPECT_EQ(label.overdue, c.overdue) << c.due;
+        const TaskDeadline label = TasksListPresentation::deadlineLabel(c.due, TaskDueJudge(c.now, tasksBerlin.get()));
+        EXPECT_EQ(label.text, c.text) << c.name;
+        EXPECT_EQ(label.overdue, c.overdue) << c.name;
     }
+}
+
+// One list, read once in the morning, shown at later moments: a second later, in the evening, and across
+// midnight. Its labels, overdue count and order are those of the moment it is shown.
+TEST(TasksListPresentationTest, AListReadOnceReadsRightAtAnyLaterMomentAndAcrossMidnight) {
+    TasksListInputs inputs{.sourceState = TasksState::active};
+    inputs.tasks = {task("rent", juneDay(12)), task("call", berlinInstant(12, 23, 58)), task("post", juneDay(11)),
+                    task("undated")};
+    const auto shownAt = [&](WallInstant moment) {
+        inputs.now = Date{moment.secondsSinceReferenceDate()};
+        return TasksListPresentation::content(inputs, 4, tasksBerlin.get());
+    };
+    using Labels = std::vector<std::pair<std::string, QString>>;
+    const TasksListContent morning = shownAt(berlinInstant(12, 9, 0, 1));
+    EXPECT_EQ(labels(morning), (Labels{{"post", "Overdue"}, {"call", "Today"}, {"rent", "Today"}, {"undated", ""}}));
+    EXPECT_EQ(morning.overdueCount, 1);
+    const TasksListContent evening = shownAt(berlinInstant(12, 23, 59, 30));
+    EXPECT_EQ(labels(evening), (Labels{{"post", "Overdue"}, {"call", "Overdue"}, {"rent", "Today"}, {"undated", ""}}));
+    EXPECT_EQ(evening.overdueCount, 2);
+    const TasksListContent pastMidnight = shownAt(berlinInstant(13, 0, 0, 30));
+    EXPECT_EQ(labels(pastMidnight),
+              (Labels{{"post", "Overdue"}, {"call", "Overdue"}, {"rent", "Overdue"}, {"undated", ""}}));
+    EXPECT_EQ(pastMidnight.overdueCount, 3);
 }
 
 TEST(TasksListPresentationTest, ShowsTheFirstRowsOfTheDisplayOrderAndCountsTheRest) {
     TasksListInputs inputs{.sourceState = TasksState::failed, .now = localDate(*tasksBerlin, 2024, 6, 12, 10)};
-    inputs.tasks = {task("a"), task("b", 7200, "home"), task("c", -30), task("d", {}, "work")};
-    inputs.ordered = {inputs.tasks[2], inputs.tasks[1], inputs.tasks[0], inputs.tasks[3]};
+    inputs.tasks = {task("a"), task("b", berlinInstant(12, 12), "home"), task("c", berlinInstant(12, 9, 59, 30)),
+                    task("d", {}, "work")};
     const TasksListContent three = TasksListPresentation::content(inputs, 3, tasksBerlin.get());
     EXPECT_FALSE(three.empty);  // to-dos are listed whatever the state
     ASSERT_EQ(three.rows.size(), 3u);
@@ -102,7 +151,6 @@ TEST(TasksListPresentationTest, ShowsTheFirstRowsOfTheDisplayOrderAndCountsTheRe
     EXPECT_TRUE(none.rows.empty());
     EXPECT_EQ(none.overflow, 4);
     inputs.tasks.clear();
-    inputs.ordered.clear();
     EXPECT_EQ(TasksListPresentation::content(inputs, 3, tasksBerlin.get()).empty,
               TasksListPresentation::emptyPresentation(TasksState::failed, true));
 }
@@ -110,7 +158,6 @@ TEST(TasksListPresentationTest, ShowsTheFirstRowsOfTheDisplayOrderAndCountsTheRe
 TEST(TasksListPresentationTest, RowLookFollowsTheCompletionUnderWayOrFailed) {
     TasksListInputs inputs{.sourceState = TasksState::active};
     inputs.tasks = {task("a"), task("b"), task("c")};
-    inputs.ordered = inputs.tasks;
     inputs.completing = {"a", "b"};
     inputs.failedCompletionID = "b";
     const TasksListContent content = TasksListPresentation::content(inputs, 3, tasksBerlin.get());

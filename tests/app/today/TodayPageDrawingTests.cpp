@@ -45,7 +45,7 @@ protected:
     void addTodos() {
         things.setEnabled(true);
         things.setSourceState(ThingsHub::SourceState::active);
-        things.setTasks({{.id = "t1", .title = "Call the garage", .dueInSeconds = -3600},
+        things.setTasks({{.id = "t1", .title = "Call the garage", .due = wallClock.now() - Duration::seconds(3600)},
                          {.id = "t2", .title = "Write the notes"},
                          {.id = "t3", .title = "Read the report", .tag = "work"}});
         settleAll();

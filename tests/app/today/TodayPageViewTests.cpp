@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
 
+#include "app/calendar/CurrentCalendar.h"
 #include "app/design/IslandIconButton.h"
 #include "app/design/IslandPillButton.h"
 #include "app/design/ProgressMarkMotion.h"
@@ -184,7 +185,7 @@ TEST_F(TodayPageTest, SavingCreatesTheEventInTheStoreAndClosesTheForm) {
 TEST_F(TodayPageTest, CompletingATodoFromTheListGoesThroughTheDispatcher) {
     things.setEnabled(true);
     things.setSourceState(ThingsHub::SourceState::active);
-    things.setTasks({{.id = "t1", .title = "Call", .dueInSeconds = -3600},
+    things.setTasks({{.id = "t1", .title = "Call", .due = wallClock.now() - Duration::seconds(3600)},
                      {.id = "t2", .title = "Write"},
                      {.id = "t3", .title = "Read"},
                      {.id = "t4", .title = "Plan"}});
@@ -214,6 +215,27 @@ TEST_F(TodayPageTest, CompletingATodoFromTheListGoesThroughTheDispatcher) {
     things.setEnabled(false);
     settleAll();
     EXPECT_EQ(page().tasksList(), nullptr);
+}
+
+// The list the hub holds since before midnight reads as of the page's tick: today's due date turns overdue
+// in the row and the header, on the day as the program counts it (the host's zone).
+TEST_F(TodayPageTest, TheToDoListsDeadlinesFollowTheTickAcrossMidnight) {
+    const TaskDueJudge morning(wallClock.now(), currentCalendar().get());
+    const WallInstant midnight = morning.startOfTomorrow();
+    wallClock.set(midnight - Duration::seconds(30));
+    things.setEnabled(true);
+    things.setSourceState(ThingsHub::SourceState::active);
+    things.setTasks({{.id = "rent", .title = "Pay rent", .due = morning.today()}});
+    TasksListView* list = page().tasksList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rows().size(), 1u);
+    EXPECT_EQ(list->content().rows[0].deadline->text, "Today");
+    EXPECT_EQ(list->content().overdueCount, 0);
+
+    wallClock.set(midnight + Duration::seconds(30));
+    tick();
+    EXPECT_EQ(list->content().rows[0].deadline, (TaskDeadline{"Overdue", true}));
+    EXPECT_EQ(list->content().overdueCount, 1);
 }
 
 TEST_F(TodayPageTest, AgendaKeepsLongTitlesOnOneLineAtBothEndsOfTheScale) {

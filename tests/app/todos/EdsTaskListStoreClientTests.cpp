@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 
 #include <QAbstractEventDispatcher>
 
+#include "app/calendar/CurrentCalendar.h"
 #include "app/todos/TaskListThingsProvider.h"
 #include "app/todos/ThingsSource.h"
 #include "core/time/ManualTimeSource.h"
@@ -42,6 +44,32 @@ std::string vtodo(const std::string& uid, const std::string& summary, const std:
 }
 
 using Tasks = std::map<std::string, TaskListEntry>;
+
+// 2030-06-12 10:00 UTC: every task due in 2020 is overdue.
+const WallInstant june12At10UTC = WallInstant::fromEpoch(Duration::seconds(1'907'488'800));
+
+// The process's time zone set for a while, as `TZ` sets it.
+class TimeZoneOverride {
+public:
+    explicit TimeZoneOverride(const char* zone) {
+        if (const char* before = std::getenv("TZ")) before_ = before;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZoneOverride() {
+        if (before_) {
+            setenv("TZ", before_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    TimeZoneOverride(const TimeZoneOverride&) = delete;
+    TimeZoneOverride& operator=(const TimeZoneOverride&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
 
 class EdsTaskListStoreClientTest : public ::testing::Test {
 protected:
@@ -98,18 +126,11 @@ TEST_F(EdsTaskListStoreClientTest, ReadsCompletesAndFollowsTheStoresTaskLists) {
     }));
     const TaskListEntry& overdue = tasks["overdue-1"];
     EXPECT_EQ(overdue.summary, "Send the figures");
-    EXPECT_EQ(overdue.due, WallInstant::fromEpoch(Duration::seconds(1'577'869'200)));
+    EXPECT_EQ(overdue.due, TaskListDue(WallInstant::fromEpoch(Duration::seconds(1'577'869'200))));
     EXPECT_EQ(overdue.listName, "Personal");
     EXPECT_EQ(overdue.categories, "Work,Office");
     EXPECT_FALSE(overdue.isDone);
-    // Due through 2020-01-02: until the local midnight that ends it.
-    std::tm dayEnd{};
-    dayEnd.tm_mday = 3;
-    dayEnd.tm_year = 120;
-    dayEnd.tm_isdst = -1;
-    EXPECT_EQ(tasks["done-2"].due, WallInstant::fromEpoch(Duration::seconds(std::mktime(&dayEnd))));
-    EXPECT_TRUE(tasks["done-2"].isDueAllDay);
-    EXPECT_FALSE(overdue.isDueAllDay);
+    EXPECT_EQ(tasks["done-2"].due, TaskListDue(std::chrono::local_days(std::chrono::year(2020) / 1 / 2)));
     EXPECT_TRUE(tasks["done-2"].isDone);
     EXPECT_EQ(tasks["undated-3"].due, std::nullopt);
 
@@ -133,24 +154,27 @@ TEST_F(EdsTaskListStoreClientTest, ReadsCompletesAndFollowsTheStoresTaskLists) {
     EXPECT_TRUE(waitForTasks([&](const Tasks& read) { return changes > 0 && read.contains("added-4"); }));
 }
 
-// The to-do source as the program runs it over the store: its changes are told to the source, and the
-// list is read every few seconds in place of the source's 240 s poll.
+// The to-do source as the program runs it over the store, its days counted in the user's current calendar:
+// the store's changes are told to the source, and the list is read every few seconds in place of the
+// source's 240 s poll.
 class StoreToDoRun {
 public:
     StoreToDoRun(std::shared_ptr<TaskListStoreClient> store, Executor& main)
-        : source(
-              ThingsSource::create(time, main,
-                                   std::make_shared<TaskListThingsProvider>(
-                                       store, wallClock, TaskListThingsProvider::localNextMidnight, main, workspace))),
+        : source(ThingsSource::create(time, TaskDueClock(wallClock, currentCalendar), main,
+                                      std::make_shared<TaskListThingsProvider>(
+                                          store, TaskDueClock(wallClock, currentCalendar), main, workspace))),
           changes(store->observeChanges([this] { source->noteStoreChanged(); })) {
         source->start();
     }
     ~StoreToDoRun() { source->stop(); }
 
-    bool lists(const std::string& id) const {
-        const std::vector<TaskItem> tasks = source->hub().tasks().value();
-        return std::any_of(tasks.begin(), tasks.end(), [&](const TaskItem& task) { return task.id == id; });
+    std::optional<TaskItem> listed(const std::string& id) const {
+        for (const TaskItem& task : source->hub().tasks().value()) {
+            if (task.id == id) return task;
+        }
+        return std::nullopt;
     }
+    bool lists(const std::string& id) const { return listed(id).has_value(); }
     // Waits until `condition` holds, reading the list again every two seconds.
     bool waitFor(const std::function<bool()>& condition) {
         auto nextRead = std::chrono::steady_clock::now();
@@ -166,8 +190,7 @@ public:
     }
 
     ManualTimeSource time;
-    // 2030-06-12 10:00 UTC: every task due in 2020 is overdue.
-    ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'907'488'800))};
+    ManualWallClock wallClock{june12At10UTC};
     testing_support::RecordingWorkspaceClient workspace;
     std::shared_ptr<ThingsSource> source;
     Subscription changes;
@@ -190,6 +213,24 @@ TEST_F(EdsTaskListStoreClientTest, FollowsTheStoreWhenItsServicesEndAndStartAgai
     EXPECT_TRUE(run.waitFor([&] { return !run.lists("after-6") && run.source->hub().completing().empty(); }));
     EXPECT_EQ(run.source->hub().failedCompletionID().value(), std::nullopt);
     EXPECT_TRUE(store->isTaskCompleted("after-6"));
+}
+
+// `TZ` names a zone a day ahead of the machine's own (UTC here): the store's due date of that zone's today
+// is listed, due today, not overdue, and yesterday's there is overdue, as the rest of the program counts days.
+TEST_F(EdsTaskListStoreClientTest, CountsDueDatesInTheZoneTZNames) {
+    const TimeZoneOverride kiritimati("Pacific/Kiritimati");
+    store->addTask(vtodo("zone-today", "Due today in the zone", "DUE;VALUE=DATE:20300612\r\n"));
+    store->addTask(vtodo("zone-yesterday", "Due yesterday in the zone", "DUE;VALUE=DATE:20300611\r\n"));
+    store->addTask(vtodo("zone-tomorrow", "Due tomorrow in the zone", "DUE;VALUE=DATE:20300613\r\n"));
+    StoreToDoRun run(client, *main);
+    // 2030-06-11 22:00 UTC: noon on 2030-06-12 in Kiritimati.
+    run.wallClock.set(june12At10UTC - Duration::seconds(12 * 3600));
+    ASSERT_TRUE(run.waitFor([&] { return run.lists("zone-today") && run.lists("zone-yesterday"); }));
+    EXPECT_FALSE(run.lists("zone-tomorrow"));
+    const TaskDueJudge judge = run.source->dueClock().judge();
+    EXPECT_EQ(judge.daysFromToday(*run.listed("zone-today")->due), std::chrono::days(0));
+    EXPECT_FALSE(judge.isOverdue(*run.listed("zone-today")->due));
+    EXPECT_TRUE(judge.isOverdue(*run.listed("zone-yesterday")->due));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // against the wall clock, completions and the application it opens.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualWallClock.h"
 #include "tests/app/todos/ThingsProviderCalls.h"
+#include "tests/support/CalendarTestDates.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
@@ -19,9 +21,10 @@ namespace {
 
 using Kind = ThingsFetchResult::Kind;
 
-// 2030-06-12 10:00 UTC; the day ends at the next midnight UTC.
+// 2030-06-12 10:00 UTC; days are counted in UTC, so the day ends at the next midnight UTC.
 const WallInstant storeNow = WallInstant::fromEpoch(Duration::seconds(1'907'488'800));
 const WallInstant storeMidnight = storeNow + Duration::seconds(14 * 3600);
+const std::chrono::local_days storeToday = testing_support::civilDate(2030, 6, 12);
 
 // A task list store that answers at once with what the test put in it.
 class AnsweringTaskListStore final : public TaskListStoreClient {
@@ -68,21 +71,30 @@ protected:
     ManualWallClock wallClock{storeNow};
     testing_support::RecordingWorkspaceClient workspace;
     std::shared_ptr<AnsweringTaskListStore> store = std::make_shared<AnsweringTaskListStore>();
-    TaskListThingsProvider provider{store, wallClock, [](WallInstant) { return storeMidnight; }, main, workspace};
+    TaskListThingsProvider provider{
+        store, TaskDueClock(wallClock, [] { return testing_support::zonedCalendar("UTC"); }), main, workspace};
 };
 
 TEST_F(TaskListThingsProviderTest, ReadsTodaysOpenTasksAgainstTheWallClock) {
     store->tasks = std::vector<TaskListEntry>{
         {.uid = "later", .summary = "Later today", .due = storeNow + Duration::seconds(3600), .listName = "Home"},
         {.uid = "tomorrow", .summary = "Tomorrow", .due = storeMidnight},
+        {.uid = "today", .summary = "Due today", .due = storeToday},
         {.uid = "overdue", .summary = "Overdue", .due = storeNow - Duration::seconds(60), .categories = "Work,Office"},
         {.uid = "done", .summary = "Done", .due = storeNow, .isDone = true},
     };
     EXPECT_TRUE(provider.isInstalled());
-    EXPECT_EQ(read(), ThingsFetchResult::list({
-                          TaskItem{.id = "overdue", .title = "Overdue", .dueInSeconds = -60, .tag = "Work"},
-                          TaskItem{.id = "later", .title = "Later today", .dueInSeconds = 3600, .listName = "Home"},
-                      }));
+    const ThingsFetchResult morning = ThingsFetchResult::list({
+        TaskItem{.id = "overdue", .title = "Overdue", .due = storeNow - Duration::seconds(60), .tag = "Work"},
+        TaskItem{.id = "later", .title = "Later today", .due = storeNow + Duration::seconds(3600), .listName = "Home"},
+        TaskItem{.id = "today", .title = "Due today", .due = storeToday},
+    });
+    EXPECT_EQ(read(), morning);
+    // Read at midnight, tomorrow's task is today's.
+    wallClock.set(storeMidnight);
+    std::vector<TaskItem> atMidnight = morning.tasks;
+    atMidnight.push_back(TaskItem{.id = "tomorrow", .title = "Tomorrow", .due = storeMidnight});
+    EXPECT_EQ(read(), ThingsFetchResult::list(atMidnight));
 }
 
 TEST_F(TaskListThingsProviderTest, AStoreGoneOrUnreadableIsNotRunningOrFailed) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,8 +12,18 @@
 namespace nimbrel {
 namespace {
 
-TaskItem dated(std::string id, std::optional<double> due) {
-    return TaskItem{.id = id, .title = "To-do " + id, .dueInSeconds = due};
+// 2030-06-12 10:00 UTC; days are counted in UTC.
+const TaskDueJudge hubJudge(WallInstant::fromEpoch(Duration::seconds(1'907'488'800)), nullptr);
+
+// Due that many seconds from the judge's now.
+TaskItem dated(std::string id, std::optional<std::int64_t> due) {
+    return TaskItem{.id = id,
+                    .title = "To-do " + id,
+                    .due = due ? std::optional<TaskDue>(hubJudge.now() + Duration::seconds(*due)) : std::nullopt};
+}
+
+TaskItem dueOn(std::string id, std::chrono::days fromToday) {
+    return TaskItem{.id = id, .title = "To-do " + id, .due = hubJudge.today() + fromToday};
 }
 
 std::vector<std::string> ids(const std::vector<TaskItem>& tasks) {
@@ -22,23 +34,30 @@ std::vector<std::string> ids(const std::vector<TaskItem>& tasks) {
     return result;
 }
 
-TEST(ThingsHubTests, ordersDatedToDosMostOverdueFirstThenUndatedInListOrder) {
-    ThingsHub hub;
-    hub.setTasks({dated("a", -10), dated("b", std::nullopt), dated("c", -50), dated("d", 5), dated("e", std::nullopt),
-                  dated("f", 0), dated("g", -50)});
-    EXPECT_EQ(ids(hub.ordered()), (std::vector<std::string>{"c", "g", "a", "f", "d", "b", "e"}));
-    // Zero is dated but not overdue.
-    EXPECT_EQ(hub.overdueCount(), 3);
-    EXPECT_EQ(hub.highlight()->id, "c");
+// Due dates fall due at their day's end: after every time of that day, before the next day's.
+TEST(ThingsHubTests, ordersDatedToDosFirstDueFirstThenUndatedInListOrder) {
+    const std::vector<TaskItem> tasks{dated("a", -10),
+                                      dated("b", std::nullopt),
+                                      dated("c", -50),
+                                      dated("d", 5),
+                                      dueOn("h", std::chrono::days(0)),
+                                      dated("e", std::nullopt),
+                                      dated("f", 0),
+                                      dated("g", -50),
+                                      dueOn("i", std::chrono::days(-1))};
+    EXPECT_EQ(ids(ThingsHub::ordered(tasks, hubJudge)),
+              (std::vector<std::string>{"i", "c", "g", "a", "f", "d", "h", "b", "e"}));
+    // A due now and a due date of today have not passed.
+    EXPECT_EQ(ThingsHub::overdueCount(tasks, hubJudge), 4);
+    EXPECT_EQ(ThingsHub::highlight(tasks, hubJudge)->id, "i");
 }
 
 TEST(ThingsHubTests, highlightsTheFirstToDoWhenNoneIsDated) {
-    ThingsHub hub;
-    EXPECT_EQ(hub.highlight(), std::nullopt);
-    EXPECT_EQ(hub.overdueCount(), 0);
-    hub.setTasks({dated("x", std::nullopt), dated("y", std::nullopt)});
-    EXPECT_EQ(hub.highlight()->id, "x");
-    EXPECT_EQ(hub.ordered(), hub.tasks().value());
+    EXPECT_EQ(ThingsHub::highlight({}, hubJudge), std::nullopt);
+    EXPECT_EQ(ThingsHub::overdueCount({}, hubJudge), 0);
+    const std::vector<TaskItem> undated{dated("x", std::nullopt), dated("y", std::nullopt)};
+    EXPECT_EQ(ThingsHub::highlight(undated, hubJudge)->id, "x");
+    EXPECT_EQ(ThingsHub::ordered(undated, hubJudge), undated);
 }
 
 TEST(ThingsHubTests, equalWritesNotifyNobody) {

@@ -11,6 +11,7 @@
 #include "app/todos/ThingsProvider.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
+#include "core/time/ManualWallClock.h"
 #include "platform/simulated/SimulatedAppleScriptEngine.h"
 #include "platform/simulated/SimulatedWorkspaceClient.h"
 #include "tests/app/todos/ThingsProviderCalls.h"
@@ -68,17 +69,24 @@ protected:
     std::shared_ptr<testing_support::RecordingWorkspaceClient> desktop =
         std::make_shared<testing_support::RecordingWorkspaceClient>();
     SimulatedWorkspaceClient workspace{system, desktop};
-    ThingsProvider provider{runner, workspace};
+    // When the scripts are sent: 2030-06-12 10:00 UTC.
+    ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'907'488'800))};
+    ThingsProvider provider{runner, workspace, wallClock};
 };
 
+// A due offset counts from the script's start: the to-do is due at the instant it names then, however old
+// the list grows.
 TEST_F(ThingsProviderTest, readsTheOpenToDosOfTheTodayList) {
     EXPECT_TRUE(provider.isInstalled());
-    EXPECT_EQ(
-        fetch(),
-        ThingsFetchResult::list({
-            TaskItem{.id = "r-1", .title = "Pay rent", .dueInSeconds = -3600, .listName = "Home", .tag = "Errand"},
-            TaskItem{.id = "c.3", .title = "Call back"},
-        }));
+    const WallInstant anHourBeforeTheScript = wallClock.now() - Duration::seconds(3600);
+    EXPECT_EQ(fetch(), ThingsFetchResult::list({
+                           TaskItem{.id = "r-1",
+                                    .title = "Pay rent",
+                                    .due = anHourBeforeTheScript,
+                                    .listName = "Home",
+                                    .tag = "Errand"},
+                           TaskItem{.id = "c.3", .title = "Call back"},
+                       }));
 }
 
 TEST_F(ThingsProviderTest, completesAToDoAndRefusesAnUnsafeID) {

@@ -2,6 +2,7 @@
 // answers the test queues: the hub's states, the peeks, failures, completions and late answers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,9 +12,12 @@
 #include "app/todos/ThingsSource.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
+#include "core/time/ManualWallClock.h"
 #include "tests/app/sources/CollectedStream.h"
 #include "tests/app/todos/FakeThingsProvider.h"
+#include "tests/support/CalendarTestDates.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 namespace {
@@ -23,8 +27,20 @@ using testing_support::PrintTo;
 using State = ThingsHub::SourceState;
 using Kind = ThingsFetchResult::Kind;
 
-TaskItem toDo(std::string id, std::optional<double> due = std::nullopt) {
-    return TaskItem{.id = id, .title = "To-do " + id, .dueInSeconds = due};
+const std::unique_ptr<icu::Calendar> sourceBerlin = testing_support::zonedCalendar("Europe/Berlin");
+
+// 2030-06-12 at that time on Berlin's clock.
+WallInstant berlinJune12(int hour, int minute = 0) {
+    return testing_support::localInstant(*sourceBerlin, 2030, 6, 12, hour, minute);
+}
+
+const WallInstant sourceMorning = berlinJune12(10);
+
+// Due that many seconds after 10:00.
+TaskItem toDo(std::string id, std::optional<std::int64_t> due = std::nullopt) {
+    return TaskItem{.id = id,
+                    .title = "To-do " + id,
+                    .due = due ? std::optional<TaskDue>(sourceMorning + Duration::seconds(*due)) : std::nullopt};
 }
 
 ThingsFetchResult listOf(std::vector<TaskItem> tasks) {
@@ -59,8 +75,10 @@ protected:
 
     ManualExecutor main;
     ManualTimeSource clock;
+    ManualWallClock wallClock{sourceMorning};
     std::shared_ptr<FakeThingsProvider> provider = std::make_shared<FakeThingsProvider>(main);
-    std::shared_ptr<ThingsSource> source = ThingsSource::create(clock, main, provider);
+    std::shared_ptr<ThingsSource> source = ThingsSource::create(
+        clock, TaskDueClock(wallClock, [] { return testing_support::zonedCalendar("Europe/Berlin"); }), main, provider);
     const ThingsHub& hub = source->hub();
     std::shared_ptr<testing_support::Stream> received;
 };
@@ -157,10 +175,10 @@ TEST_F(ThingsSourceTest, aPeekStaysTrueOnlyWhileTheListSaysWhatItSays) {
         std::vector<TaskItem> list;
         bool stillTrue;
     } cases[] = {
-        {"the same to-dos read a minute later", {toDo("a", -90), toDo("b", -80), toDo("c")}, true},
-        {"the highlighted to-do completed", {toDo("b", -80), toDo("c")}, false},
-        {"an overdue to-do completed", {toDo("a", -90), toDo("c")}, false},
-        {"a to-do without a date completed", {toDo("a", -90), toDo("b", -80)}, false},
+        {"the same to-dos read again", {toDo("a", -30), toDo("b", -20), toDo("c")}, true},
+        {"the highlighted to-do completed", {toDo("b", -20), toDo("c")}, false},
+        {"an overdue to-do completed", {toDo("a", -30), toDo("c")}, false},
+        {"a to-do without a date completed", {toDo("a", -30), toDo("b", -20)}, false},
         {"every to-do completed", {}, false},
     };
     for (const auto& c : cases) {
@@ -191,6 +209,41 @@ TEST_F(ThingsSourceTest, pollsEvery240SecondsAndWhenTheApplicationLeavesTheFront
     main.runUntilIdle();
     EXPECT_EQ(provider->fetchCount, 3) << "stopped";
     EXPECT_EQ(clock.pendingSleeperCount(), 0U);
+}
+
+// Today's list changes with the day: it is read at midnight, and what its peek says is judged then, so a
+// to-do due through the day that ended counts as overdue.
+TEST_F(ThingsSourceTest, readsTheListAtMidnightAndJudgesItsDuesThen) {
+    const TaskItem dueToday{.id = "rent", .title = "Pay rent", .due = testing_support::civilDate(2030, 6, 12)};
+    wallClock.set(berlinJune12(23, 59));
+    provider->fetches.push_back(listOf({dueToday}));
+    start();
+    ASSERT_EQ(peeks(), (std::vector<TaskContent>{{.todayCount = 1, .overdueCount = 0, .highlight = dueToday}}));
+    const TaskContent shownBeforeMidnight{.todayCount = 1, .overdueCount = 0, .highlight = dueToday};
+
+    clock.advance(Duration::seconds(59));
+    wallClock.advance(Duration::seconds(59));
+    main.runUntilIdle();
+    EXPECT_EQ(provider->fetchCount, 1) << "a second before midnight";
+    clock.advance(Duration::seconds(1));
+    wallClock.advance(Duration::seconds(1));
+    main.runUntilIdle();
+    EXPECT_EQ(provider->fetchCount, 2) << "at midnight";
+    const std::vector<HUDEvent> events = std::exchange(received->events, {});
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(std::get<TaskContent>(events[0].content()).overdueCount, 1);
+    EXPECT_EQ(events[0].priority(), HUDPriority::high);
+    // A peek of the day before says what the list says no longer.
+    EXPECT_FALSE(source->peekStillTrue(testing_support::EventBuilder{.sourceID = SourceID::tasks(),
+                                                                     .kind = HUDKind::tasks,
+                                                                     .content = shownBeforeMidnight}
+                                           .build()));
+
+    // The polls go on from there.
+    clock.advance(ThingsSource::pollPeriod);
+    wallClock.advance(ThingsSource::pollPeriod);
+    main.runUntilIdle();
+    EXPECT_EQ(provider->fetchCount, 3);
 }
 
 TEST_F(ThingsSourceTest, anAnswerAfterStopOrRestartIsDropped) {

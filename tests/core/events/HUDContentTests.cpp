@@ -57,7 +57,7 @@ BluetoothAudioContent sampleHeadset() {
             .battery = BluetoothBatteryLevels(std::nullopt, 80, 70, 50)};
 }
 TaskItem sampleTask() {
-    return {.id = "T1", .title = "Write", .dueInSeconds = 60, .listName = "Home", .tag = "x"};
+    return {.id = "T1", .title = "Write", .due = WallInstant::referenceDate(), .listName = "Home", .tag = "x"};
 }
 TaskContent sampleTasks() {
     return {.todayCount = 3, .overdueCount = 1, .highlight = sampleTask()};
@@ -153,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
         differs<TaskContent>("tasksHighlightAbsent", sampleTasks(), [](auto& c) { c.highlight.reset(); }),
         differs<TaskContent>("taskId", sampleTasks(), [](auto& c) { c.highlight->id = "T2"; }),
         differs<TaskContent>("taskTitle", sampleTasks(), [](auto& c) { c.highlight->title = "Read"; }),
-        differs<TaskContent>("taskDue", sampleTasks(), [](auto& c) { c.highlight->dueInSeconds = -60; }),
+        differs<TaskContent>("taskDue", sampleTasks(),
+                             [](auto& c) { c.highlight->due = WallInstant::referenceDate() + Duration::seconds(1); }),
+        differs<TaskContent>("taskDueDate", sampleTasks(),
+                             [](auto& c) { c.highlight->due = std::chrono::local_days(std::chrono::days(11'323)); }),
         differs<TaskContent>("taskList", sampleTasks(), [](auto& c) { c.highlight->listName = "Office"; }),
         differs<TaskContent>("taskTagAbsent", sampleTasks(), [](auto& c) { c.highlight->tag.reset(); }),
         differs<FocusContent>("focusKind", sampleFocus(), [](auto& c) { c.kind = FocusContent::Kind::personal; }),
@@ -211,16 +214,6 @@ TEST(BluetoothBatteryLevels, DerivedValues) {
     for (const auto& row : rows) {
         EXPECT_EQ(row.levels.hasAnyValue(), row.hasAnyValue);
         EXPECT_EQ(row.levels.minimumDevicePercent(), row.minimumDevicePercent);
-    }
-}
-
-TEST(TaskItem, OverdueOnlyWhenDueStrictlyInThePast) {
-    const struct {
-        std::optional<double> dueInSeconds;
-        bool overdue;
-    } rows[] = {{0.0, false}, {-0.0, false}, {std::nullopt, false}, {-1.0, true}, {1.0, false}, {nan, false}};
-    for (const auto& row : rows) {
-        EXPECT_EQ((TaskItem{.id = "T", .dueInSeconds = row.dueInSeconds}.isOverdue()), row.overdue);
     }
 }
 

@@ -1,23 +1,34 @@
+// Today's list from the store's tasks, as a judge on Berlin's clock sees today: which tasks, in what order,
+// with which dues, and how the same tasks make another list once midnight has passed.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/tasks/TaskListSelection.h"
+#include "tests/support/CalendarTestDates.h"
 
 namespace nimbrel {
 namespace {
 
-const WallInstant now = WallInstant::fromEpoch(Duration::seconds(1'800'000'000));
-// Today ends in two hours.
-const WallInstant nextMidnight = now + Duration::seconds(7200);
+using std::chrono::local_days;
+using std::chrono::local_seconds;
 
-TaskListEntry entry(std::string uid, std::optional<std::int64_t> dueFromNow, bool done = false) {
-    return TaskListEntry{.uid = uid,
-                         .summary = "Task " + uid,
-                         .due = dueFromNow ? std::optional(now + Duration::seconds(*dueFromNow)) : std::nullopt,
-                         .isDone = done};
+const std::unique_ptr<icu::Calendar> listBerlin = testing_support::zonedCalendar("Europe/Berlin");
+
+WallInstant berlinTime(int day, int hour, int minute = 0, int second = 0) {
+    return testing_support::localInstant(*listBerlin, 2030, 6, day, hour, minute, second);
+}
+
+local_days juneDate(unsigned day) {
+    return testing_support::civilDate(2030, 6, day);
+}
+
+TaskListEntry entry(std::string uid, std::optional<TaskListDue> due, bool done = false) {
+    return TaskListEntry{.uid = uid, .summary = "Task " + uid, .due = due, .isDone = done};
 }
 
 std::vector<std::string> uids(const std::vector<TaskItem>& tasks) {
@@ -28,50 +39,55 @@ std::vector<std::string> uids(const std::vector<TaskItem>& tasks) {
     return result;
 }
 
-TEST(TaskListSelectionTests, keepsOpenTasksDueTodayOrOverdueEarliestFirst) {
-    const std::vector<TaskListEntry> entries{
-        entry("later-today", 3600),   entry("undated", std::nullopt), entry("tomorrow", 7200),
-        entry("overdue", -86'400),    entry("done", -60, true),       entry("just-before-midnight", 7199),
-        entry("same-as-later", 3600),
-    };
-    const std::vector<TaskItem> tasks = TaskListSelection::today(entries, now, nextMidnight);
-    EXPECT_EQ(uids(tasks),
-              (std::vector<std::string>{"overdue", "later-today", "same-as-later", "just-before-midnight"}));
-    EXPECT_EQ(tasks[0].dueInSeconds, -86'400.0);
-    EXPECT_TRUE(tasks[0].isOverdue());
+// Tasks due on the evening of 2030-06-12 and on the next days, in the store's order.
+const std::vector<TaskListEntry> entries{
+    entry("later-today", berlinTime(12, 23)),
+    entry("undated", std::nullopt),
+    entry("tomorrow-midnight", berlinTime(13, 0)),
+    entry("due-today", juneDate(12)),
+    entry("overdue", berlinTime(11, 22)),
+    entry("done", berlinTime(12, 21), true),
+    entry("due-tomorrow", juneDate(13)),
+    // 23:30 on the local clock, whatever zone: read on Berlin's.
+    entry("floating-tonight", local_seconds(juneDate(12)) + std::chrono::minutes(23 * 60 + 30)),
+    entry("due-yesterday", juneDate(11)),
+    entry("same-as-later", berlinTime(12, 23)),
+    entry("due-in-two-days", juneDate(14)),
+};
+
+TEST(TaskListSelectionTests, KeepsOpenTasksDueTodayOrOverdueEarliestFirstWithTheirDues) {
+    const TaskDueJudge evening(berlinTime(12, 22), listBerlin.get());
+    const std::vector<TaskItem> tasks = TaskListSelection::today(entries, evening);
+    EXPECT_EQ(uids(tasks), (std::vector<std::string>{"overdue", "due-yesterday", "later-today", "same-as-later",
+                                                     "floating-tonight", "due-today"}));
+    EXPECT_EQ(tasks[1].due, TaskDue(juneDate(11)));
+    EXPECT_EQ(tasks[4].due, TaskDue(berlinTime(12, 23, 30)));
+    EXPECT_EQ(tasks[5].due, TaskDue(juneDate(12)));
 }
 
-// A due date is due through its whole day (the entry holds the day's end); a due time is due at that time.
-TEST(TaskListSelectionTests, keepsADueDateDueUntilItsDayEnds) {
-    const auto dated = [](std::string uid, WallInstant dayEnd) {
-        return TaskListEntry{.uid = uid, .summary = "Task " + uid, .due = dayEnd, .isDueAllDay = true};
-    };
-    const std::vector<TaskListEntry> entries{
-        dated("today", nextMidnight),
-        dated("yesterday", nextMidnight - Duration::seconds(86'400)),
-        dated("tomorrow", nextMidnight + Duration::seconds(86'400)),
-        entry("this-morning", -3600),
-    };
-    const std::vector<TaskItem> tasks = TaskListSelection::today(entries, now, nextMidnight);
-    ASSERT_EQ(uids(tasks), (std::vector<std::string>{"yesterday", "this-morning", "today"}));
-    EXPECT_TRUE(tasks[0].isOverdue());
-    EXPECT_TRUE(tasks[1].isOverdue());
-    // Due today: not overdue, and its deadline still falls on this day.
-    EXPECT_FALSE(tasks[2].isOverdue());
-    EXPECT_GT(*tasks[2].dueInSeconds, 7199.0);
-    EXPECT_LT(*tasks[2].dueInSeconds, 7200.0);
+// The list read a second before midnight and the one read at midnight: the day that began brings its dates.
+TEST(TaskListSelectionTests, TakesTomorrowsTasksOnceMidnightHasPassed) {
+    const std::vector<TaskItem> before =
+        TaskListSelection::today(entries, TaskDueJudge(berlinTime(12, 23, 59, 59), listBerlin.get()));
+    const std::vector<TaskItem> after =
+        TaskListSelection::today(entries, TaskDueJudge(berlinTime(13, 0), listBerlin.get()));
+    EXPECT_EQ(before.size(), 6U);
+    EXPECT_EQ(uids(after),
+              (std::vector<std::string>{"overdue", "due-yesterday", "later-today", "same-as-later", "floating-tonight",
+                                        "due-today", "tomorrow-midnight", "due-tomorrow"}));
 }
 
-TEST(TaskListSelectionTests, takesTheTextsAsTheIslandShowsThem) {
-    TaskListEntry task = entry("  u1 ", 0);
+TEST(TaskListSelectionTests, TakesTheTextsAsTheIslandShowsThem) {
+    TaskListEntry task = entry("  u1 ", juneDate(12));
     task.summary = "  Pay rent\n";
     task.listName = " ";
     task.categories = " , Errand ,Home";
-    TaskListEntry blank = entry("u2", 0);
+    TaskListEntry blank = entry("u2", juneDate(12));
     blank.summary = " \t";
-    const std::vector<TaskItem> tasks = TaskListSelection::today({task, blank}, now, nextMidnight);
+    const std::vector<TaskItem> tasks =
+        TaskListSelection::today({task, blank}, TaskDueJudge(berlinTime(12, 10), listBerlin.get()));
     ASSERT_EQ(tasks.size(), 1U);
-    EXPECT_EQ(tasks[0], (TaskItem{.id = "u1", .title = "Pay rent", .dueInSeconds = 0.0, .tag = "Errand"}));
+    EXPECT_EQ(tasks[0], (TaskItem{.id = "u1", .title = "Pay rent", .due = juneDate(12), .tag = "Errand"}));
 }
 
 }  // namespace

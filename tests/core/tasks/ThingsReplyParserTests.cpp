@@ -24,11 +24,16 @@ std::string todoRecord(std::initializer_list<std::string> fields) {
     return text + rs;
 }
 
-TaskItem todo(std::string id, std::string title, std::optional<double> due = std::nullopt,
+// When the script began: the due offsets count from here.
+const WallInstant scriptStart = WallInstant::fromEpoch(Duration::seconds(1'907'488'800));
+
+TaskItem todo(std::string id, std::string title, std::optional<double> dueOffset = std::nullopt,
               std::optional<std::string> list = std::nullopt, std::optional<std::string> tag = std::nullopt) {
+    std::optional<TaskDue> due;
+    if (dueOffset) due = scriptStart + *Duration::fromSeconds(*dueOffset);
     return TaskItem{.id = std::move(id),
                     .title = std::move(title),
-                    .dueInSeconds = due,
+                    .due = due,
                     .listName = std::move(list),
                     .tag = std::move(tag)};
 }
@@ -42,7 +47,7 @@ struct ThingsReplyCase {
 class ThingsReplyParserTests : public ::testing::TestWithParam<ThingsReplyCase> {};
 
 TEST_P(ThingsReplyParserTests, readsTheRecordsThatMakeToDos) {
-    EXPECT_EQ(ThingsReplyParser::tasks(GetParam().reply), GetParam().tasks);
+    EXPECT_EQ(ThingsReplyParser::tasks(GetParam().reply, scriptStart), GetParam().tasks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         ThingsReplyCase{"infinityDue", todoRecord({"A", "a", "-inf"}), {todo("a", "A")}},
         ThingsReplyCase{"hexDue", todoRecord({"A", "a", "0x10"}), {todo("a", "A")}},
         ThingsReplyCase{"overflowingDue", todoRecord({"A", "a", "1e400"}), {todo("a", "A")}},
+        ThingsReplyCase{"farthestDueIsNone", todoRecord({"A", "a", "-1e12"}), {todo("a", "A")}},
+        ThingsReplyCase{
+            "dueShortOfTheFarthest", todoRecord({"A", "a", "999999999999"}), {todo("a", "A", 999'999'999'999)}},
         ThingsReplyCase{"twoPointsDue", todoRecord({"A", "a", "1,5.5"}), {todo("a", "A")}},
         ThingsReplyCase{"blankListName", todoRecord({"A", "a", "none", "  "}), {todo("a", "A")}},
         ThingsReplyCase{"tagAfterLeadingComma",

@@ -46,14 +46,17 @@ TEST(ThingsScriptsTests, todayScriptHasItsThirtyThreeLinesAndNoTrailingLineFeed)
 }
 
 TEST(ThingsScriptsTests, runsAreReadAsTheirFetchResults) {
-    const AppleScriptTextResult reply = std::optional<std::string>("T\x1fid1\x1e");
-    EXPECT_EQ(ThingsScripts::fetchResult(reply), ThingsFetchResult::list({TaskItem{.id = "id1", .title = "T"}}));
-    EXPECT_EQ(ThingsScripts::fetchResult(AppleScriptTextResult(std::optional<std::string>())),
+    const WallInstant start = WallInstant::referenceDate();
+    const AppleScriptTextResult reply = std::optional<std::string>("T\x1fid1\x1f-60\x1e");
+    EXPECT_EQ(ThingsScripts::fetchResult(reply, start),
+              ThingsFetchResult::list({TaskItem{.id = "id1", .title = "T", .due = start - Duration::seconds(60)}}));
+    EXPECT_EQ(ThingsScripts::fetchResult(AppleScriptTextResult(std::optional<std::string>()), start),
               ThingsFetchResult::list({}));
-    EXPECT_EQ(ThingsScripts::fetchResult(AppleScriptRunError::ofExecutionError(-1743)).kind, Kind::automationDenied);
+    EXPECT_EQ(ThingsScripts::fetchResult(AppleScriptRunError::ofExecutionError(-1743), start).kind,
+              Kind::automationDenied);
     for (const auto& failure : {AppleScriptRunError::ofExecutionError(-600), AppleScriptRunError::cancelled(),
                                 AppleScriptRunError::compilationFailed()}) {
-        EXPECT_EQ(ThingsScripts::fetchResult(failure).kind, Kind::failed);
+        EXPECT_EQ(ThingsScripts::fetchResult(failure, start).kind, Kind::failed);
     }
 }
 

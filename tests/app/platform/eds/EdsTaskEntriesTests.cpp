@@ -1,47 +1,55 @@
-// A task of the store as the program holds it: the two forms of its due date.
+// A task of the store as the program holds it: the forms of its due date, each kept as what it says, none
+// read in a zone of its own choosing.
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <ostream>
+#include <chrono>
 #include <string>
 
 #include "platform/GObjectPointer.h"
 #include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsTaskEntries.h"
+#include "tests/support/CaseName.h"
 
 namespace nimbrel {
 namespace {
 
-struct DueCase {
-    const char* due;
-    // Seconds since 1970 of the deadline kept.
-    std::int64_t expected;
-    bool isAllDay;
-};
+using std::chrono::local_days;
+using std::chrono::local_seconds;
 
-void PrintTo(const DueCase& dueCase, std::ostream* out) {
-    *out << dueCase.due;
-}
+const local_days june12(std::chrono::year(2030) / 6 / 12);
+
+using testing_support::PrintTo;
+
+struct DueCase {
+    const char* name;
+    const char* due;
+    TaskListDue expected;
+};
 
 class EdsTaskEntriesTest : public ::testing::TestWithParam<DueCase> {};
 
-TEST_P(EdsTaskEntriesTest, KeepsADueDateAsItsWholeDayAndADueTimeAsSuch) {
+TEST_P(EdsTaskEntriesTest, KeepsADueDateAsADateAndADueTimeAsWhatItNames) {
     const std::string text = std::string("BEGIN:VTODO\r\nUID:bill\r\nSUMMARY:Pay the bill\r\n") + GetParam().due +
                              "\r\nEND:VTODO\r\n";
     const GObjectPointer<ICalComponent> task{i_cal_component_new_from_string(text.c_str())};
     ASSERT_NE(task, nullptr);
-    ICalTimezone* berlin = i_cal_timezone_get_builtin_timezone("Europe/Berlin");
-    const TaskListEntry entry = taskListEntry(task.get(), "Home", berlin);
-    EXPECT_EQ(entry.due, WallInstant::fromEpoch(Duration::seconds(GetParam().expected)));
-    EXPECT_EQ(entry.isDueAllDay, GetParam().isAllDay);
+    EXPECT_EQ(taskListEntry(task.get(), "Home").due, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(DueForms, EdsTaskEntriesTest,
-                         ::testing::Values(
-                             // Due through 2030-06-12 in Berlin: until its midnight, 2030-06-12 22:00 UTC.
-                             DueCase{"DUE;VALUE=DATE:20300612", 1'907'532'000, true},
-                             DueCase{"DUE:20300612T090000Z", 1'907'485'200, false},
-                             DueCase{"DUE;TZID=Europe/Berlin:20300612T090000", 1'907'478'000, false}));
+INSTANTIATE_TEST_SUITE_P(
+    DueForms, EdsTaskEntriesTest,
+    ::testing::Values(DueCase{"date", "DUE;VALUE=DATE:20300612", june12},
+                      // 09:00 UTC.
+                      DueCase{"timeInUTC", "DUE:20300612T090000Z",
+                              WallInstant::fromEpoch(Duration::seconds(1'907'485'200))},
+                      // 09:00 in Berlin, 07:00 UTC.
+                      DueCase{"timeInAKnownZone", "DUE;TZID=Europe/Berlin:20300612T090000",
+                              WallInstant::fromEpoch(Duration::seconds(1'907'478'000))},
+                      // 09:00 wherever the person is; so too in a zone the library does not know.
+                      DueCase{"timeWithoutAZone", "DUE:20300612T090000", local_seconds(june12) + std::chrono::hours(9)},
+                      DueCase{"timeInAnUnknownZone", "DUE;TZID=/example.org/Nowhere:20300612T090000",
+                              local_seconds(june12) + std::chrono::hours(9)}),
+    testing_support::CaseName());
 
 }  // namespace
 }  // namespace nimbrel
