@@ -14,7 +14,8 @@ struct LoginItemError {
 };
 
 // The desktop's list of programs started when the user logs in, as far as this program's own entry
-// goes. Main thread only; every call is synchronous and cheap.
+// goes. Every call is synchronous, and calls may come from two threads at once: the login service
+// changes the item on its disk thread while the main thread reads whether it is registered.
 class LoginItemClient {
 public:
     virtual ~LoginItemClient() = default;

@@ -15,7 +15,7 @@ namespace nimbrel {
 // at login while the entry is there and the session would start it, read as the session reads entries:
 // a well-formed entry, neither hidden ("Hidden" true, the desktop's way of deleting it) nor switched off
 // ("X-GNOME-Autostart-enabled" not true). Registering writes the entry anew, which repairs one that was
-// switched off. Main thread only.
+// switched off. It keeps nothing between calls, so calls may come from any thread.
 class XdgAutostartLoginItemClient final : public LoginItemClient {
 public:
     static constexpr const char* name = "XDG autostart";

@@ -1,26 +1,34 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 #include "platform/login/LoginItemClient.h"
 
 namespace nimbrel {
 
-// The login item of a simulated run: kept in memory for the run, never written anywhere.
+// The login item of a simulated run: kept in memory for the run, never written anywhere. Its one value
+// is read and changed under a lock, from any thread.
 class SimulatedLoginItemClient final : public LoginItemClient {
 public:
-    bool isRegistered() const override { return registered_.has_value(); }
+    bool isRegistered() const override {
+        const std::lock_guard lock(mutex_);
+        return registered_.has_value();
+    }
     std::optional<LoginItemError> registerExecutable(const std::filesystem::path& executable) override {
+        const std::lock_guard lock(mutex_);
         registered_ = executable;
         return std::nullopt;
     }
     std::optional<LoginItemError> unregister() override {
+        const std::lock_guard lock(mutex_);
         registered_.reset();
         return std::nullopt;
     }
 
 private:
+    mutable std::mutex mutex_;
     // The executable started at login, while there is one.
     std::optional<std::filesystem::path> registered_;
 };

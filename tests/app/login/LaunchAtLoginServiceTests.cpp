@@ -6,6 +6,9 @@
 
 #include "app/login/LaunchAtLoginService.h"
 #include "core/concurrency/ManualExecutor.h"
+#include "platform/SerialThreadExecutor.h"
+#include "platform/simulated/SimulatedLoginItemClient.h"
+#include "tests/support/ConditionWait.h"
 #include "tests/support/LogCapture.h"
 
 namespace nimbrel {
@@ -116,6 +119,24 @@ TEST(LaunchAtLoginServiceOfAnUnnameableExecutable, IsUnsupportedAndRecordsTheWis
     main.runUntilIdle();
     EXPECT_EQ(client->calls, 0);
     EXPECT_EQ(service.lastReconciledDesired(), true);
+}
+
+// The item is changed on the disk's thread while the main thread reads the state, as in a run: the
+// simulated item takes both at once (under the thread sanitizer, an access outside its lock is reported).
+TEST(LaunchAtLoginServiceOnItsDiskThread, TheMainThreadReadsTheStateWhileTheDiskThreadChangesTheItem) {
+    ManualExecutor main;
+    LaunchAtLoginService service(std::make_shared<SimulatedLoginItemClient>(),
+                                 std::filesystem::path("/usr/bin/nimbrel"), std::make_shared<SerialThreadExecutor>(),
+                                 main);
+    for (const bool desired : {true, false, true, false, true, false, true, false}) {
+        service.reconcile(desired);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return service.lastReconciledDesired() == desired; },
+                                               [&] {
+                                                   static_cast<void>(service.state());
+                                                   return main.runUntilIdle() > 0;
+                                               }));
+        EXPECT_EQ(service.state(), desired ? LoginItemState::enabled : LoginItemState::disabled);
+    }
 }
 
 }  // namespace
