@@ -25,6 +25,19 @@ QDBusMessage busCall(const char* method) {
 
 }  // namespace
 
+void askDBusNameOwner(const QDBusConnection& bus, const QString& name, const QObject* context,
+                      std::function<void(bool owned)> answered) {
+    QDBusMessage call = busCall("NameHasOwner");
+    call << name;
+    auto* const answer = new QDBusPendingCallWatcher(dbusAsyncCall(bus, call, busCallTimeoutMilliseconds));
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, context,
+                     [answered = std::move(answered)](QDBusPendingCallWatcher* finished) {
+                         const QDBusPendingReply<bool> reply = *finished;
+                         answered(!reply.isError() && reply.value());
+                     });
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer, &QObject::deleteLater);
+}
+
 DBusNameOwnerWatch::DBusNameOwnerWatch(QDBusConnection bus, const QString& name)
     : bus_(std::move(bus)),
       name_(name),
@@ -39,15 +52,9 @@ DBusNameOwnerWatch::DBusNameOwnerWatch(QDBusConnection bus, const QString& name)
 }
 
 void DBusNameOwnerWatch::askOwner() {
-    QDBusMessage call = busCall("NameHasOwner");
-    call << name_;
-    auto* const answer = new QDBusPendingCallWatcher(dbusAsyncCall(bus_, call, busCallTimeoutMilliseconds), this);
-    connect(answer, &QDBusPendingCallWatcher::finished, this,
-            [this, asked = ownerChanges_](QDBusPendingCallWatcher* answered) {
-                answered->deleteLater();
-                const QDBusPendingReply<bool> reply = *answered;
-                if (asked == ownerChanges_ && !reply.isError()) owned_ = reply.value();
-            });
+    askDBusNameOwner(bus_, name_, this, [this, asked = ownerChanges_](bool owned) {
+        if (asked == ownerChanges_) owned_ = owned;
+    });
 }
 
 void DBusNameOwnerWatch::askActivatable() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <QDBusConnection>
 #include <QObject>
@@ -20,6 +21,8 @@ public:
     DBusNameOwnerWatch(QDBusConnection bus, const QString& name);
 
     bool isOffered() const { return owned_ || activatable_; }
+    // Whether the name has an owner now, as far as the answers and owner changes heard so far tell.
+    bool hasOwner() const { return owned_; }
 
 private:
     void askOwner();
@@ -33,5 +36,10 @@ private:
     // Counts the owner changes heard; an answer asked before the latest one is out of date.
     std::uint64_t ownerChanges_ = 0;
 };
+
+// Asks `bus` once, without waiting, whether `name` has an owner: `answered` is told on the main loop
+// (false when the bus does not answer), unless `context` is gone by then.
+void askDBusNameOwner(const QDBusConnection& bus, const QString& name, const QObject* context,
+                      std::function<void(bool owned)> answered);
 
 }  // namespace nimbrel

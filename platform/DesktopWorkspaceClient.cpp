@@ -4,8 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include <QDBusConnectionInterface>
-#include <QDBusReply>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -62,11 +60,15 @@ bool DesktopWorkspaceClient::isApplicationInstalled(const std::string& bundleIde
 }
 
 bool DesktopWorkspaceClient::isApplicationRunning(const std::string& bundleIdentifier) const {
-    const QDBusConnection connection = sessionBus_();
-    const QDBusConnectionInterface* bus = connection.interface();
-    if (bus == nullptr) return false;
-    const QDBusReply<bool> owned = bus->isServiceRegistered(QString::fromStdString(bundleIdentifier));
-    return owned.isValid() && owned.value();
+    auto watch = followed_.find(bundleIdentifier);
+    if (watch == followed_.end()) {
+        if (followed_.size() == maximumFollowedApplications) return false;
+        watch = followed_
+                    .emplace(bundleIdentifier, std::make_unique<DBusNameOwnerWatch>(
+                                                   sessionBus_(), QString::fromStdString(bundleIdentifier)))
+                    .first;
+    }
+    return watch->second->hasOwner();
 }
 
 void DesktopWorkspaceClient::openApplication(const std::string& bundleIdentifier) {
@@ -76,11 +78,12 @@ void DesktopWorkspaceClient::openApplication(const std::string& bundleIdentifier
     }
 }
 
-bool DesktopWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
-    if (!isApplicationRunning(bundleIdentifier)) return false;
-    const GioFunctions* const gio = gio_.functions();
-    const AppInfo application = desktopEntry(gio, bundleIdentifier);
-    return application && launchWithNothingToOpen(*gio, application);
+void DesktopWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
+    if (!isApplicationInstalled(bundleIdentifier)) return;
+    askDBusNameOwner(sessionBus_(), QString::fromStdString(bundleIdentifier), answers_.get(),
+                     [this, bundleIdentifier](bool running) {
+                         if (running) openApplication(bundleIdentifier);
+                     });
 }
 
 bool DesktopWorkspaceClient::openDefaultApplication(const std::string& contentType) {

@@ -2,12 +2,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include <QDBusConnection>
+#include <QObject>
 
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/GioLibraries.h"
 #include "platform/WorkspaceClient.h"
 #include "platform/WorkspaceEventsClient.h"
@@ -17,7 +20,10 @@ namespace nimbrel {
 // The workspace of this desktop. Links open through the desktop's URL handlers. An application is the
 // desktop's entry "<identifier>.desktop" in the XDG data folders, found and launched through GIO; it
 // runs while it owns its identifier on the session bus, as the desktop's D-Bus activatable applications
-// do, and launching a running one brings it forward. The default application of a content type is the
+// do, and launching a running one brings it forward. The bus is never waited for: an application asked
+// after is followed by its name's owner from then on (at most `maximumFollowedApplications` of them) and
+// counts as not running until the bus has answered; an activation asks the bus and brings the
+// application forward when the answer says it runs. The default application of a content type is the
 // desktop's (its MIME associations). The application in front is the one the workspace's events name.
 // The settings application is looked for among the entries GIO lists (at most `maximumListedEntries`).
 // Without GIO no application is installed and none launches. Main thread only.
@@ -30,12 +36,14 @@ public:
                            const GioLibraries& gio = GioLibraries::installed());
 
     static constexpr std::size_t maximumListedEntries = 8192;
+    // Far more than the program asks after.
+    static constexpr std::size_t maximumFollowedApplications = 32;
 
     bool openURL(const std::string& url) override;
     bool isApplicationInstalled(const std::string& bundleIdentifier) const override;
     bool isApplicationRunning(const std::string& bundleIdentifier) const override;
     void openApplication(const std::string& bundleIdentifier) override;
-    bool activateApplication(const std::string& bundleIdentifier) override;
+    void activateApplication(const std::string& bundleIdentifier) override;
     bool openDefaultApplication(const std::string& contentType) override;
     std::optional<std::string> frontmostApplication() const override;
     std::optional<std::string> settingsApplication() const override;
@@ -44,6 +52,10 @@ private:
     std::function<QDBusConnection()> sessionBus_;
     std::shared_ptr<WorkspaceEventsClient> events_;
     const GioLibraries& gio_;
+    // The applications asked after, by identifier, each with the watch of its name.
+    mutable std::map<std::string, std::unique_ptr<DBusNameOwnerWatch>> followed_;
+    // Where the bus's answers to activations arrive; they are dropped once the client is gone.
+    std::unique_ptr<QObject> answers_ = std::make_unique<QObject>();
 };
 
 }  // namespace nimbrel

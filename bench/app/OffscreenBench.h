@@ -35,7 +35,7 @@ public:
     bool isApplicationInstalled(const std::string&) const override { return false; }
     bool isApplicationRunning(const std::string&) const override { return false; }
     void openApplication(const std::string&) override {}
-    bool activateApplication(const std::string&) override { return false; }
+    void activateApplication(const std::string&) override {}
     bool openDefaultApplication(const std::string&) override { return false; }
     std::optional<std::string> frontmostApplication() const override { return std::nullopt; }
     std::optional<std::string> settingsApplication() const override { return std::nullopt; }

@@ -14,10 +14,8 @@ void SimulatedWorkspaceClient::openApplication(const std::string& bundleIdentifi
     system_.update([&](SimulatedSystemState& state) { state.applications.open(bundleIdentifier); });
 }
 
-bool SimulatedWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
-    bool activated = false;
-    system_.update([&](SimulatedSystemState& state) { activated = state.applications.activate(bundleIdentifier); });
-    return activated;
+void SimulatedWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
+    system_.update([&](SimulatedSystemState& state) { state.applications.activate(bundleIdentifier); });
 }
 
 std::optional<std::string> SimulatedWorkspaceClient::frontmostApplication() const {

@@ -23,7 +23,7 @@ public:
     bool isApplicationInstalled(const std::string& bundleIdentifier) const override;
     bool isApplicationRunning(const std::string& bundleIdentifier) const override;
     void openApplication(const std::string& bundleIdentifier) override;
-    bool activateApplication(const std::string& bundleIdentifier) override;
+    void activateApplication(const std::string& bundleIdentifier) override;
     bool openDefaultApplication(const std::string& contentType) override {
         return desktop_->openDefaultApplication(contentType);
     }

@@ -19,13 +19,11 @@ void RecordingWorkspaceClient::openApplication(const std::string& bundleIdentifi
     }
 }
 
-bool RecordingWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
+void RecordingWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
     requests.push_back({Request::Kind::activateApplication, bundleIdentifier});
-    if (!running.contains(bundleIdentifier)) {
-        return false;
+    if (running.contains(bundleIdentifier)) {
+        frontmost = bundleIdentifier;
     }
-    frontmost = bundleIdentifier;
-    return true;
 }
 
 bool RecordingWorkspaceClient::openDefaultApplication(const std::string& contentType) {

@@ -36,7 +36,7 @@ public:
         return running.contains(bundleIdentifier);
     }
     void openApplication(const std::string& bundleIdentifier) override;
-    bool activateApplication(const std::string& bundleIdentifier) override;
+    void activateApplication(const std::string& bundleIdentifier) override;
     // Answers whether `defaultApplications` holds the content type.
     bool openDefaultApplication(const std::string& contentType) override;
     std::optional<std::string> frontmostApplication() const override { return frontmost; }

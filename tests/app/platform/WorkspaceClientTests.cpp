@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDBusConnection>
 
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/DesktopWorkspaceClient.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/FakeWorkspaceEventsClient.h"
@@ -45,19 +46,18 @@ TEST(RecordingWorkspaceClient, RecordsEveryRequestInOrder) {
     EXPECT_TRUE(workspace.openURL("https://example.com"));
     EXPECT_FALSE(workspace.openURL("not a url"));
     workspace.openApplication("com.apple.Music");
-    EXPECT_TRUE(workspace.activateApplication("com.apple.Music"));
-    EXPECT_FALSE(workspace.activateApplication("com.spotify.client"));
+    workspace.frontmost.reset();
+    workspace.activateApplication("com.spotify.client");
+    EXPECT_EQ(workspace.frontmostApplication(), std::nullopt) << "only a running application comes forward";
+    workspace.activateApplication("com.apple.Music");
     workspace.urlHandlerAvailable = false;
     EXPECT_FALSE(workspace.openURL("https://example.com"));
 
     using Kind = RecordingWorkspaceClient::Request::Kind;
     const std::vector<RecordingWorkspaceClient::Request> expected{
-        {Kind::openURL, "https://example.com"},
-        {Kind::openURL, "not a url"},
-        {Kind::openApplication, "com.apple.Music"},
-        {Kind::activateApplication, "com.apple.Music"},
-        {Kind::activateApplication, "com.spotify.client"},
-        {Kind::openURL, "https://example.com"},
+        {Kind::openURL, "https://example.com"},         {Kind::openURL, "not a url"},
+        {Kind::openApplication, "com.apple.Music"},     {Kind::activateApplication, "com.spotify.client"},
+        {Kind::activateApplication, "com.apple.Music"}, {Kind::openURL, "https://example.com"},
     };
     EXPECT_EQ(workspace.requests, expected);
     EXPECT_EQ(workspace.frontmostApplication(), "com.apple.Music");
@@ -116,7 +116,7 @@ protected:
 
     static bool launched(const std::string& identifier) {
         const std::filesystem::path file = launches() / identifier;
-        return testing_support::waitUntil([&] { return std::filesystem::exists(file); });
+        return testing_support::processEventsUntil([&] { return std::filesystem::exists(file); });
     }
 
     struct Desktop {
@@ -172,16 +172,33 @@ TEST_F(DesktopWorkspaceClientTest, TheSettingsApplicationIsTheEntryFiledAsTheDes
 }
 
 // An application runs while it owns its identifier on the session bus; only a running one is activated.
+// The bus is never waited for: what it says arrives on the event loop, so right after the editor takes
+// its name the workspace does not know it yet.
 TEST_F(DesktopWorkspaceClientTest, AnApplicationRunsWhileItOwnsItsNameAndOnlyThenIsActivated) {
-    EXPECT_FALSE(workspace.isApplicationRunning("org.example.Editor"));
-    EXPECT_FALSE(workspace.activateApplication("org.example.Editor"));
-
     QDBusConnection editor = bus.connect(QStringLiteral("editor"));
     ASSERT_TRUE(editor.registerService(QStringLiteral("org.example.Editor")));
-    EXPECT_TRUE(workspace.isApplicationRunning("org.example.Editor"));
+    EXPECT_FALSE(workspace.isApplicationRunning("org.example.Editor")) << "the bus has not answered yet";
+    EXPECT_TRUE(
+        testing_support::processEventsUntil([&] { return workspace.isApplicationRunning("org.example.Editor"); }));
     EXPECT_FALSE(workspace.isApplicationRunning("not a bus name"));
-    EXPECT_TRUE(workspace.activateApplication("org.example.Editor"));
+    workspace.activateApplication("org.example.Editor");
     EXPECT_TRUE(launched("org.example.Editor"));
+    std::filesystem::remove(launches() / "org.example.Editor");
+
+    ASSERT_TRUE(editor.unregisterService(QStringLiteral("org.example.Editor")));
+    EXPECT_TRUE(
+        testing_support::processEventsUntil([&] { return !workspace.isApplicationRunning("org.example.Editor"); }));
+    workspace.activateApplication("org.example.Editor");
+    // The bus answers in order: once a later question is answered, so is the activation's, and an
+    // application launched after it shows whether the editor was launched too.
+    QObject asker;
+    bool answered = false;
+    askDBusNameOwner(bus.connect(QStringLiteral("workspace")), QStringLiteral("org.example.Editor"), &asker,
+                     [&](bool) { answered = true; });
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return answered; }));
+    workspace.openApplication("org.example.Tweaks");
+    ASSERT_TRUE(launched("org.example.Tweaks"));
+    EXPECT_FALSE(std::filesystem::exists(launches() / "org.example.Editor")) << "one that does not run stays behind";
 
     events->frontmost = "org.example.Editor";
     EXPECT_EQ(workspace.frontmostApplication(), "org.example.Editor") << "the one the workspace's events name";

@@ -21,13 +21,14 @@ TEST(SimulatedWorkspaceClient, FindsOpensAndActivatesTheSimulatedSystemsApplicat
     EXPECT_FALSE(workspace.isApplicationInstalled("com.apple.Music")) << "the desktop's applications are not asked";
     workspace.openApplication("com.apple.Music");
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt) << "an application that is not installed stays closed";
-    EXPECT_FALSE(workspace.activateApplication("com.apple.iCal"));
+    workspace.activateApplication("com.apple.iCal");
+    EXPECT_EQ(workspace.frontmostApplication(), std::nullopt) << "one that does not run stays behind";
 
     workspace.openApplication("com.apple.iCal");
     EXPECT_TRUE(workspace.isApplicationRunning("com.apple.iCal"));
     EXPECT_EQ(workspace.frontmostApplication(), "com.apple.iCal");
     system.update([](SimulatedSystemState& state) { state.applications.frontmost.reset(); });
-    EXPECT_TRUE(workspace.activateApplication("com.apple.iCal"));
+    workspace.activateApplication("com.apple.iCal");
     EXPECT_EQ(system.state().applications.frontmost, "com.apple.iCal");
     EXPECT_TRUE(desktop->requests.empty());
 }
