@@ -1,6 +1,10 @@
 #include "platform/ClientSet.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 namespace nimbrel {
 
@@ -23,6 +27,23 @@ std::vector<std::pair<std::string, std::string>> ClientSet::backends() const {
     }
     std::ranges::sort(backends);
     return backends;
+}
+
+std::vector<std::pair<std::string, std::string>> ClientSet::implementations() const {
+    affinity_.check();
+    std::vector<std::pair<std::string, std::string>> implementations;
+    for (const Entry& entry : entries_) {
+        std::string name = "none";
+        if (entry.implementation != nullptr) {
+            int status = 0;
+            const std::unique_ptr<char, decltype(&std::free)> demangled(
+                abi::__cxa_demangle(entry.implementation->name(), nullptr, nullptr, &status), &std::free);
+            name = status == 0 ? demangled.get() : entry.implementation->name();
+        }
+        implementations.emplace_back(entry.facility, std::move(name));
+    }
+    std::ranges::sort(implementations);
+    return implementations;
 }
 
 }  // namespace nimbrel

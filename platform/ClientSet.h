@@ -54,6 +54,9 @@ public:
 
     // (facility, backend name) of every client handed in or chosen so far, by facility name.
     std::vector<std::pair<std::string, std::string>> backends() const;
+    // (facility, the type of its client, "none" where there is none) of every client handed in or chosen
+    // so far, by facility name: what a check of a run's choices reads beside the backend names.
+    std::vector<std::pair<std::string, std::string>> implementations() const;
 
 private:
     struct Entry {
@@ -61,6 +64,8 @@ private:
         std::string_view facility;
         std::shared_ptr<void> client;
         std::function<std::string()> backendName;
+        // The client's own type; none without a client.
+        const std::type_info* implementation;
     };
 
     const Entry* find(std::type_index type) const;
@@ -70,7 +75,12 @@ private:
         if (find(type) != nullptr) {
             throw std::logic_error("two clients of " + std::string(facility));
         }
-        entries_.push_back({type, facility, std::move(choice.client), std::move(choice.backendName)});
+        const std::type_info* implementation = nullptr;
+        if (choice.client) {
+            const Client& client = *choice.client;
+            implementation = &typeid(client);
+        }
+        entries_.push_back({type, facility, std::move(choice.client), std::move(choice.backendName), implementation});
     }
 
     ClientContext context_;

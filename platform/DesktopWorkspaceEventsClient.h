@@ -24,6 +24,9 @@ public:
     // active. Each wake of `sleepWake` is told as didWake; the subscription may outlive it.
     DesktopWorkspaceEventsClient(const QDBusConnection& systemBus, SleepWakeClient& sleepWake);
 
+    // Whether the application in front and the desktop shown come from an X server.
+    bool followsX11() const { return x11_ != nullptr; }
+
     std::optional<std::string> frontmostApplication() const override;
     bool sessionIsActive() const override;
     [[nodiscard]] Subscription observe(std::function<void(WorkspaceEvent)> observer) override;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ClientSet.h"
+#include "platform/UnavailablePointerClient.h"
 #include "platform/X11PointerClient.h"
 #include "platform/simulated/SimulatedPointerClient.h"
 
@@ -16,6 +17,9 @@ ClientChoice<PointerClient> ClientChooser<PointerClient>::choose(ClientSet& clie
         return {std::move(client), "X11"};
     }
     const ClientContext& context = clients.context();
+    if (!context.simulatedRun) {
+        return {std::make_shared<UnavailablePointerClient>(), "unavailable"};
+    }
     return {std::make_shared<SimulatedPointerClient>(context.system, context.mainExecutor), "simulated"};
 }
 

@@ -1,6 +1,8 @@
 #include "platform/SystemClockClientChooser.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ClientSet.h"
 #include "platform/TimerfdSystemClockClient.h"
@@ -10,12 +12,14 @@ namespace nimbrel {
 
 ClientChoice<SystemClockClient> ClientChooser<SystemClockClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
-    if (!context.simulatedRun) {
-        if (auto client = TimerfdSystemClockClient::create()) {
-            return {std::move(client), "timerfd and /etc/localtime"};
-        }
+    if (context.simulatedRun) {
+        return {std::make_shared<SimulatedSystemClockClient>(context.system, context.mainExecutor), "simulated"};
     }
-    return {std::make_shared<SimulatedSystemClockClient>(context.system, context.mainExecutor), "simulated"};
+    auto client = TimerfdSystemClockClient::create();
+    std::function<std::string()> name = [client] {
+        return client->hearsClockChanges() ? "timerfd and /etc/localtime" : "/etc/localtime (clock sets unheard)";
+    };
+    return {std::move(client), std::move(name)};
 }
 
 }  // namespace nimbrel

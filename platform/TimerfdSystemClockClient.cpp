@@ -14,25 +14,26 @@
 namespace nimbrel {
 
 std::shared_ptr<TimerfdSystemClockClient> TimerfdSystemClockClient::create(std::filesystem::path zoneFile) {
-    FileDescriptor timer(timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC));
-    if (timer.get() < 0) return nullptr;
-    auto client = std::make_shared<TimerfdSystemClockClient>(std::move(timer), std::move(zoneFile));
-    if (!client->arm()) return nullptr;
-    return client;
+    return std::make_shared<TimerfdSystemClockClient>(
+        FileDescriptor(timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC)), std::move(zoneFile));
 }
 
 TimerfdSystemClockClient::TimerfdSystemClockClient(FileDescriptor timer, std::filesystem::path zoneFile)
-    : timer_(std::move(timer)),
-      zoneFile_(std::move(zoneFile)),
-      notifier_(std::make_unique<QSocketNotifier>(timer_.get(), QSocketNotifier::Read)),
-      zoneWatch_(std::make_unique<QFileSystemWatcher>()) {
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { timerReadable(); });
+    : timer_(std::move(timer)), zoneFile_(std::move(zoneFile)), zoneWatch_(std::make_unique<QFileSystemWatcher>()) {
+    if (timer_.isValid() && arm()) {
+        notifier_ = std::make_unique<QSocketNotifier>(timer_.get(), QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { timerReadable(); });
+    }
     zoneWatch_->addPath(QString::fromStdString(zoneFile_.string()));
     QObject::connect(zoneWatch_.get(), &QFileSystemWatcher::fileChanged, zoneWatch_.get(),
                      [this](const QString&) { zonePathChanged(); });
 }
 
 TimerfdSystemClockClient::~TimerfdSystemClockClient() = default;
+
+bool TimerfdSystemClockClient::hearsClockChanges() const {
+    return notifier_ && notifier_->isEnabled();
+}
 
 // Far ahead on the real-time clock: the timer never expires, it is only ever cancelled.
 bool TimerfdSystemClockClient::arm() {

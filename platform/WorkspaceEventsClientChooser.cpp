@@ -1,12 +1,15 @@
 #include "platform/WorkspaceEventsClientChooser.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <QDBusConnection>
-#include <QGuiApplication>
 
 #include "platform/ClientSet.h"
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/DesktopWorkspaceEventsClient.h"
+#include "platform/LogindSessionBackend.h"
 #include "platform/SleepWakeClientChooser.h"
 #include "platform/simulated/SimulatedWorkspaceEventsClient.h"
 
@@ -15,12 +18,18 @@ namespace nimbrel {
 ClientChoice<WorkspaceEventsClient> ClientChooser<WorkspaceEventsClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
     SleepWakeClient& sleepWake = *clients.obtain<SleepWakeClient>();
-    if (!context.simulatedRun && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        return {std::make_shared<DesktopWorkspaceEventsClient>(QDBusConnection::systemBus(), sleepWake),
-                "X11 and logind"};
+    if (context.simulatedRun) {
+        return {std::make_shared<SimulatedWorkspaceEventsClient>(context.system, context.mainExecutor, sleepWake),
+                "simulated"};
     }
-    return {std::make_shared<SimulatedWorkspaceEventsClient>(context.system, context.mainExecutor, sleepWake),
-            "simulated"};
+    const QDBusConnection systemBus = QDBusConnection::systemBus();
+    auto desktop = std::make_shared<DesktopWorkspaceEventsClient>(systemBus, sleepWake);
+    auto loginManager = std::make_shared<DBusNameOwnerWatch>(systemBus, QLatin1String(LogindSessionBackend::service));
+    std::function<std::string()> name = [x11 = desktop->followsX11(), loginManager] {
+        if (x11) return loginManager->isOffered() ? "X11 and logind" : "X11";
+        return loginManager->isOffered() ? "logind" : "unavailable";
+    };
+    return {std::move(desktop), std::move(name)};
 }
 
 }  // namespace nimbrel

@@ -23,6 +23,8 @@ QString hotKeyErrorText(const HotKeyError& error) {
         return QStringLiteral("in use by another program");
     case HotKeyError::Kind::reserved:
         return QStringLiteral("reserved");
+    case HotKeyError::Kind::unavailable:
+        return QStringLiteral("this desktop offers no global shortcuts");
     case HotKeyError::Kind::registrationFailed:
         break;
     }

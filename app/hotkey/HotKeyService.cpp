@@ -78,6 +78,8 @@ std::optional<HotKeyError> HotKeyService::registerCombination(const HotKeySpec& 
         return std::nullopt;
     case KeyGrabResult::Status::inUse:
         return HotKeyError::conflict();
+    case KeyGrabResult::Status::unavailable:
+        return HotKeyError::unavailable();
     case KeyGrabResult::Status::failed:
         return HotKeyError::registrationFailed(result.code);
     }

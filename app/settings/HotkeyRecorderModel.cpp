@@ -36,6 +36,8 @@ std::string_view HotkeyRecorderModel::message(const HotKeyError& error) {
         return "That combination is already taken by another app or the system.";
     case HotKeyError::Kind::reserved:
         return "That combination is reserved. Use at least Ctrl, Alt or Super plus a key.";
+    case HotKeyError::Kind::unavailable:
+        return "Global shortcuts are not available on this desktop.";
     case HotKeyError::Kind::registrationFailed:
         break;
     }

@@ -13,6 +13,8 @@ struct KeyGrabResult {
         grabbed,
         // Another program holds the combination.
         inUse,
+        // This desktop offers no key grab for the whole desktop (no X server).
+        unavailable,
         // Anything else: the key has no form on this keyboard (code 0), or the desktop's error code.
         failed,
     };

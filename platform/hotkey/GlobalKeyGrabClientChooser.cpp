@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ClientSet.h"
+#include "platform/hotkey/UnavailableGlobalKeyGrabClient.h"
 #include "platform/hotkey/X11GlobalKeyGrabClient.h"
 #include "platform/simulated/SimulatedGlobalKeyGrabClient.h"
 
@@ -13,7 +14,10 @@ ClientChoice<GlobalKeyGrabClient> ClientChooser<GlobalKeyGrabClient>::choose(Cli
     if (std::shared_ptr<GlobalKeyGrabClient> x11 = X11GlobalKeyGrabClient::create(clients.context().mainExecutor)) {
         return {std::move(x11), X11GlobalKeyGrabClient::name};
     }
-    return {std::make_shared<SimulatedGlobalKeyGrabClient>(), "simulated"};
+    if (clients.context().simulatedRun) {
+        return {std::make_shared<SimulatedGlobalKeyGrabClient>(), "simulated"};
+    }
+    return {std::make_shared<UnavailableGlobalKeyGrabClient>(), "unavailable"};
 }
 
 }  // namespace nimbrel

@@ -1,6 +1,7 @@
 #include "platform/login/LoginItemClientChooser.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/ClientSet.h"
 #include "platform/UserFolders.h"
@@ -11,8 +12,11 @@ namespace nimbrel {
 
 ClientChoice<LoginItemClient> ClientChooser<LoginItemClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
-    if (context.simulatedRun || !context.files) {
+    if (context.simulatedRun) {
         return {std::make_shared<SimulatedLoginItemClient>(), "simulated"};
+    }
+    if (!context.files) {
+        throw std::logic_error("a desktop run's login item is written through the program's files");
     }
     return {std::make_shared<XdgAutostartLoginItemClient>(
                 context.files, UserFolders::autostart() / "com.nimbrel.app.desktop", "Nimbrel"),

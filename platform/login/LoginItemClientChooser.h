@@ -8,7 +8,8 @@
 namespace nimbrel {
 
 // The login item is the program's XDG autostart entry unless the run is simulated, whose login item
-// lives in memory only.
+// lives in memory only. The entry is written through the context's files, which a desktop run must give
+// (else std::logic_error).
 template <>
 struct ClientChooser<LoginItemClient> {
     static constexpr std::string_view facility = "login item";

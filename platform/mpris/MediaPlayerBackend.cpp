@@ -12,9 +12,9 @@ MediaPlayerBackend chooseMediaPlayerBackend(SimulatedSystem& system, TimeSource&
                                             std::optional<QDBusConnection> bus) {
     if (!simulatedRun) {
         QDBusConnection connection = bus ? *bus : QDBusConnection::sessionBus();
-        if (connection.isConnected()) {
-            return {std::make_shared<MprisBus>(std::move(connection)), MediaPlayerBackend::sessionBusName};
-        }
+        const char* const name = connection.isConnected() ? MediaPlayerBackend::sessionBusName
+                                                          : MediaPlayerBackend::unavailableName;
+        return {std::make_shared<MprisBus>(std::move(connection)), name};
     }
     AppleScriptEngineFactory engines = [&system, &time, timeExecutor = std::move(timeExecutor)](
                                            MediaProviderID) -> std::shared_ptr<AppleScriptEngine> {

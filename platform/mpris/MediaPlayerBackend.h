@@ -25,19 +25,20 @@ class SimulatedSystem;
 using AppleScriptEngineFactory = std::function<std::shared_ptr<AppleScriptEngine>(MediaProviderID player)>;
 
 // The players the media source asks, and the name of their backend for the diagnostics report: the MPRIS
-// players of the session bus ("MPRIS"), or the players of the simulated system, reached through their
-// scripts ("simulated").
+// players of the session bus ("MPRIS", "unavailable" without a session bus, where no player is found), or
+// the players of the simulated system, reached through their scripts ("simulated").
 struct MediaPlayerBackend {
     static constexpr const char* sessionBusName = "MPRIS";
+    static constexpr const char* unavailableName = "unavailable";
     static constexpr const char* simulatedName = "simulated";
 
     std::variant<std::shared_ptr<MprisBus>, AppleScriptEngineFactory> players;
     std::string name;
 };
 
-// The one place the players are chosen: the MPRIS players when the session bus (or `bus`) is connected,
-// else the simulated system's, whose engine answers the program's player scripts. A run on the simulated
-// system (`simulatedRun`, "--scenario" or "--demo") takes the simulated players without asking. A hanging
+// The one place the players are chosen: on the desktop the MPRIS players of the session bus (or `bus`),
+// none of which is found while it is not connected; on the simulated system (`simulatedRun`, "--scenario"
+// or "--demo") the simulated system's, whose engine answers the program's player scripts. A hanging
 // simulated player waits out its time-out on `time`, whose sleeps it starts and cancels on `timeExecutor`
 // (the main executor). The system and the time source must outlive every engine made. Main thread only.
 MediaPlayerBackend chooseMediaPlayerBackend(SimulatedSystem& system, TimeSource& time,

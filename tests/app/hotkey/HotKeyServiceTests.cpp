@@ -11,6 +11,7 @@
 
 #include "app/hotkey/HotKeyService.h"
 #include "core/settings/HotKeyFormatting.h"
+#include "platform/hotkey/UnavailableGlobalKeyGrabClient.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {
@@ -100,6 +101,16 @@ TEST_F(HotKeyServiceTest, TheSettingsFailureIsKeptUntilACombinationIsRegistered)
     grabs->takenKeys.clear();
     EXPECT_EQ(service->applySettings(commandShiftK), std::nullopt);
     EXPECT_EQ(service->failure(), std::nullopt);
+}
+
+// A desktop without a key grab for the whole desktop: no combination is had, and the settings say why.
+TEST(HotKeyServiceWithoutAKeyGrab, EveryCombinationIsUnavailableAndTheFailureSaysSo) {
+    HotKeyService service(std::make_shared<UnavailableGlobalKeyGrabClient>());
+    EXPECT_EQ(service.applySettings(optionSpace), HotKeyError::unavailable());
+    EXPECT_EQ(service.failure(), HotKeyError::unavailable());
+    EXPECT_EQ(service.setHotkey(commandShiftK), HotKeyError::unavailable());
+    EXPECT_EQ(service.current(), std::nullopt);
+    EXPECT_EQ(service.apply(std::nullopt), std::nullopt) << "no combination asks nothing of the desktop";
 }
 
 struct ReservedCase {

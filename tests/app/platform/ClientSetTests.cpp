@@ -32,6 +32,12 @@ struct FollowerClient {
     std::shared_ptr<std::vector<std::string>> released_;
 };
 
+// A third, reached through an interface: the set names the type its chooser made.
+struct InterfaceClient {
+    virtual ~InterfaceClient() = default;
+};
+struct InterfaceClientImplementation final : InterfaceClient {};
+
 namespace {
 
 // What the choosers made, and the clients' releases, in order.
@@ -57,6 +63,14 @@ struct ClientChooser<FollowerClient> {
     static constexpr std::string_view facility = "follower";
     static ClientChoice<FollowerClient> choose(ClientSet& clients) {
         return {std::make_shared<FollowerClient>(clients.obtain<SignalClient>(), clientReleases), "simulated"};
+    }
+};
+
+template <>
+struct ClientChooser<InterfaceClient> {
+    static constexpr std::string_view facility = "interface";
+    static ClientChoice<InterfaceClient> choose(ClientSet&) {
+        return {std::make_shared<InterfaceClientImplementation>(), "test"};
     }
 };
 
@@ -102,6 +116,15 @@ TEST_F(ClientSetTest, NamesEveryBackendByFacilityAsItIsWhenAsked) {
 
     EXPECT_EQ(clients->backends(),
               (std::vector<std::pair<std::string, std::string>>{{"follower", "simulated"}, {"signal", "test (busy)"}}));
+}
+
+TEST_F(ClientSetTest, NamesTheTypeOfEveryClientAndNoneWhereThereIsNone) {
+    clients->handIn<SignalClient>(nullptr, "absent");
+    clients->obtain<InterfaceClient>();
+
+    EXPECT_EQ(clients->implementations(),
+              (std::vector<std::pair<std::string, std::string>>{{"interface", "nimbrel::InterfaceClientImplementation"},
+                                                                {"signal", "none"}}));
 }
 
 TEST_F(ClientSetTest, ReleasesAClientBeforeTheClientsItsChooserObtained) {

@@ -56,6 +56,7 @@ TEST(HotkeyRecorderModelTest, EachRefusalShowsItsMessageUntilTheNextRecording) {
         {HotKeyError::reserved(), "That combination is reserved. Use at least Ctrl, Alt or Super plus a key."},
         {HotKeyError::conflict(), "That combination is already taken by another app or the system."},
         {HotKeyError::registrationFailed(-9878), "Could not register the shortcut. The previous one was kept."},
+        {HotKeyError::unavailable(), "Global shortcuts are not available on this desktop."},
     };
     for (const Case& c : cases) {
         RecorderFixture f;

@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/RunningCopy.h"
 #include "platform/FileDescriptor.h"
+#include "tests/support/DescriptorExhaustion.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
@@ -29,6 +29,7 @@
 namespace nimbrel {
 namespace {
 
+using testing_support::DescriptorExhaustion;
 using testing_support::processEventsUntil;
 
 // Another copy's end of a connection: a raw non-blocking socket.
@@ -165,31 +166,6 @@ TEST_F(InstanceChannelTest, ANewConnectionBeyondTheLimitTakesThePlaceOfTheOneQui
     ASSERT_TRUE(asking.send(InstanceProtocol::buildRequest.toStdString()));
     EXPECT_EQ(asking.answer(), "42") << "the peer that asked last keeps its place";
 }
-
-// Takes every free file descriptor of the process below a lowered limit, and gives them back.
-class DescriptorExhaustion {
-public:
-    DescriptorExhaustion() {
-        ::getrlimit(RLIMIT_NOFILE, &original_);
-        rlimit lowered = original_;
-        lowered.rlim_cur = std::min<rlim_t>(original_.rlim_cur, 512);
-        ::setrlimit(RLIMIT_NOFILE, &lowered);
-        for (int copy = ::dup(STDIN_FILENO); copy >= 0; copy = ::dup(STDIN_FILENO)) {
-            taken_.emplace_back(copy);
-        }
-    }
-    ~DescriptorExhaustion() {
-        taken_.clear();
-        ::setrlimit(RLIMIT_NOFILE, &original_);
-    }
-
-    // Gives back one descriptor, for the next one the process opens.
-    void leaveOneFree() { taken_.pop_back(); }
-
-private:
-    rlimit original_{};
-    std::vector<FileDescriptor> taken_;
-};
 
 TEST_F(InstanceChannelTest, KeepsListeningWhenTheProcessRunsOutOfDescriptors) {
     testing_support::LogCapture log;

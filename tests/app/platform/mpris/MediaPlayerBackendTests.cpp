@@ -13,7 +13,8 @@
 namespace nimbrel {
 namespace {
 
-TEST(MediaPlayerBackendTest, ChoosesTheBusPlayersOnlyForARealRunWithABus) {
+// A desktop run without a session bus finds no player there, and never the simulated system's.
+TEST(MediaPlayerBackendTest, ADesktopRunTakesTheBusPlayersWithOrWithoutABus) {
     testing_support::qtApplication();
     testing_support::PrivateBus bus;
     SimulatedSystem system;
@@ -32,7 +33,9 @@ TEST(MediaPlayerBackendTest, ChoosesTheBusPlayersOnlyForARealRunWithABus) {
     const QString nowhere = QStringLiteral("nowhere");
     const MediaPlayerBackend withoutBus = chooseMediaPlayerBackend(
         system, time, executor, false, QDBusConnection::connectToBus("unix:path=/nonexistent/bus", nowhere));
-    EXPECT_EQ(withoutBus.name, "simulated");
+    EXPECT_EQ(withoutBus.name, "unavailable");
+    ASSERT_TRUE(std::holds_alternative<std::shared_ptr<MprisBus>>(withoutBus.players));
+    EXPECT_FALSE(std::get<std::shared_ptr<MprisBus>>(withoutBus.players)->isConnected());
     QDBusConnection::disconnectFromBus(nowhere);
 }
 

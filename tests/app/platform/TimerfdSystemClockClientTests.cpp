@@ -1,0 +1,54 @@
+// Changes of the wall clock from the kernel's clock-set notice and from the local zone file. Where the
+// kernel refuses the notice (no descriptor to spare), the zone is still watched, and a desktop run keeps
+// this client rather than the simulated system's.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/concurrency/ManualExecutor.h"
+#include "platform/ClientSet.h"
+#include "platform/FileDescriptor.h"
+#include "platform/SystemClockClientChooser.h"
+#include "platform/TimerfdSystemClockClient.h"
+#include "platform/simulated/SimulatedSystem.h"
+#include "tests/support/DescriptorExhaustion.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace nimbrel {
+namespace {
+
+TEST(TimerfdSystemClockClientTest, WithoutTheKernelsNoticeTheZoneIsStillWatched) {
+    testing_support::qtApplication();
+    EXPECT_TRUE(TimerfdSystemClockClient::create()->hearsClockChanges());
+
+    const testing_support::ScratchFolder folder;
+    const std::filesystem::path zone = folder / "localtime";
+    std::ofstream(zone) << "UTC\n";
+    TimerfdSystemClockClient client(FileDescriptor(), zone);
+    EXPECT_FALSE(client.hearsClockChanges());
+    int changes = 0;
+    const Subscription zoneChanges = client.observeTimeZoneChanges([&] { ++changes; });
+    std::ofstream(zone, std::ios::app) << "Europe/Paris\n";
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return changes > 0; }));
+}
+
+TEST(SystemClockClientChooserTest, ADesktopRunWithoutADescriptorToSpareStillTakesTheDesktopsClock) {
+    testing_support::qtApplication();
+    SimulatedSystem system;
+    ClientSet clients(ClientContext{.system = system, .mainExecutor = std::make_shared<ManualExecutor>()});
+    {
+        const testing_support::DescriptorExhaustion exhaustion;
+        clients.obtain<SystemClockClient>();
+    }
+    using Named = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(clients.backends(), (Named{{"clock changes", "/etc/localtime (clock sets unheard)"}}));
+    EXPECT_EQ(clients.implementations(), (Named{{"clock changes", "nimbrel::TimerfdSystemClockClient"}}));
+}
+
+}  // namespace
+}  // namespace nimbrel
