@@ -9,8 +9,6 @@
 
 namespace nimbrel::testing_support {
 
-namespace {}  // namespace
-
 PrivateBus::PrivateBus() : daemon_({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"}) {}
 
 PrivateBus::~PrivateBus() {
@@ -52,12 +50,13 @@ bool PropertiesObject::handleMessage(const QDBusMessage& message, const QDBusCon
         return false;
     }
     if (message.member() == QLatin1String("GetAll")) {
-        connection.send(message.createReply(QVariant::fromValue(properties_)));
+        answers.send(connection, message, message.createReply(QVariant::fromValue(properties_)));
         return true;
     }
     if (message.member() == QLatin1String("Get") && message.arguments().size() == 2) {
         const QString name = message.arguments().at(1).toString();
-        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(properties_.value(name)))));
+        answers.send(connection, message,
+                     message.createReply(QVariant::fromValue(QDBusVariant(properties_.value(name)))));
         return true;
     }
     return false;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "tests/support/FirstAnswers.h"
 #include "tests/support/SpawnedServer.h"
 
 namespace nimbrel::testing_support {
@@ -46,10 +47,13 @@ public:
 };
 
 // One object of a test-side service: the properties of one interface, answered through
-// org.freedesktop.DBus.Properties (Get and GetAll), and their changes sent as PropertiesChanged.
+// org.freedesktop.DBus.Properties (Get and GetAll) as `answers` says, and their changes sent as
+// PropertiesChanged.
 class PropertiesObject final : public QDBusVirtualObject {
 public:
     PropertiesObject(QDBusConnection connection, QString path, QString interface, QVariantMap properties);
+
+    FirstAnswers answers;
 
     // Stores the changed values and signals them.
     void change(const QVariantMap& changed);
