@@ -1,15 +1,13 @@
 #include "platform/DBusFocusStatusClient.h"
 
+#include <chrono>
 #include <utility>
 
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QTimer>
 
-#include "platform/DBusAsyncCall.h"
 #include "platform/DBusProperties.h"
 
 namespace nimbrel {
@@ -19,8 +17,8 @@ namespace {
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString inhibitedProperty = QStringLiteral("Inhibited");
 
-// A bound on how long a silent server keeps the value unknown.
-constexpr int callTimeoutMilliseconds = 2000;
+// A server answers at once; one that has not within this is late, and the value unknown until it does.
+constexpr DBusReadRetry::Schedule inhibitedReadSchedule{.first = std::chrono::seconds(2)};
 
 std::optional<bool> inhibitedValue(const QVariant& value) {
     if (value.metaType() != QMetaType::fromType<bool>()) {
@@ -44,18 +42,19 @@ QDBusMessage getInhibitedCall() {
 DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)
     : bus_(std::move(bus)),
       serviceWatcher_(new QDBusServiceWatcher(QString::fromLatin1(serviceName), bus_,
-                                              QDBusServiceWatcher::WatchForOwnerChange, this)) {
+                                              QDBusServiceWatcher::WatchForOwnerChange, this)),
+      read_([this] { refresh(); }, [this](const QDBusError&) { setInhibited(std::nullopt); }, inhibitedReadSchedule) {
     bus_.connect(QString::fromLatin1(serviceName), objectPath, dbusPropertiesInterface,
                  QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
-                ++request_;
+                read_.forget();
                 setInhibited(std::nullopt);
                 if (!newOwner.isEmpty()) {
-                    refresh();
+                    read_.readNow();
                 }
             });
-    refresh();
+    read_.readNow();
 }
 
 DBusFocusStatusClient::~DBusFocusStatusClient() {
@@ -85,24 +84,19 @@ void DBusFocusStatusClient::propertiesChanged(const QString& interface, const QV
         return;
     }
     if (const auto found = changed.constFind(inhibitedProperty); found != changed.constEnd()) {
-        ++request_;
+        // A read asked before the change answers with an older value.
+        read_.forget();
         setInhibited(inhibitedValue(*found));
     } else if (invalidated.contains(inhibitedProperty)) {
-        refresh();
+        read_.readNow();
     }
 }
 
 void DBusFocusStatusClient::refresh() {
-    const int request = ++request_;
-    auto* const watcher =
-        new QDBusPendingCallWatcher(dbusAsyncCall(bus_, getInhibitedCall(), callTimeoutMilliseconds), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, request](QDBusPendingCallWatcher* answered) {
-        answered->deleteLater();
-        if (request != request_) {
-            return;
-        }
-        const QDBusPendingReply<QDBusVariant> reply = *answered;
-        setInhibited(reply.isError() ? std::nullopt : inhibitedValue(reply.value().variant()));
+    read_.send(bus_, getInhibitedCall(), [this](const QDBusMessage& reply) {
+        setInhibited(reply.signature() == QLatin1String("v")
+                         ? inhibitedValue(reply.arguments().constFirst().value<QDBusVariant>().variant())
+                         : std::nullopt);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include "core/concurrency/ObserverList.h"
+#include "platform/DBusReadRetry.h"
 #include "platform/FocusStatusClient.h"
 
 class QDBusServiceWatcher;
@@ -21,7 +22,9 @@ namespace nimbrel {
 // No permission is needed, so the status is always authorized. The value is asked for without blocking
 // when this is made and whenever the server (re)appears, without starting a server that is not running,
 // and followed through PropertiesChanged; until an answer comes, while the server is gone, or when it
-// has no such property, there is no value. The observers hear of every answer and change.
+// has no such property, there is no value. A read that fails otherwise, or has no answer within 2 s, is
+// tried again while the server's name has an owner (DBusReadRetry), and a late answer is still taken.
+// The observers hear of every answer and change.
 // Main thread only.
 class DBusFocusStatusClient final : public QObject, public FocusStatusClient {
     Q_OBJECT
@@ -48,8 +51,7 @@ private:
     QDBusServiceWatcher* serviceWatcher_;
     std::optional<bool> inhibited_;
     ObserverList<void()> observers_;
-    // Counts the requests and the changes heard; an answer to an older request than the newest is ignored.
-    int request_ = 0;
+    DBusReadRetry read_;
 };
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 
 #include "platform/DBusAsyncCall.h"
 
+#include <chrono>
 #include <utility>
 
 #include <QDBusMessage>
@@ -14,7 +15,9 @@ namespace nimbrel {
 
 namespace {
 
-// The bus itself answers these; a bus that does not is as good as none.
+// The bus itself answers these at once; one that has not within this is late.
+constexpr DBusReadRetry::Schedule busQuestionSchedule{.first = std::chrono::seconds(5)};
+// A single question to the bus that is not followed up.
 constexpr int busCallTimeoutMilliseconds = 5000;
 
 QDBusMessage busCall(const char* method) {
@@ -41,29 +44,31 @@ void askDBusNameOwner(const QDBusConnection& bus, const QString& name, const QOb
 DBusNameOwnerWatch::DBusNameOwnerWatch(QDBusConnection bus, const QString& name)
     : bus_(std::move(bus)),
       name_(name),
-      watcher_(new QDBusServiceWatcher(name, bus_, QDBusServiceWatcher::WatchForOwnerChange, this)) {
+      watcher_(new QDBusServiceWatcher(name, bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
+      ownerQuestion_([this] { askOwner(); }, {}, busQuestionSchedule),
+      activatableQuestion_([this] { askActivatable(); }, {}, busQuestionSchedule) {
+    // An owner change answers the question: an answer asked before it is out of date.
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
-                ++ownerChanges_;
+                ownerQuestion_.forget();
                 owned_ = !newOwner.isEmpty();
             });
-    askOwner();
-    askActivatable();
+    ownerQuestion_.readNow();
+    activatableQuestion_.readNow();
 }
 
 void DBusNameOwnerWatch::askOwner() {
-    askDBusNameOwner(bus_, name_, this, [this, asked = ownerChanges_](bool owned) {
-        if (asked == ownerChanges_) owned_ = owned;
+    QDBusMessage call = busCall("NameHasOwner");
+    call << name_;
+    ownerQuestion_.send(bus_, call, [this](const QDBusMessage& reply) {
+        owned_ = reply.signature() == QLatin1String("b") && reply.arguments().constFirst().toBool();
     });
 }
 
 void DBusNameOwnerWatch::askActivatable() {
-    auto* const answer = new QDBusPendingCallWatcher(
-        dbusAsyncCall(bus_, busCall("ListActivatableNames"), busCallTimeoutMilliseconds), this);
-    connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {
-        answered->deleteLater();
-        const QDBusPendingReply<QStringList> reply = *answered;
-        activatable_ = !reply.isError() && reply.value().contains(name_);
+    activatableQuestion_.send(bus_, busCall("ListActivatableNames"), [this](const QDBusMessage& reply) {
+        activatable_ = reply.signature() == QLatin1String("as") &&
+                       reply.arguments().constFirst().toStringList().contains(name_);
     });
 }
 

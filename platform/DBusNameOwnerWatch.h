@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+
+#include "platform/DBusReadRetry.h"
 
 class QDBusServiceWatcher;
 
@@ -13,7 +14,8 @@ namespace nimbrel {
 
 // Whether a service is offered on a bus: its name has an owner, or the bus can start it. Asked once
 // without waiting (the answers come on the main loop), then followed by the name's owner changes;
-// nothing is started. Until the first answer the service counts as not offered. Main thread only.
+// nothing is started. A question the bus fails to answer, or has not answered within 5 s, is asked again
+// (DBusReadRetry). Until the first answer the service counts as not offered. Main thread only.
 class DBusNameOwnerWatch final : public QObject {
     Q_OBJECT
 
@@ -33,8 +35,8 @@ private:
     QDBusServiceWatcher* watcher_;
     bool owned_ = false;
     bool activatable_ = false;
-    // Counts the owner changes heard; an answer asked before the latest one is out of date.
-    std::uint64_t ownerChanges_ = 0;
+    DBusReadRetry ownerQuestion_;
+    DBusReadRetry activatableQuestion_;
 };
 
 // Asks `bus` once, without waiting, whether `name` has an owner: `answered` is told on the main loop

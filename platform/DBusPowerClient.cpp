@@ -1,16 +1,13 @@
 #include "platform/DBusPowerClient.h"
 
 #include <array>
+#include <chrono>
 #include <utility>
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
-#include "platform/DBusAsyncCall.h"
 #include "platform/DBusProperties.h"
 
 namespace nimbrel {
@@ -18,7 +15,8 @@ namespace nimbrel {
 namespace {
 
 constexpr const char* propertiesChangedSignal = "PropertiesChanged";
-constexpr int powerCallTimeoutMilliseconds = 1000;
+// A power service answers at once; one that has not within this is late.
+constexpr DBusReadRetry::Schedule powerReadSchedule{.first = std::chrono::seconds(1)};
 
 // One object whose properties the client follows.
 struct Watched {
@@ -69,7 +67,8 @@ QDBusMessage getAllCall(const Watched& object) {
 DBusPowerClient::DBusPowerClient(QDBusConnection bus)
     : bus_(std::move(bus)),
       serviceWatcher_(
-          new QDBusServiceWatcher(QLatin1String(upowerService), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)) {
+          new QDBusServiceWatcher(QLatin1String(upowerService), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
+      reads_{makeRead(0), makeRead(1), makeRead(2)} {
     serviceWatcher_->addWatchedService(QLatin1String(powerProfiles.service));
     connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString& service, const QString&, const QString& newOwner) {
@@ -102,8 +101,8 @@ bool DBusPowerClient::installChangeNotifications() {
                                  SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
                     connected;
     }
-    for (std::size_t index = 0; index < watched.size(); ++index) {
-        readProperties(index);
+    for (DBusReadRetry& read : reads_) {
+        read.readNow();
     }
     return connected;
 }
@@ -131,11 +130,11 @@ void DBusPowerClient::serviceOwnerChanged(const QString& service, const QString&
             continue;
         }
         if (newOwner.isEmpty()) {
-            ++reads_[index];
+            reads_[index].forget();
             properties_[index].clear();
             wentAway = true;
         } else {
-            readProperties(index);
+            reads_[index].readAfresh();
         }
     }
     if (wentAway) {
@@ -143,22 +142,24 @@ void DBusPowerClient::serviceOwnerChanged(const QString& service, const QString&
     }
 }
 
-// Never starts a service that is not running; one that does not answer in time, or is not there, leaves
-// the object's properties empty, as after it went away.
+// A read that fails or is late leaves the object's properties empty, as after the service went away.
+DBusReadRetry DBusPowerClient::makeRead(std::size_t index) {
+    return DBusReadRetry([this, index] { readProperties(index); },
+                         [this, index](const QDBusError&) {
+                             properties_[index].clear();
+                             changeObservers_.notify(PowerReadingKind::baseline);
+                         },
+                         powerReadSchedule);
+}
+
+// Never starts a service that is not running.
 void DBusPowerClient::readProperties(std::size_t index) {
     QDBusMessage call = getAllCall(watched[index]);
     call.setAutoStartService(false);
-    auto* const watcher = new QDBusPendingCallWatcher(dbusAsyncCall(bus_, call, powerCallTimeoutMilliseconds), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, index, read = ++reads_[index]](QDBusPendingCallWatcher* answered) {
-                answered->deleteLater();
-                const QDBusPendingReply<QVariantMap> reply = *answered;
-                if (read != reads_[index]) {
-                    return;
-                }
-                properties_[index] = reply.isError() ? QVariantMap() : reply.value();
-                changeObservers_.notify(PowerReadingKind::baseline);
-            });
+    reads_[index].send(bus_, call, [this, index](const QDBusMessage& reply) {
+        properties_[index] = dbusPropertiesOf(reply);
+        changeObservers_.notify(PowerReadingKind::baseline);
+    });
 }
 
 bool DBusPowerClient::isAvailable() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <functional>
 
 #include <QDBusConnection>
@@ -11,6 +10,7 @@
 #include <QVariantMap>
 
 #include "core/concurrency/ObserverList.h"
+#include "platform/DBusReadRetry.h"
 #include "platform/PowerClient.h"
 
 class QDBusServiceWatcher;
@@ -21,10 +21,12 @@ namespace nimbrel {
 // present, percentage, state) and its OnBattery property, the power-profiles daemon's active profile
 // ("power-saver" is Low Power Mode). It keeps the last values each service told and listens for their
 // PropertiesChanged signals: it never polls, never waits for an answer and never starts a service.
-// Installing the notifications (at start, and again after each wake) reads every property afresh (a
-// bounded call per service, answered on the main loop), so the values are known only from then on. A
-// service that goes away takes its values with it, and one that (re)appears is read again; the fresh
-// readings and the departures are told to the observers as baselines, the property changes as changes. What the
+// Installing the notifications (at start, again after each wake and at each retry) reads every property
+// afresh (a call per object, answered on the main loop), so the values are known only from then on. A read
+// that fails, or has no answer within a second, leaves the object's values empty and is tried again while
+// the service's name has an owner (DBusReadRetry), and a late answer is still taken. A service that goes
+// away takes its values with it, and one that (re)appears is read again; the fresh readings, the failed
+// ones and the departures are told to the observers as baselines, the property changes as changes. What the
 // services send is not trusted: a percentage that is not a finite number is dropped, one outside 0...100 is held within
 // it, and a value of the wrong type counts as absent. A missing profiles daemon reads as Low Power Mode off.
 //
@@ -49,14 +51,15 @@ private Q_SLOTS:
 private:
     void serviceOwnerChanged(const QString& service, const QString& newOwner);
     void disconnectSignals();
+    DBusReadRetry makeRead(std::size_t index);
     void readProperties(std::size_t index);
 
     QDBusConnection bus_;
     QDBusServiceWatcher* serviceWatcher_;
     // The last values of the display device, UPower itself and the profiles daemon, in that order.
     std::array<QVariantMap, 3> properties_;
-    // Counts the reads of each object; the answer to an older read than the newest is dropped.
-    std::array<std::uint64_t, 3> reads_{};
+    // The reads of each object.
+    std::array<DBusReadRetry, 3> reads_;
     ObserverList<void(PowerReadingKind)> changeObservers_;
 };
 

@@ -1,14 +1,11 @@
 #include "platform/DesktopSystemAppearance.h"
 
-#include "platform/DBusAsyncCall.h"
-
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include <QDBusArgument>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QList>
@@ -24,7 +21,8 @@ const QString portalSettingsInterface = QStringLiteral("org.freedesktop.portal.S
 const QString portalAppearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString portalInterfaceGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString portalAccessibilityGroup = QStringLiteral("org.gnome.desktop.a11y.interface");
-constexpr int portalReadTimeoutMilliseconds = 2000;
+// The portal answers at once; one that has not within this is late, and its options unsaid until it does.
+constexpr DBusReadRetry::Schedule portalReadSchedule{.first = std::chrono::seconds(2)};
 
 std::optional<bool> portalBoolean(const QVariant& value) {
     if (value.metaType() != QMetaType::fromType<bool>()) {
@@ -63,21 +61,22 @@ DesktopSystemAppearance::DesktopSystemAppearance(QDBusConnection sessionBus, Ope
       version_(version),
       openSetting_(std::move(openSetting)),
       portalWatcher_(new QDBusServiceWatcher(QString::fromLatin1(portalService), bus_,
-                                             QDBusServiceWatcher::WatchForOwnerChange, this)) {
+                                             QDBusServiceWatcher::WatchForOwnerChange, this)),
+      portalRead_([this] { readPortal(); }, [this](const QDBusError&) { portalAnswered(false); }, portalReadSchedule) {
     // Taken as a whole message: a slot of typed arguments with a variant among them is not matched to the
     // signal until QtDBus has met the variant type elsewhere.
     bus_.connect(QString::fromLatin1(portalService), portalObjectPath, portalSettingsInterface,
                  QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
     connect(portalWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
-                ++read_;
+                portalRead_.forget();
                 portal_ = {};
                 portalAnswered(false);
                 if (!newOwner.isEmpty()) {
-                    readPortal();
+                    portalRead_.readNow();
                 }
             });
-    readPortal();
+    portalRead_.readNow();
 }
 
 DesktopSystemAppearance::~DesktopSystemAppearance() {
@@ -116,18 +115,11 @@ std::string DesktopSystemAppearance::backendName() const {
 }
 
 void DesktopSystemAppearance::readPortal() {
-    const int read = ++read_;
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(portalService), portalObjectPath,
                                                        portalSettingsInterface, QStringLiteral("ReadAll"));
     call << QStringList{portalAppearanceGroup, portalInterfaceGroup, portalAccessibilityGroup};
-    auto* const watcher = new QDBusPendingCallWatcher(dbusAsyncCall(bus_, call, portalReadTimeoutMilliseconds), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, read](QDBusPendingCallWatcher* answered) {
-        answered->deleteLater();
-        if (read != read_) {
-            return;
-        }
-        const QDBusMessage reply = answered->reply();
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QStringLiteral("a{sa{sv}}")) {
+    portalRead_.send(bus_, call, [this](const QDBusMessage& reply) {
+        if (reply.signature() != QStringLiteral("a{sa{sv}}")) {
             portalAnswered(false);
             return;
         }

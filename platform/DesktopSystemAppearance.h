@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "core/concurrency/ObserverList.h"
+#include "platform/DBusReadRetry.h"
 #include "platform/GSettingsBooleanKey.h"
 #include "platform/SystemAppearanceClient.h"
 
@@ -21,11 +22,13 @@ namespace nimbrel {
 
 // The desktop's display options as the desktop says them, followed as they change:
 // - through the desktop portal's Settings ("org.freedesktop.portal.Settings" of
-//   "org.freedesktop.portal.Desktop"), read whole when this is made and whenever the portal (re)appears,
-//   and followed through its SettingChanged signal: "enable-animations" of "org.gnome.desktop.interface"
-//   (off: Reduce Motion), "contrast" of "org.freedesktop.appearance" (1: higher) and "high-contrast" of
-//   "org.gnome.desktop.a11y.interface" (either: Increase Contrast), and "accent-color" of
-//   "org.freedesktop.appearance" for the accent where the portal offers it;
+//   "org.freedesktop.portal.Desktop"), read whole when this is made and whenever the portal (re)appears
+//   (a read that fails, or has no answer within 2 s, tried again while the portal's name has an owner,
+//   DBusReadRetry, and a late answer still taken), and followed through its SettingChanged signal:
+//   "enable-animations" of "org.gnome.desktop.interface" (off: Reduce Motion), "contrast" of
+//   "org.freedesktop.appearance" (1: higher) and "high-contrast" of "org.gnome.desktop.a11y.interface"
+//   (either: Increase Contrast), and "accent-color" of "org.freedesktop.appearance" for the accent where
+//   the portal offers it;
 // - for each option the portal does not give (no portal answers, or it has no such key), through GIO's
 //   settings of the same keys where the desktop installed their schemas, opened only once needed;
 // - else the defaults: every option off, the default blue accent.
@@ -80,13 +83,12 @@ private:
     QDBusServiceWatcher* portalWatcher_;
     PortalValues portal_;
     bool portalAnswered_ = false;
-    // Counts the reads; an answer to an older read than the newest is ignored.
-    int read_ = 0;
     bool settingsOpened_ = false;
     std::unique_ptr<GSettingsBooleanKey> animationsSetting_;
     std::unique_ptr<GSettingsBooleanKey> highContrastSetting_;
     AccessibilityDisplayOptions told_;
     ObserverList<void()> observers_;
+    DBusReadRetry portalRead_;
 };
 
 }  // namespace nimbrel

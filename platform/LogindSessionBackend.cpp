@@ -1,14 +1,12 @@
 #include "platform/LogindSessionBackend.h"
 
+#include <chrono>
 #include <utility>
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 
-#include "platform/DBusAsyncCall.h"
 #include "platform/DBusProperties.h"
 
 namespace nimbrel {
@@ -19,16 +17,11 @@ const QString managerPath = QStringLiteral("/org/freedesktop/login1");
 const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
 const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
 
-// Runs `handle` with the reply when the call ends, on this object's thread.
-template <typename Reply, typename Handler>
-void whenAnswered(QObject* context, const QDBusPendingCall& call, Handler handle) {
-    auto* watcher = new QDBusPendingCallWatcher(call, context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [handle = std::move(handle)](QDBusPendingCallWatcher* finished) {
-                         finished->deleteLater();
-                         handle(Reply(*finished));
-                     });
-}
+// The manager answers at once; one that has not within this is late.
+constexpr DBusReadRetry::Schedule loginManagerReadSchedule{.first = std::chrono::seconds(5)};
+// The manager's answers that there is no session to ask about, which asking again does not change.
+const QStringList noSessionErrors{QStringLiteral("org.freedesktop.login1.NoSuchSession"),
+                                  QStringLiteral("org.freedesktop.login1.NoSessionForPID")};
 
 }  // namespace
 
@@ -37,10 +30,20 @@ LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onE
       onEvent_(std::move(onEvent)),
       onLock_(std::move(onLock)),
       watcher_(
-          new QDBusServiceWatcher(QString::fromLatin1(service), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)) {
+          new QDBusServiceWatcher(QString::fromLatin1(service), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
+      sessionQuestion_([this] { askForSession(); }, {}, loginManagerReadSchedule, noSessionErrors),
+      propertiesRead_([this] { readProperties(); }, {}, loginManagerReadSchedule) {
     // A manager that comes (back) is asked again.
-    connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] { askForSession(); });
-    askForSession();
+    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                propertiesRead_.forget();
+                if (newOwner.isEmpty()) {
+                    sessionQuestion_.forget();
+                } else {
+                    sessionQuestion_.readAfresh();
+                }
+            });
+    sessionQuestion_.readNow();
 }
 
 // Never starts the manager. Without a manager, or a session it knows of, the session stays as it is
@@ -50,17 +53,16 @@ void LogindSessionBackend::askForSession() {
                                                              managerInterface, QStringLiteral("GetSession"));
     getSession << QStringLiteral("auto");
     getSession.setAutoStartService(false);
-    whenAnswered<QDBusPendingReply<QDBusObjectPath>>(this, dbusAsyncCall(bus_, getSession),
-                                                     [this](const QDBusPendingReply<QDBusObjectPath>& reply) {
-                                                         if (!reply.isError()) {
-                                                             sessionFound(reply.value().path());
-                                                         }
-                                                     });
+    sessionQuestion_.send(bus_, getSession, [this](const QDBusMessage& reply) {
+        if (reply.signature() == QLatin1String("o")) {
+            sessionFound(reply.arguments().constFirst().value<QDBusObjectPath>().path());
+        }
+    });
 }
 
 void LogindSessionBackend::sessionFound(const QString& path) {
     if (path == sessionPath_) {
-        readProperties();
+        propertiesRead_.readAfresh();
         return;
     }
     disconnectSession();
@@ -75,7 +77,7 @@ void LogindSessionBackend::sessionFound(const QString& path) {
         bus_.connect(QString::fromLatin1(service), sessionPath_, sessionInterface, QStringLiteral("Unlock"), this,
                      SLOT(unlockSignalled()));
     }
-    readProperties();
+    propertiesRead_.readAfresh();
 }
 
 void LogindSessionBackend::disconnectSession() {
@@ -97,12 +99,8 @@ void LogindSessionBackend::readProperties() {
     QDBusMessage getAll = QDBusMessage::createMethodCall(QString::fromLatin1(service), sessionPath_,
                                                          dbusPropertiesInterface, QStringLiteral("GetAll"));
     getAll << sessionInterface;
-    whenAnswered<QDBusPendingReply<QVariantMap>>(this, dbusAsyncCall(bus_, getAll),
-                                                 [this](const QDBusPendingReply<QVariantMap>& reply) {
-                                                     if (!reply.isError()) {
-                                                         apply(reply.value());
-                                                     }
-                                                 });
+    getAll.setAutoStartService(false);
+    propertiesRead_.send(bus_, getAll, [this](const QDBusMessage& reply) { apply(dbusPropertiesOf(reply)); });
 }
 
 void LogindSessionBackend::propertiesChanged(const QString& interfaceName, const QVariantMap& changed,
@@ -112,7 +110,7 @@ void LogindSessionBackend::propertiesChanged(const QString& interfaceName, const
     }
     apply(changed);
     if (invalidated.contains(QStringLiteral("Active")) || invalidated.contains(QStringLiteral("LockedHint"))) {
-        readProperties();
+        propertiesRead_.readNow();
     }
 }
 

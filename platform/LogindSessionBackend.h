@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "platform/DBusReadRetry.h"
 #include "platform/WorkspaceEventsClient.h"
 
 class QDBusServiceWatcher;
@@ -22,7 +23,9 @@ namespace nimbrel {
 // and whenever the manager cannot say, the session counts as active. The session's Lock and Unlock
 // signals, and its LockedHint turning on or off, are told to the lock handler; signals count only when
 // sent by the manager's current owner. The manager is never started; one that comes (back) later is asked
-// again for the session and its properties. Main thread only.
+// again for the session and its properties. A question that fails (other than by the manager knowing no
+// such session) or has no answer within 5 s is asked again while the manager's name has an owner
+// (DBusReadRetry), and a late answer is still taken. Main thread only.
 class LogindSessionBackend final : public QObject {
     Q_OBJECT
 
@@ -62,6 +65,8 @@ private:
     bool locked_ = false;
     bool activeRead_ = false;
     bool lockedRead_ = false;
+    DBusReadRetry sessionQuestion_;
+    DBusReadRetry propertiesRead_;
 };
 
 }  // namespace nimbrel

@@ -1,13 +1,11 @@
 #include "platform/NetworkManagerPathClient.h"
 
+#include <chrono>
 #include <utility>
 
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 
-#include "platform/DBusAsyncCall.h"
 #include "platform/DBusProperties.h"
 #include "platform/system/NetworkManagerNames.h"
 
@@ -15,7 +13,8 @@ namespace nimbrel {
 
 namespace {
 
-constexpr int readTimeoutMilliseconds = 5000;
+// The manager answers at once; one that has not within this is late.
+constexpr DBusReadRetry::Schedule networkManagerReadSchedule{.first = std::chrono::seconds(5)};
 constexpr const char* propertiesChangedSignal = "PropertiesChanged";
 // The properties the path is made of; a change of any other is no change of the path.
 const QStringList pathProperties{QStringLiteral("State"), QStringLiteral("PrimaryConnectionType"),
@@ -57,21 +56,27 @@ std::optional<ConnectivityContent> NetworkManagerPathClient::pathOf(std::uint32_
 NetworkManagerPathClient::NetworkManagerPathClient(QDBusConnection bus)
     : bus_(std::move(bus)),
       watcher_(new QDBusServiceWatcher(QLatin1String(networkManagerService), bus_,
-                                       QDBusServiceWatcher::WatchForOwnerChange, this)) {
+                                       QDBusServiceWatcher::WatchForOwnerChange, this)),
+      read_([this] { readManager(); },
+            [this](const QDBusError&) {
+                properties_.clear();
+                tellAbsent();
+            },
+            networkManagerReadSchedule) {
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 if (!newOwner.isEmpty()) {
-                    readManager();
+                    read_.readAfresh();
                     return;
                 }
-                ++reads_;
+                read_.forget();
                 properties_.clear();
                 tellAbsent();
             });
     bus_.connect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
                  QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
                  SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    readManager();
+    read_.readNow();
 }
 
 NetworkManagerPathClient::~NetworkManagerPathClient() {
@@ -97,24 +102,14 @@ void NetworkManagerPathClient::readManager() {
                                        QLatin1String(dbusPropertiesInterface), QStringLiteral("GetAll"));
     call << QLatin1String(networkManagerInterface);
     call.setAutoStartService(false);
-    auto* const answer = new QDBusPendingCallWatcher(dbusAsyncCall(bus_, call, readTimeoutMilliseconds), this);
-    connect(answer, &QDBusPendingCallWatcher::finished, this,
-            [this, read = ++reads_](QDBusPendingCallWatcher* answered) {
-                answered->deleteLater();
-                const QDBusPendingReply<QVariantMap> reply = *answered;
-                if (read != reads_) {
-                    return;
-                }
-                if (reply.isError()) {
-                    tellAbsent();
-                    return;
-                }
-                properties_.clear();
-                for (const QString& name : pathProperties) {
-                    if (reply.value().contains(name)) properties_.insert(name, reply.value().value(name));
-                }
-                tellIfChanged();
-            });
+    read_.send(bus_, call, [this](const QDBusMessage& reply) {
+        const QVariantMap answered = dbusPropertiesOf(reply);
+        properties_.clear();
+        for (const QString& name : pathProperties) {
+            if (answered.contains(name)) properties_.insert(name, answered.value(name));
+        }
+        tellIfChanged();
+    });
 }
 
 void NetworkManagerPathClient::propertiesChanged(const QString& interface, const QVariantMap& changed,

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include "core/concurrency/ObserverList.h"
+#include "platform/DBusReadRetry.h"
 #include "platform/NetworkPathClient.h"
 
 class QDBusServiceWatcher;
@@ -23,8 +24,9 @@ namespace nimbrel {
 // and its Metered (yes, or guessed yes) as expensive. A constrained path has no form here. The manager
 // is read once without waiting (the answer comes on the main loop) and again each time its name gains an
 // owner, and followed by its PropertiesChanged; nothing polls, nothing is started, and the main loop never
-// waits for the manager. Without the manager there is no path: a manager that leaves or does not answer is
-// told once as no path.
+// waits for the manager. A read that fails, or has no answer within 5 s, is tried again while the
+// manager's name has an owner (DBusReadRetry), and a late answer is still taken. Without the manager there
+// is no path: a manager that leaves, or whose read fails or is late, is told once as no path.
 // Each new path reaches the observers when it differs from the last one told. Main thread only.
 class NetworkManagerPathClient final : public QObject, public NetworkPathClient {
     Q_OBJECT
@@ -62,8 +64,7 @@ private:
     QDBusServiceWatcher* watcher_;
     // The manager's properties as last read and changed; empty without the manager.
     QVariantMap properties_;
-    // Counts the reads; the answer to an older read than the newest is dropped.
-    std::uint64_t reads_ = 0;
+    DBusReadRetry read_;
     std::optional<ConnectivityContent> told_;
     // Whether the observers were last told that there is no manager to give a path.
     bool absenceTold_ = false;

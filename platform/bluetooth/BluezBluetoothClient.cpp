@@ -1,19 +1,17 @@
 #include "platform/bluetooth/BluezBluetoothClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 
 #include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/bluetooth/BluetoothDeviceText.h"
 #include "core/text/OutsideText.h"
-#include "platform/DBusAsyncCall.h"
 #include "platform/DBusProperties.h"
 
 namespace nimbrel {
@@ -24,7 +22,8 @@ constexpr const char* objectManagerInterface = "org.freedesktop.DBus.ObjectManag
 constexpr const char* adapterInterface = "org.bluez.Adapter1";
 constexpr const char* deviceInterface = "org.bluez.Device1";
 constexpr const char* batteryInterface = "org.bluez.Battery1";
-constexpr int callTimeoutMilliseconds = 5000;
+// BlueZ answers at once; one that has not within this is late.
+constexpr DBusReadRetry::Schedule objectsReadSchedule{.first = std::chrono::seconds(5)};
 // Far above a Bluetooth name (248 bytes) or address.
 constexpr auto maximumTextLength = static_cast<qsizetype>(OutsideText::maximumLength);
 
@@ -48,15 +47,17 @@ bool demarshalled(const QVariant& argument, T& into) {
     return true;
 }
 
-// The access a refused GetManagedObjects leaves: without the service there is nothing to be allowed or
-// denied, only no host controller, until it comes.
+// Without the service there is nothing to be allowed or denied, only no host controller, until it comes.
+constexpr std::int64_t accessWithoutService = BluetoothAccessRaw::allowedAlways;
+
+// The access a refused GetManagedObjects leaves.
 std::int64_t accessAfterRefusal(const QString& errorName) {
     if (errorName == QLatin1String("org.freedesktop.DBus.Error.AccessDenied")) {
         return BluetoothAccessRaw::denied;
     }
     if (errorName == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
         errorName == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
-        return BluetoothAccessRaw::allowedAlways;
+        return accessWithoutService;
     }
     return BluetoothAccessRaw::notDetermined;
 }
@@ -67,16 +68,25 @@ BluezBluetoothClient::BluezBluetoothClient(QDBusConnection bus)
     : bus_(std::move(bus)),
       serviceWatcher_(
           new QDBusServiceWatcher(QLatin1String(service), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
-      access_(BluetoothAccessRaw::notDetermined) {
-    connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
-        const bool hostBefore = hostControllerAvailable();
-        const std::int64_t accessBefore = access_;
-        forgetEverything();
-        tellStateIfChanged(hostBefore, accessBefore);
-        readManagedObjects();
-    });
+      access_(BluetoothAccessRaw::notDetermined),
+      read_([this] { readManagedObjects(); }, [this](const QDBusError& error) { readFailed(error); },
+            objectsReadSchedule) {
+    connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                const bool hostBefore = hostControllerAvailable();
+                const std::int64_t accessBefore = access_;
+                forgetEverything();
+                if (newOwner.isEmpty()) {
+                    read_.forget();
+                    access_ = accessWithoutService;
+                }
+                tellStateIfChanged(hostBefore, accessBefore);
+                if (!newOwner.isEmpty()) {
+                    read_.readAfresh();
+                }
+            });
     signalsConnected_ = connectSignals();
-    readManagedObjects();
+    read_.readNow();
 }
 
 BluezBluetoothClient::~BluezBluetoothClient() = default;
@@ -103,32 +113,35 @@ void BluezBluetoothClient::readManagedObjects() {
                                                        QStringLiteral("GetManagedObjects"));
     // The service is started by the system when an adapter is plugged in, never by this client.
     call.setAutoStartService(false);
-    auto* watcher = new QDBusPendingCallWatcher(dbusAsyncCall(bus_, call, callTimeoutMilliseconds), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {
-        answered->deleteLater();
-        const QDBusMessage reply = answered->reply();
-        const bool hostBefore = hostControllerAvailable();
-        const std::int64_t accessBefore = access_;
-        serving_ = reply.type() == QDBusMessage::ReplyMessage ||
-                   reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.AccessDenied");
-        if (reply.type() == QDBusMessage::ErrorMessage) {
-            access_ = accessAfterRefusal(reply.errorName());
-            tellStateIfChanged(hostBefore, accessBefore);
-            return;
-        }
-        ManagedObjects objects;
-        if (reply.arguments().size() != 1 || !demarshalled(reply.arguments().constFirst(), objects)) {
-            access_ = BluetoothAccessRaw::restricted;
-            tellStateIfChanged(hostBefore, accessBefore);
-            return;
-        }
-        access_ = BluetoothAccessRaw::allowedAlways;
-        // The first answer is the baseline: what it holds is there already, nothing connects.
-        for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
-            applyObject(object.key().path(), object.value(), false);
-        }
+    read_.send(bus_, call, [this](const QDBusMessage& reply) { managedObjectsRead(reply); });
+}
+
+void BluezBluetoothClient::managedObjectsRead(const QDBusMessage& reply) {
+    const bool hostBefore = hostControllerAvailable();
+    const std::int64_t accessBefore = access_;
+    serving_ = true;
+    ManagedObjects objects;
+    if (reply.arguments().size() != 1 || !demarshalled(reply.arguments().constFirst(), objects)) {
+        access_ = BluetoothAccessRaw::restricted;
         tellStateIfChanged(hostBefore, accessBefore);
-    });
+        return;
+    }
+    access_ = BluetoothAccessRaw::allowedAlways;
+    // The first answer is the baseline: what it holds is there already, nothing connects.
+    for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
+        applyObject(object.key().path(), object.value(), false);
+    }
+    tellStateIfChanged(hostBefore, accessBefore);
+}
+
+// A refusal by the bus is an answer of the service's; a read that failed otherwise or is late leaves
+// Bluetooth undetermined until it is read.
+void BluezBluetoothClient::readFailed(const QDBusError& error) {
+    const bool hostBefore = hostControllerAvailable();
+    const std::int64_t accessBefore = access_;
+    serving_ = error.type() == QDBusError::AccessDenied;
+    access_ = accessAfterRefusal(error.name());
+    tellStateIfChanged(hostBefore, accessBefore);
 }
 
 void BluezBluetoothClient::forgetEverything() {

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include "core/concurrency/ObserverList.h"
+#include "platform/DBusReadRetry.h"
 #include "platform/bluetooth/BluetoothClient.h"
 
 class QDBusServiceWatcher;
@@ -25,7 +26,8 @@ namespace nimbrel {
 // service nothing is denied and there is no host controller. Each device object gets a session token
 // from a serial of this client when it appears. The service is followed by its name's owner as it comes
 // (when an adapter is plugged in), goes and comes back, never started: each appearance reads everything
-// afresh, as a baseline. Main thread only.
+// afresh, as a baseline. A read that fails (other than by a refusal) or has no answer within 5 s is tried
+// again while the name has an owner (DBusReadRetry), and a late answer is still taken. Main thread only.
 class BluezBluetoothClient final : public QObject, public BluetoothClient {
     Q_OBJECT
 
@@ -62,6 +64,8 @@ private:
 
     bool connectSignals();
     void readManagedObjects();
+    void managedObjectsRead(const QDBusMessage& reply);
+    void readFailed(const QDBusError& error);
     void forgetEverything();
     // Applies the properties of one interface of the object at `path`; tells the observers what changed.
     void apply(const QString& path, const QString& interface, const QVariantMap& properties, bool isNew);
@@ -81,6 +85,7 @@ private:
     std::map<QString, DeviceObject> devices_;
     ObserverList<void(ConnectionChange, const BluetoothDevice&)> connections_;
     ObserverList<void()> states_;
+    DBusReadRetry read_;
 };
 
 }  // namespace nimbrel

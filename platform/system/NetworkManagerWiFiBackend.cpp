@@ -7,6 +7,7 @@
 #include <utility>
 
 #include <QDBusArgument>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -61,11 +62,15 @@ bool isServiceMissing(const QDBusMessage& reply) {
            reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
 }
 
-// Whether the manager lists a Wi-Fi device; nothing when it did not answer.
-std::optional<bool> hasWiFiDevice(const AnswerDeadline& deadline, const QDBusConnection& bus) {
+// Whether the manager lists a Wi-Fi device; nothing, and the error in `failure`, when it did not answer.
+std::optional<bool> hasWiFiDevice(const AnswerDeadline& deadline, const QDBusConnection& bus, QDBusError& failure) {
     const QDBusMessage reply =
         deadline.call(bus, QLatin1String(networkManagerPath), networkManagerInterface, "GetDevices");
-    if (!isReply(reply)) return isServiceMissing(reply) ? std::optional(false) : std::nullopt;
+    if (!isReply(reply)) {
+        if (isServiceMissing(reply)) return false;
+        failure = QDBusError(reply);
+        return std::nullopt;
+    }
     const auto list = reply.arguments().first().value<QDBusArgument>();
     if (list.currentSignature() != QLatin1String("ao")) return false;
     QList<QDBusObjectPath> devices;
@@ -154,15 +159,29 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::setPower
     return after;
 }
 
+// Tells the signals how the reading ended, so that a manager that failed it is read again.
 SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readLocked() {
+    std::optional<QDBusError> failure;
+    auto reading = readOnceLocked(failure);
+    signals_.readingEnded(std::move(failure));
+    return reading;
+}
+
+SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readOnceLocked(
+    std::optional<QDBusError>& failure) {
     const AnswerDeadline deadline(answerDeadline_);
     const QDBusMessage reply = deadline.call(bus_, QLatin1String(networkManagerPath), dbusPropertiesInterface, "GetAll",
                                              {QLatin1String(networkManagerInterface)});
     if (!isReply(reply)) {
+        failure = QDBusError(reply);
         return isServiceMissing(reply) ? SystemControlFailure::noWiFiInterface : SystemControlFailure::operationFailed;
     }
-    const auto wifiDevice = hasWiFiDevice(deadline, bus_);
-    if (!wifiDevice) return SystemControlFailure::operationFailed;
+    QDBusError deviceListFailure;
+    const auto wifiDevice = hasWiFiDevice(deadline, bus_, deviceListFailure);
+    if (!wifiDevice) {
+        failure = deviceListFailure;
+        return SystemControlFailure::operationFailed;
+    }
     if (!*wifiDevice) return SystemControlFailure::noWiFiInterface;
     const auto properties = qdbus_cast<QVariantMap>(reply.arguments().first());
     const bool software = properties.value(QStringLiteral("WirelessEnabled")).toBool();

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 
 #include <QDBusConnection>
+#include <QDBusError>
 
 #include "core/system/SystemControlBackends.h"
 #include "platform/system/NetworkManagerWiFiSignals.h"
@@ -17,7 +19,9 @@ namespace nimbrel {
 // authorization is "authorization required". Make it and let it go on the main thread, where the
 // manager's signals come; start, reads and writes run on any thread, one at a time under a lock of their
 // own, and each gives the manager `answerDeadline` in all to answer its calls (a write that much for
-// the write, then that much for the read after it). `stop` takes no lock a call under way holds.
+// the write, then that much for the read after it). A reading the manager fails or answers too late is
+// followed, while monitoring, by another after a back-off (NetworkManagerWiFiSignals). `stop` takes no
+// lock a call under way holds.
 class NetworkManagerWiFiBackend final : public SystemWiFiPowerBackend {
 public:
     static constexpr std::chrono::milliseconds defaultAnswerDeadline{5000};
@@ -33,6 +37,7 @@ public:
 
 private:
     SystemControlResult<SystemWiFiPowerSnapshot> readLocked();
+    SystemControlResult<SystemWiFiPowerSnapshot> readOnceLocked(std::optional<QDBusError>& failure);
 
     QDBusConnection bus_;
     std::chrono::milliseconds answerDeadline_;

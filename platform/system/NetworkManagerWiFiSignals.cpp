@@ -1,5 +1,6 @@
 #include "platform/system/NetworkManagerWiFiSignals.h"
 
+#include <chrono>
 #include <utility>
 
 #include <QDBusServiceWatcher>
@@ -12,18 +13,24 @@ namespace nimbrel {
 namespace {
 
 constexpr const char* propertiesChangedSignal = "PropertiesChanged";
+constexpr DBusReadRetry::Schedule readingSchedule{.first = std::chrono::seconds(1)};
 
 }  // namespace
 
 NetworkManagerWiFiSignals::NetworkManagerWiFiSignals(QDBusConnection bus)
     : bus_(std::move(bus)),
       watcher_(new QDBusServiceWatcher(QLatin1String(networkManagerService), bus_,
-                                       QDBusServiceWatcher::WatchForOwnerChange, this)) {
-    connect(
-        watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-        [this](const QString&, const QString&, const QString& newOwner) {
-            deliver(newOwner.isEmpty() ? SystemControlBackendEvent::interrupted : SystemControlBackendEvent::changed);
-        });
+                                       QDBusServiceWatcher::WatchForOwnerChange, this)),
+      readings_([this] { deliver(SystemControlBackendEvent::changed); }, {}, readingSchedule) {
+    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                if (newOwner.isEmpty()) {
+                    readings_.forget();
+                    deliver(SystemControlBackendEvent::interrupted);
+                } else {
+                    readings_.readAfresh();
+                }
+            });
     listening_ = bus_.connect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
                               QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
                               SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
@@ -42,9 +49,30 @@ void NetworkManagerWiFiSignals::arm(SystemControlEventHandler onEvent) {
 
 void NetworkManagerWiFiSignals::disarm() {
     SystemControlEventHandler gone;
+    {
+        const std::lock_guard lock(handlerLock_);
+        // The handler goes outside the lock.
+        std::swap(gone, onEvent_);
+    }
+    QMetaObject::invokeMethod(this, [this] { readings_.forget(); });
+}
+
+void NetworkManagerWiFiSignals::readingEnded(std::optional<QDBusError> failure) {
+    QMetaObject::invokeMethod(this, [this, failure = std::move(failure)] {
+        if (!isArmed()) {
+            return;
+        }
+        if (failure) {
+            readings_.readFailed(*failure);
+        } else {
+            readings_.readSucceeded();
+        }
+    });
+}
+
+bool NetworkManagerWiFiSignals::isArmed() {
     const std::lock_guard lock(handlerLock_);
-    // The handler goes outside the lock.
-    std::swap(gone, onEvent_);
+    return static_cast<bool>(onEvent_);
 }
 
 void NetworkManagerWiFiSignals::deliver(SystemControlBackendEvent event) {

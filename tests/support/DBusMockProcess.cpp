@@ -1,5 +1,6 @@
 #include "tests/support/DBusMockProcess.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include <QDBusConnectionInterface>
@@ -38,6 +39,20 @@ DBusMockProcess::~DBusMockProcess() {
         process_.kill();
         process_.waitForFinished(conditionDeadlineMs);
     }
+}
+
+QString failingFirstCallsCode(int count, const QString& code) {
+    static std::atomic<int> made = 0;
+    const QString counter = QStringLiteral("nimbrel_failures_%1").arg(++made);
+    return QStringLiteral(
+               "if not hasattr(self, '%1'):\n"
+               "    self.%1 = %2\n"
+               "if self.%1 > 0:\n"
+               "    self.%1 -= 1\n"
+               "    raise dbus.exceptions.DBusException('not ready', name='org.freedesktop.DBus.Error.Failed')\n")
+               .arg(counter)
+               .arg(count) +
+           code;
 }
 
 }  // namespace nimbrel::testing_support

@@ -26,4 +26,9 @@ private:
     QProcess process_;
 };
 
+// The Python code of a python3-dbusmock method (for its AddMethod) that fails its first `count` calls with
+// org.freedesktop.DBus.Error.Failed, as a service not yet ready does, and runs `code` from then on. Each
+// method made so counts its calls apart.
+QString failingFirstCallsCode(int count, const QString& code);
+
 }  // namespace nimbrel::testing_support

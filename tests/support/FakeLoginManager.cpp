@@ -60,11 +60,11 @@ void FakeLoginManager::sendPropertiesChanged(const QString& interfaceName, const
 bool FakeLoginManager::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     if (message.path() == loginManagerPath && message.member() == QStringLiteral("GetSession")) {
         ++getSessionCalls_;
-        connection.send(
-            knowsNoSession
-                ? message.createErrorReply(QStringLiteral("org.freedesktop.login1.NoSuchSession"),
-                                           QStringLiteral("no session"))
-                : message.createReply(QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(sessionPath)))));
+        answers.send(connection, message,
+                     knowsNoSession
+                         ? message.createErrorReply(QStringLiteral("org.freedesktop.login1.NoSuchSession"),
+                                                    QStringLiteral("no session"))
+                         : message.createReply(QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(sessionPath)))));
         return true;
     }
     if (message.path() == QString::fromLatin1(sessionPath) && message.member() == QStringLiteral("GetAll") &&
@@ -73,7 +73,7 @@ bool FakeLoginManager::handleMessage(const QDBusMessage& message, const QDBusCon
         const QVariantMap properties{{QStringLiteral("Active"), active},
                                      {QStringLiteral("LockedHint"), lockedHint},
                                      {QStringLiteral("Name"), QStringLiteral("person")}};
-        connection.send(message.createReply(QVariant::fromValue(properties)));
+        answers.send(connection, message, message.createReply(QVariant::fromValue(properties)));
         return true;
     }
     return false;

@@ -8,11 +8,14 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "tests/support/FirstAnswers.h"
+
 namespace nimbrel::testing_support {
 
 // The login manager on a test's private bus, as far as the program asks it: the manager's GetSession
 // and PrepareForSleep, and one session's Active and LockedHint properties through the standard
-// properties interface. It owns the manager's name on its own connection to the bus.
+// properties interface; its answers go as `answers` says. It owns the manager's name on its own
+// connection to the bus.
 class FakeLoginManager final : public QDBusVirtualObject {
 public:
     static constexpr const char* sessionPath = "/org/freedesktop/login1/session/_31";
@@ -27,6 +30,7 @@ public:
     bool lockedHint = false;
     // GetSession answers that the manager knows no such session.
     bool knowsNoSession = false;
+    FirstAnswers answers;
 
     int getSessionCalls() const { return getSessionCalls_; }
     int getAllCalls() const { return getAllCalls_; }

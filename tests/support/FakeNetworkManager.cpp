@@ -61,19 +61,8 @@ void FakeNetworkManager::connectPrimary(const QString& type) {
 bool FakeNetworkManager::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     const std::optional<QDBusMessage> reply = answer(message);
     if (!reply) return false;
-    if (holding_) {
-        held_.push_back(message);
-    } else {
-        connection.send(*reply);
-    }
+    answers.send(connection, message, *reply);
     return true;
-}
-
-void FakeNetworkManager::releaseAnswers() {
-    holding_ = false;
-    for (const QDBusMessage& message : std::exchange(held_, {})) {
-        connection_.send(*answer(message));
-    }
 }
 
 std::optional<QDBusMessage> FakeNetworkManager::answer(const QDBusMessage& message) const {

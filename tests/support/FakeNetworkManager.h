@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,12 +9,14 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "tests/support/FirstAnswers.h"
+
 namespace nimbrel::testing_support {
 
 // The network manager on a test's private bus, as far as the network path reads it: the manager's State,
-// Connectivity, PrimaryConnectionType and Metered through the standard properties interface, and their
-// PropertiesChanged. It owns the manager's name on its own connection to the bus. At first the path is
-// fully connected over Wi-Fi and not metered.
+// Connectivity, PrimaryConnectionType and Metered through the standard properties interface, answered as
+// `answers` says, and their PropertiesChanged. It owns the manager's name on its own connection to the
+// bus. At first the path is fully connected over Wi-Fi and not metered.
 class FakeNetworkManager final : public QDBusVirtualObject {
 public:
     // The manager's State and Connectivity as the manager numbers them.
@@ -37,11 +37,8 @@ public:
     void change(const QVariantMap& changed);
     // A connection of `type` ("802-3-ethernet", "gsm", ...) becomes the primary connection.
     void connectPrimary(const QString& type);
-    // From now on the manager's answers wait, until they are let go.
-    void holdAnswers() { holding_ = true; }
-    std::size_t heldAnswers() const { return held_.size(); }
-    // Sends the answers held back, and answers at once from then on.
-    void releaseAnswers();
+
+    FirstAnswers answers;
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
     QString introspect(const QString& path) const override;
@@ -53,8 +50,6 @@ private:
     QString connectionName_;
     QDBusConnection connection_;
     QVariantMap manager_;
-    bool holding_ = false;
-    std::vector<QDBusMessage> held_;
 };
 
 }  // namespace nimbrel::testing_support

@@ -11,28 +11,30 @@
 #include <QVariantMap>
 
 #include "platform/DBusProperties.h"
+#include "tests/support/FirstAnswers.h"
 
 namespace nimbrel::testing_support {
 
 // A notification server's do-not-disturb on a test's bus: it answers Get of "Inhibited" with `inhibited`,
-// or an error when it has none, and announces changes of it as a server does. Register it on a connection
-// served on a thread of its own, then take the name with `serve`.
+// or an error when it has none, as `answers` says, and announces changes of it as a server does. Register it on a
+// connection served on a thread of its own, then take the name with `serve`.
 class InhibitingNotificationServer final : public QDBusVirtualObject {
 public:
     static inline const QString path = QStringLiteral("/org/freedesktop/Notifications");
     static inline const QString service = QStringLiteral("org.freedesktop.Notifications");
 
     std::optional<bool> inhibited;
+    FirstAnswers answers;
 
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         if (message.interface() != dbusPropertiesInterface || message.member() != QStringLiteral("Get")) {
             return false;
         }
-        connection.send(inhibited
-                            ? message.createReply(QVariant::fromValue(QDBusVariant(*inhibited)))
-                            : message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
-                                                       QStringLiteral("no such property")));
+        answers.send(connection, message,
+                     inhibited ? message.createReply(QVariant::fromValue(QDBusVariant(*inhibited)))
+                               : message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+                                                          QStringLiteral("no such property")));
         return true;
     }
 

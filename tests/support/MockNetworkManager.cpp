@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 
 #include "tests/support/ConditionWait.h"
+#include "tests/support/DBusMockProcess.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel::testing_support {
@@ -63,6 +64,12 @@ void MockNetworkManager::refuseWrites(const QString& errorName) {
     mock(QStringLiteral("AddMethod"),
          {QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"), QStringLiteral("ssv"), QString(),
           QStringLiteral("raise dbus.exceptions.DBusException('refused', name='%1')").arg(errorName)});
+}
+
+void MockNetworkManager::failReadings(int count) {
+    mock(QStringLiteral("AddMethod"),
+         {QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"), QStringLiteral("s"),
+          QStringLiteral("a{sv}"), failingFirstCallsCode(count, QStringLiteral("ret = self.props[args[0]]"))});
 }
 
 void MockNetworkManager::answerWiFiPermission(const QString& answer) {

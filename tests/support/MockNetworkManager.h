@@ -30,6 +30,8 @@ public:
     void setManagerProperty(const QString& name, const QVariant& value);
     // From now on, every property write is refused with the D-Bus error `errorName`.
     void refuseWrites(const QString& errorName);
+    // The manager's next `count` readings of its properties (GetAll) fail, as a manager not yet ready's do.
+    void failReadings(int count);
     // From now on, the manager answers GetPermissions with `answer` for Wi-Fi power ("yes", "auth", ...).
     void answerWiFiPermission(const QString& answer);
     // From now on, the manager holds its answer to GetDevices, or to a property write (which it then

@@ -1,8 +1,5 @@
 #include "tests/support/TestPowerServices.h"
 
-#include <chrono>
-#include <future>
-#include <memory>
 #include <utility>
 
 namespace nimbrel::testing_support {
@@ -40,10 +37,14 @@ TestPowerServices::TestPowerServices(QDBusConnection bus)
 }
 
 std::function<void()> TestPowerServices::holdAnswers() {
-    const auto release = std::make_shared<std::promise<void>>();
-    QMetaObject::invokeMethod(
-        &device, [released = release->get_future().share()] { released.wait_for(std::chrono::minutes(1)); });
-    return [release] { release->set_value(); };
+    for (PropertiesObject* object : {&device, &upower, &profiles}) {
+        object->answers.hold(1);
+    }
+    return [this] {
+        for (PropertiesObject* object : {&device, &upower, &profiles}) {
+            object->answers.release();
+        }
+    };
 }
 
 TestPowerServices::~TestPowerServices() {

@@ -28,7 +28,7 @@ public:
 
     // False when the bus refused an object or a name.
     bool isServing() const { return serving_; }
-    // Holds every answer until the returned function is called (or for a minute).
+    // Holds each object's next answer until the returned function is called.
     std::function<void()> holdAnswers();
 
     QDBusConnection connection;

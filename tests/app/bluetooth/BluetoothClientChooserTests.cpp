@@ -2,7 +2,7 @@
 // bus standing for the system bus, which then comes with an adapter and a connected headset, is killed
 // and comes back: Bluetooth reads as unavailable without it, never as a permission to wait for, each
 // appearance is a baseline that announces nothing, and the diagnostics report names the backend as it
-// stands.
+// stands; and a BlueZ whose first reading fails.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,6 +63,19 @@ TEST(BluetoothClientChooserTest, OnTheDesktopFollowsBlueZAsItComesGoesAndComesBa
     EXPECT_TRUE(received->events.empty());
     source->stop();
     main->runUntilIdle();
+}
+
+// A BlueZ whose first reading fails, as one still starting does, is read again until it answers.
+TEST(BluetoothClientChooserTest, OnTheDesktopReadsAgainABlueZWhoseFirstReadingFails) {
+    testing_support::qtApplication();
+    testing_support::PrivateBus bus;
+    testing_support::MockBluez bluez(bus.address(), bus.connect(QStringLiteral("control")));
+    ASSERT_TRUE(bluez.call(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("desk")}));
+    ASSERT_TRUE(bluez.failReadings(1));
+    const ClientChoice<BluetoothClient> choice =
+        ClientChooser<BluetoothClient>::onDesktop(bus.connect(QStringLiteral("program")));
+    EXPECT_TRUE(testing_support::processEventsUntil(
+        [&] { return choice.client->hostControllerAvailable() && choice.backendName() == "BlueZ"; }));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 
 #include "tests/support/ConditionWait.h"
+#include "tests/support/DBusMockProcess.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel::testing_support {
@@ -58,6 +59,17 @@ bool MockBluez::call(const QString& method, const QVariantList& arguments) {
     QDBusMessage message =
         QDBusMessage::createMethodCall(bluezService, QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method);
     message.setArguments(arguments);
+    return answered(control_.call(message));
+}
+
+bool MockBluez::failReadings(int count) {
+    QDBusMessage message = QDBusMessage::createMethodCall(bluezService, QStringLiteral("/"), dbusmockInterface,
+                                                          QStringLiteral("AddMethod"));
+    message << QStringLiteral("org.freedesktop.DBus.ObjectManager") << QStringLiteral("GetManagedObjects") << QString()
+            << QStringLiteral("a{oa{sa{sv}}}")
+            << failingFirstCallsCode(
+                   count,
+                   QStringLiteral("ret = {dbus.ObjectPath(k): objects[k].props for k in objects.keys() if k != '/'}"));
     return answered(control_.call(message));
 }
 

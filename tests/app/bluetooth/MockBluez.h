@@ -24,6 +24,9 @@ public:
 
     // A method of the template ("AddAdapter", "AddDevice", "ConnectDevice", ...); false on an error reply.
     bool call(const QString& method, const QVariantList& arguments);
+    // The next `count` readings of the object manager (GetManagedObjects) fail, as a BlueZ not yet ready's
+    // do; false when the mock refuses.
+    bool failReadings(int count);
     // Changes properties of one interface of the device with this address on "hci0", announcing them;
     // the interface is added to the object first when `addInterface` is set.
     bool updateDevice(const QString& address, const QString& interface, const QVariantMap& properties,

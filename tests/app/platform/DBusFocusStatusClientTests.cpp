@@ -1,6 +1,7 @@
 // The desktop's do-not-disturb, against a notification server of the test's own on a private bus daemon:
-// the first reading, changes it announces, a server without the property, the server leaving the bus and
-// coming later; and the desktop's own setting (GIO's, in memory) where the server has no property.
+// the first reading, changes it announces, a server without the property or whose first answer fails,
+// the server leaving the bus and coming later; and the desktop's own setting (GIO's, in memory) where the server has no
+// property.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -73,6 +74,15 @@ TEST_F(DBusFocusStatusClientTest, FollowsTheServersInhibitedPropertyAsTheServerC
     // Leaving the bus takes the value with it.
     serverBus().unregisterService(notifications);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return !client.isFocused().has_value(); }));
+}
+
+// A server whose first answer fails, as one still starting does, is asked again until it answers.
+TEST_F(DBusFocusStatusClientTest, AServerWhoseFirstAnswerFailsIsAskedAgain) {
+    server.inhibited = true;
+    server.answers.fail(1);
+    serve();
+    DBusFocusStatusClient client(clientBus());
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == true; }));
 }
 
 TEST_F(DBusFocusStatusClientTest, AServerWithoutThePropertyGivesNoValue) {

@@ -39,9 +39,8 @@ protected:
         ASSERT_TRUE(services.isServing());
         changes = client.addChangeObserver([this](PowerReadingKind) { ++changeCount; });
         ASSERT_TRUE(client.installChangeNotifications());
-        // One answer for each of the three objects.
-        ASSERT_TRUE(processEventsUntil([&] { return changeCount == 3; }));
-        ASSERT_EQ(client.read(), onBattery(64));
+        // An answer for each of the three objects.
+        ASSERT_TRUE(processEventsUntil([&] { return client.read() == onBattery(64) && changeCount >= 3; }));
     }
 
     // Changes a service's properties and waits until the client has heard of it.
@@ -111,13 +110,32 @@ TEST(DBusPowerClientSlowServicesTest, InstallingWaitsForNoAnswer) {
     client.installChangeNotifications();
     EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true})) << "nothing known yet";
 
+    ASSERT_TRUE(processEventsUntil([&] {
+        return services.device.answers.heldCount() + services.upower.answers.heldCount() +
+                   services.profiles.answers.heldCount() ==
+               3;
+    }));
     release();
     EXPECT_TRUE(processEventsUntil([&] { return client.read() == onBattery(64); }));
 }
 
-// A UPower that owns its name and never answers: the calls end by their deadline on the main loop, and
-// the values stay unknown (no battery).
-TEST(DBusPowerClientHungServiceTest, TheCallsEndByTheirDeadline) {
+// Services whose first reads fail, as at the start of a session, are read again until they answer.
+TEST(DBusPowerClientSlowServicesTest, ServicesWhoseFirstReadsFailAreReadAgain) {
+    testing_support::qtApplication();
+    testing_support::PrivateBus bus;
+    testing_support::TestPowerServices services(bus.connect(QStringLiteral("services")));
+    ASSERT_TRUE(services.isServing());
+    for (testing_support::PropertiesObject* object : {&services.device, &services.upower, &services.profiles}) {
+        object->answers.fail(1);
+    }
+    DBusPowerClient client(bus.connect(QStringLiteral("client")));
+    client.installChangeNotifications();
+    EXPECT_TRUE(processEventsUntil([&] { return client.isAvailable() && client.read() == onBattery(64); }));
+}
+
+// A UPower that owns its name and never answers: the reads count as failed after their first delay, on
+// the main loop, and the values stay unknown (no battery).
+TEST(DBusPowerClientHungServiceTest, TheReadsFailByTheirDeadline) {
     testing_support::qtApplication();
     testing_support::PrivateBus bus;
     const testing_support::SilentNameOwner upower(bus.address(), Services::upowerService);
@@ -125,7 +143,7 @@ TEST(DBusPowerClientHungServiceTest, TheCallsEndByTheirDeadline) {
     int told = 0;
     const Subscription changes = client.addChangeObserver([&](PowerReadingKind) { ++told; });
     client.installChangeNotifications();
-    ASSERT_TRUE(processEventsUntil([&] { return told == 3; }));
+    ASSERT_TRUE(processEventsUntil([&] { return told >= 3; }));
     EXPECT_EQ(client.read(), (PowerReading{.hasBattery = false, .isOnACPower = true}));
     EXPECT_FALSE(client.isAvailable());
 }

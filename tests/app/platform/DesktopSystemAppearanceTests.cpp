@@ -1,6 +1,7 @@
 // The desktop's display options, against a desktop portal of the test's own on a private bus daemon and
-// GIO's settings kept in memory: the portal's values and its SettingChanged, the settings where no portal
-// answers, a portal that comes later, and the defaults where there is neither.
+// GIO's settings kept in memory: the portal's values and its SettingChanged, a portal whose first reading
+// fails, the settings where no portal answers, a portal that comes later, and the defaults where there is
+// neither.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include <gio/gio.h>
 
 #include "platform/DesktopSystemAppearance.h"
+#include "tests/support/FirstAnswers.h"
 #include "tests/support/GSettingsInMemory.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
@@ -31,17 +33,18 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 
-// A portal whose Settings answer ReadAll with `groups`.
+// A portal whose Settings answer ReadAll with `groups`, as `answers` says.
 class Portal final : public QDBusVirtualObject {
 public:
     PortalGroups groups;
+    testing_support::FirstAnswers answers;
 
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         if (message.interface() != settingsInterface || message.member() != QStringLiteral("ReadAll")) {
             return false;
         }
-        connection.send(message.createReply(QVariant::fromValue(groups)));
+        answers.send(connection, message, message.createReply(QVariant::fromValue(groups)));
         return true;
     }
 };
@@ -106,6 +109,16 @@ TEST_F(DesktopSystemAppearanceTest, FollowsThePortalsSettings) {
     announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"), 0u);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return told == 4; }));
     EXPECT_EQ(appearance.accessibilityDisplayOptions(), AccessibilityDisplayOptions{});
+}
+
+// A portal whose first reading fails, as one still starting does, is read again until it answers.
+TEST_F(DesktopSystemAppearanceTest, APortalWhoseFirstReadingFailsIsReadAgain) {
+    portal.groups[QStringLiteral("org.gnome.desktop.interface")] = {{QStringLiteral("enable-animations"), false}};
+    portal.answers.fail(1);
+    serve();
+    DesktopSystemAppearance appearance(clientBus(), {});
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return appearance.backendName() == "desktop portal"; }));
+    EXPECT_TRUE(appearance.accessibilityDisplayOptions().reduceMotion);
 }
 
 // Without a portal, GIO's settings serve and are followed; a portal that comes later takes over.

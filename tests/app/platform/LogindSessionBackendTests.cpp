@@ -80,6 +80,16 @@ TEST_F(LogindSessionBackendTest, InvalidatedPropertiesAreReadAgain) {
     EXPECT_EQ(told, std::vector{WorkspaceEvent::sessionDidResignActive});
 }
 
+// A manager whose first answer fails, as one still starting does, is asked again until it answers.
+TEST_F(LogindSessionBackendTest, AManagerWhoseFirstAnswerFailsIsAskedAgain) {
+    manager.answers.fail(1);
+    manager.lockedHint = true;
+    startBackend();
+    ASSERT_TRUE(processEventsUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector{WorkspaceEvent::sessionDidResignActive});
+    EXPECT_EQ(manager.getSessionCalls(), 2);
+}
+
 TEST_F(LogindSessionBackendTest, WithoutAKnownSessionItStaysActive) {
     manager.knowsNoSession = true;
     manager.lockedHint = true;

@@ -1,5 +1,5 @@
 // NetworkManager's network path: the mapping of the manager's values, and the client against a test-side
-// manager on a private bus, also one slow to answer.
+// manager on a private bus, also one slow to answer or whose first reading fails.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -82,8 +82,9 @@ protected:
 TEST_F(NetworkManagerPathTest, FollowsTheManagersPathMediumAndMeteredFlag) {
     FakeNetworkManager manager(bus.address());
     NetworkManagerPathClient client(bus.connect(QStringLiteral("client")));
-    const Subscription observation =
-        client.addPathObserver([&](const std::optional<ConnectivityContent>& path) { told.push_back(*path); });
+    const Subscription observation = client.addPathObserver([&](const std::optional<ConnectivityContent>& path) {
+        if (path) told.push_back(*path);
+    });
     EXPECT_EQ(client.currentPath(), std::nullopt) << "nothing is known before the manager answers";
     ASSERT_EQ(toldUntil(1).back(), (ConnectivityContent{true, Interface::wifi, false}));
     EXPECT_EQ(client.currentPath(), told.back());
@@ -103,17 +104,31 @@ TEST_F(NetworkManagerPathTest, FollowsTheManagersPathMediumAndMeteredFlag) {
 // answer, let go only then, still brings the path; until it answers there is no path.
 TEST_F(NetworkManagerPathTest, AManagerSlowToAnswerHoldsUpNothing) {
     FakeNetworkManager manager(bus.address());
-    manager.holdAnswers();
+    manager.answers.hold(1);
     NetworkManagerPathClient client(bus.connect(QStringLiteral("client")));
-    const Subscription observation =
-        client.addPathObserver([&](const std::optional<ConnectivityContent>& path) { told.push_back(*path); });
-    ASSERT_TRUE(processEventsUntil([&] { return manager.heldAnswers() > 0; }));
+    const Subscription observation = client.addPathObserver([&](const std::optional<ConnectivityContent>& path) {
+        if (path) told.push_back(*path);
+    });
+    ASSERT_TRUE(processEventsUntil([&] { return manager.answers.heldCount() > 0; }));
     EXPECT_EQ(client.currentPath(), std::nullopt);
     EXPECT_FALSE(client.isServing());
 
-    manager.releaseAnswers();
+    manager.answers.release();
     EXPECT_EQ(toldUntil(1).back(), (ConnectivityContent{true, Interface::wifi, false}));
     EXPECT_TRUE(client.isServing());
+}
+
+// A manager whose first reading fails, as one not yet ready does, is read again until it answers.
+TEST_F(NetworkManagerPathTest, AManagerWhoseFirstReadingFailsIsReadAgain) {
+    FakeNetworkManager manager(bus.address());
+    manager.answers.fail(1);
+    NetworkManagerPathClient client(bus.connect(QStringLiteral("client")));
+    const Subscription observation = client.addPathObserver([&](const std::optional<ConnectivityContent>& path) {
+        if (path) told.push_back(*path);
+    });
+    EXPECT_EQ(toldUntil(1).back(), (ConnectivityContent{true, Interface::wifi, false}));
+    EXPECT_TRUE(client.isServing());
+    EXPECT_EQ(manager.answers.calls(), 2);
 }
 
 // A machine without a system bus has no path to give, and says so.

@@ -104,6 +104,20 @@ TEST_F(NetworkManagerWiFiTest, WithoutAWiFiDeviceOrWithoutTheManagerThereIsNoInt
     EXPECT_EQ(std::get<SystemControlFailure>(backend.snapshot()), SystemControlFailure::noWiFiInterface);
 }
 
+// A manager whose first reading fails, as one not yet ready does, is read again without anyone asking.
+TEST_F(NetworkManagerWiFiTest, AManagerWhoseFirstReadingFailsIsReadAgain) {
+    manager->addWiFiDevice("wlan0");
+    manager->failReadings(1);
+    SimulatedSystem system;
+    SystemControlService service(std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
+                                 std::make_shared<NetworkManagerWiFiBackend>(bus.connect("service")),
+                                 std::make_shared<QtMainExecutor>(), std::make_shared<SerialThreadExecutor>(),
+                                 std::make_shared<SerialThreadExecutor>());
+    service.start();
+    EXPECT_TRUE(processEventsUntil([&] { return service.wifi().value().phase == SystemControlPhase::ready(); }));
+    service.stop();
+}
+
 // The control started (the panel open) before NetworkManager (python3-dbusmock's) follows it as it comes
 // with its Wi-Fi device, is killed and comes back, without being asked again.
 TEST_F(NetworkManagerWiFiTest, AStartedControlFollowsTheManagerComingGoingAndComingBack) {
