@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/QtClipboardWriter.h"
-#include "platform/QtX11Connection.h"
+#include "platform/shelf/X11ClipboardDisplayName.h"
 
 namespace nimbrel {
 
@@ -21,15 +21,16 @@ struct X11ClipboardMonitor::ObserverHold {
 
 std::shared_ptr<X11ClipboardMonitor> X11ClipboardMonitor::create(std::shared_ptr<Executor> mainExecutor,
                                                                  std::chrono::milliseconds requestDeadline) {
-    if (!qtX11Connection()) {
+    std::optional<std::string> displayName = qtX11DisplayName();
+    if (!displayName) {
         return nullptr;
     }
-    return std::make_shared<X11ClipboardMonitor>(std::move(mainExecutor), requestDeadline);
+    return std::make_shared<X11ClipboardMonitor>(std::move(mainExecutor), std::move(*displayName), requestDeadline);
 }
 
-X11ClipboardMonitor::X11ClipboardMonitor(std::shared_ptr<Executor> mainExecutor,
+X11ClipboardMonitor::X11ClipboardMonitor(std::shared_ptr<Executor> mainExecutor, std::string displayName,
                                          std::chrono::milliseconds requestDeadline)
-    : mainExecutor_(std::move(mainExecutor)), requestDeadline_(requestDeadline) {}
+    : mainExecutor_(std::move(mainExecutor)), displayName_(std::move(displayName)), requestDeadline_(requestDeadline) {}
 
 bool X11ClipboardMonitor::writeText(const std::string& text) {
     return QtClipboardWriter().copyPlainText(text);
@@ -37,14 +38,15 @@ bool X11ClipboardMonitor::writeText(const std::string& text) {
 
 Subscription X11ClipboardMonitor::addChangeObserver(std::function<void()> observer) {
     if (++observerCount_ == 1) {
-        reader_ = X11ClipboardReader::start(
-            requestDeadline_, [executor = mainExecutor_, monitor = lifetime_.weak()](ClipboardContent content) {
-                executor->post([monitor, content = std::move(content)]() mutable {
-                    if (X11ClipboardMonitor* alive = monitor.get()) {
-                        alive->receive(std::move(content));
-                    }
-                });
-            });
+        reader_ =
+            X11ClipboardReader::start(displayName_, requestDeadline_,
+                                      [executor = mainExecutor_, monitor = lifetime_.weak()](ClipboardContent content) {
+                                          executor->post([monitor, content = std::move(content)]() mutable {
+                                              if (X11ClipboardMonitor* alive = monitor.get()) {
+                                                  alive->receive(std::move(content));
+                                              }
+                                          });
+                                      });
     }
     auto hold = std::make_shared<ObserverHold>(lifetime_.weak());
     return observers_.add([hold, observer = std::move(observer)] { observer(); });

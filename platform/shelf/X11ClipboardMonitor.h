@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/LifetimeGuard.h"
@@ -13,15 +14,16 @@
 namespace nimbrel {
 
 // The X server's clipboard, read off the main thread: while someone observes it, an X11ClipboardReader
-// reads each new owner's content (each request within `requestDeadline`, at most the caps) and hands it
-// to the main executor, where the change count rises and the observers hear of it; the readers answer
-// from that last content. An owner that never answers delays only its own content, which then reads
-// as empty. A copy back goes through QtClipboardWriter. Main thread only.
+// connects to the display Qt runs on, on its own thread, and reads each new owner's content (each request
+// within `requestDeadline`, at most the caps) and hands it to the main executor, where the change count
+// rises and the observers hear of it; the readers answer from that last content. An owner that never
+// answers delays only its own content, which then reads as empty. A copy back goes through QtClipboardWriter. Main
+// thread only.
 class X11ClipboardMonitor final : public ClipboardMonitor {
 public:
     static constexpr std::chrono::milliseconds defaultRequestDeadline{2000};
 
-    // Nothing when no Qt application runs on X11.
+    // Nothing when no Qt application runs on X11 (or Qt names no display). Asks the server nothing.
     static std::shared_ptr<X11ClipboardMonitor> create(
         std::shared_ptr<Executor> mainExecutor, std::chrono::milliseconds requestDeadline = defaultRequestDeadline);
 
@@ -32,7 +34,8 @@ public:
     bool writeText(const std::string& text) override;
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) override;
 
-    X11ClipboardMonitor(std::shared_ptr<Executor> mainExecutor, std::chrono::milliseconds requestDeadline);
+    X11ClipboardMonitor(std::shared_ptr<Executor> mainExecutor, std::string displayName,
+                        std::chrono::milliseconds requestDeadline);
 
 private:
     // Kept by each observer; the last one gone stops the reader.
@@ -42,6 +45,7 @@ private:
     void releaseObserver();
 
     std::shared_ptr<Executor> mainExecutor_;
+    std::string displayName_;
     std::chrono::milliseconds requestDeadline_;
     std::uint64_t changeCount_ = 0;
     ClipboardContent content_;

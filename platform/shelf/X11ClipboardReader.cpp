@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <QUrl>
 
 #include "core/shelf/ClipboardCapturePolicy.h"
+#include "platform/AppLogger.h"
 #include "platform/ClipboardWriter.h"
 #include "platform/QtX11Connection.h"
 #include "platform/shelf/ClipboardMonitor.h"
@@ -53,64 +56,25 @@ std::vector<std::string> uriListURLs(const std::string& list) {
 
 }  // namespace
 
-std::unique_ptr<X11ClipboardReader> X11ClipboardReader::start(std::chrono::milliseconds requestDeadline,
+std::unique_ptr<X11ClipboardReader> X11ClipboardReader::start(std::string displayName,
+                                                              std::chrono::milliseconds requestDeadline,
                                                               Delivery delivery) {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
-    const auto disconnect = [&] {
-        xcb_disconnect(connection);
-        return nullptr;
-    };
-    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
-    const X11Reply<xcb_xfixes_query_version_reply_t> version{
-        fixes != nullptr && fixes->present != 0
-            ? xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 5, 0), nullptr)
-            : nullptr};
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (version == nullptr || screen == nullptr) {
-        return disconnect();
-    }
-    const Atoms atoms{internX11Atom(connection, "CLIPBOARD"),
-                      internX11Atom(connection, "TARGETS"),
-                      internX11Atom(connection, "INCR"),
-                      internX11Atom(connection, "UTF8_STRING"),
-                      internX11Atom(connection, "text/plain;charset=utf-8"),
-                      internX11Atom(connection, "text/plain"),
-                      internX11Atom(connection, "text/uri-list"),
-                      internX11Atom(connection, "_NIMBREL_CLIPBOARD_HISTORY")};
-    if (atoms.clipboard == 0 || atoms.targets == 0 || atoms.incremental == 0 || atoms.utf8String == 0 ||
-        atoms.utf8Plain == 0 || atoms.plain == 0 || atoms.uriList == 0 || atoms.property == 0) {
-        return disconnect();
-    }
-    const xcb_window_t window = xcb_generate_id(connection);
-    const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
-    const X11Reply<xcb_generic_error_t> failed{xcb_request_check(
-        connection,
-        xcb_xfixes_select_selection_input_checked(connection, window, atoms.clipboard,
-                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                                      XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                                      XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE))};
-    const int wake = failed == nullptr ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
+    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0) {
-        return disconnect();
+        return nullptr;
     }
-    return std::unique_ptr<X11ClipboardReader>(new X11ClipboardReader(
-        connection, window, atoms, static_cast<std::uint8_t>(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY), wake,
-        requestDeadline, std::move(delivery)));
+    try {
+        return std::unique_ptr<X11ClipboardReader>(
+            new X11ClipboardReader(std::move(displayName), wake, requestDeadline, std::move(delivery)));
+    } catch (const std::system_error&) {
+        ::close(wake);
+        return nullptr;
+    }
 }
 
-X11ClipboardReader::X11ClipboardReader(xcb_connection_t* connection, xcb_window_t window, Atoms atoms,
-                                       std::uint8_t selectionEvent, int wakeDescriptor,
+X11ClipboardReader::X11ClipboardReader(std::string displayName, int wakeDescriptor,
                                        std::chrono::milliseconds requestDeadline, Delivery delivery)
-    : connection_(connection),
-      window_(window),
-      atoms_(atoms),
-      selectionEvent_(selectionEvent),
+    : displayName_(std::move(displayName)),
       wakeDescriptor_(wakeDescriptor),
       requestDeadline_(requestDeadline),
       delivery_(std::move(delivery)),
@@ -122,10 +86,83 @@ X11ClipboardReader::~X11ClipboardReader() {
     }
     thread_.join();
     ::close(wakeDescriptor_);
-    xcb_disconnect(connection_);
+    if (connection_ != nullptr) {
+        xcb_disconnect(connection_);
+    }
+}
+
+bool X11ClipboardReader::connect() {
+    connection_ = xcb_connect(displayName_.c_str(), nullptr);
+    if (xcb_connection_has_error(connection_) != 0) {
+        return false;
+    }
+    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
+    const X11Reply<xcb_xfixes_query_version_reply_t> version{
+        fixes != nullptr && fixes->present != 0
+            ? xcb_xfixes_query_version_reply(connection_, xcb_xfixes_query_version(connection_, 5, 0), nullptr)
+            : nullptr};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    if (version == nullptr || screen == nullptr) {
+        return false;
+    }
+    root_ = screen->root;
+    atoms_ = {internX11Atom(connection_, "CLIPBOARD"),
+              internX11Atom(connection_, "TARGETS"),
+              internX11Atom(connection_, "INCR"),
+              internX11Atom(connection_, "UTF8_STRING"),
+              internX11Atom(connection_, "text/plain;charset=utf-8"),
+              internX11Atom(connection_, "text/plain"),
+              internX11Atom(connection_, "text/uri-list"),
+              internX11Atom(connection_, "_NIMBREL_CLIPBOARD_HISTORY")};
+    if (atoms_.clipboard == 0 || atoms_.targets == 0 || atoms_.incremental == 0 || atoms_.utf8String == 0 ||
+        atoms_.utf8Plain == 0 || atoms_.plain == 0 || atoms_.uriList == 0 || atoms_.property == 0) {
+        return false;
+    }
+    // The owner changes are told on a window of their own, which stays while the reader runs.
+    const xcb_window_t watch = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, watch, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    const X11Reply<xcb_generic_error_t> failed{xcb_request_check(
+        connection_,
+        xcb_xfixes_select_selection_input_checked(connection_, watch, atoms_.clipboard,
+                                                  XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                                      XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                                      XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE))};
+    if (failed != nullptr) {
+        return false;
+    }
+    selectionEvent_ = static_cast<std::uint8_t>(fixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
+    requestWindow_ = makeRequestWindow();
+    return true;
+}
+
+xcb_window_t X11ClipboardReader::makeRequestWindow() {
+    const xcb_window_t window = xcb_generate_id(connection_);
+    const std::uint32_t eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
+    return window;
+}
+
+// The window of an unfinished request keeps its property as the owner left it: deleting it would ask an
+// INCR owner for its next chunk. Destroying the oldest window kept lets its owner write only to a window
+// that no longer exists.
+void X11ClipboardReader::setAsideRequestWindow() {
+    setAsideWindows_.push_back(requestWindow_);
+    if (setAsideWindows_.size() > maximumSetAsideWindows) {
+        xcb_destroy_window(connection_, setAsideWindows_.front());
+        setAsideWindows_.erase(setAsideWindows_.begin());
+    }
+    requestWindow_ = makeRequestWindow();
+    xcb_flush(connection_);
 }
 
 void X11ClipboardReader::run() {
+    if (!connect()) {
+        AppLogger::services().error(QStringLiteral("clipboard history: the X display %1 cannot be followed")
+                                        .arg(QString::fromStdString(displayName_)));
+        return;
+    }
     while (true) {
         if (!ownerChanged_) {
             waitFor([](const xcb_generic_event_t&) { return false; }, std::nullopt);
@@ -181,8 +218,8 @@ ClipboardContent X11ClipboardReader::read(xcb_timestamp_t time) {
 
 std::optional<std::string> X11ClipboardReader::convert(xcb_atom_t target, xcb_timestamp_t time, std::size_t cap) {
     const auto deadline = std::chrono::steady_clock::now() + requestDeadline_;
-    xcb_delete_property(connection_, window_, atoms_.property);
-    xcb_convert_selection(connection_, window_, atoms_.clipboard, target, atoms_.property, time);
+    const xcb_window_t window = requestWindow_;
+    xcb_convert_selection(connection_, window, atoms_.clipboard, target, atoms_.property, time);
     xcb_flush(connection_);
     const Event answer = waitFor(
         [&](const xcb_generic_event_t& event) {
@@ -190,30 +227,34 @@ std::optional<std::string> X11ClipboardReader::convert(xcb_atom_t target, xcb_ti
                 return false;
             }
             const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
-            return notify.requestor == window_ && notify.selection == atoms_.clipboard && notify.target == target;
+            return notify.requestor == window && notify.selection == atoms_.clipboard && notify.target == target;
         },
         deadline);
-    if (answer == nullptr ||
-        reinterpret_cast<const xcb_selection_notify_event_t*>(answer.get())->property == XCB_ATOM_NONE) {
+    if (answer == nullptr) {
+        setAsideRequestWindow();
+        return std::nullopt;
+    }
+    if (reinterpret_cast<const xcb_selection_notify_event_t*>(answer.get())->property == XCB_ATOM_NONE) {
         return std::nullopt;
     }
     const auto longs = static_cast<std::uint32_t>(cap / 4 + 1);
     const X11Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, window_, atoms_.property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs),
+        connection_, xcb_get_property(connection_, 0, window, atoms_.property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs),
         nullptr)};
     if (reply == nullptr) {
+        setAsideRequestWindow();
         return std::nullopt;
     }
     if (reply->type == atoms_.incremental) {
         // The owner's lower bound of the size refuses a transfer past the cap before it begins.
         const int length = xcb_get_property_value_length(reply.get());
         if (length >= 4 && *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())) > cap) {
-            xcb_delete_property(connection_, window_, atoms_.property);
+            setAsideRequestWindow();
             return std::nullopt;
         }
         return readIncrementally(deadline, cap);
     }
-    xcb_delete_property(connection_, window_, atoms_.property);
+    xcb_delete_property(connection_, window, atoms_.property);
     xcb_flush(connection_);
     const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
     if (reply->bytes_after > 0 || length > cap) {
@@ -224,8 +265,9 @@ std::optional<std::string> X11ClipboardReader::convert(xcb_atom_t target, xcb_ti
 
 std::optional<std::string> X11ClipboardReader::readIncrementally(std::chrono::steady_clock::time_point deadline,
                                                                  std::size_t cap) {
+    const xcb_window_t window = requestWindow_;
     // Deleting the INCR property asks the owner for the first chunk.
-    xcb_delete_property(connection_, window_, atoms_.property);
+    xcb_delete_property(connection_, window, atoms_.property);
     xcb_flush(connection_);
     std::string data;
     while (true) {
@@ -235,29 +277,33 @@ std::optional<std::string> X11ClipboardReader::readIncrementally(std::chrono::st
                     return false;
                 }
                 const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-                return notify.window == window_ && notify.atom == atoms_.property &&
+                return notify.window == window && notify.atom == atoms_.property &&
                        notify.state == XCB_PROPERTY_NEW_VALUE;
             },
             deadline);
         if (chunk == nullptr) {
+            setAsideRequestWindow();
             return std::nullopt;
         }
         const auto longs = static_cast<std::uint32_t>((cap - data.size()) / 4 + 1);
         const X11Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
-            connection_,
-            xcb_get_property(connection_, 0, window_, atoms_.property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs), nullptr)};
-        // The delete asks for the next chunk, or ends a transfer that stops here.
-        xcb_delete_property(connection_, window_, atoms_.property);
-        xcb_flush(connection_);
+            connection_, xcb_get_property(connection_, 0, window, atoms_.property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs),
+            nullptr)};
         if (reply == nullptr) {
+            setAsideRequestWindow();
             return std::nullopt;
         }
         const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+        if (length != 0 && (reply->bytes_after > 0 || data.size() + length > cap)) {
+            // The rest is not asked for.
+            setAsideRequestWindow();
+            return std::nullopt;
+        }
+        // The delete asks for the next chunk, or ends the transfer after its empty last one.
+        xcb_delete_property(connection_, window, atoms_.property);
+        xcb_flush(connection_);
         if (length == 0) {
             return data;
-        }
-        if (reply->bytes_after > 0 || data.size() + length > cap) {
-            return std::nullopt;
         }
         data.append(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
     }

@@ -149,6 +149,28 @@ TEST_F(ClipboardHistoryOnX11Test, ReadsNoMoreOfAHugeCopyThanItsCap) {
     EXPECT_EQ(texts(), std::vector<std::string>{"small after"});
 }
 
+// A copy announced larger than the cap is refused without asking its owner for a single chunk; and the
+// next owner's chunks, slow to come, are the only ones its read takes.
+TEST_F(ClipboardHistoryOnX11Test, RefusesAnOversizedChunkedCopyWithoutStartingItsTransfer) {
+    copyFromAnotherProgram("incr", "2097152:0:stale");
+    QProcess& refused = *owners.back();
+    EXPECT_TRUE(texts().empty());
+
+    copyFromAnotherProgram("incr", "5:300:fresh");
+    EXPECT_EQ(texts(), std::vector<std::string>{"fresh"});
+    EXPECT_FALSE(refused.readAllStandardOutput().contains("chunk")) << "the refused owner was asked for a chunk";
+}
+
+// The reader connects to the display Qt runs on, whatever DISPLAY names when the history starts.
+TEST_F(ClipboardHistoryOnX11Test, ReadsTheDisplayQtRunsOn) {
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":9999");
+    startHub(std::chrono::milliseconds(testing_support::conditionDeadlineMs));
+    qputenv("DISPLAY", display);
+    copyFromAnotherProgram("text", "copied on Qt's display");
+    EXPECT_EQ(texts(), std::vector<std::string>{"copied on Qt's display"});
+}
+
 TEST_F(ClipboardHistoryOnX11Test, ReadsACopyWithinItsCapThatComesInChunks) {
     // More than one X request carries: the owner hands it over in INCR chunks.
     copyFromAnotherProgram("huge", "600");
