@@ -126,7 +126,8 @@ TEST_F(NetworkManagerPathTest, AManagerWhoseFirstReadingFailsIsReadAgain) {
     const Subscription observation = client.addPathObserver([&](const std::optional<ConnectivityContent>& path) {
         if (path) told.push_back(*path);
     });
-    EXPECT_EQ(toldUntil(1).back(), (ConnectivityContent{true, Interface::wifi, false}));
+    ASSERT_TRUE(processEventsUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told.back(), (ConnectivityContent{true, Interface::wifi, false}));
     EXPECT_TRUE(client.isServing());
     EXPECT_EQ(manager.answers.calls(), 2);
 }
