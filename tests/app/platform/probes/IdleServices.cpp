@@ -1,8 +1,10 @@
 // The system's services for scripts/measure-idle.sh: on the system bus named first, UPower's display
 // device and OnBattery, the power-profiles daemon, the login manager and the network manager; on the
-// session bus named second, a notification server with "Inhibited". Writes "ready" once every name is
-// taken and then serves, changing nothing, until it is ended.
+// session bus named second, a notification server with "Inhibited". Each service fails as many of its
+// first answers as the optional third argument says (none by default), as services still starting at
+// login do. Writes "ready" once every name is taken and then serves, changing nothing, until it is ended.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <QCoreApplication>
@@ -16,10 +18,11 @@ using nimbrel::testing_support::PropertiesObject;
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
-    if (argc != 3) {
-        std::fputs("usage: idle_services <system bus address> <session bus address>\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: idle_services <system bus address> <session bus address> [failed first answers]\n", stderr);
         return 2;
     }
+    const int failedFirstAnswers = argc == 4 ? std::atoi(argv[3]) : 0;
     const std::string systemBus = argv[1];
     QDBusConnection system = QDBusConnection::connectToBus(QString::fromStdString(systemBus), "power");
     QDBusConnection session = QDBusConnection::connectToBus(QString::fromUtf8(argv[2]), "notifications");
@@ -54,6 +57,10 @@ int main(int argc, char* argv[]) {
     }
     nimbrel::testing_support::FakeLoginManager login(systemBus);
     nimbrel::testing_support::FakeNetworkManager network(systemBus);
+    for (nimbrel::testing_support::FirstAnswers* answers : {&device.answers, &upower.answers, &profiles.answers,
+                                                            &notifications.answers, &login.answers, &network.answers}) {
+        answers->fail(failedFirstAnswers);
+    }
     std::puts("ready");
     std::fflush(stdout);
     return QCoreApplication::exec();
