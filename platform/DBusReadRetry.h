@@ -51,17 +51,19 @@ public:
 
     // An explicit refresh: reads at once, the back-off started afresh.
     void readNow();
-    // The name gained an owner: no answer of a read sent before is taken, and a read starts now.
+    // The name gained (or changed) its owner, or what is read changed: no answer of a read sent before is
+    // taken, and a read starts now.
     void readAfresh();
-    // The name lost its owner: no answer of a read sent before is taken, and nothing is read until asked.
+    // The name lost its owner, or a change told made the reads under way out of date: no answer of a read
+    // sent before is taken, and nothing is read until asked.
     void forget();
 
     // Whether a retry is scheduled.
     bool isRetrying() const { return timer_.isActive(); }
-    // Whether `error` ends the retries.
-    bool isFinal(const QDBusError& error) const;
 
 private:
+    // Whether `error` ends the retries.
+    bool isFinal(const QDBusError& error) const;
     void answer(std::uint64_t read, const QDBusMessage& reply, const Answered& answered);
     void fail(std::uint64_t read, const QDBusError& error);
     void retry();
