@@ -1,17 +1,22 @@
 #include "app/settings/SettingsRootView.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "app/design/NimbrelLocalization.h"
 #include "app/settings/CentredRow.h"
 #include "app/settings/SettingsNoResultsView.h"
+#include "app/settings/SettingsSearchPolicy.h"
 #include "app/settings/SettingsSidebar.h"
 
 namespace nimbrel {
@@ -19,6 +24,23 @@ namespace nimbrel {
 namespace {
 
 constexpr int paneMaximumWidth = 760;
+
+// A pane made just now is laid out first, so that its parts have their places.
+void layOutPendingWidgets() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// Every scroll area around the widget up to `view`, the innermost (the pane's own) first.
+std::vector<QScrollArea*> scrollAreasAround(const QWidget& target, const QWidget* view) {
+    std::vector<QScrollArea*> areas;
+    for (QWidget* around = target.parentWidget(); around != nullptr && around != view;
+         around = around->parentWidget()) {
+        if (auto* const area = qobject_cast<QScrollArea*>(around)) {
+            areas.push_back(area);
+        }
+    }
+    return areas;
+}
 
 }  // namespace
 
@@ -84,16 +106,33 @@ void SettingsRootView::reveal(const QString& control) {
     if (!target) {
         return;
     }
-    // A pane made just now is laid out first, so that the control has its place; then every scroll area
-    // around the control, the pane's own first, brings it into view.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QWidget* around = target->parentWidget(); around != nullptr && around != this;
-         around = around->parentWidget()) {
-        if (auto* const area = qobject_cast<QScrollArea*>(around)) {
-            area->ensureWidgetVisible(target);
-        }
+    layOutPendingWidgets();
+    for (QScrollArea* const area : scrollAreasAround(*target, this)) {
+        area->ensureWidgetVisible(target);
     }
     target->setFocus(Qt::OtherFocusReason);
+}
+
+void SettingsRootView::revealSearchedSection() {
+    const std::optional<std::string_view> heading =
+        SettingsSearchPolicy::sectionHeading(navigation_.selected().value(), navigation_.searchText().value());
+    if (!pane_ || !heading) {
+        return;
+    }
+    const QString title = NimbrelLocalization::text(*heading);
+    const QList<QGroupBox*> sections = pane_->findChildren<QGroupBox*>();
+    const auto section = std::find_if(sections.begin(), sections.end(),
+                                      [&](const QGroupBox* candidate) { return candidate->title() == title; });
+    if (section == sections.end()) {
+        return;
+    }
+    layOutPendingWidgets();
+    // The section's heading at the top of what the pane shows, as far as the page scrolls.
+    for (QScrollArea* const area : scrollAreasAround(**section, this)) {
+        if (area->widget() != nullptr) {
+            area->verticalScrollBar()->setValue((*section)->mapTo(area->widget(), QPoint(0, 0)).y());
+        }
+    }
 }
 
 void SettingsRootView::refreshDetail() {
@@ -109,14 +148,14 @@ void SettingsRootView::refreshDetail() {
         dropPane();
         return;
     }
-    if (paneTab_ == selected && pane_) {
-        return;
+    if (paneTab_ != selected || !pane_) {
+        paneTab_ = selected;
+        dropPane();
+        std::unique_ptr<QWidget> pane = panes_.makePane(selected, environment_);
+        pane_ = pane.get();
+        paneArea_->setWidget(pane.release());
     }
-    paneTab_ = selected;
-    dropPane();
-    std::unique_ptr<QWidget> pane = panes_.makePane(selected, environment_);
-    pane_ = pane.get();
-    paneArea_->setWidget(pane.release());
+    revealSearchedSection();
 }
 
 }  // namespace nimbrel

@@ -21,7 +21,8 @@ class SettingsSidebar;
 
 // The content of the settings window: the sidebar beside the detail column, which shows the selected
 // tab's title and a pane built anew each time the selection changes (at most 760 points wide, centred),
-// or the no-results placeholder while a search finds nothing.
+// or the no-results placeholder while a search finds nothing. While a search runs, the pane is scrolled
+// to the section that the search leads to at each change of the search or the selection.
 class SettingsRootView final : public QWidget {
     Q_OBJECT
 
@@ -47,6 +48,9 @@ public:
 private:
     void refreshDetail();
     void dropPane();
+    // During a search, scrolls the pane to the section the search leads to (SettingsSearchPolicy), when
+    // the pane has it; the keyboard focus stays where it is.
+    void revealSearchedSection();
 
     SettingsNavigation& navigation_;
     const SettingsPaneCatalogue& panes_;

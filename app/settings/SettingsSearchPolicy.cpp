@@ -120,11 +120,27 @@ bool tabMatches(SettingsTab tab, std::string_view query, const std::vector<Local
         return true;
     }
     const SettingsTabLook& look = SettingsTabs::look(tab);
-    std::vector<std::string> texts(SettingsTabs::keywords(tab).begin(), SettingsTabs::keywords(tab).end());
+    std::vector<std::string> texts;
+    for (const SettingsKeyword& keyword : SettingsTabs::keywords(tab)) {
+        texts.emplace_back(keyword.text);
+    }
     texts.push_back(NimbrelLocalization::text(look.title).toStdString());
     texts.emplace_back(SettingsTabs::id(tab));
     texts.emplace_back(SettingsTabs::groupTitle(look.group).value_or(""));
     return matches(query, localizedVariants(texts, bundles));
+}
+
+std::optional<std::string_view> sectionHeading(SettingsTab tab, std::string_view query,
+                                               const std::vector<LocalizationBundle>& bundles) {
+    if (isBlank(query)) {
+        return std::nullopt;
+    }
+    for (const SettingsKeyword& keyword : SettingsTabs::keywords(tab)) {
+        if (matches(query, localizedVariants({std::string(keyword.text)}, bundles))) {
+            return keyword.heading();
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace nimbrel::SettingsSearchPolicy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,5 +35,11 @@ bool isBlank(std::string_view query);
 // each in English and as every bundle localizes it.
 bool tabMatches(SettingsTab tab, std::string_view query,
                 const std::vector<LocalizationBundle>& bundles = localizationBundles());
+
+// The heading of the section of the tab's page that the query leads to: that of the first of the tab's
+// keywords holding every word of the query, in English or as a bundle localizes it; none for a blank
+// query or where no keyword holds them all.
+std::optional<std::string_view> sectionHeading(SettingsTab tab, std::string_view query,
+                                               const std::vector<LocalizationBundle>& bundles = localizationBundles());
 
 }  // namespace nimbrel::SettingsSearchPolicy

@@ -30,53 +30,55 @@ constexpr std::array<SettingsTabLook, 18> tabLooks{{
     {"About", "info.circle", gray, system},
 }};
 
-constexpr std::string_view generalKeywords[]{"Launch at login",
-                                             "Idle Activity",
-                                             "Gestures",
-                                             "Global shortcut",
-                                             "Expand on hover",
-                                             "Pause island notifications",
-                                             "Resume notifications",
-                                             "Desktop integration",
-                                             "Alert profile",
-                                             "Complement the desktop",
-                                             "Custom island alerts",
-                                             "Activity alerts",
-                                             "Timer completion",
-                                             "Headphone connection alerts"};
-constexpr std::string_view appearanceKeywords[]{"Accent",
-                                                "Animation",
-                                                "Size",
-                                                "Contrast outline",
-                                                "System page",
-                                                "Show headphones",
-                                                "Show computer status",
-                                                "Show timer presets"};
-constexpr std::string_view displaysKeywords[]{"Built-in display", "Full screen", "Screen sharing and recording",
-                                              "Hide in selected apps"};
-constexpr std::string_view sourcesKeywords[]{"Calendar",  "Tasks",       "Things", "Permissions",
-                                             "Bluetooth", "Now Playing", "Focus"};
-constexpr std::string_view batteryKeywords[]{
+constexpr SettingsKeyword generalKeywords[]{{"Launch at login", "Autostart"},
+                                            {"Idle Activity"},
+                                            {"Gestures"},
+                                            {"Global shortcut"},
+                                            {"Hot key", "Global shortcut"},
+                                            {"Hotkey", "Global shortcut"},
+                                            {"Expand on hover", "Behaviour"},
+                                            {"Pause island notifications"},
+                                            {"Resume notifications", "Pause island notifications"},
+                                            {"Desktop integration"},
+                                            {"Alert profile", "Desktop integration"},
+                                            {"Complement the desktop", "Desktop integration"},
+                                            {"Custom island alerts", "Desktop integration"},
+                                            {"Activity alerts"},
+                                            {"Timer completion"},
+                                            {"Headphone connection alerts", "Activity alerts"}};
+constexpr SettingsKeyword appearanceKeywords[]{"Accent",
+                                               "Animation",
+                                               "Size",
+                                               "Contrast outline",
+                                               "System page",
+                                               "Show headphones",
+                                               "Show computer status",
+                                               "Show timer presets"};
+constexpr SettingsKeyword displaysKeywords[]{"Built-in display", "Full screen", "Screen sharing and recording",
+                                             "Hide in selected apps"};
+constexpr SettingsKeyword sourcesKeywords[]{"Calendar",  "Tasks",       "Things", "Permissions",
+                                            "Bluetooth", "Now Playing", "Focus"};
+constexpr SettingsKeyword batteryKeywords[]{
     "Low battery threshold", "Power saver", "Charge", "Power", "Duration", "Sound"};
-constexpr std::string_view bluetoothKeywords[]{"AirPods", "Headphones", "Artwork", "Battery", "Duration"};
-constexpr std::string_view soundKeywords[]{"Volume", "Output", "Speaker", "Show percentage", "Duration"};
-constexpr std::string_view focusKeywords[]{"Do Not Disturb", "Focus Status", "Focus store", "Duration"};
-constexpr std::string_view networkKeywords[]{"Wi-Fi", "Ethernet", "Connection", "Duration"};
-constexpr std::string_view nowPlayingKeywords[]{"Music", "Spotify", "Player", "Artwork"};
-constexpr std::string_view calendarKeywords[]{"Lead time", "Events", "Calendar colors", "Hourly chime"};
-constexpr std::string_view shelfKeywords[]{"Files", "Clipboard History", "Remember new text copies",
-                                           "Clear items after dragging them out"};
-constexpr std::string_view lockScreenKeywords[]{"Liquid Glass", "Lock and unlock sounds",
-                                                "Material",     "Lock Screen",
-                                                "Widget size",  "Lock-screen compatibility mode"};
-constexpr std::string_view updatesKeywords[]{"Version", "Build", "Release notes", "Download", "Check for Updates…"};
-constexpr std::string_view permissionsKeywords[]{"Calendar", "Privacy", "Permissions", "Players and task lists"};
-constexpr std::string_view accessibilityKeywords[]{"Reduce Motion", "Reduce Transparency", "Keyboard",
-                                                   "Longer event timeouts"};
-constexpr std::string_view diagnosticsKeywords[]{"Support", "Copy Diagnostics", "Export"};
-constexpr std::string_view aboutKeywords[]{"Version", "Welcome", "Nimbrel"};
+constexpr SettingsKeyword bluetoothKeywords[]{"AirPods", "Headphones", "Artwork", "Battery", "Duration"};
+constexpr SettingsKeyword soundKeywords[]{"Volume", "Output", "Speaker", "Show percentage", "Duration"};
+constexpr SettingsKeyword focusKeywords[]{"Do Not Disturb", "Focus Status", "Focus store", "Duration"};
+constexpr SettingsKeyword networkKeywords[]{"Wi-Fi", "Ethernet", "Connection", "Duration"};
+constexpr SettingsKeyword nowPlayingKeywords[]{"Music", "Spotify", "Player", "Artwork"};
+constexpr SettingsKeyword calendarKeywords[]{"Lead time", "Events", "Calendar colors", "Hourly chime"};
+constexpr SettingsKeyword shelfKeywords[]{"Files", "Clipboard History", "Remember new text copies",
+                                          "Clear items after dragging them out"};
+constexpr SettingsKeyword lockScreenKeywords[]{"Liquid Glass", "Lock and unlock sounds",
+                                               "Material",     "Lock Screen",
+                                               "Widget size",  "Lock-screen compatibility mode"};
+constexpr SettingsKeyword updatesKeywords[]{"Version", "Build", "Release notes", "Download", "Check for Updates…"};
+constexpr SettingsKeyword permissionsKeywords[]{"Calendar", "Privacy", "Permissions", "Players and task lists"};
+constexpr SettingsKeyword accessibilityKeywords[]{"Reduce Motion", "Reduce Transparency", "Keyboard",
+                                                  "Longer event timeouts"};
+constexpr SettingsKeyword diagnosticsKeywords[]{"Support", "Copy Diagnostics", "Export"};
+constexpr SettingsKeyword aboutKeywords[]{"Version", "Welcome", "Nimbrel"};
 
-constexpr std::array<std::span<const std::string_view>, 18> tabKeywords{
+constexpr std::array<std::span<const SettingsKeyword>, 18> tabKeywords{
     generalKeywords,       appearanceKeywords,  displaysKeywords,   sourcesKeywords, batteryKeywords,
     bluetoothKeywords,     soundKeywords,       focusKeywords,      networkKeywords, nowPlayingKeywords,
     calendarKeywords,      shelfKeywords,       lockScreenKeywords, updatesKeywords, permissionsKeywords,
@@ -102,7 +104,7 @@ std::optional<std::string_view> groupTitle(SettingsGroup group) {
     return std::nullopt;
 }
 
-std::span<const std::string_view> keywords(SettingsTab tab) {
+std::span<const SettingsKeyword> keywords(SettingsTab tab) {
     return tabKeywords[static_cast<std::size_t>(tab)];
 }
 

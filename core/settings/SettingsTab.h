@@ -58,6 +58,19 @@ struct SettingsTabLook {
     SettingsGroup group;
 };
 
+// An English text the search finds a tab by, and the heading of the section of the tab's page it leads
+// to; none where the text is a heading itself, or names no section.
+struct SettingsKeyword {
+    // A keyword of the table, written as its text alone or with its section.
+    constexpr SettingsKeyword(const char* keyword, const char* heading = "") : text(keyword), section(heading) {}
+
+    std::string_view text;
+    std::string_view section;
+
+    // The heading the keyword leads to: its section's, else its own text.
+    std::string_view heading() const { return section.empty() ? text : section; }
+};
+
 namespace SettingsTabs {
 
 // The text a tab is stored and searched by.
@@ -73,7 +86,7 @@ const SettingsTabLook& look(SettingsTab tab);
 // The group's English title; none for the first group.
 std::optional<std::string_view> groupTitle(SettingsGroup group);
 // The English keywords the search finds a tab by, besides its title, id and group title.
-std::span<const std::string_view> keywords(SettingsTab tab);
+std::span<const SettingsKeyword> keywords(SettingsTab tab);
 
 }  // namespace SettingsTabs
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,34 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"threeLetters", "bat", {battery, bluetooth}},
                       SearchCase{
                           "wordsAroundTabsAndNewlines", " \t dur\n", {battery, bluetooth, sound, focus, network}},
-                      SearchCase{"nothing", "zzz", {}}),
+                      SearchCase{"hotKeyInTwoWords", "hot key", {general}},
+                      SearchCase{"hotkeyInOneWord", "Hotkey", {general}}, SearchCase{"nothing", "zzz", {}}),
     testing_support::CaseName());
+
+// The section of a page that a query leads to: the first keyword holding every word names it.
+TEST(SettingsSearchTests, aQueryLeadsToTheSectionItsKeywordNames) {
+    struct Case {
+        SettingsTab tab;
+        const char* query;
+        std::optional<std::string_view> heading;
+    };
+    const Case cases[] = {
+        {general, "shortcut", "Global shortcut"},
+        {general, "hot key", "Global shortcut"},
+        {general, "HOTKEY", "Global shortcut"},
+        {general, "login", "Autostart"},
+        {general, "gestures", "Gestures"},
+        {general, "hover", "Behaviour"},
+        {sound, "output", "Output"},
+        // Words that no one keyword holds together, a blank query, a tab the words are not in: no section.
+        {general, "hot gestures", std::nullopt},
+        {general, "  ", std::nullopt},
+        {sound, "shortcut", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SettingsSearchPolicy::sectionHeading(c.tab, c.query, {}), c.heading) << c.query;
+    }
+}
 
 TEST(SettingsSearchTests, aBlankQueryMatchesEveryTab) {
     for (const char* query : {"", "   ", "\n\t "}) {

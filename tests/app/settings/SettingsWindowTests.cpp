@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
+#include "app/settings/SettingsForm.h"
 #include "app/settings/SettingsRootView.h"
 #include "app/settings/SettingsSidebar.h"
 #include "app/settings/SettingsWindow.h"
@@ -105,6 +108,43 @@ TEST_F(SettingsWindowTest, aClickOnARowSelectsAndKeepsItsTabAndBuildsAFreshPane)
     controller->showSettings(general);
     controller->showSettings(network);
     EXPECT_EQ(built, 2);
+}
+
+// A page taller than the window, as General is, with the search's section at its foot.
+TEST_F(SettingsWindowTest, aSearchScrollsThePageToTheSectionItLeadsToAndLeavesTheFocusInTheField) {
+    panes.add(general, [](const SettingsPaneEnvironment&) {
+        auto form = std::make_unique<SettingsForm>();
+        for (const char* heading : {"Autostart", "Idle Activity", "Behaviour", "Gestures", "Global shortcut"}) {
+            form->addSection(QString::fromLatin1(heading)).addWidget(new QLabel(QStringLiteral("row\n").repeated(12)));
+        }
+        return form;
+    });
+    controller->showSettings(general);
+    ASSERT_TRUE(processEventsUntil([&] { return controller->window()->isActiveWindow(); }));
+    QLineEdit* const field = root().sidebar().searchField();
+    field->setFocus();
+    // The headings of the sections wholly in view.
+    const auto sectionsInView = [&] {
+        auto* const form = dynamic_cast<SettingsForm*>(root().pane());
+        const QRect view(QPoint(0, form->verticalScrollBar()->value()), form->viewport()->size());
+        QStringList headings;
+        for (const QGroupBox* section : form->widget()->findChildren<QGroupBox*>()) {
+            if (view.contains(section->geometry())) headings << section->title();
+        }
+        return headings;
+    };
+    ASSERT_TRUE(sectionsInView().contains("Autostart"));
+    ASSERT_FALSE(sectionsInView().contains("Global shortcut"));
+
+    for (const char* query : {"shortcut", "hot key", "hotkey"}) {
+        field->setText(QString());
+        dynamic_cast<SettingsForm*>(root().pane())->verticalScrollBar()->setValue(0);
+        field->setText(QString::fromLatin1(query));
+        EXPECT_TRUE(sectionsInView().contains("Global shortcut")) << query;
+        EXPECT_TRUE(field->hasFocus()) << query;
+    }
+    field->setText(QStringLiteral("gestures"));
+    EXPECT_EQ(sectionsInView().value(0), "Gestures");
 }
 
 TEST_F(SettingsWindowTest, ctrlFAloneFocusesTheSearchFieldWithItsTextSelected) {
