@@ -11,7 +11,10 @@
 
 namespace nimbrel {
 
-SettingsWindow::SettingsWindow(SettingsRootView* root) : QWidget(nullptr, Qt::Window), root_(root) {
+SettingsWindow::SettingsWindow(SettingsRootView* root)
+    : QWidget(nullptr, Qt::Window), root_(root), destroyWatch_(*this, [this] {
+          if (onDestroyedElsewhere) onDestroyedElsewhere();
+      }) {
     setWindowTitle(localizedFormat("%@ Settings", QString::fromUtf8(BrandConfig::appName)));
     auto* const layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

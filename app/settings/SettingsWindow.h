@@ -4,13 +4,16 @@
 
 #include <QWidget>
 
+#include "platform/X11WindowDestroyWatch.h"
+
 namespace nimbrel {
 
 class SettingsRootView;
 
 // The settings window: an ordinary top-level window around the root view. Ctrl+F (exactly Ctrl) puts
 // the keyboard focus in the search field. It tells its owner when it closes (it is only hidden, and
-// shown again later) and when it is minimised or restored.
+// shown again later), when it is minimised or restored, and when another program destroyed its native
+// window (it cannot be shown again then).
 class SettingsWindow final : public QWidget {
     Q_OBJECT
 
@@ -22,6 +25,7 @@ public:
 
     std::function<void()> onClose;
     std::function<void(bool minimized)> onMinimizedChange;
+    std::function<void()> onDestroyedElsewhere;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -29,6 +33,7 @@ protected:
 
 private:
     SettingsRootView* root_;
+    X11WindowDestroyWatch destroyWatch_;
 };
 
 }  // namespace nimbrel

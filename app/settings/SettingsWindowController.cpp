@@ -39,6 +39,9 @@ void SettingsWindowController::showSettings(std::optional<SettingsTab> tab) {
         navigation().setSearchText("");
         navigation().select(*tab);
     }
+    if (std::exchange(windowLost_, false)) {
+        window_.reset();
+    }
     if (!window_) {
         createWindow();
     }
@@ -78,6 +81,10 @@ void SettingsWindowController::createWindow() {
         if (const auto store = settings_.lock()) {
             store->flush();
         }
+    };
+    window_->onDestroyedElsewhere = [this] {
+        window_->onClose();
+        windowLost_ = true;
     };
     window_->onMinimizedChange = [this](bool minimized) { navigation().setVisible(!minimized); };
     const QVariant frame = defaults_.value(frameKey);

@@ -18,7 +18,8 @@ class SettingsWindow;
 
 // The one settings window of a run: made on the first showSettings and kept (closing only hides it),
 // with its navigation, which lives as long; nothing of either is read from the user defaults before
-// then. Its frame is kept under "SettingsWindow" in the user
+// then. A window that another program destroyed counts as closed, and the next showSettings makes a new
+// one on the same navigation. Its frame is kept under "SettingsWindow" in the user
 // defaults; the first opening shows a 900 × 640 content area centred on the screen. Closing it writes a
 // pending settings change at once. Main thread only.
 class SettingsWindowController final : public SettingsWindowTarget {
@@ -54,6 +55,8 @@ private:
     // Made with the window, or when asked for first.
     std::optional<SettingsNavigation> navigation_;
     std::unique_ptr<SettingsWindow> window_;
+    // Another program destroyed the window's native window.
+    bool windowLost_ = false;
 };
 
 }  // namespace nimbrel
