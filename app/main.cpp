@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "app/components/ProductionComponents.h"
+#include "app/expanded/ModulePresentation.h"
 #include "app/shell/ActionTargets.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppEnvironment.h"
@@ -133,7 +134,10 @@ int main(int argc, char* argv[]) {
                                          makeProductionPlatform(system, options.safeMode, onlySimulated),
                                          productionComponents());
                                      if (headless) {
-                                         reporter = std::make_unique<HeadlessReporter>(environment->store(), std::cout);
+                                         reporter = std::make_unique<HeadlessReporter>(
+                                             environment->store(), std::cout, [](const HUDEvent& event) {
+                                                 return ModulePresentation::accessibilityLabel(event).toStdString();
+                                             });
                                      }
                                      userCommands = std::make_unique<SimulatedUserCommands>(system, environment);
                                      environment->start();

@@ -20,35 +20,31 @@ const char* modeName(HUDMode::Kind kind) {
     return "";
 }
 
+// A line is one line: the breaks of a text shown on the island become spaces.
+std::string oneLine(std::string text) {
+    for (char& character : text) {
+        if (character == '\n' || character == '\r') character = ' ';
+    }
+    return text;
+}
+
 }  // namespace
 
-HeadlessReporter::HeadlessReporter(const HUDStore& store, std::ostream& out)
+HeadlessReporter::HeadlessReporter(const HUDStore& store, std::ostream& out, Reading reading)
     : out_(out),
-      shown_(store.activeEvent().value()),
+      reading_(std::move(reading)),
       modeObservation_(store.mode().addObserver([this](const HUDMode& mode) { reportMode(mode); })),
       eventObservation_(store.activeEvent().addObserver([this](const auto& event) { reportActiveEvent(event); })) {}
 
+// A peek is told by the line of the event it shows.
 void HeadlessReporter::reportMode(const HUDMode& mode) {
-    out_ << "mode " << modeName(mode.kind());
-    if (const auto id = mode.peekEventID()) {
-        out_ << ' ' << id->string();
-    }
-    out_ << std::endl;
+    if (mode.kind() == HUDMode::Kind::peek) return;
+    out_ << "mode " << modeName(mode.kind()) << std::endl;
 }
 
 void HeadlessReporter::reportActiveEvent(const std::optional<HUDEvent>& event) {
-    if (shown_ && (!event || event->id() != shown_->id())) {
-        out_ << "dismissed " << shown_->id().string() << std::endl;
-    }
-    if (event) {
-        writeEvent(shown_ && shown_->id() == event->id() ? "updated" : "presented", *event);
-    }
-    shown_ = event;
-}
-
-void HeadlessReporter::writeEvent(const char* what, const HUDEvent& event) {
-    out_ << what << ' ' << event.id().string() << ' ' << rawValue(event.kind()) << ' ' << event.semanticKey()
-         << std::endl;
+    if (!event) return;
+    out_ << "peek  " << rawValue(event->kind()) << "  " << oneLine(reading_(*event)) << std::endl;
 }
 
 }  // namespace nimbrel

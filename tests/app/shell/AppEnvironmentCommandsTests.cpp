@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "app/expanded/ModulePresentation.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/HeadlessReporter.h"
 #include "platform/QtClipboardWriter.h"
@@ -170,25 +171,37 @@ TEST(ProgramLocationTest, AnInstalledLayoutIsABundleAtItsPrefix) {
     std::filesystem::remove_all(prefix);
 }
 
-// One line per mode change and per event presented, updated in place or dismissed.
-TEST(HeadlessReporterTest, WritesALinePerModeChangeAndPerPresentationUpdateAndDismissal) {
+// One line per change of mode but a peek, and one per event shown, read as a person reads it.
+TEST(HeadlessReporterTest, WritesTheModesAndWhatEachPeekReads) {
     AppEnvironmentHarness harness;
     std::ostringstream out;
-    const HeadlessReporter reporter(harness.store(), out);
+    const HeadlessReporter reporter(harness.store(), out, [](const HUDEvent& event) {
+        return ModulePresentation::accessibilityLabel(event).toStdString();
+    });
     harness.startAndSettle();
 
     harness.environment->submitTestEvent();
     harness.run();
     ASSERT_TRUE(harness.activeEvent());
-    const std::string id = harness.activeEvent()->id().string();
     harness.advance(Duration::seconds(1));
     harness.environment->submitTestEvent();
     harness.run();
     harness.advance(Duration::seconds(10));
 
-    EXPECT_EQ(lines(out.str()),
-              (std::vector<std::string>{"mode compact", "mode peek " + id, "presented " + id + " appMessage app.test",
-                                        "updated " + id + " appMessage app.test", "mode compact", "dismissed " + id}));
+    const std::string peek = "peek  appMessage  Test event, The pipeline works end to end.";
+    EXPECT_EQ(lines(out.str()), (std::vector<std::string>{"mode compact", peek, peek, "mode compact"}));
+}
+
+// A text of several lines, as a calendar's title may be, stays on its peek's line.
+TEST(HeadlessReporterTest, KeepsEachPeekOnOneLine) {
+    AppEnvironmentHarness harness;
+    std::ostringstream out;
+    const HeadlessReporter reporter(harness.store(), out, [](const HUDEvent&) { return "Two\nlines\r\nhere"; });
+    harness.startAndSettle();
+    harness.environment->submitTestEvent();
+    harness.run();
+
+    EXPECT_EQ(lines(out.str()), (std::vector<std::string>{"mode compact", "peek  appMessage  Two lines  here"}));
 }
 
 }  // namespace

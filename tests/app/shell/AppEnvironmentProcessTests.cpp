@@ -249,12 +249,13 @@ TEST_F(HeadlessProgramTest, AQuitWhileAPlayerHangsEndsTheProgramPromptly) {
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-TEST_F(HeadlessProgramTest, ReportsTheTestEventFromPresentationToDismissal) {
+TEST_F(HeadlessProgramTest, ReportsTheTestEventFromItsPeekToItsEnd) {
     start(R"([{"at": 0, "set": {"sendTestEvent": true}}])");
 
-    ASSERT_TRUE(waitForLine("presented ")) << output;
-    EXPECT_NE(output.find(" appMessage app.test\n"), std::string::npos) << output;
-    ASSERT_TRUE(waitForLine("dismissed ")) << output;
+    const std::string peek = "\npeek  appMessage  Test event, The pipeline works end to end.\n";
+    ASSERT_TRUE(waitForText(peek)) << output;
+    ASSERT_TRUE(waitForOutput([&] { return output.find("mode compact\n", output.find(peek)) != std::string::npos; }))
+        << output;
 
     terminate();
 }
@@ -264,9 +265,9 @@ TEST_F(HeadlessProgramTest, ReportsTheTestEventFromPresentationToDismissal) {
 TEST_F(HeadlessProgramTest, TheDemoShowsACountdownAndItsFinish) {
     launch({});
 
-    ASSERT_TRUE(waitForText(" timer timer.main\n")) << output;
-    ASSERT_TRUE(waitForText(" timer timer.finished.")) << output;
-    EXPECT_LT(output.find(" timer timer.main\n"), output.find(" timer timer.finished.")) << output;
+    ASSERT_TRUE(waitForText("\npeek  timer  0:03\n")) << output;
+    ASSERT_TRUE(waitForText("\npeek  timer  Timer finished\n")) << output;
+    EXPECT_LT(output.find("\npeek  timer  0:03\n"), output.find("\npeek  timer  Timer finished\n")) << output;
 
     terminate();
 }
@@ -280,10 +281,11 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
       {"at": 6, "set": {"focusMode": null}}
     ])");
 
-    const std::string focusLine = " focus focus.state\n";
-    ASSERT_TRUE(waitForText(focusLine)) << output;
-    ASSERT_TRUE(waitForOutput([&] { return output.find(focusLine, output.find(focusLine) + 1) != std::string::npos; }))
-        << output;
+    const std::string focusOn = "\npeek  focus  Work, On\n";
+    ASSERT_TRUE(waitForText(focusOn)) << output;
+    ASSERT_TRUE(waitForOutput([&] {
+        return output.find("\npeek  focus  ", output.find(focusOn) + 1) != std::string::npos;
+    })) << output;
 
     terminate();
     const auto stored = LocalFileSystemClient().read(settingsFile());
@@ -313,11 +315,9 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheLowBatteryWarningLowPowerModeAndANe
       {"at": 12, "set": {"lowPowerMode": true}}
     ])");
 
-    ASSERT_TRUE(waitForText(" power power.state\n")) << output;
-    ASSERT_TRUE(waitForText(" connectivity connectivity.default\n")) << output;
-    const auto firstPower = output.find(" power power.state\n");
-    ASSERT_TRUE(waitForOutput([&] { return output.find(" power power.state\n", firstPower + 1) != std::string::npos; }))
-        << output;
+    ASSERT_TRUE(waitForText("\npeek  power  20%, Low battery\n")) << output;
+    ASSERT_TRUE(waitForText("\npeek  connectivity  Offline")) << output;
+    ASSERT_TRUE(waitForText("\npeek  power  20%, Power saver on\n")) << output;
 
     terminate();
 }
@@ -329,10 +329,9 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheLowBatteryWarningLowPowerModeAndANe
 TEST_F(HeadlessProgramTest, TheDemoShowsAVolumeChangeAMuteAndANewOutputDevice) {
     launch({});
 
-    ASSERT_TRUE(waitForText(" volume audio.device\n", demoWaitMs)) << output;
-    const auto device = output.find(" volume audio.device\n");
-    const auto volume = output.find(" volume volume.default\n");
-    EXPECT_LT(volume, device) << output;
+    const std::string device = "\npeek  volume  Headphones, Connected\n";
+    ASSERT_TRUE(waitForText(device, demoWaitMs)) << output;
+    EXPECT_LT(output.find("\npeek  volume  75%, Speakers\n"), output.find(device)) << output;
 
     terminate();
 }
@@ -342,7 +341,7 @@ TEST_F(HeadlessProgramTest, TheDemoShowsAVolumeChangeAMuteAndANewOutputDevice) {
 TEST_F(HeadlessProgramTest, TheDemoShowsTheTrackMusicPlays) {
     launch({});
 
-    ASSERT_TRUE(waitForText(" media media.nowplaying\n", demoWaitMs)) << output;
+    ASSERT_TRUE(waitForText("\npeek  media  Harbour Lights", demoWaitMs)) << output;
 
     terminate();
 }
@@ -352,7 +351,8 @@ TEST_F(HeadlessProgramTest, TheDemoShowsTheTrackMusicPlays) {
 TEST_F(HeadlessProgramTest, TheDemoAnnouncesTheMeetingAtItsLeadTime) {
     launch({});
 
-    ASSERT_TRUE(waitForText(" calendar calendar.next\n", demoWaitMs)) << output;
+    ASSERT_TRUE(waitForText("\npeek  calendar  ", demoWaitMs)) << output;
+    EXPECT_TRUE(waitForText("Design review\n")) << output;
 
     terminate();
 }
@@ -362,7 +362,7 @@ TEST_F(HeadlessProgramTest, TheDemoAnnouncesTheMeetingAtItsLeadTime) {
 TEST_F(HeadlessProgramTest, TheDemoShowsTheToDosOfToday) {
     launch({});
 
-    ASSERT_TRUE(waitForText(" tasks tasks.today\n", demoWaitMs)) << output;
+    ASSERT_TRUE(waitForText("\npeek  tasks  Send the quarterly figures\n", demoWaitMs)) << output;
 
     terminate();
 }
