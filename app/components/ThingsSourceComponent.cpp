@@ -77,7 +77,7 @@ public:
 
     // --- ToDoActionTarget ----------------------------------------------------------------------------------
     void completeTask(const std::string& taskID) override { source_->completeTask(taskID); }
-    void openTasksApp() override { source_->provider().openToday(); }
+    bool openTasksApp() override { return source_->provider().openToday(); }
     void refreshTasks() override { source_->refresh(true); }
 
 private:

@@ -1,6 +1,7 @@
 #include "app/shell/ActionDispatcher.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/shell/ActionURLPolicy.h"
 #include "app/shell/ComponentRegistry.h"
@@ -83,11 +84,7 @@ void ActionDispatcher::perform(const HUDActionDescriptor& action) {
         performOn<ToDoActionTarget>([id = *kind.taskID()](ToDoActionTarget& toDo) { toDo.completeTask(id); });
         return;
     case Case::openTasks:
-        if (const auto toDo = owners_.lookup<ToDoActionTarget>()) {
-            toDo->openTasksApp();
-        } else {
-            openApplication(tasksBundleIdentifier);
-        }
+        openTasks();
         return;
     case Case::openCalendar:
         openCalendar();
@@ -95,11 +92,11 @@ void ActionDispatcher::perform(const HUDActionDescriptor& action) {
     }
 }
 
-void ActionDispatcher::openApplication(const std::string& bundleIdentifier) {
+bool ActionDispatcher::openApplication(const std::string& bundleIdentifier) {
     affinity_.check();
-    if (workspace_.isApplicationInstalled(bundleIdentifier)) {
-        workspace_.openApplication(bundleIdentifier);
-    }
+    if (!workspace_.isApplicationInstalled(bundleIdentifier)) return false;
+    workspace_.openApplication(bundleIdentifier);
+    return true;
 }
 
 bool ActionDispatcher::openCalendar() {
@@ -113,6 +110,16 @@ bool ActionDispatcher::openCalendar() {
         return false;
     }
     return true;
+}
+
+bool ActionDispatcher::openTasks() {
+    affinity_.check();
+    const auto toDo = owners_.lookup<ToDoActionTarget>();
+    const bool opened = toDo ? toDo->openTasksApp() : openApplication(tasksBundleIdentifier);
+    if (!opened && !std::exchange(toldNoTasksApplication_, true)) {
+        AppLogger::app().notice("openTasks found no application for task lists");
+    }
+    return opened;
 }
 
 void ActionDispatcher::openSourcesSettings() {

@@ -33,12 +33,16 @@ public:
     // Performs the descriptor's kind; its id and isPrimary play no part. Never fails.
     void perform(const HUDActionDescriptor& action);
 
-    // Opens the application when the system knows it; otherwise nothing.
-    void openApplication(const std::string& bundleIdentifier);
+    // Opens the application when the system knows it; otherwise nothing, and false.
+    bool openApplication(const std::string& bundleIdentifier);
     // Opens the calendar application: the one of that bundle identifier when the system knows it, else
     // the desktop's default application for "text/calendar"; a notice in the log and false when there is
     // none, so that the button pressed can say so.
     bool openCalendar();
+    // Opens the to-do application: through the to-do source where there is one, else the known
+    // application; a notice in the log (once a run) and false when there is none, so that the button
+    // pressed can say so.
+    bool openTasks();
     // Closes the island and shows the settings window on the tab, or on the tab it shows when there is none.
     void showSettings(std::optional<SettingsTab> tab);
     // Close the island and show the settings window on the sources tab.
@@ -84,6 +88,7 @@ private:
     WorkspaceClient& workspace_;
     const ComponentRegistry& owners_;
     ThreadAffinity affinity_{"ActionDispatcher"};
+    bool toldNoTasksApplication_ = false;
 };
 
 }  // namespace nimbrel

@@ -89,8 +89,8 @@ class ToDoActionTarget {
 public:
     virtual ~ToDoActionTarget() = default;
     virtual void completeTask(const std::string& taskID) = 0;
-    // Opens the to-do application's Today list.
-    virtual void openTasksApp() = 0;
+    // Opens the to-do application's Today list; false when there is no application to open.
+    virtual bool openTasksApp() = 0;
     // Reloads the to-do list with a loading indicator.
     virtual void refreshTasks() = 0;
 };

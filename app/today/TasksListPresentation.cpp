@@ -125,8 +125,4 @@ HUDActionDescriptor completeAction(const std::string& taskID) {
     return {"tasks.complete." + taskID, HUDActionKind::completeTask(taskID), false};
 }
 
-HUDActionDescriptor openTasksAction() {
-    return {"tasks.open", HUDActionKind::openTasks(), false};
-}
-
 }  // namespace nimbrel::TasksListPresentation

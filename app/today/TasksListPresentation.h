@@ -112,8 +112,5 @@ QString overdueText(int count);
 
 // The action a row's complete button performs through the dispatcher.
 HUDActionDescriptor completeAction(const std::string& taskID);
-// The header's and the recovery button's "Open Tasks App".
-HUDActionDescriptor openTasksAction();
-
 }  // namespace TasksListPresentation
 }  // namespace nimbrel

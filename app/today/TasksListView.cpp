@@ -117,8 +117,7 @@ QWidget* TasksListView::buildHeader() {
     openButton_ = new IslandIconButton(appearance, environment_.frames, QStringLiteral("arrow.up.forward"),
                                        NimbrelLocalization::text("Open Tasks App"), false, header);
     openButton_->setOpacity(openButtonOpacity);
-    connect(openButton_, &QAbstractButton::clicked, this,
-            [this] { environment_.dispatcher.perform(TasksListPresentation::openTasksAction()); });
+    connect(openButton_, &QAbstractButton::clicked, this, [this] { openTasks(); });
     row->addWidget(openButton_);
     return header;
 }
@@ -136,6 +135,7 @@ void TasksListView::build() {
     rows_.clear();
     overflow_ = nullptr;
     empty_ = nullptr;
+    noApplication_ = nullptr;
     if (showsHeader_) {
         header_ = buildHeader();
         layout_->addWidget(header_);
@@ -145,6 +145,11 @@ void TasksListView::build() {
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(layout_->spacing());
     const double k = AgendaRowsPresentation::sizeFactor(appearance.sizeScale().value());
+    if (!openFound_) {
+        noApplication_ = plainLabel(NimbrelLocalization::text("No application for task lists"),
+                                    scaledFont(appearance, 11, QFont::Normal), DesignTokens::textTertiary, body_);
+        stack->addWidget(noApplication_);
+    }
     if (content_.empty) {
         const TasksEmptyPresentation& empty = *content_.empty;
         std::function<void()> action;
@@ -180,7 +185,7 @@ void TasksListView::recover(TasksRecoveryAction action) {
         dispatcher.openSourcesSettings();
         return;
     case TasksRecoveryAction::openTasks:
-        dispatcher.perform(TasksListPresentation::openTasksAction());
+        openTasks();
         return;
     case TasksRecoveryAction::openSystemSettings:
         dispatcher.openSystemSettings();
@@ -189,6 +194,13 @@ void TasksListView::recover(TasksRecoveryAction action) {
         dispatcher.refreshTasks();
         return;
     }
+}
+
+void TasksListView::openTasks() {
+    const bool found = environment_.dispatcher.openTasks();
+    if (found == openFound_) return;
+    openFound_ = found;
+    build();
 }
 
 }  // namespace nimbrel

@@ -24,8 +24,9 @@ class TimeSource;
 
 // The to-do block of the Today page: the header ("Tasks", the overdue count, "Open Tasks App"), the first
 // to-dos of the hub's display order as rows with their complete buttons, "+N more" for the rest, or,
-// when the hub lists none, one line that says why with a recovery button where one helps. Everything it
-// shows comes from the hub; every action goes through the dispatcher. A row whose completion starts or
+// when the hub lists none, one line that says why with a recovery button where one helps. An "Open" that
+// finds no application for task lists says so in a line above the rows until an "Open" succeeds.
+// Everything it shows comes from the hub; every action goes through the dispatcher. A row whose completion starts or
 // fails changes in place; other changes build the rows again.
 class TasksListView : public QWidget {
     Q_OBJECT
@@ -52,11 +53,14 @@ public:
     QLabel* overflowLine() const { return overflow_; }
     AgendaStatusRow* emptyLine() const { return empty_; }
     IslandIconButton* openButton() const { return openButton_; }
+    // The line saying that no application opens task lists; null while none is shown.
+    QLabel* noApplicationLine() const { return noApplication_; }
 
 private:
     QWidget* buildHeader();
     void build();
     void recover(TasksRecoveryAction action);
+    void openTasks();
 
     Environment environment_;
     int maxRows_;
@@ -70,6 +74,9 @@ private:
     QLabel* overflow_ = nullptr;
     AgendaStatusRow* empty_ = nullptr;
     IslandIconButton* openButton_ = nullptr;
+    QLabel* noApplication_ = nullptr;
+    // The last "Open" found no application for task lists.
+    bool openFound_ = true;
     std::vector<Subscription> observations_;
 };
 

@@ -39,10 +39,11 @@ MediaCall<bool> TaskListThingsProvider::complete(std::string id) {
     co_return completed;
 }
 
-void TaskListThingsProvider::openToday() {
-    if (const auto application = applicationID()) {
-        workspace_.openApplication(*application);
-    }
+bool TaskListThingsProvider::openToday() {
+    const std::optional<std::string> application = applicationID();
+    if (!application) return false;
+    workspace_.openApplication(*application);
+    return true;
 }
 
 std::optional<std::string> TaskListThingsProvider::applicationID() const {

@@ -15,8 +15,8 @@ namespace nimbrel {
 // The to-dos of the calendar store: its task lists' tasks that are not done and are due today or overdue
 // (TaskListSelection), read directly, never as script text. The store counts as the installed application
 // unless it was found missing or left; a completion marks the task done in the store; opening shows the
-// desktop's application for tasks. Today is today as `dueClock` judges it when the list is read. Main thread
-// only; the executor and the workspace outlive the calls.
+// desktop's application for tasks, where it has one. Today is today as `dueClock` judges it when the list
+// is read. Main thread only; the executor and the workspace outlive the calls.
 class TaskListThingsProvider final : public ThingsProviding {
 public:
     TaskListThingsProvider(std::shared_ptr<TaskListStoreClient> store, TaskDueClock dueClock, Executor& mainExecutor,
@@ -25,7 +25,7 @@ public:
     bool isInstalled() const override;
     MediaCall<ThingsFetchResult> fetchToday() override;
     MediaCall<bool> complete(std::string id) override;
-    void openToday() override;
+    bool openToday() override;
     std::optional<std::string> applicationID() const override;
 
 private:

@@ -44,8 +44,11 @@ MediaCall<bool> ThingsProvider::complete(std::string id) {
     co_return std::holds_alternative<std::monostate>(result);
 }
 
-void ThingsProvider::openToday() {
-    workspace_.openApplication(std::string(ThingsScripts::bundleIdentifier));
+bool ThingsProvider::openToday() {
+    const std::string application(ThingsScripts::bundleIdentifier);
+    if (!workspace_.isApplicationInstalled(application)) return false;
+    workspace_.openApplication(application);
+    return true;
 }
 
 }  // namespace nimbrel

@@ -26,7 +26,7 @@ public:
     MediaCall<ThingsFetchResult> fetchToday() override;
     MediaCall<bool> complete(std::string id) override;
     // Opens the application (the simulated system, its only home here, has no handler for its links).
-    void openToday() override;
+    bool openToday() override;
     std::optional<std::string> applicationID() const override;
 
 private:

@@ -19,7 +19,8 @@ public:
     virtual MediaCall<ThingsFetchResult> fetchToday() = 0;
     // True when the to-do was marked done; every failure is false.
     virtual MediaCall<bool> complete(std::string id) = 0;
-    virtual void openToday() = 0;
+    // Opens the application's Today list; false when there is no application to open.
+    virtual bool openToday() = 0;
     // The application whose leaving the front brings the list up to date; none when none is known.
     virtual std::optional<std::string> applicationID() const = 0;
 

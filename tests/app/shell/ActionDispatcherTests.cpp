@@ -135,7 +135,12 @@ class RecordingToDo final : public ToDoActionTarget {
 public:
     explicit RecordingToDo(Calls& calls) : calls_(calls) {}
     void completeTask(const std::string& taskID) override { calls_.push_back("complete " + taskID); }
-    void openTasksApp() override { calls_.push_back("tasks app"); }
+    bool openTasksApp() override {
+        calls_.push_back("tasks app");
+        return opens;
+    }
+
+    bool opens = true;
     void refreshTasks() override { calls_.push_back("tasks refresh"); }
 
 private:
@@ -401,6 +406,25 @@ TEST_F(ActionDispatcherTest, TasksWithoutTheirSourceAndTheCalendarOpenTheirAppli
     perform(HUDActionKind::openCalendar());
     EXPECT_EQ(log.lines, (std::vector<testing_support::LogLine>{
                              {QtInfoMsg, "com.nimbrel.app.app", "openCalendar found no calendar application"}}));
+}
+
+// Where no application opens task lists, opening them answers false, for the button to say so, and
+// the log says so once.
+TEST_F(ActionDispatcherTest, OpeningTasksWithoutAnApplicationAnswersFalseAndLogsOnce) {
+    toDo->opens = false;
+    const testing_support::LogCapture log;
+    EXPECT_FALSE(dispatcher.openTasks());
+    perform(HUDActionKind::openTasks());
+    EXPECT_EQ(calls, (Calls{"tasks app", "tasks app"}));
+    EXPECT_EQ(log.lines, (std::vector<testing_support::LogLine>{
+                             {QtInfoMsg, "com.nimbrel.app.app", "openTasks found no application for task lists"}}));
+
+    toDo->opens = true;
+    EXPECT_TRUE(dispatcher.openTasks());
+    removeOwners();
+    EXPECT_FALSE(dispatcher.openTasks()) << "no to-do source, and its known application is not installed";
+    EXPECT_TRUE(workspace.requests.empty());
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(ActionDispatcherTest, AMusicPlayerOpensAndClosesTheIslandOrFallsBackToTheSourcesSettings) {

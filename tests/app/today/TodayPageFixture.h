@@ -45,10 +45,15 @@ private:
 class RecordingTasksTarget final : public ToDoActionTarget {
 public:
     void completeTask(const std::string& taskID) override { calls.push_back("complete " + taskID); }
-    void openTasksApp() override { calls.push_back("open"); }
+    bool openTasksApp() override {
+        calls.push_back("open");
+        return opens;
+    }
     void refreshTasks() override { calls.push_back("refresh"); }
 
     std::vector<std::string> calls;
+    // Whether the desktop has an application that opens task lists.
+    bool opens = true;
 };
 
 // The Today page on an open island: a calendar source over the simulated store (calendars "work", the

@@ -279,6 +279,40 @@ TEST_F(TodayPageTest, TheOverflowChipSaysSoWhenTheDesktopHasNoCalendarApplicatio
     EXPECT_EQ(chip->accessibleName(), "No calendar application");
 }
 
+// The header's Open and the empty list's "Open Tasks App" alike say so when no application opens task
+// lists, until one opens.
+TEST_F(TodayPageTest, OpeningTasksSaysSoWhenNoApplicationOpensThem) {
+    things.setEnabled(true);
+    things.setSourceState(ThingsHub::SourceState::active);
+    things.setTasks({{.id = "t1", .title = "Call"}});
+    TasksListView* const list = page().tasksList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->openButton(), nullptr);
+    EXPECT_EQ(list->noApplicationLine(), nullptr);
+
+    tasksTarget->opens = false;
+    list->openButton()->click();
+    settleAll();
+    ASSERT_NE(list->noApplicationLine(), nullptr);
+    EXPECT_EQ(list->noApplicationLine()->text(), "No application for task lists");
+    EXPECT_EQ(list->rows().size(), 1u) << "the to-dos stay";
+    tasksTarget->opens = true;
+    list->openButton()->click();
+    settleAll();
+    EXPECT_EQ(list->noApplicationLine(), nullptr);
+
+    things.setSourceState(ThingsHub::SourceState::notRunning);
+    things.setTasks({});
+    settleAll();
+    ASSERT_NE(list->emptyLine(), nullptr);
+    ASSERT_NE(list->emptyLine()->actionButton(), nullptr);
+    tasksTarget->opens = false;
+    list->emptyLine()->actionButton()->click();
+    settleAll();
+    ASSERT_NE(list->noApplicationLine(), nullptr);
+    EXPECT_EQ(tasksTarget->calls, (std::vector<std::string>{"open", "open", "open"}));
+}
+
 TEST_F(TodayPageTest, TheLoadingToDoListsMarkTurnsWhileThePageIsOnScreen) {
     things.setEnabled(true);
     things.setSourceState(ThingsHub::SourceState::loading);

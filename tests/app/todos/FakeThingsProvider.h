@@ -28,7 +28,10 @@ public:
     bool isInstalled() const override { return installed; }
     MediaCall<ThingsFetchResult> fetchToday() override;
     MediaCall<bool> complete(std::string id) override;
-    void openToday() override { ++openCount; }
+    bool openToday() override {
+        ++openCount;
+        return true;
+    }
     std::optional<std::string> applicationID() const override { return std::string(applicationName); }
 
     static constexpr const char* applicationName = "org.example.Tasks";

@@ -126,10 +126,10 @@ TEST_F(TaskListThingsProviderTest, CompletesInTheStoreAndOpensTheDesktopsTaskApp
     EXPECT_EQ(tick("t-2"), false);
     EXPECT_EQ(store->completed, std::vector<std::string>{"t-1"});
 
-    provider.openToday();
+    EXPECT_FALSE(provider.openToday()) << "no application handles task lists";
     EXPECT_TRUE(workspace.requests.empty());
     store->application = "org.example.Tasks";
-    provider.openToday();
+    EXPECT_TRUE(provider.openToday());
     using Request = testing_support::RecordingWorkspaceClient::Request;
     const Request opened{.kind = Request::Kind::openApplication, .target = "org.example.Tasks"};
     EXPECT_EQ(workspace.requests, std::vector<Request>{opened});

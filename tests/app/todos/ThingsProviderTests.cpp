@@ -104,7 +104,7 @@ TEST_F(ThingsProviderTest, sendsNothingToAnApplicationThatDoesNotRun) {
     EXPECT_EQ(fetch().kind, Kind::notRunning);
     EXPECT_EQ(complete("c.3"), false);
     EXPECT_FALSE(completed("c.3"));
-    provider.openToday();
+    EXPECT_TRUE(provider.openToday());
     EXPECT_TRUE(system.state().applications.isRunning(toDoApplication));
 }
 
