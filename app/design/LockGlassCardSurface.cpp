@@ -1,6 +1,7 @@
 #include "app/design/LockGlassCardSurface.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,7 +12,6 @@
 #include "app/design/DesignTokens.h"
 #include "app/design/InnerBorder.h"
 #include "app/design/QtColor.h"
-#include "app/design/VisualEffectView.h"
 
 namespace nimbrel {
 namespace {
@@ -33,9 +33,11 @@ QPainterPath LockGlassCardSurface::cardShape(const QRectF& card, double cornerRa
 }
 
 LockGlassCardSurface::LockGlassCardSurface(const AppearanceModel& appearance, double cornerRadius,
-                                           LockCardShadow shadow, QWidget* content, QWidget* parent)
+                                           LockCardShadow shadow, QWidget* content,
+                                           std::optional<ObservableReader<bool>> backdrop, QWidget* parent)
     : QWidget(parent),
       appearance_(appearance),
+      backdrop_(std::move(backdrop)),
       cornerRadius_(cornerRadius),
       margin_(shadow == LockCardShadow::drawn ? shadowMargin : 0) {
     setAttribute(Qt::WA_TranslucentBackground, true);
@@ -48,11 +50,13 @@ LockGlassCardSurface::LockGlassCardSurface(const AppearanceModel& appearance, do
     redrawObservations_.push_back(redrawOnChange(appearance_.reduceTransparency(), this));
     redrawObservations_.push_back(redrawOnChange(appearance_.systemIncreaseContrast(), this));
     redrawObservations_.push_back(redrawOnChange(appearance_.contrastOutlinePreferred(), this));
+    if (backdrop_) redrawObservations_.push_back(redrawOnChange(*backdrop_, this));
 }
 
 LockGlassRenderingMode LockGlassCardSurface::renderingMode() const {
     LockGlassInputs inputs;
     inputs.compatibilityRequested = appearance_.lockCompatibilityRequested().value();
+    if (backdrop_) inputs.hasBackdrop = backdrop_->value();
     inputs.reduceTransparency = appearance_.reduceTransparency().value();
     inputs.nativeGlassSystem = appearance_.nativeGlassAvailable();
     inputs.materialOpacity = appearance_.materialOpacity().value();
@@ -85,10 +89,15 @@ void LockGlassCardSurface::paintOpaque(QPainter& painter, const QRectF& card) {
 }
 
 void LockGlassCardSurface::paintTranslucent(QPainter& painter, const QRectF& card, bool contrast) {
-    const double opacity = LockGlassLook::translucentFillOpacity(appearance_.lockScreenGlassStyle().value());
-    painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor::white(0.06, opacity)));
+    paintTranslucentFill(painter, card);
     strokeInnerBorder(painter, card, cornerRadius_,
                       contrast ? contrastBorder : StrokeStyle{RGBAColor::white(1, 0.2), 0.8});
+}
+
+// The style's translucent fill: sRGB white 0.06 at 0.40, 0.55 or 0.72.
+void LockGlassCardSurface::paintTranslucentFill(QPainter& painter, const QRectF& card) {
+    const double opacity = LockGlassLook::translucentFillOpacity(appearance_.lockScreenGlassStyle().value());
+    painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor::white(0.06, opacity)));
 }
 
 void LockGlassCardSurface::paintLegacy(QPainter& painter, const QRectF& card, bool contrast) {
@@ -100,11 +109,8 @@ void LockGlassCardSurface::paintLegacy(QPainter& painter, const QRectF& card, bo
         painter.fillPath(cardShape(shadow, cornerRadius_ + spread / 2), toQColor(RGBAColor{0, 0, 0, 0.24 / rings}));
     }
     painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor{0, 0, 0, 0.1}));
-    VisualEffectView::paintMaterial(
-        painter, card,
-        {VisualEffectView::Material::hudWindow, VisualEffectView::BlendingMode::behindWindow, true,
-         VisualEffectView::AppearanceName::darkAqua, cornerRadius_},
-        true);
+    // Where the blur of what lies behind would be: nothing blurs it here, and the style's fill lets it show.
+    paintTranslucentFill(painter, card);
     const double wash = LockGlassLook::legacyWashOpacity(appearance_.materialOpacity().value(),
                                                          appearance_.lockScreenGlassStyle().value());
     painter.fillPath(cardShape(card, cornerRadius_), toQColor(RGBAColor{0, 0, 0, wash}));

@@ -19,17 +19,20 @@ class AppearanceModel;
 enum class LockCardShadow { drawn, none };
 
 // The lock-screen card's body: a container that draws the card's material behind its content, by the
-// user's glass style, material opacity, Reduce Transparency and the contrast flags. There is no native
-// glass on this platform: where the system would use it, the blurred (legacy) material is drawn.
+// user's glass style, material opacity, Reduce Transparency, the contrast flags and whether anything
+// shows behind the card. There is no native glass on this platform, and no blur of what lies behind a
+// window: where the system would use its glass, the washed (legacy) material is drawn, and where a blur
+// would be, the style's translucent fill lets what lies behind the card show through.
 class LockGlassCardSurface : public QWidget {
     Q_OBJECT
 public:
     // Room around the card for its drawn shadow (radius 18, 8 points down), on every side.
     static constexpr int shadowMargin = 26;
 
-    // The appearance model must outlive the surface. The content becomes the surface's child.
+    // The appearance model must outlive the surface. The content becomes the surface's child. `backdrop`
+    // tells whether anything shows behind the card; none where no one knows.
     LockGlassCardSurface(const AppearanceModel& appearance, double cornerRadius, LockCardShadow shadow,
-                         QWidget* content, QWidget* parent = nullptr);
+                         QWidget* content, std::optional<ObservableReader<bool>> backdrop, QWidget* parent = nullptr);
 
     LockGlassRenderingMode renderingMode() const;
 
@@ -43,8 +46,10 @@ private:
     void paintLegacy(QPainter& painter, const QRectF& card, bool contrast);
     void paintTranslucent(QPainter& painter, const QRectF& card, bool contrast);
     void paintOpaque(QPainter& painter, const QRectF& card);
+    void paintTranslucentFill(QPainter& painter, const QRectF& card);
 
     const AppearanceModel& appearance_;
+    std::optional<ObservableReader<bool>> backdrop_;
     double cornerRadius_;
     // Room around the card: shadowMargin when the shadow is drawn, else none.
     int margin_;

@@ -16,7 +16,7 @@ std::size_t index(LockScreenGlassStyle style) {
 LockGlassRenderingMode mode(const LockGlassInputs& in) {
     if (in.reduceTransparency) return LockGlassRenderingMode::opaque;
     if (in.nativeGlassSystem) return LockGlassRenderingMode::nativeGlass;
-    if (in.compatibilityRequested && in.hasCompositorBackdrop && !*in.hasCompositorBackdrop) {
+    if (in.compatibilityRequested && in.hasBackdrop && !*in.hasBackdrop) {
         return LockGlassRenderingMode::translucent;
     }
     return LockGlassRenderingMode::legacy;

@@ -1,6 +1,7 @@
 #include "app/lock/LockGlanceView.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "app/design/AppearanceModel.h"
@@ -37,17 +38,22 @@ void setOpacity(QWidget* widget, double opacity) {
 }  // namespace
 
 LockGlassCardSurface* makeLockCardSurface(const AppearanceModel& appearance, LockScreenWidgetSize size,
-                                          LockCardShadow shadow, QWidget* body, int inset, QWidget* parent) {
+                                          LockCardShadow shadow, QWidget* body, int inset,
+                                          std::optional<ObservableReader<bool>> backdrop, QWidget* parent) {
     auto* padded = new QWidget;
     padded->setAttribute(Qt::WA_TranslucentBackground, true);
     auto* paddedLayout = new QVBoxLayout(padded);
     paddedLayout->setContentsMargins(inset, inset, inset, inset);
     paddedLayout->addWidget(body);
-    return new LockGlassCardSurface(appearance, LockWidgetLayout::cornerRadius(size), shadow, padded, parent);
+    return new LockGlassCardSurface(appearance, LockWidgetLayout::cornerRadius(size), shadow, padded,
+                                    std::move(backdrop), parent);
 }
 
 LockGlanceView::LockGlanceView(LockGlanceInputs inputs, QWidget* parent)
-    : QWidget(parent), inputs_(std::move(inputs)), progress_(inputs_.card.frames, 1) {
+    : QWidget(parent),
+      inputs_(std::move(inputs)),
+      progress_(inputs_.card.frames, 1),
+      wallpaperSource_([this] { readWallpaper(); }) {
     setAttribute(Qt::WA_TranslucentBackground, true);
     progress_.setChangeHandler([this](double progress) { applyProgress(progress); });
     const auto takesPointer = [this](bool enabled) { setAttribute(Qt::WA_TransparentForMouseEvents, !enabled); };
@@ -70,6 +76,34 @@ void LockGlanceView::resizeEvent(QResizeEvent*) {
     for (QWidget* card : {static_cast<QWidget*>(surface_), leaving_}) {
         if (card) card->setGeometry(rect());
     }
+    readWallpaper();
+}
+
+void LockGlanceView::showEvent(QShowEvent*) {
+    if (window() != this) window()->installEventFilter(this);
+    readWallpaper();
+}
+
+bool LockGlanceView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Move) readWallpaper();
+    return false;
+}
+
+void LockGlanceView::readWallpaper() {
+    const WId window = this->window()->internalWinId();
+    QImage wallpaper = isVisible() && window != 0 ? wallpaperSource_.beneath(static_cast<std::uint32_t>(window))
+                                                  : QImage();
+    wallpaper.setDevicePixelRatio(devicePixelRatioF());
+    if (wallpaper.isNull() && wallpaper_.isNull()) return;
+    wallpaper_ = std::move(wallpaper);
+    showsWallpaper_.set(!wallpaper_.isNull());
+    update();
+}
+
+void LockGlanceView::paintEvent(QPaintEvent*) {
+    if (wallpaper_.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(QPointF(-mapTo(window(), QPoint(0, 0))), wallpaper_);
 }
 
 void LockGlanceView::showContent(const std::optional<LockScreenContent>& content) {
@@ -124,8 +158,8 @@ void LockGlanceView::rebuild(const std::optional<LockScreenContent>& content) {
         body_ = new LockCalendarCardView(std::get<CalendarContent>(*content));
     }
     const LockScreenWidgetSize size = inputs_.card.appearance.lockScreenWidgetSize().value();
-    surface_ =
-        makeLockCardSurface(inputs_.card.appearance, size, LockCardShadow::none, body_, int(padding(kind, size)), this);
+    surface_ = makeLockCardSurface(inputs_.card.appearance, size, LockCardShadow::none, body_, int(padding(kind, size)),
+                                   ObservableReader(showsWallpaper_), this);
     surface_->setGeometry(rect());
     setOpacity(surface_, progress_.value());
     surface_->show();

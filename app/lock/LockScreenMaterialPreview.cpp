@@ -229,7 +229,9 @@ void LockScreenMaterialPreview::buildCard() {
     const LockScreenWidgetSize size = appearance_.lockScreenWidgetSize().value();
     const PreviewSizes sizes = previewSizesFor(size);
     card_ = new LockMediaCardView(environment_, snapshot_);
-    surface_ = makeLockCardSurface(appearance_, size, LockCardShadow::drawn, card_, int(sizes.contentInset), this);
+    // The painted backdrop stands in for a wallpaper: no one tells what shows behind the sample.
+    surface_ = makeLockCardSurface(appearance_, size, LockCardShadow::drawn, card_, int(sizes.contentInset),
+                                   std::nullopt, this);
     // A sample: no click or hover reaches it.
     surface_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setFixedHeight(int(sizes.blockHeight));

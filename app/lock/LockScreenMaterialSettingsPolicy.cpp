@@ -30,7 +30,10 @@ QString effectiveDetail(bool reduceTransparency) {
     if (reduceTransparency) {
         return text("Reduce Transparency is on. All three styles use an opaque card; your material choice is saved.");
     }
-    return text("The card draws its own glass: the style and frost set how much the wallpaper shows through.");
+    return text(
+        "The card draws its own glass over your wallpaper: the style and frost set how much of it shows "
+        "through. Where the desktop does not share its wallpaper with other programs, the card stands on "
+        "black.");
 }
 
 }  // namespace nimbrel::LockScreenMaterialSettingsPolicy

@@ -105,8 +105,8 @@ LockScreenSettingsView::LockScreenSettingsView(const SettingsPaneEnvironment& en
     observations_.push_back(appearance.reduceTransparency().addObserver(showDetail));
     material.addWidget(preview_ = new LockScreenMaterialPreview(appearance, preview));
     material.addWidget(SettingsTextStyle::makeCaption(
-        text("This preview shows the fallback material. Its appearance on the lock screen depends on the screen "
-             "locker."),
+        text("This preview shows the card over a sample picture. On the lock screen it stands over your "
+             "wallpaper, where the screen locker leaves the desktop in view."),
         this));
 
     QVBoxLayout& sound = addSection(text("Sound"));

@@ -71,7 +71,7 @@ TEST(LockGlassLookTest, RenderingModeFollowsTheFirstRuleThatHolds) {
     const auto inputs = [](bool compatibility, std::optional<bool> backdrop, bool reduceTransparency, bool native) {
         LockGlassInputs in;
         in.compatibilityRequested = compatibility;
-        in.hasCompositorBackdrop = backdrop;
+        in.hasBackdrop = backdrop;
         in.reduceTransparency = reduceTransparency;
         in.nativeGlassSystem = native;
         return in;

@@ -73,6 +73,28 @@ void X11TestDesktop::setRootCardinal(std::string_view property, std::uint32_t ty
     sync();
 }
 
+std::uint32_t X11TestDesktop::publishWallpaper(const std::vector<std::pair<QRect, QColor>>& bands,
+                                               std::string_view property, QSize size, std::uint8_t depth) {
+    const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, depth != 0 ? depth : screen->root_depth, pixmap, root_,
+                      static_cast<std::uint16_t>(size.width()), static_cast<std::uint16_t>(size.height()));
+    const xcb_gcontext_t pen = xcb_generate_id(connection_);
+    xcb_create_gc(connection_, pen, pixmap, 0, nullptr);
+    for (const auto& [band, colour] : bands) {
+        const std::uint32_t pixel = colour.rgb() & 0xffffffU;
+        xcb_change_gc(connection_, pen, XCB_GC_FOREGROUND, &pixel);
+        const xcb_rectangle_t rectangle{static_cast<std::int16_t>(band.x()), static_cast<std::int16_t>(band.y()),
+                                        static_cast<std::uint16_t>(band.width()),
+                                        static_cast<std::uint16_t>(band.height())};
+        xcb_poly_fill_rectangle(connection_, pixmap, pen, 1, &rectangle);
+    }
+    xcb_free_gc(connection_, pen);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, root_, atom(property), XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+    sync();
+    return pixmap;
+}
+
 int X11TestDesktop::inputDevice(std::string_view name) const {
     const X11Reply<xcb_input_xi_query_device_reply_t> reply(xcb_input_xi_query_device_reply(
         connection_, xcb_input_xi_query_device(connection_, XCB_INPUT_DEVICE_ALL), nullptr));

@@ -4,6 +4,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include <QColor>
+#include <QRect>
+#include <QSize>
 
 #include <xcb/xcb.h>
 
@@ -30,6 +36,11 @@ public:
     // A window with the given WM_CLASS value (its bytes as they stand, NULs included).
     std::uint32_t createWindow(std::string_view wmClass);
     void setRootCardinal(std::string_view property, std::uint32_t type, std::uint32_t value);
+    // A pixmap of this connection's, `size` pixels of `depth` (the root's when 0), filled band by band
+    // with the colours given, named by the root's `property` as a wallpaper setter names its picture.
+    std::uint32_t publishWallpaper(const std::vector<std::pair<QRect, QColor>>& bands,
+                                   std::string_view property = "_XROOTPMAP_ID", QSize size = {1920, 1080},
+                                   std::uint8_t depth = 0);
     // The input device of that name, or -1.
     int inputDevice(std::string_view name) const;
     void sync() const;
