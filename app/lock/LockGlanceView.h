@@ -54,8 +54,6 @@ public:
     QWidget* leavingCard() const { return leaving_; }
     // How far the change of kind has come: 0 at its start, 1 once settled.
     double transitionProgress() const { return progress_.value(); }
-    // Whether the desktop's wallpaper is drawn beneath the card.
-    ObservableReader<bool> showsWallpaper() const { return ObservableReader(showsWallpaper_); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -82,6 +80,7 @@ private:
     X11DesktopWallpaper wallpaperSource_;
     // Null while none is drawn.
     QImage wallpaper_;
+    // Whether the wallpaper is drawn: the card's backdrop.
     ObservableValue<bool> showsWallpaper_{false};
     std::vector<Subscription> observations_;
 };

@@ -75,7 +75,7 @@ private:
     AgendaStatusRow* empty_ = nullptr;
     IslandIconButton* openButton_ = nullptr;
     QLabel* noApplication_ = nullptr;
-    // The last "Open" found no application for task lists.
+    // Whether the last "Open" found an application for task lists; true before the first.
     bool openFound_ = true;
     std::vector<Subscription> observations_;
 };
