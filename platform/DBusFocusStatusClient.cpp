@@ -49,6 +49,7 @@ DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)
     connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 read_.forget();
+                ++owners_;
                 setInhibited(std::nullopt);
                 if (!newOwner.isEmpty()) {
                     read_.readNow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -24,8 +25,8 @@ namespace nimbrel {
 // and followed through PropertiesChanged; until an answer comes, while the server is gone, or when it
 // has no such property, there is no value. A read that fails otherwise, or has no answer within 2 s, is
 // tried again while the server's name has an owner (DBusReadRetry), and a late answer is still taken.
-// The observers hear of every answer and change.
-// Main thread only.
+// Each arrival and departure of a server is another origin of the value. The observers hear of every
+// answer and change. Main thread only.
 class DBusFocusStatusClient final : public QObject, public FocusStatusClient {
     Q_OBJECT
 
@@ -37,6 +38,7 @@ public:
 
     Authorization authorization() const override { return Authorization::authorized; }
     std::optional<bool> isFocused() const override { return inhibited_; }
+    std::uint64_t valueOrigin() const override { return owners_; }
     void requestAuthorization(std::function<void()> answered) override;
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> handler) override;
 
@@ -50,6 +52,8 @@ private:
     QDBusConnection bus_;
     QDBusServiceWatcher* serviceWatcher_;
     std::optional<bool> inhibited_;
+    // Counts the changes of the server's owner.
+    std::uint64_t owners_ = 0;
     ObserverList<void()> observers_;
     DBusReadRetry read_;
 };

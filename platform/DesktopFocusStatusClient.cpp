@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include <QTimer>
+#include "core/settings/CurrentDesktops.h"
 
 namespace nimbrel {
 
@@ -10,20 +10,28 @@ DesktopFocusStatusClient::DesktopFocusStatusClient(QDBusConnection sessionBus, B
     : server_(std::move(sessionBus)), openBannerSetting_(std::move(openBannerSetting)) {
     serverObservation_ = server_.addChangeObserver([this] {
         openBannerSettingIfNeeded();
-        observers_.notify();
+        tell();
     });
 }
 
-std::unique_ptr<GSettingsBooleanKey> DesktopFocusStatusClient::openShowBanners(std::function<void()> changed) {
-    return GSettingsBooleanKey::open("org.gnome.desktop.notifications", "show-banners", std::move(changed));
+DesktopFocusStatusClient::BannerSettingOpener DesktopFocusStatusClient::bannerSettingOf(
+    std::string_view currentDesktops) {
+    if (!currentDesktopsInclude(currentDesktops, {"GNOME"})) {
+        return [](std::function<void()>) { return std::unique_ptr<GSettingsBooleanKey>(); };
+    }
+    return [](std::function<void()> changed) {
+        return GSettingsBooleanKey::open("org.gnome.desktop.notifications", "show-banners", std::move(changed));
+    };
 }
 
 std::optional<bool> DesktopFocusStatusClient::isFocused() const {
-    if (const std::optional<bool> inhibited = server_.isFocused()) {
-        return inhibited;
-    }
-    if (showBanners_) {
+    switch (backend()) {
+    case Backend::server:
+        return server_.isFocused();
+    case Backend::setting:
         return !showBanners_->value();
+    case Backend::none:
+        break;
     }
     return std::nullopt;
 }
@@ -37,10 +45,22 @@ Subscription DesktopFocusStatusClient::addChangeObserver(std::function<void()> h
 }
 
 std::string DesktopFocusStatusClient::backendName() const {
-    if (server_.isFocused()) {
+    switch (backend()) {
+    case Backend::server:
         return "notification server";
+    case Backend::setting:
+        return "desktop setting";
+    case Backend::none:
+        break;
     }
-    return showBanners_ ? "desktop setting" : "unavailable";
+    return "unavailable";
+}
+
+DesktopFocusStatusClient::Backend DesktopFocusStatusClient::backend() const {
+    if (server_.isFocused()) {
+        return Backend::server;
+    }
+    return showBanners_ ? Backend::setting : Backend::none;
 }
 
 // The desktop's setting is opened the first time the server's property is missing, not before: a desktop
@@ -50,7 +70,17 @@ void DesktopFocusStatusClient::openBannerSettingIfNeeded() {
         return;
     }
     bannerSettingOpened_ = true;
-    showBanners_ = openBannerSetting_([this] { observers_.notify(); });
+    showBanners_ = openBannerSetting_([this] { tell(); });
+}
+
+void DesktopFocusStatusClient::tell() {
+    const Backend now = backend();
+    const Place place{.backend = now, .serverOrigin = now == Backend::server ? server_.valueOrigin() : 0};
+    if (place != place_) {
+        place_ = place;
+        ++origin_;
+    }
+    observers_.notify();
 }
 
 }  // namespace nimbrel

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QDBusConnection>
+#include <QtGlobal>
 
 #include "platform/ClientSet.h"
 #include "platform/DesktopFocusStatusClient.h"
@@ -17,7 +18,9 @@ namespace nimbrel {
 ClientChoice<FocusStatusClient> ClientChooser<FocusStatusClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
     if (!context.simulatedRun) {
-        auto desktop = std::make_shared<DesktopFocusStatusClient>(QDBusConnection::sessionBus());
+        auto desktop = std::make_shared<DesktopFocusStatusClient>(
+            QDBusConnection::sessionBus(),
+            DesktopFocusStatusClient::bannerSettingOf(qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString()));
         std::function<std::string()> name = liveBackendName(desktop, "unavailable");
         return {std::move(desktop), std::move(name)};
     }

@@ -140,8 +140,8 @@ SourceCapabilities FocusSource::capabilities() const {
     case FocusStatusClient::Authorization::authorized:
         break;
     }
-    if (publicStatusReadFailed_) {
-        return report(CapabilityState::failed, "public Focus status unavailable");
+    if (publicStatusUnavailable_) {
+        return report(CapabilityState::unsupported, "no do-not-disturb status on this desktop");
     }
     return report(CapabilityState::active, "public Focus status (generic on/off only)");
 }
@@ -183,7 +183,7 @@ void FocusSource::stop() noexcept {
     lastIdentifier_.reset();
     lastPublicFocused_.reset();
     legacyReadFailed_ = false;
-    publicStatusReadFailed_ = false;
+    publicStatusUnavailable_ = false;
     publicAuthorizationRequestAttempted_ = false;
 }
 
@@ -342,30 +342,36 @@ void FocusSource::reevaluatePublicStatus(bool emitPeeks) {
     case FocusStatusClient::Authorization::authorized:
         break;
     case FocusStatusClient::Authorization::notDetermined:
-        publicStatusReadFailed_ = false;
+        publicStatusUnavailable_ = false;
         lastPublicFocused_.reset();
         hub_->setFocus({.phase = Phase::needsPermission});
         requestPublicAuthorizationIfNeeded();
         return;
     case FocusStatusClient::Authorization::denied:
     case FocusStatusClient::Authorization::restricted:
-        publicStatusReadFailed_ = false;
+        publicStatusUnavailable_ = false;
         lastPublicFocused_.reset();
         hub_->setFocus({.phase = Phase::needsPermission});
         return;
     }
     const std::optional<bool> focused = status_->isFocused();
+    publicStatusUnavailable_ = !focused;
     if (!focused) {
-        publicStatusReadFailed_ = true;
-        hub_->setFocus({.phase = Phase::failed});
+        lastPublicFocused_.reset();
+        hub_->setFocus({.phase = Phase::unavailable});
         return;
     }
-    publicStatusReadFailed_ = false;
     const FocusContent generic = publicContent(*focused);
     if (*focused) {
         hub_->setFocus({.phase = Phase::ready, .value = generic});
     } else {
         hub_->setFocus({.phase = Phase::empty});
+    }
+    // A value from another place is a baseline: a server that came, or a switch to the desktop's setting,
+    // does not turn the Focus on or off.
+    const std::uint64_t origin = status_->valueOrigin();
+    if (std::exchange(lastPublicOrigin_, origin) != origin) {
+        lastPublicFocused_.reset();
     }
     if (emitPeeks && lastPublicFocused_ && *lastPublicFocused_ != *focused) {
         if (*focused) {

@@ -39,8 +39,9 @@ enum class FocusObservationBackend {
 // folder) through the file client, watching the store's folders and polling every 10 s; when there is no
 // store, its folder is missing or its documents cannot be read it follows the public Focus status (as
 // the status client tells of its changes, and at each poll), and returns to the store as soon as it can
-// be read again. The first state a backend sees after a start or a switch is a silent
-// baseline. A Sleep Focus that comes on while no Focus was on may sound the sleep cue first (with the
+// be read again; a status without a value reads as unavailable. The first state a backend sees after a
+// start or a switch is a silent baseline, and so is the public status's first value after it had none or
+// came from another place. A Sleep Focus that comes on while no Focus was on may sound the sleep cue first (with the
 // public status, which cannot tell the modes apart, any Focus that comes on).
 //
 // Main thread only. The watches, the poll task and the permission answer hold the source weakly; the
@@ -131,11 +132,14 @@ private:
     Subscription statusObservation_;
     std::optional<FocusObservationBackend> activeBackend_;
     bool legacyReadFailed_ = false;
-    bool publicStatusReadFailed_ = false;
+    // The status is authorized and has no value: the desktop offers none.
+    bool publicStatusUnavailable_ = false;
     bool publicAuthorizationRequestAttempted_ = false;
     // The mode identifier last seen, "" for none; absent until a baseline.
     std::optional<std::string> lastIdentifier_;
     std::optional<bool> lastPublicFocused_;
+    // Where the status's last value came from (FocusStatusClient::valueOrigin).
+    std::uint64_t lastPublicOrigin_ = 0;
     ThreadAffinity affinity_{"FocusSource"};
     LifetimeGuard<FocusSource> lifetime_{this, "FocusSource"};
 };

@@ -1,28 +1,14 @@
 #include "core/settings/SystemTransientPresentationPolicy.h"
 
-#include <array>
 #include <string_view>
+
+#include "core/settings/CurrentDesktops.h"
 
 namespace nimbrel {
 
-namespace {
-
-// The desktop sessions whose shell shows a popup of its own when the volume changes.
-constexpr std::array<std::string_view, 9> desktopsWithVolumePopup{
-    "GNOME", "KDE", "Cinnamon", "X-Cinnamon", "Unity", "Budgie", "Budgie:GNOME", "Pantheon", "MATE"};
-
-}  // namespace
-
 bool SystemTransientPresentationPolicy::desktopShowsVolumePopup(std::string_view currentDesktops) {
-    while (!currentDesktops.empty()) {
-        const std::size_t end = currentDesktops.find(':');
-        const std::string_view name = currentDesktops.substr(0, end);
-        for (const std::string_view known : desktopsWithVolumePopup) {
-            if (name == known) return true;
-        }
-        currentDesktops.remove_prefix(end == std::string_view::npos ? currentDesktops.size() : end + 1);
-    }
-    return false;
+    return currentDesktopsInclude(currentDesktops, {"GNOME", "KDE", "Cinnamon", "X-Cinnamon", "Unity", "Budgie",
+                                                    "Budgie:GNOME", "Pantheon", "MATE"});
 }
 
 bool SystemTransientPresentationPolicy::simulatedSystemShowsVolumePopup(int majorVersion) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,8 @@ public:
 
     Authorization authorization() const override;
     std::optional<bool> isFocused() const override;
+    // Always the one simulated system.
+    std::uint64_t valueOrigin() const override { return 0; }
     void requestAuthorization(std::function<void()> answered) override;
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> handler) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,10 +18,13 @@ class FakeFocusStatus final : public FocusStatusClient {
 public:
     Authorization status = Authorization::notDetermined;
     std::optional<bool> focused = false;
+    // What valueOrigin() answers.
+    std::uint64_t origin = 0;
     std::vector<std::function<void()>> pendingRequests;
 
     Authorization authorization() const override { return status; }
     std::optional<bool> isFocused() const override { return focused; }
+    std::uint64_t valueOrigin() const override { return origin; }
     void requestAuthorization(std::function<void()> answered) override {
         pendingRequests.push_back(std::move(answered));
     }

@@ -4,6 +4,7 @@
 // property.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -63,17 +64,22 @@ TEST_F(DBusFocusStatusClientTest, FollowsTheServersInhibitedPropertyAsTheServerC
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return told > 0; })) << "the absent server is an answer";
     EXPECT_FALSE(client.isFocused().has_value());
 
-    // A server that starts later is read when it arrives.
+    // A server that starts later is read when it arrives, another origin of the value.
+    const std::uint64_t absentOrigin = client.valueOrigin();
     server.inhibited = true;
     serve();
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == true; }));
+    const std::uint64_t serverOrigin = client.valueOrigin();
+    EXPECT_NE(serverOrigin, absentOrigin);
 
     announce(false);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return client.isFocused() == false; }));
+    EXPECT_EQ(client.valueOrigin(), serverOrigin) << "the server's changes come from the same place";
 
     // Leaving the bus takes the value with it.
     serverBus().unregisterService(notifications);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return !client.isFocused().has_value(); }));
+    EXPECT_NE(client.valueOrigin(), serverOrigin);
 }
 
 // A server whose first answer fails, as one still starting does, is asked again until it answers.
@@ -108,29 +114,42 @@ TEST_F(DBusFocusStatusClientTest, AServerWithoutThePropertyGivesNoValue) {
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return !client.isFocused().has_value(); }));
 }
 
-// The desktop's own setting stands in where the server has no property, and gives way to the server's
-// property when it has one; without either there is no value.
-TEST_F(DBusFocusStatusClientTest, TheDesktopSettingServesWhereTheServerHasNoProperty) {
+// On GNOME the desktop's own setting stands in where the server has no property, and gives way to the
+// server's property when it has one; each move between them is another origin of the value. On another
+// desktop the setting is not its word: without the server's property there is no value.
+TEST_F(DBusFocusStatusClientTest, TheDesktopSettingServesOnGnomeWhereTheServerHasNoProperty) {
     testing_support::useSettingsInMemory();
     GSettings* const banners = g_settings_new("org.gnome.desktop.notifications");
-    g_settings_set_boolean(banners, "show-banners", TRUE);
+    g_settings_set_boolean(banners, "show-banners", FALSE);
     serve();
 
-    DesktopFocusStatusClient client(clientBus());
+    for (const char* desktop : {"XFCE", "openbox", "", "GNOMEISH"}) {
+        DesktopFocusStatusClient elsewhere(clientBus(), DesktopFocusStatusClient::bannerSettingOf(desktop));
+        int told = 0;
+        const Subscription observation = elsewhere.addChangeObserver([&] { ++told; });
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return told > 0; })) << desktop;
+        EXPECT_FALSE(elsewhere.isFocused().has_value()) << desktop;
+        EXPECT_EQ(elsewhere.backendName(), "unavailable") << desktop;
+    }
+
+    DesktopFocusStatusClient client(clientBus(), DesktopFocusStatusClient::bannerSettingOf("ubuntu:GNOME"));
     int told = 0;
     const Subscription observation = client.addChangeObserver([&] { ++told; });
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return told > 0; }));
-    EXPECT_EQ(client.isFocused(), false);
+    EXPECT_EQ(client.isFocused(), true);
     EXPECT_EQ(client.backendName(), "desktop setting");
+    const std::uint64_t settingOrigin = client.valueOrigin();
 
     const int before = told;
-    g_settings_set_boolean(banners, "show-banners", FALSE);
+    g_settings_set_boolean(banners, "show-banners", TRUE);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return told > before; })) << "a change is told";
-    EXPECT_EQ(client.isFocused(), true);
+    EXPECT_EQ(client.isFocused(), false);
+    EXPECT_EQ(client.valueOrigin(), settingOrigin) << "a change of the setting is no move";
 
-    announce(false);
+    announce(true);
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return client.backendName() == "notification server"; }));
-    EXPECT_EQ(client.isFocused(), false) << "the server's property comes first";
+    EXPECT_EQ(client.isFocused(), true) << "the server's property comes first";
+    EXPECT_NE(client.valueOrigin(), settingOrigin);
     g_object_unref(banners);
 }
 

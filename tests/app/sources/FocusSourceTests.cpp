@@ -22,6 +22,7 @@
 #include "platform/simulated/SimulatedFocusStore.h"
 #include "tests/app/sources/CollectedStream.h"
 #include "tests/support/FakeFocusClients.h"
+#include "tests/support/GSettingsInMemory.h"
 #include "tests/support/InhibitingNotificationServer.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
@@ -304,19 +305,35 @@ TEST_F(FocusSourceTest, AnAnswerToAnEarlierStartIsIgnored) {
     EXPECT_EQ(hubFocus().phase, Phase::empty);
 }
 
-// An authorized status without a value is a failure; when the value comes back it is compared with the
-// last one known.
-TEST_F(FocusSourceTest, APublicStatusWithoutValueFailsUntilItReturns) {
+// An authorized status without a value is one the desktop does not offer. A value is compared with the
+// last one only when both came from the same place: the first after none, or after the status moved to
+// another place (a notification server that came, left or was replaced, a switch to the desktop's
+// setting), is a baseline.
+TEST_F(FocusSourceTest, AValueFromAnotherPlaceOrAfterNoneIsABaseline) {
     setFocus([](SimulatedFocusState& focus) { focus.store = Store::absent; });
     status->status = Authorization::authorized;
+    status->focused = false;
     startSource();
     status->focused.reset();
     poll();
-    EXPECT_EQ(hubFocus().phase, Phase::failed);
-    EXPECT_EQ(source->capabilities().state, CapabilityState::failed);
+    EXPECT_EQ(hubFocus().phase, Phase::unavailable);
+    EXPECT_EQ(source->capabilities(), (SourceCapabilities{.sourceID = SourceID::focus(),
+                                                          .state = CapabilityState::unsupported,
+                                                          .detail = "no do-not-disturb status on this desktop"}));
     status->focused = true;
     poll();
-    EXPECT_EQ(announcedContent(), FocusSource::publicContent(true));
+    EXPECT_TRUE(received->events.empty()) << "the value's return is a baseline";
+    EXPECT_EQ(hubFocus().phase, Phase::ready);
+
+    status->origin = 1;
+    status->change(false);
+    main->runUntilIdle();
+    EXPECT_TRUE(received->events.empty()) << "a value from another place is a baseline";
+    EXPECT_EQ(hubFocus().phase, Phase::empty);
+
+    status->change(true);
+    main->runUntilIdle();
+    EXPECT_EQ(announcedContent(), FocusSource::publicContent(true)) << "a change in one place is announced";
 }
 
 TEST_F(FocusSourceTest, DeniedAndRestrictedNeedPermissionWithoutAsking) {
@@ -353,7 +370,7 @@ TEST_F(FocusSourceTest, WithNoStoreAtAllTheStatusIsFollowedAsItChanges) {
     status->status = Authorization::authorized;
     status->focused = std::nullopt;
     startSource();
-    EXPECT_EQ(hubFocus().phase, Phase::failed);
+    EXPECT_EQ(hubFocus().phase, Phase::unavailable);
     EXPECT_FALSE(source->legacyStoreUsable());
 
     status->change(false);
@@ -372,55 +389,78 @@ TEST_F(FocusSourceTest, WithNoStoreAtAllTheStatusIsFollowedAsItChanges) {
 
     status->change(std::nullopt);
     main->runUntilIdle();
-    EXPECT_EQ(hubFocus().phase, Phase::failed);
+    EXPECT_EQ(hubFocus().phase, Phase::unavailable);
 }
 
-// The desktop's do-not-disturb end to end: the notification server's "Inhibited", turned on and off by the
-// server on a private bus, shows the Focus and ends it, each with a peek.
-TEST(DesktopFocusTest, TheNotificationServersInhibitedShowsAndEndsTheFocus) {
+// The desktop's do-not-disturb end to end: the notification server's "Inhibited", turned on and off by
+// the server on a private bus, shows the Focus and ends it, each with a peek. The server leaving while
+// inhibited and coming back inhibited peeks nothing: meanwhile the Focus is unavailable on a desktop other
+// than GNOME, and on GNOME it is GNOME's own setting (banners shown: no Focus), a move and not a change.
+TEST(DesktopFocusTest, TheNotificationServersInhibitedShowsAndEndsTheFocusAndItsComingAndGoingIsABaseline) {
     testing_support::qtApplication();
-    testing_support::InhibitingNotificationServer server;
-    QThread serverThread;
-    server.moveToThread(&serverThread);
-    serverThread.start();
-    {
-        testing_support::PrivateBus bus;
-        const QDBusConnection serverBus = bus.connect(QStringLiteral("notification-server"));
-        server.inhibited = false;
-        ASSERT_TRUE(server.serve(serverBus));
+    testing_support::useSettingsInMemory();
+    for (const auto& [desktop, phaseWithoutServer] :
+         {std::pair{"openbox", Phase::unavailable}, std::pair{"GNOME", Phase::empty}}) {
+        SCOPED_TRACE(desktop);
+        testing_support::InhibitingNotificationServer server;
+        QThread serverThread;
+        server.moveToThread(&serverThread);
+        serverThread.start();
+        {
+            testing_support::PrivateBus bus;
+            QDBusConnection serverBus = bus.connect(QStringLiteral("notification-server"));
+            server.inhibited = false;
+            ASSERT_TRUE(server.serve(serverBus));
 
-        const auto main = std::make_shared<ManualExecutor>();
-        ManualTimeSource clock;
-        const auto hub = std::make_shared<SystemStatusHub>();
-        const auto status = std::make_shared<DesktopFocusStatusClient>(bus.connect(QStringLiteral("program")));
-        const auto source =
-            FocusSource::create(clock, hub, std::make_shared<LocalFileSystemClient>(), status, std::nullopt, *main);
-        const auto received = std::make_shared<Stream>();
-        spawn(collect(source->events(), received)).detach();
-        source->start();
-        const auto until = [&](const std::function<bool()>& condition) {
-            return testing_support::processEventsUntil([&] {
-                main->runUntilIdle();
-                return condition();
-            });
-        };
-        ASSERT_TRUE(until([&] { return hub->focus().value().phase == Phase::empty; }));
-        EXPECT_TRUE(received->events.empty()) << "the first answer is a baseline";
+            const auto main = std::make_shared<ManualExecutor>();
+            ManualTimeSource clock;
+            const auto hub = std::make_shared<SystemStatusHub>();
+            const auto status = std::make_shared<DesktopFocusStatusClient>(
+                bus.connect(QStringLiteral("program")), DesktopFocusStatusClient::bannerSettingOf(desktop));
+            const auto source =
+                FocusSource::create(clock, hub, std::make_shared<LocalFileSystemClient>(), status, std::nullopt, *main);
+            const auto received = std::make_shared<Stream>();
+            spawn(collect(source->events(), received)).detach();
+            source->start();
+            const auto until = [&](const std::function<bool()>& condition) {
+                return testing_support::processEventsUntil([&] {
+                    main->runUntilIdle();
+                    return condition();
+                });
+            };
+            const auto phase = [&] { return hub->focus().value().phase; };
+            ASSERT_TRUE(until([&] { return phase() == Phase::empty; }));
+            EXPECT_TRUE(received->events.empty()) << "the first answer is a baseline";
 
-        server.announce(serverBus, true);
-        ASSERT_TRUE(until([&] { return received->events.size() == 1; }));
-        EXPECT_EQ(std::get<FocusContent>(received->events.back().content()), FocusSource::publicContent(true));
-        EXPECT_EQ(hub->focus().value().phase, Phase::ready);
+            server.announce(serverBus, true);
+            ASSERT_TRUE(until([&] { return received->events.size() == 1; }));
+            EXPECT_EQ(std::get<FocusContent>(received->events.back().content()), FocusSource::publicContent(true));
+            EXPECT_EQ(phase(), Phase::ready);
 
-        server.announce(serverBus, false);
-        ASSERT_TRUE(until([&] { return received->events.size() == 2; }));
-        EXPECT_EQ(std::get<FocusContent>(received->events.back().content()), FocusSource::publicContent(false));
-        EXPECT_EQ(hub->focus().value().phase, Phase::empty);
-        source->stop();
-        main->runUntilIdle();
+            server.announce(serverBus, false);
+            ASSERT_TRUE(until([&] { return received->events.size() == 2; }));
+            EXPECT_EQ(std::get<FocusContent>(received->events.back().content()), FocusSource::publicContent(false));
+            EXPECT_EQ(phase(), Phase::empty);
+
+            server.announce(serverBus, true);
+            ASSERT_TRUE(until([&] { return received->events.size() == 3; }));
+            received->events.clear();
+            ASSERT_TRUE(serverBus.unregisterService(testing_support::InhibitingNotificationServer::service));
+            ASSERT_TRUE(until([&] { return status->backendName() != "notification server"; }));
+            ASSERT_TRUE(until([&] { return phase() == phaseWithoutServer; }));
+            ASSERT_TRUE(serverBus.registerService(testing_support::InhibitingNotificationServer::service));
+            ASSERT_TRUE(until([&] { return phase() == Phase::ready; }));
+            // The poll, too, reads the returned server's value as it is.
+            clock.advance(FocusSource::pollPeriod);
+            main->runUntilIdle();
+            EXPECT_TRUE(received->events.empty()) << "the server's coming and going peeks nothing";
+            EXPECT_EQ(status->backendName(), "notification server");
+            source->stop();
+            main->runUntilIdle();
+        }
+        serverThread.quit();
+        serverThread.wait();
     }
-    serverThread.quit();
-    serverThread.wait();
 }
 
 }  // namespace
