@@ -55,10 +55,8 @@ std::optional<RGBAColor> portalAccent(const QVariant& value) {
 
 }  // namespace
 
-DesktopSystemAppearance::DesktopSystemAppearance(QDBusConnection sessionBus, OperatingSystemVersion version,
-                                                 SettingOpener openSetting)
+DesktopSystemAppearance::DesktopSystemAppearance(QDBusConnection sessionBus, SettingOpener openSetting)
     : bus_(std::move(sessionBus)),
-      version_(version),
       openSetting_(std::move(openSetting)),
       portalWatcher_(new QDBusServiceWatcher(QString::fromLatin1(portalService), bus_,
                                              QDBusServiceWatcher::WatchForOwnerChange, this)),

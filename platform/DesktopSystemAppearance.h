@@ -45,14 +45,14 @@ public:
     using SettingOpener = std::function<std::unique_ptr<GSettingsBooleanKey>(const char* schema, const char* key,
                                                                              std::function<void()> changed)>;
 
-    // `version` is what operatingSystemVersion() answers.
-    DesktopSystemAppearance(QDBusConnection sessionBus, OperatingSystemVersion version,
-                            SettingOpener openSetting = &GSettingsBooleanKey::open);
+    explicit DesktopSystemAppearance(QDBusConnection sessionBus,
+                                     SettingOpener openSetting = &GSettingsBooleanKey::open);
     ~DesktopSystemAppearance() override;
 
     AccessibilityDisplayOptions accessibilityDisplayOptions() const override;
     RGBAColor controlAccentColor() const override;
-    OperatingSystemVersion operatingSystemVersion() const override { return version_; }
+    // None: a Linux desktop has no version that releases and looks are judged by.
+    std::optional<OperatingSystemVersion> operatingSystemVersion() const override { return std::nullopt; }
     [[nodiscard]] Subscription addDisplayOptionsObserver(std::function<void()> handler) override;
 
     // Where the options come from, for the diagnostics report: "desktop portal", "desktop settings" or
@@ -78,7 +78,6 @@ private:
     void tellIfChanged();
 
     QDBusConnection bus_;
-    OperatingSystemVersion version_;
     SettingOpener openSetting_;
     QDBusServiceWatcher* portalWatcher_;
     PortalValues portal_;

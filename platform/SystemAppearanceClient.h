@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "core/appearance/AccessibilityDisplayOptions.h"
 #include "core/appearance/OperatingSystemVersion.h"
@@ -17,7 +18,9 @@ public:
 
     virtual AccessibilityDisplayOptions accessibilityDisplayOptions() const = 0;
     virtual RGBAColor controlAccentColor() const = 0;
-    virtual OperatingSystemVersion operatingSystemVersion() const = 0;
+    // Absent where the system has no version that a release or a look is judged by: a Linux desktop,
+    // whose distributions and desktops each count their own.
+    virtual std::optional<OperatingSystemVersion> operatingSystemVersion() const = 0;
     // Calls `handler` on the main thread after every change of the display options, while the
     // subscription lives.
     [[nodiscard]] virtual Subscription addDisplayOptionsObserver(std::function<void()> handler) = 0;

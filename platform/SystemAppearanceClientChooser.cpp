@@ -17,8 +17,7 @@ namespace nimbrel {
 ClientChoice<SystemAppearanceClient> ClientChooser<SystemAppearanceClient>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
     if (!context.simulatedRun) {
-        const OperatingSystemVersion version{.major = context.system.state().operatingSystem.majorVersion};
-        auto desktop = std::make_shared<DesktopSystemAppearance>(QDBusConnection::sessionBus(), version);
+        auto desktop = std::make_shared<DesktopSystemAppearance>(QDBusConnection::sessionBus());
         std::function<std::string()> name = liveBackendName(desktop, "defaults");
         return {std::move(desktop), std::move(name)};
     }

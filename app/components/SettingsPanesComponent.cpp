@@ -46,8 +46,8 @@ public:
     explicit SettingsPanesComponent(AppEnvironment& root) {
         const auto panes = root.registry().lookup<SettingsPaneCatalogue>();
         if (!panes) return;
-        const bool nativeMaterial = root.clients().obtain<SystemAppearanceClient>()->operatingSystemVersion() >=
-                                    IslandGlass::nativeGlassVersion;
+        const bool nativeMaterial = IslandGlass::nativeGlassAvailable(
+            root.clients().obtain<SystemAppearanceClient>()->operatingSystemVersion(), false);
         panes->add(SettingsTab::appearance, [nativeMaterial](const SettingsPaneEnvironment& environment) {
             return std::make_unique<AppearanceSettingsView>(environment, nativeMaterial);
         });

@@ -188,7 +188,7 @@ private:
         const auto panes = root_.registry().lookup<SettingsPaneCatalogue>();
         if (!panes) return;
         const std::shared_ptr<WorkspaceClient> workspace = root_.clients().obtain<WorkspaceClient>();
-        const OperatingSystemVersion system =
+        const std::optional<OperatingSystemVersion> system =
             root_.clients().obtain<SystemAppearanceClient>()->operatingSystemVersion();
         panes->add(SettingsTab::updates, [checker, installer = installer_, commands = commands_, workspace,
                                           system](const SettingsPaneEnvironment&) {

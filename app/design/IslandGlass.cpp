@@ -13,8 +13,8 @@
 
 namespace nimbrel::IslandGlass {
 
-bool nativeGlassAvailable(OperatingSystemVersion version, bool reduceTransparency) {
-    return version >= nativeGlassVersion && !reduceTransparency;
+bool nativeGlassAvailable(const std::optional<OperatingSystemVersion>& version, bool reduceTransparency) {
+    return version && *version >= nativeGlassVersion && !reduceTransparency;
 }
 
 NativeGlassLook nativeLook(IslandGlassRole role, const std::optional<RGBAColor>& tint, bool interactive,

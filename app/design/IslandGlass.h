@@ -47,9 +47,10 @@ namespace IslandGlass {
 // The first system version that offers native glass.
 inline constexpr OperatingSystemVersion nativeGlassVersion{26, 0, 0};
 
-// Native glass is used from that version on while Reduce Transparency is off. No system this program
-// runs on draws it, so views paint the fallback whatever this says.
-bool nativeGlassAvailable(OperatingSystemVersion version, bool reduceTransparency);
+// Native glass is used from that version on while Reduce Transparency is off; never without a system
+// version (a Linux desktop). No system this program runs on draws it, so views paint the fallback
+// whatever this says.
+bool nativeGlassAvailable(const std::optional<OperatingSystemVersion>& version, bool reduceTransparency);
 // The caller's tint only asks for the accent; its own colour is not used by native glass.
 NativeGlassLook nativeLook(IslandGlassRole role, const std::optional<RGBAColor>& tint, bool interactive,
                            const IslandGlassAppearance& appearance);

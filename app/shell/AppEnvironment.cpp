@@ -23,7 +23,11 @@ AppEnvironment::AppEnvironment(Passkey, AppEnvironmentPlatform platform)
     : platform_(std::move(platform)),
       desktopShowsVolumePopup_(clients().context().simulatedRun
                                    ? SystemTransientPresentationPolicy::simulatedSystemShowsVolumePopup(
-                                         clients().obtain<SystemAppearanceClient>()->operatingSystemVersion().major)
+                                         clients()
+                                             .obtain<SystemAppearanceClient>()
+                                             ->operatingSystemVersion()
+                                             .value_or(OperatingSystemVersion{})
+                                             .major)
                                    : SystemTransientPresentationPolicy::desktopShowsVolumePopup(
                                          qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString())),
       clipboard_(clients().obtain<ClipboardWriter>()) {}

@@ -36,7 +36,8 @@ public:
         std::function<std::optional<UpdateRelease>()> currentRelease;
         // Whether island notifications may be shown now (on, and not paused).
         std::function<bool()> isEnabled;
-        OperatingSystemVersion system;
+        // Absent on a Linux desktop.
+        std::optional<OperatingSystemVersion> system;
     };
 
     static std::shared_ptr<UpdateAnnouncementCoordinator> create(Context context);

@@ -25,8 +25,9 @@ struct UpdateSettingsPresentation {
     std::optional<WallInstant> lastVerification{};
     std::string installedVersion{};
     std::string installedBuild{};
-    // The running system, which a release's minimum system version is held against.
-    OperatingSystemVersion system{};
+    // The running system, which a release's minimum system version is held against; absent on a Linux
+    // desktop, where the minimum is not applied.
+    std::optional<OperatingSystemVersion> system{};
 
     // The found release while one is available; none when up to date; else the retained one.
     std::optional<UpdateRelease> displayedUpdate() const;

@@ -138,6 +138,10 @@ UpdatesPageSection releaseSection(const UpdateRelease& release, const UpdateSett
         section.rows.push_back({.kind = RowKind::labelled,
                                 .text = text("Requires system version"),
                                 .value = fromUtf8(*release.minimumSystemVersion)});
+        if (!presentation.system) {
+            section.rows.push_back(
+                {.kind = RowKind::caption, .text = text("The minimum system version is not checked on Linux.")});
+        }
     }
     if (presentation.lastVerification) {
         section.rows.push_back({.kind = RowKind::caption,

@@ -25,7 +25,8 @@ struct UpdatesPageSources {
     const AppUpdateInstaller& installer;
     std::string installedVersion;
     std::string installedBuild;
-    OperatingSystemVersion system;
+    // Absent on a Linux desktop.
+    std::optional<OperatingSystemVersion> system;
     std::function<void()> check;
     // Hands a link to the browser; true when the system accepted it.
     std::function<bool(const QUrl&)> openLink;

@@ -24,7 +24,9 @@ class StillSystem final : public SystemAppearanceClient {
 public:
     AccessibilityDisplayOptions accessibilityDisplayOptions() const override { return {}; }
     RGBAColor controlAccentColor() const override { return RGBAColor::bytes(10, 132, 255); }
-    OperatingSystemVersion operatingSystemVersion() const override { return {15, 4, 0}; }
+    std::optional<OperatingSystemVersion> operatingSystemVersion() const override {
+        return OperatingSystemVersion{15, 4, 0};
+    }
     Subscription addDisplayOptionsObserver(std::function<void()>) override { return {}; }
 };
 

@@ -21,8 +21,9 @@ struct UpdateRelease {
     // "2.4 (118)" with a build, "2.4" without: the release's identity on the island, in the announcement
     // record and in the menu-bar item.
     std::string displayVersion() const;
-    // Whether it runs on `system`: true without a minimum, or when either version is unreadable.
-    bool isCompatibleWith(const OperatingSystemVersion& system) const;
+    // Whether it runs on `system`: true without a minimum, without a system version (a Linux desktop, where
+    // the minimum is not applied), or when either version is unreadable.
+    bool isCompatibleWith(const std::optional<OperatingSystemVersion>& system) const;
 
     bool operator==(const UpdateRelease&) const = default;
 };

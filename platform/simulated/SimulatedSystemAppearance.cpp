@@ -32,8 +32,8 @@ RGBAColor SimulatedSystemAppearance::controlAccentColor() const {
     return RGBAColor::bytes(accent.red, accent.green, accent.blue);
 }
 
-OperatingSystemVersion SimulatedSystemAppearance::operatingSystemVersion() const {
-    return {.major = system_.state().operatingSystem.majorVersion, .minor = 0, .patch = 0};
+std::optional<OperatingSystemVersion> SimulatedSystemAppearance::operatingSystemVersion() const {
+    return OperatingSystemVersion{.major = system_.state().operatingSystem.majorVersion, .minor = 0, .patch = 0};
 }
 
 Subscription SimulatedSystemAppearance::addDisplayOptionsObserver(std::function<void()> handler) {

@@ -23,7 +23,7 @@ public:
 
     AccessibilityDisplayOptions accessibilityDisplayOptions() const override;
     RGBAColor controlAccentColor() const override;
-    OperatingSystemVersion operatingSystemVersion() const override;
+    std::optional<OperatingSystemVersion> operatingSystemVersion() const override;
     [[nodiscard]] Subscription addDisplayOptionsObserver(std::function<void()> handler) override;
 
 private:

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/concurrency/ObserverList.h"
 #include "platform/SystemAppearanceClient.h"
@@ -15,7 +16,7 @@ class FakeSystemAppearance final : public SystemAppearanceClient {
 public:
     AccessibilityDisplayOptions options;
     RGBAColor accent = RGBAColor::bytes(10, 132, 255);
-    OperatingSystemVersion version{15, 4, 0};
+    std::optional<OperatingSystemVersion> version = OperatingSystemVersion{15, 4, 0};
     // Called when an observer is removed.
     std::function<void()> onObserverRemoved;
 
@@ -27,7 +28,7 @@ public:
 
     AccessibilityDisplayOptions accessibilityDisplayOptions() const override { return options; }
     RGBAColor controlAccentColor() const override { return accent; }
-    OperatingSystemVersion operatingSystemVersion() const override { return version; }
+    std::optional<OperatingSystemVersion> operatingSystemVersion() const override { return version; }
     Subscription addDisplayOptionsObserver(std::function<void()> handler) override {
         ++observerCount_;
         // The list destroys the handler, and with it the probe, when the observer is removed.

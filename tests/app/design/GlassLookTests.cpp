@@ -15,10 +15,12 @@ const RGBAColor accent = RGBAColor::bytes(10, 132, 255);
 const RGBAColor callerTint = RGBAColor::bytes(200, 10, 10);
 
 TEST(IslandGlassTest, NativeGlassNeedsVersion26AndTransparency) {
-    EXPECT_TRUE(IslandGlass::nativeGlassAvailable({26, 0, 0}, false));
-    EXPECT_TRUE(IslandGlass::nativeGlassAvailable({27, 1, 0}, false));
-    EXPECT_FALSE(IslandGlass::nativeGlassAvailable({26, 0, 0}, true));
-    EXPECT_FALSE(IslandGlass::nativeGlassAvailable({15, 9, 9}, false));
+    using Version = OperatingSystemVersion;
+    EXPECT_TRUE(IslandGlass::nativeGlassAvailable(Version{26, 0, 0}, false));
+    EXPECT_TRUE(IslandGlass::nativeGlassAvailable(Version{27, 1, 0}, false));
+    EXPECT_FALSE(IslandGlass::nativeGlassAvailable(Version{26, 0, 0}, true));
+    EXPECT_FALSE(IslandGlass::nativeGlassAvailable(Version{15, 9, 9}, false));
+    EXPECT_FALSE(IslandGlass::nativeGlassAvailable(std::nullopt, false)) << "a Linux desktop has no version";
 }
 
 TEST(IslandGlassTest, FallbackFillsByRoleTintAndTransparency) {

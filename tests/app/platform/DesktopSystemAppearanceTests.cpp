@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -18,7 +19,11 @@
 
 #include <gio/gio.h>
 
+#include "core/concurrency/ManualExecutor.h"
+#include "platform/ClientSet.h"
 #include "platform/DesktopSystemAppearance.h"
+#include "platform/SystemAppearanceClientChooser.h"
+#include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/FirstAnswers.h"
 #include "tests/support/GSettingsInMemory.h"
 #include "tests/support/PrivateBus.h"
@@ -87,7 +92,7 @@ TEST_F(DesktopSystemAppearanceTest, FollowsThePortalsSettings) {
     portal.groups[QStringLiteral("org.gnome.desktop.interface")] = {{QStringLiteral("enable-animations"), false}};
     portal.groups[QStringLiteral("org.freedesktop.appearance")] = {{QStringLiteral("contrast"), 0u}};
     serve();
-    DesktopSystemAppearance appearance(clientBus(), {});
+    DesktopSystemAppearance appearance(clientBus());
     int told = 0;
     const Subscription observation = appearance.addDisplayOptionsObserver([&] { ++told; });
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return told == 1; }));
@@ -125,7 +130,7 @@ TEST_F(DesktopSystemAppearanceTest, APortalWhoseFirstReadingFailsIsReadAgain) {
 TEST_F(DesktopSystemAppearanceTest, TheDesktopsSettingsServeWhereNoPortalAnswers) {
     GSettings* const interface = g_settings_new("org.gnome.desktop.interface");
     g_settings_set_boolean(interface, "enable-animations", FALSE);
-    DesktopSystemAppearance appearance(clientBus(), {});
+    DesktopSystemAppearance appearance(clientBus());
     int told = 0;
     const Subscription observation = appearance.addDisplayOptionsObserver([&] { ++told; });
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return told == 1; }));
@@ -146,13 +151,29 @@ TEST_F(DesktopSystemAppearanceTest, TheDesktopsSettingsServeWhereNoPortalAnswers
 
 TEST_F(DesktopSystemAppearanceTest, WithNeitherTheDefaultsServe) {
     bool asked = false;
-    DesktopSystemAppearance appearance(clientBus(), {}, [&](const char*, const char*, std::function<void()>) {
+    DesktopSystemAppearance appearance(clientBus(), [&](const char*, const char*, std::function<void()>) {
         asked = true;
         return std::unique_ptr<GSettingsBooleanKey>();
     });
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return asked; }));
     EXPECT_EQ(appearance.accessibilityDisplayOptions(), AccessibilityDisplayOptions{});
     EXPECT_EQ(appearance.backendName(), "defaults");
+}
+
+// No release and no look is judged by a made-up system version: the desktop's client has none, whatever the
+// simulated system (version 15 unless a scenario says otherwise) would give a simulated run.
+TEST(SystemAppearanceChoiceTest, OnlyASimulatedRunHasASystemVersion) {
+    testing_support::qtApplication();
+    SimulatedSystem system;
+    for (const bool simulatedRun : {false, true}) {
+        ClientSet clients(ClientContext{.system = system,
+                                        .simulatedRun = simulatedRun,
+                                        .mainExecutor = std::make_shared<ManualExecutor>()});
+        const std::optional<OperatingSystemVersion> version =
+            clients.obtain<SystemAppearanceClient>()->operatingSystemVersion();
+        EXPECT_EQ(version, simulatedRun ? std::optional(OperatingSystemVersion{15, 0, 0}) : std::nullopt)
+            << (simulatedRun ? "a simulated run" : "a desktop run");
+    }
 }
 
 }  // namespace

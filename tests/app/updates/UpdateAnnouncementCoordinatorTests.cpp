@@ -25,7 +25,7 @@ protected:
             .submit = [this](HUDEvent event) { submitted.push_back(std::move(event)); },
             .currentRelease = [this] { return current; },
             .isEnabled = [this] { return enabled; },
-            .system = {14, 0, 0},
+            .system = OperatingSystemVersion{14, 0, 0},
         });
     }
 

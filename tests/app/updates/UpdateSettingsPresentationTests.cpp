@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "app/updates/UpdateSettingsPresentation.h"
+#include "app/updates/UpdatesPageLayout.h"
 
 namespace nimbrel {
 namespace {
@@ -8,7 +15,7 @@ namespace {
 const UpdateRelease retained{"2.1", "https://downloads.nimbrel.app/2.1", "310"};
 
 TEST(UpdateSettingsPresentation, ShowsTheFoundOrRetainedReleaseAndDownloadsItOnlyWhenIdleAndCompatible) {
-    UpdateSettingsPresentation idle{.system = {14, 0, 0}};
+    UpdateSettingsPresentation idle{.system = OperatingSystemVersion{14, 0, 0}};
     EXPECT_FALSE(idle.displayedUpdate());
     EXPECT_FALSE(idle.canDownload());
 
@@ -29,9 +36,38 @@ TEST(UpdateSettingsPresentation, ShowsTheFoundOrRetainedReleaseAndDownloadsItOnl
 
     UpdateRelease demanding = retained;
     demanding.minimumSystemVersion = "15";
-    UpdateSettingsPresentation tooNew{.state = UpdateCheckState::available(demanding), .system = {14, 6, 0}};
+    UpdateSettingsPresentation tooNew{.state = UpdateCheckState::available(demanding),
+                                      .system = OperatingSystemVersion{14, 6, 0}};
     EXPECT_EQ(tooNew.displayedUpdate(), demanding);
     EXPECT_FALSE(tooNew.canDownload());
+}
+
+// Where the system has a version, a release that asks for a newer one is marked and not offered; on a
+// Linux desktop, which has none, the page says that the minimum is not checked and offers the release.
+TEST(UpdatesPageLayout, AReleasesMinimumSystemVersionAppliesOnlyWhereTheSystemHasAVersion) {
+    UpdateRelease demanding = retained;
+    demanding.minimumSystemVersion = "15";
+    const UpdatesPageRow notChecked{.kind = UpdatesPageRow::Kind::caption,
+                                    .text = "The minimum system version is not checked on Linux."};
+    for (const auto& [system, offered] : {std::pair{std::optional(OperatingSystemVersion{14, 6, 0}), false},
+                                          std::pair{std::optional<OperatingSystemVersion>(), true}}) {
+        SCOPED_TRACE(offered ? "no system version" : "14.6");
+        const std::vector<UpdatesPageSection> sections =
+            updatesPageLayout({.state = UpdateCheckState::available(demanding), .system = system}, {}, std::nullopt,
+                              [](WallInstant) { return QString(); });
+        ASSERT_GE(sections.size(), 2u);
+        const std::vector<UpdatesPageRow>& rows = sections[1].rows;
+        const auto has = [&](const std::function<bool(const UpdatesPageRow&)>& wanted) {
+            return std::ranges::any_of(rows, wanted);
+        };
+        EXPECT_TRUE(
+            has([](const UpdatesPageRow& row) { return row.text == "Requires system version" && row.value == "15"; }));
+        EXPECT_EQ(has([&](const UpdatesPageRow& row) { return row == notChecked; }), offered);
+        EXPECT_EQ(has([](const UpdatesPageRow& row) { return row.warning; }), !offered);
+        EXPECT_TRUE(has([&](const UpdatesPageRow& row) {
+            return row.kind == UpdatesPageRow::Kind::downloadManually && row.enabled == offered;
+        }));
+    }
 }
 
 TEST(UpdateLinkHandoff, OpensTheTrustedLinkAndAnswersWhatTheOpenerSaid) {

@@ -83,7 +83,7 @@ protected:
                               .installer = installer,
                               .installedVersion = "2.4",
                               .installedBuild = "dev",
-                              .system = {14, 0, 0},
+                              .system = OperatingSystemVersion{14, 0, 0},
                               .check =
                                   [this] {
                                       ++checks;

@@ -34,13 +34,15 @@ TEST(UpdateRelease, IsNamedByVersionAndBuildAndJudgedAgainstTheSystem) {
     release.build = "118";
     EXPECT_EQ(release.displayVersion(), "2.4 (118)");
 
-    EXPECT_TRUE(release.isCompatibleWith({13, 0, 0}));
+    using Version = OperatingSystemVersion;
+    EXPECT_TRUE(release.isCompatibleWith(Version{13, 0, 0}));
     release.minimumSystemVersion = "14";
-    EXPECT_TRUE(release.isCompatibleWith({14, 0, 0}));
-    EXPECT_FALSE(release.isCompatibleWith({13, 9, 9}));
+    EXPECT_TRUE(release.isCompatibleWith(Version{14, 0, 0}));
+    EXPECT_FALSE(release.isCompatibleWith(Version{13, 9, 9}));
     release.minimumSystemVersion = "14.0.1";
-    EXPECT_FALSE(release.isCompatibleWith({14, 0, 0}));
-    EXPECT_TRUE(release.isCompatibleWith({-1, 0, 0}));  // an unreadable system version
+    EXPECT_FALSE(release.isCompatibleWith(Version{14, 0, 0}));
+    EXPECT_TRUE(release.isCompatibleWith(Version{-1, 0, 0}));  // an unreadable system version
+    EXPECT_TRUE(release.isCompatibleWith(std::nullopt)) << "no system version (a Linux desktop): no minimum applies";
 }
 
 }  // namespace
