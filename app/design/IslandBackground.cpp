@@ -21,7 +21,9 @@ StrokeStyle rim(bool contrastWanted) {
 }
 
 void paint(QPainter& painter, const QRectF& rect, double cornerRadius, double topRadius, bool contrastWanted) {
-    const QPainterPath outline = IslandShape{cornerRadius, fillet(cornerRadius), topRadius}.path(rect);
+    // As one outline: the body and its top fillets are pieces of one path, whose seam a stroke would
+    // otherwise trace across the island.
+    const QPainterPath outline = IslandShape{cornerRadius, fillet(cornerRadius), topRadius}.path(rect).simplified();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.fillPath(outline, toQColor(DesignTokens::islandFill));

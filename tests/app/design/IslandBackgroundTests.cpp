@@ -37,6 +37,7 @@ TEST(IslandBackgroundTest, RenderedBodyIsBlackWithARimThatFadesInTowardsTheBotto
     for (const QImage* image : {&plain, &contrasted}) {
         EXPECT_EQ(image->pixel(400, 120), qRgba(0, 0, 0, 255)) << "body";
         EXPECT_EQ(image->pixel(400, 0), qRgba(0, 0, 0, 255)) << "no rim at the top";
+        EXPECT_EQ(image->pixel(400, 38), qRgba(0, 0, 0, 255)) << "no line across where the fillets meet the body";
         EXPECT_EQ(qAlpha(image->pixel(4, 30)), 0) << "outside, beside the fillet";
     }
     // Half the line lies inside the outline: 1 px of the 0.5 pt hairline, 2 px of the 1 pt stroke.
