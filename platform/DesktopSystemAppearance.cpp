@@ -183,10 +183,12 @@ void DesktopSystemAppearance::openSettingsIfNeeded() {
 
 void DesktopSystemAppearance::tellIfChanged() {
     const AccessibilityDisplayOptions options = accessibilityDisplayOptions();
-    if (options == told_) {
+    const RGBAColor accent = controlAccentColor();
+    if (options == told_ && accent == toldAccent_) {
         return;
     }
     told_ = options;
+    toldAccent_ = accent;
     observers_.notify();
 }
 

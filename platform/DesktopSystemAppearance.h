@@ -33,7 +33,7 @@ namespace nimbrel {
 //   settings of the same keys where the desktop installed their schemas, opened only once needed;
 // - else the defaults: every option off, the default blue accent.
 // Reduce Transparency and Differentiate Without Color have no standard desktop setting: always off.
-// The observers hear of each change of the display options. Main thread only.
+// The observers hear of each change of the display options or the accent. Main thread only.
 class DesktopSystemAppearance final : public QObject, public SystemAppearanceClient {
     Q_OBJECT
 
@@ -86,6 +86,7 @@ private:
     std::unique_ptr<GSettingsBooleanKey> animationsSetting_;
     std::unique_ptr<GSettingsBooleanKey> highContrastSetting_;
     AccessibilityDisplayOptions told_;
+    RGBAColor toldAccent_ = defaultAccent;
     ObserverList<void()> observers_;
     DBusReadRetry portalRead_;
 };

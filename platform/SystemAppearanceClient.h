@@ -21,8 +21,8 @@ public:
     // Absent where the system has no version that a release or a look is judged by: a Linux desktop,
     // whose distributions and desktops each count their own.
     virtual std::optional<OperatingSystemVersion> operatingSystemVersion() const = 0;
-    // Calls `handler` on the main thread after every change of the display options, while the
-    // subscription lives.
+    // Calls `handler` on the main thread after every change of the display options or of the accent
+    // colour, while the subscription lives.
     [[nodiscard]] virtual Subscription addDisplayOptionsObserver(std::function<void()> handler) = 0;
 
 protected:

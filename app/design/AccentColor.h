@@ -6,7 +6,7 @@
 
 namespace nimbrel {
 
-// The colour of the user's accent choice; views derive it each time they draw, so a change shows at once.
+// The colour of the user's accent choice, with the system's accent for the system choice.
 constexpr RGBAColor accentColor(AccentChoice choice, const RGBAColor& systemControlAccent) {
     switch (choice) {
     case AccentChoice::system:

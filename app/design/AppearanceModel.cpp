@@ -20,8 +20,8 @@ double clampedFactor(double scale, double lower) {
 
 // The client calls on the main thread, and the subscription goes with the model.
 AppearanceModel::AppearanceModel(SystemAppearanceClient& system)
-    : system_(system), systemObservation_(system_.addDisplayOptionsObserver([this] { refreshAccessibilityFlags(); })) {
-    refreshAccessibilityFlags();
+    : system_(system), systemObservation_(system_.addDisplayOptionsObserver([this] { refreshFromSystem(); })) {
+    refreshFromSystem();
 }
 
 void AppearanceModel::applySettings(const AppearanceSettings& settings) {
@@ -35,6 +35,7 @@ void AppearanceModel::applySettings(const AppearanceSettings& settings) {
     lockScreenGlassFrost_.set(settings.lockScreenGlassFrost);
     lockScreenWidgetSize_.set(settings.lockScreenWidgetSize);
     lockCompatibilityRequested_.set(settings.lockCompatibilityRequested);
+    refreshDerived();
 }
 
 void AppearanceModel::stop() {
@@ -54,14 +55,6 @@ ResolvedMotionBehavior AppearanceModel::motionBehavior() const {
     return reduceMotion_.value() ? ResolvedMotionBehavior::reduced : ResolvedMotionBehavior::full;
 }
 
-bool AppearanceModel::contrastWanted() const {
-    return systemIncreaseContrast_.value() || contrastOutlinePreferred_.value();
-}
-
-RGBAColor AppearanceModel::accentColor() const {
-    return nimbrel::accentColor(accent_.value(), system_.controlAccentColor());
-}
-
 bool AppearanceModel::nativeGlassAvailable() const {
     return IslandGlass::nativeGlassAvailable(system_.operatingSystemVersion(), reduceTransparency_.value());
 }
@@ -74,13 +67,21 @@ double AppearanceModel::scaledMediaFontSize(double size) const {
     return std::max(minimumFontSize, size * clampedFactor(sizeScale_.value(), 1.0));
 }
 
-void AppearanceModel::refreshAccessibilityFlags() {
+void AppearanceModel::refreshFromSystem() {
     affinity_.check();
     const AccessibilityDisplayOptions options = system_.accessibilityDisplayOptions();
     reduceMotion_.set(options.reduceMotion);
     reduceTransparency_.set(options.reduceTransparency);
     systemIncreaseContrast_.set(options.increaseContrast);
     differentiateWithoutColor_.set(options.differentiateWithoutColor);
+    refreshDerived();
+}
+
+// Written after the values they derive from: an observer of a derived value reads every value as it now
+// stands.
+void AppearanceModel::refreshDerived() {
+    contrastWanted_.set(systemIncreaseContrast_.value() || contrastOutlinePreferred_.value());
+    accentColor_.set(nimbrel::accentColor(accent_.value(), system_.controlAccentColor()));
 }
 
 }  // namespace nimbrel

@@ -12,13 +12,14 @@ namespace nimbrel {
 
 class SystemAppearanceClient;
 
-// How the island should look for this user: the appearance settings and the system's four
-// accessibility display options, as observable values that notify only on a real change. Views read and
-// observe them; only applySettings and the system's option changes write them. Main thread only (its
-// operations check so in debug builds).
+// How the island should look for this user: the appearance settings, the system's four accessibility
+// display options and what they decide together (the accent colour, whether contrast is wanted), as
+// observable values that notify only on a real change. Views read and observe what they draw with, so
+// that every change is drawn at once; only applySettings and the system's changes write them. Main thread
+// only (its operations check so in debug builds).
 class AppearanceModel {
 public:
-    // Reads the system's display options once and follows their changes until stop().
+    // Reads the system's display options and accent once and follows their changes until stop().
     explicit AppearanceModel(SystemAppearanceClient& system);
     AppearanceModel(const AppearanceModel&) = delete;
     AppearanceModel& operator=(const AppearanceModel&) = delete;
@@ -46,13 +47,14 @@ public:
     // Stops following the system's display options. Safe to call more than once.
     void stop();
 
-    // Off when the intensity is off; reduced when it is reduced, or standard with Reduce Motion on.
-    ResolvedMotionBehavior motionBehavior() const;
     // Rims and borders use the contrast stroke when the system's Increase Contrast or the user's
     // contrast outline is on.
-    bool contrastWanted() const;
-    // The accent colour of the current choice.
-    RGBAColor accentColor() const;
+    ObservableReader<bool> contrastWanted() const { return ObservableReader(contrastWanted_); }
+    // The accent colour of the current choice: the system's accent for the system choice.
+    ObservableReader<RGBAColor> accentColor() const { return ObservableReader(accentColor_); }
+
+    // Off when the intensity is off; reduced when it is reduced, or standard with Reduce Motion on.
+    ResolvedMotionBehavior motionBehavior() const;
     // The system offers its native glass and Reduce Transparency is off.
     bool nativeGlassAvailable() const;
     // size × the size scale kept in 0.8...1.6, never under 10 points.
@@ -61,7 +63,9 @@ public:
     double scaledMediaFontSize(double size) const;
 
 private:
-    void refreshAccessibilityFlags();
+    void refreshFromSystem();
+    // Writes the values that settings and the system decide together.
+    void refreshDerived();
 
     ObservableValue<AccentChoice> accent_{AccentChoice::system};
     ObservableValue<AnimationIntensity> animationIntensity_{AnimationIntensity::standard};
@@ -76,6 +80,8 @@ private:
     ObservableValue<bool> reduceTransparency_{false};
     ObservableValue<bool> systemIncreaseContrast_{false};
     ObservableValue<bool> differentiateWithoutColor_{false};
+    ObservableValue<bool> contrastWanted_{false};
+    ObservableValue<RGBAColor> accentColor_;
 
     ThreadAffinity affinity_{"AppearanceModel"};
     SystemAppearanceClient& system_;

@@ -15,7 +15,7 @@ IslandButton::IslandButton(const AppearanceModel& appearance, FrameClock& clock,
     scale_.setChangeHandler([this](double) { update(); });
     connect(this, &QAbstractButton::pressed, this, [this] { stateChanged(MotionTokens::press()); });
     connect(this, &QAbstractButton::released, this, [this] { stateChanged(MotionTokens::press()); });
-    appearanceObservations_.push_back(appearance_.accent().addObserver([this](AccentChoice) { update(); }));
+    appearanceObservations_.push_back(appearance_.accentColor().addObserver([this](const RGBAColor&) { update(); }));
 }
 
 void IslandButton::redrawOnChange(ObservableReader<double> value) {

@@ -63,7 +63,16 @@ void paint(QPainter& painter, const QRectF& rect, double cornerRadius, const Fal
 }
 
 IslandGlassAppearance appearanceFrom(const AppearanceModel& appearance) {
-    return {appearance.reduceTransparency().value(), appearance.contrastWanted(), appearance.accentColor()};
+    return {appearance.reduceTransparency().value(), appearance.contrastWanted().value(),
+            appearance.accentColor().value()};
+}
+
+std::vector<Subscription> observeAppearance(const AppearanceModel& appearance, const std::function<void()>& changed) {
+    std::vector<Subscription> observations;
+    observations.push_back(appearance.reduceTransparency().addObserver([changed](bool) { changed(); }));
+    observations.push_back(appearance.contrastWanted().addObserver([changed](bool) { changed(); }));
+    observations.push_back(appearance.accentColor().addObserver([changed](const RGBAColor&) { changed(); }));
+    return observations;
 }
 
 void paintSurface(QPainter& painter, const QRectF& rect, double cornerRadius, IslandGlassRole role,

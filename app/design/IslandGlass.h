@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/design/StrokeStyle.h"
 #include "core/appearance/OperatingSystemVersion.h"
 #include "core/appearance/RGBAColor.h"
+#include "core/concurrency/Subscription.h"
 
 class QPainter;
 class QRectF;
@@ -60,6 +63,10 @@ FallbackGlassLook fallbackLook(IslandGlassRole role, const std::optional<RGBACol
 void paint(QPainter& painter, const QRectF& rect, double cornerRadius, const FallbackGlassLook& look);
 // What the surfaces read of the appearance model, taken each time they draw.
 IslandGlassAppearance appearanceFrom(const AppearanceModel& appearance);
+// Calls `changed` after each change of what appearanceFrom reads, while the subscriptions live: a surface
+// asks for its repaint there.
+[[nodiscard]] std::vector<Subscription> observeAppearance(const AppearanceModel& appearance,
+                                                          const std::function<void()>& changed);
 // Draws a glass surface for `role` as the appearance asks now. There is no native glass to draw on this
 // platform, so the drawn fallback is always what appears.
 void paintSurface(QPainter& painter, const QRectF& rect, double cornerRadius, IslandGlassRole role,

@@ -35,7 +35,7 @@ void IslandIconButton::setMetrics(double side, double symbolPointSize) {
 }
 
 RGBAColor IslandIconButton::symbolColor() const {
-    return isProminent_ ? appearance().accentColor() : DesignTokens::textSecondary;
+    return isProminent_ ? appearance().accentColor().value() : DesignTokens::textSecondary;
 }
 
 QSize IslandIconButton::sizeHint() const {

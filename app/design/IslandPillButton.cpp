@@ -28,7 +28,7 @@ IslandPillButton::IslandPillButton(const AppearanceModel& appearance, FrameClock
 }
 
 std::optional<RGBAColor> IslandPillButton::tint() const {
-    return isPrimary_ ? std::optional(appearance().accentColor()) : std::nullopt;
+    return isPrimary_ ? std::optional(appearance().accentColor().value()) : std::nullopt;
 }
 
 RGBAColor IslandPillButton::fillFor(ButtonInteraction interaction) const {

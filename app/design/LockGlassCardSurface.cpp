@@ -48,8 +48,7 @@ LockGlassCardSurface::LockGlassCardSurface(const AppearanceModel& appearance, do
     redrawObservations_.push_back(redrawOnChange(appearance_.materialOpacity(), this));
     redrawObservations_.push_back(redrawOnChange(appearance_.lockCompatibilityRequested(), this));
     redrawObservations_.push_back(redrawOnChange(appearance_.reduceTransparency(), this));
-    redrawObservations_.push_back(redrawOnChange(appearance_.systemIncreaseContrast(), this));
-    redrawObservations_.push_back(redrawOnChange(appearance_.contrastOutlinePreferred(), this));
+    redrawObservations_.push_back(redrawOnChange(appearance_.contrastWanted(), this));
     if (backdrop_) redrawObservations_.push_back(redrawOnChange(*backdrop_, this));
 }
 
@@ -68,7 +67,7 @@ void LockGlassCardSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF card = QRectF(rect()).adjusted(margin_, margin_, -margin_, -margin_);
-    const bool contrast = appearance_.contrastWanted();
+    const bool contrast = appearance_.contrastWanted().value();
     switch (renderingMode()) {
     case LockGlassRenderingMode::opaque:
         paintOpaque(painter, card);

@@ -41,7 +41,7 @@ LiveActivityChip::LiveActivityChip(const AppearanceModel& appearance, FrameClock
         updateGeometry();
         update();
     }));
-    appearanceObservations_.push_back(appearance_.accent().addObserver([this](AccentChoice) { update(); }));
+    appearanceObservations_.push_back(appearance_.accentColor().addObserver([this](const RGBAColor&) { update(); }));
 }
 
 void LiveActivityChip::setContent(const LiveActivityChipContent& content) {
@@ -89,7 +89,7 @@ void LiveActivityChip::paintEvent(QPaintEvent*) {
 
     double x = bounds.left() + LiveActivityChipLook::horizontalPadding.at(scale());
     const double side = symbolSide();
-    const RGBAColor tint = LiveActivityPresentation::tint(content_.kind, appearance_.accentColor());
+    const RGBAColor tint = LiveActivityPresentation::tint(content_.kind, appearance_.accentColor().value());
     SymbolImage::paint(painter, QRectF(x, bounds.center().y() - side / 2, side, side),
                        LiveActivityPresentation::symbol(content_.kind), toQColor(tint));
     x += side + LiveActivityChipLook::spacing.at(scale());

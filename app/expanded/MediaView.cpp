@@ -76,7 +76,7 @@ MediaView::MediaView(const ModuleViewEnvironment& environment, const MediaConten
         if (layout_ != MediaCardLayout::row && mediaScale(sizeScale) != builtScale_) rebuild();
     }));
     // The card tint falls back on the accent (the full layout's bars and heart).
-    observations_.push_back(environment_.appearance.accent().addObserver([this](AccentChoice) { refresh(); }));
+    observations_.push_back(environment_.appearance.accentColor().addObserver([this](const RGBAColor&) { refresh(); }));
     if (const MediaHub* hub = environment_.mediaHub) {
         observations_.push_back(hub->content().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(hub->artworkAccentColor().addObserver([this](const auto&) { refresh(); }));
@@ -106,7 +106,7 @@ RGBAColor MediaView::cardTint() const {
             accent = RGBAColor{color->redF(), color->greenF(), color->blueF(), color->alphaF()};
         }
     }
-    return MediaCardPresentation::tint(accent, environment_.appearance.accentColor());
+    return MediaCardPresentation::tint(accent, environment_.appearance.accentColor().value());
 }
 
 void MediaView::perform(const HUDActionKind& command) const {

@@ -38,6 +38,7 @@ TimerMinutesValueView::TimerMinutesValueView(const AppearanceModel& appearance, 
         updateGeometry();
         update();
     });
+    accentObservation_ = appearance_.accentColor().addObserver([this](const RGBAColor&) { update(); });
 }
 
 void TimerMinutesValueView::refresh() {
@@ -90,7 +91,7 @@ void TimerMinutesValueView::paintEvent(QPaintEvent*) {
                      NimbrelLocalization::text("min"));
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(QPen(toQColor(appearance_.accentColor()), 1.5));
+        painter.setPen(QPen(toQColor(appearance_.accentColor().value()), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
     }

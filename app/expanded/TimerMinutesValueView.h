@@ -34,6 +34,7 @@ private:
     ObservableValue<int>& minutes_;
     Subscription minutesObservation_;
     Subscription scaleObservation_;
+    Subscription accentObservation_;
 };
 
 }  // namespace nimbrel

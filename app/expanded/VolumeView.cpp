@@ -15,14 +15,14 @@ namespace nimbrel {
 VolumeView::VolumeView(const ModuleViewEnvironment& environment, const VolumeContent& content, QWidget* parent)
     : StatusRowView(environment.appearance, parent), environment_(environment), content_(content) {
     if (environment_.preferences) rebuildOnChange(environment_.preferences->sound());
-    rebuildOnChange(environment_.appearance.accent());
+    rebuildOnChange(environment_.appearance.accentColor());
     rebuild();
 }
 
 void VolumeView::rebuild() {
     std::optional<SoundNotificationSettings> sound;
     if (environment_.preferences) sound = environment_.preferences->sound().value();
-    presentation_ = VolumePresentation::row(content_, sound, appearance().accentColor());
+    presentation_ = VolumePresentation::row(content_, sound, appearance().accentColor().value());
     const double scale = appearance().sizeScale().value();
     clearRow(VolumePresentation::spacing.at(scale));
     deviceName_ = nullptr;

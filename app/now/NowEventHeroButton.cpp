@@ -81,7 +81,7 @@ QSize NowEventHeroButton::minimumSizeHint() const {
 
 void NowEventHeroButton::paintLabel(QPainter& painter) const {
     const NowOverviewMetrics lengths = metrics();
-    const QColor accent = toQColor(appearance().accentColor());
+    const QColor accent = toQColor(appearance().accentColor().value());
     const double status = statusHeight();
     const double symbol = SymbolImage::side(lengths.heroStatusSymbolSize);
     SymbolImage::paint(painter, QRectF(0, (status - symbol) / 2, symbol, symbol), hero_.symbol, accent);

@@ -101,7 +101,7 @@ NowOverviewView::NowOverviewView(const NowOverviewEnvironment& environment, QWid
     }
     if (const MediaHub* media = environment_.hubs.media) refreshOnChange(media->playerIdentities());
     observations_.push_back(environment_.appearance.sizeScale().addObserver([this](double) { rebuild(); }));
-    observations_.push_back(environment_.appearance.accent().addObserver([this](AccentChoice) { rebuild(); }));
+    observations_.push_back(environment_.appearance.accentColor().addObserver([this](const RGBAColor&) { rebuild(); }));
     ticks_ = PeriodicTickSource::start(environment_.continuousClock, environment_.mainExecutor, overviewRefreshPeriod,
                                        [this] { refresh(); });
 }
@@ -182,7 +182,7 @@ QWidget* NowOverviewView::makeStateCard(const NowCalendarStateCard& card, QWidge
     auto* part = new QWidget(parent);
     QVBoxLayout* lines = column(part, lengths.stateCardSpacing);
     lines->addWidget(new StateSymbolView(card.symbol, SymbolImage::side(lengths.stateSymbolSize),
-                                         toQColor(appearance.accentColor()), part),
+                                         toQColor(appearance.accentColor().value()), part),
                      0, Qt::AlignHCenter);
     lines->addWidget(new OverviewTextView(appearance, card.title,
                                           {.fontSize = 17,

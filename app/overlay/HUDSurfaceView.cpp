@@ -132,7 +132,9 @@ HUDSurfaceView::HUDSurfaceView(const HUDSurfaceEnvironment& environment, Overlay
     observations_.push_back(layout_.frames().addObserver(refreshOnChange));
     observations_.push_back(layout_.expandedContentHeight().addObserver(refreshOnChange));
     observations_.push_back(pulse_.isOn().addObserver(refreshOnChange));
-    observations_.push_back(environment_.views.appearance.accent().addObserver([this](const auto&) { update(); }));
+    // The ring's colour and the rim's stroke.
+    observations_.push_back(environment_.views.appearance.accentColor().addObserver([this](const auto&) { update(); }));
+    observations_.push_back(environment_.views.appearance.contrastWanted().addObserver([this](bool) { update(); }));
     observations_.push_back(gestures_.mediaSkipNudge().addObserver([this](double direction) {
         ribbon_->setSkipNudge(direction);
         peek_->setSkipNudge(direction);
@@ -430,9 +432,9 @@ void HUDSurfaceView::paintEvent(QPaintEvent*) {
     const double radius = radius_.value();
     painter.setOpacity(opacity_.value());
     IslandBackground::paint(painter, island, radius, topRadius_.value(),
-                            environment_.views.appearance.contrastWanted());
+                            environment_.views.appearance.contrastWanted().value());
     if (ring_.value() > 0) {
-        QColor accent = toQColor(environment_.views.appearance.accentColor());
+        QColor accent = toQColor(environment_.views.appearance.accentColor().value());
         accent.setAlphaF(static_cast<float>(ring_.value()));
         painter.setOpacity(1);
         painter.setPen(QPen(accent, 1.5));

@@ -168,17 +168,17 @@ SoundSettingsView::SoundSettingsView(const SettingsPaneEnvironment& environment,
         }),
         Qt::black, std::function<QWidget*(HUDBarStyle)>([&](HUDBarStyle style) -> QWidget* {
             if (style == HUDBarStyle::white) return new SettingsBarPreview(Qt::white, 0.62);
-            accentBar = new SettingsBarPreview(toQColor(appearance.accentColor()), 0.62);
+            accentBar = new SettingsBarPreview(toQColor(appearance.accentColor().value()), 0.62);
             return accentBar;
         }));
     level.addWidget(picker);
     onRefresh([picker] { picker->refresh(); });
     // The accent tile follows the accent while the page is open.
-    accentObservation_ = appearance.accent().addObserver([this, &appearance, picker](const AccentChoice&) {
+    accentObservation_ = appearance.accentColor().addObserver([picker](const RGBAColor& accent) {
         const int accentIndex = 1;
         auto* tile = picker->tiles().at(accentIndex);
         if (auto* bar = tile->findChild<SettingsBarPreview*>()) {
-            bar->setFill(toQColor(appearance.accentColor()));
+            bar->setFill(toQColor(accent));
         }
     });
     addToggle(level, "Show percentage", sound(&SoundNotificationSettings::showPercentage));

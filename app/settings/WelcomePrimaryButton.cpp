@@ -26,6 +26,8 @@ WelcomePrimaryButton::WelcomePrimaryButton(const QString& title, const Appearanc
     scale_.setChangeHandler([this](double) { update(); });
     connect(this, &QAbstractButton::pressed, this, [this] { stateChanged(MotionTokens::press()); });
     connect(this, &QAbstractButton::released, this, [this] { stateChanged(MotionTokens::press()); });
+    appearanceObservations_.push_back(appearance_.accentColor().addObserver([this](const RGBAColor&) { update(); }));
+    appearanceObservations_.push_back(appearance_.contrastWanted().addObserver([this](bool) { update(); }));
 }
 
 void WelcomePrimaryButton::enterEvent(QEnterEvent* event) {
@@ -58,10 +60,10 @@ void WelcomePrimaryButton::paintEvent(QPaintEvent*) {
     painter.translate(-bounds.center());
     QPainterPath capsule;
     capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
-    QColor fill = toQColor(appearance_.accentColor());
+    QColor fill = toQColor(appearance_.accentColor().value());
     fill.setAlphaF(fill.alphaF() * static_cast<float>(opacity_.value()));
     painter.fillPath(capsule, fill);
-    if (appearance_.contrastWanted()) {
+    if (appearance_.contrastWanted().value()) {
         painter.setPen(QPen(toQColor(DesignTokens::contrastStroke), 1));
         const QRectF inside = bounds.adjusted(0.5, 0.5, -0.5, -0.5);
         painter.drawRoundedRect(inside, inside.height() / 2, inside.height() / 2);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include <QAbstractButton>
 
 #include "app/design/AnimatedValue.h"
 #include "app/design/FrameClock.h"
 #include "app/design/FrameDriver.h"
+#include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
 
@@ -36,6 +39,7 @@ private:
     FrameDriver driver_{clock_};
     AnimatedValue opacity_{clock_, 0.92};
     AnimatedValue scale_{clock_, 1};
+    std::vector<Subscription> appearanceObservations_;
 };
 
 }  // namespace nimbrel

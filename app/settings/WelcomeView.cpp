@@ -177,6 +177,9 @@ WelcomeView::WelcomeView(const AppearanceModel& appearance, std::function<void()
         }
     });
     showArrival(0);
+    // The backdrop's material and rim.
+    appearanceObservations_.push_back(appearance_.reduceTransparency().addObserver([this](bool) { update(); }));
+    appearanceObservations_.push_back(appearance_.contrastWanted().addObserver([this](bool) { update(); }));
 }
 
 QWidget* WelcomeView::makeIntroduction() {
@@ -304,7 +307,7 @@ void WelcomeView::paintEvent(QPaintEvent*) {
         painter.fillRect(bounds, shade);
     }
     painter.setClipping(false);
-    const bool contrast = appearance_.contrastWanted();
+    const bool contrast = appearance_.contrastWanted().value();
     const double lineWidth = contrast ? 1 : 0.75;
     QPainterPath rim;
     ContinuousRoundedRect::add(rim, bounds.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2),

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QPainterPath>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include "app/settings/WelcomeArrival.h"
+#include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
 
@@ -49,6 +51,7 @@ private:
     bool hasArrived_ = false;
     QTimer frames_;
     QElapsedTimer sinceArrival_;
+    std::vector<Subscription> appearanceObservations_;
 };
 
 }  // namespace nimbrel

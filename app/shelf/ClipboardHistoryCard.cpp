@@ -57,7 +57,7 @@ ClipboardHistoryCard::ClipboardHistoryCard(const ShelfViewEnvironment& environme
         // The check mark comes with a press; it goes as hover changes do.
         showIndicator(copied ? MotionTokens::press() : MotionTokens::controlHover);
     }));
-    observations_.push_back(environment_.appearance.accent().addObserver(redraw));
+    observations_.push_back(environment_.appearance.accentColor().addObserver(redraw));
     observations_.push_back(environment_.appearance.sizeScale().addObserver([this](const auto&) {
         updateGeometry();
         update();
@@ -164,7 +164,7 @@ void ClipboardHistoryCard::paintEvent(QPaintEvent*) {
     const double kindSide = SymbolImage::side(10.5 * s);
     SymbolImage::paint(painter, QRectF(inner.left(), inner.top() + (headerHeight - kindSide) / 2, kindSide, kindSide),
                        Presentation::kindSymbol(entry_.kind),
-                       toQColor(Presentation::symbolTint(entry_.kind, appearance.accentColor())));
+                       toQColor(Presentation::symbolTint(entry_.kind, appearance.accentColor().value())));
     const double indicatorSide = SymbolImage::side(9.5 * s);
     const QRectF indicatorFrame(inner.right() - indicatorSide, inner.top() + (headerHeight - indicatorSide) / 2,
                                 indicatorSide, indicatorSide);

@@ -65,7 +65,7 @@ FileShelfCard::FileShelfCard(const AppearanceModel& appearance, FrameClock& fram
     observations_.push_back(hub_.selectedIDs().addObserver([this](const auto&) { followState(); }));
     observations_.push_back(hub_.isDraggingOut().addObserver([this](const auto&) { followState(); }));
     observations_.push_back(hub_.thumbnails().revision().addObserver([redraw](const auto&) { redraw(); }));
-    observations_.push_back(appearance_.accent().addObserver([redraw](const auto&) { redraw(); }));
+    observations_.push_back(appearance_.accentColor().addObserver([redraw](const auto&) { redraw(); }));
     observations_.push_back(appearance_.sizeScale().addObserver([this](const auto&) {
         updateGeometry();
         update();
@@ -180,7 +180,7 @@ std::vector<AccessibleAction> FileShelfCard::accessibleActions() {
 }
 
 ShelfCardLook FileShelfCard::look() const {
-    return ShelfCardLook::at(hover_.value(), selection_.value(), dragged_.value(), appearance_.accentColor());
+    return ShelfCardLook::at(hover_.value(), selection_.value(), dragged_.value(), appearance_.accentColor().value());
 }
 
 void FileShelfCard::resizeEvent(QResizeEvent*) {

@@ -39,12 +39,13 @@ FileShelfEmptyView::FileShelfEmptyView(const ShelfViewEnvironment& environment, 
         }));
     }
     observations_.push_back(environment_.appearance.sizeScale().addObserver(redraw));
-    observations_.push_back(environment_.appearance.accent().addObserver(redraw));
+    glassObservations_ =
+        IslandGlass::observeAppearance(environment_.appearance, [this] { follow(MotionAnimation::none()); });
     follow(MotionAnimation::none());
 }
 
 RGBAColor FileShelfEmptyView::symbolColor() const {
-    return isDropTargeted() ? environment_.appearance.accentColor() : DesignTokens::textSecondary;
+    return isDropTargeted() ? environment_.appearance.accentColor().value() : DesignTokens::textSecondary;
 }
 
 bool FileShelfEmptyView::isDropTargeted() const {
@@ -111,7 +112,7 @@ void FileShelfEmptyView::paintEvent(QPaintEvent*) {
     if (targeted > 0) {
         painter.setOpacity(targeted);
         IslandGlass::paintSurface(painter, QRectF(rect()), 18 * f, IslandGlassRole::dropTarget,
-                                  appearance.accentColor().withOpacity(0.48), appearance);
+                                  appearance.accentColor().value().withOpacity(0.48), appearance);
         painter.setOpacity(1);
     }
     const Stack layout = stack();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QWidget>
 
 #include "app/design/AnimatedValue.h"
@@ -53,6 +55,7 @@ private:
     SymbolTransition symbol_;
     AnimatedValue targeted_;
     std::vector<Subscription> observations_;
+    std::vector<Subscription> glassObservations_;
 };
 
 }  // namespace nimbrel

@@ -35,6 +35,7 @@ ShelfSectionTab::ShelfSectionTab(const AppearanceModel& appearance, FrameClock& 
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     progress_.setChangeHandler([this](double) { update(); });
+    glassObservations_ = IslandGlass::observeAppearance(appearance_, [this] { update(); });
 }
 
 void ShelfSectionTab::setLook(ShelfTabLook look, const MotionAnimation& animation) {

@@ -6,6 +6,7 @@
 
 #include "app/design/AnimatedValue.h"
 #include "app/shelf/ShelfWorkspacePresentation.h"
+#include "core/concurrency/Subscription.h"
 
 namespace nimbrel {
 
@@ -47,6 +48,7 @@ private:
     // From the previous look (0) to the current one (1).
     AnimatedValue progress_;
     bool showsTitle_ = true;
+    std::vector<Subscription> glassObservations_;
 };
 
 }  // namespace nimbrel

@@ -121,7 +121,7 @@ ShelfWorkspaceView::ShelfWorkspaceView(ShelfViewEnvironment environment, QWidget
     observations_.push_back(environment_.fileHub.lastAddResult().addObserver(refresh));
     observations_.push_back(environment_.clipboardHub.items().addObserver(refresh));
     observations_.push_back(environment_.navigation.selectedShelfSection().addObserver(refresh));
-    observations_.push_back(appearance.accent().addObserver(refresh));
+    observations_.push_back(appearance.accentColor().addObserver(refresh));
     observations_.push_back(appearance.sizeScale().addObserver(refresh));
     follow();
 }
@@ -182,7 +182,7 @@ void ShelfWorkspaceView::follow() {
     const ShelfSection shown = environment_.navigation.selectedShelfSection().value();
     const int fileCount = static_cast<int>(environment_.fileHub.items().value().size());
     const int clipboardCount = static_cast<int>(environment_.clipboardHub.items().value().size());
-    const RGBAColor accent = appearance.accentColor();
+    const RGBAColor accent = appearance.accentColor().value();
     const MotionAnimation animation = shown != shownSection_ ? sectionAnimation_ : MotionAnimation::none();
     filesTab_->setLook(Presentation::tab(ShelfSection::files, shown, fileCount, accent), animation);
     clipboardTab_->setLook(Presentation::tab(ShelfSection::clipboard, shown, clipboardCount, accent), animation);

@@ -16,20 +16,28 @@ AccessibilityDisplayOptions displayOptionsOf(const SimulatedSystemState& state) 
     };
 }
 
+RGBAColor accentOf(const SimulatedSystemState& state) {
+    const SimulatedColor accent = state.appearance.accentColor;
+    return RGBAColor::bytes(accent.red, accent.green, accent.blue);
+}
+
 }  // namespace
 
 SimulatedSystemAppearance::SimulatedSystemAppearance(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor)
     : system_(system),
-      displayOptions_(system, std::move(mainExecutor), SimulatedSection::appearance, displayOptionsOf,
-                      [this](const AccessibilityDisplayOptions&) { handlers_.notify(); }) {}
+      look_(system, std::move(mainExecutor), SimulatedSection::appearance, &SimulatedSystemAppearance::lookOf,
+            [this](const Look&) { handlers_.notify(); }) {}
+
+SimulatedSystemAppearance::Look SimulatedSystemAppearance::lookOf(const SimulatedSystemState& state) {
+    return {displayOptionsOf(state), accentOf(state)};
+}
 
 AccessibilityDisplayOptions SimulatedSystemAppearance::accessibilityDisplayOptions() const {
     return displayOptionsOf(system_.state());
 }
 
 RGBAColor SimulatedSystemAppearance::controlAccentColor() const {
-    const SimulatedColor accent = system_.state().appearance.accentColor;
-    return RGBAColor::bytes(accent.red, accent.green, accent.blue);
+    return accentOf(system_.state());
 }
 
 std::optional<OperatingSystemVersion> SimulatedSystemAppearance::operatingSystemVersion() const {

@@ -10,7 +10,8 @@
 
 namespace nimbrel::testing_support {
 
-// A system whose display options, accent and version the test sets; option changes reach observers.
+// A system whose display options, accent and version the test sets; option and accent changes reach
+// observers.
 // It counts its installed observers and can report each removal.
 class FakeSystemAppearance final : public SystemAppearanceClient {
 public:
@@ -22,6 +23,10 @@ public:
 
     void changeOptions(const AccessibilityDisplayOptions& changed) {
         options = changed;
+        observers_.notify();
+    }
+    void changeAccent(const RGBAColor& changed) {
+        accent = changed;
         observers_.notify();
     }
     std::size_t observerCount() const { return observerCount_; }

@@ -40,7 +40,7 @@ TEST(AppearanceModelTest, ReadsTheSystemOptionsAtCreationAndFollowsTheirChangesU
     AppearanceModel model(system);
     EXPECT_TRUE(model.systemIncreaseContrast().value());
     EXPECT_FALSE(model.reduceMotion().value());
-    EXPECT_TRUE(model.contrastWanted());
+    EXPECT_TRUE(model.contrastWanted().value());
 
     system.changeOptions({.reduceMotion = true,
                           .reduceTransparency = true,
@@ -82,12 +82,43 @@ TEST(AppearanceModelTest, ApplyingSettingsNotifiesOnlyRealChanges) {
     EXPECT_EQ(counter.count, 3);
     model.applySettings(settings);
     EXPECT_EQ(counter.count, 3);
-    EXPECT_EQ(model.accentColor(), DesignTokens::systemTeal);
+    EXPECT_EQ(model.accentColor().value(), DesignTokens::systemTeal);
 
     settings.materialOpacity = std::numeric_limits<double>::quiet_NaN();
     model.applySettings(settings);
     model.applySettings(settings);
     EXPECT_EQ(counter.count, 5) << "a NaN never equals the stored value";
+}
+
+// What the settings and the system decide together is told when either changes it, and only then.
+TEST(AppearanceModelTest, TheAccentColourAndTheContrastFollowTheSettingsAndTheSystem) {
+    FakeSystemAppearance system;
+    AppearanceModel model(system);
+    int accentTold = 0;
+    int contrastTold = 0;
+    const Subscription accentObservation = model.accentColor().addObserver([&](const RGBAColor&) { ++accentTold; });
+    const Subscription contrastObservation = model.contrastWanted().addObserver([&](bool) { ++contrastTold; });
+    const RGBAColor green = RGBAColor::bytes(0, 200, 0);
+
+    system.changeAccent(green);
+    EXPECT_EQ(model.accentColor().value(), green);
+    AppearanceSettings settings;
+    settings.accent = AccentChoice::teal;
+    model.applySettings(settings);
+    EXPECT_EQ(model.accentColor().value(), DesignTokens::systemTeal);
+    system.changeAccent(RGBAColor::bytes(200, 0, 0));
+    EXPECT_EQ(accentTold, 2) << "the system's accent does not show while another is chosen";
+
+    settings.contrastOutline = true;
+    model.applySettings(settings);
+    EXPECT_TRUE(model.contrastWanted().value());
+    system.changeOptions({.increaseContrast = true});
+    settings.contrastOutline = false;
+    model.applySettings(settings);
+    EXPECT_TRUE(model.contrastWanted().value()) << "the system's Increase Contrast alone";
+    system.changeOptions({});
+    EXPECT_FALSE(model.contrastWanted().value());
+    EXPECT_EQ(contrastTold, 2);
 }
 
 TEST(AppearanceModelTest, MotionBehaviorCombinesIntensityAndReduceMotion) {
@@ -181,7 +212,7 @@ TEST(AppearanceModelOnSimulatedSystemTest, EachOptionReachesItsModelValueOnTheMa
     }
 }
 
-TEST(AppearanceModelOnSimulatedSystemTest, ModelReadsTheOptionsAtCreationAndTheAccentWhenAsked) {
+TEST(AppearanceModelOnSimulatedSystemTest, ModelReadsTheOptionsAtCreationAndFollowsTheAccent) {
     SimulatedSystem system;
     const auto mainExecutor = std::make_shared<ManualExecutor>();
     SimulatedSystemAppearance client(system, mainExecutor);
@@ -196,7 +227,8 @@ TEST(AppearanceModelOnSimulatedSystemTest, ModelReadsTheOptionsAtCreationAndTheA
 
     system.update(
         [](SimulatedSystemState& state) { state.appearance.accentColor = {.red = 0, .green = 200, .blue = 0}; });
-    EXPECT_EQ(model.accentColor(), RGBAColor::bytes(0, 200, 0)) << "the system accent needs no main-loop turn";
+    mainExecutor->runUntilIdle();
+    EXPECT_EQ(model.accentColor().value(), RGBAColor::bytes(0, 200, 0));
 
     reduceMotion(false);
     EXPECT_EQ(model.motionBehavior(), ResolvedMotionBehavior::full);

@@ -144,13 +144,13 @@ TEST_F(MediaViewTest, TheFullCardsBarsAndHeartTakeANewAccentAndTheBarsFollowTheM
     settings.accent = AccentChoice::amber;
     appearance.applySettings(settings);
     ASSERT_NE(view.playingIndicator(), nullptr);
-    EXPECT_EQ(view.playingIndicator()->tint(), appearance.accentColor());
+    EXPECT_EQ(view.playingIndicator()->tint(), appearance.accentColor().value());
     const auto buttons = view.findChildren<MediaTransportButton*>();
     const auto heart = std::find_if(buttons.begin(), buttons.end(), [](MediaTransportButton* button) {
         return button->slot().command == HUDActionKind::mediaToggleFavorite();
     });
     ASSERT_NE(heart, buttons.end());
-    EXPECT_EQ((*heart)->slot().tint, appearance.accentColor());
+    EXPECT_EQ((*heart)->slot().tint, appearance.accentColor().value());
 
     PlayingIndicatorBars* bars = view.playingIndicator();
     EXPECT_TRUE(bars->isLive());

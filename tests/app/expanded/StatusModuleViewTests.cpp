@@ -142,7 +142,7 @@ TEST_F(StatusModuleViewTest, VolumeRowFollowsTheSoundPreferences) {
     ASSERT_EQ(parts(view).size(), 2u) << "bar and percentage";
     bar = qobject_cast<HUDBar*>(parts(view)[0]);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->tint(), appearance.accentColor());
+    EXPECT_EQ(bar->tint(), appearance.accentColor().value());
     EXPECT_EQ(view.presentation().percentage, QString("25%"));
 
     setSizeScale(0.5);

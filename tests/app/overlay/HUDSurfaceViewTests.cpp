@@ -3,7 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPalette>
+#include <QScreen>
+#include <QWindow>
 
 #include "app/expanded/ExpandedHUDView.h"
 #include "app/expanded/MediaView.h"
@@ -17,6 +28,7 @@
 #include "core/events/HUDEvent.h"
 #include "tests/app/overlay/OverlayViewFixture.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/QtApplication.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
@@ -62,6 +74,8 @@ protected:
     }
 
     std::unique_ptr<OverlayLayoutModel> layout;
+    // An opaque window the surface may be shown in; it outlives the surface.
+    std::unique_ptr<QWidget> host;
     std::unique_ptr<HUDSurfaceView> surface;
 };
 
@@ -266,6 +280,84 @@ TEST_F(HUDSurfaceViewTest, ThePulseScalesTheContentWithTheOutline) {
     time.advance(Duration::milliseconds(110));
     settle();
     EXPECT_DOUBLE_EQ(effect->scale(), 1);
+}
+
+// The pixels along the island's outline, where its rim is drawn, as the window last drew them (its backing
+// store, which only a repaint changes); the rest blank, content that moves on its own included.
+QImage rimPixels(const QWidget& window, const QPainterPath& outline) {
+    const QImage drawn = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+    QImage rim(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    rim.fill(Qt::transparent);
+    QPainter painter(&rim);
+    QPainterPathStroker band;
+    band.setWidth(5);
+    painter.setClipPath(band.createStroke(outline));
+    painter.drawImage(0, 0, drawn);
+    return rim;
+}
+
+// The rim once what is waiting to be drawn is drawn: the repaints asked for, and those they ask for in
+// turn, until it stands still; nothing that waits on a timer.
+QImage rimOnceAsked(const QWidget& window, const QPainterPath& outline) {
+    QImage drawn = rimPixels(window, outline);
+    for (int pass = 0; pass < 100; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QImage next = rimPixels(window, outline);
+        if (next == drawn) break;
+        drawn = std::move(next);
+    }
+    return drawn;
+}
+
+// A change of the contrast (the desktop's Increase Contrast, the person's contrast outline) asks for the
+// island to be redrawn at once, compact and open, without the island closing and opening again: the
+// window's pixels at the rim change with the repaints the change itself asked for. The surface stands in an
+// opaque window: each repaint draws the island afresh on the window's background, and the surface
+// publishes the island's outline for it.
+TEST_F(HUDSurfaceViewTest, AContrastChangeRedrawsTheCompactAndTheOpenIsland) {
+    // Room for the open island's whole height, its rim's bottom included.
+    build(false, nullptr, 600);
+    host = std::make_unique<QWidget>();
+    host->setAutoFillBackground(true);
+    host->setPalette(QPalette(Qt::darkGray));
+    host->resize(surface->size());
+    surface->setParent(host.get());
+    host->show();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return host->windowHandle()->isExposed(); }));
+    const auto contrastOutline = [this](bool on) {
+        settings.contrastOutline = on;
+        appearance.applySettings(settings);
+    };
+    struct Step {
+        const char* name;
+        bool open;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"compact, Increase Contrast on", false, [this] { system.changeOptions({.increaseContrast = true}); }},
+        {"compact, Increase Contrast off", false, [this] { system.changeOptions({}); }},
+        {"open, contrast outline on", true, [&] { contrastOutline(true); }},
+        {"open, contrast outline off", true, [&] { contrastOutline(false); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.open && surface->expandedView() == nullptr) {
+            surface->compactTapped();
+            settle();
+            ASSERT_NE(surface->expandedView(), nullptr);
+        }
+        // The outline follows the island once the main loop has turned.
+        QCoreApplication::sendPostedEvents();
+        const QPainterPath outline = layout->outline().value();
+        ASSERT_FALSE(outline.isEmpty());
+        const QImage before = rimOnceAsked(*host, outline);
+        ASSERT_FALSE(before.isNull());
+        const bool wanted = appearance.contrastWanted().value();
+        step.change();
+        ASSERT_NE(appearance.contrastWanted().value(), wanted);
+        EXPECT_NE(rimOnceAsked(*host, outline), before);
+    }
 }
 
 }  // namespace

@@ -114,6 +114,15 @@ TEST_F(DesktopSystemAppearanceTest, FollowsThePortalsSettings) {
     announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("contrast"), 0u);
     ASSERT_TRUE(testing_support::processEventsUntil([&] { return told == 4; }));
     EXPECT_EQ(appearance.accessibilityDisplayOptions(), AccessibilityDisplayOptions{});
+
+    // The accent is told as the options are.
+    QDBusArgument accent;
+    accent.beginStructure();
+    accent << 0.25 << 0.5 << 0.75;
+    accent.endStructure();
+    announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"), QVariant::fromValue(accent));
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return told == 5; }));
+    EXPECT_EQ(appearance.controlAccentColor(), (RGBAColor{0.25, 0.5, 0.75, 1}));
 }
 
 // A portal whose first reading fails, as one still starting does, is read again until it answers.

@@ -253,7 +253,7 @@ TEST_F(FileShelfViewTest, HoverSelectionAndDragOutMoveAtTheMotionLevelsPace) {
     EXPECT_GT(midway.border.alpha, 0);
     EXPECT_LT(midway.border.alpha, 0.85);
     runFrames(0.2);
-    const RGBAColor accent = appearance.accentColor();
+    const RGBAColor accent = appearance.accentColor().value();
     EXPECT_EQ(a.look(), ShelfCardLook::at(1, 1, 0, accent));
 
     setAnimation(AnimationIntensity::off);

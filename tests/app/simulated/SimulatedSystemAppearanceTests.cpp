@@ -37,28 +37,28 @@ TEST_F(SimulatedSystemAppearanceTest, ReadsTheSystemsLookAtEveryCall) {
     EXPECT_EQ(appearance.operatingSystemVersion(), (OperatingSystemVersion{26, 0, 0}));
 }
 
-TEST_F(SimulatedSystemAppearanceTest, ObserversAreCalledOnlyWhenTheOptionsChange) {
+TEST_F(SimulatedSystemAppearanceTest, ObserversAreCalledOnlyWhenTheOptionsOrTheAccentChange) {
     int calls = 0;
     Subscription observation = appearance.addDisplayOptionsObserver([&] { ++calls; });
 
     change([](SimulatedAppearanceState& look) { look.accentColor = {.red = 1, .green = 2, .blue = 3}; });
     mainExecutor->runUntilIdle();
-    EXPECT_EQ(calls, 0) << "the accent colour alone";
+    EXPECT_EQ(calls, 1) << "the accent colour alone";
 
     change([](SimulatedAppearanceState& look) { look.increaseContrast = true; });
     change([](SimulatedAppearanceState& look) { look.increaseContrast = false; });
     mainExecutor->runUntilIdle();
-    EXPECT_EQ(calls, 0) << "on and off again before the main loop ran";
+    EXPECT_EQ(calls, 1) << "on and off again before the main loop ran";
 
     change([](SimulatedAppearanceState& look) { look.increaseContrast = true; });
     change([](SimulatedAppearanceState& look) { look.reduceMotion = true; });
     mainExecutor->runUntilIdle();
-    EXPECT_EQ(calls, 1) << "two changes seen in one main-loop turn";
+    EXPECT_EQ(calls, 2) << "two changes seen in one main-loop turn";
 
     observation.reset();
     change([](SimulatedAppearanceState& look) { look.increaseContrast = false; });
     mainExecutor->runUntilIdle();
-    EXPECT_EQ(calls, 1) << "removed";
+    EXPECT_EQ(calls, 2) << "removed";
 }
 
 TEST_F(SimulatedSystemAppearanceTest, AnObserverMayRemoveAnotherWhileTheyAreCalled) {
