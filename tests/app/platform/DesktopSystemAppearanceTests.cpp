@@ -130,7 +130,7 @@ TEST_F(DesktopSystemAppearanceTest, APortalWhoseFirstReadingFailsIsReadAgain) {
     portal.groups[QStringLiteral("org.gnome.desktop.interface")] = {{QStringLiteral("enable-animations"), false}};
     portal.answers.fail(1);
     serve();
-    DesktopSystemAppearance appearance(clientBus(), {});
+    DesktopSystemAppearance appearance(clientBus());
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return appearance.backendName() == "desktop portal"; }));
     EXPECT_TRUE(appearance.accessibilityDisplayOptions().reduceMotion);
 }
