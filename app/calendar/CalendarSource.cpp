@@ -83,6 +83,7 @@ void CalendarSource::start() {
     hub_->setEnabled(true);
     hub_->setSourceState(CalendarHub::SourceState::loading);
     observeForReload();
+    clients_.store->open();
     reload();
 }
 

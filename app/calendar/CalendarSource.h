@@ -27,13 +27,13 @@
 
 namespace nimbrel {
 
-// The content source of calendar events. While it runs it reads the store's calendars and the events of
-// today and tomorrow into its hub (the rest of today, the next timed event within the look-ahead),
-// announces the next event `leadMinutes` before it starts as a "calendar.next" peek (with a join button
-// when it carries a meeting link), and reads the store again at the next midnight, event end or
-// look-ahead entry, and after each store change, wake and time-zone change. It writes new events into a
-// writable calendar. Its cue player sounds the cue of each announced event and, apart from the source's
-// running, the hourly chime.
+// The content source of calendar events. Its start opens the store (`CalendarStoreClient::open`); while
+// it runs it reads the store's calendars and the events of today and tomorrow into its hub (the rest of
+// today, the next timed event within the look-ahead), announces the next event `leadMinutes` before it
+// starts as a "calendar.next" peek (with a join button when it carries a meeting link), and reads the
+// store again at the next midnight, event end or look-ahead entry, and after each store change, wake and
+// time-zone change. It writes new events into a writable calendar. Its cue player sounds the cue of each announced
+// event and, apart from the source's running, the hourly chime.
 //
 // Main thread only. Waiting tasks, observers and store answers hold a weak reference to the source;
 // the tasks sleep on the monotonic clock.

@@ -90,8 +90,9 @@ private:
     Subscription storeObservation_;
 };
 
-// The task lists of the calendar store where the client set has them; else the simulated to-do
-// application, whose scripts run on a serial thread of their own and answer on the main executor.
+// The task lists of the calendar store where the client set has them (every desktop run, whether the
+// store is there or not); else, in a simulated run, the simulated to-do application, whose scripts run on
+// a serial thread of their own and answer on the main executor.
 ThingsBackendParts thingsBackendParts(ClientSet& clients, WorkspaceClient& workspace,
                                       const AppEnvironmentPlatform& platform, const TaskDueClock& dueClock) {
     ThingsBackendParts parts;

@@ -27,9 +27,12 @@ public:
 
     virtual ~CalendarStoreClient() = default;
 
+    // Follows the store from now on (a source that reads it has started): before the first call a client
+    // may leave the store untouched, neither connecting to it nor starting it, and hold nothing.
+    virtual void open() = 0;
     virtual Access access() const = 0;
-    // Absent while the store answers; otherwise a plain sentence for the capability detail ("no calendar
-    // service on the session bus").
+    // Absent while the store answers or may yet answer; otherwise a plain sentence for the capability
+    // detail ("no calendar store on this desktop").
     virtual std::optional<std::string> unavailableDetail() const = 0;
     // Asks for access; `answer` is called once on the main thread with whether it was granted.
     virtual void requestAccess(std::function<void(bool granted)> answer) = 0;

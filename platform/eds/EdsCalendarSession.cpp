@@ -197,8 +197,7 @@ void EdsCalendarSession::registryVanished(GDBusConnection*, const gchar*, gpoint
     ++session->registryDepartures_;
     session->registryAsked_ = false;
     session->dropRegistry();
-    session->availability_ = {.registryAnswered = true,
-                              .unavailableDetail = "the calendar service left the session bus"};
+    session->availability_ = {.answered = true, .unavailableDetail = "the calendar service left the session bus"};
     session->changedBoth();
 }
 
@@ -296,7 +295,7 @@ void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer 
         return;
     }
     session->registryAsked_ = false;
-    session->availability_.registryAnswered = true;
+    session->availability_.answered = true;
     if (!registry) {
         session->availability_.unavailableDetail = "no calendar service on the session bus";
         session->changedBoth();

@@ -23,9 +23,9 @@ namespace nimbrel {
 
 // Whether the desktop's calendar store answers.
 struct EdsStoreAvailability {
-    // False until the source registry has answered or failed.
-    bool registryAnswered = false;
-    // Set when the registry cannot be reached.
+    // False until the store was found missing, or its source registry has answered or failed.
+    bool answered = false;
+    // Set while the store is missing, or its registry cannot be reached.
     std::optional<std::string> unavailableDetail{};
 
     bool operator==(const EdsStoreAvailability&) const = default;

@@ -7,14 +7,14 @@ namespace nimbrel {
 
 EdsCalendarStoreClient::EdsCalendarStoreClient(std::shared_ptr<EdsCalendarStoreConnection> connection)
     : connection_(std::move(connection)), registryAnswer_(connection_->observeCalendars([this] {
-          if (!held().availability.registryAnswered) return;
+          if (!held().availability.answered) return;
           for (auto& answer : std::exchange(accessAnswers_, {})) {
               answer(!held().availability.unavailableDetail);
           }
       })) {}
 
 CalendarStoreClient::Access EdsCalendarStoreClient::access() const {
-    if (!held().availability.registryAnswered) return Access::notDetermined;
+    if (!held().availability.answered) return Access::notDetermined;
     return held().availability.unavailableDetail ? Access::denied : Access::authorized;
 }
 
@@ -22,8 +22,14 @@ std::optional<std::string> EdsCalendarStoreClient::unavailableDetail() const {
     return held().availability.unavailableDetail;
 }
 
+void EdsCalendarStoreClient::open() {
+    connection_->open();
+}
+
+// A request is a person's wish to read the store: it opens the connection.
 void EdsCalendarStoreClient::requestAccess(std::function<void(bool granted)> answer) {
-    if (!held().availability.registryAnswered) {
+    connection_->open();
+    if (!held().availability.answered) {
         accessAnswers_.push_back(std::move(answer));
         return;
     }
@@ -43,9 +49,10 @@ std::vector<CalendarStoreEvent> EdsCalendarStoreClient::followEvents(Date start,
                                                                      const std::vector<std::string>& calendarIDs) {
     const auto from = WallInstant::fromSecondsSinceReferenceDate(start.secondsSinceReferenceDate);
     const auto to = WallInstant::fromSecondsSinceReferenceDate(end.secondsSinceReferenceDate);
-    if (from && to && window_ != std::pair{start, end}) {
+    if (from && to && window_ != std::pair{start, end} &&
+        connection_->invoke(
+            [from = *from, to = *to](EdsCalendarSession& session) { session.followEvents(from, to); })) {
         window_ = {start, end};
-        connection_->invoke([from = *from, to = *to](EdsCalendarSession& session) { session.followEvents(from, to); });
     }
     std::vector<CalendarStoreEvent> found;
     for (const CalendarStoreEvent& event : held().events) {
@@ -61,8 +68,12 @@ std::vector<CalendarStoreEvent> EdsCalendarStoreClient::followEvents(Date start,
 
 void EdsCalendarStoreClient::save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
                                   std::function<void(SaveResult)> answer) {
-    connection_->invoke([draft, calendarID, answer = connection_->answeringOnMain(std::move(answer))](
-                            EdsCalendarSession& session) { session.save(draft, calendarID, answer); });
+    const auto answering = connection_->answeringOnMain(std::move(answer));
+    if (!connection_->invoke([draft, calendarID, answering](EdsCalendarSession& session) {
+            session.save(draft, calendarID, answering);
+        })) {
+        answering(SaveFailure{});
+    }
 }
 
 Subscription EdsCalendarStoreClient::observeChanges(std::function<void()> observer) {

@@ -13,14 +13,16 @@
 namespace nimbrel {
 
 // The desktop's calendar store through Evolution Data Server's client libraries, on the session bus, over
-// the program's connection to it: what the connection's session holds of the event calendars reaches the
-// main thread in whole snapshots, after which the observers are told. Access is authorized once the source
-// registry has answered; without a registry on the bus, or after it left, it is denied, with a detail that
-// says so, and nothing is held until it is back. Main thread only.
+// the program's connection to it, which `open` and `requestAccess` open: what the connection's session
+// holds of the event calendars reaches the main thread in whole snapshots, after which the observers are
+// told. Access is undetermined until the store's registry has answered, then authorized; without a store
+// on the desktop, without its libraries, without a registry on the bus or after it left, it is denied,
+// with a detail that says so, and nothing is held until it is back. Main thread only.
 class EdsCalendarStoreClient final : public CalendarStoreClient {
 public:
     explicit EdsCalendarStoreClient(std::shared_ptr<EdsCalendarStoreConnection> connection);
 
+    void open() override;
     Access access() const override;
     std::optional<std::string> unavailableDetail() const override;
     void requestAccess(std::function<void(bool granted)> answer) override;
@@ -32,6 +34,8 @@ public:
               std::function<void(SaveResult)> answer) override;
     [[nodiscard]] Subscription observeChanges(std::function<void()> observer) override;
 
+    // No unavailable detail: the store answers or may yet answer.
+    bool isAvailable() const { return !held().availability.unavailableDetail; }
     // The connection the store's task lists are read over too.
     const std::shared_ptr<EdsCalendarStoreConnection>& connection() const { return connection_; }
 

@@ -1,6 +1,11 @@
 #include "platform/eds/EdsCalendarStoreConnection.h"
 
+#include <type_traits>
 #include <utility>
+
+#include <QString>
+
+#include "platform/AppLogger.h"
 
 namespace nimbrel {
 
@@ -11,16 +16,59 @@ std::function<void(Snapshot)> EdsCalendarStoreConnection::deliverer(
     return [main = std::move(main), connection = std::move(connection), side](Snapshot snapshot) {
         main->post([connection, side, snapshot = std::move(snapshot)]() mutable {
             if (EdsCalendarStoreConnection* const alive = connection.get()) {
-                (alive->*side).snapshot = std::move(snapshot);
+                // The snapshot it replaces is let go of after the observers have read the new one.
+                std::swap((alive->*side).snapshot, snapshot);
+                if constexpr (std::is_same_v<Snapshot, EdsCalendarSnapshot>) {
+                    logChange(snapshot.availability, alive->calendars_.snapshot.availability);
+                }
                 (alive->*side).observers.notify();
             }
         });
     };
 }
 
-EdsCalendarStoreConnection::EdsCalendarStoreConnection(std::shared_ptr<Executor> mainExecutor)
-    : mainExecutor_(std::move(mainExecutor)) {
-    thread_.invoke([this, main = mainExecutor_, connection = lifetime_.weak()] {
+EdsCalendarStoreConnection::EdsCalendarStoreConnection(std::shared_ptr<Executor> mainExecutor, Libraries libraries)
+    : mainExecutor_(std::move(mainExecutor)),
+      libraries_(std::move(libraries)),
+      registry_(std::make_unique<DBusNameOwnerWatch>(QDBusConnection::sessionBus(),
+                                                     QLatin1String(EdsCalendarSession::registryBusName),
+                                                     DBusNameOwnerWatch::sessionServiceFolders())),
+      registryChanges_(registry_->observe([this] { follow(); })) {}
+
+EdsCalendarStoreConnection::~EdsCalendarStoreConnection() {
+    if (thread_) thread_->invoke([this] { session_.reset(); });
+}
+
+void EdsCalendarStoreConnection::open() {
+    if (std::exchange(needed_, true)) return;
+    follow();
+}
+
+// Once the session runs it follows the store itself, its registry leaving and coming back included.
+void EdsCalendarStoreConnection::follow() {
+    if (thread_ || !registry_->hasAnswered()) return;
+    if (!registry_->isOffered()) {
+        tell({.answered = true, .unavailableDetail = absentDetail});
+    } else if (!needed_) {
+        tell({});
+    } else {
+        startSession();
+    }
+}
+
+void EdsCalendarStoreConnection::startSession() {
+    if (!librariesFailure_ && !libraries_().functions()) {
+        librariesFailure_ = libraries_().failure();
+        AppLogger::sources().error(QStringLiteral("calendar store libraries could not be opened: %1")
+                                       .arg(QString::fromStdString(*librariesFailure_)));
+    }
+    if (librariesFailure_) {
+        tell({.answered = true, .unavailableDetail = librariesMissingDetail});
+        return;
+    }
+    tell({});
+    thread_.emplace();
+    thread_->invoke([this, main = mainExecutor_, connection = lifetime_.weak()] {
         session_ = std::make_unique<EdsCalendarSession>(EdsCalendarSession::Publish{
             .calendars = deliverer(main, connection, &EdsCalendarStoreConnection::calendars_),
             .taskLists = deliverer(main, connection, &EdsCalendarStoreConnection::taskLists_)});
@@ -28,12 +76,29 @@ EdsCalendarStoreConnection::EdsCalendarStoreConnection(std::shared_ptr<Executor>
     });
 }
 
-EdsCalendarStoreConnection::~EdsCalendarStoreConnection() {
-    thread_.invoke([this] { session_.reset(); });
+void EdsCalendarStoreConnection::logChange(const EdsStoreAvailability& before, const EdsStoreAvailability& after) {
+    if (before.unavailableDetail == after.unavailableDetail && (before.answered || !after.answered)) return;
+    if (after.unavailableDetail) {
+        AppLogger::sources().notice(
+            QStringLiteral("calendar store unavailable: %1").arg(QString::fromStdString(*after.unavailableDetail)));
+    } else if (after.answered) {
+        AppLogger::sources().notice(QStringLiteral("calendar store answers"));
+    }
 }
 
-void EdsCalendarStoreConnection::invoke(std::function<void(EdsCalendarSession&)> work) {
-    thread_.invoke([this, work = std::move(work)] { work(*session_); });
+void EdsCalendarStoreConnection::tell(const EdsStoreAvailability& availability) {
+    if (calendars_.snapshot.availability == availability && taskLists_.snapshot.availability == availability) return;
+    logChange(calendars_.snapshot.availability, availability);
+    calendars_.snapshot = {.availability = availability};
+    taskLists_.snapshot = {.availability = availability};
+    calendars_.observers.notify();
+    taskLists_.observers.notify();
+}
+
+bool EdsCalendarStoreConnection::invoke(std::function<void(EdsCalendarSession&)> work) {
+    if (!thread_) return false;
+    thread_->invoke([this, work = std::move(work)] { work(*session_); });
+    return true;
 }
 
 Subscription EdsCalendarStoreConnection::observeCalendars(std::function<void()> observer) {

@@ -2,31 +2,51 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObserverList.h"
 #include "core/concurrency/Subscription.h"
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/eds/EdsCalendarSession.h"
+#include "platform/eds/EdsLibraries.h"
 #include "platform/eds/GLibWorkerThread.h"
 
 namespace nimbrel {
 
 // The program's one connection to the desktop's calendar store, shared by the clients of its calendars
-// and of its task lists: the session on a GLib thread of its own, and on the main thread the last
-// snapshots the session handed on of each side, whose observers hear of each new one. Made, used and
-// destroyed on the main thread; the executor outlives the posts it is given.
+// and of its task lists. It follows whether the store is offered on the session bus (its source
+// registry's name has an owner, or the bus can start it: a `DBusNameOwnerWatch` on Qt's session bus,
+// with the bus's service folders) and opens once the store is offered and a client needs it (`open`):
+// then it opens the store's client libraries and starts the session on a GLib thread of its own, which
+// follows the store from there on. Nothing of the store is mapped, started or asked before (a switched-off
+// source starts nothing). On the main thread it keeps the last snapshot of each side, whose observers hear
+// of each new one: until the session speaks, the snapshots say whether the store's presence is still
+// unknown or the store is unavailable ("no calendar store on this desktop", or its libraries missing).
+// Each change of the store's availability is one line of the log (category `sources`).
+// Made, used and destroyed on the main thread; the executor outlives the posts it is given.
 class EdsCalendarStoreConnection {
 public:
-    explicit EdsCalendarStoreConnection(std::shared_ptr<Executor> mainExecutor);
+    // The store's client libraries, opened at the first call.
+    using Libraries = std::function<const EdsLibraries&()>;
+    // The unavailable details while the session has not started.
+    static constexpr const char* absentDetail = "no calendar store on this desktop";
+    static constexpr const char* librariesMissingDetail = "the calendar store's libraries could not be opened";
+
+    explicit EdsCalendarStoreConnection(std::shared_ptr<Executor> mainExecutor,
+                                        Libraries libraries = &EdsLibraries::installed);
     // Ends the session on its thread, then the thread.
     ~EdsCalendarStoreConnection();
     EdsCalendarStoreConnection(const EdsCalendarStoreConnection&) = delete;
     EdsCalendarStoreConnection& operator=(const EdsCalendarStoreConnection&) = delete;
 
-    // Runs `work` with the session on its thread.
-    void invoke(std::function<void(EdsCalendarSession&)> work);
+    // The store is needed from now on: the session starts as soon as the store is offered.
+    void open();
+    // Runs `work` with the session on its thread; false, with nothing run, while the session has not started.
+    bool invoke(std::function<void(EdsCalendarSession&)> work);
     // Where the answers of the session's work are posted.
     std::shared_ptr<Executor> mainExecutor() const { return mainExecutor_; }
     // What the session calls to answer: it hands the result on to `answer` in a later turn of the main thread.
@@ -55,15 +75,28 @@ private:
     static std::function<void(Snapshot)> deliverer(std::shared_ptr<Executor> main,
                                                    WeakReference<EdsCalendarStoreConnection> connection,
                                                    Side<Snapshot> EdsCalendarStoreConnection::*side);
+    // Starts the session when the store is offered and needed, else says in both snapshots what is known.
+    void follow();
+    void startSession();
+    // Both snapshots say `availability`, and their observers hear of it.
+    void tell(const EdsStoreAvailability& availability);
+    // Logs a change of the store's availability: one line when it becomes unavailable (with the detail)
+    // and when it answers again.
+    static void logChange(const EdsStoreAvailability& before, const EdsStoreAvailability& after);
 
     std::shared_ptr<Executor> mainExecutor_;
+    Libraries libraries_;
+    std::unique_ptr<DBusNameOwnerWatch> registry_;
+    Subscription registryChanges_;
+    bool needed_ = false;
+    std::optional<std::string> librariesFailure_;
     // Main-thread state; the session thread's posts reach it through the lifetime guard.
     Side<EdsCalendarSnapshot> calendars_;
     Side<EdsTaskListSnapshot> taskLists_;
     // Made, used and destroyed on the thread.
     std::unique_ptr<EdsCalendarSession> session_;
-    // Stops (with the session gone) before the rest goes.
-    GLibWorkerThread thread_;
+    // Started with the session; stops (with the session gone) before the rest goes.
+    std::optional<GLibWorkerThread> thread_;
     LifetimeGuard<EdsCalendarStoreConnection> lifetime_{this, "EdsCalendarStoreConnection"};
 };
 

@@ -8,7 +8,10 @@
 namespace nimbrel {
 
 EdsTaskListStoreClient::EdsTaskListStoreClient(std::shared_ptr<EdsCalendarStoreConnection> connection)
-    : connection_(std::move(connection)), snapshots_(connection_->observeTaskLists([this] { answerSettledReads(); })) {}
+    : connection_(std::move(connection)), snapshots_(connection_->observeTaskLists([this] {
+          followTasks();
+          answerSettledReads();
+      })) {}
 
 EdsTaskListStoreClient::~EdsTaskListStoreClient() {
     answerReads(std::nullopt);
@@ -19,15 +22,22 @@ bool EdsTaskListStoreClient::isAvailable() const {
 }
 
 bool EdsTaskListStoreClient::isSettled() const {
-    return held().availability.registryAnswered && (held().availability.unavailableDetail || !held().reading);
+    return held().availability.answered && (held().availability.unavailableDetail || !held().reading);
 }
 
 void EdsTaskListStoreClient::readTasks(std::function<void(Tasks)> answer) {
-    if (!std::exchange(followed_, true)) {
-        connection_->invoke([](EdsCalendarSession& session) { session.followTasks(); });
-    }
+    wanted_ = true;
+    connection_->open();
+    followTasks();
     reads_.push_back(std::move(answer));
     answerSettledReads();
+}
+
+// The session follows the lists once told to, from the first read on: as soon as it runs.
+void EdsTaskListStoreClient::followTasks() {
+    if (wanted_ && !followed_) {
+        followed_ = connection_->invoke([](EdsCalendarSession& session) { session.followTasks(); });
+    }
 }
 
 void EdsTaskListStoreClient::answerSettledReads() {
@@ -44,11 +54,17 @@ void EdsTaskListStoreClient::answerReads(Tasks tasks) {
 }
 
 void EdsTaskListStoreClient::complete(const std::string& taskID, std::function<void(bool completed)> answer) {
-    connection_->invoke([taskID, answer = connection_->answeringOnMain(std::move(answer))](
-                            EdsCalendarSession& session) { session.complete(taskID, answer); });
+    const auto answering = connection_->answeringOnMain(std::move(answer));
+    if (!connection_->invoke(
+            [taskID, answering](EdsCalendarSession& session) { session.complete(taskID, answering); })) {
+        answering(false);
+    }
 }
 
+// Looked up through GIO, which the store's session has opened: before it runs, the lists are not read
+// and no application is named for them.
 std::optional<std::string> EdsTaskListStoreClient::taskApplicationID() const {
+    if (!followed_) return std::nullopt;
     const GObjectPointer<GAppInfo> application{gio().g_app_info_get_default_for_type("x-scheme-handler/task", FALSE)};
     if (!application) return std::nullopt;
     const char* found = gio().g_app_info_get_id(application.get());

@@ -10,10 +10,13 @@
 namespace nimbrel {
 
 ClientChoice<TaskListStoreClient> ClientChooser<TaskListStoreClient>::choose(ClientSet& clients) {
-    if (const auto store = std::dynamic_pointer_cast<EdsCalendarStoreClient>(clients.obtain<CalendarStoreClient>())) {
-        return {std::make_shared<EdsTaskListStoreClient>(store->connection()), "Evolution Data Server"};
-    }
-    return {nullptr, "simulated"};
+    const ClientContext& context = clients.context();
+    if (context.simulatedRun) return {nullptr, "simulated"};
+    const auto calendars = std::dynamic_pointer_cast<EdsCalendarStoreClient>(clients.obtain<CalendarStoreClient>());
+    return followedServiceChoice<TaskListStoreClient>(
+        std::make_shared<EdsTaskListStoreClient>(
+            calendars ? calendars->connection() : std::make_shared<EdsCalendarStoreConnection>(context.mainExecutor)),
+        "Evolution Data Server", &EdsTaskListStoreClient::isAvailable);
 }
 
 }  // namespace nimbrel

@@ -24,6 +24,8 @@ public:
     SimulatedCalendarStoreClient(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor,
                                  TimeSource& timeSource);
 
+    // The section is always there to read.
+    void open() override {}
     Access access() const override;
     std::optional<std::string> unavailableDetail() const override;
     void requestAccess(std::function<void(bool granted)> answer) override;

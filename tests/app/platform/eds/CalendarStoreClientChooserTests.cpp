@@ -1,33 +1,132 @@
-// The calendar store's client libraries, opened only when its client is chosen: the installed ones open with
-// every function the store's code calls, and when they cannot be opened the chooser takes the simulated
-// store, and says why in the log, as the to-do chooser then does; so too without GIO, which the store needs.
+// The calendar store's clients on a desktop run, over a real store on the test's private session bus: never
+// the simulated store. Without a store on the bus the calendar source and the to-dos read unavailable and
+// follow the bus until it can start the store, then read it without a restart; nothing of the store is
+// started before a source opens it; without the store's libraries they read unavailable, with a line of
+// the log saying why, and start nothing. The installed libraries open with every function the store's
+// code calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
 #include "platform/ClientSet.h"
+#include "platform/DBusNameOwnerWatch.h"
+#include "platform/QtMainExecutor.h"
 #include "platform/eds/CalendarStoreClientChooser.h"
+#include "platform/eds/EdsCalendarStoreClient.h"
 #include "platform/eds/EdsLibraries.h"
+#include "platform/eds/EdsTaskListStoreClient.h"
 #include "platform/eds/TaskListStoreClientChooser.h"
-#include "platform/simulated/SimulatedCalendarStoreClient.h"
 #include "platform/simulated/SimulatedSystem.h"
+#include "tests/app/platform/eds/EdsCalendarRun.h"
+#include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
 
+using testing_support::EdsTestStore;
 using testing_support::PrintTo;
+using testing_support::processEventsUntil;
+
+using testing_support::edsStoreDeadlineMs;
 
 TEST(EdsLibrariesTest, OpensTheInstalledLibrariesWithEveryFunction) {
     const EdsLibraries& installed = EdsLibraries::installed();
     ASSERT_NE(installed.functions(), nullptr) << installed.failure();
     EXPECT_TRUE(installed.failure().empty());
+}
+
+// The program's clients as a desktop run chooses them.
+class CalendarStoreOnDesktopTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        testing_support::qtApplication();
+        store = &EdsTestStore::shared();
+    }
+
+    // The name the diagnostics report gives the facility's backend.
+    std::string backend(const std::string& facility) const {
+        for (const auto& [named, name] : clients.backends()) {
+            if (named == facility) return name;
+        }
+        return "";
+    }
+    // What a read of the task lists answers.
+    std::optional<TaskListStoreClient::Tasks> readTasks(TaskListStoreClient& tasks) {
+        std::optional<TaskListStoreClient::Tasks> answered;
+        tasks.readTasks([&](TaskListStoreClient::Tasks read) { answered.emplace(std::move(read)); });
+        processEventsUntil([&] { return answered.has_value(); }, edsStoreDeadlineMs);
+        return answered;
+    }
+
+    static inline EdsTestStore* store = nullptr;
+    SimulatedSystem system;
+    ClientSet clients{{.system = system,
+                       .mainExecutor = std::make_shared<QtMainExecutor>(),
+                       .timeSource = std::make_shared<ManualTimeSource>()}};
+};
+
+TEST_F(CalendarStoreOnDesktopTest, ReadsUnavailableWithoutAStoreAndReadsTheStoreOnceTheBusCanStartIt) {
+    store->withdrawServices();
+    const std::shared_ptr<CalendarStoreClient> calendars = clients.obtain<CalendarStoreClient>();
+    const std::shared_ptr<TaskListStoreClient> tasks = clients.obtain<TaskListStoreClient>();
+    ASSERT_NE(std::dynamic_pointer_cast<EdsCalendarStoreClient>(calendars), nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<EdsTaskListStoreClient>(tasks), nullptr);
+    const testing_support::EdsCalendarRun run(calendars, "Arrival");
+
+    ASSERT_TRUE(processEventsUntil([&] { return run.source->capabilities().state == CapabilityState::failed; },
+                                   edsStoreDeadlineMs));
+    EXPECT_EQ(run.source->capabilities().detail, "no calendar store on this desktop");
+    EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::denied);
+    EXPECT_EQ(calendars->access(), CalendarStoreClient::Access::denied);
+    EXPECT_FALSE(tasks->isAvailable());
+    EXPECT_EQ(readTasks(*tasks), std::optional<TaskListStoreClient::Tasks>(std::in_place));
+    EXPECT_EQ(backend("calendar store"), "unavailable");
+    EXPECT_EQ(backend("to-do application"), "unavailable");
+
+    // The store's files are installed: the bus can start it, and the source's session does.
+    store->offerServices();
+    ASSERT_TRUE(processEventsUntil([&] { return calendars->access() == CalendarStoreClient::Access::authorized; },
+                                   edsStoreDeadlineMs));
+    store->startServices();
+    const std::string arrival = store->addCalendar("Arrival", "#2266aa");
+    store->addEvent(arrival, testing_support::vevent("welcome", "Welcome", "20300612T090000Z", "20300612T093000Z"));
+    ASSERT_TRUE(run.waitForUpcoming({{"Welcome", testing_support::edsAt(9)}})) << run.upcoming().size();
+    EXPECT_EQ(run.source->capabilities().state, CapabilityState::active);
+    EXPECT_TRUE(tasks->isAvailable());
+    const std::optional<TaskListStoreClient::Tasks> read = readTasks(*tasks);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(read->has_value());
+    EXPECT_EQ(backend("calendar store"), "Evolution Data Server");
+    EXPECT_EQ(backend("to-do application"), "Evolution Data Server");
+}
+
+TEST_F(CalendarStoreOnDesktopTest, StartsNothingOfTheStoreUntilASourceOpensIt) {
+    store->offerServices();
+    store->stopServices({""});
+    const std::shared_ptr<CalendarStoreClient> calendars = clients.obtain<CalendarStoreClient>();
+    const std::shared_ptr<TaskListStoreClient> tasks = clients.obtain<TaskListStoreClient>();
+    // A watch made after the clients' hears its answers after theirs.
+    const DBusNameOwnerWatch later(QDBusConnection::sessionBus(), QLatin1String(EdsTestStore::registryName));
+    ASSERT_TRUE(processEventsUntil([&] { return later.hasAnswered(); }, edsStoreDeadlineMs));
+    ASSERT_TRUE(later.isOffered());
+    EXPECT_EQ(calendars->access(), CalendarStoreClient::Access::notDetermined);
+    EXPECT_TRUE(tasks->isAvailable());
+    EXPECT_FALSE(store->isRunning(EdsTestStore::registryName));
+    EXPECT_FALSE(store->isRunning(EdsTestStore::factoryName));
+
+    calendars->open();
+    ASSERT_TRUE(processEventsUntil([&] { return calendars->access() == CalendarStoreClient::Access::authorized; },
+                                   edsStoreDeadlineMs));
+    EXPECT_TRUE(store->isRunning(EdsTestStore::registryName));
 }
 
 struct UnopenedCase {
@@ -39,29 +138,35 @@ struct UnopenedCase {
     const char* reason;
 };
 
-class UnopenedLibrariesTest : public testing::TestWithParam<UnopenedCase> {};
+class UnopenedLibrariesTest : public CalendarStoreOnDesktopTest, public testing::WithParamInterface<UnopenedCase> {};
 
-TEST_P(UnopenedLibrariesTest, TheChooserTakesTheSimulatedStoreAndSaysWhy) {
-    SimulatedSystem system;
-    ClientSet clients({.system = system,
-                       .mainExecutor = std::make_shared<ManualExecutor>(),
-                       .timeSource = std::make_shared<ManualTimeSource>()});
+TEST_P(UnopenedLibrariesTest, TheStoreReadsUnavailableAndNothingStartsIt) {
+    store->offerServices();
+    store->stopServices({""});
     std::optional<GioLibraries> gio;
     if (GetParam().gioSoname) gio.emplace(std::initializer_list<const char*>{GetParam().gioSoname});
     const EdsLibraries libraries({GetParam().soname}, gio ? *gio : GioLibraries::installed());
     ASSERT_EQ(libraries.functions(), nullptr);
 
     testing_support::LogCapture log;
-    auto choice = ClientChooser<CalendarStoreClient>::chooseOffered(clients, libraries);
+    const auto connection = std::make_shared<EdsCalendarStoreConnection>(
+        std::make_shared<QtMainExecutor>(), [&]() -> const EdsLibraries& { return libraries; });
+    EdsCalendarStoreClient calendars(connection);
+    const EdsTaskListStoreClient tasks(connection);
+    calendars.open();
 
-    EXPECT_NE(std::dynamic_pointer_cast<SimulatedCalendarStoreClient>(choice.client), nullptr);
-    EXPECT_EQ(choice.backendName(), "simulated");
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].type, QtWarningMsg);
-    EXPECT_EQ(log.lines[0].category, "com.nimbrel.app.sources");
-    EXPECT_NE(log.lines[0].message.find(GetParam().reason), std::string::npos) << log.lines[0].message;
-    clients.handIn(choice.client, choice.backendName());
-    EXPECT_EQ(clients.obtain<TaskListStoreClient>(), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return calendars.unavailableDetail().has_value(); }, edsStoreDeadlineMs));
+    EXPECT_EQ(calendars.unavailableDetail(), EdsCalendarStoreConnection::librariesMissingDetail);
+    EXPECT_EQ(calendars.access(), CalendarStoreClient::Access::denied);
+    EXPECT_FALSE(tasks.isAvailable());
+    const auto said = std::find_if(log.lines.begin(), log.lines.end(), [](const testing_support::LogLine& line) {
+        return line.message.find("libraries could not be opened:") != std::string::npos;
+    });
+    ASSERT_NE(said, log.lines.end());
+    EXPECT_EQ(said->type, QtWarningMsg);
+    EXPECT_EQ(said->category, "com.nimbrel.app.sources");
+    EXPECT_NE(said->message.find(GetParam().reason), std::string::npos) << said->message;
+    EXPECT_FALSE(store->isRunning(EdsTestStore::registryName));
 }
 
 // libm is on every machine, and has none of the store's functions, nor GIO's.

@@ -10,104 +10,52 @@
 #include <string>
 #include <vector>
 
-#include "app/calendar/CalendarSource.h"
 #include "core/calendar/EarliestOccurrences.h"
 #include "core/text/OutsideText.h"
-#include "core/time/ManualTimeSource.h"
-#include "core/time/ManualWallClock.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/eds/EdsCalendarStoreClient.h"
 #include "platform/eds/EdsTime.h"
-#include "platform/simulated/SimulatedSystemClockClient.h"
+#include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/app/platform/eds/ServiceStartWatch.h"
-#include "tests/support/CalendarTestDates.h"
-#include "tests/support/FakeSleepWakeClient.h"
 #include "tests/support/QtApplication.h"
-#include "tests/support/RecordingSoundCueClient.h"
 
 namespace nimbrel {
 namespace {
 
+using testing_support::edsAt;
+using testing_support::EdsCalendarRun;
+using testing_support::edsDayStart;
 using testing_support::EdsTestStore;
 using testing_support::processEventsUntil;
+using testing_support::vevent;
 
-// The store's services start on demand and open their backends on a loaded machine: wait generously.
-constexpr int storeDeadlineMs = 120'000;
-
-// 2030-06-12 00:00 UTC and the two days the tests read.
-const WallInstant dayStart = WallInstant::fromEpoch(Duration::seconds(1'907'452'800));
+using testing_support::edsStoreDeadlineMs;
+const WallInstant dayStart = edsDayStart;
 const Date windowStart = dateOfWallInstant(dayStart);
 const Date windowEnd = dateOfWallInstant(dayStart + Duration::seconds(2 * 86'400));
 
-std::string vevent(const std::string& uid, const std::string& summary, const std::string& start, const std::string& end,
-                   const std::string& extra = "") {
-    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20300101T000000Z\r\nSUMMARY:" + summary +
-           "\r\nDTSTART:" + start + "\r\nDTEND:" + end + "\r\n" + extra + "END:VEVENT\r\n";
-}
-
-// A calendar source over a client of the store, at 06:00 UTC of the window's first day, in UTC, that looks
-// at the events of one calendar (the store holds those of the other tests too).
-class EdsCalendarRun {
-public:
-    EdsCalendarRun(std::shared_ptr<CalendarStoreClient> store, std::string title)
-        : calendarTitle(std::move(title)),
-          source(CalendarSource::create(time, wallClock, *executor,
-                                        {.store = std::move(store),
-                                         .wake = std::make_shared<testing_support::FakeSleepWakeClient>(),
-                                         .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
-                                         .sounds = std::make_shared<SystemSoundService>(cues)},
-                                        [] { return testing_support::zonedCalendar("UTC"); })) {
-        source->start();
-    }
-    ~EdsCalendarRun() { source->stop(); }
-
-    // The titles and starts of the calendar's rest of today, as the hub has them.
-    std::vector<std::pair<std::string, Date>> upcoming() const {
-        std::vector<std::pair<std::string, Date>> listed;
-        for (const CalendarContent& event : source->hub().upcoming().value()) {
-            if (event.calendarName == calendarTitle) listed.emplace_back(event.title, event.startDate);
-        }
-        return listed;
-    }
-    bool waitForUpcoming(const std::vector<std::pair<std::string, Date>>& expected) const {
-        return processEventsUntil([&] { return upcoming() == expected; }, storeDeadlineMs);
-    }
-
-    std::string calendarTitle;
-    SimulatedSystem system;
-    std::shared_ptr<QtMainExecutor> executor = std::make_shared<QtMainExecutor>();
-    ManualTimeSource time;
-    ManualWallClock wallClock{dayStart + Duration::seconds(6 * 3600)};
-    testing_support::RecordingSoundCueClient cues;
-    std::shared_ptr<CalendarSource> source;
-};
-
 std::shared_ptr<EdsCalendarStoreClient> newStoreClient() {
-    return std::make_shared<EdsCalendarStoreClient>(
+    auto client = std::make_shared<EdsCalendarStoreClient>(
         std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
-}
-
-Date edsAt(int hour, int minute = 0) {
-    return dateOfWallInstant(dayStart + Duration::seconds(hour * 3600 + minute * 60));
+    client->open();
+    return client;
 }
 
 class EdsCalendarStoreClientTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         testing_support::qtApplication();
-        store = new EdsTestStore();
-    }
-    static void TearDownTestSuite() {
-        delete store;
-        store = nullptr;
+        store = &EdsTestStore::shared();
     }
 
     void SetUp() override {
+        store->offerServices();
+        store->startServices();
         client = newStoreClient();
         changes = client->observeChanges([this] { ++changeCount; });
         ASSERT_TRUE(processEventsUntil([&] { return client->access() != CalendarStoreClient::Access::notDetermined; },
-                                       storeDeadlineMs));
+                                       edsStoreDeadlineMs));
         ASSERT_EQ(client->access(), CalendarStoreClient::Access::authorized);
         ASSERT_EQ(client->unavailableDetail(), std::nullopt);
     }
@@ -128,7 +76,7 @@ protected:
     // Waits until the events of the calendar in the window satisfy `condition`.
     bool waitForEvents(const std::string& calendarID,
                        const std::function<bool(const std::vector<CalendarStoreEvent>&)>& condition) {
-        return processEventsUntil([&] { return condition(eventsIn(calendarID)); }, storeDeadlineMs);
+        return processEventsUntil([&] { return condition(eventsIn(calendarID)); }, edsStoreDeadlineMs);
     }
 
     static inline EdsTestStore* store = nullptr;
@@ -140,7 +88,7 @@ protected:
 TEST_F(EdsCalendarStoreClientTest, ReadsTheCalendarsAndFollowsTheirEvents) {
     const std::string work = store->addCalendar("Work <b>", "#3366cc");
     ASSERT_TRUE(processEventsUntil([&] { return calendar(work) && calendar(EdsTestStore::readOnlyCalendarID); },
-                                   storeDeadlineMs));
+                                   edsStoreDeadlineMs));
     const CalendarStoreCalendar listed = *calendar(work);
     EXPECT_EQ(listed.title, "Work <b>");
     EXPECT_EQ(listed.color, RGBAColor::fromHexString("#3366cc"));
@@ -190,7 +138,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsTheCalendarsAndFollowsTheirEvents) {
 TEST_F(EdsCalendarStoreClientTest, WritesEventsIntoWritableCalendarsOnly) {
     const std::string personal = store->addCalendar("Personal", "#aa0000");
     ASSERT_TRUE(processEventsUntil([&] { return calendar(personal) && calendar(EdsTestStore::readOnlyCalendarID); },
-                                   storeDeadlineMs));
+                                   edsStoreDeadlineMs));
     ASSERT_TRUE(eventsIn(personal).empty());
     const ValidatedCalendarDraft draft{.title = "Dentist",
                                        .startDate = dateOfWallInstant(dayStart + Duration::seconds(14 * 3600)),
@@ -200,7 +148,7 @@ TEST_F(EdsCalendarStoreClientTest, WritesEventsIntoWritableCalendarsOnly) {
 
     std::optional<CalendarStoreClient::SaveResult> saved;
     client->save(draft, personal, [&](CalendarStoreClient::SaveResult result) { saved = std::move(result); });
-    ASSERT_TRUE(processEventsUntil([&] { return saved.has_value(); }, storeDeadlineMs));
+    ASSERT_TRUE(processEventsUntil([&] { return saved.has_value(); }, edsStoreDeadlineMs));
     const auto* record = std::get_if<CalendarStoreEvent>(&*saved);
     ASSERT_NE(record, nullptr);
     ASSERT_TRUE(record->eventIdentifier.has_value());
@@ -216,7 +164,7 @@ TEST_F(EdsCalendarStoreClientTest, WritesEventsIntoWritableCalendarsOnly) {
     std::optional<CalendarStoreClient::SaveResult> refused;
     client->save(draft, EdsTestStore::readOnlyCalendarID,
                  [&](CalendarStoreClient::SaveResult result) { refused = std::move(result); });
-    ASSERT_TRUE(processEventsUntil([&] { return refused.has_value(); }, storeDeadlineMs));
+    ASSERT_TRUE(processEventsUntil([&] { return refused.has_value(); }, edsStoreDeadlineMs));
     EXPECT_TRUE(std::holds_alternative<CalendarStoreClient::SaveFailure>(*refused));
 }
 
@@ -274,7 +222,7 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
                              run->source->hub().next().value().has_value();
     });
     store->stopServices({""});
-    ASSERT_TRUE(processEventsUntil([&] { return whenLost.has_value(); }, storeDeadlineMs));
+    ASSERT_TRUE(processEventsUntil([&] { return whenLost.has_value(); }, edsStoreDeadlineMs));
     EXPECT_EQ(whenLost->state, CapabilityState::failed);
     EXPECT_EQ(whenLost->detail, "the calendar service left the session bus");
     EXPECT_FALSE(heldEventsWhenLost);
@@ -304,8 +252,6 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
 // at the same moment; whichever comes back first, the calendar is read again once both are, and the
 // client never starts either of them itself meanwhile.
 TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEndTogetherAndReturn) {
-    constexpr const char* registryName = "org.gnome.evolution.dataserver.Sources5";
-    constexpr const char* factoryName = "org.gnome.evolution.dataserver.Calendar8";
     const std::string shift = store->addCalendar("Shift", "#2266aa");
     store->addEvent(shift, vevent("handover", "Handover", "20300612T130000Z", "20300612T133000Z"));
     // A client that lists the calendar from the start, whatever the store went through before.
@@ -318,21 +264,22 @@ TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEn
 
     for (const bool registryFirst : {true, false}) {
         SCOPED_TRACE(registryFirst ? "the registry first" : "the factory first");
-        testing_support::ServiceStartWatch starts(store->busAddress(), {registryName, factoryName},
+        testing_support::ServiceStartWatch starts(store->busAddress(),
+                                                  {EdsTestStore::registryName, EdsTestStore::factoryName},
                                                   g_dbus_connection_get_unique_name(shared.get()));
         bool lost = false;
         const Subscription loss = client->observeChanges([&] { lost = lost || client->unavailableDetail(); });
         store->stopServices({"Sources5", "Calendar8"});
-        ASSERT_TRUE(processEventsUntil([&] { return lost; }, storeDeadlineMs));
+        ASSERT_TRUE(processEventsUntil([&] { return lost; }, edsStoreDeadlineMs));
         EXPECT_TRUE(run->upcoming().empty());
 
         if (registryFirst) {
             // The registry lists the calendar while the factory that would open it is still away.
             store->startServices();
-            ASSERT_TRUE(processEventsUntil([&] { return !client->unavailableDetail(); }, storeDeadlineMs));
-            store->startService(factoryName);
+            ASSERT_TRUE(processEventsUntil([&] { return !client->unavailableDetail(); }, edsStoreDeadlineMs));
+            store->startService(EdsTestStore::factoryName);
         } else {
-            store->startService(factoryName);
+            store->startService(EdsTestStore::factoryName);
             store->startServices();
         }
         ASSERT_TRUE(run->waitForUpcoming({{"Handover", edsAt(13)}})) << run->upcoming().size();

@@ -1,9 +1,10 @@
 // The built `nimbrel` program in a desktop run over the real calendar store: an X server and a session bus
-// of the test's own, the store started by that bus over scratch folders, and the person's settings with
-// the calendar and to-do sources switched on. A meeting a little beyond the announcement's lead time peeks
-// at that lead time, and an overdue task of the store's task list peeks as today's to-dos, which the
-// program's log reports. Qt's event loop runs without GLib's (QT_NO_GLIB=1): the store is served on a
-// thread of its own.
+// of the test's own, the person's settings with the calendar and to-do sources switched on. The bus offers
+// no calendar store at first: the program says the store is unavailable (its log's line). Then the store's
+// files are installed where the bus reads them, and without a restart the program reads the store: a
+// meeting a little beyond the announcement's lead time peeks at that lead time, and an overdue task of the
+// store's task list peeks as today's to-dos, which the program's log reports. Qt's event loop runs without
+// GLib's (QT_NO_GLIB=1): the store is served on a thread of its own.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -15,11 +16,11 @@
 #include <string>
 
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/XvfbServer.h"
 
 namespace nimbrel {
@@ -42,34 +43,26 @@ std::string utcStamp(std::time_t time) {
     return text;
 }
 
-TEST(EdsDesktopRunTest, AnnouncesTheMeetingAtItsLeadTimeAndTheOverdueTasksFromTheStore) {
+TEST(EdsDesktopRunTest, ReadsTheStoreThatCameAfterItAndAnnouncesItsMeetingAndOverdueTasks) {
     testing_support::qtApplication();
     std::string failure;
     const auto xvfb = testing_support::startXvfb(failure);
     if (!xvfb) GTEST_SKIP() << failure;
-    std::unique_ptr<EdsTestStore> store;
+    EdsTestStore* store = nullptr;
     try {
-        store = std::make_unique<EdsTestStore>();
+        store = &EdsTestStore::shared();
     } catch (const std::runtime_error& error) {
         GTEST_SKIP() << error.what();
     }
-    const std::string work = store->addCalendar("Work", "#3366cc");
-    const std::time_t start = std::time(nullptr) + leadSeconds + beyondLeadSeconds;
-    store->addEvent(work, "BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:" + utcStamp(start) +
-                              "\r\nSUMMARY:Standup\r\nDTSTART:" + utcStamp(start) +
-                              "\r\nDTEND:" + utcStamp(start + 900) + "\r\nEND:VEVENT\r\n");
-    store->addTask(
-        "BEGIN:VTODO\r\nUID:figures\r\nDTSTAMP:20200101T000000Z\r\nSUMMARY:Send the figures\r\n"
-        "DUE:20200101T090000Z\r\nEND:VTODO\r\n");
+    store->withdrawServices();
 
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const std::filesystem::path folder = home.path().toStdString();
-    std::filesystem::create_directories(folder / "data" / "Nimbrel");
-    std::ofstream(folder / "data" / "Nimbrel" / "settings.json")
+    const testing_support::ScratchFolder home;
+    // The program's data home is the bus's: it follows the folder the bus reads its service files from.
+    std::filesystem::create_directories(store->dataHome() / "Nimbrel");
+    std::ofstream(store->dataHome() / "Nimbrel" / "settings.json")
         << R"({"sources": {"calendarEnabled": true, "thingsEnabled": true}})";
-    // The store's bus and folders are in this process's environment since the store was made.
-    auto environment = testing_support::programEnvironmentIn(folder, QStringLiteral("xcb"));
+    auto environment = testing_support::programEnvironmentIn(home.path(), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(store->dataHome().string()));
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->readyLine()));
     environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
@@ -79,22 +72,42 @@ TEST(EdsDesktopRunTest, AnnouncesTheMeetingAtItsLeadTimeAndTheOverdueTasksFromTh
     ASSERT_TRUE(program.waitForStarted(desktopRunDeadlineMs));
 
     std::string log;
+    const auto logged = [&](const std::string& line) {
+        log += program.readAllStandardError().toStdString();
+        return log.find(line) != std::string::npos;
+    };
+    const bool unavailable = processEventsUntil(
+        [&] { return logged("calendar store unavailable: no calendar store on this desktop"); }, desktopRunDeadlineMs);
+
+    std::optional<std::time_t> start;
     std::optional<std::time_t> announcedAt;
-    const bool announced = processEventsUntil(
-        [&] {
-            log += program.readAllStandardError().toStdString();
-            if (!announcedAt && log.find("presented calendar calendar.next") != std::string::npos) {
-                announcedAt = std::time(nullptr);
-            }
-            return announcedAt && log.find("presented tasks tasks.today") != std::string::npos;
-        },
-        desktopRunDeadlineMs);
+    bool announced = false;
+    if (unavailable) {
+        store->offerServices();
+        store->startServices();
+        const std::string work = store->addCalendar("Work", "#3366cc");
+        start = std::time(nullptr) + leadSeconds + beyondLeadSeconds;
+        store->addEvent(work, "BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:" + utcStamp(*start) +
+                                  "\r\nSUMMARY:Standup\r\nDTSTART:" + utcStamp(*start) +
+                                  "\r\nDTEND:" + utcStamp(*start + 900) + "\r\nEND:VEVENT\r\n");
+        store->addTask(
+            "BEGIN:VTODO\r\nUID:figures\r\nDTSTAMP:20200101T000000Z\r\nSUMMARY:Send the figures\r\n"
+            "DUE:20200101T090000Z\r\nEND:VTODO\r\n");
+        announced = processEventsUntil(
+            [&] {
+                if (!announcedAt && logged("presented calendar calendar.next")) announcedAt = std::time(nullptr);
+                return announcedAt && logged("presented tasks tasks.today");
+            },
+            desktopRunDeadlineMs);
+    }
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(desktopRunDeadlineMs));
+    ASSERT_TRUE(unavailable) << log;
     ASSERT_TRUE(announced) << log;
+    EXPECT_NE(log.find("calendar store answers"), std::string::npos) << log;
     // Not before the lead time (the store's clock and this one are the same machine's); a loaded
     // machine may announce it late, never early.
-    EXPECT_GE(*announcedAt + 1, start - leadSeconds) << log;
+    EXPECT_GE(*announcedAt + 1, *start - leadSeconds) << log;
     EXPECT_EQ(program.exitCode(), 0) << log;
 }
 

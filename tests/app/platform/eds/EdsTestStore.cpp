@@ -4,10 +4,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/ConditionWait.h"
 
@@ -28,7 +33,6 @@ void edsTestCheck(GError* error, const char* what) {
 }
 
 constexpr const char* edsNamePrefix = "org.gnome.evolution.dataserver.";
-constexpr const char* registryName = "org.gnome.evolution.dataserver.Sources5";
 
 struct EdsVariantRelease {
     void operator()(GVariant* value) const { g_variant_unref(value); }
@@ -64,6 +68,58 @@ std::vector<std::string> edsTestServiceNames(GDBusConnection* bus, const std::ve
     return names;
 }
 
+// Waits, polling the bus, until `condition` holds; false when it does not in a loaded machine's time.
+bool edsTestWait(const std::function<bool()>& condition) {
+    return waitUntil(
+        condition,
+        [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return true;
+        },
+        2 * conditionDeadlineMs);
+}
+
+// A session bus whose only service folder is `services`.
+std::string edsTestBusConfiguration(const std::filesystem::path& services) {
+    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig>\n"
+           "  <type>session</type>\n"
+           "  <keep_umask/>\n"
+           "  <listen>unix:tmpdir=/tmp</listen>\n"
+           "  <auth>EXTERNAL</auth>\n"
+           "  <servicedir>" +
+           services.string() +
+           "</servicedir>\n"
+           "  <policy context=\"default\">\n"
+           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+           "    <allow eavesdrop=\"true\"/>\n"
+           "    <allow own=\"*\"/>\n"
+           "  </policy>\n"
+           "  <limit name=\"service_start_timeout\">120000</limit>\n"
+           "</busconfig>\n";
+}
+
+// The installed store's service files, from the first folder of the system's data folders that has them.
+std::vector<std::filesystem::path> edsTestServiceFiles() {
+    const char* dataFolders = std::getenv("XDG_DATA_DIRS");
+    std::string folders = dataFolders && *dataFolders ? dataFolders : "/usr/local/share:/usr/share";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::filesystem::path services = std::filesystem::path(folders.substr(start, end - start)) / "dbus-1" /
+                                               "services";
+        std::vector<std::filesystem::path> found;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(services, error)) {
+            if (entry.path().filename().string().starts_with(edsNamePrefix)) found.push_back(entry.path());
+        }
+        if (!found.empty()) return found;
+        start = end + 1;
+    }
+    throw std::runtime_error("the calendar store's service files are not installed");
+}
+
 GObjectPointer<ICalComponent> edsTestComponent(const std::string& object) {
     GObjectPointer<ICalComponent> component{i_cal_component_new_from_string(object.c_str())};
     if (!component) throw std::runtime_error("not an iCalendar object: " + object);
@@ -72,15 +128,93 @@ GObjectPointer<ICalComponent> edsTestComponent(const std::string& object) {
 
 }  // namespace
 
+EdsTestStore& EdsTestStore::shared() {
+    // Ended by the test program's environment, once every test has run.
+    class Ending final : public ::testing::Environment {
+    public:
+        explicit Ending(EdsTestStore* store) : store_(store) {}
+        void TearDown() override { delete store_; }
+
+    private:
+        EdsTestStore* store_;
+    };
+    static EdsTestStore* const store = [] {
+        auto* made = new EdsTestStore();
+        ::testing::AddGlobalTestEnvironment(new Ending(made));
+        return made;
+    }();
+    return *store;
+}
+
 EdsTestStore::EdsTestStore() {
     for (const char* folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"}) {
         setenv(folder, (home_ / folder).c_str(), 1);
     }
     setenv("GSETTINGS_BACKEND", "memory", 1);
-    bus_ = std::make_unique<PrivateBus>();
-    setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
+    std::filesystem::create_directories(serviceFolder());
+    for (const std::filesystem::path& file : edsTestServiceFiles()) {
+        std::filesystem::copy_file(file, serviceFolder() / file.filename());
+    }
+    std::ofstream(home_ / "bus.conf") << edsTestBusConfiguration(serviceFolder());
+    bus_ = std::make_unique<SpawnedServer>(std::vector<std::string>{
+        "dbus-daemon", "--config-file=" + (home_ / "bus.conf").string(), "--nofork", "--print-address={fd}"});
+    setenv("DBUS_SESSION_BUS_ADDRESS", busAddress().c_str(), 1);
     sessionHold_.emplace();
     startServices();
+}
+
+// The files go first, so that nothing can start a service again once it has ended.
+void EdsTestStore::withdrawServices() {
+    for (const std::filesystem::path& file : edsTestServiceFiles()) {
+        std::filesystem::remove(serviceFolder() / file.filename());
+    }
+    awaitOffer(false);
+    stopServices({""});
+}
+
+// Each file is put in place whole (a rename into the folder), as a package manager does; the bus reads
+// its folder anew when it changes.
+void EdsTestStore::offerServices() {
+    for (const std::filesystem::path& file : edsTestServiceFiles()) {
+        if (std::filesystem::exists(serviceFolder() / file.filename())) continue;
+        const std::filesystem::path partial = home_ / (file.filename().string() + ".partial");
+        std::filesystem::copy_file(file, partial, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::rename(partial, serviceFolder() / file.filename());
+    }
+    awaitOffer(true);
+    startServices();
+}
+
+void EdsTestStore::awaitOffer(bool offered) {
+    GError* error = nullptr;
+    const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
+    edsTestCheck(error, "the session bus");
+    const auto activatable = [&] {
+        const EdsVariant listed = edsTestBusCall(bus.get(), "ListActivatableNames", nullptr);
+        if (!listed) return false;
+        GVariantIter* iterator = nullptr;
+        const gchar* name = nullptr;
+        bool found = false;
+        g_variant_get(listed.get(), "(as)", &iterator);
+        while (g_variant_iter_next(iterator, "&s", &name)) {
+            found = found || std::string(name) == registryName;
+        }
+        g_variant_iter_free(iterator);
+        return found;
+    };
+    if (!edsTestWait([&] { return activatable() == offered; })) {
+        throw std::runtime_error(offered ? "the bus does not offer the store" : "the bus still offers the store");
+    }
+}
+
+bool EdsTestStore::isRunning(const std::string& name) {
+    GError* error = nullptr;
+    const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
+    edsTestCheck(error, "the session bus");
+    const EdsVariant owned = edsTestBusCall(bus.get(), "NameHasOwner", g_variant_new("(s)", name.c_str()));
+    gboolean has = FALSE;
+    if (owned) g_variant_get(owned.get(), "(b)", &has);
+    return has != FALSE;
 }
 
 EdsTestStore::~EdsTestStore() {
@@ -169,13 +303,8 @@ void EdsTestStore::stopServices(const std::vector<std::string>& nameParts) {
         g_variant_get(owner.get(), "(u)", &process);
         if (process > 0) kill(static_cast<pid_t>(process), SIGKILL);
     }
-    const bool gone = waitUntil([&] { return edsTestServiceNames(bus.get(), nameParts).empty(); },
-                                [] {
-                                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                                    return true;
-                                },
-                                2 * conditionDeadlineMs);
-    if (!gone) throw std::runtime_error("the store's services stay");
+    if (!edsTestWait([&] { return edsTestServiceNames(bus.get(), nameParts).empty(); }))
+        throw std::runtime_error("the store's services stay");
 }
 
 // The library's own calls give up after 25 s, which a cold start on a loaded machine may take: the bus is

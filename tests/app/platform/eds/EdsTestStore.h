@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -10,25 +11,34 @@
 
 #include "platform/GObjectPointer.h"
 #include "tests/app/platform/eds/SessionBusHold.h"
-#include "tests/support/PrivateBus.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SpawnedServer.h"
 
 namespace nimbrel::testing_support {
 
 // A real calendar store for the tests: a private session bus that starts the installed store's services
 // on demand, with the user's data, configuration and cache folders in a scratch folder (the machine's
 // user is never touched), and a writer of calendars, events and tasks that goes through the store's own
-// client library. Made once per test program, before any client reaches for the session bus.
+// client library. The bus reads its service files from one folder of the scratch folder, the session's
+// service folder of its data home ($XDG_DATA_HOME/dbus-1/services), where the store's files are, unless
+// a test withdrew them to have a bus that offers no store. One store serves the whole test program (GLib
+// makes its shared session connection once): made at the first call of `shared`, before any client
+// reaches for the session bus, and ended when the program's tests have run.
 class EdsTestStore {
 public:
     // The store's own read-only calendar (birthdays from the address book).
     static constexpr const char* readOnlyCalendarID = "birthdays";
+    // The bus names of the store's source registry and calendar factory.
+    static constexpr const char* registryName = "org.gnome.evolution.dataserver.Sources5";
+    static constexpr const char* factoryName = "org.gnome.evolution.dataserver.Calendar8";
     // The store's own task list ("Personal").
     static constexpr const char* taskListID = "system-task-list";
 
-    // Throws std::runtime_error when the bus or the store does not come up.
-    EdsTestStore();
+    // The test program's store. Throws std::runtime_error when the bus or the store does not come up.
+    static EdsTestStore& shared();
     ~EdsTestStore();
+    EdsTestStore(const EdsTestStore&) = delete;
+    EdsTestStore& operator=(const EdsTestStore&) = delete;
 
     // Adds an enabled event calendar kept on this computer; answers its identifier.
     std::string addCalendar(const std::string& title, const std::string& color);
@@ -47,20 +57,35 @@ public:
     // the registry, the factories and their backends) as a crash would, and waits until their names have
     // left the bus. The writer's own connections go with them.
     void stopServices(const std::vector<std::string>& nameParts);
+    // Ends the store's services and takes their files from where the bus reads them: the bus offers no
+    // store (waits until it has read its folder anew).
+    void withdrawServices();
+    // Puts the store's service files back, when they were withdrawn, waits until the bus has read them,
+    // and starts the registry.
+    void offerServices();
     // Starts the registry again; the bus starts the rest when they are asked for.
     void startServices();
     // Has the bus start the service of that well-known name, asked through a connection of its own.
     void startService(const std::string& name);
 
-    const std::string& busAddress() const { return bus_->address(); }
+    // Whether the service of that well-known name has an owner on the bus now.
+    bool isRunning(const std::string& name);
+
+    const std::string& busAddress() const { return bus_->readyLine(); }
+    // The data home the store's services and the bus use ($XDG_DATA_HOME).
+    std::filesystem::path dataHome() const { return home_ / "XDG_DATA_HOME"; }
 
 private:
+    EdsTestStore();
+    // Waits until the bus can start the registry, or cannot.
+    void awaitOffer(bool offered);
     ECalClient* client(const std::string& sourceID, ECalClientSourceType type = E_CAL_CLIENT_SOURCE_TYPE_EVENTS);
+    std::filesystem::path serviceFolder() const { return dataHome() / "dbus-1" / "services"; }
 
     ScratchFolder home_;
     // Let go of after the bus has ended.
     std::optional<SessionBusHold> sessionHold_;
-    std::unique_ptr<PrivateBus> bus_;
+    std::unique_ptr<SpawnedServer> bus_;
     GObjectPointer<ESourceRegistry> registry_;
     std::map<std::string, GObjectPointer<ECalClient>> clients_;
 };

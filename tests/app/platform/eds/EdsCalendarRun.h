@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/calendar/CalendarSource.h"
+#include "core/time/ManualTimeSource.h"
+#include "core/time/ManualWallClock.h"
+#include "platform/QtMainExecutor.h"
+#include "platform/eds/EdsTime.h"
+#include "platform/simulated/SimulatedSystem.h"
+#include "tests/support/RecordingSoundCueClient.h"
+
+namespace nimbrel::testing_support {
+
+// The store's services start on demand and open their backends on a loaded machine: wait generously.
+constexpr int edsStoreDeadlineMs = 120'000;
+
+// 2030-06-12 00:00 UTC, the first of the two days the tests read.
+inline const WallInstant edsDayStart = WallInstant::fromEpoch(Duration::seconds(1'907'452'800));
+
+// That time of the first day.
+inline Date edsAt(int hour, int minute = 0) {
+    return dateOfWallInstant(edsDayStart + Duration::seconds(hour * 3600 + minute * 60));
+}
+
+// An event in iCalendar text.
+inline std::string vevent(const std::string& uid, const std::string& summary, const std::string& start,
+                          const std::string& end, const std::string& extra = "") {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20300101T000000Z\r\nSUMMARY:" + summary +
+           "\r\nDTSTART:" + start + "\r\nDTEND:" + end + "\r\n" + extra + "END:VEVENT\r\n";
+}
+
+// A calendar source over a client of the store, at 06:00 UTC of the first day, in UTC, that looks at the
+// events of one calendar (the store holds those of the other tests too).
+class EdsCalendarRun {
+public:
+    EdsCalendarRun(std::shared_ptr<CalendarStoreClient> store, std::string title);
+    ~EdsCalendarRun();
+
+    // The titles and starts of the calendar's rest of today, as the hub has them.
+    std::vector<std::pair<std::string, Date>> upcoming() const;
+    bool waitForUpcoming(const std::vector<std::pair<std::string, Date>>& expected) const;
+
+    std::string calendarTitle;
+    SimulatedSystem system;
+    std::shared_ptr<QtMainExecutor> executor = std::make_shared<QtMainExecutor>();
+    ManualTimeSource time;
+    ManualWallClock wallClock{edsDayStart + Duration::seconds(6 * 3600)};
+    RecordingSoundCueClient cues;
+    std::shared_ptr<CalendarSource> source;
+};
+
+}  // namespace nimbrel::testing_support
