@@ -27,13 +27,12 @@
     X(g_cancellable_cancel)                 \
     X(g_cancellable_new)                    \
     X(g_dbus_connection_add_filter)         \
-    X(g_dbus_connection_call)               \
-    X(g_dbus_connection_call_finish)        \
     X(g_dbus_connection_remove_filter)      \
     X(g_dbus_connection_set_exit_on_close)  \
     X(g_dbus_message_copy)                  \
     X(g_dbus_message_get_destination)       \
     X(g_dbus_message_get_flags)             \
+    X(g_dbus_message_get_member)            \
     X(g_dbus_message_get_message_type)      \
     X(g_dbus_message_set_flags)             \
     X(g_desktop_app_info_get_categories)    \

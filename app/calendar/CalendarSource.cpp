@@ -190,7 +190,7 @@ void CalendarSource::reload() {
     const CalendarSchedulingPolicy::DateInterval planning =
         CalendarSchedulingPolicy::planningInterval(now, calendar.get());
     std::vector<ScheduledCalendarProjection> projections;
-    for (const CalendarStoreEvent& event : store.followEvents(planning.start, planning.end, included)) {
+    for (const CalendarStoreEvent& event : store.followEvents(planning.start, planning.end, now, included)) {
         projections.push_back(CalendarEventProjection::scheduledProjection(event, calendars));
     }
     std::stable_sort(projections.begin(), projections.end(),

@@ -43,8 +43,9 @@ public:
     virtual std::optional<std::string> defaultCalendarID() const = 0;
     // Follows [start, end) from now on, in place of the window followed before: the client reads the
     // occurrences that overlap it, repeating events expanded, and tells its observers once it has. Answers
-    // the occurrences it holds now that overlap the window, in the calendars named.
-    virtual std::vector<CalendarStoreEvent> followEvents(Date start, Date end,
+    // the occurrences it holds now that overlap the window, in the calendars named. Occurrences that end by
+    // `from` (the present moment) may be left out: the bound of one event's occurrences counts from there.
+    virtual std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
                                                          const std::vector<std::string>& calendarIDs) = 0;
     using SaveResult = std::variant<CalendarStoreEvent, SaveFailure>;
     // Writes one occurrence of a new event into the calendar `calendarID`; `answer` is called once, in a

@@ -64,13 +64,6 @@ void edsCompleted(GObject* client, GAsyncResult* result, gpointer data) {
     if (request->session.get()) request->answer(modified);
 }
 
-std::string edsRecurrenceKey(ICalComponent* component) {
-    gchar* recurrence = eds().e_cal_util_component_get_recurid_as_string(component);
-    std::string key = recurrence ? recurrence : "";
-    g_free(recurrence);
-    return key;
-}
-
 std::string edsTimeText(WallInstant instant) {
     gchar* text = eds().isodate_from_time_t(timeOfWallInstant(instant));
     std::string copy = text ? text : "";
@@ -146,12 +139,12 @@ EdsCalendarSession::~EdsCalendarSession() {
     for (const guint watch : {registryWatch_, factoryWatch_}) {
         if (watch != 0) gio().g_bus_unwatch_name(watch);
     }
-    for (GSource* source : {publishing_, releasing_}) {
+    for (GSource* source : {publishing_, releasing_, reconnecting_}) {
         if (!source) continue;
         g_source_destroy(source);
         g_source_unref(source);
     }
-    publishing_ = releasing_ = nullptr;
+    publishing_ = releasing_ = reconnecting_ = nullptr;
     dropRegistry();
     std::exchange(letGo_, {}).clear();
     g_main_context_unref(context_);
@@ -172,20 +165,19 @@ void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data)
     // The program outlives the bus: GLib's shared connection must not end the process when it closes.
     gio().g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
     session->bus_ = std::move(bus);
-    session->startFilter_.emplace(session->bus_.get(),
-                                  EdsServiceStartFilter::ServiceNames{registryBusName, edsCalendarFactoryBusName});
+    session->startFilter_.emplace(session->bus_.get(), registryBusName, edsCalendarFactoryBusName);
     session->registryWatch_ = gio().g_bus_watch_name_on_connection(session->bus_.get(), registryBusName,
                                                                    G_BUS_NAME_WATCHER_FLAGS_NONE, registryAppeared,
                                                                    registryVanished, session, nullptr);
     session->factoryWatch_ = gio().g_bus_watch_name_on_connection(session->bus_.get(), edsCalendarFactoryBusName,
                                                                   G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared,
-                                                                  factoryVanished, session, nullptr);
+                                                                  nullptr, session, nullptr);
 }
 
 void EdsCalendarSession::registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
     auto* session = static_cast<EdsCalendarSession*>(data);
     session->registryOnBus_ = true;
-    session->startFilter_->seen(registryBusName);
+    session->startFilter_->registrySeen();
     if (!session->registry_) session->connectRegistry();
 }
 
@@ -201,53 +193,37 @@ void EdsCalendarSession::registryVanished(GDBusConnection*, const gchar*, gpoint
     session->changedBoth();
 }
 
+// Someone started the factory: what waits to be connected is connected at once.
 void EdsCalendarSession::factoryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
-    auto* session = static_cast<EdsCalendarSession*>(data);
-    session->factoryOnBus_ = true;
-    session->factoryLeft_ = false;
-    session->startFilter_->seen(edsCalendarFactoryBusName);
-    session->connectWaitingCollections();
+    static_cast<EdsCalendarSession*>(data)->connectWaitingCollections();
 }
 
-void EdsCalendarSession::factoryVanished(GDBusConnection*, const gchar*, gpointer data) {
-    auto* session = static_cast<EdsCalendarSession*>(data);
-    if (std::exchange(session->factoryOnBus_, false)) session->factoryLeft_ = true;
-}
-
-// Calendars and task lists without a client (their backend died, or the factory was away) are connected.
+// Calendars and task lists without a client (their backend died, their client could not be had) are
+// connected.
 void EdsCalendarSession::connectWaitingCollections() {
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
-            if (collection.connecting()) {
-                collection.factoryCameMeanwhile = true;
-            } else if (!collection.client) {
-                connectCollection(kind, id, collection);
-            }
+            if (!collection.client && !collection.connecting()) connectCollection(kind, id, collection);
         }
         changed(kind);
     }
 }
 
-// The answer follows every change of the factory's owner that the bus told before it, so a factory that
-// ended with a backend is not started again by asking for a client.
-void EdsCalendarSession::connectWhenFactoryRuns() {
-    if (!bus_ || !factoryOnBus_) return;
-    gio().g_dbus_connection_call(bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                 "NameHasOwner", g_variant_new("(s)", edsCalendarFactoryBusName), G_VARIANT_TYPE("(b)"),
-                                 G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, cancellable_.get(), factoryOwnerAnswered,
-                                 new Pending{lifetime_.weak()});
+// Only collections of the registry wait to be connected: while it is away, the pause runs out on none.
+void EdsCalendarSession::reconnectLater() {
+    if (reconnecting_) return;
+    reconnecting_ = g_timeout_source_new(reconnectPauseMs_);
+    g_source_set_callback(reconnecting_, reconnect, this, nullptr);
+    g_source_attach(reconnecting_, context_);
+    reconnectPauseMs_ = std::min(2 * reconnectPauseMs_, longestReconnectPauseMs);
 }
 
-void EdsCalendarSession::factoryOwnerAnswered(GObject* bus, GAsyncResult* result, gpointer data) {
-    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    GVariant* reply = gio().g_dbus_connection_call_finish(reinterpret_cast<GDBusConnection*>(bus), result, nullptr);
-    gboolean owned = FALSE;
-    if (reply) {
-        g_variant_get(reply, "(b)", &owned);
-        g_variant_unref(reply);
-    }
-    EdsCalendarSession* const session = pending->session.get();
-    if (session && owned && session->factoryOnBus_) session->connectWaitingCollections();
+// Destroyed with the session, so that it never runs after it.
+gboolean EdsCalendarSession::reconnect(gpointer data) {
+    auto* session = static_cast<EdsCalendarSession*>(data);
+    g_source_unref(std::exchange(session->reconnecting_, nullptr));
+    session->connectWaitingCollections();
+    return G_SOURCE_REMOVE;
 }
 
 void EdsCalendarSession::connectRegistry() {
@@ -342,7 +318,7 @@ void EdsCalendarSession::followSources(Kind kind) {
         }
         Collection& added = kept[id];
         added.source = retained(source);
-        if (mayAskFactory()) connectCollection(kind, id, added);
+        connectCollection(kind, id, added);
     }
     g_list_free_full(sources, gio().g_object_unref);
     letGoOfAll(current);
@@ -351,7 +327,6 @@ void EdsCalendarSession::followSources(Kind kind) {
 
 void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Collection& collection) {
     collection.clientRequest = ++requests_;
-    collection.factoryCameMeanwhile = false;
     const ECalClientSourceType type = kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS
                                                            : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
     eds().e_cal_client_connect(collection.source.get(), type, edsNoConnectedWait, cancellable_.get(), clientReady,
@@ -376,8 +351,14 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
     return std::nullopt;
 }
 
-// The backend went away: what its collection held goes until it is connected again, as soon as the bus says
-// that the factory runs, else when the factory is back.
+void EdsCalendarSession::dropBrokenClient(Kind kind, Collection& collection) {
+    closeView(collection);
+    dropClient(collection);
+    changed(kind);
+    reconnectLater();
+}
+
+// The backend went away: what its collection held goes until it is connected again.
 void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
     // Only compared, never used: a client the session still holds cannot be another one at the same address.
     static_cast<EdsCalendarSession*>(data)->onOwnContext([client](EdsCalendarSession& session) {
@@ -385,10 +366,7 @@ void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
             session.collectionWhere([client](const Collection& held) { return held.client.get() == client; });
         if (!dead) return;
         const auto [kind, entry] = *dead;
-        session.closeView(entry->second);
-        session.dropClient(entry->second);
-        session.changed(kind);
-        session.connectWhenFactoryRuns();
+        session.dropBrokenClient(kind, entry->second);
     });
 }
 
@@ -396,9 +374,10 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     GError* error = nullptr;
     GObjectPointer<EClient> client{eds().e_cal_client_connect_finish(result, &error)};
+    const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
-    if (!session) return;
+    if (!session || cancelled) return;
     Collections& held = session->collections(pending->kind);
     const auto found = held.find(pending->id);
     if (found == held.end() || found->second.clientRequest != pending->request) {
@@ -407,23 +386,21 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     }
     Collection& collection = found->second;
     collection.clientRequest = 0;
-    if (!client && std::exchange(collection.factoryCameMeanwhile, false)) {
-        session->connectCollection(pending->kind, pending->id, collection);
+    if (!client) {
+        session->changed(pending->kind);
+        session->reconnectLater();
         return;
     }
-    if (client && !collection.client) {
-        collection.client.reset(edsCalClient(client.release()));
-        gio().connect(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session,
-                      G_CONNECT_SWAPPED);
-        gio().connect(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
-        session->openView(pending->kind, pending->id);
-    }
-    session->letGo(client);
+    collection.client.reset(edsCalClient(client.release()));
+    gio().connect(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
+    gio().connect(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
+    session->openView(pending->kind, pending->id);
     session->changed(pending->kind);
 }
 
-void EdsCalendarSession::followEvents(WallInstant start, WallInstant end) {
+void EdsCalendarSession::followEvents(WallInstant start, WallInstant end, WallInstant from) {
     window_ = {start, end};
+    from_ = from;
     // Each view opened may run other callbacks of this thread that change the calendars: go by their ids.
     std::vector<std::string> ids;
     ids.reserve(calendars_.size());
@@ -434,6 +411,24 @@ void EdsCalendarSession::followEvents(WallInstant start, WallInstant end) {
         openView(Kind::events, id);
     }
     changed(Kind::events);
+}
+
+void EdsCalendarSession::readFrom(WallInstant from) {
+    if (!(from_ < from)) return;
+    from_ = from;
+    for (auto& [id, calendar] : calendars_) {
+        if (calendar.view) calendar.occurrences.readCutEventsAgain(eventWindow(id, calendar));
+    }
+    changed(Kind::events);
+}
+
+EdsEventWindow EdsCalendarSession::eventWindow(const std::string& id, const Collection& calendar) const {
+    return {.start = window_->first,
+            .end = window_->second,
+            .from = std::max(window_->first, from_),
+            .client = calendar.client.get(),
+            .localZone = eds().e_cal_util_get_system_timezone(),
+            .calendarID = id};
 }
 
 void EdsCalendarSession::followTasks() {
@@ -493,9 +488,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     Collection& collection = found->second;
     collection.viewRequest = 0;
     if (!view) {
-        // Nothing comes of this collection until its client is connected again.
-        collection.viewComplete = true;
-        session->changed(pending->kind);
+        session->dropBrokenClient(pending->kind, collection);
         return;
     }
     EdsCalendarSession* self = session;
@@ -507,8 +500,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     eds().e_cal_client_view_start(collection.view.get(), nullptr);
 }
 
-void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data,
-                                           std::function<void(Collection&)> change) {
+void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data, ViewChange change) {
     // The view is held until the change is applied, so that no later view can take its address meanwhile.
     auto held = std::shared_ptr<ECalClientView>(retained(view).release(), GObjectRelease());
     static_cast<EdsCalendarSession*>(data)->onOwnContext([held = std::move(held),
@@ -517,8 +509,7 @@ void EdsCalendarSession::changeThroughView(ECalClientView* view, gpointer data,
             session.collectionWhere([&](const Collection& collection) { return collection.view.get() == held.get(); });
         if (!found) return;
         const auto [kind, entry] = *found;
-        change(entry->second);
-        if (kind == Kind::events) session.expand(entry->second);
+        change(session, kind, entry->first, entry->second);
         session.changed(kind);
     });
 }
@@ -529,16 +520,21 @@ void EdsCalendarSession::objectsChanged(ECalClientView* view, const GSList* obje
     for (const GSList* item = objects; item != nullptr; item = item->next) {
         copies->emplace_back(eds().i_cal_component_clone(static_cast<ICalComponent*>(item->data)));
     }
-    changeThroughView(view, data, [copies](Collection& collection) {
-        for (GObjectPointer<ICalComponent>& component : *copies) {
-            const char* uid = eds().i_cal_component_get_uid(component.get());
-            // An identifier longer than any text the program keeps is refused with its object.
-            if (uid == nullptr || std::strlen(uid) > OutsideText::maximumLength) continue;
-            std::pair<std::string, std::string> key{uid, edsRecurrenceKey(component.get())};
-            if (collection.components.size() >= maximumObjects && !collection.components.contains(key)) continue;
-            collection.components[std::move(key)] = std::move(component);
-        }
-    });
+    changeThroughView(
+        view, data, [copies](EdsCalendarSession& session, Kind kind, const std::string& id, Collection& collection) {
+            if (kind == Kind::events) {
+                collection.occurrences.change(std::move(*copies), session.eventWindow(id, collection));
+                return;
+            }
+            for (GObjectPointer<ICalComponent>& component : *copies) {
+                const char* uid = eds().i_cal_component_get_uid(component.get());
+                // An identifier longer than any text the program keeps is refused with its object.
+                if (uid == nullptr || std::strlen(uid) > OutsideText::maximumLength) continue;
+                std::pair<std::string, std::string> key{uid, objectRecurrenceKey(component.get())};
+                if (collection.components.size() >= maximumObjects && !collection.components.contains(key)) continue;
+                collection.components[std::move(key)] = std::move(component);
+            }
+        });
 }
 
 void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data) {
@@ -549,34 +545,46 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
         removed.emplace_back(edsSessionText(eds().e_cal_component_id_get_uid(id)),
                              edsSessionText(eds().e_cal_component_id_get_rid(id)));
     }
-    changeThroughView(view, data, [removed = std::move(removed)](Collection& collection) {
-        for (const auto& [uid, recurrence] : removed) {
-            // Without a changed occurrence named the whole object goes.
-            std::erase_if(collection.components, [&](const auto& entry) {
-                return entry.first.first == uid && (recurrence.empty() || entry.first.second == recurrence);
-            });
-        }
-    });
+    changeThroughView(
+        view, data,
+        [removed = std::move(removed)](EdsCalendarSession&, Kind, const std::string&, Collection& collection) {
+            collection.occurrences.remove(removed);
+            for (const auto& [uid, recurrence] : removed) {
+                // Without a changed occurrence named the whole object goes.
+                std::erase_if(collection.components, [&](const auto& entry) {
+                    return entry.first.first == uid && (recurrence.empty() || entry.first.second == recurrence);
+                });
+            }
+        });
 }
 
-void EdsCalendarSession::viewComplete(ECalClientView* view, const GError*, gpointer data) {
-    changeThroughView(view, data, [](Collection& collection) { collection.viewComplete = true; });
+// A view that ends in an error (its backend gone in the middle of it) has not given all it held.
+void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error, gpointer data) {
+    const bool failed = error != nullptr;
+    changeThroughView(view, data,
+                      [failed](EdsCalendarSession& session, Kind kind, const std::string&, Collection& collection) {
+                          if (failed) {
+                              session.dropBrokenClient(kind, collection);
+                              return;
+                          }
+                          collection.viewComplete = true;
+                          session.reconnectPauseMs_ = firstReconnectPauseMs;
+                      });
 }
 
-void EdsCalendarSession::expand(Collection& collection) {
-    std::vector<ICalComponent*> components;
-    for (const auto& [key, component] : collection.components) {
-        components.push_back(component.get());
-    }
-    collection.occurrences = eventOccurrences(components, window_->first, window_->second, collection.client.get(),
-                                              eds().e_cal_util_get_system_timezone(),
-                                              edsSessionText(eds().e_source_get_uid(collection.source.get())));
+bool EdsCalendarSession::calendarsReading() const {
+    return std::any_of(calendars_.begin(), calendars_.end(), [](const auto& entry) { return entry.second.reading(); });
 }
 
 void EdsCalendarSession::changed(Kind kind) {
     (kind == Kind::events ? calendarsChanged_ : taskListsChanged_) = true;
     if (publishing_) return;
-    publishing_ = g_idle_source_new();
+    const gint64 sincePublished = g_get_monotonic_time() - calendarsPublished_;
+    if (calendarsChanged_ && calendarsReading() && sincePublished < readingPublishPauseUs) {
+        publishing_ = g_timeout_source_new(static_cast<guint>((readingPublishPauseUs - sincePublished) / 1000 + 1));
+    } else {
+        publishing_ = g_idle_source_new();
+    }
     g_source_set_priority(publishing_, G_PRIORITY_DEFAULT);
     g_source_set_callback(publishing_, publishChanged, this, nullptr);
     g_source_attach(publishing_, context_);
@@ -591,13 +599,16 @@ void EdsCalendarSession::changedBoth() {
 gboolean EdsCalendarSession::publishChanged(gpointer data) {
     auto* session = static_cast<EdsCalendarSession*>(data);
     g_source_unref(std::exchange(session->publishing_, nullptr));
-    if (std::exchange(session->calendarsChanged_, false)) session->publish_.calendars(session->calendarSnapshot());
+    if (std::exchange(session->calendarsChanged_, false)) {
+        session->calendarsPublished_ = g_get_monotonic_time();
+        session->publish_.calendars(session->calendarSnapshot());
+    }
     if (std::exchange(session->taskListsChanged_, false)) session->publish_.taskLists(session->taskListSnapshot());
     return G_SOURCE_REMOVE;
 }
 
 EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
-    EdsCalendarSnapshot snapshot{.availability = availability_};
+    EdsCalendarSnapshot snapshot{.availability = availability_, .reading = calendarsReading()};
     EarliestOccurrences events;
     for (const auto& [id, calendar] : calendars_) {
         if (!calendar.client) continue;
@@ -620,7 +631,10 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
             g_free(color);
         }
         snapshot.calendars.push_back(std::move(described));
-        events.add(calendar.occurrences);
+        calendar.occurrences.collect(events);
+        if (const std::optional<WallInstant> cut = calendar.occurrences.nextCut()) {
+            if (!snapshot.readAgainAt || *cut < *snapshot.readAgainAt) snapshot.readAgainAt = cut;
+        }
     }
     snapshot.events = std::move(events).take();
     std::stable_sort(snapshot.calendars.begin(), snapshot.calendars.end(),

@@ -17,6 +17,7 @@
 #include "core/time/WallInstant.h"
 #include "platform/GObjectPointer.h"
 #include "platform/eds/CalendarStoreClient.h"
+#include "platform/eds/EdsCalendarOccurrences.h"
 #include "platform/eds/EdsServiceStartFilter.h"
 
 namespace nimbrel {
@@ -36,8 +37,14 @@ struct EdsCalendarSnapshot {
     EdsStoreAvailability availability{};
     std::vector<CalendarStoreCalendar> calendars{};
     std::optional<std::string> defaultCalendarID{};
-    // The occurrences of the followed window, in every calendar.
+    // The occurrences of the followed window, in every calendar, those that end by the moment they were
+    // read from left out.
     std::vector<CalendarStoreEvent> events{};
+    // Some calendar is being connected, or its view has not given all it held when it started.
+    bool reading = false;
+    // The start of the earliest last occurrence of an event cut short by its bound: once the moment read
+    // from passes it, the event is to be read again from then.
+    std::optional<WallInstant> readAgainAt{};
 };
 
 // What it holds of its task lists.
@@ -54,14 +61,18 @@ struct EdsTaskListSnapshot {
 
 // The program's connection to the desktop's calendar store, on a GLib thread of its own (made, used and
 // destroyed there): the enabled event calendars and task lists of the source registry, a client of each,
-// and a view of each (of the events in the window followed, of all tasks once tasks are followed), whose
-// additions, changes and removals are kept. The snapshots it hands on, on that thread, are made once per
-// turn of its loop in which something changed, and only of the side that changed. The session follows
-// the store's services and starts them only when it starts itself: when the registry leaves the bus
-// everything held goes and the snapshots say so, and when it is back everything is read anew; a calendar
-// or task list whose backend dies holds nothing until the calendar factory is on the bus again, and none
-// is connected while a factory that left is away. The registry and clients it lets go of are released in
-// a later turn of its loop, outside its state (releasing them may run that loop).
+// and a view of each (of the events in the window followed, of all tasks once tasks are followed). Of an
+// event calendar it keeps the occurrences its view's objects give (`EdsCalendarOccurrences`), of a task
+// list its objects. The snapshots it hands on, on that thread, are made in a turn of its loop in which
+// something changed, and only of the side that changed; while a calendar is being read, at most one every
+// half second. The session follows the store's services: when the registry leaves the bus everything held
+// goes and the snapshots say so, nothing is asked of the store until the registry is back (the session
+// starts the registry only when it starts itself), and then everything is read anew. A calendar or task
+// list whose client cannot be had, whose backend dies or whose view fails holds nothing and is connected
+// again, at once when the calendar factory comes on the bus and otherwise after a pause that doubles from
+// one second to a minute with each failure in a row (connecting may start the factory: the session is
+// often the store's only client). The registry and clients it lets go of are released in a later turn of
+// its loop, outside its state (releasing them may run that loop); nothing is connected from there.
 class EdsCalendarSession final {
 public:
     // The bus name of the source registry.
@@ -79,8 +90,11 @@ public:
 
     // Asks for the source registry and follows its bus name.
     void start();
-    // Reads the occurrences of [start, end) from now on.
-    void followEvents(WallInstant start, WallInstant end);
+    // Reads the occurrences of [start, end) from now on, those that end by `from` left out.
+    void followEvents(WallInstant start, WallInstant end, WallInstant from);
+    // Occurrences that end by `from` are not needed from now on: the events cut short by their bound before
+    // it are read again from there.
+    void readFrom(WallInstant from);
     // Connects the task lists and reads their tasks from now on.
     void followTasks();
     // Writes one event into the calendar; `answer` hears the outcome on this thread.
@@ -91,8 +105,14 @@ public:
     void complete(const std::string& taskID, std::function<void(bool)> answer);
 
 private:
-    // The most objects a calendar or task list holds; a view's further additions are left out.
+    // The most objects a task list holds; a view's further additions are left out.
     static constexpr std::size_t maximumObjects = 10'000;
+
+    // The pause before the first attempt to connect again, and the longest one.
+    static constexpr guint firstReconnectPauseMs = 1'000;
+    static constexpr guint longestReconnectPauseMs = 60'000;
+    // The least time between two snapshots of the calendars while one is being read.
+    static constexpr gint64 readingPublishPauseUs = 500'000;
 
     enum class Kind { events, tasks };
     // One calendar or task list of the registry.
@@ -102,18 +122,18 @@ private:
         GObjectPointer<ECalClientView> view;
         // The request for its client not yet answered; 0 when none is.
         std::uint64_t clientRequest = 0;
-        // The calendar factory came on the bus while the client was asked for: a failed answer is asked again.
-        bool factoryCameMeanwhile = false;
         // The view has passed on what it held when it started.
         bool viewComplete = false;
-        // Its objects in the view, by identifier and changed occurrence.
+        // Of a task list: its objects in the view, by identifier and changed occurrence.
         std::map<std::pair<std::string, std::string>, GObjectPointer<ICalComponent>> components;
-        // Of an event calendar: the occurrences of its events in the window.
-        std::vector<CalendarStoreEvent> occurrences;
+        // Of an event calendar: the occurrences of its view's objects in the window.
+        EdsCalendarOccurrences occurrences;
         // The request for its view not yet answered; 0 when none is.
         std::uint64_t viewRequest = 0;
 
         bool connecting() const { return clientRequest != 0; }
+        // Being connected, or its view has not passed on all it held.
+        bool reading() const { return connecting() || viewRequest != 0 || (view && !viewComplete); }
     };
     using Collections = std::map<std::string, Collection>;
     struct Pending;
@@ -128,20 +148,21 @@ private:
     static void registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data);
     static void registryVanished(GDBusConnection*, const gchar*, gpointer data);
     static void factoryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data);
-    static void factoryVanished(GDBusConnection*, const gchar*, gpointer data);
     static void registryReady(GObject*, GAsyncResult* result, gpointer data);
     static void backendDied(gpointer data, ECalClient* client);
     static void clientReady(GObject*, GAsyncResult* result, gpointer data);
     static void viewReady(GObject* client, GAsyncResult* result, gpointer data);
     static void objectsChanged(ECalClientView* view, const GSList* objects, gpointer data);
     static void objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data);
-    // Applies a change the view reports to its collection, then reads its occurrences again.
-    static void changeThroughView(ECalClientView* view, gpointer data, std::function<void(Collection&)> change);
+    // A change a view reports, applied to the view's collection (of that kind and id) on the session's thread.
+    using ViewChange = std::function<void(EdsCalendarSession&, Kind, const std::string& id, Collection&)>;
+    // Applies the change to the view's collection, if the session still holds the view, then hands it on.
+    static void changeThroughView(ECalClientView* view, gpointer data, ViewChange change);
     static void viewComplete(ECalClientView* view, const GError* error, gpointer data);
     static void registryChanged(gpointer data);
-    static void factoryOwnerAnswered(GObject* bus, GAsyncResult* result, gpointer data);
     static gboolean publishChanged(gpointer data);
     static gboolean releaseLetGo(gpointer data);
+    static gboolean reconnect(gpointer data);
 
     Collections& collections(Kind kind) { return kind == Kind::events ? calendars_ : taskLists_; }
     // The first collection that `matches`, with its kind.
@@ -149,15 +170,15 @@ private:
     std::optional<std::pair<Kind, Collections::iterator>> collectionWhere(const Matches& matches);
     void connectRegistry();
     void dropRegistry();
-    // Whether a client may be asked for: the calendar factory is on the bus, or it has not left it (a
-    // client asked for then starts it).
-    bool mayAskFactory() const { return factoryOnBus_ || !factoryLeft_; }
-    // Connects every collection without a client (asked again when its connection is under way).
+    // Connects every collection without a client that is not being connected.
     void connectWaitingCollections();
-    // Asks the bus whether the factory runs, and connects the waiting collections when it does.
-    void connectWhenFactoryRuns();
+    // Connects the waiting collections after the pause, which doubles for the next time.
+    void reconnectLater();
     void connectCollection(Kind kind, const std::string& id, Collection& collection);
     void dropClient(Collection& collection);
+    // The collection's client failed it (its backend died, its view failed): it holds nothing and is
+    // connected again later.
+    void dropBrokenClient(Kind kind, Collection& collection);
     // Takes the object out of the session's state; it is released in a later turn of the loop.
     template <typename Object>
     void letGo(GObjectPointer<Object>& object);
@@ -165,8 +186,11 @@ private:
     void followSources(Kind kind);
     void openView(Kind kind, const std::string& id);
     void closeView(Collection& collection);
-    void expand(Collection& collection);
-    // Hands on a snapshot of the side of `kind` in the next turn of the loop.
+    // The window and the way the calendar's objects are read.
+    EdsEventWindow eventWindow(const std::string& id, const Collection& calendar) const;
+    bool calendarsReading() const;
+    // Hands on a snapshot of the side of `kind` in the next turn of the loop, or half a second after the
+    // last one while a calendar is being read.
     void changed(Kind kind);
     void changedBoth();
     EdsCalendarSnapshot calendarSnapshot() const;
@@ -180,9 +204,6 @@ private:
     std::optional<EdsServiceStartFilter> startFilter_;
     guint registryWatch_ = 0;
     guint factoryWatch_ = 0;
-    bool factoryOnBus_ = false;
-    // The factory was on the bus and has left it since.
-    bool factoryLeft_ = false;
     bool registryOnBus_ = false;
     GObjectPointer<ESourceRegistry> registry_;
     // Between asking for the registry and its answer.
@@ -193,6 +214,8 @@ private:
     std::uint64_t registryDepartures_ = 0;
     EdsStoreAvailability availability_;
     std::optional<std::pair<WallInstant, WallInstant>> window_;
+    // Occurrences that end by then are left out.
+    WallInstant from_{};
     bool tasksFollowed_ = false;
     Collections calendars_;
     Collections taskLists_;
@@ -200,6 +223,11 @@ private:
     bool calendarsChanged_ = false;
     bool taskListsChanged_ = false;
     GSource* publishing_ = nullptr;
+    // When the last snapshot of the calendars was handed on (g_get_monotonic_time).
+    gint64 calendarsPublished_ = 0;
+    // The source that connects the waiting collections again, and the pause before its next run.
+    GSource* reconnecting_ = nullptr;
+    guint reconnectPauseMs_ = firstReconnectPauseMs;
     // The store's objects let go of, and the source that releases them.
     std::vector<GObjectPointer<void>> letGo_;
     GSource* releasing_ = nullptr;

@@ -45,14 +45,24 @@ std::optional<std::string> EdsCalendarStoreClient::defaultCalendarID() const {
     return held().defaultCalendarID;
 }
 
-std::vector<CalendarStoreEvent> EdsCalendarStoreClient::followEvents(Date start, Date end,
+std::vector<CalendarStoreEvent> EdsCalendarStoreClient::followEvents(Date start, Date end, Date from,
                                                                      const std::vector<std::string>& calendarIDs) {
-    const auto from = WallInstant::fromSecondsSinceReferenceDate(start.secondsSinceReferenceDate);
-    const auto to = WallInstant::fromSecondsSinceReferenceDate(end.secondsSinceReferenceDate);
-    if (from && to && window_ != std::pair{start, end} &&
-        connection_->invoke(
-            [from = *from, to = *to](EdsCalendarSession& session) { session.followEvents(from, to); })) {
-        window_ = {start, end};
+    const auto windowStart = WallInstant::fromSecondsSinceReferenceDate(start.secondsSinceReferenceDate);
+    const auto windowEnd = WallInstant::fromSecondsSinceReferenceDate(end.secondsSinceReferenceDate);
+    const auto counted = WallInstant::fromSecondsSinceReferenceDate(from.secondsSinceReferenceDate);
+    if (windowStart && windowEnd && counted) {
+        if (window_ != std::pair{start, end}) {
+            if (connection_->invoke([windowStart = *windowStart, windowEnd = *windowEnd,
+                                     counted = *counted](EdsCalendarSession& session) {
+                    session.followEvents(windowStart, windowEnd, counted);
+                })) {
+                window_ = {start, end};
+            }
+        } else if (held().readAgainAt && !(*counted < *held().readAgainAt) && readAgainAsked_ != held().readAgainAt) {
+            // An event cut short by its bound is read again from now, once for each moment it was cut at.
+            readAgainAsked_ = held().readAgainAt;
+            connection_->invoke([counted = *counted](EdsCalendarSession& session) { session.readFrom(counted); });
+        }
     }
     std::vector<CalendarStoreEvent> found;
     for (const CalendarStoreEvent& event : held().events) {

@@ -28,7 +28,7 @@ public:
     void requestAccess(std::function<void(bool granted)> answer) override;
     std::vector<CalendarStoreCalendar> calendars() const override;
     std::optional<std::string> defaultCalendarID() const override;
-    std::vector<CalendarStoreEvent> followEvents(Date start, Date end,
+    std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
                                                  const std::vector<std::string>& calendarIDs) override;
     void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
               std::function<void(SaveResult)> answer) override;
@@ -44,6 +44,8 @@ private:
 
     std::shared_ptr<EdsCalendarStoreConnection> connection_;
     std::optional<std::pair<Date, Date>> window_;
+    // The last moment of the snapshot's `readAgainAt` for which the session was asked to read again.
+    std::optional<WallInstant> readAgainAsked_;
     std::vector<std::function<void(bool)>> accessAnswers_;
     // Answers the access requests of the registry's first answer, before the observers hear of it.
     Subscription registryAnswer_;

@@ -31,6 +31,7 @@
     X(e_cal_component_set_status)                    \
     X(e_cal_recur_generate_instances_sync)           \
     X(e_cal_util_component_get_recurid_as_string)    \
+    X(e_cal_util_component_has_recurrences)          \
     X(e_cal_util_component_is_instance)              \
     X(e_cal_util_get_system_timezone)                \
     X(e_client_get_type)                             \

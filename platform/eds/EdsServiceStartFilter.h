@@ -1,44 +1,43 @@
 #pragma once
 
-#include <array>
 #include <atomic>
-#include <cstddef>
-#include <tuple>
 
 #include <gio/gio.h>
 
 namespace nimbrel {
 
-// Keeps what the store's client libraries send over a bus connection from starting one of the store's
-// services again: once a service's name has been seen owned, every call to that name goes with
-// NO_AUTO_START, so that a call made while the service is away (a view disposing of itself after its
-// factory ended) fails instead of having the bus start it. Calls made before the name was first seen (the
-// session's own start) may start it. Made, told and destroyed on the session's thread; the connection's
-// filter runs on GDBus's own thread.
+// Keeps what the store's client libraries send over a bus connection from starting the store's services
+// where the session does not mean to: a call that the bus would answer by starting a service goes with
+// NO_AUTO_START, and fails while the service is away, unless it opens a calendar or task list (the
+// calendar factory's OpenCalendar and OpenTaskList: a client asked for may start the factory), or it goes
+// to the source registry before the registry's name was first seen owned (the session's own start). So a
+// view or client let go of after its factory ended (their Dispose goes to the factory) does not start it
+// again, nor does anything start the registry after it left: the session waits for it. Made, told and
+// destroyed on the session's thread; the connection's filter runs on GDBus's own thread.
 class EdsServiceStartFilter {
 public:
-    // The well-known names of the services whose calls it marks (string literals).
-    using ServiceNames = std::array<const char*, 2>;
-
-    EdsServiceStartFilter(GDBusConnection* bus, ServiceNames services);
+    // The well-known names of the registry and the factory (string literals).
+    EdsServiceStartFilter(GDBusConnection* bus, const char* registry, const char* factory);
     ~EdsServiceStartFilter();
     EdsServiceStartFilter(const EdsServiceStartFilter&) = delete;
     EdsServiceStartFilter& operator=(const EdsServiceStartFilter&) = delete;
 
-    // The service of that name (one of those given) has been on the bus.
-    void seen(const char* name);
+    // The registry has been on the bus.
+    void registrySeen();
 
 private:
     // What the filter reads; freed by the connection once no filter call can still reach it.
-    struct Seen {
-        ServiceNames names;
-        std::array<std::atomic<bool>, std::tuple_size_v<ServiceNames>> seen{};
+    struct Services {
+        const char* registry;
+        const char* factory;
+        std::atomic<bool> registrySeen{false};
     };
     static GDBusMessage* marked(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data);
+    static bool mayStart(const Services& services, const char* destination, GDBusMessage* message);
     static void forget(gpointer data);
 
     GDBusConnection* bus_;
-    Seen* seen_;
+    Services* services_;
     guint filter_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/simulated/SimulatedCalendarStoreClient.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -99,9 +100,11 @@ std::optional<std::string> SimulatedCalendarStoreClient::defaultCalendarID() con
 }
 
 std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::followEvents(
-    Date start, Date end, const std::vector<std::string>& calendarIDs) {
+    Date start, Date end, Date from, const std::vector<std::string>& calendarIDs) {
     const SimulatedCalendarState state = current();
     if (!state.serviceAvailable) return {};
+    // Occurrences that end by then are left out, and do not count towards an event's bound.
+    const double counted = std::max(start.secondsSinceReferenceDate, from.secondsSinceReferenceDate);
     EarliestOccurrences found;
     for (const SimulatedCalendarEvent& simulated : state.events) {
         const CalendarStoreEvent& event = simulated.event;
@@ -109,18 +112,24 @@ std::vector<CalendarStoreEvent> SimulatedCalendarStoreClient::followEvents(
             std::find(calendarIDs.begin(), calendarIDs.end(), *event.calendarID) == calendarIDs.end()) {
             continue;
         }
-        const int occurrences =
-            simulated.repeatIntervalSeconds
-                ? std::clamp(simulated.repeatCount, 0, static_cast<int>(EarliestOccurrences::maximumPerEvent))
-                : 1;
+        const double every = simulated.repeatIntervalSeconds.value_or(0);
+        const int occurrences = simulated.repeatIntervalSeconds ? std::max(simulated.repeatCount, 0) : 1;
+        // The first occurrence that ends after the moment counted from.
+        int first = 0;
+        if (every > 0 && event.endDate.secondsSinceReferenceDate <= counted) {
+            first = static_cast<int>(std::min<double>(
+                std::floor((counted - event.endDate.secondsSinceReferenceDate) / every) + 1, occurrences));
+        }
+        const int last = static_cast<int>(
+            std::min<double>(occurrences, first + static_cast<double>(EarliestOccurrences::maximumPerEvent)));
         // The occurrences start later and later: none after the window, or after what the window keeps.
-        for (int index = 0; index < occurrences; ++index) {
-            const double shift = index * simulated.repeatIntervalSeconds.value_or(0);
+        for (int index = first; index < last; ++index) {
+            const double shift = index * every;
             const Date occurrenceStart{event.startDate.secondsSinceReferenceDate + shift};
             if (occurrenceStart.secondsSinceReferenceDate >= end.secondsSinceReferenceDate ||
                 !found.admits(occurrenceStart))
                 break;
-            if (event.endDate.secondsSinceReferenceDate + shift <= start.secondsSinceReferenceDate) continue;
+            if (event.endDate.secondsSinceReferenceDate + shift <= counted) continue;
             CalendarStoreEvent occurrence = event;
             occurrence.startDate = occurrenceStart;
             occurrence.endDate.secondsSinceReferenceDate += shift;

@@ -32,7 +32,7 @@ public:
     std::vector<CalendarStoreCalendar> calendars() const override;
     std::optional<std::string> defaultCalendarID() const override;
     // The section holds every event: any window is read at once.
-    std::vector<CalendarStoreEvent> followEvents(Date start, Date end,
+    std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
                                                  const std::vector<std::string>& calendarIDs) override;
     void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
               std::function<void(SaveResult)> answer) override;

@@ -144,7 +144,7 @@ protected:
         client = std::make_unique<SimulatedCalendarStoreClient>(system, executor, time);
         observation = client->observeChanges([this] { ++notices; });
     }
-    std::vector<CalendarStoreEvent> held() { return client->followEvents({0}, {1e10}, {"work"}); }
+    std::vector<CalendarStoreEvent> held() { return client->followEvents({0}, {1e10}, {0}, {"work"}); }
     void addEvent(const char* id) {
         system.update([id](SimulatedSystemState& state) {
             state.calendar.events.push_back({.event = {.eventIdentifier = id,

@@ -76,15 +76,11 @@ protected:
     static void SetUpTestSuite() {
         setenv("QT_NO_GLIB", "1", 1);
         testing_support::qtApplication();
-        store = new EdsTestStore();
+        store = &EdsTestStore::shared();
         store->addTask(vtodo("overdue-1", "Send the figures", "DUE:20200101T090000Z\r\nCATEGORIES:Work,Office\r\n"));
         store->addTask(vtodo("done-2", "Already done",
                              "DUE;VALUE=DATE:20200102\r\nSTATUS:COMPLETED\r\nCOMPLETED:20200102T100000Z\r\n"));
         store->addTask(vtodo("undated-3", "Someday"));
-    }
-    static void TearDownTestSuite() {
-        delete store;
-        store = nullptr;
     }
 
     // Reads the tasks again whenever the last read was answered, until the last answer satisfies `condition`.

@@ -67,7 +67,7 @@ protected:
         return std::nullopt;
     }
     std::vector<CalendarStoreEvent> eventsIn(const std::string& calendarID) {
-        std::vector<CalendarStoreEvent> found = client->followEvents(windowStart, windowEnd, {calendarID});
+        std::vector<CalendarStoreEvent> found = client->followEvents(windowStart, windowEnd, windowStart, {calendarID});
         std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
             return a.startDate.secondsSinceReferenceDate < b.startDate.secondsSinceReferenceDate;
         });
@@ -248,9 +248,42 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     store->startServices();
 }
 
+// Whether the watched connection asked only to open calendars or task lists while a service was away, and
+// only while the registry was on the bus: the calendar factory may be started by opening one (it is
+// started on demand by its clients), never the registry (the client waits for it), and never by anything
+// else, a teardown's Dispose among them.
+testing::AssertionResult onlyOpeningsStartedTheFactory(const testing_support::ServiceStartWatch& starts) {
+    for (const auto& request : starts.startRequests()) {
+        const bool opening = request.member == "StartServiceByName" || request.member == "OpenCalendar" ||
+                             request.member == "OpenTaskList";
+        if (request.service != EdsTestStore::factoryName || !opening ||
+            !request.ownedThen.contains(EdsTestStore::registryName)) {
+            return testing::AssertionFailure() << starts.describe();
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// The unique name of GLib's shared connection to the session bus, which the client's session uses.
+std::string sharedConnectionName() {
+    const GObjectPointer<GDBusConnection> shared{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)};
+    return shared ? g_dbus_connection_get_unique_name(shared.get()) : "";
+}
+
+// Asks the bus for its id over the shared connection: a watch has heard everything the client's session
+// sent before once it has heard this.
+bool askedAfterAll(const testing_support::ServiceStartWatch& starts) {
+    const GObjectPointer<GDBusConnection> shared{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)};
+    GVariant* id = g_dbus_connection_call_sync(shared.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                               "org.freedesktop.DBus", "GetId", nullptr, nullptr,
+                                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (id) g_variant_unref(id);
+    return processEventsUntil([&] { return starts.heardIdAsked(); }, edsStoreDeadlineMs);
+}
+
 // A restart of the whole store (a session restart, an update) ends the registry and the calendar factory
-// at the same moment; whichever comes back first, the calendar is read again once both are, and the
-// client never starts either of them itself meanwhile.
+// at the same moment; whichever comes back first, the calendar is read again: the client waits for the
+// registry, and once the registry is back it starts the factory itself, as the store's clients do.
 TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEndTogetherAndReturn) {
     const std::string shift = store->addCalendar("Shift", "#2266aa");
     store->addEvent(shift, vevent("handover", "Handover", "20300612T130000Z", "20300612T133000Z"));
@@ -258,34 +291,72 @@ TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEn
     client = newStoreClient();
     const auto run = std::make_unique<EdsCalendarRun>(client, "Shift");
     ASSERT_TRUE(run->waitForUpcoming({{"Handover", edsAt(13)}}));
-    GError* error = nullptr;
-    const GObjectPointer<GDBusConnection> shared{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
-    ASSERT_EQ(error, nullptr);
 
     for (const bool registryFirst : {true, false}) {
-        SCOPED_TRACE(registryFirst ? "the registry first" : "the factory first");
-        testing_support::ServiceStartWatch starts(store->busAddress(),
-                                                  {EdsTestStore::registryName, EdsTestStore::factoryName},
-                                                  g_dbus_connection_get_unique_name(shared.get()));
+        SCOPED_TRACE(registryFirst ? "the registry alone" : "the factory first");
+        testing_support::ServiceStartWatch starts(
+            store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
         bool lost = false;
         const Subscription loss = client->observeChanges([&] { lost = lost || client->unavailableDetail(); });
         store->stopServices({"Sources5", "Calendar8"});
         ASSERT_TRUE(processEventsUntil([&] { return lost; }, edsStoreDeadlineMs));
         EXPECT_TRUE(run->upcoming().empty());
 
-        if (registryFirst) {
-            // The registry lists the calendar while the factory that would open it is still away.
-            store->startServices();
-            ASSERT_TRUE(processEventsUntil([&] { return !client->unavailableDetail(); }, edsStoreDeadlineMs));
-            store->startService(EdsTestStore::factoryName);
-        } else {
-            store->startService(EdsTestStore::factoryName);
-            store->startServices();
-        }
+        // Only the registry comes back: the client starts the factory that opens the calendar.
+        if (!registryFirst) store->startService(EdsTestStore::factoryName);
+        store->startServices();
         ASSERT_TRUE(run->waitForUpcoming({{"Handover", edsAt(13)}})) << run->upcoming().size();
         EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
-        EXPECT_EQ(starts.startRequests(), std::vector<std::string>{});
+        EXPECT_TRUE(onlyOpeningsStartedTheFactory(starts));
     }
+}
+
+// A calendar factory that ends alone, with nothing else on the desktop to start it, is started again by the
+// client, which tries again after a pause that grows while the factory cannot be started. A client let go
+// of while the factory is away starts nothing.
+TEST_F(EdsCalendarStoreClientTest, StartsTheFactoryAgainWithPausesThatGrowAndNeverFromItsTeardown) {
+    const std::string outage = store->addCalendar("Outage", "#aa2222");
+    store->addEvent(outage, vevent("drill", "Drill", "20300612T150000Z", "20300612T153000Z"));
+    client = newStoreClient();
+    auto run = std::make_unique<EdsCalendarRun>(client, "Outage");
+    ASSERT_TRUE(run->waitForUpcoming({{"Drill", edsAt(15)}}));
+
+    testing_support::ServiceStartWatch starts(
+        store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
+    // The factory cannot be started now: each attempt fails.
+    store->withdrawServices({"Calendar"});
+    ASSERT_TRUE(run->waitForUpcoming({}));
+    // The starts of each attempt (one for each calendar and task list) come together.
+    const auto attemptStarts = [&] {
+        std::vector<std::chrono::steady_clock::time_point> attempts;
+        for (const auto& request : starts.startRequests()) {
+            if (request.member != "StartServiceByName") continue;
+            if (attempts.empty() || request.heardAt - attempts.back() > std::chrono::milliseconds(500)) {
+                attempts.push_back(request.heardAt);
+            }
+        }
+        return attempts;
+    };
+    ASSERT_TRUE(processEventsUntil([&] { return attemptStarts().size() >= 3; }, edsStoreDeadlineMs))
+        << starts.describe();
+    const auto attempts = attemptStarts();
+    EXPECT_GE(attempts[1] - attempts[0], std::chrono::milliseconds(1000));
+    EXPECT_GE(attempts[2] - attempts[1], std::chrono::milliseconds(2000));
+
+    // The factory can be started again: the client's next attempt brings the calendar back.
+    store->offerServices();
+    EXPECT_TRUE(run->waitForUpcoming({{"Drill", edsAt(15)}}));
+    EXPECT_TRUE(onlyOpeningsStartedTheFactory(starts));
+
+    // Away again, and the client let go of meanwhile: its views and clients are disposed of without a start.
+    testing_support::ServiceStartWatch teardown(
+        store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
+    store->withdrawServices({"Calendar"});
+    run.reset();
+    client.reset();
+    ASSERT_TRUE(askedAfterAll(teardown));
+    EXPECT_TRUE(onlyOpeningsStartedTheFactory(teardown));
+    store->offerServices();
 }
 
 }  // namespace

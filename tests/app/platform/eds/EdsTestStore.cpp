@@ -164,45 +164,54 @@ EdsTestStore::EdsTestStore() {
 }
 
 // The files go first, so that nothing can start a service again once it has ended.
-void EdsTestStore::withdrawServices() {
+void EdsTestStore::withdrawServices(const std::vector<std::string>& nameParts) {
+    std::vector<std::filesystem::path> withdrawn;
     for (const std::filesystem::path& file : edsTestServiceFiles()) {
-        std::filesystem::remove(serviceFolder() / file.filename());
+        const std::string name = file.filename().string();
+        if (std::any_of(nameParts.begin(), nameParts.end(),
+                        [&](const std::string& part) { return name.find(part) != std::string::npos; })) {
+            std::filesystem::remove(serviceFolder() / file.filename());
+            withdrawn.push_back(file);
+        }
     }
-    awaitOffer(false);
-    stopServices({""});
+    awaitOffer(withdrawn, false);
+    stopServices(nameParts);
 }
 
 // Each file is put in place whole (a rename into the folder), as a package manager does; the bus reads
 // its folder anew when it changes.
 void EdsTestStore::offerServices() {
-    for (const std::filesystem::path& file : edsTestServiceFiles()) {
+    const std::vector<std::filesystem::path> files = edsTestServiceFiles();
+    for (const std::filesystem::path& file : files) {
         if (std::filesystem::exists(serviceFolder() / file.filename())) continue;
         const std::filesystem::path partial = home_ / (file.filename().string() + ".partial");
         std::filesystem::copy_file(file, partial, std::filesystem::copy_options::overwrite_existing);
         std::filesystem::rename(partial, serviceFolder() / file.filename());
     }
-    awaitOffer(true);
-    startServices();
+    awaitOffer(files, true);
 }
 
-void EdsTestStore::awaitOffer(bool offered) {
+void EdsTestStore::awaitOffer(const std::vector<std::filesystem::path>& files, bool offered) {
     GError* error = nullptr;
     const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
     edsTestCheck(error, "the session bus");
+    // Whether the bus can start the service of each file (named as the file, without ".service").
     const auto activatable = [&] {
         const EdsVariant listed = edsTestBusCall(bus.get(), "ListActivatableNames", nullptr);
         if (!listed) return false;
+        std::vector<std::string> names;
         GVariantIter* iterator = nullptr;
         const gchar* name = nullptr;
-        bool found = false;
         g_variant_get(listed.get(), "(as)", &iterator);
         while (g_variant_iter_next(iterator, "&s", &name)) {
-            found = found || std::string(name) == registryName;
+            names.emplace_back(name);
         }
         g_variant_iter_free(iterator);
-        return found;
+        return std::all_of(files.begin(), files.end(), [&](const std::filesystem::path& file) {
+            return (std::find(names.begin(), names.end(), file.stem().string()) != names.end()) == offered;
+        });
     };
-    if (!edsTestWait([&] { return activatable() == offered; })) {
+    if (!edsTestWait(activatable)) {
         throw std::runtime_error(offered ? "the bus does not offer the store" : "the bus still offers the store");
     }
 }

@@ -57,11 +57,12 @@ public:
     // the registry, the factories and their backends) as a crash would, and waits until their names have
     // left the bus. The writer's own connections go with them.
     void stopServices(const std::vector<std::string>& nameParts);
-    // Ends the store's services and takes their files from where the bus reads them: the bus offers no
-    // store (waits until it has read its folder anew).
-    void withdrawServices();
-    // Puts the store's service files back, when they were withdrawn, waits until the bus has read them,
-    // and starts the registry.
+    // Takes the files of the store's services whose names contain one of `nameParts` ("" for all) from
+    // where the bus reads them, waits until the bus has read its folder anew, then ends those services:
+    // the bus offers them no longer.
+    void withdrawServices(const std::vector<std::string>& nameParts = {""});
+    // Puts the store's service files back, where they were withdrawn, and waits until the bus has read
+    // them.
     void offerServices();
     // Starts the registry again; the bus starts the rest when they are asked for.
     void startServices();
@@ -77,8 +78,8 @@ public:
 
 private:
     EdsTestStore();
-    // Waits until the bus can start the registry, or cannot.
-    void awaitOffer(bool offered);
+    // Waits until the bus can start each service of `files`, or none of them.
+    void awaitOffer(const std::vector<std::filesystem::path>& files, bool offered);
     ECalClient* client(const std::string& sourceID, ECalClientSourceType type = E_CAL_CLIENT_SOURCE_TYPE_EVENTS);
     std::filesystem::path serviceFolder() const { return dataHome() / "dbus-1" / "services"; }
 

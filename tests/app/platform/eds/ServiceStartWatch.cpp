@@ -60,6 +60,7 @@ ServiceStartWatch::ServiceStartWatch(const std::string& address, std::vector<std
             g_variant_builder_add(&rules, "s", rule.c_str());
         }
     }
+    g_variant_builder_add(&rules, "s", "type='method_call',destination='org.freedesktop.DBus',member='GetId'");
     // From here on the connection only hears: what it is told goes no further than the filter.
     filter_ = g_dbus_connection_add_filter(connection_.get(), heard, this, nullptr);
     GVariant* reply = g_dbus_connection_call_sync(
@@ -74,9 +75,22 @@ ServiceStartWatch::~ServiceStartWatch() {
     g_dbus_connection_close_sync(connection_.get(), nullptr, nullptr);
 }
 
-std::vector<std::string> ServiceStartWatch::startRequests() const {
+std::vector<ServiceStartWatch::StartRequest> ServiceStartWatch::startRequests() const {
     const std::lock_guard lock(mutex_);
     return startRequests_;
+}
+
+bool ServiceStartWatch::heardIdAsked() const {
+    const std::lock_guard lock(mutex_);
+    return idAsked_;
+}
+
+std::string ServiceStartWatch::describe() const {
+    std::string text;
+    for (const StartRequest& request : startRequests()) {
+        text += request.service + " " + request.member + "\n";
+    }
+    return text;
 }
 
 // On GDBus's own thread. Replies (the monitor's own answer among them) go on; every message the monitor
@@ -106,13 +120,22 @@ void ServiceStartWatch::note(GDBusMessage* message) {
         return;
     }
     if (watchText(g_dbus_message_get_sender(message)) != sender_) return;
+    if (destination == busName && member == "GetId") {
+        idAsked_ = true;
+        return;
+    }
     const std::string name = destination == busName && member == "StartServiceByName" ? firstArgument(message)
                                                                                       : destination;
     const auto found = owned_.find(name);
     // A call that may not start its service is refused by the bus, and the caller hears so.
     const bool mayStart = member == "StartServiceByName" ||
                           (g_dbus_message_get_flags(message) & G_DBUS_MESSAGE_FLAGS_NO_AUTO_START) == 0;
-    if (found != owned_.end() && !found->second && mayStart) startRequests_.push_back(name + " " + member);
+    if (found == owned_.end() || found->second || !mayStart) return;
+    std::set<std::string> ownedThen;
+    for (const auto& [service, owned] : owned_) {
+        if (owned) ownedThen.insert(service);
+    }
+    startRequests_.push_back({name, member, std::move(ownedThen), std::chrono::steady_clock::now()});
 }
 
 }  // namespace nimbrel::testing_support

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,21 @@ public:
     ServiceStartWatch(const ServiceStartWatch&) = delete;
     ServiceStartWatch& operator=(const ServiceStartWatch&) = delete;
 
-    // Each request seen so far, as "name member".
-    std::vector<std::string> startRequests() const;
+    // A request that would start a service, and which of the names followed had an owner when it was made.
+    struct StartRequest {
+        std::string service;
+        std::string member;
+        std::set<std::string> ownedThen;
+        // When the monitor heard it.
+        std::chrono::steady_clock::time_point heardAt;
+    };
+    // Each request seen so far, in the bus's order.
+    std::vector<StartRequest> startRequests() const;
+    // Each of them as "service member", for a test's message.
+    std::string describe() const;
+    // Whether the monitor has heard the connection ask the bus for its id (GetId), which a test asks after
+    // what it waits for: the bus handles a connection's messages in order, so it has heard all before it.
+    bool heardIdAsked() const;
 
 private:
     static GDBusMessage* heard(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data);
@@ -35,7 +50,8 @@ private:
     mutable std::mutex mutex_;
     // Whether each name has an owner, as the bus last said.
     std::map<std::string, bool> owned_;
-    std::vector<std::string> startRequests_;
+    std::vector<StartRequest> startRequests_;
+    bool idAsked_ = false;
     GObjectPointer<GDBusConnection> connection_;
     guint filter_ = 0;
 };
