@@ -27,6 +27,7 @@
     X(g_cancellable_cancel)                 \
     X(g_cancellable_new)                    \
     X(g_dbus_connection_add_filter)         \
+    X(g_dbus_connection_flush_sync)         \
     X(g_dbus_connection_remove_filter)      \
     X(g_dbus_connection_set_exit_on_close)  \
     X(g_dbus_message_copy)                  \

@@ -12,7 +12,10 @@ EdsServiceStartFilter::EdsServiceStartFilter(GDBusConnection* bus, const char* r
     filter_ = gio().g_dbus_connection_add_filter(bus_, marked, services_, forget);
 }
 
+// What was sent before goes out first, still marked: the objects a session lets go of at its end send
+// their Dispose then.
 EdsServiceStartFilter::~EdsServiceStartFilter() {
+    gio().g_dbus_connection_flush_sync(bus_, nullptr, nullptr);
     gio().g_dbus_connection_remove_filter(bus_, filter_);
     gio().g_object_unref(bus_);
 }
