@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,15 @@ inline const WallInstant edsDayStart = WallInstant::fromEpoch(Duration::seconds(
 // That time of the first day.
 inline Date edsAt(int hour, int minute = 0) {
     return dateOfWallInstant(edsDayStart + Duration::seconds(hour * 3600 + minute * 60));
+}
+
+// The moment in iCalendar's UTC form ("20300612T090000Z").
+inline std::string edsUtcStamp(std::time_t time) {
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
 }
 
 // An event in iCalendar text.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -246,6 +247,68 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     run = std::make_unique<EdsCalendarRun>(client, "Standby");
     EXPECT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}, {"Recheck", edsAt(14)}}));
     store->startServices();
+}
+
+// An event repeating every minute, read from 06:00 (the bound of one event's occurrences counting from the
+// moment the source is at) and late in the day read again from then: the rest of the day keeps its
+// occurrences at any hour.
+TEST_F(EdsCalendarStoreClientTest, ReadsAnEventRepeatingEveryMinuteFromTheMomentTheSourceIsAt) {
+    const std::string ticking = store->addCalendar("Ticking", "#22aaaa");
+    store->addEvent(ticking, vevent("tick", "Tick", "20300612T000000Z", "20300612T000030Z", "RRULE:FREQ=MINUTELY\r\n"));
+    // A client that lists the calendar from the start, whatever the store went through before.
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Ticking");
+    ASSERT_TRUE(processEventsUntil([&] { return !run.upcoming().empty() && run.upcoming().front().second == edsAt(6); },
+                                   edsStoreDeadlineMs))
+        << run.upcoming().size();
+
+    for (const int minute : {23 * 60 + 30, 23 * 60 + 58}) {
+        run.wallClock.set(edsDayStart + Duration::seconds(minute * 60));
+        run.source->reload();
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                const auto listed = run.upcoming();
+                return listed.size() == static_cast<std::size_t>(24 * 60 - minute) &&
+                       listed.front().second == edsAt(minute / 60, minute % 60);
+            },
+            edsStoreDeadlineMs))
+            << run.upcoming().size();
+    }
+}
+
+// The store's registry and calendar factory end while a calendar of 20,000 events is being read, and start
+// again: the read ends, the source says the store is unavailable and holds none of the calendar's events,
+// and once the registry is back the calendar is read whole, as far as the window's bound.
+TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhileReadingIt) {
+    const std::string large = store->addCalendar("Large", "#6622aa");
+    std::vector<std::string> events;
+    for (int index = 0; index < 20'000; ++index) {
+        // From 06:00 to the end of the day, some three seconds apart.
+        const std::string start = testing_support::edsUtcStamp(timeOfWallInstant(edsDayStart) + 6 * 3600 + index * 3);
+        events.push_back(vevent("large-" + std::to_string(index), "Item " + std::to_string(index), start, start));
+    }
+    store->addEvents(large, events);
+    client = newStoreClient();
+    auto run = std::make_unique<EdsCalendarRun>(client, "Large");
+    // Some of the calendar has been handed on, and its view is still being read.
+    const EdsCalendarSnapshot& held = client->connection()->calendars();
+    ASSERT_TRUE(processEventsUntil([&] { return held.reading && !run->upcoming().empty(); }, edsStoreDeadlineMs));
+
+    store->stopServices({"Sources5", "Calendar"});
+    ASSERT_TRUE(processEventsUntil([&] { return client->unavailableDetail().has_value(); }, edsStoreDeadlineMs));
+    EXPECT_EQ(run->source->capabilities().state, CapabilityState::failed);
+    EXPECT_TRUE(run->upcoming().empty());
+
+    // The window keeps its bound of the store's occurrences, of all calendars.
+    store->startServices();
+    EXPECT_TRUE(
+        processEventsUntil([&] { return !held.reading && held.events.size() == EarliestOccurrences::maximumPerWindow; },
+                           edsStoreDeadlineMs))
+        << held.events.size();
+    EXPECT_FALSE(run->upcoming().empty());
+    EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
+    run.reset();
+    store->removeCalendar(large);
 }
 
 // Whether the watched connection asked only to open calendars or task lists while a service was away, and

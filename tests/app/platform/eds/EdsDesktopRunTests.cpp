@@ -17,6 +17,7 @@
 
 #include <QProcess>
 
+#include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/QtApplication.h"
@@ -34,14 +35,6 @@ constexpr int leadSeconds = 5 * 60;
 constexpr int beyondLeadSeconds = 20;
 // The store's first start, the X server and the program's start, or its end, on a loaded machine.
 constexpr int desktopRunDeadlineMs = 120'000;
-
-std::string utcStamp(std::time_t time) {
-    std::tm parts{};
-    gmtime_r(&time, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
-}
 
 TEST(EdsDesktopRunTest, ReadsTheStoreThatCameAfterItAndAnnouncesItsMeetingAndOverdueTasks) {
     testing_support::qtApplication();
@@ -87,9 +80,9 @@ TEST(EdsDesktopRunTest, ReadsTheStoreThatCameAfterItAndAnnouncesItsMeetingAndOve
         store->startServices();
         const std::string work = store->addCalendar("Work", "#3366cc");
         start = std::time(nullptr) + leadSeconds + beyondLeadSeconds;
-        store->addEvent(work, "BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:" + utcStamp(*start) +
-                                  "\r\nSUMMARY:Standup\r\nDTSTART:" + utcStamp(*start) +
-                                  "\r\nDTEND:" + utcStamp(*start + 900) + "\r\nEND:VEVENT\r\n");
+        store->addEvent(work, "BEGIN:VEVENT\r\nUID:standup\r\nDTSTAMP:" + testing_support::edsUtcStamp(*start) +
+                                  "\r\nSUMMARY:Standup\r\nDTSTART:" + testing_support::edsUtcStamp(*start) +
+                                  "\r\nDTEND:" + testing_support::edsUtcStamp(*start + 900) + "\r\nEND:VEVENT\r\n");
         store->addTask(
             "BEGIN:VTODO\r\nUID:figures\r\nDTSTAMP:20200101T000000Z\r\nSUMMARY:Send the figures\r\n"
             "DUE:20200101T090000Z\r\nEND:VTODO\r\n");

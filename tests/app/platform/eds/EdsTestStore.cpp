@@ -270,6 +270,30 @@ std::string EdsTestStore::addEvent(const std::string& calendarID, const std::str
     return id;
 }
 
+void EdsTestStore::addEvents(const std::string& calendarID, const std::vector<std::string>& events) {
+    std::vector<GObjectPointer<ICalComponent>> components;
+    GSList* list = nullptr;
+    for (const std::string& event : events) {
+        components.push_back(edsTestComponent(event));
+        list = g_slist_prepend(list, components.back().get());
+    }
+    GSList* uids = nullptr;
+    GError* error = nullptr;
+    e_cal_client_create_objects_sync(client(calendarID), list, E_CAL_OPERATION_FLAG_NONE, &uids, nullptr, &error);
+    g_slist_free(list);
+    g_slist_free_full(uids, g_free);
+    edsTestCheck(error, "adding the events");
+}
+
+void EdsTestStore::removeCalendar(const std::string& calendarID) {
+    clients_.erase(calendarID);
+    const GObjectPointer<ESource> source{e_source_registry_ref_source(registry_.get(), calendarID.c_str())};
+    if (!source) return;
+    GError* error = nullptr;
+    e_source_remove_sync(source.get(), nullptr, &error);
+    edsTestCheck(error, "removing the calendar");
+}
+
 void EdsTestStore::addTask(const std::string& task) {
     const GObjectPointer<ICalComponent> component = edsTestComponent(task);
     GError* error = nullptr;
@@ -298,20 +322,35 @@ void EdsTestStore::changeEvent(const std::string& calendarID, const std::string&
     edsTestCheck(error, "changing the event");
 }
 
-void EdsTestStore::stopServices(const std::vector<std::string>& nameParts) {
-    clients_.clear();
+std::vector<pid_t> EdsTestStore::serviceProcesses(const std::vector<std::string>& nameParts) {
     GError* error = nullptr;
     const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
     edsTestCheck(error, "the session bus");
+    std::vector<pid_t> processes;
     for (const std::string& name : edsTestServiceNames(bus.get(), nameParts)) {
-        if (name == registryName) registry_.reset();
         const EdsVariant owner =
             edsTestBusCall(bus.get(), "GetConnectionUnixProcessID", g_variant_new("(s)", name.c_str()));
-        if (!owner) continue;
         guint32 process = 0;
-        g_variant_get(owner.get(), "(u)", &process);
-        if (process > 0) kill(static_cast<pid_t>(process), SIGKILL);
+        if (owner) g_variant_get(owner.get(), "(u)", &process);
+        const auto id = static_cast<pid_t>(process);
+        if (id > 0 && std::find(processes.begin(), processes.end(), id) == processes.end()) processes.push_back(id);
     }
+    return processes;
+}
+
+void EdsTestStore::stopServices(const std::vector<std::string>& nameParts) {
+    clients_.clear();
+    if (std::any_of(nameParts.begin(), nameParts.end(), [](const std::string& part) {
+            return std::string(registryName).find(part) != std::string::npos;
+        })) {
+        registry_.reset();
+    }
+    for (const pid_t process : serviceProcesses(nameParts)) {
+        kill(process, SIGKILL);
+    }
+    GError* error = nullptr;
+    const GObjectPointer<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error)};
+    edsTestCheck(error, "the session bus");
     if (!edsTestWait([&] { return edsTestServiceNames(bus.get(), nameParts).empty(); }))
         throw std::runtime_error("the store's services stay");
 }

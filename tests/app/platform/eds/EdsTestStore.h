@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <libecal/libecal.h>
+#include <sys/types.h>
 
 #include "platform/GObjectPointer.h"
 #include "tests/app/platform/eds/SessionBusHold.h"
@@ -36,6 +37,9 @@ public:
 
     // The test program's store. Throws std::runtime_error when the bus or the store does not come up.
     static EdsTestStore& shared();
+    // A store of its own, for a program that is not a test program (a benchmark): made before any client
+    // reaches for the session bus, once.
+    EdsTestStore();
     ~EdsTestStore();
     EdsTestStore(const EdsTestStore&) = delete;
     EdsTestStore& operator=(const EdsTestStore&) = delete;
@@ -44,6 +48,10 @@ public:
     std::string addCalendar(const std::string& title, const std::string& color);
     // Writes the event (a VEVENT in iCalendar text) into the calendar; answers its identifier.
     std::string addEvent(const std::string& calendarID, const std::string& event);
+    // Writes the events into the calendar at once.
+    void addEvents(const std::string& calendarID, const std::vector<std::string>& events);
+    // Removes the calendar with its events.
+    void removeCalendar(const std::string& calendarID);
     // Replaces the event with the same identifier: every occurrence, or the one its RECURRENCE-ID names.
     void changeEvent(const std::string& calendarID, const std::string& event);
     // Removes the event, or only its occurrence that starts at `occurrence` ("20300612T100000Z").
@@ -64,6 +72,8 @@ public:
     // Puts the store's service files back, where they were withdrawn, and waits until the bus has read
     // them.
     void offerServices();
+    // The processes that own the store's bus names that contain one of `nameParts`.
+    std::vector<pid_t> serviceProcesses(const std::vector<std::string>& nameParts);
     // Starts the registry again; the bus starts the rest when they are asked for.
     void startServices();
     // Has the bus start the service of that well-known name, asked through a connection of its own.
@@ -77,7 +87,6 @@ public:
     std::filesystem::path dataHome() const { return home_ / "XDG_DATA_HOME"; }
 
 private:
-    EdsTestStore();
     // Waits until the bus can start each service of `files`, or none of them.
     void awaitOffer(const std::vector<std::filesystem::path>& files, bool offered);
     ECalClient* client(const std::string& sourceID, ECalClientSourceType type = E_CAL_CLIENT_SOURCE_TYPE_EVENTS);
