@@ -63,7 +63,7 @@ std::string occurrenceKey(const CalendarStoreEvent& event) {
 CalendarContent projection(const CalendarStoreEvent& event, const std::vector<CalendarStoreCalendar>& calendars) {
     const CalendarStoreCalendar* calendar = calendarOf(event, calendars);
     return {.eventIdentifier = event.eventIdentifier,
-            .title = event.title.value_or(NimbrelLocalization::text("Event").toStdString()),
+            .title = event.title ? *event.title : NimbrelLocalization::text("Event").toStdString(),
             .startDate = event.startDate,
             .endDate = event.endDate,
             .isAllDay = event.isAllDay,
@@ -73,13 +73,11 @@ CalendarContent projection(const CalendarStoreEvent& event, const std::vector<Ca
             .calendarName = calendar != nullptr ? nonEmpty(calendar->title) : std::nullopt};
 }
 
-ScheduledCalendarProjection scheduledProjection(const CalendarStoreEvent& event,
-                                                const std::vector<CalendarStoreCalendar>& calendars) {
-    return {.item = {.occurrenceKey = occurrenceKey(event),
-                     .startDate = event.startDate,
-                     .endDate = event.endDate,
-                     .isAllDay = event.isAllDay},
-            .content = projection(event, calendars)};
+CalendarScheduleItem scheduleItem(const CalendarStoreEvent& event) {
+    return {.occurrenceKey = occurrenceKey(event),
+            .startDate = event.startDate,
+            .endDate = event.endDate,
+            .isAllDay = event.isAllDay};
 }
 
 std::vector<CalendarDescriptor> loadCalendarDescriptors(bool hasFullAccess,

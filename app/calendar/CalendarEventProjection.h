@@ -14,16 +14,8 @@
 
 namespace nimbrel {
 
-// One occurrence of an event in the two forms the calendar uses: what its timing rules need and what
-// the island and the pages show.
-struct ScheduledCalendarProjection {
-    CalendarScheduleItem item;
-    CalendarContent content;
-
-    bool operator==(const ScheduledCalendarProjection&) const = default;
-};
-
-// How the store's records become the values the calendar publishes.
+// How the store's records become the values the calendar publishes: each occurrence in two forms, what
+// its timing rules need (its schedule item) and what the island and the pages show (its projection).
 namespace CalendarEventProjection {
 
 // "#RRGGBB" of a colour, each component kept in 0...1, times 255 and rounded half away from zero; absent
@@ -44,9 +36,8 @@ std::string occurrenceKey(const CalendarStoreEvent& event);
 // `calendars` by the event's calendar identifier, gives the colour text and the trimmed calendar name.
 CalendarContent projection(const CalendarStoreEvent& event, const std::vector<CalendarStoreCalendar>& calendars);
 
-// The event's projection with its schedule item: its occurrence key, dates and all-day flag.
-ScheduledCalendarProjection scheduledProjection(const CalendarStoreEvent& event,
-                                                const std::vector<CalendarStoreCalendar>& calendars);
+// What the calendar's timing rules need of the event: its occurrence key, dates and all-day flag.
+CalendarScheduleItem scheduleItem(const CalendarStoreEvent& event);
 
 // The store's calendars for pickers and settings, none without full access to events: the account's
 // title trimmed, the colour text, whether it takes new events and whether it is the store's default.

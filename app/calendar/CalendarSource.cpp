@@ -189,74 +189,74 @@ void CalendarSource::reload() {
     const Date endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get());
     const CalendarSchedulingPolicy::DateInterval planning =
         CalendarSchedulingPolicy::planningInterval(now, calendar.get());
-    std::vector<ScheduledCalendarProjection> projections;
-    for (const CalendarStoreEvent& event : store.followEvents(planning.start, planning.end, now, included)) {
-        projections.push_back(CalendarEventProjection::scheduledProjection(event, calendars));
+    std::vector<CalendarStoreEvent> events = store.followEvents(planning.start, planning.end, now, included);
+    const auto earlier = [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) {
+        if (a.startDate.secondsSinceReferenceDate != b.startDate.secondsSinceReferenceDate) {
+            return a.startDate.secondsSinceReferenceDate < b.startDate.secondsSinceReferenceDate;
+        }
+        return a.endDate.secondsSinceReferenceDate < b.endDate.secondsSinceReferenceDate;
+    };
+    // A store that hands its occurrences on in that order (a large one) costs no sort here.
+    if (!std::is_sorted(events.begin(), events.end(), earlier)) {
+        std::stable_sort(events.begin(), events.end(), earlier);
     }
-    std::stable_sort(projections.begin(), projections.end(),
-                     [](const ScheduledCalendarProjection& a, const ScheduledCalendarProjection& b) {
-                         if (a.item.startDate.secondsSinceReferenceDate != b.item.startDate.secondsSinceReferenceDate) {
-                             return a.item.startDate.secondsSinceReferenceDate <
-                                    b.item.startDate.secondsSinceReferenceDate;
-                         }
-                         return a.item.endDate.secondsSinceReferenceDate < b.item.endDate.secondsSinceReferenceDate;
-                     });
 
-    std::vector<CalendarContent> today;
-    for (const ScheduledCalendarProjection& projection : projections) {
-        if (projection.item.startDate.secondsSinceReferenceDate < endOfToday.secondsSinceReferenceDate) {
-            today.push_back(projection.content);
+    // The rest of today, as CalendarGlancePolicy::remainingEvents gives it, shown; the timed occurrences
+    // that have not ended, planned from, each projected only when it is shown or announced.
+    std::vector<CalendarContent> upcoming;
+    std::vector<CalendarScheduleItem> items;
+    std::vector<const CalendarStoreEvent*> itemEvents;
+    for (const CalendarStoreEvent& event : events) {
+        if (!(event.endDate.secondsSinceReferenceDate > now.secondsSinceReferenceDate)) continue;
+        if (event.startDate.secondsSinceReferenceDate < endOfToday.secondsSinceReferenceDate) {
+            upcoming.push_back(CalendarEventProjection::projection(event, calendars));
+        }
+        if (!event.isAllDay) {
+            items.push_back(CalendarEventProjection::scheduleItem(event));
+            itemEvents.push_back(&event);
         }
     }
-    hub_->setUpcoming(CalendarGlancePolicy::remainingEvents(today, now, std::nullopt, calendar.get()));
+    hub_->setUpcoming(std::move(upcoming));
     hub_->setSourceState(hub_->upcoming().value().empty() ? CalendarHub::SourceState::empty
                                                           : CalendarHub::SourceState::active);
 
-    std::vector<ScheduledCalendarProjection> active;
-    std::copy_if(projections.begin(), projections.end(), std::back_inserter(active),
-                 [now](const ScheduledCalendarProjection& projection) {
-                     return !projection.item.isAllDay &&
-                            projection.item.endDate.secondsSinceReferenceDate > now.secondsSinceReferenceDate;
-                 });
     std::set<std::string> stillActive;
-    for (const ScheduledCalendarProjection& projection : active) {
-        if (announcedOccurrenceKeys_.contains(projection.item.occurrenceKey)) {
-            stillActive.insert(projection.item.occurrenceKey);
-        }
+    for (const CalendarScheduleItem& item : items) {
+        if (announcedOccurrenceKeys_.contains(item.occurrenceKey)) stillActive.insert(item.occurrenceKey);
     }
     announcedOccurrenceKeys_ = std::move(stillActive);
 
     const double lookaheadSeconds = std::max(lookaheadHours_, 0.0) * secondsPerHour;
     const double horizon = now.secondsSinceReferenceDate + lookaheadSeconds;
-    const auto next = std::find_if(active.begin(), active.end(), [horizon](const ScheduledCalendarProjection& p) {
-        return p.item.startDate.secondsSinceReferenceDate <= horizon;
+    const auto next = std::find_if(items.begin(), items.end(), [horizon](const CalendarScheduleItem& item) {
+        return item.startDate.secondsSinceReferenceDate <= horizon;
     });
-    hub_->setNext(next != active.end() ? std::optional(next->content) : std::nullopt);
-
-    std::vector<CalendarScheduleItem> items;
-    items.reserve(active.size());
-    for (const ScheduledCalendarProjection& projection : active)
-        items.push_back(projection.item);
-    scheduleNextPeek(active, items, now, lookaheadSeconds);
+    hub_->setNext(next != items.end() ? std::optional(CalendarEventProjection::projection(
+                                            *itemEvents[static_cast<std::size_t>(next - items.begin())], calendars))
+                                      : std::nullopt);
+    scheduleNextPeek(items, itemEvents, calendars, now, lookaheadSeconds);
     scheduleMaintenance(items, now, lookaheadSeconds, calendar.get());
 }
 
 // --- Peeks and maintenance ------------------------------------------------------------------------------
 
-void CalendarSource::scheduleNextPeek(const std::vector<ScheduledCalendarProjection>& active,
-                                      const std::vector<CalendarScheduleItem>& items, Date now,
+void CalendarSource::scheduleNextPeek(const std::vector<CalendarScheduleItem>& items,
+                                      const std::vector<const CalendarStoreEvent*>& itemEvents,
+                                      const std::vector<CalendarStoreCalendar>& calendars, Date now,
                                       double lookaheadSeconds) {
     peekTask_.cancel();
     const double leadSeconds = std::max(leadMinutes_, 0) * 60.0;
     const std::optional<CalendarSchedulingPolicy::PeekPlan> plan =
         CalendarSchedulingPolicy::nextPeek(items, announcedOccurrenceKeys_, now, lookaheadSeconds, leadSeconds);
     if (!plan) return;
-    const auto chosen = std::find_if(active.begin(), active.end(), [&](const ScheduledCalendarProjection& p) {
-        return p.item.occurrenceKey == plan->occurrenceKey;
+    const auto chosen = std::find_if(items.begin(), items.end(), [&](const CalendarScheduleItem& item) {
+        return item.occurrenceKey == plan->occurrenceKey;
     });
-    if (chosen == active.end()) return;
+    if (chosen == items.end()) return;
+    CalendarContent content =
+        CalendarEventProjection::projection(*itemEvents[static_cast<std::size_t>(chosen - items.begin())], calendars);
     scheduleAfter(peekTask_, plan->delay,
-                  [content = chosen->content, occurrenceKey = plan->occurrenceKey](CalendarSource& source) {
+                  [content = std::move(content), occurrenceKey = plan->occurrenceKey](CalendarSource& source) {
                       if (source.enabled_) source.announce(content, occurrenceKey);
                   });
 }

@@ -102,9 +102,10 @@ private:
     void observeForReload();
     void clearProjections(bool clearCalendarDescriptors);
     void publishDisabled();
-    // `items` are the schedule items of `active`, in the same order.
-    void scheduleNextPeek(const std::vector<ScheduledCalendarProjection>& active,
-                          const std::vector<CalendarScheduleItem>& items, Date now, double lookaheadSeconds);
+    // `itemEvents` are the occurrences of `items`, in the same order; `calendars` give their projections.
+    void scheduleNextPeek(const std::vector<CalendarScheduleItem>& items,
+                          const std::vector<const CalendarStoreEvent*>& itemEvents,
+                          const std::vector<CalendarStoreCalendar>& calendars, Date now, double lookaheadSeconds);
     void scheduleMaintenance(const std::vector<CalendarScheduleItem>& items, Date now, double lookaheadSeconds,
                              const icu::Calendar* calendar);
     void announce(const CalendarContent& content, const std::string& occurrenceKey);

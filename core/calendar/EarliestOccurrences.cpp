@@ -20,6 +20,12 @@ void EarliestOccurrences::add(std::vector<CalendarStoreEvent> occurrences) {
 
 std::vector<CalendarStoreEvent> EarliestOccurrences::take() && {
     trim();
+    std::stable_sort(held_.begin(), held_.end(), [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) {
+        if (a.startDate.secondsSinceReferenceDate != b.startDate.secondsSinceReferenceDate) {
+            return a.startDate.secondsSinceReferenceDate < b.startDate.secondsSinceReferenceDate;
+        }
+        return a.endDate.secondsSinceReferenceDate < b.endDate.secondsSinceReferenceDate;
+    });
     return std::move(held_);
 }
 

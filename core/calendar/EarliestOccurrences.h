@@ -22,7 +22,8 @@ public:
     void add(CalendarStoreEvent occurrence);
     // Adds all of `occurrences`.
     void add(std::vector<CalendarStoreEvent> occurrences);
-    // The occurrences kept, in no particular order.
+    // The occurrences kept, in order of their starts, then their ends (those offered first first among
+    // equals): where a client hands them on, its reader need not order them again.
     std::vector<CalendarStoreEvent> take() &&;
 
 private:

@@ -65,6 +65,7 @@ std::vector<CalendarStoreEvent> EdsCalendarStoreClient::followEvents(Date start,
         }
     }
     std::vector<CalendarStoreEvent> found;
+    found.reserve(held().events.size());
     for (const CalendarStoreEvent& event : held().events) {
         const bool included = event.calendarID &&
                               std::find(calendarIDs.begin(), calendarIDs.end(), *event.calendarID) != calendarIDs.end();

@@ -16,12 +16,13 @@ std::function<void(Snapshot)> EdsCalendarStoreConnection::deliverer(
     return [main = std::move(main), connection = std::move(connection), side](Snapshot snapshot) {
         main->post([connection, side, snapshot = std::move(snapshot)]() mutable {
             if (EdsCalendarStoreConnection* const alive = connection.get()) {
-                // The snapshot it replaces is let go of after the observers have read the new one.
                 std::swap((alive->*side).snapshot, snapshot);
                 if constexpr (std::is_same_v<Snapshot, EdsCalendarSnapshot>) {
                     logChange(snapshot.availability, alive->calendars_.snapshot.availability);
                 }
                 (alive->*side).observers.notify();
+                // The snapshot it replaced is let go of on the session's thread, not the main thread's.
+                alive->thread_->invoke([replaced = std::make_shared<Snapshot>(std::move(snapshot))] {});
             }
         });
     };

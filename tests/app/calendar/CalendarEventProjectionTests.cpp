@@ -61,7 +61,7 @@ TEST(CalendarEventProjectionTest, ProjectsTheStoresTextsAsTheIslandShowsThem) {
     EXPECT_EQ(bare.calendarName, std::nullopt);
 }
 
-TEST(CalendarEventProjectionTest, ScheduledProjectionPairsTheOccurrenceWithItsPayload) {
+TEST(CalendarEventProjectionTest, ScheduleItemTellsOccurrencesApartAndKeepsTheirTiming) {
     const CalendarStoreEvent first{.eventIdentifier = "standup",
                                    .title = "Standup",
                                    .startDate = Date{3600},
@@ -72,17 +72,14 @@ TEST(CalendarEventProjectionTest, ScheduledProjectionPairsTheOccurrenceWithItsPa
     second.endDate = Date{90900};
     second.isAllDay = true;
     for (const CalendarStoreEvent& occurrence : {first, second}) {
-        const ScheduledCalendarProjection scheduled =
-            CalendarEventProjection::scheduledProjection(occurrence, storeCalendars);
-        EXPECT_EQ(scheduled.item,
+        EXPECT_EQ(CalendarEventProjection::scheduleItem(occurrence),
                   (CalendarScheduleItem{.occurrenceKey = CalendarEventProjection::occurrenceKey(occurrence),
                                         .startDate = occurrence.startDate,
                                         .endDate = occurrence.endDate,
                                         .isAllDay = occurrence.isAllDay}));
-        EXPECT_EQ(scheduled.content, CalendarEventProjection::projection(occurrence, storeCalendars));
     }
-    EXPECT_NE(CalendarEventProjection::scheduledProjection(first, storeCalendars).item.occurrenceKey,
-              CalendarEventProjection::scheduledProjection(second, storeCalendars).item.occurrenceKey);
+    EXPECT_NE(CalendarEventProjection::scheduleItem(first).occurrenceKey,
+              CalendarEventProjection::scheduleItem(second).occurrenceKey);
 }
 
 std::vector<std::string> orderOf(const std::vector<CalendarDescriptor>& descriptors) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "core/calendar/EarliestOccurrences.h"
@@ -21,17 +20,21 @@ TEST(EarliestOccurrencesTests, KeepsTheOccurrencesThatStartFirstUpToTheWindowsBo
     EXPECT_TRUE(found.admits({9'999}));
     std::vector<CalendarStoreEvent> kept = std::move(found).take();
     ASSERT_EQ(kept.size(), EarliestOccurrences::maximumPerWindow);
-    const auto [earliest, latest] = std::minmax_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-        return a.startDate.secondsSinceReferenceDate < b.startDate.secondsSinceReferenceDate;
-    });
-    EXPECT_EQ(earliest->startDate.secondsSinceReferenceDate, 1);
-    EXPECT_EQ(latest->startDate.secondsSinceReferenceDate, 10'000);
+    EXPECT_EQ(kept.front().startDate.secondsSinceReferenceDate, 1);
+    EXPECT_EQ(kept.back().startDate.secondsSinceReferenceDate, 10'000);
 }
 
-TEST(EarliestOccurrencesTests, KeepsEveryOccurrenceUnderTheBound) {
+// Handed on in order of their starts, then their ends, whatever order they came in.
+TEST(EarliestOccurrencesTests, KeepsEveryOccurrenceUnderTheBoundInOrder) {
     EarliestOccurrences found;
-    found.add({startingAt(5), startingAt(1)});
-    EXPECT_EQ(std::move(found).take().size(), 2u);
+    CalendarStoreEvent longer = startingAt(1);
+    longer.endDate = {600};
+    found.add({startingAt(5), longer, startingAt(1)});
+    const std::vector<CalendarStoreEvent> kept = std::move(found).take();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0], startingAt(1));
+    EXPECT_EQ(kept[1], longer);
+    EXPECT_EQ(kept[2], startingAt(5));
 }
 
 }  // namespace
