@@ -1,0 +1,244 @@
+// The large-calendar benchmark: a real calendar store on a private session bus (the tests' EdsTestStore)
+// holds one calendar of N events in one day and an event that repeats every minute; the calendar store
+// client and a calendar source over it read them as the program does, the source at 06:00 of that day.
+// It prints what the read cost from the moment the client was made until the client holds the window's
+// occurrences with no calendar still being read:
+//   - the CPU time of this process (the store's session, its bus traffic and the main thread) against
+//     that of the store's calendar factory and its backend processes, and their ratio;
+//   - the growth of this process's peak resident memory over its resident memory before;
+//   - the longest time the main thread was held: a probe every millisecond notes the most CPU time the
+//     main thread spent between two of its runs (and the longest wall time between them, which on a loaded
+//     machine holds waits for a core too).
+//
+// Then the store's registry and factory end and start again (--restarts times), and it prints the peak
+// and resident memory once the calendar is read again.
+//
+// usage: calendar_store_bench [--events N] [--restarts N]   (20000 events and 1 restart by default)
+// The figures are measured, not judged: the exit status is non-zero only when the read did not end.
+//
+// Figures (RelWithDebInfo, 20,000 events and the minutely event, on a loaded 8-core machine):
+//   see docs/platform.md ("The calendar store over Evolution Data Server").
+// Goals: this process's CPU within 3 x the factory's, peak growth under 100 MB, no hold over 50 ms.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "core/calendar/EarliestOccurrences.h"
+#include "platform/QtMainExecutor.h"
+#include "platform/eds/EdsCalendarStoreClient.h"
+#include "tests/app/platform/eds/EdsCalendarRun.h"
+#include "tests/app/platform/eds/EdsTestStore.h"
+
+namespace {
+
+using namespace nimbrel;
+using testing_support::EdsTestStore;
+using testing_support::edsUtcStamp;
+
+constexpr auto patience = std::chrono::seconds(600);
+
+// The CPU time of a process (user and system) from /proc, in seconds; 0 once it has gone.
+double processSeconds(pid_t process) {
+    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
+    std::string text;
+    std::getline(file, text);
+    // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th of them.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 1; index <= 13 && fields >> field; ++index) {
+        if (index >= 12) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The CPU time of the calling thread, in milliseconds.
+double threadCpuMs() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
+}
+
+double selfSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
+double statusMB(std::string_view key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':') {
+            return std::stod(line.substr(key.size() + 1)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// The store's calendar factory and the backends it runs (each a process of its own).
+double factorySeconds(EdsTestStore& store, std::vector<pid_t>& seen) {
+    for (const pid_t process : store.serviceProcesses({"Calendar"})) {
+        if (std::find(seen.begin(), seen.end(), process) == seen.end()) seen.push_back(process);
+    }
+    double total = 0;
+    for (const pid_t process : seen)
+        total += processSeconds(process);
+    return total;
+}
+
+// The main thread's probe: every millisecond it notes the CPU time the thread spent since its last run
+// (what held it) and the wall time between them.
+class HoldProbe {
+public:
+    HoldProbe() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = std::chrono::steady_clock::now();
+            const double cpu = threadCpuMs();
+            longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - last_).count());
+            longestHoldMs = std::max(longestHoldMs, cpu - lastCpuMs_);
+            last_ = now;
+            lastCpuMs_ = cpu;
+        });
+        last_ = std::chrono::steady_clock::now();
+        lastCpuMs_ = threadCpuMs();
+        timer_.start(1);
+    }
+
+    double longestHoldMs = 0;
+    double longestGapMs = 0;
+
+private:
+    QTimer timer_;
+    std::chrono::steady_clock::time_point last_;
+    double lastCpuMs_ = 0;
+};
+
+// Turns the main loop until `done` holds; false after the benchmark's patience.
+bool turnUntil(const std::function<bool()>& done) {
+    const auto started = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - started > patience) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+int run(int events, int restarts) {
+    EdsTestStore store;
+    const std::string large = store.addCalendar("Large", "#6622aa");
+    std::vector<std::string> written;
+    const std::time_t day = timeOfWallInstant(testing_support::edsDayStart);
+    for (int index = 0; index < events; ++index) {
+        // From 06:00, some three seconds apart, a third of them with a meeting link in their notes.
+        const std::time_t start = day + 6 * 3600 + index * 3;
+        const std::string notes =
+            index % 3 == 0 ? "DESCRIPTION:Agenda. Join: https://meet.example/r" + std::to_string(index) + "\r\n" : "";
+        written.push_back(testing_support::vevent("large-" + std::to_string(index), "Item " + std::to_string(index),
+                                                  edsUtcStamp(start), edsUtcStamp(start + 1800),
+                                                  "LOCATION:Room " + std::to_string(index % 7) + "\r\n" + notes));
+    }
+    written.push_back(testing_support::vevent("ticker", "Ticker", edsUtcStamp(day), edsUtcStamp(day + 30),
+                                              "RRULE:FREQ=MINUTELY\r\n"));
+    store.addEvents(large, written);
+    written.clear();
+    const std::size_t expected = std::min<std::size_t>(
+        EarliestOccurrences::maximumPerWindow, static_cast<std::size_t>(events) + EarliestOccurrences::maximumPerEvent);
+
+    std::vector<pid_t> factory;
+    const double factoryBefore = factorySeconds(store, factory);
+    const double selfBefore = selfSeconds();
+    const double residentBefore = statusMB("VmRSS");
+    // Resets the peak resident memory to the present.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const HoldProbe probe;
+    const auto started = std::chrono::steady_clock::now();
+
+    auto client = std::make_shared<EdsCalendarStoreClient>(
+        std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
+    const testing_support::EdsCalendarRun reading(client, "Large");
+    const EdsCalendarSnapshot& held = client->connection()->calendars();
+    const auto readWhole = [&] { return !held.reading && held.events.size() >= expected; };
+    if (!turnUntil(readWhole)) {
+        std::fprintf(stderr, "calendar_store_bench: the read did not end (%zu of %zu occurrences)\n",
+                     held.events.size(), expected);
+        return 1;
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double self = selfSeconds() - selfBefore;
+    const double factoryUsed = factorySeconds(store, factory) - factoryBefore;
+    const double peakGrowth = statusMB("VmHWM") - residentBefore;
+    std::printf("read %d events and a minutely event: %zu occurrences held, in %.2f s\n", events, held.events.size(),
+                took);
+    std::printf("  CPU, this process            %8.2f s\n", self);
+    std::printf("  CPU, the calendar factory    %8.2f s    %.2f x (goal 3 x)\n", factoryUsed,
+                factoryUsed > 0 ? self / factoryUsed : 0.0);
+    std::printf("  peak resident growth         %8.1f MB   (goal 100 MB)\n", peakGrowth);
+
+    // The store's registry and factory end and start again: the calendar is read anew, in as much memory.
+    for (int restart = 1; restart <= restarts; ++restart) {
+        store.stopServices({"Sources5", "Calendar"});
+        if (!turnUntil([&] { return held.availability.unavailableDetail.has_value(); })) return 1;
+        store.startServices();
+        if (!turnUntil(readWhole)) {
+            std::fprintf(stderr, "calendar_store_bench: the read after a restart did not end\n");
+            return 1;
+        }
+        std::printf("  after restart %d: peak resident growth %.1f MB, resident %.1f MB\n", restart,
+                    statusMB("VmHWM") - residentBefore, statusMB("VmRSS"));
+    }
+    std::printf("  longest main-thread hold     %8.1f ms   (goal 50 ms; CPU time between two probes)\n",
+                probe.longestHoldMs);
+    std::printf("  longest gap between probes   %8.1f ms   (the hold and the machine's other work)\n",
+                probe.longestGapMs);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_NO_GLIB", "1");
+    QCoreApplication application(argc, argv);
+    int events = 20'000;
+    int restarts = 1;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        if (argument == "--events" && index + 1 < argc) {
+            events = std::max(1, std::atoi(argv[++index]));
+        } else if (argument == "--restarts" && index + 1 < argc) {
+            restarts = std::max(0, std::atoi(argv[++index]));
+        } else {
+            std::fprintf(stderr, "usage: calendar_store_bench [--events N] [--restarts N]\n");
+            return 2;
+        }
+    }
+    try {
+        return run(events, restarts);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "calendar_store_bench: %s\n", error.what());
+        return 1;
+    }
+}
