@@ -206,6 +206,9 @@ void CalendarSource::reload() {
     std::vector<CalendarContent> upcoming;
     std::vector<CalendarScheduleItem> items;
     std::vector<const CalendarStoreEvent*> itemEvents;
+    upcoming.reserve(events.size());
+    items.reserve(events.size());
+    itemEvents.reserve(events.size());
     for (const CalendarStoreEvent& event : events) {
         if (!(event.endDate.secondsSinceReferenceDate > now.secondsSinceReferenceDate)) continue;
         if (event.startDate.secondsSinceReferenceDate < endOfToday.secondsSinceReferenceDate) {

@@ -1,4 +1,5 @@
-// The calendar source's reload over a store that holds 1,000 occurrences in its planning window: it reads
+// The calendar source's reload over a store that holds 1,000 occurrences in its planning window, and
+// 10,000 (the most a window keeps, EarliestOccurrences): it reads
 // them, projects each (its meeting link searched in its link, location and notes), sorts and ranks them,
 // and publishes the rest of today and the next event before it plans the next peek and reload.
 #include <memory>
@@ -84,7 +85,7 @@ void BM_CalendarReload(benchmark::State& state) {
     }
     source->stop();
 }
-BENCHMARK(BM_CalendarReload)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarReload)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace nimbrel

@@ -123,6 +123,12 @@ public:
             last_ = now;
             lastCpuMs_ = cpu;
         });
+        resume();
+    }
+
+    // The benchmark's own work on the main thread (its synchronous calls to the store) is not measured.
+    void pause() { timer_.stop(); }
+    void resume() {
         last_ = std::chrono::steady_clock::now();
         lastCpuMs_ = threadCpuMs();
         timer_.start(1);
@@ -174,7 +180,7 @@ int run(int events, int restarts) {
     const double residentBefore = statusMB("VmRSS");
     // Resets the peak resident memory to the present.
     std::ofstream("/proc/self/clear_refs") << "5";
-    const HoldProbe probe;
+    HoldProbe probe;
     const auto started = std::chrono::steady_clock::now();
 
     auto client = std::make_shared<EdsCalendarStoreClient>(
@@ -200,9 +206,13 @@ int run(int events, int restarts) {
 
     // The store's registry and factory end and start again: the calendar is read anew, in as much memory.
     for (int restart = 1; restart <= restarts; ++restart) {
+        probe.pause();
         store.stopServices({"Sources5", "Calendar"});
+        probe.resume();
         if (!turnUntil([&] { return held.availability.unavailableDetail.has_value(); })) return 1;
+        probe.pause();
         store.startServices();
+        probe.resume();
         if (!turnUntil(readWhole)) {
             std::fprintf(stderr, "calendar_store_bench: the read after a restart did not end\n");
             return 1;
