@@ -40,9 +40,25 @@ CalendarSource::CalendarSource(Passkey, TimeSource& timeSource, const WallClock&
       cues_(timeSource, wallClock, {.wake = clients_.wake, .clock = clients_.clock, .sounds = clients_.sounds},
             calendarProvider_, std::move(hourlyChimePlayer), std::move(eventSoundPlayer)),
       hub_(std::make_shared<CalendarHub>()),
-      stream_(mainExecutor, streamCapacity) {}
+      stream_(mainExecutor, streamCapacity),
+      mainExecutor_(mainExecutor) {}
 
 CalendarSource::~CalendarSource() = default;
+
+struct CalendarSource::Reading {
+    Date now;
+    Date endOfToday;
+    std::vector<CalendarStoreCalendar> calendars;
+    // The store's occurrences in order of their starts, then their ends.
+    std::vector<CalendarStoreEvent> events;
+    std::unique_ptr<icu::Calendar> calendar{};
+    // How many of `events` have been looked at.
+    std::size_t read = 0;
+    std::vector<CalendarContent> upcoming{};
+    std::vector<CalendarScheduleItem> items{};
+    // The occurrence of each of `items`.
+    std::vector<const CalendarStoreEvent*> itemEvents{};
+};
 
 // --- The source contract --------------------------------------------------------------------------------
 
@@ -90,6 +106,7 @@ void CalendarSource::start() {
 void CalendarSource::stop() noexcept {
     affinity_.check();
     enabled_ = false;
+    reading_.reset();
     hub_->setEnabled(false);
     peekTask_.cancel();
     maintenanceTask_.cancel();
@@ -161,6 +178,7 @@ void CalendarSource::clearProjections(bool clearCalendarDescriptors) {
 void CalendarSource::reload() {
     affinity_.check();
     if (!enabled_) return;
+    reading_.reset();
     CalendarStoreClient& store = *clients_.store;
     if (store.access() != CalendarStoreClient::Access::authorized) {
         const bool undecided = store.access() == CalendarStoreClient::Access::notDetermined;
@@ -185,41 +203,65 @@ void CalendarSource::reload() {
 
     // Made only when there are calendars to read: making one loads the locale's calendar and time zone
     // data, which a store without calendars never needs.
-    const std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
-    const Date endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get());
+    std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
     const CalendarSchedulingPolicy::DateInterval planning =
         CalendarSchedulingPolicy::planningInterval(now, calendar.get());
-    std::vector<CalendarStoreEvent> events = store.followEvents(planning.start, planning.end, now, included);
+    auto reading = std::make_unique<Reading>(Reading{
+        .now = now,
+        .endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get()),
+        .calendars = calendars,
+        .events = store.followEvents(planning.start, planning.end, now, included),
+    });
     const auto earlier = [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) {
         if (a.startDate.secondsSinceReferenceDate != b.startDate.secondsSinceReferenceDate) {
             return a.startDate.secondsSinceReferenceDate < b.startDate.secondsSinceReferenceDate;
         }
         return a.endDate.secondsSinceReferenceDate < b.endDate.secondsSinceReferenceDate;
     };
+    std::vector<CalendarStoreEvent>& events = reading->events;
     // A store that hands its occurrences on in that order (a large one) costs no sort here.
     if (!std::is_sorted(events.begin(), events.end(), earlier)) {
         std::stable_sort(events.begin(), events.end(), earlier);
     }
+    reading->upcoming.reserve(events.size());
+    reading->items.reserve(events.size());
+    reading->itemEvents.reserve(events.size());
+    reading->calendar = std::move(calendar);
+    reading_ = std::move(reading);
+    ++readingGeneration_;
+    readSlice();
+}
 
-    // The rest of today, as CalendarGlancePolicy::remainingEvents gives it, shown; the timed occurrences
-    // that have not ended, planned from, each projected only when it is shown or announced.
-    std::vector<CalendarContent> upcoming;
-    std::vector<CalendarScheduleItem> items;
-    std::vector<const CalendarStoreEvent*> itemEvents;
-    upcoming.reserve(events.size());
-    items.reserve(events.size());
-    itemEvents.reserve(events.size());
-    for (const CalendarStoreEvent& event : events) {
-        if (!(event.endDate.secondsSinceReferenceDate > now.secondsSinceReferenceDate)) continue;
-        if (event.startDate.secondsSinceReferenceDate < endOfToday.secondsSinceReferenceDate) {
-            upcoming.push_back(CalendarEventProjection::projection(event, calendars));
+// The rest of today, as CalendarGlancePolicy::remainingEvents gives it, shown; the timed occurrences that
+// have not ended, planned from, each projected only when it is shown or announced.
+void CalendarSource::readSlice() {
+    Reading& reading = *reading_;
+    const std::size_t sliceEnd = std::min(reading.events.size(), reading.read + readingSlice);
+    for (; reading.read < sliceEnd; ++reading.read) {
+        const CalendarStoreEvent& event = reading.events[reading.read];
+        if (!(event.endDate.secondsSinceReferenceDate > reading.now.secondsSinceReferenceDate)) continue;
+        if (event.startDate.secondsSinceReferenceDate < reading.endOfToday.secondsSinceReferenceDate) {
+            reading.upcoming.push_back(CalendarEventProjection::projection(event, reading.calendars));
         }
         if (!event.isAllDay) {
-            items.push_back(CalendarEventProjection::scheduleItem(event));
-            itemEvents.push_back(&event);
+            reading.items.push_back(CalendarEventProjection::scheduleItem(event));
+            reading.itemEvents.push_back(&event);
         }
     }
-    hub_->setUpcoming(std::move(upcoming));
+    if (reading.read < reading.events.size()) {
+        mainExecutor_.post([source = lifetime_.weak(), generation = readingGeneration_] {
+            CalendarSource* const alive = source.get();
+            if (alive && alive->reading_ && alive->readingGeneration_ == generation) alive->readSlice();
+        });
+        return;
+    }
+    publishReading();
+}
+
+void CalendarSource::publishReading() {
+    const std::unique_ptr<Reading> reading = std::move(reading_);
+    const std::vector<CalendarScheduleItem>& items = reading->items;
+    hub_->setUpcoming(std::move(reading->upcoming));
     hub_->setSourceState(hub_->upcoming().value().empty() ? CalendarHub::SourceState::empty
                                                           : CalendarHub::SourceState::active);
 
@@ -230,15 +272,16 @@ void CalendarSource::reload() {
     announcedOccurrenceKeys_ = std::move(stillActive);
 
     const double lookaheadSeconds = std::max(lookaheadHours_, 0.0) * secondsPerHour;
-    const double horizon = now.secondsSinceReferenceDate + lookaheadSeconds;
+    const double horizon = reading->now.secondsSinceReferenceDate + lookaheadSeconds;
     const auto next = std::find_if(items.begin(), items.end(), [horizon](const CalendarScheduleItem& item) {
         return item.startDate.secondsSinceReferenceDate <= horizon;
     });
-    hub_->setNext(next != items.end() ? std::optional(CalendarEventProjection::projection(
-                                            *itemEvents[static_cast<std::size_t>(next - items.begin())], calendars))
-                                      : std::nullopt);
-    scheduleNextPeek(items, itemEvents, calendars, now, lookaheadSeconds);
-    scheduleMaintenance(items, now, lookaheadSeconds, calendar.get());
+    hub_->setNext(next != items.end()
+                      ? std::optional(CalendarEventProjection::projection(
+                            *reading->itemEvents[static_cast<std::size_t>(next - items.begin())], reading->calendars))
+                      : std::nullopt);
+    scheduleNextPeek(items, reading->itemEvents, reading->calendars, reading->now, lookaheadSeconds);
+    scheduleMaintenance(items, reading->now, lookaheadSeconds, reading->calendar.get());
 }
 
 // --- Peeks and maintenance ------------------------------------------------------------------------------

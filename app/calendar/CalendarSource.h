@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -32,8 +33,9 @@ namespace nimbrel {
 // today, the next timed event within the look-ahead), announces the next event `leadMinutes` before it
 // starts as a "calendar.next" peek (with a join button when it carries a meeting link), and reads the
 // store again at the next midnight, event end or look-ahead entry, and after each store change, wake and
-// time-zone change. It writes new events into a writable calendar. Its cue player sounds the cue of each announced
-// event and, apart from the source's running, the hourly chime.
+// time-zone change; a store of many occurrences is read a slice at a time, one turn of the main loop each,
+// and published once all are. It writes new events into a writable calendar. Its cue player sounds the cue of each
+// announced event and, apart from the source's running, the hourly chime.
 //
 // Main thread only. Waiting tasks, observers and store answers hold a weak reference to the source;
 // the tasks sleep on the monotonic clock.
@@ -98,8 +100,17 @@ public:
     // For the diagnostics report.
     const std::set<std::string>& announcedOccurrenceKeys() const { return announcedOccurrenceKeys_; }
 
+    // The most occurrences one turn of the main loop projects: a reading of more goes on in later turns,
+    // and publishes once all are read.
+    static constexpr std::size_t readingSlice = 1'000;
+
 private:
+    struct Reading;
+
     void observeForReload();
+    // Projects the next slice of `reading_`, and then the next in a later turn, or publishes what was read.
+    void readSlice();
+    void publishReading();
     void clearProjections(bool clearCalendarDescriptors);
     void publishDisabled();
     // `itemEvents` are the occurrences of `items`, in the same order; `calendars` give their projections.
@@ -127,8 +138,12 @@ private:
     std::shared_ptr<CalendarHub> hub_;
     SourceEventStream stream_;
     std::vector<Subscription> observers_;
+    Executor& mainExecutor_;
     DelayedAction peekTask_;
     DelayedAction maintenanceTask_;
+    // The reading under way, and the count of readings begun: a later turn goes on with only the latest.
+    std::unique_ptr<Reading> reading_;
+    std::uint64_t readingGeneration_ = 0;
     bool enabled_ = false;
     bool accessRequested_ = false;
     double lookaheadHours_ = 8.0;

@@ -156,6 +156,35 @@ TEST_F(CalendarSourceTest, PublishesTheDayAndFollowsStoreChanges) {
 }
 
 // Making a calendar loads the locale's calendar and zone data: a store with nothing to read makes none.
+// A store of many occurrences is read a slice at a time, one turn of the main loop each, and published
+// once all are: the day shown never holds part of them. A reload asked meanwhile reads them anew.
+TEST_F(CalendarSourceTest, ReadsManyOccurrencesASliceATurnAndPublishesThemWhole) {
+    const std::size_t count = 2 * CalendarSource::readingSlice + 5;
+    std::vector<SimulatedCalendarEvent> events;
+    for (std::size_t index = 0; index < count; ++index) {
+        events.push_back(
+            {.event = storeEvent("busy-" + std::to_string(index),
+                                 localDate(*berlin, 2024, 6, 12, 10, 0, static_cast<double>(index)), 600)});
+    }
+    addEvents(std::move(events));
+    source->start();
+    EXPECT_EQ(source->hub().sourceState().value(), State::loading);
+    EXPECT_TRUE(source->hub().upcoming().value().empty());
+    ASSERT_TRUE(executor->runOne());
+    EXPECT_TRUE(source->hub().upcoming().value().empty());
+    source->reload();
+    // The reading begun anew drops the turns of the one before.
+    ASSERT_EQ(executor->pendingCount(), 2u);
+    executor->runOne();
+    executor->runOne();
+    EXPECT_TRUE(source->hub().upcoming().value().empty());
+    executor->runUntilIdle();
+    EXPECT_EQ(source->hub().upcoming().value().size(), count);
+    EXPECT_EQ(source->hub().sourceState().value(), State::active);
+    ASSERT_TRUE(source->hub().next().value());
+    EXPECT_EQ(source->hub().next().value()->eventIdentifier, "busy-0");
+}
+
 TEST_F(CalendarSourceTest, ReadsNoCalendarDataWhileNoCalendarIsIncluded) {
     system.update([](SimulatedSystemState& state) { state.calendar.calendars.clear(); });
     source->start();
