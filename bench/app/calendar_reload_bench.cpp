@@ -80,7 +80,9 @@ void BM_CalendarReload(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        // A store of many occurrences is read over several turns of the main loop.
         source->reload();
+        executor->runUntilIdle();
         benchmark::DoNotOptimize(source->hub().upcoming().value().size());
     }
     source->stop();
