@@ -132,6 +132,7 @@ void AgendaView::sourceStateChanged() {
     const State state = sourceState();
     if (state == lastState_) return;
     lastState_ = state;
+    if (quickAddButton_ != nullptr) quickAddButton_->setVisible(AgendaQuickAddToggle::isOffered(state));
     const bool wasOpen = quickAdd_.formIsOpen();
     quickAdd_.sourceStateChanged(state);
     if (quickAdd_.formIsOpen() != wasOpen) {
@@ -224,6 +225,7 @@ QWidget* AgendaView::buildControls(QWidget* parent) {
                                            TodayAgendaPresentation::quickAddSymbol(open),
                                            TodayAgendaPresentation::quickAddLabel(open), false, controls_);
     connect(quickAddButton_, &QAbstractButton::clicked, this, [this] { toggleQuickAdd(); });
+    quickAddButton_->setVisible(AgendaQuickAddToggle::isOffered(sourceState()));
     openCalendarButton_ = new IslandIconButton(environment_.appearance, environment_.frames,
                                                QStringLiteral("arrow.up.forward"), text("Open Calendar"), false,
                                                controls_);

@@ -66,6 +66,10 @@ public:
         cancelTextEntry,
     };
 
+    // Whether the page shows the button at all: not while the calendar store does not answer (refused
+    // access), where no event can be written.
+    static bool isOffered(CalendarHub::SourceState state) { return state != CalendarHub::SourceState::denied; }
+
     bool formIsOpen() const { return formIsOpen_; }
     bool awaitsAuthorization() const { return awaitsAuthorization_; }
 

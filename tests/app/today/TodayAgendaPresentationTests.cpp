@@ -210,13 +210,16 @@ TEST(AgendaQuickAddToggleTest, NewEventByStateAndCancelThroughTheTextEntry) {
         CalendarState state;
         ToggleEffect effect;
         bool opens;
+        // Without the store no button is shown.
+        bool offered = true;
     };
-    for (const Case& c :
-         {Case{CalendarState::disabled, ToggleEffect::openSourcesSettings, false},
-          Case{CalendarState::loading, ToggleEffect::none, false},
-          Case{CalendarState::denied, ToggleEffect::none, false}, Case{CalendarState::active, ToggleEffect::none, true},
-          Case{CalendarState::empty, ToggleEffect::none, true}}) {
+    for (const Case& c : {Case{CalendarState::disabled, ToggleEffect::openSourcesSettings, false},
+                          Case{CalendarState::loading, ToggleEffect::none, false},
+                          Case{CalendarState::denied, ToggleEffect::none, false, false},
+                          Case{CalendarState::active, ToggleEffect::none, true},
+                          Case{CalendarState::empty, ToggleEffect::none, true}}) {
         AgendaQuickAddToggle toggle;
+        EXPECT_EQ(AgendaQuickAddToggle::isOffered(c.state), c.offered) << static_cast<int>(c.state);
         EXPECT_EQ(toggle.toggle(c.state, false), c.effect) << static_cast<int>(c.state);
         EXPECT_EQ(toggle.formIsOpen(), c.opens);
         EXPECT_FALSE(toggle.awaitsAuthorization());
