@@ -215,6 +215,24 @@ TEST_F(SimulatedCalendarLatencyTest, ReadsAtMostTheWindowsBoundOfOccurrences) {
     }));
 }
 
+// An event repeating every minute all day gives, read late in the day, its occurrences from then: the
+// bound of one event's occurrences counts from the moment read from, not from its first.
+TEST_F(SimulatedCalendarLatencyTest, CountsAnEventsOccurrencesFromTheMomentReadFrom) {
+    system.update([](SimulatedSystemState& state) {
+        state.calendar.latencySeconds = 0;
+        state.calendar.events.push_back(
+            {.event = {.startDate = {juneTwelfthEightUTC}, .endDate = {juneTwelfthEightUTC + 30}, .calendarID = "work"},
+             .repeatIntervalSeconds = 60,
+             .repeatCount = 3 * 24 * 60});
+    });
+    executor->runUntilIdle();
+    const double late = juneTwelfthEightUTC + 20 * 3600;
+    const std::vector<CalendarStoreEvent> read = client->followEvents({0}, {1e10}, {late}, {"work"});
+    ASSERT_EQ(read.size(), EarliestOccurrences::maximumPerEvent);
+    EXPECT_EQ(read.front().startDate.secondsSinceReferenceDate, late);
+    EXPECT_EQ(read.back().startDate.secondsSinceReferenceDate, late + 999 * 60);
+}
+
 TEST(SimulatedWallClockTest, RunsOnFromTheTimeTheClockWasSetTo) {
     SimulatedSystem system;
     const auto executor = std::make_shared<ManualExecutor>();
