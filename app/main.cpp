@@ -3,6 +3,7 @@
 // quit: from its menu, by a newer copy, or by SIGINT, SIGTERM, SIGHUP or SIGQUIT, which it catches from
 // its first moment. When its X server cannot be reached at start it says so and exits with a status of
 // its own; when the server goes away later it ends as a quit ends it.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -11,7 +12,6 @@
 #include <optional>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QIcon>
 #include <QTimer>
 
@@ -54,13 +54,9 @@ void chooseHeadlessPlatformWhenNeeded() {
 
 // Work that the shutdown posted (the router's last policy, the end of cancelled waits, the sources
 // stopped one after another) runs now, so that every task ends before the objects it uses go away:
-// each pass runs what the previous one posted, until nothing is left or for at most 5 s.
+// what it posts in turn runs too, until nothing is left or for at most 5 s.
 void runWorkLeftByTheShutdown() {
-    QElapsedTimer drain;
-    drain.start();
-    do {
-        QCoreApplication::sendPostedEvents();
-    } while (nimbrel::QtMainExecutor::queuedWork() > 0 && drain.elapsed() < 5000);
+    nimbrel::QtMainExecutor::runQueuedWork(std::chrono::steady_clock::now() + std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -20,9 +21,13 @@ public:
 
     void post(std::function<void()> work) override;
 
-    // How much posted work, of every executor of this kind, has neither run nor been dropped: the
-    // program's last turns of the event loop after its shutdown go on until this is 0.
+    // How much posted work, of every executor of this kind, has neither run nor been dropped.
     static std::size_t queuedWork();
+    // Runs the posted work on the calling thread's loop, and the work it posts in turn, until none is
+    // queued or `deadline` passes: the program's last turns after its shutdown. Work on its way from
+    // another thread is waited for, not polled for; no other event (a timer, a socket) is handled. True
+    // when none is left.
+    static bool runQueuedWork(std::chrono::steady_clock::time_point deadline);
 
 private:
     QObject context_;
