@@ -30,6 +30,7 @@
 #include "app/shell/SimulatedUserCommands.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "platform/AppLogger.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/KeyboardState.h"
 #include "platform/LocalFileSystemClient.h"
 #include "platform/QtMainExecutor.h"
@@ -57,6 +58,18 @@ void chooseHeadlessPlatformWhenNeeded() {
 // what it posts in turn runs too, until nothing is left or for at most 5 s.
 void runWorkLeftByTheShutdown() {
     nimbrel::QtMainExecutor::runQueuedWork(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+}
+
+// How long the end waits for the file writes asked before it: a disk that holds them longer does not
+// hold the end.
+constexpr std::chrono::seconds writesAtTheEnd{5};
+
+// Waits for the writes asked so far; false, and logged, when the disk still holds them at the bound.
+bool waitForWrites(nimbrel::BackgroundFileWriter& writer) {
+    if (writer.waitUntilWritten(std::chrono::steady_clock::now() + writesAtTheEnd)) return true;
+    nimbrel::AppLogger::persistence().error(
+        QStringLiteral("file writes still under way after %1 s; ending without them").arg(writesAtTheEnd.count()));
+    return false;
 }
 
 }  // namespace
@@ -112,6 +125,8 @@ int main(int argc, char* argv[]) {
         AppLogger::app().notice(QStringLiteral("ignoring unknown argument %1").arg(AppLogger::privateValue(argument)));
     }
 
+    // Every file the program keeps is written through it; each end waits for it.
+    const auto fileWriter = std::make_shared<BackgroundFileWriter>(std::make_shared<LocalFileSystemClient>());
     ContinuousTimeSource clock(std::make_shared<QtWakeScheduler>());
     SimulatedSystem system;
     SimulatedScenarioPlayer player(system, clock);
@@ -127,7 +142,7 @@ int main(int argc, char* argv[]) {
                              .start =
                                  [&] {
                                      environment = AppEnvironment::create(
-                                         makeProductionPlatform(system, options.safeMode, onlySimulated),
+                                         makeProductionPlatform(system, fileWriter, options.safeMode, onlySimulated),
                                          productionComponents());
                                      if (headless) {
                                          reporter = std::make_unique<HeadlessReporter>(
@@ -168,6 +183,7 @@ int main(int argc, char* argv[]) {
         delegate.applicationWillTerminate();
         runWorkLeftByTheShutdown();
         delegate.stopListening();
+        waitForWrites(*fileWriter);
         std::fflush(nullptr);
         std::_Exit(0);
     });
@@ -175,5 +191,12 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     const int status = QApplication::exec();
     runWorkLeftByTheShutdown();
+    // The running system goes only once its writes are made: what it is made of may still be named by
+    // them (the login item's answer goes to the main executor). A disk that holds them past the bound
+    // leaves their thread to the end of the process.
+    if (!waitForWrites(*fileWriter)) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

@@ -2,7 +2,7 @@
 
 namespace nimbrel {
 
-SerialThreadExecutor::SerialThreadExecutor() = default;
+SerialThreadExecutor::SerialThreadExecutor(ThreadLife life) : life_(life) {}
 
 SerialThreadExecutor::~SerialThreadExecutor() {
     {
@@ -14,17 +14,43 @@ SerialThreadExecutor::~SerialThreadExecutor() {
 }
 
 void SerialThreadExecutor::post(std::function<void()> work) {
+    postAt(std::move(work));
+}
+
+SerialThreadExecutor::Position SerialThreadExecutor::postAt(std::function<void()> work) {
+    Position position = 0;
     {
         const std::lock_guard lock(mutex_);
         queue_.push_back(std::move(work));
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        position = ++posted_;
+        startThreadIfNeeded();
     }
     wake_.notify_one();
+    return position;
 }
 
-void SerialThreadExecutor::waitUntilIdle() {
+SerialThreadExecutor::Position SerialThreadExecutor::lastPosted() const {
+    const std::lock_guard lock(mutex_);
+    return posted_;
+}
+
+void SerialThreadExecutor::waitUntilRun(Position position) {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !running_; });
+    ran_.wait(lock, [&] { return run_ >= position; });
+}
+
+bool SerialThreadExecutor::waitUntilRun(Position position, Deadline deadline) {
+    std::unique_lock lock(mutex_);
+    return ran_.wait_until(lock, deadline, [&] { return run_ >= position; });
+}
+
+void SerialThreadExecutor::startThreadIfNeeded() {
+    if (threadRunning_) return;
+    // A thread that ended when the queue ran dry touches nothing of the executor once it said so: the
+    // join only collects it.
+    if (thread_.joinable()) thread_.join();
+    thread_ = std::thread([this] { run(); });
+    threadRunning_ = true;
 }
 
 void SerialThreadExecutor::run() {
@@ -32,22 +58,24 @@ void SerialThreadExecutor::run() {
         std::function<void()> work;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (life_ == ThreadLife::keptOnceStarted) {
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            }
             if (queue_.empty()) {
+                threadRunning_ = false;
                 return;
             }
             work = std::move(queue_.front());
             queue_.pop_front();
-            running_ = true;
         }
         work();
         // The work's captures go before a waiter is told that it ran.
         work = nullptr;
         {
             const std::lock_guard lock(mutex_);
-            running_ = false;
+            ++run_;
         }
-        idle_.notify_all();
+        ran_.notify_all();
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "app/components/ProvidedComponent.h"
 #include "app/login/LaunchAtLoginService.h"
-#include "platform/SerialThreadExecutor.h"
 #include "platform/login/DesktopEntryExec.h"
 #include "platform/login/LoginItemClientChooser.h"
 
@@ -47,9 +46,9 @@ ComponentFactory launchAtLoginComponent() {
         if (desktopEntryExecValue(executable)) {
             startable = std::move(executable);
         }
+        // The entry is written by the program's file writer, which the exit waits for.
         return std::make_shared<LaunchAtLoginService>(root.clients().obtain<LoginItemClient>(), std::move(startable),
-                                                      std::make_shared<SerialThreadExecutor>(),
-                                                      *root.platform().mainExecutor);
+                                                      root.platform().fileWriter, *root.platform().mainExecutor);
     });
 }
 

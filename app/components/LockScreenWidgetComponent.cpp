@@ -76,7 +76,7 @@ public:
             .clock = *platform.timeSource,
             .frames = frameClock_,
             .mainExecutor = *platform.mainExecutor,
-            .files = platform.files,
+            .fileWriter = platform.fileWriter,
             .storageDirectory = platform.storageDirectory,
             .screenFrame = primaryScreenFrame,
             .perform = [weak = std::weak_ptr(uses_.dispatcher)](const HUDActionKind& action) {

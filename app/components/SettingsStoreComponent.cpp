@@ -24,7 +24,8 @@ public:
     }
     void shutdown() override {
         settings_->setOnChange({});
-        settings_->flush();
+        // The program's exit waits for the file writer.
+        settings_->save();
     }
     void fillDiagnostics(DiagnosticsExporter::Input& input) const override {
         input.settingsRecoveredFromCorruption = settings_->recoveredFromCorruption().value();
@@ -41,7 +42,7 @@ ComponentFactory settingsStoreComponent() {
     return providing<SettingsStore, SettingsStoreComponent>([](AppEnvironment& root) {
         const AppEnvironmentPlatform& platform = root.platform();
         return SettingsStore::create(platform.storageDirectory, *platform.settingsSaveClock, *platform.wallClock,
-                                     platform.files);
+                                     platform.fileWriter);
     });
 }
 

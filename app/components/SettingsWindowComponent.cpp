@@ -21,7 +21,8 @@ namespace {
 class SettingsWindowComponent final : public AppComponent {
 public:
     explicit SettingsWindowComponent(AppEnvironment& root)
-        : checker_(root.registry().lookup<UpdateChecker>()),
+        : defaults_(UserDefaults::defaultFile(), root.platform().fileWriter),
+          checker_(root.registry().lookup<UpdateChecker>()),
           window_(std::make_shared<SettingsWindowController>(
               defaults_, *panes_, root.registry().require<SettingsStore>(), *root.registry().require<AppearanceModel>(),
               checker_ ? std::optional(ObservableReader<bool>(updateAvailable_)) : std::nullopt)) {

@@ -72,23 +72,12 @@ private:
     AppEnvironment& root_;
 };
 
-class TimerPersistenceComponent final : public AppComponent {
-public:
-    explicit TimerPersistenceComponent(std::shared_ptr<TimerPersistence> persistence)
-        : persistence_(std::move(persistence)) {}
-
-    void shutdown() override { persistence_->waitUntilWritten(); }
-
-private:
-    std::shared_ptr<TimerPersistence> persistence_;
-};
-
 }  // namespace
 
 ComponentFactory timerPersistenceComponent() {
-    // The timer file's folder exists from here on.
-    return providing<TimerPersistence, TimerPersistenceComponent>([](AppEnvironment& root) {
-        return std::make_shared<TimerPersistence>(root.platform().storageDirectory, root.platform().files);
+    // Its changes go to the program's file writer, which the exit waits for.
+    return providing<TimerPersistence>([](AppEnvironment& root) {
+        return std::make_shared<TimerPersistence>(root.platform().storageDirectory, root.platform().fileWriter);
     });
 }
 

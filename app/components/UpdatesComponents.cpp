@@ -35,8 +35,8 @@ constexpr Duration shortestAutomaticWait = Duration::seconds(60);
 
 // The user-defaults store of the program's own folder.
 std::unique_ptr<UserDefaults> programDefaults(const AppEnvironment& root) {
-    return std::make_unique<UserDefaults>(
-        QString::fromStdString((root.platform().storageDirectory / "defaults.conf").string()));
+    return std::make_unique<UserDefaults>(root.platform().storageDirectory / "defaults.conf",
+                                          root.platform().fileWriter);
 }
 
 class UpdateCheckerComponent final : public AppComponent {

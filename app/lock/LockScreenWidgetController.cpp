@@ -8,7 +8,6 @@
 #include "app/design/PeriodicTickSource.h"
 #include "app/lock/LockGlanceView.h"
 #include "app/services/FeedbackSoundService.h"
-#include "app/shell/StoragePaths.h"
 #include "app/sources/MediaHub.h"
 #include "core/lock/LockHeartbeatState.h"
 #include "core/lock/LockWidgetLayout.h"
@@ -22,13 +21,6 @@ namespace nimbrel {
 namespace {
 
 constexpr Duration heartbeatPeriod = Duration::milliseconds(750);
-constexpr const char* spaceDiagnosticsFile = "lock-space-diagnostics.txt";
-// The window system here has no private spaces to place the card in: the card is always an ordinary
-// panel, and the report says so.
-constexpr std::string_view spaceDiagnostics =
-    "placement: unavailable\n"
-    "isolatedSpaceActive: false\n"
-    "spaces reported: 0";
 
 QString stateText(std::optional<bool> state) {
     if (!state) return QStringLiteral("unknown");
@@ -53,7 +45,7 @@ bool isTransportAction(HUDActionKind::Case kind) {
 }  // namespace
 
 LockScreenWidgetController::LockScreenWidgetController(LockScreenWidgetServices services)
-    : services_(std::move(services)), reportWriter_(services_.files) {}
+    : services_(std::move(services)), placementReport_(services_.storageDirectory, services_.fileWriter) {}
 
 LockScreenWidgetController::~LockScreenWidgetController() {
     stop();
@@ -227,7 +219,7 @@ void LockScreenWidgetController::presentPanel(bool recordPresentation) {
     content_.refreshPreservingExisting(services_.hubs, services_.wallClock.now());
     realignPanel();
     updateInteractionPolicy();
-    if (recordPresentation) writeSpaceDiagnostics();
+    if (recordPresentation) recordPlacement();
     panel_->orderFront();
     if (recordPresentation) {
         AppLogger::windowing().notice(
@@ -270,9 +262,8 @@ void LockScreenWidgetController::shutDownPanel() {
     panel_.reset();
 }
 
-void LockScreenWidgetController::writeSpaceDiagnostics() {
-    if (!StoragePaths::ensureDirectoryExists(services_.storageDirectory)) return;
-    reportWriter_.write(services_.storageDirectory / spaceDiagnosticsFile, std::string(spaceDiagnostics), {});
+void LockScreenWidgetController::recordPlacement() {
+    if (const std::optional<Rect> screen = services_.screenFrame()) placementReport_.record(*screen, panel_->frame());
 }
 
 bool LockScreenWidgetController::hasSafeInputGeometry() const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/lock/LockPlacementReport.h"
 #include "app/lock/LockScreenContentModel.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
@@ -14,7 +15,6 @@
 #include "core/lock/LockLatchStateMachine.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
-#include "platform/BackgroundFileWriter.h"
 #include "platform/WorkspaceEventsClient.h"
 #include "platform/signals/DistributedSignalCenter.h"
 
@@ -46,9 +46,8 @@ struct LockScreenWidgetServices {
     // The card's fades, hovers and level bars move on it.
     FrameClock& frames;
     Executor& mainExecutor;
-    std::shared_ptr<FileSystemClient> files;
-    // The application's folder, where the card's placement report is written (on a thread of the
-    // controller's own).
+    // Writes the card's placement report into the application's folder.
+    std::shared_ptr<BackgroundFileWriter> fileWriter;
     std::filesystem::path storageDirectory;
     // The primary screen's full frame in global points; nothing without a screen.
     std::function<std::optional<Rect>()> screenFrame;
@@ -63,10 +62,10 @@ struct LockScreenWidgetServices {
 // re-reads the session's lock state every 0.75 s, keeps the content current and re-asserts or withdraws
 // the card, logging its state line when it changes (and again after each start of the heartbeat). The session resigning
 // while locked counts as a lock; the session's return, a wake and a change of the screens re-check the card (a screen
-// change re-places it first). Each presentation that a lock or a re-check asks for rewrites
-// "lock-space-diagnostics.txt" in the application's folder: the card is always an ordinary panel here, never in a
-// private space of the window system. Transport buttons reach the dispatcher only through performLockMediaAction's
-// gates. A screen locker that covers every window covers the card too. Main thread only.
+// change re-places it first). A presentation that a lock or a re-check asks for records where the card stands in its
+// placement report (LockPlacementReport), which is written when that changed. Transport buttons reach the dispatcher
+// only through performLockMediaAction's gates. A screen locker that covers every window covers the card too. Main
+// thread only.
 class LockScreenWidgetController {
 public:
     explicit LockScreenWidgetController(LockScreenWidgetServices services);
@@ -117,7 +116,7 @@ private:
     // The card's frame at its resting place on `screen` for the content and widget size now.
     Rect restingCard(const Rect& screen) const;
     void shutDownPanel();
-    void writeSpaceDiagnostics();
+    void recordPlacement();
     void updateInteractionPolicy();
     bool hasSafeInputGeometry() const;
     const LockMediaSnapshot* shownMedia() const;
@@ -141,8 +140,7 @@ private:
     Subscription workspaceObservation_;
     std::shared_ptr<void> screenObservation_;
     std::vector<Subscription> panelObservations_;
-    // Last, so that its end writes the report already asked for while the members above still live.
-    BackgroundFileWriter reportWriter_;
+    LockPlacementReport placementReport_;
 };
 
 }  // namespace nimbrel

@@ -16,8 +16,9 @@
 namespace nimbrel {
 
 // Keeps the desktop's login item in step with the wish to start at login, and tells what the desktop
-// says of it. The wish itself lives in the settings. The item is written or removed on `disk`, never on
-// the main thread; the outcome comes back through `mainExecutor`. Main thread only.
+// says of it. The wish itself lives in the settings. The item is written or removed on `disk` (the
+// program's file writer), never on the main thread; the outcome comes back through `mainExecutor`. Main
+// thread only.
 class LaunchAtLoginService {
 public:
     using State = LoginItemState;

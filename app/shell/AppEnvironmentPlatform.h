@@ -7,6 +7,7 @@
 #include "core/concurrency/Executor.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
+#include "platform/BackgroundFileWriter.h"
 #include "platform/ClientSet.h"
 #include "platform/FileSystemClient.h"
 
@@ -30,6 +31,9 @@ struct AppEnvironmentPlatform {
     // The application's folder ("settings.json", "timer.json").
     std::filesystem::path storageDirectory;
     std::shared_ptr<FileSystemClient> files;
+    // Every file the program keeps is changed through it, over `files`, off the main thread; the
+    // program's exit waits for it.
+    std::shared_ptr<BackgroundFileWriter> fileWriter;
     // Where the program itself lies: an installed bundle or a bare executable.
     ProgramLocation programLocation;
     // The launch asked for safe mode (the "--safe-mode" argument or the Alt key held at launch).

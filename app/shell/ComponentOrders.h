@@ -71,7 +71,7 @@ inline constexpr std::array shutdownOrder{
     ComponentID::updateInstaller,
     ComponentID::updateAnnouncement,
     ComponentID::installationAdvisor,
-    ComponentID::settings,  // no more edits reach the root; the document is written now
+    ComponentID::settings,  // no more edits reach the root; the document is saved now
     ComponentID::hotKeyService,
     ComponentID::overlayCoordinator,
     ComponentID::lockScreenWidget,
@@ -83,7 +83,6 @@ inline constexpr std::array shutdownOrder{
     ComponentID::mediaSource,        // the players' script threads quiet, the cover-art decoding joined
     ComponentID::thingsSource,       // the to-do application's script thread quiet
     ComponentID::sourceCoordinator,  // every source asked to stop
-    ComponentID::timerPersistence,   // the timer file's last save or clear made
 };
 
 // The immediate settings stage (applySettings), at start and at every stored edit.

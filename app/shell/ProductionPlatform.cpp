@@ -7,7 +7,6 @@
 #include "app/shell/StoragePaths.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "core/time/SystemWallClock.h"
-#include "platform/LocalFileSystemClient.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/QtWakeScheduler.h"
 #include "platform/simulated/SimulatedWallClock.h"
@@ -22,9 +21,10 @@ std::shared_ptr<TimeSource> continuousClock() {
 
 }  // namespace
 
-AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly) {
+AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, std::shared_ptr<BackgroundFileWriter> fileWriter,
+                                              bool safeModeRequested, bool simulatedOnly) {
     const auto mainExecutor = std::make_shared<QtMainExecutor>();
-    const auto files = std::make_shared<LocalFileSystemClient>();
+    const std::shared_ptr<FileSystemClient> files = fileWriter->files();
     const std::filesystem::path storageDirectory = simulatedOnly ? StoragePaths::simulatedRunDirectory()
                                                                  : StoragePaths::applicationSupportDirectory();
     const std::shared_ptr<TimeSource> timeSource = continuousClock();
@@ -40,6 +40,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safe
         .mainExecutor = mainExecutor,
         .storageDirectory = storageDirectory,
         .files = files,
+        .fileWriter = std::move(fileWriter),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
         .clients = std::make_shared<ClientSet>(ClientContext{.system = system,

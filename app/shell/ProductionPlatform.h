@@ -1,16 +1,19 @@
 #pragma once
 
+#include <memory>
+
 #include "app/shell/AppEnvironmentPlatform.h"
 #include "platform/simulated/SimulatedSystem.h"
 
 namespace nimbrel {
 
 // The running program's platform: continuous clocks that wake on the Qt main loop, the Qt main
-// executor, the user's application folder on the local file system (its "Simulated" folder when
+// executor, the program's file writer and its file system, the user's application folder (its "Simulated" folder when
 // `simulatedOnly`, so that a demo or scenario leaves the person's settings alone), and the set of the
 // system's clients, each chosen by its facility's chooser when a component first obtains it: the
 // desktop's where it offers the facility unless `simulatedOnly`, the simulated system's otherwise. The
 // system must outlive the environment. Needs a QApplication.
-AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, bool safeModeRequested, bool simulatedOnly);
+AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, std::shared_ptr<BackgroundFileWriter> fileWriter,
+                                              bool safeModeRequested, bool simulatedOnly);
 
 }  // namespace nimbrel

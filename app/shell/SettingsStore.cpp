@@ -2,42 +2,62 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
-#include "app/shell/StoragePaths.h"
 #include "core/settings/SettingsLoadError.h"
 #include "core/settings/SettingsMigrator.h"
 #include "platform/AppLogger.h"
 
 namespace nimbrel {
 
+// The bytes of the settings file that must be kept under a backup name before a save replaces them: a
+// file that could not be read or set aside at load, or that a newer version wrote. Read and written on
+// the writer's thread once the load is over.
+struct SettingsStore::Backup {
+    enum class Kept { moved, copied, failed };
+
+    std::shared_ptr<FileSystemClient> files;
+    std::filesystem::path file;
+    // The backup name's prefix while the bytes are still to be kept; nothing once they are.
+    const char* prefix = nullptr;
+
+    // Keeps the file's bytes under the prefix, the wall-clock time in whole seconds and ".json", beside
+    // it: moved, or copied when it cannot be moved.
+    Kept keep(std::int64_t seconds) const {
+        const auto backup = file.parent_path() / (prefix + std::to_string(seconds) + ".json");
+        if (files->move(file, backup)) return Kept::moved;
+        return files->copy(file, backup) ? Kept::copied : Kept::failed;
+    }
+};
+
 std::shared_ptr<SettingsStore> SettingsStore::create(const std::filesystem::path& directory, TimeSource& saveClock,
                                                      const WallClock& wallClock,
-                                                     std::shared_ptr<FileSystemClient> files) {
-    return std::make_shared<SettingsStore>(Passkey(), directory, saveClock, wallClock, std::move(files));
+                                                     std::shared_ptr<BackgroundFileWriter> writer) {
+    return std::make_shared<SettingsStore>(Passkey(), directory, saveClock, wallClock, std::move(writer));
 }
 
 SettingsStore::SettingsStore(Passkey, const std::filesystem::path& directory, TimeSource& saveClock,
-                             const WallClock& wallClock, std::shared_ptr<FileSystemClient> files)
-    : files_(std::move(files)),
+                             const WallClock& wallClock, std::shared_ptr<BackgroundFileWriter> writer)
+    : writer_(std::move(writer)),
       saveClock_(saveClock),
       wallClock_(wallClock),
       directory_(directory),
       fileURL_(directory / fileName),
-      writer_(files_) {
+      backup_(std::make_shared<Backup>(Backup{.files = writer_->files(), .file = fileURL_})) {
     load();
 }
 
 void SettingsStore::load() {
-    StoragePaths::ensureDirectoryExists(directory_);
-    files_->removeTemporaryFiles(fileURL_);
-    const auto file = files_->read(fileURL_);
+    writer_->tidy(fileURL_);
+    // The document decides the rest of the start: the one read made on the main thread.
+    const auto file = writer_->files()->read(fileURL_);
     switch (file.status) {
     case FileSystemClient::ReadResult::Status::missing:
         return;
     case FileSystemClient::ReadResult::Status::failed:
-        pendingBackupPrefix_ = corruptBackupPrefix;
+        backup_->prefix = corruptBackupPrefix;
         AppLogger::persistence().error("settings file could not be read; left in place, defaults in use");
         return;
     case FileSystemClient::ReadResult::Status::read:
@@ -47,26 +67,30 @@ void SettingsStore::load() {
         const auto loaded = SettingsMigrator::loadWithStoredVersion(file.bytes);
         schema_.set(loaded.document);
         if (loaded.storedVersion > SettingsSchema::currentVersion) {
-            pendingBackupPrefix_ = newerBackupPrefix;
+            backup_->prefix = newerBackupPrefix;
             AppLogger::persistence().notice(
                 "settings file written by a newer version; in use, and set aside before a save replaces it");
         }
     } catch (const SettingsLoadError&) {
         recoveredFromCorruption_.set(true);
-        switch (setAside(corruptBackupPrefix)) {
-        case SetAside::moved:
-            AppLogger::persistence().error("settings file unreadable; backed up and reset to defaults");
-            break;
-        case SetAside::copied:
-            AppLogger::persistence().error(
-                "settings file unreadable; copied to the backup, left in place and reset to defaults");
-            break;
-        case SetAside::failed:
-            pendingBackupPrefix_ = corruptBackupPrefix;
-            AppLogger::persistence().error(
-                "settings file unreadable and could not be backed up; left in place, defaults in use");
-            break;
-        }
+        backup_->prefix = corruptBackupPrefix;
+        writer_->change(fileURL_, [backup = backup_, seconds = wallSeconds()] {
+            switch (backup->keep(seconds)) {
+            case Backup::Kept::moved:
+                backup->prefix = nullptr;
+                AppLogger::persistence().error("settings file unreadable; backed up and reset to defaults");
+                break;
+            case Backup::Kept::copied:
+                backup->prefix = nullptr;
+                AppLogger::persistence().error(
+                    "settings file unreadable; copied to the backup, left in place and reset to defaults");
+                break;
+            case Backup::Kept::failed:
+                AppLogger::persistence().error(
+                    "settings file unreadable and could not be backed up; left in place, defaults in use");
+                break;
+            }
+        });
     }
 }
 
@@ -87,11 +111,15 @@ void SettingsStore::update(const Change& change) {
     scheduleSave();
 }
 
-void SettingsStore::flush() {
+void SettingsStore::save() {
     saveTask_.cancel();
     saveTask_ = TaskHandle();
     saveNow();
-    writer_.waitUntilWritten();
+}
+
+void SettingsStore::flush() {
+    save();
+    writer_->waitUntilWritten(fileURL_);
 }
 
 void SettingsStore::scheduleSave() {
@@ -107,18 +135,6 @@ Task SettingsStore::debouncedSave(WeakReference<SettingsStore> owner, TimeSource
 
 void SettingsStore::saveNow() {
     affinity_.check();
-    if (pendingBackupPrefix_) {
-        // Defaults never replace a file we could not read, nor a run without edits a newer version's
-        // file; the user's own edits do, once its bytes are kept.
-        if (!editedThisRun_) {
-            return;
-        }
-        if (setAside(pendingBackupPrefix_) == SetAside::failed) {
-            AppLogger::persistence().error("failed to persist settings");
-            return;
-        }
-        pendingBackupPrefix_ = nullptr;
-    }
     std::string bytes;
     try {
         bytes = SettingsMigrator::encode(schema_.value());
@@ -126,25 +142,32 @@ void SettingsStore::saveNow() {
         AppLogger::persistence().error("failed to persist settings");
         return;
     }
-    writer_.write(fileURL_, std::move(bytes), [](bool written) {
-        if (!written) {
-            AppLogger::persistence().error("failed to persist settings");
-        }
-    });
+    // Defaults never replace a file we could not read, nor a run without edits a newer version's file;
+    // the user's own edits do, once its bytes are kept.
+    writer_->write(
+        fileURL_,
+        [bytes = std::move(bytes), backup = backup_, edited = editedThisRun_,
+         seconds = wallSeconds()]() -> std::optional<std::string> {
+            if (backup->prefix) {
+                if (!edited) return std::nullopt;
+                if (backup->keep(seconds) == Backup::Kept::failed) {
+                    AppLogger::persistence().error("failed to persist settings");
+                    return std::nullopt;
+                }
+                backup->prefix = nullptr;
+            }
+            return bytes;
+        },
+        [](bool written) {
+            if (!written) {
+                AppLogger::persistence().error("failed to persist settings");
+            }
+        });
 }
 
-std::filesystem::path SettingsStore::backupPath(const char* prefix) const {
+std::int64_t SettingsStore::wallSeconds() const {
     // Whole seconds since 1970, the fraction cut off.
-    const std::int64_t seconds = wallClock_.now().sinceEpoch().wholeSeconds();
-    return directory_ / (prefix + std::to_string(seconds) + ".json");
-}
-
-SettingsStore::SetAside SettingsStore::setAside(const char* prefix) {
-    const auto backup = backupPath(prefix);
-    if (files_->move(fileURL_, backup)) {
-        return SetAside::moved;
-    }
-    return files_->copy(fileURL_, backup) ? SetAside::copied : SetAside::failed;
+    return wallClock_.now().sinceEpoch().wholeSeconds();
 }
 
 }  // namespace nimbrel

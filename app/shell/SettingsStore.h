@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,16 +18,16 @@
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
 #include "platform/BackgroundFileWriter.h"
-#include "platform/FileSystemClient.h"
 
 namespace nimbrel {
 
 // Owns "settings.json" in the application's folder and the live settings document. It loads the file
 // once, applies every edit by one rule (edit a copy, reconcile, normalise, compare; store, announce and
 // save only when it differs), and writes the file atomically 0.4 s after the last stored edit or at
-// once through flush(). The file is written on a thread of the store's own (a BackgroundFileWriter), so
-// that a slow disk never holds the main thread: saves reach the file in the order they were made, a
-// newer one replacing an older that still waits, and flush() returns once every save is on disk.
+// once through save() and flush(). Everything but the load's read happens on the program's file writer
+// (a BackgroundFileWriter), so that a slow disk never holds the main thread: saves reach the file in
+// the order they were made, a newer one replacing an older that still waits, and flush() returns once
+// every save is on disk.
 //
 // A file that is not a settings document is moved aside to "settings.corrupt-<seconds>.json" (whole seconds since 1970
 // on `wallClock`; copied when it cannot be moved, as a symbolic link never is) and the defaults are used. A file that
@@ -37,7 +38,8 @@ namespace nimbrel {
 //
 // Main thread only (its entry points check so in debug builds). The debounce sleeps on `saveClock` (the
 // continuous clock in the application), whose sleepers must wake on the main thread; both clocks outlive
-// the store. The debounce task holds the store through its LifetimeGuard.
+// the store. The debounce task holds the store through its LifetimeGuard; what runs on the writer holds
+// only copies and the state of the file's backup.
 class SettingsStore {
     class Passkey {
         friend class SettingsStore;
@@ -51,12 +53,13 @@ public:
     static constexpr Duration saveDelay = Duration::milliseconds(400);
     static constexpr const char* fileName = "settings.json";
 
-    // Creates the folder if needed and loads the document. Never fails.
+    // Loads the document. Never fails.
     static std::shared_ptr<SettingsStore> create(const std::filesystem::path& directory, TimeSource& saveClock,
-                                                 const WallClock& wallClock, std::shared_ptr<FileSystemClient> files);
+                                                 const WallClock& wallClock,
+                                                 std::shared_ptr<BackgroundFileWriter> writer);
 
     SettingsStore(Passkey, const std::filesystem::path& directory, TimeSource& saveClock, const WallClock& wallClock,
-                  std::shared_ptr<FileSystemClient> files);
+                  std::shared_ptr<BackgroundFileWriter> writer);
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -91,37 +94,36 @@ public:
         onChange_ = std::move(callback);
     }
 
-    // Cancels the pending save, saves now and waits until every save has reached the file.
+    // Cancels the pending save and saves now, without waiting for the disk.
+    void save();
+    // save(), then waits until every save has reached the file.
     void flush();
 
 private:
+    // The bytes of a file that must be kept under a backup name before a save replaces them.
+    struct Backup;
+
     void load();
     void scheduleSave();
     void saveNow();
-    enum class SetAside { moved, copied, failed };
     static constexpr const char* corruptBackupPrefix = "settings.corrupt-";
     static constexpr const char* newerBackupPrefix = "settings.newer-";
-    // The prefix, the wall-clock time in whole seconds, and ".json".
-    std::filesystem::path backupPath(const char* prefix) const;
-    // Keeps the bytes of the file at fileURL under a backup name, by moving it or else copying it.
-    SetAside setAside(const char* prefix);
+    // The wall-clock time in whole seconds, which names a backup.
+    std::int64_t wallSeconds() const;
     static Task debouncedSave(WeakReference<SettingsStore> owner, TimeSource& clock);
 
-    std::shared_ptr<FileSystemClient> files_;
+    std::shared_ptr<BackgroundFileWriter> writer_;
     TimeSource& saveClock_;
     const WallClock& wallClock_;
     std::filesystem::path directory_;
     std::filesystem::path fileURL_;
-    BackgroundFileWriter writer_;
+    // Set at load, then read and written on the writer's thread only.
+    std::shared_ptr<Backup> backup_;
     ObservableValue<SettingsSchema> schema_;
     ObservableValue<bool> recoveredFromCorruption_{false};
     ThreadAffinity affinity_{"SettingsStore"};
     ChangeCallback onChange_;
     TaskHandle saveTask_;
-    // Set when the file at fileURL could not be read or set aside at start, or a newer version wrote
-    // it: its bytes must be kept under a backup name with this prefix before a save replaces it, and
-    // only a run with a stored edit may replace it.
-    const char* pendingBackupPrefix_ = nullptr;
     bool editedThisRun_ = false;
     LifetimeGuard<SettingsStore> lifetime_{this, "SettingsStore"};
 };

@@ -1,7 +1,5 @@
 #include "app/shell/StoragePaths.h"
 
-#include <system_error>
-
 #include "platform/UserFolders.h"
 
 namespace nimbrel::StoragePaths {
@@ -12,12 +10,6 @@ std::filesystem::path applicationSupportDirectory() {
 
 std::filesystem::path simulatedRunDirectory() {
     return applicationSupportDirectory() / "Simulated";
-}
-
-bool ensureDirectoryExists(const std::filesystem::path& directory) {
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    return !error && std::filesystem::is_directory(directory, error);
 }
 
 }  // namespace nimbrel::StoragePaths

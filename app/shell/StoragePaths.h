@@ -11,8 +11,4 @@ std::filesystem::path applicationSupportDirectory();
 // store: "Simulated" in the application folder, so that such a run never changes the person's own.
 std::filesystem::path simulatedRunDirectory();
 
-// Creates the folder with every missing parent. True when the folder exists afterwards, including when
-// it existed already; false when it could not be created (for example a file stands in the way).
-bool ensureDirectoryExists(const std::filesystem::path& directory);
-
 }  // namespace nimbrel::StoragePaths

@@ -1,19 +1,15 @@
 #include "app/shell/TimerPersistence.h"
 
-#include "app/shell/StoragePaths.h"
-#include "platform/AppLogger.h"
-
 namespace nimbrel {
 
-TimerPersistence::TimerPersistence(const std::filesystem::path& directory, std::shared_ptr<FileSystemClient> files)
-    : files_(std::move(files)), fileURL_(directory / fileName), writer_(files_) {
-    StoragePaths::ensureDirectoryExists(directory);
-    files_->removeTemporaryFiles(fileURL_);
+TimerPersistence::TimerPersistence(const std::filesystem::path& directory, std::shared_ptr<BackgroundFileWriter> writer)
+    : writer_(std::move(writer)), fileURL_(directory / fileName) {
+    writer_->tidy(fileURL_);
 }
 
 std::optional<TimerSnapshot> TimerPersistence::load() {
-    writer_.waitUntilWritten();
-    const auto file = files_->read(fileURL_);
+    writer_->waitUntilWritten(fileURL_);
+    const auto file = writer_->files()->read(fileURL_);
     if (file.status != FileSystemClient::ReadResult::Status::read) {
         return std::nullopt;
     }
@@ -25,20 +21,11 @@ void TimerPersistence::save(const TimerSnapshot& snapshot) {
     if (!json) {
         return;
     }
-    writer_.write(fileURL_, *json, [this](bool written) {
-        if (!written && !writeFailureLogged_) {
-            AppLogger::persistence().error("timer file could not be written; left as it was");
-        }
-        writeFailureLogged_ = !written;
-    });
+    writer_->write(fileURL_, *json, writeOutcome_);
 }
 
 void TimerPersistence::clear() {
-    writer_.remove(fileURL_);
-}
-
-void TimerPersistence::waitUntilWritten() {
-    writer_.waitUntilWritten();
+    writer_->remove(fileURL_);
 }
 
 }  // namespace nimbrel

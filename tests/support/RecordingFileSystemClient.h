@@ -13,9 +13,10 @@ namespace nimbrel::testing_support {
 // is made, and fails the operations the test asks to fail, leaving the files as they were.
 class RecordingFileSystemClient final : public FileSystemClient {
 public:
-    bool failMove = false;
-    bool failCopy = false;
-    bool failWrite = false;
+    // Set by the test, read on the thread that writes.
+    std::atomic<bool> failMove = false;
+    std::atomic<bool> failCopy = false;
+    std::atomic<bool> failWrite = false;
     // Counted on the thread that writes.
     std::atomic<int> writes = 0;
     std::function<void(const std::filesystem::path& file)> onWrite;

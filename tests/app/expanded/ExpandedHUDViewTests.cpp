@@ -33,9 +33,9 @@
 #include "core/events/EventRouter.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/LocalFileSystemClient.h"
 #include "tests/app/expanded/ExpandedEnvironmentFixture.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 #include "tests/support/ScratchFolder.h"
@@ -307,7 +307,7 @@ protected:
     SystemStatusHub hub;
     testing_support::ScratchFolder folder;
     std::shared_ptr<TimerSource> timer = TimerSource::create(
-        time, wall, std::make_shared<TimerPersistence>(folder.path(), std::make_shared<LocalFileSystemClient>()), main);
+        time, wall, std::make_shared<TimerPersistence>(folder.path(), testing_support::localFileWriter()), main);
 };
 
 TEST_F(ExpandedTallPageTest, ThePageStaysWithinTheRoomAndTheWheelBringsItsLastControlIntoView) {

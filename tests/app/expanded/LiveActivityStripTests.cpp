@@ -22,10 +22,10 @@
 #include "core/events/PresentationPolicy.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/LocalFileSystemClient.h"
 #include "tests/app/expanded/ExpandedEnvironmentFixture.h"
 #include "tests/app/expanded/ExpandedViewFixture.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
@@ -235,7 +235,7 @@ protected:
     CalendarHub calendar;
     testing_support::ScratchFolder folder;
     std::shared_ptr<TimerSource> timers = TimerSource::create(
-        time, wall, std::make_shared<TimerPersistence>(folder.path(), std::make_shared<LocalFileSystemClient>()), main);
+        time, wall, std::make_shared<TimerPersistence>(folder.path(), testing_support::localFileWriter()), main);
     ExpandedHUDEnvironment environment{.store = *store,
                                        .appearance = appearance,
                                        .dispatcher = dispatcher,

@@ -1,6 +1,11 @@
 #include "tests/app/harness/AppEnvironmentHarness.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "app/components/ProductionComponents.h"
@@ -62,6 +67,7 @@ AppEnvironmentHarness::AppEnvironmentHarness(Options options) {
     files->onWrite = [record = log, folder = directory()](const std::filesystem::path& file) {
         if (file.parent_path() == folder) record->push_back("write " + file.filename().string());
     };
+    fileWriter = std::make_shared<BackgroundFileWriter>(files);
     if (!options.settingsFile.empty()) {
         std::filesystem::create_directories(directory());
         std::ofstream(directory() / "settings.json") << options.settingsFile;
@@ -89,6 +95,7 @@ AppEnvironmentHarness::AppEnvironmentHarness(Options options) {
             .mainExecutor = executor,
             .storageDirectory = directory(),
             .files = files,
+            .fileWriter = fileWriter,
             .programLocation = std::move(options.programLocation),
             .safeModeRequested = options.safeMode,
             .clients = std::move(clients),
@@ -103,6 +110,17 @@ AppEnvironmentHarness::~AppEnvironmentHarness() {
 
 std::filesystem::path AppEnvironmentHarness::directory() const {
     return std::filesystem::path(folder.path().toStdString()) / "Nimbrel";
+}
+
+void AppEnvironmentHarness::waitForWrites() {
+    EXPECT_TRUE(fileWriter->waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1)));
+}
+
+Calls withoutWrites(const Calls& calls) {
+    Calls others;
+    std::ranges::copy_if(calls, std::back_inserter(others),
+                         [](const std::string& call) { return !call.starts_with("write "); });
+    return others;
 }
 
 void AppEnvironmentHarness::run() {

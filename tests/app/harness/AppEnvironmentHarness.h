@@ -88,6 +88,8 @@ struct AppEnvironmentHarness {
     void advance(Duration delta);
     void startAndSettle();
     void edit(const SettingsStore::Change& change);
+    // Waits until the file writes asked so far are made.
+    void waitForWrites();
 
     HUDStore& store();
     // What a component provided; the test fails with an exception when nothing was.
@@ -125,7 +127,12 @@ struct AppEnvironmentHarness {
     std::shared_ptr<RecordingWorkspaceClient> workspace = std::make_shared<RecordingWorkspaceClient>();
     std::shared_ptr<FakeWorkspaceEventsClient> workspaceEvents = std::make_shared<FakeWorkspaceEventsClient>();
     std::shared_ptr<RecordingSoundCueClient> soundCues = std::make_shared<RecordingSoundCueClient>();
+    // The program's file writer, over the recording file system that logs each write ("write <file>").
+    std::shared_ptr<BackgroundFileWriter> fileWriter;
     std::shared_ptr<AppEnvironment> environment;
 };
+
+// The calls without the file writes, which the file writer makes on its own thread.
+Calls withoutWrites(const Calls& calls);
 
 }  // namespace nimbrel::testing_support

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/lock/LockGlanceView.h"
 #include "tests/app/lock/LockWidgetFixture.h"
 #include "tests/support/ConditionWait.h"
+#include "tests/support/FileWriterHold.h"
 #include "tests/support/FrameSteps.h"
+#include "tests/support/HostileStandIns.h"
 #include "tests/support/LogCapture.h"
 
 namespace nimbrel {
@@ -197,22 +202,58 @@ TEST_F(LockScreenWidgetControllerTest, TheSessionWakesAndScreensReCheckTheCard) 
     EXPECT_NO_THROW(moveScreen({0, 0, 800, 600}));
 }
 
-TEST_F(LockScreenWidgetControllerTest, APresentationAskedForByALockWritesThePlacementReport) {
+TEST_F(LockScreenWidgetControllerTest, APresentationWritesWhereTheCardStandsWhenThatChanged) {
     const std::filesystem::path report = storage / "Nimbrel" / "lock-space-diagnostics.txt";
+    testing_support::FileWriterHold hold(*writer);
     lockSession();
-    // Written on a thread of the controller's own.
-    EXPECT_TRUE(testing_support::waitUntil([&] {
-        return testing_support::fileContent(report) ==
-               "placement: unavailable\nisolatedSpaceActive: false\nspaces reported: 0";
-    }));
+    ASSERT_TRUE(cardShown());
+    EXPECT_FALSE(std::filesystem::exists(storage / "Nimbrel")) << "the folder is made on the file writer";
+    hold.release();
+    // The report comes to say where the card stands.
+    const auto comesToSay = [&](const std::string& screenAndCard) {
+        const std::string expected = "card window: override-redirect, stacked above other windows\n" + screenAndCard;
+        return testing_support::waitUntil([&] { return testing_support::fileContent(report) == expected; });
+    };
+    EXPECT_TRUE(comesToSay("screen: 1440x900\ncard: 320x152+560+550 on that screen"))
+        << testing_support::fileContent(report);
+
     const int writes = files->writes;
     advance(Duration::milliseconds(750));
-    EXPECT_EQ(files->writes, writes) << "heartbeats write nothing";
-
-    files->failWrite = true;
     send(DistributedSignal::screenLockUIIsShown);
-    EXPECT_TRUE(testing_support::waitUntil([&] { return files->writes == writes + 1; }));
-    EXPECT_TRUE(cardShown()) << "a report that cannot be written changes nothing";
+    workspace.send(WorkspaceEvent::didWake);
+    ASSERT_TRUE(cardShown());
+    EXPECT_TRUE(writer->waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1)));
+    EXPECT_EQ(files->writes, writes) << "neither heartbeats nor presentations at the same place write";
+
+    moveScreen({0, 0, 1920, 1080});
+    EXPECT_TRUE(comesToSay("screen: 1920x1080\ncard: 320x152+800+690 on that screen"))
+        << testing_support::fileContent(report);
+}
+
+TEST_F(LockScreenWidgetControllerTest, AReportThatCannotBeWrittenIsLoggedOnceAndItsFileLeftAsItWas) {
+    const std::filesystem::path report = storage / "Nimbrel" / "lock-space-diagnostics.txt";
+    std::filesystem::create_directories(report.parent_path());
+    lockSession();
+    double width = 1440;
+    for (const auto& standIn : {testing_support::hostileStandIns()[0], testing_support::hostileStandIns()[1]}) {
+        // A report written first: the log forgets an earlier refusal.
+        std::filesystem::remove(report);
+        moveScreen({0, 0, width += 100, 900});
+        EXPECT_TRUE(writer->waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1)));
+        std::filesystem::remove(report);
+        standIn.place(report);
+        testing_support::LogCapture log;
+        // Two new places: two reports asked for, the refusal logged once.
+        for (int place = 0; place < 2; ++place)
+            moveScreen({0, 0, width += 100, 900});
+        ASSERT_TRUE(cardShown()) << standIn.name;
+        EXPECT_TRUE(writer->waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1)));
+        EXPECT_TRUE(standIn.isInPlace(report)) << standIn.name;
+        EXPECT_EQ(std::ranges::count(log.lines, std::string("lock card report could not be written; left as it was"),
+                                     &testing_support::LogLine::message),
+                  1)
+            << standIn.name;
+    }
 }
 
 TEST_F(LockScreenWidgetControllerTest, ATracksSnapshotNamesTheDefaultOutputAndTheBatteryIsAskedOnce) {

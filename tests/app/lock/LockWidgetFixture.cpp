@@ -52,7 +52,7 @@ std::unique_ptr<LockScreenWidgetController> LockWidgetParts::startWidget(Distrib
                                  .clock = clock,
                                  .frames = frames,
                                  .mainExecutor = mainExecutor,
-                                 .files = files,
+                                 .fileWriter = writer,
                                  .storageDirectory = storage / "Nimbrel",
                                  .screenFrame = [this] { return std::optional(screen); },
                                  .perform = [this](const HUDActionKind& action) { performed.push_back(action); }});

@@ -58,6 +58,7 @@ struct LockWidgetParts {
     ObserverList<void()> screens;
     Rect screen{0, 0, 1440, 900};
     std::shared_ptr<RecordingFileSystemClient> files = std::make_shared<RecordingFileSystemClient>();
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
     ScratchFolder storage;
     ManualTimeSource clock;
     FrameClock frames;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <thread>
 #include <vector>
 
 #include "platform/SerialThreadExecutor.h"
+#include "tests/support/ConditionWait.h"
 
 namespace nimbrel {
 namespace {
@@ -50,24 +53,59 @@ TEST(SerialThreadExecutor, StartsItsThreadWithTheFirstWork) {
     EXPECT_EQ(threadsOfThisProcess(), before + 1);
 }
 
-TEST(SerialThreadExecutor, WaitingUntilIdleEndsOnceThePostedWorkHasRun) {
-    SerialThreadExecutor executor;
-    executor.waitUntilIdle();  // nothing posted: nothing to wait for
+// A gate that posted work waits at until the test opens it.
+class Gate {
+public:
+    void open() { opened_.set_value(); }
+    std::function<void()> waiting() {
+        return [opened = opened_.get_future().share()] { opened.wait(); };
+    }
 
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
+private:
+    std::promise<void> opened_;
+};
+
+TEST(SerialThreadExecutor, AWaitIsForTheWorkPostedBeforeItNotForWhatCameLater) {
+    SerialThreadExecutor executor;
+    executor.waitUntilRun(executor.lastPosted());  // nothing posted: nothing to wait for
+
+    Gate first;
+    Gate later;
     std::atomic<int> ran = 0;
-    executor.post([&] {
-        released.wait();
-        ++ran;
-    });
-    executor.post([&] { ++ran; });
+    executor.post(first.waiting());
+    const SerialThreadExecutor::Position marked = executor.postAt([&] { ++ran; });
+    EXPECT_EQ(marked, executor.lastPosted());
     auto waiter = std::async(std::launch::async, [&] {
-        executor.waitUntilIdle();
+        executor.waitUntilRun(marked);
         return ran.load();
     });
-    release.set_value();
-    EXPECT_EQ(waiter.get(), 2);
+    executor.post(later.waiting());
+    executor.post([&] { ++ran; });
+    EXPECT_FALSE(executor.waitUntilRun(marked, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)))
+        << "the first work still holds the thread";
+
+    first.open();
+    ASSERT_EQ(waiter.wait_for(std::chrono::minutes(1)), std::future_status::ready)
+        << "the work posted after the mark holds no waiter";
+    EXPECT_EQ(waiter.get(), 1);
+    later.open();
+    EXPECT_TRUE(
+        executor.waitUntilRun(executor.lastPosted(), std::chrono::steady_clock::now() + std::chrono::minutes(1)));
+    EXPECT_EQ(ran.load(), 2);
+}
+
+TEST(SerialThreadExecutor, OneWhoseThreadEndsWhenIdleHoldsNoThreadBetweenItsWork) {
+    const auto before = threadsOfThisProcess();
+    SerialThreadExecutor executor(SerialThreadExecutor::ThreadLife::endedWhenIdle);
+    std::vector<int> order;
+    for (int round = 0; round < 3; ++round) {
+        executor.post([&, round] { order.push_back(round); });
+        executor.post([&, round] { order.push_back(round * 10); });
+        executor.waitUntilRun(executor.lastPosted());
+        // The thread says it ends before it is gone: give it the moment it takes.
+        EXPECT_TRUE(testing_support::waitUntil([&] { return threadsOfThisProcess() == before; })) << round;
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 0, 1, 10, 2, 20}));
 }
 
 }  // namespace

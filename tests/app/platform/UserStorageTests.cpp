@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "platform/KeyboardState.h"
@@ -10,8 +13,10 @@
 #include "platform/UserFolders.h"
 #include "tests/support/DiskStall.h"
 #include "tests/support/HostileStandIns.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/RecordingFileSystemClient.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
@@ -41,25 +46,27 @@ TEST_F(UserStorageTest, ApplicationSupportIsTheXdgDataHome) {
 }
 
 TEST_F(UserStorageTest, DefaultsPersistInTheXdgConfigHome) {
+    const auto writer = testing_support::localFileWriter();
     {
-        UserDefaults defaults;
+        UserDefaults defaults(UserDefaults::defaultFile(), writer);
         EXPECT_FALSE(defaults.value(QStringLiteral("installation.locationWarningDismissed")).isValid());
         defaults.setValue(QStringLiteral("installation.locationWarningDismissed"), true);
         defaults.setValue(QStringLiteral("SettingsLastSelectedTab"), QStringLiteral("sources"));
         defaults.remove(QStringLiteral("SettingsLastSelectedTab"));
-    }
-    EXPECT_TRUE(QFile::exists(home.path() + "/config/Nimbrel/defaults.conf"));
-    UserDefaults reopened;
+    }  // its changes may still wait: a store of the same file reads them
+    UserDefaults reopened(UserDefaults::defaultFile(), writer);
     EXPECT_TRUE(reopened.value(QStringLiteral("installation.locationWarningDismissed")).toBool());
     EXPECT_FALSE(reopened.value(QStringLiteral("SettingsLastSelectedTab")).isValid());
+    EXPECT_TRUE(QFile::exists(home.path() + "/config/Nimbrel/defaults.conf"));
 }
 
 TEST(UserDefaultsFile, TwoStoresOfOneFileKeepEachOthersKeysAndEveryKindOfValue) {
     const testing_support::ScratchFolder folder;
-    const QString file = QString::fromStdString((folder / "defaults.conf").string());
-    testing_support::writeFile(folder / "defaults.conf", "[General]\nSettingsLastSelectedTab=sources\n");
-    UserDefaults first(file);
-    UserDefaults second(file);
+    const auto file = folder / "defaults.conf";
+    const auto writer = testing_support::localFileWriter();
+    testing_support::writeFile(file, R"({"SettingsLastSelectedTab": "sources")");
+    UserDefaults first(file, writer);
+    UserDefaults second(file, writer);
     EXPECT_FALSE(first.value(QStringLiteral("SettingsLastSelectedTab")).isValid()) << "a damaged file holds nothing";
     EXPECT_FALSE(second.value(QStringLiteral("flag")).isValid());
     const QByteArray frame("\x01\xd9\xd0\xcb\x00\x03", 6);
@@ -68,11 +75,52 @@ TEST(UserDefaultsFile, TwoStoresOfOneFileKeepEachOthersKeysAndEveryKindOfValue) 
     second.setValue(QStringLiteral("when"), 786'000'000.25);
     second.setValue(QStringLiteral("tab"), QStringLiteral("général"));
 
-    const UserDefaults reopened(file);
+    const UserDefaults reopened(file, writer);
     EXPECT_TRUE(reopened.value(QStringLiteral("flag")).toBool());
     EXPECT_EQ(reopened.value(QStringLiteral("frame")).toByteArray(), frame);
     EXPECT_EQ(reopened.value(QStringLiteral("when")).toDouble(), 786'000'000.25);
     EXPECT_EQ(reopened.value(QStringLiteral("tab")).toString(), QStringLiteral("général"));
+}
+
+TEST(UserDefaultsFile, TheIniFileOfEarlierVersionsIsReadOnceIntoJsonAndTheLogSaysSo) {
+    testing_support::qtApplication();
+    const testing_support::ScratchFolder folder;
+    const auto file = folder / "defaults.conf";
+    const QByteArray frame("\x01\xd9\xd0\xcb\x00\x03 ,;=\"\\", 12);
+    {
+        // As the earlier versions wrote it.
+        QSettings earlier(QString::fromStdString(file.string()), QSettings::IniFormat);
+        earlier.setValue(QStringLiteral("installation.locationWarningDismissed"), true);
+        earlier.setValue(QStringLiteral("UpdateChecker.LastAutomaticSuccessAt"), 786'000'000.25);
+        earlier.setValue(QStringLiteral("LastAnnouncedUpdate"), QStringLiteral("2.10 (118), général"));
+        earlier.setValue(QStringLiteral("SettingsWindow"), frame);
+    }
+    ASSERT_TRUE(testing_support::fileContent(file).starts_with("[General]"));
+    const auto writer = testing_support::localFileWriter();
+    const auto readBack = [&](const UserDefaults& defaults) {
+        EXPECT_TRUE(defaults.value(QStringLiteral("installation.locationWarningDismissed")).toBool());
+        bool isNumber = false;
+        EXPECT_EQ(defaults.value(QStringLiteral("UpdateChecker.LastAutomaticSuccessAt")).toDouble(&isNumber),
+                  786'000'000.25);
+        EXPECT_TRUE(isNumber);
+        EXPECT_EQ(defaults.value(QStringLiteral("LastAnnouncedUpdate")).toString(),
+                  QStringLiteral("2.10 (118), général"));
+        EXPECT_EQ(defaults.value(QStringLiteral("SettingsWindow")).toByteArray(), frame);
+    };
+    {
+        testing_support::LogCapture log;
+        const UserDefaults converted(file, writer);
+        readBack(converted);
+        EXPECT_EQ(log.lines.size(), 1U);
+        EXPECT_NE(log.lines.at(0).message.find("converted from the INI form of earlier versions to JSON, 4 keys"),
+                  std::string::npos)
+            << log.lines.at(0).message;
+    }
+    EXPECT_TRUE(testing_support::fileContent(file).starts_with("{")) << "JSON took its place";
+    testing_support::LogCapture log;
+    const UserDefaults reopened(file, writer);
+    readBack(reopened);
+    EXPECT_TRUE(log.lines.empty()) << "converted once";
 }
 
 TEST(UserDefaultsFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorReplaced) {
@@ -82,26 +130,26 @@ TEST(UserDefaultsFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorRepla
         const auto file = folder / "defaults.conf";
         standIn.place(file);
         testing_support::LogCapture log;
-        {
-            UserDefaults defaults(QString::fromStdString(file.string()));
-            EXPECT_FALSE(defaults.value(QStringLiteral("tab")).isValid()) << standIn.name;
-            defaults.setValue(QStringLiteral("tab"), QStringLiteral("sources"));
-            defaults.setValue(QStringLiteral("flag"), true);
-            EXPECT_EQ(defaults.value(QStringLiteral("tab")).toString(), QStringLiteral("sources"))
-                << "kept for the run";
-        }  // its end waits for its changes
+        const auto writer = testing_support::localFileWriter();
+        UserDefaults defaults(file, writer);
+        EXPECT_FALSE(defaults.value(QStringLiteral("tab")).isValid()) << standIn.name;
+        defaults.setValue(QStringLiteral("tab"), QStringLiteral("sources"));
+        defaults.setValue(QStringLiteral("flag"), true);
+        EXPECT_EQ(defaults.value(QStringLiteral("tab")).toString(), QStringLiteral("sources")) << "kept for the run";
+        writer->waitUntilWritten(file);
         EXPECT_TRUE(standIn.isInPlace(file)) << standIn.name;
         EXPECT_EQ(folder.entries(), std::set<std::string>{"defaults.conf"}) << standIn.name;
         EXPECT_EQ(log.lines.size(), 1U) << standIn.name;
     }
 }
 
-TEST(UserDefaultsFile, AStalledDiskHoldsUpNoChangeAndTheStoresEndWaitsForIt) {
+TEST(UserDefaultsFile, AStalledDiskHoldsUpNoChangeNorTheFirstReadOfAnotherFile) {
     const testing_support::ScratchFolder folder;
     const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
+    const auto writer = std::make_shared<BackgroundFileWriter>(files);
     testing_support::DiskStall stall(*files);
     {
-        UserDefaults defaults(folder / "defaults.conf", files);
+        UserDefaults defaults(folder / "defaults.conf", writer);
         defaults.setValue(QStringLiteral("tab"), QStringLiteral("sources"));
         ASSERT_TRUE(stall.waitUntilStalled());
         defaults.setValue(QStringLiteral("flag"), true);
@@ -109,12 +157,20 @@ TEST(UserDefaultsFile, AStalledDiskHoldsUpNoChangeAndTheStoresEndWaitsForIt) {
         EXPECT_TRUE(defaults.value(QStringLiteral("flag")).toBool());
         EXPECT_FALSE(defaults.value(QStringLiteral("tab")).isValid());
         EXPECT_TRUE(stall.holdsAWriteOnAnotherThreadThan(std::this_thread::get_id()));
-        stall.release();
-    }
-    EXPECT_EQ(files->writes, 3) << "every change written, in order";
-    const UserDefaults reopened(folder / "defaults.conf", files);
+
+        // A store of another file reads it at once, past the changes that wait.
+        testing_support::writeFile(folder / "other.conf", R"({"tab": "general"})");
+        auto otherRead = std::async(std::launch::async, [&] {
+            return UserDefaults(folder / "other.conf", writer).value(QStringLiteral("tab")).toString();
+        });
+        ASSERT_EQ(otherRead.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(otherRead.get(), QStringLiteral("general"));
+    }  // the store goes; its changes stay asked
+    stall.release();
+    const UserDefaults reopened(folder / "defaults.conf", writer);
     EXPECT_TRUE(reopened.value(QStringLiteral("flag")).toBool());
     EXPECT_FALSE(reopened.value(QStringLiteral("tab")).isValid());
+    EXPECT_EQ(files->writes, 3) << "every change written, in order";
 }
 
 TEST(KeyboardState, NoKeyIsHeldWithoutX11) {

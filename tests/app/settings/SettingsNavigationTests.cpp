@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "app/settings/SettingsNavigation.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -25,7 +26,7 @@ protected:
     }
 
     testing_support::ScratchFolder folder;
-    UserDefaults defaults{QString::fromStdString((folder / "defaults.conf").string())};
+    UserDefaults defaults{folder / "defaults.conf", testing_support::localFileWriter()};
 };
 
 TEST_F(SettingsNavigationTest, opensOnTheKeptTabAndOnGeneralWhenNoTabIsKept) {

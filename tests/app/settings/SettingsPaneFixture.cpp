@@ -6,7 +6,7 @@ namespace nimbrel {
 
 SettingsPaneFixture::SettingsPaneFixture() {
     testing_support::qtApplication();
-    settings = SettingsStore::create(folder.path(), clock, wallClock, files);
+    settings = SettingsStore::create(folder.path(), clock, wallClock, writer);
 }
 
 SettingsPaneEnvironment SettingsPaneFixture::environment() {

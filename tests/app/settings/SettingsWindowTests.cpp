@@ -13,6 +13,7 @@
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
 #include "tests/app/settings/SettingsPaneFixture.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
@@ -38,7 +39,7 @@ protected:
     SettingsRootView& root() const { return controller->window()->root(); }
 
     SettingsPaneFixture fixture;
-    UserDefaults defaults{QString::fromStdString((fixture.folder / "defaults.conf").string())};
+    UserDefaults defaults{fixture.folder / "defaults.conf", testing_support::localFileWriter()};
     SettingsPaneCatalogue panes;
     ObservableValue<bool> updateAvailable{false};
     std::unique_ptr<SettingsWindowController> controller = std::make_unique<SettingsWindowController>(

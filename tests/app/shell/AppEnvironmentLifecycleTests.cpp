@@ -22,7 +22,8 @@ using testing_support::Calls;
 TEST(AppEnvironmentConstructionTest, StartsNothingAndLeavesTheRunningSystemsAnnouncementsToIt) {
     AppEnvironmentHarness harness({.desktopShowsVolumePopup = true});
 
-    EXPECT_TRUE(std::filesystem::is_directory(harness.directory()));
+    harness.waitForWrites();
+    EXPECT_TRUE(std::filesystem::is_directory(harness.directory())) << "made on the file writer";
     EXPECT_EQ(harness.mode(), HUDMode::Kind::hidden);
     EXPECT_EQ(harness.environment->routerPolicyRevision(), 0u);
     EXPECT_NE(dynamic_cast<NoOpAnalyticsClient*>(&harness.provided<AnalyticsClient>()), nullptr)
@@ -170,8 +171,11 @@ TEST(AppEnvironmentShutdownTest, StopsInOrderWritesPendingSettingsAndLeavesTheIs
 
     harness.environment->shutdown();
     harness.run();
+    // Saved in the settings store's turn, written on the file writer, which the program's end waits for.
+    harness.waitForWrites();
 
-    EXPECT_EQ(harness.log->calls(), (Calls{"pause stopped", "write settings.json", "appearance stopped"}));
+    EXPECT_EQ(testing_support::withoutWrites(harness.log->calls()), (Calls{"pause stopped", "appearance stopped"}));
+    EXPECT_EQ(std::ranges::count(harness.log->calls(), "write settings.json"), 1);
     const auto stored = testing_support::readFile(harness.directory() / "settings.json");
     EXPECT_EQ(SettingsMigrator::load(stored).general.peekDurationSeconds, 4);
 

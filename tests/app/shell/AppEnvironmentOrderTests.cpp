@@ -233,21 +233,22 @@ TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrde
     harness.advance(AppEnvironment::expensiveSettingsDelay);
     EXPECT_EQ(log->calls(), calls("expensive", expensiveOrder, " since 1"));
 
-    // The settings are written in the settings store's turn, the appearance model stops in its own.
+    // The settings are saved in the settings store's turn (written on the file writer, which the
+    // program's end waits for), the appearance model stops in its own.
     log->clear();
     const std::uint64_t revision = harness.environment->routerPolicyRevision();
     harness.environment->shutdown();
-    EXPECT_EQ(log->calls(),
+    harness.waitForWrites();
+    EXPECT_EQ(std::ranges::count(log->calls(), "write settings.json"), 1);
+    EXPECT_EQ(testing_support::withoutWrites(log->calls()),
               joined({calls("shutdown", {"notificationPause", "timerCompletion", "notificationService",
                                          "systemControls", "powerSource", "bluetoothAudioSource", "focusSource",
                                          "calendarSource", "routerPolicy", "expensiveSettingsSchedule", "updateChecker",
                                          "updateInstaller", "updateAnnouncement", "installationAdvisor", "settings"}),
-                      {"write settings.json"},
                       calls("shutdown", {"hotKeyService", "overlayCoordinator", "lockScreenWidget", "permissionCenter",
                                          "clipboardHistoryHub", "appearance"}),
                       {"appearance stopped"},
-                      calls("shutdown", {"store", "statusItem", "mediaSource", "thingsSource", "sourceCoordinator",
-                                         "timerPersistence"})}));
+                      calls("shutdown", {"store", "statusItem", "mediaSource", "thingsSource", "sourceCoordinator"})}));
     EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1) << "the router was left with the island off";
 }
 

@@ -13,6 +13,7 @@
 #include "core/time/ManualWallClock.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/DiskStall.h"
+#include "tests/support/FileWriterHold.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
@@ -39,7 +40,12 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     SettingsStoreTest() { testing_support::qtApplication(); }
 
-    std::shared_ptr<SettingsStore> open() { return SettingsStore::create(folder.path(), clock, wallClock, files); }
+    // The store, once the changes its load asked of the file writer are made.
+    std::shared_ptr<SettingsStore> open() {
+        auto store = SettingsStore::create(folder.path(), clock, wallClock, writer);
+        writer->waitUntilWritten(settingsFile());
+        return store;
+    }
     std::filesystem::path settingsFile() const { return folder / "settings.json"; }
     // The one backup file with the prefix in the folder, or nothing.
     std::optional<std::filesystem::path> backupFile(const std::string& prefix = "settings.corrupt-") const {
@@ -61,6 +67,7 @@ protected:
     ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'700'000'000) + Duration::milliseconds(750))};
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
 };
 
 TEST_F(SettingsStoreTest, FirstLaunchUsesDefaultsAndWritesNothingUntilAnEditSettles) {
@@ -323,6 +330,36 @@ TEST_F(SettingsStoreTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
     EXPECT_EQ(folder.entries(), std::set<std::string>{".timer.json.AbC123"});
 }
 
+TEST_F(SettingsStoreTest, TidyingAndSettingAsideAreLeftToTheFileWriter) {
+    writeFile(folder / ".settings.json.AbC123", "half");
+    writeFile(settingsFile(), "{");
+    std::shared_ptr<SettingsStore> store;
+    {
+        const testing_support::FileWriterHold hold(*writer);
+        store = SettingsStore::create(folder.path(), clock, wallClock, writer);
+        EXPECT_TRUE(store->recoveredFromCorruption().value());
+        EXPECT_EQ(folder.entries(), (std::set<std::string>{".settings.json.AbC123", "settings.json"}))
+            << "nothing removed or moved on the main thread";
+    }
+    writer->waitUntilWritten(settingsFile());
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"settings.corrupt-1700000000.json"});
+
+    // A newer version's file is set aside before the first save of an edit, on the writer too.
+    const std::string newer = R"({"schemaVersion": 99})";
+    writeFile(settingsFile(), newer);
+    store = open();
+    setPeek(*store, 4);
+    {
+        const testing_support::FileWriterHold hold(*writer);
+        store->save();
+        EXPECT_FALSE(backupFile("settings.newer-")) << "not set aside on the main thread";
+    }
+    writer->waitUntilWritten(settingsFile());
+    const auto backup = backupFile("settings.newer-");
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(fileContent(*backup), newer);
+}
+
 // A folder where the file should be: it exists but cannot be read.
 class UnreadableSettingsFileTest : public SettingsStoreTest {
 protected:
@@ -351,9 +388,9 @@ TEST_F(UnreadableSettingsFileTest, IsMovedToTheBackupNameBeforeTheFirstSaveOfAnE
     wallClock.advance(Duration::seconds(60));
     setPeek(*store, 6);
     clock.advance(SettingsStore::saveDelay);
-    ASSERT_TRUE(testing_support::waitUntil([&] { return std::filesystem::exists(settingsFile()); }));
+    writer->waitUntilWritten(settingsFile());
     const auto backup = backupFile();
-    EXPECT_EQ(backup, folder / "settings.corrupt-1700000060.json") << "named when it is set aside";
+    EXPECT_EQ(backup, folder / "settings.corrupt-1700000060.json") << "named when its save is asked";
     ASSERT_TRUE(backup);
     EXPECT_EQ(fileContent(*backup / "inside"), "kept");
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 6);

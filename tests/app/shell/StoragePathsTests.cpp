@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <QTemporaryDir>
 
 #include "app/shell/StoragePaths.h"
@@ -10,7 +8,7 @@
 namespace nimbrel {
 namespace {
 
-TEST(StoragePaths, TheApplicationFolderIsNimbrelInTheDataHomeAndIsCreatedOnRequest) {
+TEST(StoragePaths, TheApplicationFolderIsNimbrelInTheDataHome) {
     testing_support::qtApplication();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -23,13 +21,6 @@ TEST(StoragePaths, TheApplicationFolderIsNimbrelInTheDataHomeAndIsCreatedOnReque
     EXPECT_EQ(folder, root / "share" / "Nimbrel");
     EXPECT_EQ(simulatedRuns, folder / "Simulated");
     EXPECT_FALSE(std::filesystem::exists(folder)) << "resolving does not create";
-    EXPECT_TRUE(StoragePaths::ensureDirectoryExists(folder));
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_TRUE(StoragePaths::ensureDirectoryExists(folder)) << "an existing folder is success";
-
-    std::ofstream(root / "file") << "x";
-    EXPECT_FALSE(StoragePaths::ensureDirectoryExists(root / "file"));
-    EXPECT_FALSE(StoragePaths::ensureDirectoryExists(root / "file" / "below"));
 }
 
 }  // namespace

@@ -14,9 +14,10 @@
 #include <thread>
 
 #include "app/shell/TimerPersistence.h"
-#include "platform/LocalFileSystemClient.h"
 #include "tests/support/DiskStall.h"
+#include "tests/support/FileWriterHold.h"
 #include "tests/support/HostileStandIns.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingFileSystemClient.h"
 #include "tests/support/ScratchFolder.h"
@@ -32,13 +33,14 @@ protected:
     testing_support::ScratchFolder folder;
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
-    TimerPersistence persistence{folder / "Nimbrel", files};
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
+    TimerPersistence persistence{folder / "Nimbrel", writer};
 };
 
 TEST_F(TimerPersistenceTest, TheFileLiesInTheFolderItCreates) {
-    EXPECT_TRUE(std::filesystem::is_directory(folder / "Nimbrel"));
     EXPECT_EQ(persistence.fileURL(), folder / "Nimbrel" / "timer.json");
     EXPECT_FALSE(persistence.load()) << "no file yet";
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Nimbrel")) << "made on the file writer, which a load waits for";
 }
 
 TEST_F(TimerPersistenceTest, ASavedSnapshotLoadsBackAndClearRemovesIt) {
@@ -90,6 +92,7 @@ TEST_F(TimerPersistenceTest, AStalledDiskHoldsUpNoSaveOrClearAndTheyEndInTheOrde
 }
 
 TEST_F(TimerPersistenceTest, ADamagedFileLoadsAsNothingAndStaysInPlace) {
+    writer->waitUntilWritten(persistence.fileURL());
     for (const std::string damaged : {"", "{", "[]", R"({"phase":"sprinting","total":[0,1]})", "\xff\xfe"}) {
         writeFile(persistence.fileURL(), damaged);
         EXPECT_FALSE(persistence.load()) << damaged;
@@ -98,6 +101,7 @@ TEST_F(TimerPersistenceTest, ADamagedFileLoadsAsNothingAndStaysInPlace) {
 }
 
 TEST_F(TimerPersistenceTest, WhatIsNotARegularFileOfBoundedSizeLoadsAsNothingAtOnceAndStays) {
+    writer->waitUntilWritten(persistence.fileURL());
     for (const auto& standIn : testing_support::hostileStandIns()) {
         standIn.place(persistence.fileURL());
         EXPECT_FALSE(persistence.load()) << standIn.name;
@@ -106,17 +110,22 @@ TEST_F(TimerPersistenceTest, WhatIsNotARegularFileOfBoundedSizeLoadsAsNothingAtO
     }
 }
 
-TEST_F(TimerPersistenceTest, TemporaryFilesOfAKilledSaveAreRemovedAtStart) {
+TEST_F(TimerPersistenceTest, TemporaryFilesOfAKilledSaveAreRemovedAtStartOnTheFileWriter) {
+    std::filesystem::create_directories(folder / "Nimbrel");
     writeFile(folder / "Nimbrel" / ".timer.json.AbC123", "half");
     writeFile(folder / "Nimbrel" / ".settings.json.AbC123", "another file's");
-    const TimerPersistence restarted{folder / "Nimbrel", files};
+    testing_support::FileWriterHold hold(*writer);
+    const TimerPersistence restarted{folder / "Nimbrel", writer};
+    EXPECT_TRUE(std::filesystem::exists(folder / "Nimbrel" / ".timer.json.AbC123")) << "not removed on the main thread";
+    hold.release();
+    writer->waitUntilWritten(restarted.fileURL());
     EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "Nimbrel"),
               std::set<std::string>{".settings.json.AbC123"});
 }
 
 TEST_F(TimerPersistenceTest, AFailedWriteKeepsTheFileAsItWas) {
     persistence.save(TimerSnapshot::idle());
-    persistence.waitUntilWritten();
+    writer->waitUntilWritten(persistence.fileURL());
     files->failWrite = true;
     TimerSnapshot paused;
     paused.phase = TimerSnapshot::Phase::paused;
@@ -173,13 +182,15 @@ TEST(TimerFileLinkTest, ALinkToAPipeADeviceOrASocketKeepsItsTargetAndTheRefusalI
             // Without the right to make a device node, the system's own null device stands in: it must stay.
             target = "/dev/null";
         }
-        TimerPersistence persistence{folder / "Nimbrel", std::make_shared<LocalFileSystemClient>()};
+        const auto writer = testing_support::localFileWriter();
+        TimerPersistence persistence{folder / "Nimbrel", writer};
+        writer->waitUntilWritten(persistence.fileURL());
         std::filesystem::create_symlink(target, persistence.fileURL());
         testing_support::LogCapture log;
         persistence.save(TimerSnapshot::idle());
-        persistence.waitUntilWritten();
+        writer->waitUntilWritten(persistence.fileURL());
         persistence.save(TimerSnapshot::idle());
-        persistence.waitUntilWritten();
+        writer->waitUntilWritten(persistence.fileURL());
 
         EXPECT_EQ(std::filesystem::status(target).type(), type) << name;
         EXPECT_EQ(std::filesystem::read_symlink(persistence.fileURL()), target) << name;

@@ -12,9 +12,9 @@
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/LocalFileSystemClient.h"
 #include "tests/app/sources/CollectedStream.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
@@ -58,7 +58,7 @@ protected:
     std::filesystem::path file() const { return folder / "timer.json"; }
     // What the file holds once the saves and clears asked so far are made.
     std::string fileBytes() const {
-        persistence->waitUntilWritten();
+        writer->waitUntilWritten(file());
         return fileContent(file());
     }
     std::optional<TimerSnapshot> stored() const { return TimerSnapshot::fromJSON(fileBytes()); }
@@ -68,8 +68,8 @@ protected:
     ManualTimeSource clock;
     ManualWallClock wallClock;
     testing_support::ScratchFolder folder;
-    std::shared_ptr<TimerPersistence> persistence =
-        std::make_shared<TimerPersistence>(folder.path(), std::make_shared<LocalFileSystemClient>());
+    std::shared_ptr<BackgroundFileWriter> writer = testing_support::localFileWriter();
+    std::shared_ptr<TimerPersistence> persistence = std::make_shared<TimerPersistence>(folder.path(), writer);
     std::shared_ptr<TimerSource> source = TimerSource::create(clock, wallClock, persistence, main);
     std::shared_ptr<Stream> received = std::make_shared<Stream>();
 };
@@ -148,7 +148,7 @@ TEST_F(TimerSourceTest, CancellingLeavesTheTimerIdleSilentlyAndRemovesItsFile) {
     EXPECT_EQ(snapshot(), TimerSnapshot::idle());
     EXPECT_EQ(remaining(), std::nullopt);
     EXPECT_EQ(source->hub().currentContent().phase, TimerContent::Phase::cancelled);
-    persistence->waitUntilWritten();
+    writer->waitUntilWritten(file());
     EXPECT_FALSE(std::filesystem::exists(file()));
     EXPECT_EQ(received->events.size(), 1u) << "only the start was announced";
     EXPECT_EQ(clock.pendingSleeperCount(), 0u);

@@ -23,8 +23,8 @@
 #include "core/settings/SettingsSchema.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/LocalFileSystemClient.h"
 #include "tests/support/FakeSystemAppearance.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 #include "tests/support/ScratchFolder.h"
@@ -129,7 +129,7 @@ protected:
     ManualExecutor main;
     testing_support::ScratchFolder folder;
     std::shared_ptr<TimerSource> source = TimerSource::create(
-        time, wall, std::make_shared<TimerPersistence>(folder.path(), std::make_shared<LocalFileSystemClient>()), main);
+        time, wall, std::make_shared<TimerPersistence>(folder.path(), testing_support::localFileWriter()), main);
     std::shared_ptr<GatedTimerTarget> target = std::make_shared<GatedTimerTarget>(*source);
     std::shared_ptr<SettingsOpenings> settingsWindow = std::make_shared<SettingsOpenings>();
     testing_support::RecordingWorkspaceClient workspace;

@@ -5,6 +5,7 @@
 #include "core/events/MessageContent.h"
 #include "core/time/ManualTimeSource.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
@@ -40,7 +41,7 @@ protected:
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     ManualTimeSource time;
     testing_support::ScratchFolder folder;
-    UserDefaults defaults{QString::fromStdString((folder / "defaults.conf").string())};
+    UserDefaults defaults{folder / "defaults.conf", testing_support::localFileWriter()};
     HUDMode mode = HUDMode::compact();
     std::vector<HUDEvent> submitted;
     std::optional<UpdateRelease> current = release119;

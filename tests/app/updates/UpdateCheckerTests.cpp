@@ -6,6 +6,7 @@
 #include "platform/updates/ManifestDownload.h"
 #include "tests/app/services/TestHttpsServer.h"
 #include "tests/app/updates/HandAnsweredReleaseService.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -27,7 +28,7 @@ protected:
     UpdateChecker::OutcomeHandler record = [this](UpdateCheckOutcome outcome) { outcomes.push_back(outcome); };
 
     testing_support::ScratchFolder folder;
-    UserDefaults defaults{QString::fromStdString((folder / "defaults.conf").string())};
+    UserDefaults defaults{folder / "defaults.conf", testing_support::localFileWriter()};
     ManualWallClock clock{WallInstant::referenceDate() + Duration::seconds(800'000'000)};
     HandAnsweredReleaseService service;
     std::vector<UpdateRelease> found;
@@ -143,7 +144,7 @@ TEST(UpdateCheckerDownload, MalformedAndDeepManifestsFailAsInvalid) {
     server.responses["/newer"] = head + R"({"version":"9","url":"https://elsewhere.example/"})";
 
     testing_support::ScratchFolder folder;
-    UserDefaults defaults(QString::fromStdString((folder / "defaults.conf").string()));
+    UserDefaults defaults(folder / "defaults.conf", testing_support::localFileWriter());
     ManualWallClock clock;
     for (const char* path : {"/malformed", "/deep", "/newer"}) {
         NetworkReleaseManifestClient service(QUrl(server.url(path)), settings);

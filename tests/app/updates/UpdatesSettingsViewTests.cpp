@@ -9,6 +9,7 @@
 #include "platform/simulated/SimulatedUpdateFramework.h"
 #include "platform/updates/UpdateServiceAddresses.h"
 #include "tests/app/updates/HandAnsweredReleaseService.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -64,7 +65,7 @@ protected:
     // The application comes before any widget.
     bool applicationMade = (testing_support::qtApplication(), true);
     testing_support::ScratchFolder folder;
-    UserDefaults defaults{QString::fromStdString((folder / "defaults.conf").string())};
+    UserDefaults defaults{folder / "defaults.conf", testing_support::localFileWriter()};
     ManualWallClock clock;
     HandAnsweredReleaseService service;
     UpdateChecker checker{service, {"2.4", "dev"}, clock, defaults};

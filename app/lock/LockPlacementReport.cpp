@@ -1,0 +1,36 @@
+#include "app/lock/LockPlacementReport.h"
+
+#include <cmath>
+#include <utility>
+
+namespace nimbrel {
+
+namespace {
+
+std::string pixels(double value) {
+    return std::to_string(std::lround(value));
+}
+
+}  // namespace
+
+LockPlacementReport::LockPlacementReport(const std::filesystem::path& directory,
+                                         std::shared_ptr<BackgroundFileWriter> writer)
+    : file_(directory / fileName), writer_(std::move(writer)) {}
+
+void LockPlacementReport::record(const Rect& screen, const Rect& card) {
+    std::string report = text(screen, card);
+    if (report == asked_) return;
+    asked_ = report;
+    writer_->write(file_, std::move(report), outcome_);
+}
+
+std::string LockPlacementReport::text(const Rect& screen, const Rect& card) {
+    // X11 counts down from the top: the card's top edge lies this far below the screen's.
+    return "card window: override-redirect, stacked above other windows\n"
+           "screen: " +
+           pixels(screen.width) + "x" + pixels(screen.height) + "\ncard: " + pixels(card.width) + "x" +
+           pixels(card.height) + "+" + pixels(card.x - screen.x) + "+" + pixels(screen.maxY() - card.maxY()) +
+           " on that screen";
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/BackgroundFileWriter.h"
+#include "tests/support/DiskStall.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RecordingFileSystemClient.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace nimbrel {
+namespace {
+
+using testing_support::fileContent;
+
+std::chrono::steady_clock::time_point inAMinute() {
+    return std::chrono::steady_clock::now() + std::chrono::minutes(1);
+}
+
+class BackgroundFileWriterTest : public ::testing::Test {
+protected:
+    testing_support::ScratchFolder folder;
+    std::shared_ptr<testing_support::RecordingFileSystemClient> files =
+        std::make_shared<testing_support::RecordingFileSystemClient>();
+    BackgroundFileWriter writer{files};
+};
+
+TEST_F(BackgroundFileWriterTest, AChangeThatWaitsGivesWayToANewerOneOfItsFileUnlessWorkOnTheFileCameBetween) {
+    const auto file = folder / "file";
+    const auto other = folder / "other";
+    testing_support::DiskStall stall(*files);
+    writer.write(other, "held");
+    ASSERT_TRUE(stall.waitUntilStalled());
+
+    std::vector<std::string> told;
+    std::mutex toldMutex;
+    const auto tell = [&](std::string name) {
+        return [&, name](bool done) {
+            const std::lock_guard lock(toldMutex);
+            told.push_back(name + (done ? " done" : " failed"));
+        };
+    };
+    writer.write(file, "first", tell("first"));
+    writer.remove(file);
+    writer.write(file, "second", tell("second"));
+    std::string seenBetween;
+    writer.change(file, [&] { seenBetween = files->read(file).bytes; });
+    writer.write(file, "third", tell("third"));
+    writer.write(file, "fourth", tell("fourth"));
+    EXPECT_TRUE(stall.holdsAWriteOnAnotherThreadThan(std::this_thread::get_id()));
+
+    stall.release();
+    writer.waitUntilWritten(file);
+    EXPECT_EQ(seenBetween, "second") << "the work saw the changes asked before it";
+    EXPECT_EQ(fileContent(file), "fourth");
+    EXPECT_EQ(files->writes, 3) << "held, second, fourth";
+    EXPECT_EQ(told, (std::vector<std::string>{"second done", "fourth done"})) << "a replaced change is never told";
+}
+
+TEST_F(BackgroundFileWriterTest, AWaitForAFileIsHeldOnlyByChangesAskedBeforeIt) {
+    testing_support::DiskStall stall(*files);
+    writer.write(folder / "stalled", "held");
+    ASSERT_TRUE(stall.waitUntilStalled());
+
+    writer.waitUntilWritten(folder / "untouched");  // nothing asked of it: at once
+    EXPECT_FALSE(writer.waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)))
+        << "a bounded wait ends at its deadline while the disk holds a write";
+
+    stall.release();
+    EXPECT_TRUE(writer.waitUntilWritten(inAMinute()));
+    EXPECT_EQ(fileContent(folder / "stalled"), "held");
+}
+
+TEST_F(BackgroundFileWriterTest, AWriteMakesTheFoldersItsFileNeedsAndContentMadeAtItsTurnMayLeaveTheFile) {
+    const auto file = folder / "made" / "below" / "file";
+    writer.write(file, "bytes");
+    writer.write(folder / "left", [] { return std::optional<std::string>(); });
+    writer.waitUntilWritten(file);
+    EXPECT_EQ(fileContent(file), "bytes");
+    writer.waitUntilWritten(folder / "left");
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"made"});
+}
+
+TEST_F(BackgroundFileWriterTest, AFailureIsLoggedOnceAndAgainOnlyAfterAWriteSucceeded) {
+    const auto file = folder / "file";
+    const BackgroundFileWriter::Outcome outcome = BackgroundFileWriter::failureLoggedOnce("file could not be written");
+    const auto loggedAfter = [&](bool fail) {
+        files->failWrite = fail;
+        testing_support::LogCapture log;
+        writer.write(file, std::to_string(files->writes), outcome);
+        writer.waitUntilWritten(file);
+        return std::ranges::count(log.lines, std::string("file could not be written"),
+                                  &testing_support::LogLine::message);
+    };
+    EXPECT_EQ(loggedAfter(true), 1);
+    EXPECT_EQ(loggedAfter(true), 0);
+    EXPECT_EQ(loggedAfter(false), 0);
+    EXPECT_EQ(loggedAfter(true), 1);
+}
+
+}  // namespace
+}  // namespace nimbrel
