@@ -79,13 +79,21 @@ std::optional<std::filesystem::path> resolvedTarget(const std::filesystem::path&
     return std::nullopt;
 }
 
-// True when `file` (a path whose last part is not a link) is a regular file or nothing is there.
-bool isRegularFileOrAbsent(const std::filesystem::path& file) {
+// What stands at `file` (a path whose last part is not a link) for a write to replace.
+struct Replaced {
+    // A regular file or nothing is there.
+    bool replaceable = false;
+    // The permission bits of the regular file there; nothing when none is.
+    std::optional<mode_t> mode;
+};
+
+Replaced replacedAt(const std::filesystem::path& file) {
     struct stat status {};
     if (::lstat(file.c_str(), &status) != 0) {
-        return errno == ENOENT;
+        return {errno == ENOENT, std::nullopt};
     }
-    return S_ISREG(status.st_mode);
+    if (!S_ISREG(status.st_mode)) return {};
+    return {true, status.st_mode & 0777};
 }
 
 // True when `file` (a path whose last part is not a link) is a regular file holding exactly `bytes`.
@@ -193,7 +201,8 @@ bool LocalFileSystemClient::writeAtomically(const std::filesystem::path& file, c
     // A link stays a link: its target is replaced, from a temporary file beside the target. Only a
     // regular file is replaced; a pipe, a device, a socket or a folder stays as it is.
     const auto target = resolvedTarget(file);
-    if (!target || !isRegularFileOrAbsent(*target)) {
+    const Replaced replaced = target ? replacedAt(*target) : Replaced{};
+    if (!replaced.replaceable) {
         return false;
     }
     // A file that already holds the bytes is left untouched: nothing to write, nothing to flush.
@@ -205,6 +214,9 @@ bool LocalFileSystemClient::writeAtomically(const std::filesystem::path& file, c
     if (output.get() < 0) {
         return false;
     }
+    // The file keeps its mode; a new one is the user's alone, as mkstemp makes it. A mode that cannot
+    // be given leaves the user's alone.
+    if (replaced.mode) ::fchmod(output.get(), *replaced.mode);
     const bool written = writeAll(output.get(), bytes) && ::fsync(output.get()) == 0;
     if (!output.close() || !written || ::rename(temporary.c_str(), target->c_str()) != 0) {
         ::unlink(temporary.c_str());

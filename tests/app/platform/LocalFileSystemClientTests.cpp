@@ -109,6 +109,28 @@ TEST_F(LocalFileSystemClientTest, AWriteThroughALinkReplacesTheLinksTargetAndKee
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "loop"));
 }
 
+TEST_F(LocalFileSystemClientTest, AReplacedFileKeepsItsModeDirectlyOrThroughALink) {
+    const auto modeOf = [](const std::filesystem::path& file) {
+        return std::filesystem::status(file).permissions() & std::filesystem::perms::all;
+    };
+    using std::filesystem::perms;
+    std::filesystem::create_directory(folder / "real");
+    writeFile(folder / "real" / "shared", "old");
+    std::filesystem::permissions(folder / "real" / "shared",
+                                 perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    std::filesystem::create_symlink("real/shared", folder / "linked");
+    writeFile(folder / "plain", "old");
+    std::filesystem::permissions(folder / "plain", perms::owner_read | perms::owner_write | perms::group_read);
+
+    EXPECT_TRUE(files.writeAtomically(folder / "linked", "new"));
+    EXPECT_TRUE(files.writeAtomically(folder / "plain", "new"));
+    EXPECT_EQ(modeOf(folder / "real" / "shared"),
+              perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    EXPECT_EQ(modeOf(folder / "plain"), perms::owner_read | perms::owner_write | perms::group_read);
+    EXPECT_EQ(fileContent(folder / "real" / "shared"), "new");
+    EXPECT_EQ(fileContent(folder / "plain"), "new");
+}
+
 TEST_F(LocalFileSystemClientTest, RemovesOnlyRegularFilesNamedAsItsOwnTemporaryFiles) {
     std::filesystem::create_directory(folder / "real");
     writeFile(folder / "outside", "kept");
