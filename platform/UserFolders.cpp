@@ -16,8 +16,11 @@ std::filesystem::path applicationSupport() {
     return location(QStandardPaths::GenericDataLocation);
 }
 
-std::filesystem::path runtime() {
-    return location(QStandardPaths::RuntimeLocation);
+std::optional<std::filesystem::path> runtime() {
+    // Qt answers with an empty path, never a relative one, when it has no usable folder.
+    std::filesystem::path folder = location(QStandardPaths::RuntimeLocation);
+    if (!folder.is_absolute()) return std::nullopt;
+    return folder;
 }
 
 std::filesystem::path autostart() {

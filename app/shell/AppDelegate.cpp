@@ -25,18 +25,27 @@ constexpr Duration launchLockTimeout = Duration::seconds(5);
 
 }  // namespace
 
-AppDelegate::AppDelegate(std::filesystem::path instanceDirectory, TimeSource& clock, Hooks hooks, QObject* parent)
+AppDelegate::AppDelegate(std::optional<std::filesystem::path> instanceDirectory, TimeSource& clock, Hooks hooks,
+                         QObject* parent)
     : QObject(parent), instanceDirectory_(std::move(instanceDirectory)), clock_(clock), hooks_(std::move(hooks)) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
-    const QString folder = AppLogger::privateValue(QString::fromStdString(instanceDirectory_.string()));
-    if (!InstanceProtocol::preparePrivateDirectory(instanceDirectory_)) {
+    if (!instanceDirectory_) {
+        // Never a folder relative to wherever the program was started from.
+        AppLogger::app().error(QStringLiteral(
+            "no private runtime folder for the instance sockets ($XDG_RUNTIME_DIR unset or unusable, and the "
+            "temporary folder's fallback not this user's); single-instance rule skipped, no instance socket"));
+        startRunningSystem();
+        return;
+    }
+    const QString folder = AppLogger::privateValue(QString::fromStdString(instanceDirectory_->string()));
+    if (!InstanceProtocol::preparePrivateDirectory(*instanceDirectory_)) {
         AppLogger::app().error(
             QStringLiteral("instance folder %1 is not private; single-instance rule skipped").arg(folder));
         proceed();
         return;
     }
-    launchLock_ = FileLock::open(InstanceProtocol::launchLockPath(instanceDirectory_));
+    launchLock_ = FileLock::open(InstanceProtocol::launchLockPath(*instanceDirectory_));
     if (!launchLock_) {
         AppLogger::app().error(
             QStringLiteral("launch lock in %1 cannot be opened; single-instance rule skipped").arg(folder));
@@ -60,7 +69,7 @@ void AppDelegate::launchLockWaitEnded(bool taken) {
 }
 
 void AppDelegate::applyRule() {
-    auto verdict = SingleInstanceCoordinator::coordinate(instanceDirectory_, ownBuildText());
+    auto verdict = SingleInstanceCoordinator::coordinate(*instanceDirectory_, ownBuildText());
     if (verdict.kind == SingleInstanceVerdict::Kind::yield) {
         launchLock_.reset();
         QCoreApplication::quit();
@@ -79,7 +88,7 @@ void AppDelegate::applyRule() {
 }
 
 void AppDelegate::proceed() {
-    channel_ = std::make_unique<InstanceChannel>(instanceDirectory_, ownBuildText());
+    channel_ = std::make_unique<InstanceChannel>(*instanceDirectory_, ownBuildText());
     // Later launches find this copy from here on.
     launchLock_.reset();
     if (!channel_->isListening()) {
@@ -87,6 +96,10 @@ void AppDelegate::proceed() {
     }
     connect(channel_.get(), &InstanceChannel::terminationRequested, qApp, &QCoreApplication::quit);
     connect(channel_.get(), &InstanceChannel::activationRequested, this, [this] { applicationShouldHandleReopen(); });
+    startRunningSystem();
+}
+
+void AppDelegate::startRunningSystem() {
     running_ = true;
     if (hooks_.start) {
         hooks_.start();

@@ -31,10 +31,12 @@ public:
         std::function<void()> reopen;
     };
 
-    // `instanceDirectory` holds the running copies' sockets and the launch lock; `clock` is the
+    // `instanceDirectory` holds the running copies' sockets and the launch lock (nothing where the user
+    // has no runtime folder: the copy runs without the rule and without a socket); `clock` is the
     // continuous clock that the waits for the lock and for older copies sleep on, and must outlive
     // the delegate.
-    AppDelegate(std::filesystem::path instanceDirectory, TimeSource& clock, Hooks hooks, QObject* parent = nullptr);
+    AppDelegate(std::optional<std::filesystem::path> instanceDirectory, TimeSource& clock, Hooks hooks,
+                QObject* parent = nullptr);
 
     // Runs the single-instance rule under the launch lock, which one launching copy of the user holds
     // at a time, from its check until it listens (the wait for older copies included): this copy
@@ -57,8 +59,9 @@ private:
     void launchLockWaitEnded(bool taken);
     void applyRule();
     void proceed();
+    void startRunningSystem();
 
-    std::filesystem::path instanceDirectory_;
+    std::optional<std::filesystem::path> instanceDirectory_;
     TimeSource& clock_;
     Hooks hooks_;
     std::optional<FileLock> launchLock_;

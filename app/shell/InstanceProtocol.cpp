@@ -11,8 +11,10 @@
 
 namespace nimbrel::InstanceProtocol {
 
-std::filesystem::path defaultDirectory() {
-    return UserFolders::runtime() / std::string(BrandConfig::bundleIdentifier);
+std::optional<std::filesystem::path> defaultDirectory() {
+    const std::optional<std::filesystem::path> runtime = UserFolders::runtime();
+    if (!runtime) return std::nullopt;
+    return *runtime / std::string(BrandConfig::bundleIdentifier);
 }
 
 bool preparePrivateDirectory(const std::filesystem::path& directory) {

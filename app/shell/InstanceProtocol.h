@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include <sys/types.h>
 #include <QByteArray>
@@ -21,8 +22,9 @@ inline const QByteArray buildRequest = QByteArrayLiteral("build\n");
 inline const QByteArray terminateRequest = QByteArrayLiteral("terminate\n");
 inline const QByteArray activateRequest = QByteArrayLiteral("activate\n");
 
-// The folder of the copies' sockets: "com.nimbrel.app" in the user's runtime folder.
-std::filesystem::path defaultDirectory();
+// The folder of the copies' sockets: "com.nimbrel.app" in the user's runtime folder; nothing when the
+// user has no usable runtime folder.
+std::optional<std::filesystem::path> defaultDirectory();
 
 // Creates the folder if needed and makes sure that only this user owns and may enter it. False when
 // it cannot be made so; the caller then runs without the rule.

@@ -5,6 +5,11 @@
 #include <memory>
 #include <thread>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -43,6 +48,30 @@ protected:
 
 TEST_F(UserStorageTest, ApplicationSupportIsTheXdgDataHome) {
     EXPECT_EQ(UserFolders::applicationSupport(), std::filesystem::path((home.path() + "/data").toStdString()));
+}
+
+TEST_F(UserStorageTest, TheRuntimeFolderIsNothingWhereNeitherTheXdgOneNorQtsFallbackIsUsable) {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray temporary = qgetenv("TMPDIR");
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/runtime"));
+    ASSERT_TRUE(
+        QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toUtf8());
+    EXPECT_EQ(UserFolders::runtime(), std::filesystem::path((home.path() + "/runtime").toStdString()));
+
+    // Qt's fallback, "runtime-<user>" in the temporary folder, is taken by a file.
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", home.path().toUtf8());
+    const passwd* const user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    testing_support::writeFile(
+        std::filesystem::path(home.path().toStdString()) / (std::string("runtime-") + user->pw_name), "taken");
+    EXPECT_EQ(UserFolders::runtime(), std::nullopt);
+
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    qputenv("TMPDIR", temporary);
+    if (runtime.isNull()) qunsetenv("XDG_RUNTIME_DIR");
+    if (temporary.isNull()) qunsetenv("TMPDIR");
 }
 
 TEST_F(UserStorageTest, DefaultsPersistInTheXdgConfigHome) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
@@ -456,6 +457,32 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     EXPECT_EQ(program.exitCode(), 0) << log;
     EXPECT_NE(log.find("display connection lost; quitting"), std::string::npos) << log;
     EXPECT_EQ(instanceSockets(), 0);
+}
+
+// Without a usable runtime folder the program runs without the single-instance rule and says so; it never
+// makes the instance folder in the folder it was started from.
+TEST_F(HeadlessProgramTest, RunsWithoutTheRuleAndSaysWhyWhereNoRuntimeFolderIsUsable) {
+    const auto startedIn = folder("started-in");
+    const auto temporary = folder("tmp");
+    std::filesystem::create_directories(startedIn);
+    std::filesystem::create_directories(temporary);
+    const passwd* const user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    // Qt's fallback for an unset XDG_RUNTIME_DIR, taken.
+    std::ofstream(temporary / ("runtime-" + std::string(user->pw_name))) << "taken";
+    const auto scenarioFile = folder("scenario.json");
+    std::ofstream(scenarioFile) << "[]";
+    auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temporary.string()));
+    program.setWorkingDirectory(QString::fromStdString(startedIn.string()));
+    launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}, environment);
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    terminate();
+
+    const std::string log = program.readAllStandardError().toStdString();
+    EXPECT_NE(log.find("no private runtime folder for the instance sockets"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_empty(startedIn));
 }
 
 TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
