@@ -107,6 +107,24 @@ protected:
             timeoutMs);
     }
 
+    // The environment of a run on the X server, with no session bus.
+    QProcessEnvironment onXServer(const testing_support::SpawnedServer& xvfb) const {
+        auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb.readyLine()));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QString::fromStdString("unix:path=" + folder("no-bus").string()));
+        return environment;
+    }
+    // Waits until the program logs that it started, adding what it logs to `log`.
+    bool waitForStart(std::string& log) {
+        return processEventsUntil(
+            [&] {
+                log += program.readAllStandardError().toStdString();
+                return log.find("started (bundle") != std::string::npos;
+            },
+            60000);
+    }
+
     // Only to a program that still runs: a gone one has no process id, and a signal to process 0 would go
     // to this test's whole process group.
     void send(int signalNumber) {
@@ -435,19 +453,10 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     if (!xvfb) GTEST_SKIP() << failure;
     const auto scenarioFile = folder("scenario.json");
     std::ofstream(scenarioFile) << "[]";
-    auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->readyLine()));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                       QString::fromStdString("unix:path=" + folder("no-bus").string()));
+    auto environment = onXServer(*xvfb);
     launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}, environment);
     std::string log;
-    ASSERT_TRUE(processEventsUntil(
-        [&] {
-            log += program.readAllStandardError().toStdString();
-            return log.find("started (bundle") != std::string::npos;
-        },
-        60000))
-        << log;
+    ASSERT_TRUE(waitForStart(log)) << log;
     ASSERT_EQ(instanceSockets(), 1);
 
     xvfb.reset();
@@ -484,6 +493,60 @@ TEST_F(HeadlessProgramTest, RunsWithoutTheRuleAndSaysWhyWhereNoRuntimeFolderIsUs
     EXPECT_NE(log.find("no private runtime folder for the instance sockets"), std::string::npos) << log;
     EXPECT_TRUE(std::filesystem::is_empty(startedIn));
 }
+
+// A desktop run ends, by a quit signal or because its X server went away, while the login item's entry is
+// still being written to a slow disk: the end waits for the writes asked before it, for at most 5 s.
+struct SlowDiskCase {
+    const char* name;
+    // How long each flush to the disk takes.
+    int milliseconds;
+    bool entryWritten;
+    bool displayLost;
+};
+
+class EndOnASlowDiskTest : public HeadlessProgramTest, public testing::WithParamInterface<SlowDiskCase> {};
+
+TEST_P(EndOnASlowDiskTest, WaitsForTheWritesAskedBeforeItWithinItsBound) {
+    std::string failure;
+    auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    std::filesystem::create_directories(folder("data") / "Nimbrel");
+    std::ofstream(folder("data") / "Nimbrel" / "settings.json") << R"({"general": {"launchAtLoginDesired": true}})";
+    auto environment = onXServer(*xvfb);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NIMBREL_SLOW_DISK));
+    environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_FOLDER"),
+                       QString::fromStdString((folder("config") / "autostart").string()));
+    environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_MILLISECONDS"), QString::number(GetParam().milliseconds));
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                               QStringLiteral(":verify_asan_link_order=0"));
+    }
+    // A desktop run, which writes the login item's entry as it starts.
+    launch({}, environment);
+    std::string log;
+    ASSERT_TRUE(waitForStart(log)) << log;
+
+    if (GetParam().displayLost) {
+        xvfb.reset();
+    } else {
+        send(SIGTERM);
+    }
+    ASSERT_TRUE(program.waitForFinished(60000));
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << log;
+    EXPECT_EQ(std::filesystem::exists(folder("config") / "autostart" / "com.nimbrel.app.desktop"),
+              GetParam().entryWritten)
+        << log;
+    EXPECT_EQ(log.find("file writes still under way after 5 s") != std::string::npos, !GetParam().entryWritten) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndOnASlowDiskTest,
+                         testing::Values(SlowDiskCase{"displayLostOnASlowDisk", 1500, true, true},
+                                         SlowDiskCase{"displayLostOnAStalledDisk", 40000, false, true},
+                                         SlowDiskCase{"quitOnASlowDisk", 1500, true, false},
+                                         SlowDiskCase{"quitOnAStalledDisk", 40000, false, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
     start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});
