@@ -1,8 +1,9 @@
-// The program's entry point: an accessory application (no main window, no taskbar entry) that keeps
-// running when its windows close, applies the single-instance rule, and runs until it is asked to
-// quit: from its menu, by a newer copy, or by SIGINT, SIGTERM, SIGHUP or SIGQUIT, which it catches from
-// its first moment. When its X server cannot be reached at start it says so and exits with a status of
-// its own; when the server goes away later it ends as a quit ends it.
+// The program, which the launcher (ProgramLauncher.cpp) runs from the program's module: an accessory
+// application (no main window, no taskbar entry) that keeps running when its windows close, applies the
+// single-instance rule, and runs until it is asked to quit: from its menu, by a newer copy, or by SIGINT,
+// SIGTERM, SIGHUP or SIGQUIT, which the launcher holds back from the process's first moment and the
+// program catches from its own. When its X server cannot be reached at start it says so and exits with a
+// status of its own; when the server goes away later it ends as a quit ends it.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,10 +75,11 @@ bool waitForWrites(nimbrel::BackgroundFileWriter& writer) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char* argv[]) {
     using namespace nimbrel;
 
-    // A quit request that comes while the program starts waits for the event loop, which quits at once.
+    // A quit request that came while the program was loaded, or comes while it starts, waits for the
+    // event loop, which quits at once.
     TerminationSignalNotifier::catchRequests();
     chooseHeadlessPlatformWhenNeeded();
     std::optional<DisplayOpeningCheck> displayOpening(std::in_place);

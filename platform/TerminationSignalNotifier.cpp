@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace nimbrel {
@@ -47,10 +48,15 @@ void TerminationSignalNotifier::catchRequests() {
     }
     readEnd = ends[0];
     writeEnd = ends[1];
+    sigset_t held;
+    sigemptyset(&held);
     for (const int signalNumber : handledSignals) {
         setDisposition(signalNumber, forwardSignal);
+        sigaddset(&held, signalNumber);
     }
     setDisposition(SIGPIPE, SIG_IGN);
+    // Held back by the launcher until now: one that came meanwhile reaches its handler here.
+    pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(parent) {

@@ -16,9 +16,10 @@ class TerminationSignalNotifier : public QObject {
     Q_OBJECT
 
 public:
-    // Installs the handlers and their pipe without a notifier, which needs the Qt application: called
-    // first thing in the process, a request that comes before the application exists waits in the pipe
-    // for the notifier. The notifier installs them itself when this was not called. Throws
+    // Installs the handlers and their pipe without a notifier, which needs the Qt application, then lets
+    // the four signals through on the calling thread, where the launcher held them back: called first
+    // thing in the program, a request that came earlier, or comes before the application exists, waits
+    // in the pipe for the notifier. The notifier installs them itself when this was not called. Throws
     // std::system_error when no pipe can be made.
     static void catchRequests();
 

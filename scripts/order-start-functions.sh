@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes scripts/data/start-functions.txt: the program's functions that its start runs, in the order of their
-# addresses in the build measured. The program's link (with lld) lays them out first and side by side, so
+# addresses in the build measured (the program's own code is its module, nimbrel-program.so, which the
+# launcher opens). The module's link (with lld) lays them out first and side by side, so
 # that a start touches a few pages of the program's code instead of most of them (the kernel maps the
 # 64 KB around each page touched). Runs the program under callgrind twice, each in a scratch home with
 # every source on and no bus or sound server, as startup_bench starts it: on a private X server, then
@@ -8,7 +9,7 @@
 # every function of the program that either run executed is kept: those both ran first, then those of the
 # run on X11, then those of the headless one. It needs valgrind, which the tests do not: when it is
 # missing the script says so and stops, unless it is asked to install it (--install-valgrind, through
-# scripts/install-deps.sh). The program's link prints the share of the list's names it still finds
+# scripts/install-deps.sh). The module's link prints the share of the list's names it still finds
 # (scripts/start-functions-share.sh): run this again when that share falls.
 # Usage: scripts/order-start-functions.sh [--install-valgrind] [build folder]   (default build/, with
 # nimbrel built)
@@ -20,6 +21,7 @@ if [ "${1:-}" = "--install-valgrind" ]; then
   shift
 fi
 program="${1:-$root/build}/app/nimbrel"
+module="$(dirname "$program")/nimbrel-program.so"
 list="$root/scripts/data/start-functions.txt"
 window="${SECONDS_RUN:-40}"
 scratch="$(mktemp -d)"
@@ -30,8 +32,8 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-if [ ! -x "$program" ]; then
-  echo "order-start-functions: no program at $program" >&2
+if [ ! -x "$program" ] || [ ! -f "$module" ]; then
+  echo "order-start-functions: no program at $program and its module beside it" >&2
   exit 2
 fi
 if ! command -v valgrind >/dev/null || ! command -v callgrind_control >/dev/null; then
@@ -86,8 +88,8 @@ JSON
 profile x11 QT_QPA_PLATFORM=xcb DISPLAY="$display"
 profile headless QT_QPA_PLATFORM=offscreen
 
-nm --defined-only "$program" >"$scratch/symbols"
-python3 - "$(basename "$program")" "$scratch/symbols" "$scratch/x11.out.1" "$scratch/headless.out.1" \
+nm --defined-only "$module" >"$scratch/symbols"
+python3 - "$(basename "$module")" "$scratch/symbols" "$scratch/x11.out.1" "$scratch/headless.out.1" \
   >"$list" <<'PYTHON'
 import re
 import sys

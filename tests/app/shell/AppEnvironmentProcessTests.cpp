@@ -1,6 +1,9 @@
 // The built `nimbrel` program run headless on a scenario of its own, in folders of the test's own.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +15,15 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -184,13 +191,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::Values(SIGTERM, SIGHU
 
 // Whether the process has its handler for `signalNumber` installed ("SigCgt" in its status), or has read
 // at least `bytes` in all.
-bool catchesOrHasRead(pid_t process, int signalNumber, std::uintmax_t bytes) {
+// Whether the mask of the process's main thread named `field` ("SigCgt:" for its handlers, "SigBlk:" for the
+// signals it holds back) has the signal.
+bool statusMaskHas(pid_t process, const std::string& field, int signalNumber) {
     std::ifstream status("/proc/" + std::to_string(process) + "/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("SigCgt:") && (std::stoull(line.substr(7), nullptr, 16) >> (signalNumber - 1) & 1U) != 0) {
-            return true;
+        if (line.starts_with(field)) {
+            return (std::stoull(line.substr(field.size()), nullptr, 16) >> (signalNumber - 1) & 1U) != 0;
         }
     }
+    return false;
+}
+
+bool catchesOrHasRead(pid_t process, int signalNumber, std::uintmax_t bytes) {
+    if (statusMaskHas(process, "SigCgt:", signalNumber)) return true;
     std::ifstream io("/proc/" + std::to_string(process) + "/io");
     for (std::string line; std::getline(io, line);) {
         if (line.starts_with("rchar:")) {
@@ -225,6 +239,97 @@ TEST_F(HeadlessProgramTest, AQuitRequestWhileTheScenarioFileIsReadEndsInOrder) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(instanceSockets(), 0);
+}
+
+// What a quit signal found when it came, and how the program ended.
+struct QuitAtAMoment {
+    int milliseconds = 0;
+    // The program's libraries (Qt's above all) were loaded, or being loaded.
+    bool librariesMapped = false;
+    // Held back or caught: in the program's charge.
+    bool held = false;
+    bool caught = false;
+    int status = -1;
+};
+
+// Runs the program and sends it SIGTERM `milliseconds` after its exec: fork and exec by hand, so that the
+// moment counts from the exec itself (a pipe closed on exec tells it).
+QuitAtAMoment quitAfterExec(const std::vector<std::string>& arguments, const QProcessEnvironment& environment,
+                            int milliseconds) {
+    std::vector<std::string> variables;
+    for (const QString& variable : environment.toStringList())
+        variables.push_back(variable.toStdString());
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& variable : variables)
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    std::array<int, 2> execed{};
+    if (::pipe2(execed.data(), O_CLOEXEC) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(execed[1]);
+    char ignored = 0;
+    while (::read(execed[0], &ignored, 1) < 0 && errno == EINTR) {
+    }
+    ::close(execed[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+
+    QuitAtAMoment moment{.milliseconds = milliseconds};
+    std::ifstream maps("/proc/" + std::to_string(child) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        moment.librariesMapped |= line.find("libQt6Core") != std::string::npos;
+    moment.held = statusMaskHas(child, "SigBlk:", SIGTERM);
+    moment.caught = statusMaskHas(child, "SigCgt:", SIGTERM);
+    ::kill(child, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return moment;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    moment.status = status;
+    return moment;
+}
+
+std::string describe(const QuitAtAMoment& moment) {
+    return std::to_string(moment.milliseconds) + " ms after exec: libraries " +
+           (moment.librariesMapped ? "mapped" : "not mapped") + ", held " + (moment.held ? "yes" : "no") + ", caught " +
+           (moment.caught ? "yes" : "no") + ", status " + std::to_string(moment.status);
+}
+
+// A quit signal at any moment after the exec ends the program in order: the quit signals are held back
+// before the program's libraries load, and caught once the program runs.
+TEST_F(HeadlessProgramTest, AQuitSignalAtAnyMomentAfterExecEndsTheProgramInOrder) {
+    const auto scenarioFile = folder("scenario.json");
+    std::ofstream(scenarioFile) << "[]";
+    const auto environment =
+        testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("offscreen"));
+    int inTheLoading = 0;
+    for (const int milliseconds : {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 60, 100, 200}) {
+        const QuitAtAMoment moment =
+            quitAfterExec({programPath().string(), "--scenario", scenarioFile.string()}, environment, milliseconds);
+        if (moment.held || moment.caught) {
+            EXPECT_TRUE(WIFEXITED(moment.status) && WEXITSTATUS(moment.status) == 0) << describe(moment);
+        }
+        EXPECT_TRUE(!moment.librariesMapped || moment.held || moment.caught)
+            << "the program's libraries load while a quit signal still ends it: " << describe(moment);
+        inTheLoading += moment.held && !moment.caught ? 1 : 0;
+    }
+    EXPECT_GT(inTheLoading, 0) << "no signal came while the program's libraries loaded";
 }
 
 TEST_F(HeadlessProgramTest, ABurstOfTerminationRequestsEndsWithANormalExit) {
