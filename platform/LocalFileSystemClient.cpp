@@ -80,14 +80,14 @@ std::optional<std::filesystem::path> resolvedTarget(const std::filesystem::path&
 }
 
 // What stands at `file` (a path whose last part is not a link) for a write to replace.
-struct Replaced {
+struct ReplacedFile {
     // A regular file or nothing is there.
     bool replaceable = false;
     // The permission bits of the regular file there; nothing when none is.
     std::optional<mode_t> mode;
 };
 
-Replaced replacedAt(const std::filesystem::path& file) {
+ReplacedFile replacedFileAt(const std::filesystem::path& file) {
     struct stat status {};
     if (::lstat(file.c_str(), &status) != 0) {
         return {errno == ENOENT, std::nullopt};
@@ -201,7 +201,7 @@ bool LocalFileSystemClient::writeAtomically(const std::filesystem::path& file, c
     // A link stays a link: its target is replaced, from a temporary file beside the target. Only a
     // regular file is replaced; a pipe, a device, a socket or a folder stays as it is.
     const auto target = resolvedTarget(file);
-    const Replaced replaced = target ? replacedAt(*target) : Replaced{};
+    const ReplacedFile replaced = target ? replacedFileAt(*target) : ReplacedFile{};
     if (!replaced.replaceable) {
         return false;
     }

@@ -7,7 +7,7 @@ namespace nimbrel {
 
 namespace {
 
-std::string pixels(double value) {
+std::string placementPixels(double value) {
     return std::to_string(std::lround(value));
 }
 
@@ -28,9 +28,9 @@ std::string LockPlacementReport::text(const Rect& screen, const Rect& card) {
     // X11 counts down from the top: the card's top edge lies this far below the screen's.
     return "card window: override-redirect, stacked above other windows\n"
            "screen: " +
-           pixels(screen.width) + "x" + pixels(screen.height) + "\ncard: " + pixels(card.width) + "x" +
-           pixels(card.height) + "+" + pixels(card.x - screen.x) + "+" + pixels(screen.maxY() - card.maxY()) +
-           " on that screen";
+           placementPixels(screen.width) + "x" + placementPixels(screen.height) +
+           "\ncard: " + placementPixels(card.width) + "x" + placementPixels(card.height) + "+" +
+           placementPixels(card.x - screen.x) + "+" + placementPixels(screen.maxY() - card.maxY()) + " on that screen";
 }
 
 }  // namespace nimbrel

@@ -20,7 +20,7 @@ namespace {
 
 using testing_support::fileContent;
 
-std::chrono::steady_clock::time_point inAMinute() {
+std::chrono::steady_clock::time_point writerDeadline() {
     return std::chrono::steady_clock::now() + std::chrono::minutes(1);
 }
 
@@ -74,7 +74,7 @@ TEST_F(BackgroundFileWriterTest, AWaitForAFileIsHeldOnlyByChangesAskedBeforeIt) 
         << "a bounded wait ends at its deadline while the disk holds a write";
 
     stall.release();
-    EXPECT_TRUE(writer.waitUntilWritten(inAMinute()));
+    EXPECT_TRUE(writer.waitUntilWritten(writerDeadline()));
     EXPECT_EQ(fileContent(folder / "stalled"), "held");
 }
 

@@ -54,7 +54,7 @@ TEST(SerialThreadExecutor, StartsItsThreadWithTheFirstWork) {
 }
 
 // A gate that posted work waits at until the test opens it.
-class Gate {
+class PostedWorkGate {
 public:
     void open() { opened_.set_value(); }
     std::function<void()> waiting() {
@@ -69,8 +69,8 @@ TEST(SerialThreadExecutor, AWaitIsForTheWorkPostedBeforeItNotForWhatCameLater) {
     SerialThreadExecutor executor;
     executor.waitUntilRun(executor.lastPosted());  // nothing posted: nothing to wait for
 
-    Gate first;
-    Gate later;
+    PostedWorkGate first;
+    PostedWorkGate later;
     std::atomic<int> ran = 0;
     executor.post(first.waiting());
     const SerialThreadExecutor::Position marked = executor.postAt([&] { ++ran; });

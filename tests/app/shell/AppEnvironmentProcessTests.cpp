@@ -305,7 +305,7 @@ QuitAtAMoment quitAfterExec(const std::vector<std::string>& arguments, const QPr
     return moment;
 }
 
-std::string describe(const QuitAtAMoment& moment) {
+std::string describeQuit(const QuitAtAMoment& moment) {
     return std::to_string(moment.milliseconds) + " ms after exec: libraries " +
            (moment.librariesMapped ? "mapped" : "not mapped") + ", held " + (moment.held ? "yes" : "no") + ", caught " +
            (moment.caught ? "yes" : "no") + ", status " + std::to_string(moment.status);
@@ -323,10 +323,10 @@ TEST_F(HeadlessProgramTest, AQuitSignalAtAnyMomentAfterExecEndsTheProgramInOrder
         const QuitAtAMoment moment =
             quitAfterExec({programPath().string(), "--scenario", scenarioFile.string()}, environment, milliseconds);
         if (moment.held || moment.caught) {
-            EXPECT_TRUE(WIFEXITED(moment.status) && WEXITSTATUS(moment.status) == 0) << describe(moment);
+            EXPECT_TRUE(WIFEXITED(moment.status) && WEXITSTATUS(moment.status) == 0) << describeQuit(moment);
         }
         EXPECT_TRUE(!moment.librariesMapped || moment.held || moment.caught)
-            << "the program's libraries load while a quit signal still ends it: " << describe(moment);
+            << "the program's libraries load while a quit signal still ends it: " << describeQuit(moment);
         inTheLoading += moment.held && !moment.caught ? 1 : 0;
     }
     EXPECT_GT(inTheLoading, 0) << "no signal came while the program's libraries loaded";
