@@ -159,7 +159,10 @@ public:
         if (held.form == Form::earlier) {
             // Not INI after all, or no private copy: damaged, so replaced by the next change.
             const auto earlier = earlierFormValues(held.bytes);
-            if (earlier) convertedKeys = earlier->size();
+            if (earlier) {
+                convertedKeys = std::ranges::count_if(
+                    *earlier, [](const QVariant& value) { return encodedValue(value).has_value(); });
+            }
             held.values = earlier.value_or(QVariantMap{});
         }
         const bool converting = convertedKeys.has_value();
