@@ -7,6 +7,7 @@
 #include "tests/app/settings/SettingsPaneFixture.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/app/x11/X11TestDesktop.h"
+#include "tests/support/LocalFileWriter.h"
 
 namespace nimbrel {
 namespace {
@@ -17,7 +18,7 @@ using SettingsWindowOnX11Test = X11Test;
 TEST_F(SettingsWindowOnX11Test, ShowsAgainAfterAnotherProgramDestroysItsWindow) {
     X11TestDesktop desktop;
     SettingsPaneFixture fixture;
-    UserDefaults defaults{QString::fromStdString((fixture.folder / "defaults.conf").string())};
+    UserDefaults defaults{fixture.folder / "defaults.conf", testing_support::localFileWriter()};
     SettingsPaneCatalogue panes;
     SettingsWindowController controller(defaults, panes, fixture.settings, fixture.appearance, std::nullopt);
     const auto shownOnTheServer = [&] {

@@ -15,13 +15,14 @@
 #include "app/shell/ProductionPlatform.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
+#include "tests/support/LocalFileWriter.h"
 
 int main(int argc, char* argv[]) {
     using namespace nimbrel;
     QApplication application(argc, argv);
     SimulatedSystem system;
-    const std::shared_ptr<AppEnvironment> environment =
-        AppEnvironment::create(makeProductionPlatform(system, false, false), productionComponents());
+    const std::shared_ptr<AppEnvironment> environment = AppEnvironment::create(
+        makeProductionPlatform(system, testing_support::localFileWriter(), false, false), productionComponents());
     environment->start();
     // After the work the start posted.
     QTimer::singleShot(0, &application, [&] {
