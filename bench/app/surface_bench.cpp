@@ -12,6 +12,7 @@
 #include "app/overlay/OverlayLayoutModel.h"
 #include "app/overlay/PeekCardView.h"
 #include "bench/app/IslandBenchModels.h"
+#include "bench/app/OffscreenBench.h"
 
 namespace nimbrel {
 namespace {

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <stdexcept>
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusVariant>
 #include <QProcessEnvironment>
 
 #include "tests/support/ConditionWait.h"
@@ -34,11 +36,51 @@ DBusMockProcess::DBusMockProcess(const std::string& busAddress, Bus bus, const Q
 }
 
 DBusMockProcess::~DBusMockProcess() {
+    if (process_.state() == QProcess::NotRunning) return;
     process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(conditionDeadlineMs);
+    if (!process_.waitForFinished(5000)) kill();
+}
+
+void DBusMockProcess::kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(conditionDeadlineMs);
+}
+
+QDBusMessage callMock(const QDBusConnection& control, const QString& name, const QString& path, const QString& method,
+                      const QVariantList& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(name, path, QStringLiteral("org.freedesktop.DBus.Mock"), method);
+    call.setArguments(arguments);
+    return control.call(call);
+}
+
+QList<QVariantList> mockedCalls(const QDBusConnection& control, const QString& name, const QString& path,
+                                const QString& method) {
+    const QDBusMessage reply = callMock(control, name, path, QStringLiteral("GetMethodCalls"), {method});
+    QList<QVariantList> calls;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return calls;
     }
+    // a(tav): the time of each call and its arguments.
+    const auto list = reply.arguments().first().value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        qulonglong time = 0;
+        QVariantList arguments;
+        list.beginStructure();
+        list >> time;
+        list.beginArray();
+        while (!list.atEnd()) {
+            QDBusVariant argument;
+            list >> argument;
+            arguments << argument.variant();
+        }
+        list.endArray();
+        list.endStructure();
+        calls << arguments;
+    }
+    list.endArray();
+    return calls;
 }
 
 QString failingFirstCallsCode(int count, const QString& code) {

@@ -3,8 +3,11 @@
 #include <string>
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QList>
 #include <QProcess>
 #include <QString>
+#include <QVariantList>
 
 namespace nimbrel::testing_support {
 
@@ -22,9 +25,22 @@ public:
     DBusMockProcess(const DBusMockProcess&) = delete;
     DBusMockProcess& operator=(const DBusMockProcess&) = delete;
 
+    // Ends the service at once, as a crash would.
+    void kill();
+
 private:
     QProcess process_;
 };
+
+// Calls `method` of python3-dbusmock's own interface (org.freedesktop.DBus.Mock) on the object at `path`
+// of the mocked service `name`, over `control`; the reply.
+QDBusMessage callMock(const QDBusConnection& control, const QString& name, const QString& path, const QString& method,
+                      const QVariantList& arguments);
+
+// The arguments of each call of `method` that the object at `path` of the mocked service `name` has
+// logged so far (its mocked methods log their calls).
+QList<QVariantList> mockedCalls(const QDBusConnection& control, const QString& name, const QString& path,
+                                const QString& method);
 
 // The Python code of a python3-dbusmock method (for its AddMethod) that fails its first `count` calls with
 // org.freedesktop.DBus.Error.Failed, as a service not yet ready does, and runs `code` from then on. Each

@@ -1,8 +1,6 @@
 #include "tests/support/MockNotificationServer.h"
 
-#include <QDBusArgument>
 #include <QDBusMessage>
-#include <QDBusVariant>
 
 namespace nimbrel::testing_support {
 
@@ -10,7 +8,6 @@ namespace {
 
 const QString mockedServerName = QStringLiteral("org.freedesktop.Notifications");
 const QString mockedServerPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 
 }  // namespace
 
@@ -20,34 +17,7 @@ MockNotificationServer::MockNotificationServer(const std::string& busAddress, QD
                control_) {}
 
 QList<QVariantList> MockNotificationServer::calls(const QString& method) const {
-    QDBusMessage ask = QDBusMessage::createMethodCall(mockedServerName, mockedServerPath, mockInterface,
-                                                      QStringLiteral("GetMethodCalls"));
-    ask << method;
-    const QDBusMessage reply = control_.call(ask);
-    QList<QVariantList> calls;
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return calls;
-    }
-    // a(tav): the time of each call and its arguments.
-    const auto list = reply.arguments().first().value<QDBusArgument>();
-    list.beginArray();
-    while (!list.atEnd()) {
-        qulonglong time = 0;
-        QVariantList arguments;
-        list.beginStructure();
-        list >> time;
-        list.beginArray();
-        while (!list.atEnd()) {
-            QDBusVariant argument;
-            list >> argument;
-            arguments << argument.variant();
-        }
-        list.endArray();
-        list.endStructure();
-        calls << arguments;
-    }
-    list.endArray();
-    return calls;
+    return mockedCalls(control_, mockedServerName, mockedServerPath, method);
 }
 
 void MockNotificationServer::sendActionInvoked(uint id, const QString& actionKey) {
@@ -59,10 +29,8 @@ void MockNotificationServer::sendNotificationClosed(uint id, uint reason) {
 }
 
 void MockNotificationServer::emitSignal(const QString& name, const QString& signature, const QVariantList& arguments) {
-    QDBusMessage sending =
-        QDBusMessage::createMethodCall(mockedServerName, mockedServerPath, mockInterface, QStringLiteral("EmitSignal"));
-    sending << mockedServerName << name << signature << arguments;
-    control_.call(sending);
+    callMock(control_, mockedServerName, mockedServerPath, QStringLiteral("EmitSignal"),
+             {mockedServerName, name, signature, arguments});
 }
 
 }  // namespace nimbrel::testing_support

@@ -3,10 +3,11 @@
 #include <string>
 
 #include <QDBusConnection>
-#include <QProcess>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include "tests/support/DBusMockProcess.h"
 
 namespace nimbrel::testing_support {
 
@@ -18,7 +19,6 @@ public:
     // Starts it on the bus at `busAddress` and waits until it owns its name; throws std::runtime_error
     // when it does not. `control` is a connection of the test's own to that bus.
     MockBluez(const std::string& busAddress, QDBusConnection control);
-    ~MockBluez();
     MockBluez(const MockBluez&) = delete;
     MockBluez& operator=(const MockBluez&) = delete;
 
@@ -34,7 +34,7 @@ public:
 
 private:
     QDBusConnection control_;
-    QProcess process_;
+    DBusMockProcess process_;
 };
 
 }  // namespace nimbrel::testing_support

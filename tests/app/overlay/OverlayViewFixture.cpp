@@ -4,13 +4,6 @@
 
 namespace nimbrel {
 
-OverlayViewFixture::OverlayViewFixture() = default;
-
-OverlayViewFixture::~OverlayViewFixture() {
-    store->stop();
-    main.runUntilIdle();
-}
-
 void OverlayViewFixture::SetUpTestSuite() {
     testing_support::qtApplication();
 }
@@ -27,22 +20,6 @@ HUDFrames OverlayViewFixture::frames(bool withHousing) {
     result.peek = {40, 64, 320, 36};
     if (withHousing) result.obstruction = TopObstruction::camera({150, 68, 100, 32});
     return result;
-}
-
-IslandViewEnvironment OverlayViewFixture::environment() {
-    return {.appearance = appearance,
-            .frameClock = clock,
-            .continuousClock = time,
-            .wallClock = wallClock,
-            .store = *store,
-            .navigation = navigation,
-            .preferences = &preferences};
-}
-
-HUDSurfaceEnvironment OverlayViewFixture::surfaceEnvironment() {
-    IslandViewEnvironment views = environment();
-    views.dispatcher = &dispatcher;
-    return {.views = views, .mainExecutor = main};
 }
 
 }  // namespace nimbrel
