@@ -36,19 +36,10 @@ struct ClientChoice {
 // one, which follows its service as it comes, goes and comes back and reads as unavailable without it
 // (where the desktop has no form of a facility at all, the simulated one stands in). It reads the run from
 // `clients.context()` and may obtain the clients its client builds on from `clients`. Only a chooser names
-// both a real and a simulated backend.
+// both a real and a simulated backend. A real client of a D-Bus service is named in the report by the watch
+// of the service's name that it follows (presenceBackendName, DBusNameOwnerWatch.h): the backend's name
+// while the service is there, "unavailable" otherwise.
 template <typename Client>
 struct ClientChooser;
-
-// The choice of a desktop client that follows its service: named `backend` in the diagnostics report
-// while `(client->*serving)()` says the service answers, "unavailable" otherwise.
-template <typename Client, typename Real>
-ClientChoice<Client> followedServiceChoice(std::shared_ptr<Real> client, std::string backend,
-                                           bool (Real::*serving)() const) {
-    std::function<std::string()> name = [client, backend = std::move(backend), serving] {
-        return ((*client).*serving)() ? backend : std::string("unavailable");
-    };
-    return {std::move(client), std::move(name)};
-}
 
 }  // namespace nimbrel

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QDBusMessage>
-#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QTimer>
 
@@ -41,20 +40,17 @@ QDBusMessage getInhibitedCall() {
 
 DBusFocusStatusClient::DBusFocusStatusClient(QDBusConnection bus)
     : bus_(std::move(bus)),
-      serviceWatcher_(new QDBusServiceWatcher(QString::fromLatin1(serviceName), bus_,
-                                              QDBusServiceWatcher::WatchForOwnerChange, this)),
-      read_([this] { refresh(); }, [this](const QDBusError&) { setInhibited(std::nullopt); }, inhibitedReadSchedule) {
+      server_(bus_, QString::fromLatin1(serviceName)),
+      read_(
+          server_, [this] { refresh(); }, [this](const QDBusError&) { setInhibited(std::nullopt); },
+          inhibitedReadSchedule),
+      // The value goes with the owner; a new owner's is read afresh (the read follows the name).
+      ownerChanges_(server_.addOwnerObserver([this](bool) {
+          ++owners_;
+          setInhibited(std::nullopt);
+      })) {
     bus_.connect(QString::fromLatin1(serviceName), objectPath, dbusPropertiesInterface,
                  QStringLiteral("PropertiesChanged"), this, SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& newOwner) {
-                read_.forget();
-                ++owners_;
-                setInhibited(std::nullopt);
-                if (!newOwner.isEmpty()) {
-                    read_.readNow();
-                }
-            });
     read_.readNow();
 }
 

@@ -11,10 +11,9 @@
 #include <QVariantMap>
 
 #include "core/concurrency/ObserverList.h"
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/DBusReadRetry.h"
 #include "platform/FocusStatusClient.h"
-
-class QDBusServiceWatcher;
 
 namespace nimbrel {
 
@@ -50,12 +49,13 @@ private:
     void setInhibited(std::optional<bool> inhibited);
 
     QDBusConnection bus_;
-    QDBusServiceWatcher* serviceWatcher_;
+    DBusNameOwnerWatch server_;
     std::optional<bool> inhibited_;
     // Counts the changes of the server's owner.
     std::uint64_t owners_ = 0;
     ObserverList<void()> observers_;
     DBusReadRetry read_;
+    Subscription ownerChanges_;
 };
 
 }  // namespace nimbrel

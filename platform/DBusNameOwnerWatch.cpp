@@ -1,15 +1,11 @@
 #include "platform/DBusNameOwnerWatch.h"
 
-#include "platform/DBusAsyncCall.h"
-
 #include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <utility>
 
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QFileSystemWatcher>
 #include <QStringList>
@@ -20,8 +16,6 @@ namespace {
 
 // The bus itself answers these at once; one that has not within this is late.
 constexpr DBusReadRetry::Schedule busQuestionSchedule{.first = std::chrono::seconds(5)};
-// A single question to the bus that is not followed up.
-constexpr int busCallTimeoutMilliseconds = 5000;
 // After the last change of a service folder, the bus is asked again this late, then once more the second
 // time later.
 constexpr std::chrono::milliseconds firstReask{500};
@@ -41,54 +35,41 @@ QStringList environmentFolders(const char* variable, const QString& fallback) {
 
 }  // namespace
 
-void askDBusNameOwner(const QDBusConnection& bus, const QString& name, const QObject* context,
-                      std::function<void(bool owned)> answered) {
-    QDBusMessage call = busCall("NameHasOwner");
-    call << name;
-    auto* const answer = new QDBusPendingCallWatcher(dbusAsyncCall(bus, call, busCallTimeoutMilliseconds));
-    QObject::connect(answer, &QDBusPendingCallWatcher::finished, context,
-                     [answered = std::move(answered)](QDBusPendingCallWatcher* finished) {
-                         const QDBusPendingReply<bool> reply = *finished;
-                         answered(!reply.isError() && reply.value());
-                     });
-    QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer, &QObject::deleteLater);
-}
-
-DBusNameOwnerWatch::DBusNameOwnerWatch(QDBusConnection bus, const QString& name,
+DBusNameOwnerWatch::DBusNameOwnerWatch(QDBusConnection bus, const QString& name, Startable startable,
                                        std::vector<std::filesystem::path> serviceFolders)
     : bus_(std::move(bus)),
       name_(name),
       watcher_(new QDBusServiceWatcher(name, bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
+      startableAnswered_(startable == Startable::ignored),
       // A question that fails counts as answered: the name has no owner, or the last word on whether the
       // bus can start it stands (none at first); it is asked again all the same.
       ownerQuestion_([this] { askOwner(); },
                      [this](const QDBusError&) {
-                         telling([&] {
-                             owned_ = false;
-                             ownerAnswered_ = true;
-                         });
+                         telling([&] { owned_ = false; });
+                         ownerAnswered();
                      },
                      busQuestionSchedule),
-      activatableQuestion_([this] { askActivatable(); },
-                           [this](const QDBusError&) { telling([&] { activatableAnswered_ = true; }); },
-                           busQuestionSchedule) {
+      startableQuestion_([this] { askStartable(); },
+                         [this](const QDBusError&) { telling([&] { startableAnswered_ = true; }); },
+                         busQuestionSchedule) {
     // An owner change answers the question: an answer asked before it is out of date.
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
                 ownerQuestion_.forget();
-                telling([&] {
-                    owned_ = !newOwner.isEmpty();
-                    ownerAnswered_ = true;
-                });
+                telling([&] { owned_ = !newOwner.isEmpty(); });
+                ownerAnswered();
+                ownerObservers_.notify(owned_);
             });
-    reask_.setSingleShot(true);
-    connect(&reask_, &QTimer::timeout, this, [this] {
-        activatableQuestion_.readNow();
-        if (std::exchange(reaskAgain_, false)) reask_.start(secondReask - firstReask);
-    });
-    followServiceFolders(serviceFolders);
     ownerQuestion_.readNow();
-    activatableQuestion_.readNow();
+    if (startable == Startable::counted) {
+        reask_.setSingleShot(true);
+        connect(&reask_, &QTimer::timeout, this, [this] {
+            startableQuestion_.readNow();
+            if (std::exchange(reaskAgain_, false)) reask_.start(secondReask - firstReask);
+        });
+        followServiceFolders(serviceFolders);
+        startableQuestion_.readNow();
+    }
 }
 
 std::vector<std::filesystem::path> DBusNameOwnerWatch::sessionServiceFolders() {
@@ -121,31 +102,51 @@ void DBusNameOwnerWatch::followServiceFolders(const std::vector<std::filesystem:
 
 template <typename Change>
 void DBusNameOwnerWatch::telling(const Change& change) {
-    const bool offered = isOffered();
+    const bool present = isPresent();
     const bool answered = hasAnswered();
     change();
-    if (offered != isOffered() || answered != hasAnswered()) observers_.notify();
+    if (present != isPresent() || answered != hasAnswered()) presenceObservers_.notify();
+}
+
+void DBusNameOwnerWatch::whenAnswered(std::function<void()> then) {
+    if (ownerAnswered_) {
+        then();
+        return;
+    }
+    waitingForAnswer_.push_back(std::move(then));
+}
+
+void DBusNameOwnerWatch::ownerAnswered() {
+    if (!ownerAnswered_) telling([&] { ownerAnswered_ = true; });
+    for (auto& then : std::exchange(waitingForAnswer_, {})) {
+        then();
+    }
 }
 
 void DBusNameOwnerWatch::askOwner() {
     QDBusMessage call = busCall("NameHasOwner");
     call << name_;
     ownerQuestion_.send(bus_, call, [this](const QDBusMessage& reply) {
+        telling([&] { owned_ = reply.signature() == QLatin1String("b") && reply.arguments().constFirst().toBool(); });
+        ownerAnswered();
+    });
+}
+
+void DBusNameOwnerWatch::askStartable() {
+    startableQuestion_.send(bus_, busCall("ListActivatableNames"), [this](const QDBusMessage& reply) {
         telling([&] {
-            owned_ = reply.signature() == QLatin1String("b") && reply.arguments().constFirst().toBool();
-            ownerAnswered_ = true;
+            startable_ = reply.signature() == QLatin1String("as") &&
+                         reply.arguments().constFirst().toStringList().contains(name_);
+            startableAnswered_ = true;
         });
     });
 }
 
-void DBusNameOwnerWatch::askActivatable() {
-    activatableQuestion_.send(bus_, busCall("ListActivatableNames"), [this](const QDBusMessage& reply) {
-        telling([&] {
-            activatable_ = reply.signature() == QLatin1String("as") &&
-                           reply.arguments().constFirst().toStringList().contains(name_);
-            activatableAnswered_ = true;
-        });
-    });
+std::function<std::string()> presenceBackendName(std::shared_ptr<const DBusNameOwnerWatch> service,
+                                                 std::string backend) {
+    return [service = std::move(service), backend = std::move(backend)] {
+        return service->isPresent() ? backend : std::string("unavailable");
+    };
 }
 
 }  // namespace nimbrel

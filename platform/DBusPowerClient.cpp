@@ -5,7 +5,6 @@
 #include <utility>
 
 #include <QDBusMessage>
-#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 #include "platform/DBusProperties.h"
@@ -18,17 +17,19 @@ constexpr const char* propertiesChangedSignal = "PropertiesChanged";
 // A power service answers at once; one that has not within this is late.
 constexpr DBusReadRetry::Schedule powerReadSchedule{.first = std::chrono::seconds(1)};
 
-// One object whose properties the client follows.
+// The services the client follows, in the order of its watches.
+constexpr std::array<const char*, 2> services{DBusPowerClient::upowerService, "net.hadess.PowerProfiles"};
+
+// One object whose properties the client follows, and the index of its service.
 struct Watched {
-    const char* service;
+    std::size_t service;
     const char* path;
     const char* interface;
 };
 
-constexpr Watched displayDevice{"org.freedesktop.UPower", "/org/freedesktop/UPower/devices/DisplayDevice",
-                                "org.freedesktop.UPower.Device"};
-constexpr Watched upower{"org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower"};
-constexpr Watched powerProfiles{"net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles"};
+constexpr Watched displayDevice{0, "/org/freedesktop/UPower/devices/DisplayDevice", "org.freedesktop.UPower.Device"};
+constexpr Watched upower{0, "/org/freedesktop/UPower", "org.freedesktop.UPower"};
+constexpr Watched powerProfiles{1, "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles"};
 // In the order of the client's properties.
 constexpr std::array watched{displayDevice, upower, powerProfiles};
 constexpr std::size_t upowerIndex = 1;
@@ -55,9 +56,9 @@ bool isCharging(const QVariantMap& properties) {
 }
 
 QDBusMessage getAllCall(const Watched& object) {
-    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(object.service), QLatin1String(object.path),
-                                                       QLatin1String(dbusPropertiesInterface),
-                                                       QStringLiteral("GetAll"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(services[object.service]), QLatin1String(object.path),
+                                       QLatin1String(dbusPropertiesInterface), QStringLiteral("GetAll"));
     call << QLatin1String(object.interface);
     return call;
 }
@@ -66,14 +67,14 @@ QDBusMessage getAllCall(const Watched& object) {
 
 DBusPowerClient::DBusPowerClient(QDBusConnection bus)
     : bus_(std::move(bus)),
-      serviceWatcher_(
-          new QDBusServiceWatcher(QLatin1String(upowerService), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
+      services_{std::make_shared<DBusNameOwnerWatch>(bus_, QLatin1String(services[0])),
+                std::make_shared<DBusNameOwnerWatch>(bus_, QLatin1String(services[1]))},
       reads_{makeRead(0), makeRead(1), makeRead(2)} {
-    serviceWatcher_->addWatchedService(QLatin1String(powerProfiles.service));
-    connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString& service, const QString&, const QString& newOwner) {
-                serviceOwnerChanged(service, newOwner);
-            });
+    for (std::size_t service = 0; service < services.size(); ++service) {
+        ownerChanges_[service] = services_[service]->addOwnerObserver([this, service](bool owned) {
+            if (!owned) serviceLeft(service);
+        });
+    }
 }
 
 PowerReading DBusPowerClient::read() const {
@@ -96,7 +97,7 @@ bool DBusPowerClient::installChangeNotifications() {
     disconnectSignals();
     bool connected = bus_.isConnected();
     for (const Watched& object : watched) {
-        connected = bus_.connect(QLatin1String(object.service), QLatin1String(object.path),
+        connected = bus_.connect(QLatin1String(services[object.service]), QLatin1String(object.path),
                                  QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
                                  SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
                     connected;
@@ -113,43 +114,32 @@ Subscription DBusPowerClient::addChangeObserver(std::function<void(PowerReadingK
 
 void DBusPowerClient::disconnectSignals() {
     for (const Watched& object : watched) {
-        bus_.disconnect(QLatin1String(object.service), QLatin1String(object.path),
+        bus_.disconnect(QLatin1String(services[object.service]), QLatin1String(object.path),
                         QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
                         SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
 }
 
-// A daemon that restarts tells nothing of its first state: its objects are read again once it is back.
-// Until the answer comes the values it had stand, so that a service seen appearing only after it was
-// read already shows no gap. A service going or coming is no change of the computer's power: both are
-// told as baselines.
-void DBusPowerClient::serviceOwnerChanged(const QString& service, const QString& newOwner) {
-    bool wentAway = false;
+// A daemon that restarts tells nothing of its first state: its objects are read again once it is back
+// (their reads follow its name). Until the answer comes the values it had stand, so that a service seen
+// appearing only after it was read already shows no gap. A service going or coming is no change of the
+// computer's power: both are told as baselines.
+void DBusPowerClient::serviceLeft(std::size_t service) {
     for (std::size_t index = 0; index < watched.size(); ++index) {
-        if (service != QLatin1String(watched[index].service)) {
-            continue;
-        }
-        if (newOwner.isEmpty()) {
-            reads_[index].forget();
-            properties_[index].clear();
-            wentAway = true;
-        } else {
-            reads_[index].readAfresh();
-        }
+        if (watched[index].service == service) properties_[index].clear();
     }
-    if (wentAway) {
-        changeObservers_.notify(PowerReadingKind::baseline);
-    }
+    changeObservers_.notify(PowerReadingKind::baseline);
 }
 
 // A read that fails or is late leaves the object's properties empty, as after the service went away.
 DBusReadRetry DBusPowerClient::makeRead(std::size_t index) {
-    return DBusReadRetry([this, index] { readProperties(index); },
-                         [this, index](const QDBusError&) {
-                             properties_[index].clear();
-                             changeObservers_.notify(PowerReadingKind::baseline);
-                         },
-                         powerReadSchedule);
+    return DBusReadRetry(
+        *services_[watched[index].service], [this, index] { readProperties(index); },
+        [this, index](const QDBusError&) {
+            properties_[index].clear();
+            changeObservers_.notify(PowerReadingKind::baseline);
+        },
+        powerReadSchedule);
 }
 
 // Never starts a service that is not running.

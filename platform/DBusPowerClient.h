@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <QDBusConnection>
 #include <QObject>
@@ -10,10 +11,9 @@
 #include <QVariantMap>
 
 #include "core/concurrency/ObserverList.h"
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/DBusReadRetry.h"
 #include "platform/PowerClient.h"
-
-class QDBusServiceWatcher;
 
 namespace nimbrel {
 
@@ -44,23 +44,27 @@ public:
     [[nodiscard]] Subscription addChangeObserver(std::function<void(PowerReadingKind)> observer) override;
     // UPower has answered since it last appeared.
     bool isAvailable() const override;
+    // The watch of UPower's name.
+    const std::shared_ptr<DBusNameOwnerWatch>& upower() const { return services_[0]; }
 
 private Q_SLOTS:
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
-    void serviceOwnerChanged(const QString& service, const QString& newOwner);
+    void serviceLeft(std::size_t service);
     void disconnectSignals();
     DBusReadRetry makeRead(std::size_t index);
     void readProperties(std::size_t index);
 
     QDBusConnection bus_;
-    QDBusServiceWatcher* serviceWatcher_;
+    // The watches of UPower's name and of the profiles daemon's, in that order.
+    std::array<std::shared_ptr<DBusNameOwnerWatch>, 2> services_;
     // The last values of the display device, UPower itself and the profiles daemon, in that order.
     std::array<QVariantMap, 3> properties_;
     // The reads of each object.
     std::array<DBusReadRetry, 3> reads_;
     ObserverList<void(PowerReadingKind)> changeObservers_;
+    std::array<Subscription, 2> ownerChanges_;
 };
 
 }  // namespace nimbrel

@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 
 #include "platform/DBusAsyncCall.h"
+#include "platform/DBusNameOwnerWatch.h"
 
 namespace nimbrel {
 
@@ -39,6 +40,18 @@ DBusReadRetry::DBusReadRetry(std::function<void()> read, Failed failed, Schedule
       delay_(schedule.first) {
     timer_.setSingleShot(true);
     timer_.callOnTimeout([this] { retry(); });
+}
+
+DBusReadRetry::DBusReadRetry(DBusNameOwnerWatch& service, std::function<void()> read, Failed failed, Schedule schedule,
+                             QStringList finalErrors, OnNewOwner onNewOwner)
+    : DBusReadRetry(std::move(read), std::move(failed), schedule, std::move(finalErrors)) {
+    ownerChanges_ = service.addOwnerObserver([this, onNewOwner](bool owned) {
+        if (owned && onNewOwner == OnNewOwner::readAfresh) {
+            readAfresh();
+        } else {
+            forget();
+        }
+    });
 }
 
 bool DBusReadRetry::isFinal(const QDBusError& error) const {

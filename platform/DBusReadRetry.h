@@ -11,15 +11,23 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "core/concurrency/Subscription.h"
+
 namespace nimbrel {
+
+class DBusNameOwnerWatch;
 
 // How a client reads a followed D-Bus service, tried again while the service's name has an owner: a read
 // that fails, or that is late (no answer within the current delay), is sent again after a back-off, the
 // first delay doubling up to the longest; the answer of any read that does arrive is taken, a late one
 // included, unless the answer to a later read was taken already. Errors that say the name has no owner
-// (the owner's coming is the client's news, told through `readAfresh`), that the service refused the
+// (the owner's coming is heard through the name's watch, below), that the service refused the
 // request itself (AccessDenied, UnknownMethod, UnknownProperty, ...), or that the client names as final,
 // end the retries. While the reads succeed, and while the name has no owner, no timer runs.
+//
+// Made on the watch of the service's name, it follows the name's owner itself: a new owner has it read
+// afresh (`readAfresh`), or, where the client reads only once something else was read, forget the reads
+// under way; the owner leaving has it forget them (`forget`). The watch outlives it.
 //
 // `read` (given when this is made) sends a read: it builds the call and hands it to `send`. A client that
 // reads by other means (a blocking read on a worker) tells each read's outcome instead
@@ -38,7 +46,12 @@ public:
     // without an answer. A late read's answer may still come, and is then taken. May be empty.
     using Failed = std::function<void(const QDBusError& error)>;
 
+    // What a new owner of the followed name does to the reads.
+    enum class OnNewOwner { readAfresh, forget };
+
     DBusReadRetry(std::function<void()> read, Failed failed, Schedule schedule, QStringList finalErrors = {});
+    DBusReadRetry(DBusNameOwnerWatch& service, std::function<void()> read, Failed failed, Schedule schedule,
+                  QStringList finalErrors = {}, OnNewOwner onNewOwner = OnNewOwner::readAfresh);
     DBusReadRetry(const DBusReadRetry&) = delete;
     DBusReadRetry& operator=(const DBusReadRetry&) = delete;
 
@@ -84,6 +97,8 @@ private:
     QTimer timer_;
     // The parent of the calls under way: they end with this object.
     QObject calls_;
+    // The followed name's owner changes.
+    Subscription ownerChanges_;
 };
 
 }  // namespace nimbrel

@@ -6,7 +6,6 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
-#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QList>
 #include <QStringList>
@@ -58,22 +57,19 @@ std::optional<RGBAColor> portalAccent(const QVariant& value) {
 DesktopSystemAppearance::DesktopSystemAppearance(QDBusConnection sessionBus, SettingOpener openSetting)
     : bus_(std::move(sessionBus)),
       openSetting_(std::move(openSetting)),
-      portalWatcher_(new QDBusServiceWatcher(QString::fromLatin1(portalService), bus_,
-                                             QDBusServiceWatcher::WatchForOwnerChange, this)),
-      portalRead_([this] { readPortal(); }, [this](const QDBusError&) { portalAnswered(false); }, portalReadSchedule) {
+      portalOwner_(bus_, QString::fromLatin1(portalService)),
+      portalRead_(
+          portalOwner_, [this] { readPortal(); }, [this](const QDBusError&) { portalAnswered(false); },
+          portalReadSchedule),
+      // What the portal said goes with its owner; a new owner is read afresh (the read follows the name).
+      portalOwnerChanges_(portalOwner_.addOwnerObserver([this](bool) {
+          portal_ = {};
+          portalAnswered(false);
+      })) {
     // Taken as a whole message: a slot of typed arguments with a variant among them is not matched to the
     // signal until QtDBus has met the variant type elsewhere.
     bus_.connect(QString::fromLatin1(portalService), portalObjectPath, portalSettingsInterface,
                  QStringLiteral("SettingChanged"), this, SLOT(settingChanged(QDBusMessage)));
-    connect(portalWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& newOwner) {
-                portalRead_.forget();
-                portal_ = {};
-                portalAnswered(false);
-                if (!newOwner.isEmpty()) {
-                    portalRead_.readNow();
-                }
-            });
     portalRead_.readNow();
 }
 

@@ -12,11 +12,10 @@
 #include <QString>
 
 #include "core/concurrency/ObserverList.h"
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/DBusReadRetry.h"
 #include "platform/GSettingsBooleanKey.h"
 #include "platform/SystemAppearanceClient.h"
-
-class QDBusServiceWatcher;
 
 namespace nimbrel {
 
@@ -79,7 +78,7 @@ private:
 
     QDBusConnection bus_;
     SettingOpener openSetting_;
-    QDBusServiceWatcher* portalWatcher_;
+    DBusNameOwnerWatch portalOwner_;
     PortalValues portal_;
     bool portalAnswered_ = false;
     bool settingsOpened_ = false;
@@ -89,6 +88,7 @@ private:
     RGBAColor toldAccent_ = defaultAccent;
     ObserverList<void()> observers_;
     DBusReadRetry portalRead_;
+    Subscription portalOwnerChanges_;
 };
 
 }  // namespace nimbrel

@@ -59,16 +59,21 @@ bool DesktopWorkspaceClient::isApplicationInstalled(const std::string& bundleIde
     return desktopEntry(gio_.functions(), bundleIdentifier) != nullptr;
 }
 
-bool DesktopWorkspaceClient::isApplicationRunning(const std::string& bundleIdentifier) const {
-    auto watch = followed_.find(bundleIdentifier);
+DBusNameOwnerWatch* DesktopWorkspaceClient::follow(const std::string& identifier) const {
+    auto watch = followed_.find(identifier);
     if (watch == followed_.end()) {
-        if (followed_.size() == maximumFollowedApplications) return false;
+        if (followed_.size() == maximumFollowedApplications) return nullptr;
         watch = followed_
-                    .emplace(bundleIdentifier, std::make_unique<DBusNameOwnerWatch>(
-                                                   sessionBus_(), QString::fromStdString(bundleIdentifier)))
+                    .emplace(identifier,
+                             std::make_unique<DBusNameOwnerWatch>(sessionBus_(), QString::fromStdString(identifier)))
                     .first;
     }
-    return watch->second->hasOwner();
+    return watch->second.get();
+}
+
+bool DesktopWorkspaceClient::isApplicationRunning(const std::string& bundleIdentifier) const {
+    const DBusNameOwnerWatch* const watch = follow(bundleIdentifier);
+    return watch != nullptr && watch->hasOwner();
 }
 
 void DesktopWorkspaceClient::openApplication(const std::string& bundleIdentifier) {
@@ -80,10 +85,16 @@ void DesktopWorkspaceClient::openApplication(const std::string& bundleIdentifier
 
 void DesktopWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
     if (!isApplicationInstalled(bundleIdentifier)) return;
-    askDBusNameOwner(sessionBus_(), QString::fromStdString(bundleIdentifier), answers_.get(),
-                     [this, bundleIdentifier](bool running) {
-                         if (running) openApplication(bundleIdentifier);
-                     });
+    DBusNameOwnerWatch* watch = follow(bundleIdentifier);
+    const bool once = watch == nullptr;
+    if (once) {
+        watch = new DBusNameOwnerWatch(sessionBus_(), QString::fromStdString(bundleIdentifier));
+        watch->setParent(activations_.get());
+    }
+    watch->whenAnswered([this, watch, once, bundleIdentifier] {
+        if (watch->hasOwner()) openApplication(bundleIdentifier);
+        if (once) watch->deleteLater();
+    });
 }
 
 bool DesktopWorkspaceClient::openDefaultApplication(const std::string& contentType) {

@@ -21,9 +21,10 @@ namespace nimbrel {
 // desktop's entry "<identifier>.desktop" in the XDG data folders, found and launched through GIO; it
 // runs while it owns its identifier on the session bus, as the desktop's D-Bus activatable applications
 // do, and launching a running one brings it forward. The bus is never waited for: an application asked
-// after is followed by its name's owner from then on (at most `maximumFollowedApplications` of them) and
-// counts as not running until the bus has answered; an activation asks the bus and brings the
-// application forward when the answer says it runs. The default application of a content type is the
+// after, or activated, is followed by its name's owner from then on (at most
+// `maximumFollowedApplications` of them) and counts as not running until the bus has answered; an
+// activation brings the application forward once the bus has answered that it runs (past the most
+// followed, the bus is asked for that activation alone). The default application of a content type is the
 // desktop's (its MIME associations). The application in front is the one the workspace's events name.
 // The settings application is looked for among the entries GIO lists (at most `maximumListedEntries`).
 // Without GIO no application is installed and none launches. Main thread only.
@@ -52,10 +53,14 @@ private:
     std::function<QDBusConnection()> sessionBus_;
     std::shared_ptr<WorkspaceEventsClient> events_;
     const GioLibraries& gio_;
-    // The applications asked after, by identifier, each with the watch of its name.
+    // The watch of the application's name: the one it is followed by, or, past the most followed, none.
+    DBusNameOwnerWatch* follow(const std::string& identifier) const;
+
+    // The applications asked after or activated, by identifier, each with the watch of its name.
     mutable std::map<std::string, std::unique_ptr<DBusNameOwnerWatch>> followed_;
-    // Where the bus's answers to activations arrive; they are dropped once the client is gone.
-    std::unique_ptr<QObject> answers_ = std::make_unique<QObject>();
+    // The watches of activations past the most followed, each let go once the bus has answered; they go
+    // with the client.
+    std::unique_ptr<QObject> activations_ = std::make_unique<QObject>();
 };
 
 }  // namespace nimbrel

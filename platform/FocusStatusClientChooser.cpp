@@ -10,7 +10,6 @@
 
 #include "platform/ClientSet.h"
 #include "platform/DesktopFocusStatusClient.h"
-#include "platform/LiveBackendName.h"
 #include "platform/simulated/SimulatedFocusStatus.h"
 
 namespace nimbrel {
@@ -21,7 +20,7 @@ ClientChoice<FocusStatusClient> ClientChooser<FocusStatusClient>::choose(ClientS
         auto desktop = std::make_shared<DesktopFocusStatusClient>(
             QDBusConnection::sessionBus(),
             DesktopFocusStatusClient::bannerSettingOf(qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString()));
-        std::function<std::string()> name = liveBackendName(desktop, "unavailable");
+        std::function<std::string()> name = [desktop] { return desktop->backendName(); };
         return {std::move(desktop), std::move(name)};
     }
     return {std::make_shared<SimulatedFocusStatus>(context.system, context.mainExecutor), "simulated"};

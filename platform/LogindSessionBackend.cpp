@@ -5,7 +5,6 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusServiceWatcher>
 
 #include "platform/DBusProperties.h"
 
@@ -29,20 +28,13 @@ LogindSessionBackend::LogindSessionBackend(QDBusConnection bus, EventHandler onE
     : bus_(std::move(bus)),
       onEvent_(std::move(onEvent)),
       onLock_(std::move(onLock)),
-      watcher_(
-          new QDBusServiceWatcher(QString::fromLatin1(service), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
-      sessionQuestion_([this] { askForSession(); }, {}, loginManagerReadSchedule, noSessionErrors),
-      propertiesRead_([this] { readProperties(); }, {}, loginManagerReadSchedule) {
-    // A manager that comes (back) is asked again.
-    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& newOwner) {
-                propertiesRead_.forget();
-                if (newOwner.isEmpty()) {
-                    sessionQuestion_.forget();
-                } else {
-                    sessionQuestion_.readAfresh();
-                }
-            });
+      manager_(bus_, QString::fromLatin1(service)),
+      // A manager that comes (back) is asked again for the session, and the session's properties are read
+      // once it has answered.
+      sessionQuestion_(
+          manager_, [this] { askForSession(); }, {}, loginManagerReadSchedule, noSessionErrors),
+      propertiesRead_(
+          manager_, [this] { readProperties(); }, {}, loginManagerReadSchedule, {}, DBusReadRetry::OnNewOwner::forget) {
     sessionQuestion_.readNow();
 }
 

@@ -9,10 +9,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/DBusReadRetry.h"
 #include "platform/WorkspaceEventsClient.h"
-
-class QDBusServiceWatcher;
 
 namespace nimbrel {
 
@@ -59,7 +58,7 @@ private:
     QDBusConnection bus_;
     EventHandler onEvent_;
     LockHandler onLock_;
-    QDBusServiceWatcher* watcher_;
+    DBusNameOwnerWatch manager_;
     QString sessionPath_;
     bool active_ = true;
     bool locked_ = false;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include <QDBusMessage>
-#include <QDBusServiceWatcher>
 
 #include "platform/DBusProperties.h"
 #include "platform/system/NetworkManagerNames.h"
@@ -15,7 +14,6 @@ namespace {
 
 // The manager answers at once; one that has not within this is late.
 constexpr DBusReadRetry::Schedule networkManagerReadSchedule{.first = std::chrono::seconds(5)};
-constexpr const char* propertiesChangedSignal = "PropertiesChanged";
 // The properties the path is made of; a change of any other is no change of the path.
 const QStringList pathProperties{QStringLiteral("State"), QStringLiteral("PrimaryConnectionType"),
                                  QStringLiteral("Metered")};
@@ -53,36 +51,25 @@ std::optional<ConnectivityContent> NetworkManagerPathClient::pathOf(std::uint32_
                                .isExpensive = metered == meteredYes || metered == meteredGuessYes};
 }
 
-NetworkManagerPathClient::NetworkManagerPathClient(QDBusConnection bus)
-    : bus_(std::move(bus)),
-      watcher_(new QDBusServiceWatcher(QLatin1String(networkManagerService), bus_,
-                                       QDBusServiceWatcher::WatchForOwnerChange, this)),
-      read_([this] { readManager(); },
-            [this](const QDBusError&) {
-                properties_.clear();
-                tellAbsent();
-            },
-            networkManagerReadSchedule) {
-    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& newOwner) {
-                if (!newOwner.isEmpty()) {
-                    read_.readAfresh();
-                    return;
-                }
-                read_.forget();
-                properties_.clear();
-                tellAbsent();
-            });
-    bus_.connect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
-                 QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
-                 SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+NetworkManagerPathClient::NetworkManagerPathClient(std::shared_ptr<NetworkManagerConnection> manager)
+    : manager_(std::move(manager)),
+      read_(
+          *manager_->service(), [this] { readManager(); },
+          [this](const QDBusError&) {
+              properties_.clear();
+              tellAbsent();
+          },
+          networkManagerReadSchedule),
+      ownerChanges_(manager_->service()->addOwnerObserver([this](bool owned) {
+          if (owned) return;
+          properties_.clear();
+          tellAbsent();
+      })),
+      propertyChanges_(
+          manager_->addPropertiesObserver([this](const QVariantMap& changed, const QStringList& invalidated) {
+              propertiesChanged(changed, invalidated);
+          })) {
     read_.readNow();
-}
-
-NetworkManagerPathClient::~NetworkManagerPathClient() {
-    bus_.disconnect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
-                    QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
-                    SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
 }
 
 std::optional<ConnectivityContent> NetworkManagerPathClient::currentPath() const {
@@ -102,7 +89,7 @@ void NetworkManagerPathClient::readManager() {
                                        QLatin1String(dbusPropertiesInterface), QStringLiteral("GetAll"));
     call << QLatin1String(networkManagerInterface);
     call.setAutoStartService(false);
-    read_.send(bus_, call, [this](const QDBusMessage& reply) {
+    read_.send(manager_->bus(), call, [this](const QDBusMessage& reply) {
         const QVariantMap answered = dbusPropertiesOf(reply);
         properties_.clear();
         for (const QString& name : pathProperties) {
@@ -112,9 +99,8 @@ void NetworkManagerPathClient::readManager() {
     });
 }
 
-void NetworkManagerPathClient::propertiesChanged(const QString& interface, const QVariantMap& changed,
-                                                 const QStringList& invalidated) {
-    if (interface != QLatin1String(networkManagerInterface) || properties_.isEmpty()) {
+void NetworkManagerPathClient::propertiesChanged(const QVariantMap& changed, const QStringList& invalidated) {
+    if (properties_.isEmpty()) {
         return;
     }
     for (const QString& name : pathProperties) {

@@ -2,20 +2,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include <QDBusConnection>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
 #include "core/concurrency/ObserverList.h"
 #include "platform/DBusReadRetry.h"
+#include "platform/NetworkManagerConnection.h"
 #include "platform/NetworkPathClient.h"
-
-class QDBusServiceWatcher;
 
 namespace nimbrel {
 
@@ -23,14 +21,13 @@ namespace nimbrel {
 // other known state offline; an unknown state is no path), its PrimaryConnectionType for the interface
 // and its Metered (yes, or guessed yes) as expensive. A constrained path has no form here. The manager
 // is read once without waiting (the answer comes on the main loop) and again each time its name gains an
-// owner, and followed by its PropertiesChanged; nothing polls, nothing is started, and the main loop never
+// owner, and followed by its PropertiesChanged, both heard through the program's one
+// NetworkManagerConnection; nothing polls, nothing is started, and the main loop never
 // waits for the manager. A read that fails, or has no answer within 5 s, is tried again while the
 // manager's name has an owner (DBusReadRetry), and a late answer is still taken. Without the manager there
 // is no path: a manager that leaves, or whose read fails or is late, is told once as no path.
 // Each new path reaches the observers when it differs from the last one told. Main thread only.
-class NetworkManagerPathClient final : public QObject, public NetworkPathClient {
-    Q_OBJECT
-
+class NetworkManagerPathClient final : public NetworkPathClient {
 public:
     // The manager's numbers.
     static constexpr std::uint32_t stateUnknown = 0;
@@ -42,26 +39,20 @@ public:
     static std::optional<ConnectivityContent> pathOf(std::uint32_t state, const QString& primaryConnectionType,
                                                      std::uint32_t metered);
 
-    explicit NetworkManagerPathClient(QDBusConnection bus);
-    ~NetworkManagerPathClient() override;
+    explicit NetworkManagerPathClient(std::shared_ptr<NetworkManagerConnection> manager);
 
     std::optional<ConnectivityContent> currentPath() const override;
     bool isPathUnavailable() const override { return absenceTold_; }
     [[nodiscard]] Subscription addPathObserver(
         std::function<void(const std::optional<ConnectivityContent>&)> observer) override;
-    // Whether the manager has answered since it last appeared.
-    bool isServing() const { return !properties_.isEmpty(); }
-
-private Q_SLOTS:
-    void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
 
 private:
+    void propertiesChanged(const QVariantMap& changed, const QStringList& invalidated);
     void readManager();
     void tellIfChanged();
     void tellAbsent();
 
-    QDBusConnection bus_;
-    QDBusServiceWatcher* watcher_;
+    std::shared_ptr<NetworkManagerConnection> manager_;
     // The manager's properties as last read and changed; empty without the manager.
     QVariantMap properties_;
     DBusReadRetry read_;
@@ -69,6 +60,8 @@ private:
     // Whether the observers were last told that there is no manager to give a path.
     bool absenceTold_ = false;
     ObserverList<void(const std::optional<ConnectivityContent>&)> observers_;
+    Subscription ownerChanges_;
+    Subscription propertyChanges_;
 };
 
 }  // namespace nimbrel

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ClientSet.h"
+#include "platform/NetworkManagerConnectionChooser.h"
 #include "platform/NetworkManagerPathClient.h"
 #include "platform/simulated/SimulatedNetworkPathClient.h"
 
@@ -15,12 +17,13 @@ ClientChoice<NetworkPathClient> ClientChooser<NetworkPathClient>::choose(ClientS
     if (context.simulatedRun) {
         return {std::make_shared<SimulatedNetworkPathClient>(context.system, context.mainExecutor), "simulated"};
     }
-    return onDesktop(QDBusConnection::systemBus());
+    return onDesktop(clients.obtain<NetworkManagerConnection>());
 }
 
-ClientChoice<NetworkPathClient> ClientChooser<NetworkPathClient>::onDesktop(const QDBusConnection& systemBus) {
-    return followedServiceChoice<NetworkPathClient>(std::make_shared<NetworkManagerPathClient>(systemBus),
-                                                    "NetworkManager", &NetworkManagerPathClient::isServing);
+ClientChoice<NetworkPathClient> ClientChooser<NetworkPathClient>::onDesktop(
+    std::shared_ptr<NetworkManagerConnection> manager) {
+    auto name = presenceBackendName(manager->service(), "NetworkManager");
+    return {std::make_shared<NetworkManagerPathClient>(std::move(manager)), std::move(name)};
 }
 
 }  // namespace nimbrel

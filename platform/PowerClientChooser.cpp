@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ClientSet.h"
 #include "platform/DBusPowerClient.h"
@@ -19,8 +20,9 @@ ClientChoice<PowerClient> ClientChooser<PowerClient>::choose(ClientSet& clients)
 }
 
 ClientChoice<PowerClient> ClientChooser<PowerClient>::onDesktop(const QDBusConnection& systemBus) {
-    return followedServiceChoice<PowerClient>(std::make_shared<DBusPowerClient>(systemBus), "UPower",
-                                              &DBusPowerClient::isAvailable);
+    auto client = std::make_shared<DBusPowerClient>(systemBus);
+    auto name = presenceBackendName(client->upower(), "UPower");
+    return {std::move(client), std::move(name)};
 }
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ClientSet.h"
 #include "platform/DBusNameOwnerWatch.h"
@@ -20,9 +21,9 @@ ClientChoice<SleepWakeClient> ClientChooser<SleepWakeClient>::choose(ClientSet& 
 }
 
 ClientChoice<SleepWakeClient> ClientChooser<SleepWakeClient>::onDesktop(const QDBusConnection& systemBus) {
-    auto watch = std::make_shared<DBusNameOwnerWatch>(systemBus, QLatin1String(LogindSleepWakeClient::service));
-    std::function<std::string()> name = [watch] { return watch->isOffered() ? "logind" : "unavailable"; };
-    return {std::make_shared<LogindSleepWakeClient>(systemBus), std::move(name)};
+    auto loginManager = std::make_shared<DBusNameOwnerWatch>(systemBus, QLatin1String(LogindSleepWakeClient::service),
+                                                             DBusNameOwnerWatch::Startable::counted);
+    return {std::make_shared<LogindSleepWakeClient>(systemBus), presenceBackendName(std::move(loginManager), "logind")};
 }
 
 }  // namespace nimbrel

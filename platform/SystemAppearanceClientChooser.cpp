@@ -9,7 +9,6 @@
 
 #include "platform/ClientSet.h"
 #include "platform/DesktopSystemAppearance.h"
-#include "platform/LiveBackendName.h"
 #include "platform/simulated/SimulatedSystemAppearance.h"
 
 namespace nimbrel {
@@ -18,7 +17,7 @@ ClientChoice<SystemAppearanceClient> ClientChooser<SystemAppearanceClient>::choo
     const ClientContext& context = clients.context();
     if (!context.simulatedRun) {
         auto desktop = std::make_shared<DesktopSystemAppearance>(QDBusConnection::sessionBus());
-        std::function<std::string()> name = liveBackendName(desktop, "defaults");
+        std::function<std::string()> name = [desktop] { return desktop->backendName(); };
         return {std::move(desktop), std::move(name)};
     }
     return {std::make_shared<SimulatedSystemAppearance>(context.system, context.mainExecutor), "simulated"};

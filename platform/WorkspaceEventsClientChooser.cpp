@@ -24,10 +24,11 @@ ClientChoice<WorkspaceEventsClient> ClientChooser<WorkspaceEventsClient>::choose
     }
     const QDBusConnection systemBus = QDBusConnection::systemBus();
     auto desktop = std::make_shared<DesktopWorkspaceEventsClient>(systemBus, sleepWake);
-    auto loginManager = std::make_shared<DBusNameOwnerWatch>(systemBus, QLatin1String(LogindSessionBackend::service));
+    auto loginManager = std::make_shared<DBusNameOwnerWatch>(systemBus, QLatin1String(LogindSessionBackend::service),
+                                                             DBusNameOwnerWatch::Startable::counted);
     std::function<std::string()> name = [x11 = desktop->followsX11(), loginManager] {
-        if (x11) return loginManager->isOffered() ? "X11 and logind" : "X11";
-        return loginManager->isOffered() ? "logind" : "unavailable";
+        if (x11) return loginManager->isPresent() ? "X11 and logind" : "X11";
+        return loginManager->isPresent() ? "logind" : "unavailable";
     };
     return {std::move(desktop), std::move(name)};
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ClientSet.h"
 #include "platform/bluetooth/BluezBluetoothClient.h"
@@ -19,8 +20,9 @@ ClientChoice<BluetoothClient> ClientChooser<BluetoothClient>::choose(ClientSet& 
 }
 
 ClientChoice<BluetoothClient> ClientChooser<BluetoothClient>::onDesktop(const QDBusConnection& systemBus) {
-    return followedServiceChoice<BluetoothClient>(std::make_shared<BluezBluetoothClient>(systemBus), "BlueZ",
-                                                  &BluezBluetoothClient::isServing);
+    auto client = std::make_shared<BluezBluetoothClient>(systemBus);
+    auto name = presenceBackendName(client->service(), "BlueZ");
+    return {std::move(client), std::move(name)};
 }
 
 }  // namespace nimbrel

@@ -7,7 +7,6 @@
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusObjectPath>
-#include <QDBusServiceWatcher>
 
 #include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/bluetooth/BluetoothDeviceText.h"
@@ -66,25 +65,12 @@ std::int64_t accessAfterRefusal(const QString& errorName) {
 
 BluezBluetoothClient::BluezBluetoothClient(QDBusConnection bus)
     : bus_(std::move(bus)),
-      serviceWatcher_(
-          new QDBusServiceWatcher(QLatin1String(service), bus_, QDBusServiceWatcher::WatchForOwnerChange, this)),
+      service_(std::make_shared<DBusNameOwnerWatch>(bus_, QLatin1String(serviceName))),
       access_(BluetoothAccessRaw::notDetermined),
-      read_([this] { readManagedObjects(); }, [this](const QDBusError& error) { readFailed(error); },
-            objectsReadSchedule) {
-    connect(serviceWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& newOwner) {
-                const bool hostBefore = hostControllerAvailable();
-                const std::int64_t accessBefore = access_;
-                forgetEverything();
-                if (newOwner.isEmpty()) {
-                    read_.forget();
-                    access_ = accessWithoutService;
-                }
-                tellStateIfChanged(hostBefore, accessBefore);
-                if (!newOwner.isEmpty()) {
-                    read_.readAfresh();
-                }
-            });
+      read_(
+          *service_, [this] { readManagedObjects(); }, [this](const QDBusError& error) { readFailed(error); },
+          objectsReadSchedule),
+      ownerChanges_(service_->addOwnerObserver([this](bool owned) { ownerChanged(owned); })) {
     signalsConnected_ = connectSignals();
     read_.readNow();
 }
@@ -92,7 +78,7 @@ BluezBluetoothClient::BluezBluetoothClient(QDBusConnection bus)
 BluezBluetoothClient::~BluezBluetoothClient() = default;
 
 bool BluezBluetoothClient::connectSignals() {
-    const QString name = QLatin1String(service);
+    const QString name = QLatin1String(serviceName);
     bool connected = bus_.isConnected();
     connected = bus_.connect(name, QStringLiteral("/"), QLatin1String(objectManagerInterface),
                              QStringLiteral("InterfacesAdded"), this, SLOT(interfacesAdded(QDBusMessage))) &&
@@ -108,7 +94,7 @@ bool BluezBluetoothClient::connectSignals() {
 }
 
 void BluezBluetoothClient::readManagedObjects() {
-    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(service), QStringLiteral("/"),
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(serviceName), QStringLiteral("/"),
                                                        QLatin1String(objectManagerInterface),
                                                        QStringLiteral("GetManagedObjects"));
     // The service is started by the system when an adapter is plugged in, never by this client.
@@ -119,7 +105,6 @@ void BluezBluetoothClient::readManagedObjects() {
 void BluezBluetoothClient::managedObjectsRead(const QDBusMessage& reply) {
     const bool hostBefore = hostControllerAvailable();
     const std::int64_t accessBefore = access_;
-    serving_ = true;
     ManagedObjects objects;
     if (reply.arguments().size() != 1 || !demarshalled(reply.arguments().constFirst(), objects)) {
         access_ = BluetoothAccessRaw::restricted;
@@ -139,13 +124,20 @@ void BluezBluetoothClient::managedObjectsRead(const QDBusMessage& reply) {
 void BluezBluetoothClient::readFailed(const QDBusError& error) {
     const bool hostBefore = hostControllerAvailable();
     const std::int64_t accessBefore = access_;
-    serving_ = error.type() == QDBusError::AccessDenied;
     access_ = accessAfterRefusal(error.name());
     tellStateIfChanged(hostBefore, accessBefore);
 }
 
+// Whatever was known goes with the owner: a new one is read afresh (the read follows the name).
+void BluezBluetoothClient::ownerChanged(bool owned) {
+    const bool hostBefore = hostControllerAvailable();
+    const std::int64_t accessBefore = access_;
+    forgetEverything();
+    if (!owned) access_ = accessWithoutService;
+    tellStateIfChanged(hostBefore, accessBefore);
+}
+
 void BluezBluetoothClient::forgetEverything() {
-    serving_ = false;
     adapters_.clear();
     devices_.clear();
     access_ = BluetoothAccessRaw::notDetermined;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <QDBusConnection>
@@ -11,10 +12,9 @@
 #include <QVariantMap>
 
 #include "core/concurrency/ObserverList.h"
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/DBusReadRetry.h"
 #include "platform/bluetooth/BluetoothClient.h"
-
-class QDBusServiceWatcher;
 
 namespace nimbrel {
 
@@ -32,7 +32,7 @@ class BluezBluetoothClient final : public QObject, public BluetoothClient {
     Q_OBJECT
 
 public:
-    static constexpr const char* service = "org.bluez";
+    static constexpr const char* serviceName = "org.bluez";
     // Far above any computer's Bluetooth devices: what a peer adds beyond is ignored.
     static constexpr std::size_t maximumDevices = 512;
 
@@ -46,8 +46,8 @@ public:
     std::optional<BluetoothBatteryLevels> battery(const std::string& normalizedAddress) const override;
     [[nodiscard]] std::optional<Subscription> observeConnections(ConnectionObserver observer) override;
     [[nodiscard]] Subscription observeState(std::function<void()> observer) override;
-    // Whether BlueZ has answered since it last appeared.
-    bool isServing() const { return serving_; }
+    // The watch of BlueZ's name.
+    const std::shared_ptr<DBusNameOwnerWatch>& service() const { return service_; }
 
 private Q_SLOTS:
     void interfacesAdded(const QDBusMessage& message);
@@ -66,6 +66,7 @@ private:
     void readManagedObjects();
     void managedObjectsRead(const QDBusMessage& reply);
     void readFailed(const QDBusError& error);
+    void ownerChanged(bool owned);
     void forgetEverything();
     // Applies the properties of one interface of the object at `path`; tells the observers what changed.
     void apply(const QString& path, const QString& interface, const QVariantMap& properties, bool isNew);
@@ -75,9 +76,8 @@ private:
     void tellStateIfChanged(bool hostBefore, std::int64_t accessBefore);
 
     QDBusConnection bus_;
-    QDBusServiceWatcher* serviceWatcher_;
+    std::shared_ptr<DBusNameOwnerWatch> service_;
     bool signalsConnected_ = false;
-    bool serving_ = false;
     std::int64_t access_;
     std::uint64_t lastToken_ = 0;
     // Powered state of each adapter by object path.
@@ -86,6 +86,7 @@ private:
     ObserverList<void(ConnectionChange, const BluetoothDevice&)> connections_;
     ObserverList<void()> states_;
     DBusReadRetry read_;
+    Subscription ownerChanges_;
 };
 
 }  // namespace nimbrel

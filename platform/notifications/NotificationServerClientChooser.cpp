@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ClientSet.h"
 #include "platform/DBusNameOwnerWatch.h"
@@ -21,9 +22,10 @@ ClientChoice<NotificationServerClient> ClientChooser<NotificationServerClient>::
 
 ClientChoice<NotificationServerClient> ClientChooser<NotificationServerClient>::onDesktop(
     const QDBusConnection& sessionBus) {
-    auto watch = std::make_shared<DBusNameOwnerWatch>(sessionBus, QLatin1String(DBusNotificationClient::service));
-    std::function<std::string()> name = [watch] { return watch->isOffered() ? "notification server" : "unavailable"; };
-    return {std::make_shared<DBusNotificationClient>(sessionBus), std::move(name)};
+    auto server = std::make_shared<DBusNameOwnerWatch>(sessionBus, QLatin1String(DBusNotificationClient::service),
+                                                       DBusNameOwnerWatch::Startable::counted);
+    return {std::make_shared<DBusNotificationClient>(sessionBus),
+            presenceBackendName(std::move(server), "notification server")};
 }
 
 }  // namespace nimbrel

@@ -108,8 +108,9 @@ bool isAuthorizationRefusal(const QDBusMessage& reply) {
 
 }  // namespace
 
-NetworkManagerWiFiBackend::NetworkManagerWiFiBackend(QDBusConnection bus, std::chrono::milliseconds answerDeadline)
-    : bus_(std::move(bus)), answerDeadline_(answerDeadline), signals_(bus_) {}
+NetworkManagerWiFiBackend::NetworkManagerWiFiBackend(std::shared_ptr<NetworkManagerConnection> manager,
+                                                     std::chrono::milliseconds answerDeadline)
+    : bus_(manager->bus()), answerDeadline_(answerDeadline), signals_(std::move(manager)) {}
 
 NetworkManagerWiFiBackend::~NetworkManagerWiFiBackend() = default;
 

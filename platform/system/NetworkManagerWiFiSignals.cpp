@@ -3,44 +3,25 @@
 #include <chrono>
 #include <utility>
 
-#include <QDBusServiceWatcher>
-
-#include "platform/DBusProperties.h"
-#include "platform/system/NetworkManagerNames.h"
-
 namespace nimbrel {
 
 namespace {
 
-constexpr const char* propertiesChangedSignal = "PropertiesChanged";
 constexpr DBusReadRetry::Schedule readingSchedule{.first = std::chrono::seconds(1)};
 
 }  // namespace
 
-NetworkManagerWiFiSignals::NetworkManagerWiFiSignals(QDBusConnection bus)
-    : bus_(std::move(bus)),
-      watcher_(new QDBusServiceWatcher(QLatin1String(networkManagerService), bus_,
-                                       QDBusServiceWatcher::WatchForOwnerChange, this)),
-      readings_([this] { deliver(SystemControlBackendEvent::changed); }, {}, readingSchedule) {
-    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString&, const QString&, const QString& newOwner) {
-                if (newOwner.isEmpty()) {
-                    readings_.forget();
-                    deliver(SystemControlBackendEvent::interrupted);
-                } else {
-                    readings_.readAfresh();
-                }
-            });
-    listening_ = bus_.connect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
-                              QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
-                              SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-}
-
-NetworkManagerWiFiSignals::~NetworkManagerWiFiSignals() {
-    bus_.disconnect(QLatin1String(networkManagerService), QLatin1String(networkManagerPath),
-                    QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
-                    SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-}
+NetworkManagerWiFiSignals::NetworkManagerWiFiSignals(std::shared_ptr<NetworkManagerConnection> manager)
+    : manager_(std::move(manager)),
+      readings_(
+          *manager_->service(), [this] { deliver(SystemControlBackendEvent::changed); }, {}, readingSchedule),
+      ownerChanges_(manager_->service()->addOwnerObserver([this](bool owned) {
+          if (!owned) deliver(SystemControlBackendEvent::interrupted);
+      })),
+      propertyChanges_(
+          manager_->addPropertiesObserver([this](const QVariantMap& changed, const QStringList& invalidated) {
+              propertiesChanged(changed, invalidated);
+          })) {}
 
 void NetworkManagerWiFiSignals::arm(SystemControlEventHandler onEvent) {
     const std::lock_guard lock(handlerLock_);
@@ -84,9 +65,7 @@ void NetworkManagerWiFiSignals::deliver(SystemControlBackendEvent event) {
     if (onEvent) onEvent(event);
 }
 
-void NetworkManagerWiFiSignals::propertiesChanged(const QString& interface, const QVariantMap& changed,
-                                                  const QStringList& invalidated) {
-    if (interface != QLatin1String(networkManagerInterface)) return;
+void NetworkManagerWiFiSignals::propertiesChanged(const QVariantMap& changed, const QStringList& invalidated) {
     for (const char* name : {"WirelessEnabled", "WirelessHardwareEnabled", "Devices"}) {
         if (changed.contains(QLatin1String(name)) || invalidated.contains(QLatin1String(name))) {
             deliver(SystemControlBackendEvent::changed);

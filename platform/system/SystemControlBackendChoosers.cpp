@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include <QDBusConnection>
-
 #include "platform/ClientSet.h"
+#include "platform/NetworkManagerConnectionChooser.h"
 #include "platform/PulseAudioConnectionChooser.h"
 #include "platform/simulated/SimulatedSystemControlBackends.h"
 #include "platform/system/NetworkManagerWiFiBackend.h"
@@ -32,7 +31,8 @@ ClientChoice<SystemAudioRoutingBackend> ClientChooser<SystemAudioRoutingBackend>
 ClientChoice<SystemWiFiPowerBackend> ClientChooser<SystemWiFiPowerBackend>::choose(ClientSet& clients) {
     const ClientContext& context = clients.context();
     if (!context.simulatedRun) {
-        return {std::make_shared<NetworkManagerWiFiBackend>(QDBusConnection::systemBus()), "NetworkManager"};
+        return {std::make_shared<NetworkManagerWiFiBackend>(clients.obtain<NetworkManagerConnection>()),
+                "NetworkManager"};
     }
     return {std::make_shared<SimulatedWiFiPowerBackend>(context.system), "simulated"};
 }

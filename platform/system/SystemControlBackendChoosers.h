@@ -16,8 +16,8 @@ struct ClientChooser<SystemAudioRoutingBackend> {
     static ClientChoice<SystemAudioRoutingBackend> choose(ClientSet& clients);
 };
 
-// Wi-Fi power is NetworkManager's on the system bus unless the run is simulated; without NetworkManager
-// there is no Wi-Fi interface.
+// Wi-Fi power is NetworkManager's, over the program's one NetworkManagerConnection, unless the run is
+// simulated; without NetworkManager there is no Wi-Fi interface.
 template <>
 struct ClientChooser<SystemWiFiPowerBackend> {
     static constexpr std::string_view facility = "Wi-Fi power";

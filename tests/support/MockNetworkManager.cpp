@@ -3,14 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcessEnvironment>
-
-#include "tests/support/ConditionWait.h"
-#include "tests/support/DBusMockProcess.h"
-#include "tests/support/QtApplication.h"
 
 namespace nimbrel::testing_support {
 
@@ -18,58 +12,46 @@ namespace {
 
 const QString managerName = QStringLiteral("org.freedesktop.NetworkManager");
 const QString managerPath = QStringLiteral("/org/freedesktop/NetworkManager");
-const QString mockControlInterface = QStringLiteral("org.freedesktop.DBus.Mock");
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+// The manager's Metered answer "no".
+constexpr uint meteredNo = 2;
+// The manager's properties, whatever interface is asked for.
+const QString readingCode = QStringLiteral("ret = self.props[args[0]]");
 
 }  // namespace
 
 MockNetworkManager::MockNetworkManager(const std::string& busAddress, QDBusConnection control)
-    : control_(std::move(control)) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromStdString(busAddress));
-    process_.setProcessEnvironment(environment);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.setStandardOutputFile(QProcess::nullDevice());
-    // The system's interpreter, which the Debian package python3-dbusmock installs into.
-    process_.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                    QStringLiteral("--template"), QStringLiteral("networkmanager")});
-    const bool owned = processEventsUntil([this] {
-        return process_.state() == QProcess::NotRunning ||
-               control_.interface()->isServiceRegistered(managerName).value();
-    });
-    if (!owned || process_.state() == QProcess::NotRunning) {
-        throw std::runtime_error("the mock network manager did not start");
-    }
-}
-
-MockNetworkManager::~MockNetworkManager() {
-    kill();
-}
-
-void MockNetworkManager::kill() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.kill();
-    process_.waitForFinished(conditionDeadlineMs);
+    : control_(std::move(control)),
+      process_(busAddress, DBusMockProcess::Bus::system, QStringLiteral("networkmanager"), managerName, control_) {
+    mock(QStringLiteral("AddProperties"),
+         {managerName, QVariantMap{{QStringLiteral("PrimaryConnectionType"), QStringLiteral("802-11-wireless")},
+                                   {QStringLiteral("Metered"), meteredNo}}});
 }
 
 void MockNetworkManager::addWiFiDevice(const QString& name) {
     mock(QStringLiteral("AddWiFiDevice"), {name, name, 100});
 }
 
-void MockNetworkManager::setManagerProperty(const QString& name, const QVariant& value) {
-    mock(QStringLiteral("SetProperty"), {managerPath, managerName, name, QVariant::fromValue(QDBusVariant(value))});
+void MockNetworkManager::setManagerProperties(const QVariantMap& changed) {
+    for (auto entry = changed.begin(); entry != changed.end(); ++entry) {
+        mock(QStringLiteral("SetProperty"),
+             {managerPath, managerName, entry.key(), QVariant::fromValue(QDBusVariant(entry.value()))});
+    }
 }
 
 void MockNetworkManager::refuseWrites(const QString& errorName) {
     mock(QStringLiteral("AddMethod"),
-         {QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"), QStringLiteral("ssv"), QString(),
+         {propertiesInterface, QStringLiteral("Set"), QStringLiteral("ssv"), QString(),
           QStringLiteral("raise dbus.exceptions.DBusException('refused', name='%1')").arg(errorName)});
 }
 
 void MockNetworkManager::failReadings(int count) {
-    mock(QStringLiteral("AddMethod"),
-         {QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"), QStringLiteral("s"),
-          QStringLiteral("a{sv}"), failingFirstCallsCode(count, QStringLiteral("ret = self.props[args[0]]"))});
+    mock(QStringLiteral("AddMethod"), {propertiesInterface, QStringLiteral("GetAll"), QStringLiteral("s"),
+                                       QStringLiteral("a{sv}"), failingFirstCallsCode(count, readingCode)});
+}
+
+int MockNetworkManager::readingCount() const {
+    return static_cast<int>(mockedCalls(control_, managerName, managerPath, QStringLiteral("GetAll")).size());
 }
 
 void MockNetworkManager::answerWiFiPermission(const QString& answer) {
@@ -87,6 +69,12 @@ QString MockNetworkManager::holdCode() const {
         .arg(QString::fromStdString((gates_ / "held").string()), QString::fromStdString((gates_ / "go").string()));
 }
 
+void MockNetworkManager::holdReadings() {
+    closeGate();
+    mock(QStringLiteral("AddMethod"), {propertiesInterface, QStringLiteral("GetAll"), QStringLiteral("s"),
+                                       QStringLiteral("a{sv}"), holdCode() + readingCode});
+}
+
 void MockNetworkManager::holdDeviceList() {
     closeGate();
     mock(QStringLiteral("AddMethod"),
@@ -97,7 +85,7 @@ void MockNetworkManager::holdDeviceList() {
 void MockNetworkManager::holdWrites() {
     closeGate();
     mock(QStringLiteral("AddMethod"),
-         {QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"), QStringLiteral("ssv"), QString(),
+         {propertiesInterface, QStringLiteral("Set"), QStringLiteral("ssv"), QString(),
           holdCode() + QStringLiteral("self.UpdateProperties(args[0], {args[1]: args[2]})")});
 }
 
@@ -115,18 +103,16 @@ void MockNetworkManager::letHeldAnswersGo() {
 }
 
 bool MockNetworkManager::wirelessEnabled() const {
-    QDBusMessage ask = QDBusMessage::createMethodCall(
-        managerName, managerPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(managerName, managerPath, propertiesInterface, QStringLiteral("Get"));
     ask << managerName << QStringLiteral("WirelessEnabled");
     const QDBusMessage reply = control_.call(ask);
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
            reply.arguments().first().value<QDBusVariant>().variant().toBool();
 }
 
-void MockNetworkManager::mock(const QString& method, const QVariantList& arguments) {
-    QDBusMessage call = QDBusMessage::createMethodCall(managerName, managerPath, mockControlInterface, method);
-    call.setArguments(arguments);
-    const QDBusMessage reply = control_.call(call);
+void MockNetworkManager::mock(const QString& method, const QVariantList& arguments) const {
+    const QDBusMessage reply = callMock(control_, managerName, managerPath, method, arguments);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         throw std::runtime_error("the mock network manager refused " + method.toStdString() + ": " +
                                  reply.errorMessage().toStdString());

@@ -8,7 +8,7 @@
 
 #include "platform/NetworkManagerPathClient.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/FakeNetworkManager.h"
+#include "tests/support/MockNetworkManager.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 
@@ -16,7 +16,7 @@ namespace nimbrel {
 namespace {
 
 using Interface = ConnectivityContent::InterfaceClass;
-using testing_support::FakeNetworkManager;
+using testing_support::MockNetworkManager;
 using testing_support::processEventsUntil;
 
 constexpr std::uint32_t connectedSite = 60;
@@ -75,13 +75,16 @@ protected:
         return told;
     }
 
+    // The manager on the bus, started by the test.
+    MockNetworkManager startManager() { return {bus.address(), bus.connect(QStringLiteral("control"))}; }
+
     testing_support::PrivateBus bus;
     std::vector<ConnectivityContent> told;
 };
 
 TEST_F(NetworkManagerPathTest, FollowsTheManagersPathMediumAndMeteredFlag) {
-    FakeNetworkManager manager(bus.address());
-    NetworkManagerPathClient client(bus.connect(QStringLiteral("client")));
+    MockNetworkManager manager = startManager();
+    NetworkManagerPathClient client(std::make_shared<NetworkManagerConnection>(bus.connect(QStringLiteral("client"))));
     const Subscription observation = client.addPathObserver([&](const std::optional<ConnectivityContent>& path) {
         if (path) told.push_back(*path);
     });
@@ -89,13 +92,13 @@ TEST_F(NetworkManagerPathTest, FollowsTheManagersPathMediumAndMeteredFlag) {
     ASSERT_EQ(toldUntil(1).back(), (ConnectivityContent{true, Interface::wifi, false}));
     EXPECT_EQ(client.currentPath(), told.back());
 
-    manager.connectPrimary(QStringLiteral("802-3-ethernet"));
+    manager.setManagerProperties({{QStringLiteral("PrimaryConnectionType"), QStringLiteral("802-3-ethernet")}});
     EXPECT_EQ(toldUntil(2).back(), (ConnectivityContent{true, Interface::wired, false}));
-    manager.change({{QStringLiteral("Metered"), NetworkManagerPathClient::meteredYes}});
+    manager.setManagerProperties({{QStringLiteral("Metered"), NetworkManagerPathClient::meteredYes}});
     EXPECT_EQ(toldUntil(3).back(), (ConnectivityContent{true, Interface::wired, true}));
     // A change of another property is no new path.
-    manager.change({{QStringLiteral("Connectivity"), 3u}});
-    manager.change({{QStringLiteral("State"), FakeNetworkManager::stateConnectedSite}});
+    manager.setManagerProperties({{QStringLiteral("Connectivity"), 3u}});
+    manager.setManagerProperties({{QStringLiteral("State"), connectedSite}});
     EXPECT_EQ(toldUntil(4).back(), (ConnectivityContent{false, Interface::none, true}));
     EXPECT_EQ(told.size(), 4u);
 }
@@ -103,39 +106,39 @@ TEST_F(NetworkManagerPathTest, FollowsTheManagersPathMediumAndMeteredFlag) {
 // A manager slow to answer holds up nothing: the client is made without waiting for the manager, whose
 // answer, let go only then, still brings the path; until it answers there is no path.
 TEST_F(NetworkManagerPathTest, AManagerSlowToAnswerHoldsUpNothing) {
-    FakeNetworkManager manager(bus.address());
-    manager.answers.hold(1);
-    NetworkManagerPathClient client(bus.connect(QStringLiteral("client")));
+    MockNetworkManager manager = startManager();
+    manager.holdReadings();
+    NetworkManagerPathClient client(std::make_shared<NetworkManagerConnection>(bus.connect(QStringLiteral("client"))));
     const Subscription observation = client.addPathObserver([&](const std::optional<ConnectivityContent>& path) {
         if (path) told.push_back(*path);
     });
-    ASSERT_TRUE(processEventsUntil([&] { return manager.answers.heldCount() > 0; }));
+    ASSERT_TRUE(processEventsUntil([&] { return manager.isHolding(); }));
     EXPECT_EQ(client.currentPath(), std::nullopt);
-    EXPECT_FALSE(client.isServing());
+    EXPECT_FALSE(client.currentPath().has_value());
 
-    manager.answers.release();
+    manager.letHeldAnswersGo();
     EXPECT_EQ(toldUntil(1).back(), (ConnectivityContent{true, Interface::wifi, false}));
-    EXPECT_TRUE(client.isServing());
+    EXPECT_TRUE(client.currentPath().has_value());
 }
 
 // A manager whose first reading fails, as one not yet ready does, is read again until it answers.
 TEST_F(NetworkManagerPathTest, AManagerWhoseFirstReadingFailsIsReadAgain) {
-    FakeNetworkManager manager(bus.address());
-    manager.answers.fail(1);
-    NetworkManagerPathClient client(bus.connect(QStringLiteral("client")));
+    MockNetworkManager manager = startManager();
+    manager.failReadings(1);
+    NetworkManagerPathClient client(std::make_shared<NetworkManagerConnection>(bus.connect(QStringLiteral("client"))));
     const Subscription observation = client.addPathObserver([&](const std::optional<ConnectivityContent>& path) {
         if (path) told.push_back(*path);
     });
     ASSERT_TRUE(processEventsUntil([&] { return !told.empty(); }));
     EXPECT_EQ(told.back(), (ConnectivityContent{true, Interface::wifi, false}));
-    EXPECT_TRUE(client.isServing());
-    EXPECT_EQ(manager.answers.calls(), 2);
+    EXPECT_TRUE(client.currentPath().has_value());
+    EXPECT_EQ(manager.readingCount(), 2);
 }
 
 // A machine without a system bus has no path to give, and says so.
 TEST_F(NetworkManagerPathTest, WithoutABusThePathIsUnavailable) {
     const testing_support::AbsentBus absent;
-    NetworkManagerPathClient client(absent.connection());
+    NetworkManagerPathClient client(std::make_shared<NetworkManagerConnection>(absent.connection()));
     bool absenceTold = false;
     const Subscription observation =
         client.addPathObserver([&](const std::optional<ConnectivityContent>& path) { absenceTold = !path; });

@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QDBusConnection>
 
-#include "platform/DBusNameOwnerWatch.h"
 #include "platform/DesktopWorkspaceClient.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/FakeWorkspaceEventsClient.h"
@@ -173,35 +172,41 @@ TEST_F(DesktopWorkspaceClientTest, TheSettingsApplicationIsTheEntryFiledAsTheDes
 
 // An application runs while it owns its identifier on the session bus; only a running one is activated.
 // The bus is never waited for: what it says arrives on the event loop, so right after the editor takes
-// its name the workspace does not know it yet.
+// its name the workspace does not know it yet, and an activation waits for the bus's answer.
 TEST_F(DesktopWorkspaceClientTest, AnApplicationRunsWhileItOwnsItsNameAndOnlyThenIsActivated) {
     QDBusConnection editor = bus.connect(QStringLiteral("editor"));
     ASSERT_TRUE(editor.registerService(QStringLiteral("org.example.Editor")));
-    EXPECT_FALSE(workspace.isApplicationRunning("org.example.Editor")) << "the bus has not answered yet";
-    EXPECT_TRUE(
-        testing_support::processEventsUntil([&] { return workspace.isApplicationRunning("org.example.Editor"); }));
-    EXPECT_FALSE(workspace.isApplicationRunning("not a bus name"));
     workspace.activateApplication("org.example.Editor");
-    EXPECT_TRUE(launched("org.example.Editor"));
+    EXPECT_FALSE(workspace.isApplicationRunning("org.example.Editor")) << "the bus has not answered yet";
+    EXPECT_TRUE(launched("org.example.Editor")) << "activated once the bus answered";
     std::filesystem::remove(launches() / "org.example.Editor");
+    EXPECT_TRUE(workspace.isApplicationRunning("org.example.Editor"));
+    EXPECT_FALSE(workspace.isApplicationRunning("not a bus name"));
 
     ASSERT_TRUE(editor.unregisterService(QStringLiteral("org.example.Editor")));
     EXPECT_TRUE(
         testing_support::processEventsUntil([&] { return !workspace.isApplicationRunning("org.example.Editor"); }));
     workspace.activateApplication("org.example.Editor");
-    // The bus answers in order: once a later question is answered, so is the activation's, and an
-    // application launched after it shows whether the editor was launched too.
-    QObject asker;
-    bool answered = false;
-    askDBusNameOwner(bus.connect(QStringLiteral("workspace")), QStringLiteral("org.example.Editor"), &asker,
-                     [&](bool) { answered = true; });
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return answered; }));
+    // Launches start in order: an application launched after the activation shows whether the editor was
+    // launched too.
     workspace.openApplication("org.example.Tweaks");
     ASSERT_TRUE(launched("org.example.Tweaks"));
     EXPECT_FALSE(std::filesystem::exists(launches() / "org.example.Editor")) << "one that does not run stays behind";
 
     events->frontmost = "org.example.Editor";
     EXPECT_EQ(workspace.frontmostApplication(), "org.example.Editor") << "the one the workspace's events name";
+}
+
+// Past the most applications followed, an activation still asks the bus, for itself alone.
+TEST_F(DesktopWorkspaceClientTest, PastTheMostFollowedAnActivationAsksTheBus) {
+    for (std::size_t other = 0; other < DesktopWorkspaceClient::maximumFollowedApplications; ++other) {
+        EXPECT_FALSE(workspace.isApplicationRunning("org.example.Other" + std::to_string(other)));
+    }
+    QDBusConnection editor = bus.connect(QStringLiteral("editor"));
+    ASSERT_TRUE(editor.registerService(QStringLiteral("org.example.Editor")));
+    workspace.activateApplication("org.example.Editor");
+    EXPECT_TRUE(launched("org.example.Editor"));
+    EXPECT_FALSE(workspace.isApplicationRunning("org.example.Editor")) << "not followed";
 }
 
 }  // namespace

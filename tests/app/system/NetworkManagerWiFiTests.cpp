@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/system/SystemControlService.h"
+#include "platform/NetworkManagerPathClient.h"
 #include "platform/QtMainExecutor.h"
 #include "platform/SerialThreadExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
@@ -35,7 +36,7 @@ protected:
 
     testing_support::PrivateBus bus;
     std::optional<MockNetworkManager> manager{std::in_place, bus.address(), bus.connect("control")};
-    NetworkManagerWiFiBackend backend{bus.connect("backend")};
+    NetworkManagerWiFiBackend backend{std::make_shared<NetworkManagerConnection>(bus.connect("backend"))};
     // The signals come on the main thread, where the test runs.
     std::vector<SystemControlBackendEvent> events;
 };
@@ -51,24 +52,24 @@ TEST_F(NetworkManagerWiFiTest, ReadsFollowsAndWritesWirelessEnabled) {
     EXPECT_TRUE(saw(SystemControlBackendEvent::changed));
 
     events.clear();
-    manager->setManagerProperty("WirelessEnabled", true);
+    manager->setManagerProperties({{"WirelessEnabled", true}});
     EXPECT_TRUE(saw(SystemControlBackendEvent::changed));
     EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(backend.snapshot()).power, SystemWiFiPower::on);
 
     // Switched off by its hardware switch: off, and no switch to offer.
-    manager->setManagerProperty("WirelessHardwareEnabled", false);
+    manager->setManagerProperties({{"WirelessHardwareEnabled", false}});
     EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(backend.snapshot()),
               (SystemWiFiPowerSnapshot{SystemWiFiPower::offOrUnavailable, false, false}));
 
     backend.stop();
     EXPECT_EQ(std::get<SystemControlFailure>(backend.setPower(true)), SystemControlFailure::monitoringUnavailable);
     // A backend still running hears the change: once it has, the stopped one would have too.
-    NetworkManagerWiFiBackend witness{bus.connect("witness")};
+    NetworkManagerWiFiBackend witness{std::make_shared<NetworkManagerConnection>(bus.connect("witness"))};
     std::vector<SystemControlBackendEvent> witnessed;
     witness.start([&](SystemControlBackendEvent event) { witnessed.push_back(event); });
     witnessed.clear();
     events.clear();
-    manager->setManagerProperty("WirelessEnabled", false);
+    manager->setManagerProperties({{"WirelessEnabled", false}});
     ASSERT_TRUE(processEventsUntil(
         [&] { return std::ranges::find(witnessed, SystemControlBackendEvent::changed) != witnessed.end(); }));
     EXPECT_TRUE(events.empty()) << "nothing after stop";
@@ -104,15 +105,40 @@ TEST_F(NetworkManagerWiFiTest, WithoutAWiFiDeviceOrWithoutTheManagerThereIsNoInt
     EXPECT_EQ(std::get<SystemControlFailure>(backend.snapshot()), SystemControlFailure::noWiFiInterface);
 }
 
+// The network path and the Wi-Fi power follow the manager over the program's one connection to it: each
+// hears the changes of its own properties, and both hear the manager go.
+TEST_F(NetworkManagerWiFiTest, ThePathAndTheWiFiPowerFollowTheManagerOverOneConnection) {
+    manager->addWiFiDevice("wlan0");
+    const auto shared = std::make_shared<NetworkManagerConnection>(bus.connect("shared"));
+    NetworkManagerWiFiBackend wifi(shared);
+    NetworkManagerPathClient path(shared);
+    std::vector<std::optional<ConnectivityContent>> paths;
+    const Subscription observation =
+        path.addPathObserver([&](const std::optional<ConnectivityContent>& told) { paths.push_back(told); });
+    ASSERT_TRUE(std::holds_alternative<SystemWiFiPowerSnapshot>(wifi.start(recordEvents())));
+    ASSERT_TRUE(processEventsUntil([&] { return !paths.empty(); }));
+
+    manager->setManagerProperties({{"WirelessEnabled", false}, {"PrimaryConnectionType", "802-3-ethernet"}});
+    EXPECT_TRUE(saw(SystemControlBackendEvent::changed));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return paths.back() && paths.back()->interface == ConnectivityContent::InterfaceClass::wired; }));
+
+    manager->kill();
+    EXPECT_TRUE(saw(SystemControlBackendEvent::interrupted));
+    EXPECT_TRUE(processEventsUntil([&] { return !paths.back(); }));
+    wifi.stop();
+}
+
 // A manager whose first reading fails, as one not yet ready does, is read again without anyone asking.
 TEST_F(NetworkManagerWiFiTest, AManagerWhoseFirstReadingFailsIsReadAgain) {
     manager->addWiFiDevice("wlan0");
     manager->failReadings(1);
     SimulatedSystem system;
-    SystemControlService service(std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
-                                 std::make_shared<NetworkManagerWiFiBackend>(bus.connect("service")),
-                                 std::make_shared<QtMainExecutor>(), std::make_shared<SerialThreadExecutor>(),
-                                 std::make_shared<SerialThreadExecutor>());
+    SystemControlService service(
+        std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
+        std::make_shared<NetworkManagerWiFiBackend>(std::make_shared<NetworkManagerConnection>(bus.connect("service"))),
+        std::make_shared<QtMainExecutor>(), std::make_shared<SerialThreadExecutor>(),
+        std::make_shared<SerialThreadExecutor>());
     service.start();
     EXPECT_TRUE(processEventsUntil([&] { return service.wifi().value().phase == SystemControlPhase::ready(); }));
     service.stop();
@@ -123,10 +149,11 @@ TEST_F(NetworkManagerWiFiTest, AManagerWhoseFirstReadingFailsIsReadAgain) {
 TEST_F(NetworkManagerWiFiTest, AStartedControlFollowsTheManagerComingGoingAndComingBack) {
     manager.reset();
     SimulatedSystem system;
-    SystemControlService service(std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
-                                 std::make_shared<NetworkManagerWiFiBackend>(bus.connect("service")),
-                                 std::make_shared<QtMainExecutor>(), std::make_shared<SerialThreadExecutor>(),
-                                 std::make_shared<SerialThreadExecutor>());
+    SystemControlService service(
+        std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
+        std::make_shared<NetworkManagerWiFiBackend>(std::make_shared<NetworkManagerConnection>(bus.connect("service"))),
+        std::make_shared<QtMainExecutor>(), std::make_shared<SerialThreadExecutor>(),
+        std::make_shared<SerialThreadExecutor>());
     const auto showsWiFi = [&](SystemControlPhase phase) {
         return processEventsUntil([&] { return service.wifi().value().phase == phase; });
     };

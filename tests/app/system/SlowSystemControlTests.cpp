@@ -85,7 +85,8 @@ TEST_F(SlowSystemControlTest, AManagerAnsweringLateHoldsUpNeitherTheMainThreadNo
     manager.addWiFiDevice("wlan0");
     manager.holdDeviceList();
     makeService(std::make_shared<SimulatedSystemRoutingBackend>(system, "Audio output"),
-                std::make_shared<NetworkManagerWiFiBackend>(bus.connect("backend"), never));
+                std::make_shared<NetworkManagerWiFiBackend>(
+                    std::make_shared<NetworkManagerConnection>(bus.connect("backend")), never));
 
     service->start();
     EXPECT_EQ(service->wifi().value().phase, SystemControlPhase::loading());
@@ -138,7 +139,7 @@ TEST(SlowNetworkManagerTest, StopReturnsWhileAWriteIsHeldAndAReadEndsAtItsDeadli
     testing_support::PrivateBus bus;
     testing_support::MockNetworkManager manager(bus.address(), bus.connect("control"));
     manager.addWiFiDevice("wlan0");
-    NetworkManagerWiFiBackend backend(bus.connect("backend"), never);
+    NetworkManagerWiFiBackend backend(std::make_shared<NetworkManagerConnection>(bus.connect("backend")), never);
     ASSERT_TRUE(std::holds_alternative<SystemWiFiPowerSnapshot>(backend.start([](SystemControlBackendEvent) {})));
 
     manager.holdWrites();
@@ -155,7 +156,7 @@ TEST(SlowNetworkManagerTest, StopReturnsWhileAWriteIsHeldAndAReadEndsAtItsDeadli
     writing.join();
 
     manager.holdDeviceList();
-    NetworkManagerWiFiBackend hasty(bus.connect("hasty"), 200ms);
+    NetworkManagerWiFiBackend hasty(std::make_shared<NetworkManagerConnection>(bus.connect("hasty")), 200ms);
     EXPECT_EQ(std::get<SystemControlFailure>(hasty.snapshot()), SystemControlFailure::operationFailed);
 }
 

@@ -11,7 +11,7 @@
 #include <QDBusConnection>
 
 #include "tests/support/FakeLoginManager.h"
-#include "tests/support/FakeNetworkManager.h"
+#include "tests/support/MockNetworkManager.h"
 #include "tests/support/PrivateBus.h"
 
 using nimbrel::testing_support::PropertiesObject;
@@ -56,9 +56,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     nimbrel::testing_support::FakeLoginManager login(systemBus);
-    nimbrel::testing_support::FakeNetworkManager network(systemBus);
-    for (nimbrel::testing_support::FirstAnswers* answers : {&device.answers, &upower.answers, &profiles.answers,
-                                                            &notifications.answers, &login.answers, &network.answers}) {
+    nimbrel::testing_support::MockNetworkManager network(systemBus, system);
+    if (failedFirstAnswers > 0) network.failReadings(failedFirstAnswers);
+    for (nimbrel::testing_support::FirstAnswers* answers :
+         {&device.answers, &upower.answers, &profiles.answers, &notifications.answers, &login.answers}) {
         answers->fail(failedFirstAnswers);
     }
     std::puts("ready");
