@@ -11,8 +11,8 @@ namespace nimbrel {
 
 // On the desktop, UPower (with the power-profiles daemon) on the system bus, followed as it comes, goes
 // and comes back: without it the power is unavailable (and reads as a computer without a battery), and
-// the diagnostics report names the backend "unavailable" until UPower answers. A simulated run takes the simulated
-// system's power.
+// the diagnostics report names the backend "unavailable" while UPower's name has no owner. A simulated
+// run takes the simulated system's power.
 template <>
 struct ClientChooser<PowerClient> {
     static constexpr std::string_view facility = "power";

@@ -10,8 +10,8 @@
 namespace nimbrel {
 
 // On the desktop, BlueZ on the system bus, followed as it comes, goes and comes back (without it there is
-// no host controller, and the diagnostics report names the backend "unavailable" until BlueZ answers); a
-// simulated run takes the simulated system's Bluetooth.
+// no host controller, and the diagnostics report names the backend "unavailable" while BlueZ's name has
+// no owner); a simulated run takes the simulated system's Bluetooth.
 template <>
 struct ClientChooser<BluetoothClient> {
     static constexpr std::string_view facility = "bluetooth";
