@@ -8,6 +8,7 @@
 
 #include <QDBusMessage>
 
+#include "platform/DBusNameOwnerWatch.h"
 #include "platform/DBusProperties.h"
 #include "platform/DBusReadRetry.h"
 #include "tests/support/CaseName.h"
@@ -27,11 +28,13 @@ const QString objectInterface = QStringLiteral("com.nimbrel.Test");
 // What a client of the service names as an answer that asking again does not change.
 const QString noSuchThing = QStringLiteral("com.nimbrel.Test.NoSuchThing");
 
-// A client reading the test object's properties through a DBusReadRetry, with the first delay of a second.
+// A client reading the test object's properties through a DBusReadRetry, with the first delay of a second;
+// made on the watch of the service's name where one is given, with a first delay of a minute, so that no
+// read is late while a test holds one.
 class ReadingClient {
 public:
-    explicit ReadingClient(QDBusConnection bus, QString service = serviceName)
-        : bus_(std::move(bus)), service_(std::move(service)) {}
+    explicit ReadingClient(QDBusConnection bus, QString service = serviceName, DBusNameOwnerWatch* watch = nullptr)
+        : retry(makeRetry(watch)), bus_(std::move(bus)), service_(std::move(service)) {}
 
     void read() {
         sentAt.push_back(Clock::now());
@@ -45,12 +48,15 @@ public:
     std::vector<Clock::time_point> sentAt;
     std::vector<QVariantMap> answers;
     std::vector<QString> failures;
-    DBusReadRetry retry{[this] { read(); },
-                        [this](const QDBusError& error) { failures.push_back(error.name()); },
-                        {.first = 1s},
-                        {noSuchThing}};
+    DBusReadRetry retry;
 
 private:
+    DBusReadRetry makeRetry(DBusNameOwnerWatch* watch) {
+        const auto failed = [this](const QDBusError& error) { failures.push_back(error.name()); };
+        if (watch == nullptr) return {[this] { read(); }, failed, {.first = 1s}, {noSuchThing}};
+        return {*watch, [this] { read(); }, failed, {.first = 60s, .longest = 60s}, {noSuchThing}};
+    }
+
     QDBusConnection bus_;
     QString service_;
 };
@@ -181,6 +187,28 @@ TEST_F(DBusReadRetryTest, ALostOwnerEndsTheRetriesAndTheAnswersOfEarlierReads) {
     client.retry.readNow();
     ASSERT_TRUE(processEventsUntil([&] { return !client.answers.empty(); }));
     EXPECT_EQ(client.answers.front().value(QStringLiteral("Level")), 8) << "the answers held were dropped";
+}
+
+// Made on the name's watch, the reads follow the owner: one that leaves takes the answers of the reads
+// under way with it, and a new one is read afresh without anyone asking.
+TEST_F(DBusReadRetryTest, MadeOnTheNamesWatchTheReadsFollowItsOwner) {
+    DBusNameOwnerWatch watch(bus.connect(QStringLiteral("watcher")), serviceName);
+    ReadingClient following(bus.connect(QStringLiteral("following")), serviceName, &watch);
+    bool answered = false;
+    watch.whenAnswered([&] { answered = true; });
+    ASSERT_TRUE(processEventsUntil([&] { return answered; }));
+    object.answers.hold(1);
+    following.retry.readNow();
+    ASSERT_TRUE(processEventsUntil([&] { return object.answers.heldCount() == 1; }));
+
+    ASSERT_TRUE(serviceBus.unregisterService(serviceName));
+    ASSERT_TRUE(processEventsUntil([&] { return !watch.hasOwner(); }));
+    object.change({{QStringLiteral("Level"), 8}});
+    object.answers.release();
+    ASSERT_TRUE(serviceBus.registerService(serviceName));
+    ASSERT_TRUE(processEventsUntil([&] { return !following.answers.empty(); }));
+    EXPECT_EQ(following.sentAt.size(), 2u) << "read again when the owner came";
+    EXPECT_EQ(following.answers.front().value(QStringLiteral("Level")), 8) << "the answer held was dropped";
 }
 
 }  // namespace
