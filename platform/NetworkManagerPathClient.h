@@ -22,8 +22,8 @@ namespace nimbrel {
 // and its Metered (yes, or guessed yes) as expensive. A constrained path has no form here. The manager
 // is read once without waiting (the answer comes on the main loop) and again each time its name gains an
 // owner, and followed by its PropertiesChanged, both heard through the program's one
-// NetworkManagerConnection; nothing polls, nothing is started, and the main loop never
-// waits for the manager. A read that fails, or has no answer within 5 s, is tried again while the
+// NetworkManagerConnection; nothing polls, nothing is started, and the main loop never waits for the
+// manager. A read that fails, or has no answer within 5 s, is tried again while the
 // manager's name has an owner (DBusReadRetry), and a late answer is still taken. Without the manager there
 // is no path: a manager that leaves, or whose read fails or is late, is told once as no path.
 // Each new path reaches the observers when it differs from the last one told. Main thread only.

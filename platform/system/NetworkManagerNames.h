@@ -2,7 +2,7 @@
 
 namespace nimbrel {
 
-// NetworkManager's name, object, interfaces and numbers that the Wi-Fi power backend uses.
+// NetworkManager's name, object, interfaces and numbers that the program's NetworkManager clients use.
 inline constexpr const char* networkManagerService = "org.freedesktop.NetworkManager";
 inline constexpr const char* networkManagerPath = "/org/freedesktop/NetworkManager";
 inline constexpr const char* networkManagerInterface = "org.freedesktop.NetworkManager";
