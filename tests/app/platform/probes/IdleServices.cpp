@@ -1,8 +1,9 @@
 // The system's services for scripts/measure-idle.sh: on the system bus named first, UPower's display
-// device and OnBattery, the power-profiles daemon, the login manager and the network manager; on the
-// session bus named second, a notification server with "Inhibited". Each service fails as many of its
-// first answers as the optional third argument says (none by default), as services still starting at
-// login do. Writes "ready" once every name is taken and then serves, changing nothing, until it is ended.
+// device and OnBattery, the power-profiles daemon, the login manager and the network manager
+// (python3-dbusmock's, which ends with that bus); on the session bus named second, a notification server
+// with "Inhibited". Each service fails as many of its first answers (the network manager: its readings) as
+// the optional third argument says (none by default), as services still starting at login do. Writes
+// "ready" once every name is taken and then serves, changing nothing, until it is ended.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
