@@ -21,9 +21,9 @@ class DBusNameOwnerWatch;
 // that fails, or that is late (no answer within the current delay), is sent again after a back-off, the
 // first delay doubling up to the longest; the answer of any read that does arrive is taken, a late one
 // included, unless the answer to a later read was taken already. Errors that say the name has no owner
-// (the owner's coming is heard through the name's watch, below), that the service refused the
-// request itself (AccessDenied, UnknownMethod, UnknownProperty, ...), or that the client names as final,
-// end the retries. While the reads succeed, and while the name has no owner, no timer runs.
+// (the owner's coming is heard through the name's watch, below), that the service refused the request
+// itself (AccessDenied, UnknownMethod, UnknownProperty, ...), or that the client names as final, end the
+// retries. While the reads succeed, and while the name has no owner, no timer runs.
 //
 // Made on the watch of the service's name, it follows the name's owner itself: a new owner has it read
 // afresh (`readAfresh`), or, where the client reads only once something else was read, forget the reads
@@ -49,6 +49,7 @@ public:
     // What a new owner of the followed name does to the reads.
     enum class OnNewOwner { readAfresh, forget };
 
+    // Following no name's owner: the name watch's own questions to the bus.
     DBusReadRetry(std::function<void()> read, Failed failed, Schedule schedule, QStringList finalErrors = {});
     DBusReadRetry(DBusNameOwnerWatch& service, std::function<void()> read, Failed failed, Schedule schedule,
                   QStringList finalErrors = {}, OnNewOwner onNewOwner = OnNewOwner::readAfresh);
