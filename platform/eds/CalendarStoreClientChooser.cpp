@@ -1,6 +1,9 @@
 #include "platform/eds/CalendarStoreClientChooser.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/ClientSet.h"
 #include "platform/eds/EdsCalendarStoreClient.h"
@@ -15,9 +18,12 @@ ClientChoice<CalendarStoreClient> ClientChooser<CalendarStoreClient>::choose(Cli
             std::make_shared<SimulatedCalendarStoreClient>(context.system, context.mainExecutor, *context.timeSource),
             "simulated"};
     }
-    return followedServiceChoice<CalendarStoreClient>(
-        std::make_shared<EdsCalendarStoreClient>(std::make_shared<EdsCalendarStoreConnection>(context.mainExecutor)),
-        "Evolution Data Server", &EdsCalendarStoreClient::isAvailable);
+    auto store =
+        std::make_shared<EdsCalendarStoreClient>(std::make_shared<EdsCalendarStoreConnection>(context.mainExecutor));
+    std::function<std::string()> name = [store] {
+        return store->isAvailable() ? std::string("Evolution Data Server") : std::string("unavailable");
+    };
+    return {std::move(store), std::move(name)};
 }
 
 }  // namespace nimbrel

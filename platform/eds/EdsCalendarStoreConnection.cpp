@@ -31,10 +31,10 @@ std::function<void(Snapshot)> EdsCalendarStoreConnection::deliverer(
 EdsCalendarStoreConnection::EdsCalendarStoreConnection(std::shared_ptr<Executor> mainExecutor, Libraries libraries)
     : mainExecutor_(std::move(mainExecutor)),
       libraries_(std::move(libraries)),
-      registry_(std::make_unique<DBusNameOwnerWatch>(QDBusConnection::sessionBus(),
-                                                     QLatin1String(EdsCalendarSession::registryBusName),
-                                                     DBusNameOwnerWatch::sessionServiceFolders())),
-      registryChanges_(registry_->observe([this] { follow(); })) {}
+      registry_(std::make_unique<DBusNameOwnerWatch>(
+          QDBusConnection::sessionBus(), QLatin1String(EdsCalendarSession::registryBusName),
+          DBusNameOwnerWatch::Startable::counted, DBusNameOwnerWatch::sessionServiceFolders())),
+      registryChanges_(registry_->addPresenceObserver([this] { follow(); })) {}
 
 EdsCalendarStoreConnection::~EdsCalendarStoreConnection() {
     if (thread_) thread_->invoke([this] { session_.reset(); });
@@ -48,7 +48,7 @@ void EdsCalendarStoreConnection::open() {
 // Once the session runs it follows the store itself, its registry leaving and coming back included.
 void EdsCalendarStoreConnection::follow() {
     if (thread_ || !registry_->hasAnswered()) return;
-    if (!registry_->isOffered()) {
+    if (!registry_->isPresent()) {
         tell({.answered = true, .unavailableDetail = absentDetail});
     } else if (!needed_) {
         tell({});

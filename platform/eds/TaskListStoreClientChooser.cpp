@@ -1,6 +1,9 @@
 #include "platform/eds/TaskListStoreClientChooser.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/ClientSet.h"
 #include "platform/eds/CalendarStoreClientChooser.h"
@@ -13,10 +16,12 @@ ClientChoice<TaskListStoreClient> ClientChooser<TaskListStoreClient>::choose(Cli
     const ClientContext& context = clients.context();
     if (context.simulatedRun) return {nullptr, "simulated"};
     const auto calendars = std::dynamic_pointer_cast<EdsCalendarStoreClient>(clients.obtain<CalendarStoreClient>());
-    return followedServiceChoice<TaskListStoreClient>(
-        std::make_shared<EdsTaskListStoreClient>(
-            calendars ? calendars->connection() : std::make_shared<EdsCalendarStoreConnection>(context.mainExecutor)),
-        "Evolution Data Server", &EdsTaskListStoreClient::isAvailable);
+    auto tasks = std::make_shared<EdsTaskListStoreClient>(
+        calendars ? calendars->connection() : std::make_shared<EdsCalendarStoreConnection>(context.mainExecutor));
+    std::function<std::string()> name = [tasks] {
+        return tasks->isAvailable() ? std::string("Evolution Data Server") : std::string("unavailable");
+    };
+    return {std::move(tasks), std::move(name)};
 }
 
 }  // namespace nimbrel

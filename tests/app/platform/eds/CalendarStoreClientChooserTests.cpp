@@ -115,9 +115,10 @@ TEST_F(CalendarStoreOnDesktopTest, StartsNothingOfTheStoreUntilASourceOpensIt) {
     const std::shared_ptr<CalendarStoreClient> calendars = clients.obtain<CalendarStoreClient>();
     const std::shared_ptr<TaskListStoreClient> tasks = clients.obtain<TaskListStoreClient>();
     // A watch made after the clients' hears its answers after theirs.
-    const DBusNameOwnerWatch later(QDBusConnection::sessionBus(), QLatin1String(EdsTestStore::registryName));
+    const DBusNameOwnerWatch later(QDBusConnection::sessionBus(), QLatin1String(EdsTestStore::registryName),
+                                   DBusNameOwnerWatch::Startable::counted);
     ASSERT_TRUE(processEventsUntil([&] { return later.hasAnswered(); }, edsStoreDeadlineMs));
-    ASSERT_TRUE(later.isOffered());
+    ASSERT_TRUE(later.isPresent());
     EXPECT_EQ(calendars->access(), CalendarStoreClient::Access::notDetermined);
     EXPECT_TRUE(tasks->isAvailable());
     EXPECT_FALSE(store->isRunning(EdsTestStore::registryName));
