@@ -13,7 +13,6 @@ namespace nimbrel {
 
 namespace {
 
-constexpr const char* propertiesChangedSignal = "PropertiesChanged";
 // A power service answers at once; one that has not within this is late.
 constexpr DBusReadRetry::Schedule powerReadSchedule{.first = std::chrono::seconds(1)};
 
@@ -98,8 +97,8 @@ bool DBusPowerClient::installChangeNotifications() {
     bool connected = bus_.isConnected();
     for (const Watched& object : watched) {
         connected = bus_.connect(QLatin1String(services[object.service]), QLatin1String(object.path),
-                                 QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
-                                 SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
+                                 QLatin1String(dbusPropertiesInterface), QLatin1String(dbusPropertiesChangedSignal),
+                                 this, SLOT(propertiesChanged(QString, QVariantMap, QStringList))) &&
                     connected;
     }
     for (DBusReadRetry& read : reads_) {
@@ -115,7 +114,7 @@ Subscription DBusPowerClient::addChangeObserver(std::function<void(PowerReadingK
 void DBusPowerClient::disconnectSignals() {
     for (const Watched& object : watched) {
         bus_.disconnect(QLatin1String(services[object.service]), QLatin1String(object.path),
-                        QLatin1String(dbusPropertiesInterface), QLatin1String(propertiesChangedSignal), this,
+                        QLatin1String(dbusPropertiesInterface), QLatin1String(dbusPropertiesChangedSignal), this,
                         SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
 }
