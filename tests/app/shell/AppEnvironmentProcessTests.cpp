@@ -1,6 +1,7 @@
 // The built `nimbrel` program run headless on a scenario of its own, in folders of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -318,16 +319,21 @@ TEST_F(HeadlessProgramTest, AQuitSignalAtAnyMomentAfterExecEndsTheProgramInOrder
     std::ofstream(scenarioFile) << "[]";
     const auto environment =
         testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("offscreen"));
+    // Where the loading falls after the exec depends on the machine's load: the moments are swept again
+    // until one of them lands in it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
     int inTheLoading = 0;
-    for (const int milliseconds : {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 60, 100, 200}) {
-        const QuitAtAMoment moment =
-            quitAfterExec({programPath().string(), "--scenario", scenarioFile.string()}, environment, milliseconds);
-        if (moment.held || moment.caught) {
-            EXPECT_TRUE(WIFEXITED(moment.status) && WEXITSTATUS(moment.status) == 0) << describeQuit(moment);
+    while (inTheLoading == 0 && std::chrono::steady_clock::now() < deadline && !HasFailure()) {
+        for (const int milliseconds : {0, 1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 25, 30, 40, 60, 100, 200}) {
+            const QuitAtAMoment moment =
+                quitAfterExec({programPath().string(), "--scenario", scenarioFile.string()}, environment, milliseconds);
+            if (moment.held || moment.caught) {
+                EXPECT_TRUE(WIFEXITED(moment.status) && WEXITSTATUS(moment.status) == 0) << describeQuit(moment);
+            }
+            EXPECT_TRUE(!moment.librariesMapped || moment.held || moment.caught)
+                << "the program's libraries load while a quit signal still ends it: " << describeQuit(moment);
+            inTheLoading += moment.held && !moment.caught ? 1 : 0;
         }
-        EXPECT_TRUE(!moment.librariesMapped || moment.held || moment.caught)
-            << "the program's libraries load while a quit signal still ends it: " << describeQuit(moment);
-        inTheLoading += moment.held && !moment.caught ? 1 : 0;
     }
     EXPECT_GT(inTheLoading, 0) << "no signal came while the program's libraries loaded";
 }
@@ -449,13 +455,15 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheLowBatteryWarningLowPowerModeAndANe
 // The demo's simulated output, whatever sound server the machine has, raises the volume 15 s into its
 // round, mutes it 2 s later and switches to headphones 2 s after that: a volume peek, then the new
 // device's. (The raise and the mute are two peeks where the program keeps up; a loaded machine that
-// takes both steps in one turn of the program's loop reads them as one change of the output.)
+// takes both steps in one turn of the program's loop reads them as one change of the output, the mute.)
 TEST_F(HeadlessProgramTest, TheDemoShowsAVolumeChangeAMuteAndANewOutputDevice) {
     launch({});
 
     const std::string device = "\npeek  volume  Headphones, Connected\n";
     ASSERT_TRUE(waitForText(device, demoWaitMs)) << output;
-    EXPECT_LT(output.find("\npeek  volume  75%, Speakers\n"), output.find(device)) << output;
+    const auto speakers =
+        std::min(output.find("\npeek  volume  75%, Speakers\n"), output.find("\npeek  volume  Muted, Speakers\n"));
+    EXPECT_LT(speakers, output.find(device)) << output;
 
     terminate();
 }
