@@ -269,11 +269,14 @@ TEST_F(SingleInstanceProcessTest, CopiesStartedAtOnceLeaveExactlyOneRunning) {
             }
             return std::ranges::count(copies | std::views::values, -1);
         };
-        const bool settled = processEventsUntil([&] {
-            return running() == 1 && std::ranges::any_of(copies, [&](const auto& copy) {
-                       return copy.second == -1 && listens(copy.first);
-                   });
-        });
+        // Twelve copies under the sanitizers on one busy core take more than a minute to start.
+        const bool settled = processEventsUntil(
+            [&] {
+                return running() == 1 && std::ranges::any_of(copies, [&](const auto& copy) {
+                           return copy.second == -1 && listens(copy.first);
+                       });
+            },
+            3 * testing_support::conditionDeadlineMs);
         EXPECT_TRUE(settled) << "round " << round << ": " << running() << " copies still run";
         for (auto& [processID, status] : copies) {
             if (status == -1) {

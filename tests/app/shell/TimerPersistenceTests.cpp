@@ -111,6 +111,7 @@ TEST_F(TimerPersistenceTest, WhatIsNotARegularFileOfBoundedSizeLoadsAsNothingAtO
 }
 
 TEST_F(TimerPersistenceTest, TemporaryFilesOfAKilledSaveAreRemovedAtStartOnTheFileWriter) {
+    writer->waitUntilWritten(persistence.fileURL());  // the fixture's own start has tidied the folder
     std::filesystem::create_directories(folder / "Nimbrel");
     writeFile(folder / "Nimbrel" / ".timer.json.AbC123", "half");
     writeFile(folder / "Nimbrel" / ".settings.json.AbC123", "another file's");
