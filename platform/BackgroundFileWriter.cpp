@@ -50,6 +50,10 @@ void BackgroundFileWriter::post(std::function<void()> work) {
     thread_.post(std::move(work));
 }
 
+void BackgroundFileWriter::runAndWait(std::function<void()> work) {
+    thread_.waitUntilRun(thread_.postAt(std::move(work)));
+}
+
 void BackgroundFileWriter::waitUntilWritten(const std::filesystem::path& file) {
     SerialThreadExecutor::Position last = 0;
     {

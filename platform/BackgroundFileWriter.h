@@ -55,6 +55,10 @@ public:
     void change(const std::filesystem::path& file, std::function<void()> work);
     // Work of no one file.
     void post(std::function<void()> work) override;
+    // Runs the work in its turn, like `post`, and returns once it ran: the start's move of the files
+    // that earlier versions kept elsewhere, which every owner's first read must follow. Not on the
+    // writer's thread.
+    void runAndWait(std::function<void()> work);
 
     // Blocks until every change of the file asked before the call is made; changes of other files, and
     // those asked later, do not hold it. Not on the writer's thread.

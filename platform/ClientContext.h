@@ -23,8 +23,8 @@ struct ClientContext {
     // The program's continuous clock (a hanging simulated player waits out its time-out on it).
     std::shared_ptr<TimeSource> timeSource{};
     std::shared_ptr<FileSystemClient> files{};
-    // The application's folder; the simulated Focus store lies in "SimulatedHome" there.
-    std::filesystem::path storageDirectory{};
+    // The program's state folder; the simulated Focus store lies in "SimulatedHome" there.
+    std::filesystem::path stateDirectory{};
 };
 
 }  // namespace nimbrel

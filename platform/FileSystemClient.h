@@ -27,6 +27,8 @@ public:
     // whole (no access, not a regular file, more than `maximumSize` bytes, an input error) is `failed`.
     // Never blocks on what stands at the path: a named pipe or a device is `failed` at once.
     virtual ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const = 0;
+    // True when a symbolic link stands at the path (whatever it leads to, or nothing).
+    virtual bool isSymbolicLink(const std::filesystem::path& file) const = 0;
     // Replaces the file whole or not at all: the bytes go to a new file in the same folder, reach the
     // disk, and only then take the file's name. When the file is a symbolic link, its target is
     // replaced so and the link stays. Only a regular file is replaced: when the file or its link's

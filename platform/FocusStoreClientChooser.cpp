@@ -14,7 +14,7 @@ ClientChoice<FocusStoreClient> ClientChooser<FocusStoreClient>::choose(ClientSet
         return {nullptr, "unavailable"};
     }
     return {std::make_shared<SimulatedFocusStore>(context.system, context.mainExecutor, context.files,
-                                                  context.storageDirectory / "SimulatedHome",
+                                                  context.stateDirectory / "SimulatedHome",
                                                   std::make_shared<SerialThreadExecutor>()),
             "simulated"};
 }

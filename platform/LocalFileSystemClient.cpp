@@ -197,6 +197,11 @@ FileSystemClient::ReadResult LocalFileSystemClient::read(const std::filesystem::
     }
 }
 
+bool LocalFileSystemClient::isSymbolicLink(const std::filesystem::path& file) const {
+    struct stat status {};
+    return ::lstat(file.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 bool LocalFileSystemClient::writeAtomically(const std::filesystem::path& file, const std::string& bytes) {
     // A link stays a link: its target is replaced, from a temporary file beside the target. Only a
     // regular file is replaced; a pipe, a device, a socket or a folder stays as it is.

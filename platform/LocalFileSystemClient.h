@@ -11,6 +11,7 @@ namespace nimbrel {
 class LocalFileSystemClient final : public FileSystemClient {
 public:
     ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const override;
+    bool isSymbolicLink(const std::filesystem::path& file) const override;
     bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) override;
     bool move(const std::filesystem::path& from, const std::filesystem::path& to) override;
     bool copy(const std::filesystem::path& from, const std::filesystem::path& to) override;

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include "core/json/UntrustedJSON.h"
@@ -50,10 +49,11 @@ QVariant decodedValue(const nlohmann::json& value) {
     return {};
 }
 
-QVariantMap decodedValues(const std::string& bytes) {
-    QVariantMap values;
+// The keys of a JSON file; nothing when it holds no JSON object.
+std::optional<QVariantMap> decodedValues(const std::string& bytes) {
     const auto document = parseUntrustedJSON(bytes);
-    if (!document || !document->is_object()) return values;
+    if (!document || !document->is_object()) return std::nullopt;
+    QVariantMap values;
     for (const auto& [key, value] : document->items()) {
         if (const QVariant decoded = decodedValue(value); decoded.isValid()) {
             values.insert(QString::fromStdString(key), decoded);
@@ -146,7 +146,7 @@ public:
             break;
         }
         if (isEarlierForm(file.bytes)) return {.form = Form::earlier, .bytes = std::move(file.bytes)};
-        return {.values = decodedValues(file.bytes)};
+        return {.values = decodedValues(file.bytes).value_or(QVariantMap{})};
     }
 
     // On the writer's thread: applies the change (none: only a file of the earlier form is converted)
@@ -193,10 +193,12 @@ private:
     mutable std::atomic<bool> reported_ = false;
 };
 
-std::filesystem::path UserDefaults::defaultFile() {
-    return std::filesystem::path(
-               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString()) /
-           "Nimbrel" / "defaults.conf";
+std::optional<QVariantMap> UserDefaults::valuesIn(const std::string& bytes) {
+    return isEarlierForm(bytes) ? earlierFormValues(bytes) : decodedValues(bytes);
+}
+
+std::string UserDefaults::bytesOf(const QVariantMap& values) {
+    return encodedValues(values);
 }
 
 UserDefaults::UserDefaults(std::filesystem::path file, std::shared_ptr<BackgroundFileWriter> writer)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <QString>
 #include <QVariant>
@@ -15,7 +16,7 @@ namespace nimbrel {
 
 // The user-defaults store: a few small facts about the user interface that live outside the settings
 // document (true or false, numbers, text and bytes under text keys), kept as one JSON object in a file
-// (by default $XDG_CONFIG_HOME/Nimbrel/defaults.conf). The file is read at the first use of the store,
+// ("defaults.conf" in the program's state folder). The file is read at the first use of the store,
 // once the changes of that file asked before are made, never blocking on what stands there and never
 // more than `maximumFileSize`. A change is held at once and made on the program's file writer, in the
 // order asked, into what the file holds at that moment, so that two stores of one file keep each
@@ -28,8 +29,11 @@ class UserDefaults {
 public:
     static constexpr std::size_t maximumFileSize = std::size_t{1} << 20;
 
-    // "Nimbrel/defaults.conf" in the XDG config home.
-    static std::filesystem::path defaultFile();
+    // The values that a file's bytes hold, in the JSON form or the earlier INI form; nothing when they
+    // are in neither (a damaged file).
+    static std::optional<QVariantMap> valuesIn(const std::string& bytes);
+    // The bytes of a file that holds the values, in the JSON form.
+    static std::string bytesOf(const QVariantMap& values);
 
     UserDefaults(std::filesystem::path file, std::shared_ptr<BackgroundFileWriter> writer);
     UserDefaults(const UserDefaults&) = delete;

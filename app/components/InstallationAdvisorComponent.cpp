@@ -25,7 +25,7 @@ public:
         : signals_(root.clients().obtain<DistributedSignalCenter>()),
           workspaceEvents_(root.clients().obtain<WorkspaceEventsClient>()),
           workspace_(root.clients().obtain<WorkspaceClient>()),
-          defaults_(UserDefaults::defaultFile(), root.platform().fileWriter),
+          defaults_(root.platform().storage.defaultsFile, root.platform().fileWriter),
           advisor_(std::make_shared<InstallationAdvisor>(*root.platform().timeSource, presenter_, routes(root))) {}
 
     void start() override { advisor_->start(); }

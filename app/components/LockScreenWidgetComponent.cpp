@@ -77,7 +77,7 @@ public:
             .frames = frameClock_,
             .mainExecutor = *platform.mainExecutor,
             .fileWriter = platform.fileWriter,
-            .storageDirectory = platform.storageDirectory,
+            .stateDirectory = platform.storage.stateFolder,
             .screenFrame = primaryScreenFrame,
             .perform = [weak = std::weak_ptr(uses_.dispatcher)](const HUDActionKind& action) {
                 if (const auto dispatcher = weak.lock()) dispatcher->perform({.id = "lock", .kind = action});

@@ -41,7 +41,7 @@ private:
 ComponentFactory settingsStoreComponent() {
     return providing<SettingsStore, SettingsStoreComponent>([](AppEnvironment& root) {
         const AppEnvironmentPlatform& platform = root.platform();
-        return SettingsStore::create(platform.storageDirectory, *platform.settingsSaveClock, *platform.wallClock,
+        return SettingsStore::create(platform.storage.settingsFolder, *platform.settingsSaveClock, *platform.wallClock,
                                      platform.fileWriter);
     });
 }

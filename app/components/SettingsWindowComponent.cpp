@@ -21,7 +21,7 @@ namespace {
 class SettingsWindowComponent final : public AppComponent {
 public:
     explicit SettingsWindowComponent(AppEnvironment& root)
-        : defaults_(UserDefaults::defaultFile(), root.platform().fileWriter),
+        : defaults_(root.platform().storage.defaultsFile, root.platform().fileWriter),
           checker_(root.registry().lookup<UpdateChecker>()),
           window_(std::make_shared<SettingsWindowController>(
               defaults_, *panes_, root.registry().require<SettingsStore>(), *root.registry().require<AppearanceModel>(),

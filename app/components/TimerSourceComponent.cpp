@@ -77,7 +77,7 @@ private:
 ComponentFactory timerPersistenceComponent() {
     // Its changes go to the program's file writer, which the exit waits for.
     return providing<TimerPersistence>([](AppEnvironment& root) {
-        return std::make_shared<TimerPersistence>(root.platform().storageDirectory, root.platform().fileWriter);
+        return std::make_shared<TimerPersistence>(root.platform().storage.timerFolder, root.platform().fileWriter);
     });
 }
 

@@ -33,10 +33,9 @@ namespace {
 constexpr Duration firstAutomaticCheck = Duration::seconds(60);
 constexpr Duration shortestAutomaticWait = Duration::seconds(60);
 
-// The user-defaults store of the program's own folder.
+// The program's user-defaults store.
 std::unique_ptr<UserDefaults> programDefaults(const AppEnvironment& root) {
-    return std::make_unique<UserDefaults>(root.platform().storageDirectory / "defaults.conf",
-                                          root.platform().fileWriter);
+    return std::make_unique<UserDefaults>(root.platform().storage.defaultsFile, root.platform().fileWriter);
 }
 
 class UpdateCheckerComponent final : public AppComponent {

@@ -9,7 +9,7 @@
 
 namespace nimbrel {
 
-// The lock card's placement report, "lock-space-diagnostics.txt" in the application's folder: what the
+// The lock card's placement report, "lock-space-diagnostics.txt" in the program's state folder: what the
 // card's window is to the X server and where it stands on the primary screen, in X11 geometry
 // (width x height + offset from the screen's top left corner, in logical pixels). It is written through
 // the program's file writer when a presentation places the card otherwise than the report last asked

@@ -45,7 +45,7 @@ bool isTransportAction(HUDActionKind::Case kind) {
 }  // namespace
 
 LockScreenWidgetController::LockScreenWidgetController(LockScreenWidgetServices services)
-    : services_(std::move(services)), placementReport_(services_.storageDirectory, services_.fileWriter) {}
+    : services_(std::move(services)), placementReport_(services_.stateDirectory, services_.fileWriter) {}
 
 LockScreenWidgetController::~LockScreenWidgetController() {
     stop();

@@ -46,9 +46,9 @@ struct LockScreenWidgetServices {
     // The card's fades, hovers and level bars move on it.
     FrameClock& frames;
     Executor& mainExecutor;
-    // Writes the card's placement report into the application's folder.
+    // Writes the card's placement report into the program's state folder.
     std::shared_ptr<BackgroundFileWriter> fileWriter;
-    std::filesystem::path storageDirectory;
+    std::filesystem::path stateDirectory;
     // The primary screen's full frame in global points; nothing without a screen.
     std::function<std::optional<Rect>()> screenFrame;
     // Hands an action of the card's transport buttons to the action dispatcher.

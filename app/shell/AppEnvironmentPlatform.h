@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 
 #include "app/shell/ProgramLocation.h"
+#include "app/shell/StorageLocations.h"
 #include "core/concurrency/Executor.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
@@ -14,10 +14,10 @@
 namespace nimbrel {
 
 // What the composition root takes from the platform: what the whole program shares (its clocks, its
-// main executor, its folder and files, where it lies, whether safe mode was asked for) and the set its
-// components obtain the clients of the system's facilities from. The program builds the real ones
-// (ProductionPlatform); tests hand in a manual clock, a hand-run executor, a temporary folder and the
-// fakes they inspect.
+// main executor, where its files are and the writer of them, where it lies, whether safe mode was asked
+// for) and the set its components obtain the clients of the system's facilities from. The program builds
+// the real ones (ProductionPlatform); tests hand in a manual clock, a hand-run executor, a temporary
+// folder and the fakes they inspect.
 struct AppEnvironmentPlatform {
     // The program's monotonic clock; every component that measures time shares it. Its sleepers must
     // wake on the main executor's thread.
@@ -28,8 +28,8 @@ struct AppEnvironmentPlatform {
     std::shared_ptr<WallClock> wallClock;
     // Runs the main thread's work; also the router's serial executor.
     std::shared_ptr<Executor> mainExecutor;
-    // The application's folder ("settings.json", "timer.json").
-    std::filesystem::path storageDirectory;
+    // Where the files the program keeps are (the settings, the timer, the user defaults, ...).
+    StorageLocations storage;
     std::shared_ptr<FileSystemClient> files;
     // Every file the program keeps is changed through it, over `files`, off the main thread; the
     // program's exit waits for it.

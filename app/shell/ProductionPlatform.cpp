@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "app/shell/StoragePaths.h"
+#include "app/shell/StorageRelocation.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "core/time/SystemWallClock.h"
 #include "platform/QtMainExecutor.h"
@@ -25,8 +25,9 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, std::shar
                                               bool safeModeRequested, bool simulatedOnly) {
     const auto mainExecutor = std::make_shared<QtMainExecutor>();
     const std::shared_ptr<FileSystemClient> files = fileWriter->files();
-    const std::filesystem::path storageDirectory = simulatedOnly ? StoragePaths::simulatedRunDirectory()
-                                                                 : StoragePaths::applicationSupportDirectory();
+    // Before any owner reads its file: what earlier versions kept elsewhere comes to its place now.
+    const StorageLocations storage = StorageRelocation::relocate(
+        *fileWriter, simulatedOnly ? StorageFolders::simulatedRun() : StorageFolders::person());
     const std::shared_ptr<TimeSource> timeSource = continuousClock();
     const auto machineClock = std::make_shared<SystemWallClock>();
     // A simulated run's clock is the simulated session's, which scenarios set.
@@ -38,7 +39,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, std::shar
         .settingsSaveClock = continuousClock(),
         .wallClock = wallClock,
         .mainExecutor = mainExecutor,
-        .storageDirectory = storageDirectory,
+        .storage = storage,
         .files = files,
         .fileWriter = std::move(fileWriter),
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
@@ -48,7 +49,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, std::shar
                                                              .mainExecutor = mainExecutor,
                                                              .timeSource = timeSource,
                                                              .files = files,
-                                                             .storageDirectory = storageDirectory}),
+                                                             .stateDirectory = storage.stateFolder}),
     };
 }
 

@@ -21,7 +21,7 @@
 
 namespace nimbrel {
 
-// Owns "settings.json" in the application's folder and the live settings document. It loads the file
+// Owns "settings.json" in the program's config folder and the live settings document. It loads the file
 // once, applies every edit by one rule (edit a copy, reconcile, normalise, compare; store, announce and
 // save only when it differs), and writes the file atomically 0.4 s after the last stored edit or at
 // once through save() and flush(). Everything but the load's read happens on the program's file writer
@@ -52,6 +52,9 @@ public:
 
     static constexpr Duration saveDelay = Duration::milliseconds(400);
     static constexpr const char* fileName = "settings.json";
+    // The names of the set-aside copies begin so.
+    static constexpr const char* corruptBackupPrefix = "settings.corrupt-";
+    static constexpr const char* newerBackupPrefix = "settings.newer-";
 
     // Loads the document. Never fails.
     static std::shared_ptr<SettingsStore> create(const std::filesystem::path& directory, TimeSource& saveClock,
@@ -106,8 +109,6 @@ private:
     void load();
     void scheduleSave();
     void saveNow();
-    static constexpr const char* corruptBackupPrefix = "settings.corrupt-";
-    static constexpr const char* newerBackupPrefix = "settings.newer-";
     // The wall-clock time in whole seconds, which names a backup.
     std::int64_t wallSeconds() const;
     static Task debouncedSave(WeakReference<SettingsStore> owner, TimeSource& clock);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <string_view>
 #include <system_error>
 
@@ -11,6 +10,7 @@
 #include <QMimeDatabase>
 #include <QUrl>
 
+#include "platform/UserFolders.h"
 #include "platform/shelf/LocalFileURL.h"
 #include "platform/shelf/ShelfImageDecoder.h"
 
@@ -72,11 +72,7 @@ FreedesktopThumbnailGenerator::FreedesktopThumbnailGenerator(std::filesystem::pa
     : cacheFolder_(std::move(cacheFolder)) {}
 
 std::filesystem::path FreedesktopThumbnailGenerator::defaultCacheFolder() {
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && cache[0] == '/') {
-        return std::filesystem::path(cache) / "thumbnails";
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : "/") / ".cache" / "thumbnails";
+    return UserFolders::cacheHome() / "thumbnails";
 }
 
 std::optional<QImage> FreedesktopThumbnailGenerator::thumbnail(const std::filesystem::path& cacheFolder,

@@ -13,14 +13,16 @@ inline std::filesystem::path programPath() {
            "nimbrel";
 }
 
-// The environment of a run of the program whose files all go to `folder` (data, config and a private
-// runtime folder), never to the user's own, on Qt's `platform`.
+// The environment of a run of the program whose files all go to `folder` (data, config, state, cache and
+// a private runtime folder), never to the user's own, on Qt's `platform`.
 inline QProcessEnvironment programEnvironmentIn(const std::filesystem::path& folder, const QString& platform) {
     std::filesystem::create_directories(folder / "runtime");
     std::filesystem::permissions(folder / "runtime", std::filesystem::perms::owner_all);
     auto environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((folder / "data").string()));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((folder / "config").string()));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), QString::fromStdString((folder / "state").string()));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString((folder / "cache").string()));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((folder / "runtime").string()));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     // Under AddressSanitizer the program on Qt's xcb platform loads libxkbcommon-x11, whose bounded

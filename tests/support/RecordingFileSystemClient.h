@@ -10,13 +10,16 @@
 namespace nimbrel::testing_support {
 
 // The local file system for tests: it counts the atomic writes, tells `onWrite` of each one before it
-// is made, and fails the operations the test asks to fail, leaving the files as they were.
+// is made, and fails the operations the test asks to fail, leaving the files as they were (or alters
+// the bytes a write leaves).
 class RecordingFileSystemClient final : public FileSystemClient {
 public:
     // Set by the test, read on the thread that writes.
     std::atomic<bool> failMove = false;
     std::atomic<bool> failCopy = false;
     std::atomic<bool> failWrite = false;
+    // A write that says it was made while the file holds other bytes (a disk that does not keep them).
+    std::atomic<bool> alterWrites = false;
     // Counted on the thread that writes.
     std::atomic<int> writes = 0;
     std::function<void(const std::filesystem::path& file)> onWrite;
@@ -24,12 +27,13 @@ public:
     ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const override {
         return local_.read(file, maximumSize);
     }
+    bool isSymbolicLink(const std::filesystem::path& file) const override { return local_.isSymbolicLink(file); }
     bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) override {
         ++writes;
         if (onWrite) {
             onWrite(file);
         }
-        return !failWrite && local_.writeAtomically(file, bytes);
+        return !failWrite && local_.writeAtomically(file, alterWrites ? bytes + "\n" : bytes);
     }
     bool move(const std::filesystem::path& from, const std::filesystem::path& to) override {
         return !failMove && local_.move(from, to);

@@ -77,7 +77,7 @@ AppEnvironmentHarness::AppEnvironmentHarness(Options options) {
                                                              .mainExecutor = executor,
                                                              .timeSource = clock,
                                                              .files = files,
-                                                             .storageDirectory = directory()});
+                                                             .stateDirectory = directory()});
     clients->handIn<SystemAppearanceClient>(appearance, "fake");
     clients->handIn<ClipboardWriter>(clipboard, "recording");
     clients->handIn<WorkspaceClient>(workspace, "recording");
@@ -93,7 +93,10 @@ AppEnvironmentHarness::AppEnvironmentHarness(Options options) {
             .settingsSaveClock = saveClock,
             .wallClock = wallClock,
             .mainExecutor = executor,
-            .storageDirectory = directory(),
+            .storage = {.settingsFolder = directory(),
+                        .timerFolder = directory(),
+                        .defaultsFile = directory() / "defaults.conf",
+                        .stateFolder = directory()},
             .files = files,
             .fileWriter = fileWriter,
             .programLocation = std::move(options.programLocation),

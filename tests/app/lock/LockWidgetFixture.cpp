@@ -53,7 +53,7 @@ std::unique_ptr<LockScreenWidgetController> LockWidgetParts::startWidget(Distrib
                                  .frames = frames,
                                  .mainExecutor = mainExecutor,
                                  .fileWriter = writer,
-                                 .storageDirectory = storage / "Nimbrel",
+                                 .stateDirectory = storage / "Nimbrel",
                                  .screenFrame = [this] { return std::optional(screen); },
                                  .perform = [this](const HUDActionKind& action) { performed.push_back(action); }});
     controller->setEnabled(true);

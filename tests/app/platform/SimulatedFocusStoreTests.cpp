@@ -23,6 +23,7 @@ public:
     ReadResult read(const std::filesystem::path& file, std::size_t maximumSize) const override {
         return local_.read(file, maximumSize);
     }
+    bool isSymbolicLink(const std::filesystem::path& file) const override { return local_.isSymbolicLink(file); }
     bool writeAtomically(const std::filesystem::path& file, const std::string& bytes) override {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return local_.writeAtomically(file, bytes);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -29,25 +32,55 @@ namespace {
 
 using testing_support::qtApplication;
 
-// Points the XDG variables at a fresh folder for one test.
+// A fresh home folder for one test, with no XDG base folder set.
 class UserStorageTest : public testing::Test {
 protected:
+    static constexpr std::array<const char*, 5> variables{"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME",
+                                                          "XDG_DATA_HOME"};
     void SetUp() override {
         qtApplication();
         ASSERT_TRUE(home.isValid());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        for (const char* variable : variables)
+            saved.push_back(qgetenv(variable));
+        qputenv("HOME", home.path().toUtf8());
+        for (const char* variable : variables)
+            if (std::string_view(variable) != "HOME") qunsetenv(variable);
     }
     void TearDown() override {
-        qunsetenv("XDG_DATA_HOME");
-        qunsetenv("XDG_CONFIG_HOME");
+        for (std::size_t index = 0; index < variables.size(); ++index) {
+            if (saved[index].isNull()) {
+                qunsetenv(variables[index]);
+            } else {
+                qputenv(variables[index], saved[index]);
+            }
+        }
     }
 
     QTemporaryDir home;
+    std::vector<QByteArray> saved;
 };
 
-TEST_F(UserStorageTest, ApplicationSupportIsTheXdgDataHome) {
-    EXPECT_EQ(UserFolders::applicationSupport(), std::filesystem::path((home.path() + "/data").toStdString()));
+TEST_F(UserStorageTest, EachBaseFolderIsItsVariableWhenThatIsAbsoluteElseItsPlaceInTheHome) {
+    struct Case {
+        const char* variable;
+        std::filesystem::path (*folder)();
+        const char* inHome;
+    };
+    const std::filesystem::path root = home.path().toStdString();
+    for (const Case& base : {Case{"XDG_CONFIG_HOME", UserFolders::configHome, ".config"},
+                             Case{"XDG_STATE_HOME", UserFolders::stateHome, ".local/state"},
+                             Case{"XDG_CACHE_HOME", UserFolders::cacheHome, ".cache"},
+                             Case{"XDG_DATA_HOME", UserFolders::dataHome, ".local/share"}}) {
+        EXPECT_EQ(base.folder(), root / base.inHome) << base.variable << " unset";
+        qputenv(base.variable, "relative/folder");
+        EXPECT_EQ(base.folder(), root / base.inHome) << base.variable << " relative";
+        qputenv(base.variable, (home.path() + "/elsewhere").toUtf8());
+        EXPECT_EQ(base.folder(), root / "elsewhere") << base.variable;
+        qunsetenv(base.variable);
+    }
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/elsewhere").toUtf8());
+    EXPECT_EQ(UserFolders::autostart(), root / "elsewhere" / "autostart");
+    EXPECT_TRUE(home.isValid() && QDir(home.path()).isEmpty()) << "resolving creates nothing";
 }
 
 TEST_F(UserStorageTest, TheRuntimeFolderIsNothingWhereNeitherTheXdgOneNorQtsFallbackIsUsable) {
@@ -72,21 +105,6 @@ TEST_F(UserStorageTest, TheRuntimeFolderIsNothingWhereNeitherTheXdgOneNorQtsFall
     qputenv("TMPDIR", temporary);
     if (runtime.isNull()) qunsetenv("XDG_RUNTIME_DIR");
     if (temporary.isNull()) qunsetenv("TMPDIR");
-}
-
-TEST_F(UserStorageTest, DefaultsPersistInTheXdgConfigHome) {
-    const auto writer = testing_support::localFileWriter();
-    {
-        UserDefaults defaults(UserDefaults::defaultFile(), writer);
-        EXPECT_FALSE(defaults.value(QStringLiteral("installation.locationWarningDismissed")).isValid());
-        defaults.setValue(QStringLiteral("installation.locationWarningDismissed"), true);
-        defaults.setValue(QStringLiteral("SettingsLastSelectedTab"), QStringLiteral("sources"));
-        defaults.remove(QStringLiteral("SettingsLastSelectedTab"));
-    }  // its changes may still wait: a store of the same file reads them
-    UserDefaults reopened(UserDefaults::defaultFile(), writer);
-    EXPECT_TRUE(reopened.value(QStringLiteral("installation.locationWarningDismissed")).toBool());
-    EXPECT_FALSE(reopened.value(QStringLiteral("SettingsLastSelectedTab")).isValid());
-    EXPECT_TRUE(QFile::exists(home.path() + "/config/Nimbrel/defaults.conf"));
 }
 
 TEST(UserDefaultsFile, TwoStoresOfOneFileKeepEachOthersKeysAndEveryKindOfValue) {

@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QStandardPaths>
-
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
 #include "app/settings/WelcomePrimaryButton.h"
@@ -21,12 +19,6 @@ using testing_support::AppEnvironmentHarness;
 
 class FirstRunWelcomeTest : public ::testing::Test {
 protected:
-    FirstRunWelcomeTest() {
-        // The settings window keeps its tab in the user defaults: the test's own.
-        QStandardPaths::setTestModeEnabled(true);
-    }
-    ~FirstRunWelcomeTest() override { QStandardPaths::setTestModeEnabled(false); }
-
     WelcomeWindow* shownWelcome() {
         const WelcomeWindowController* const controller = harness.provided<WelcomeWindowPresenter>().controller();
         return controller && controller->window() && controller->window()->isVisible() ? controller->window() : nullptr;

@@ -2,8 +2,6 @@
 // subsystem registers, never the title-only pane of a tab that nobody registered.
 #include <gtest/gtest.h>
 
-#include <QStandardPaths>
-
 #include "app/settings/SettingsRootView.h"
 #include "app/settings/SettingsTitlePane.h"
 #include "app/settings/SettingsWindow.h"
@@ -18,11 +16,8 @@ using testing_support::AppEnvironmentHarness;
 
 class ProgramSettingsTabsTest : public ::testing::Test {
 protected:
-    // The settings window keeps its tab in the user defaults: the test's own.
-    ProgramSettingsTabsTest() { QStandardPaths::setTestModeEnabled(true); }
     ~ProgramSettingsTabsTest() override {
         if (settingsWindow().window()) settingsWindow().window()->close();
-        QStandardPaths::setTestModeEnabled(false);
     }
     void SetUp() override { harness.startAndSettle(); }
 

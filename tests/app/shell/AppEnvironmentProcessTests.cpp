@@ -72,8 +72,8 @@ protected:
         return std::filesystem::path(home.path().toStdString()) / name;
     }
     // The person's settings, which a run on the simulated system leaves alone, and that run's own.
-    std::filesystem::path personalSettingsFile() const { return folder("data") / "Nimbrel" / "settings.json"; }
-    std::filesystem::path settingsFile() const { return folder("data") / "Nimbrel" / "Simulated" / "settings.json"; }
+    std::filesystem::path personalSettingsFile() const { return folder("config") / "Nimbrel" / "settings.json"; }
+    std::filesystem::path settingsFile() const { return folder("config") / "Nimbrel" / "Simulated" / "settings.json"; }
 
     // Runs the program on `scenario`, with `moreArguments` after the scenario's.
     void start(const std::string& scenario, const QStringList& moreArguments = {}) {

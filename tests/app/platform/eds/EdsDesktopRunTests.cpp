@@ -50,11 +50,11 @@ TEST(EdsDesktopRunTest, ReadsTheStoreThatCameAfterItAndAnnouncesItsMeetingAndOve
     store->withdrawServices();
 
     const testing_support::ScratchFolder home;
-    // The program's data home is the bus's: it follows the folder the bus reads its service files from.
-    std::filesystem::create_directories(store->dataHome() / "Nimbrel");
-    std::ofstream(store->dataHome() / "Nimbrel" / "settings.json")
+    std::filesystem::create_directories(home / "config" / "Nimbrel");
+    std::ofstream(home / "config" / "Nimbrel" / "settings.json")
         << R"({"sources": {"calendarEnabled": true, "thingsEnabled": true}})";
     auto environment = testing_support::programEnvironmentIn(home.path(), QStringLiteral("xcb"));
+    // The program's data home is the bus's: it follows the folder the bus reads its service files from.
     environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(store->dataHome().string()));
     environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->readyLine()));
     environment.insert(QStringLiteral("NIMBREL_LOG_PRIVATE"), QStringLiteral("1"));

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/shell/StorageFolders.h"
+#include "app/shell/StorageLocations.h"
+#include "platform/BackgroundFileWriter.h"
+
+namespace nimbrel {
+
+// Moves the files that earlier versions kept in the data home (and the second user-defaults file of the
+// config folder) to the folders where they now belong, once, at the start of a run and before any owner
+// reads its file: "settings.json" and its set-aside copies to the config folder, "timer.json", the user
+// defaults and every other file of the earlier folder to the state folder. The two user-defaults files of
+// earlier versions become one; where both hold a key, the config folder's value wins, as it is a choice
+// the person made (the window's frame and tab, the dismissed warning) while the other file's are dates
+// the release check learns again.
+//
+// A file is moved safely: its bytes are read (a regular file of bounded size, never a symbolic link),
+// written at the new place, read back, and only when they read back the same is the earlier file
+// removed. When any step fails (the new folder cannot be made, a write fails or reads back otherwise,
+// a link, a folder or a special file at either place), the earlier file stays where it is and stays in
+// use, and the log says why; the next run tries again. A file already at the new place is the one used:
+// the earlier one is removed only when it holds the same bytes (a move that stopped before its removal).
+// Earlier folders left empty are removed.
+class StorageRelocation {
+public:
+    // Runs on the file writer, after what was asked of it before, and waits for it.
+    static StorageLocations relocate(BackgroundFileWriter& writer, const StorageFolders& folders);
+};
+
+}  // namespace nimbrel
