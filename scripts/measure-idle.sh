@@ -47,9 +47,9 @@ measure() {
 # Folders of the run's own, so that nothing of the person's is read or written.
 environment_for() {
   local name=$1
-  mkdir -p "$scratch/$name/data/Nimbrel" "$scratch/$name/config" "$scratch/$name/runtime"
+  mkdir -p "$scratch/$name/data" "$scratch/$name/config/Nimbrel" "$scratch/$name/runtime"
   chmod 700 "$scratch/$name/runtime"
-  echo "XDG_DATA_HOME=$scratch/$name/data XDG_CONFIG_HOME=$scratch/$name/config XDG_CACHE_HOME=$scratch/$name/cache XDG_RUNTIME_DIR=$scratch/$name/runtime"
+  echo "XDG_DATA_HOME=$scratch/$name/data XDG_CONFIG_HOME=$scratch/$name/config XDG_STATE_HOME=$scratch/$name/state XDG_CACHE_HOME=$scratch/$name/cache XDG_RUNTIME_DIR=$scratch/$name/runtime"
 }
 
 # Starts a message bus in the background (not in a subshell, so that its process is ours to end). The
@@ -87,7 +87,7 @@ until [ -s "$scratch/display" ]; do sleep 0.1; done
 display=":$(head -n1 "$scratch/display")"
 
 desktop_env="$(environment_for desktop)"
-cat > "$scratch/desktop/data/Nimbrel/settings.json" <<'JSON'
+cat > "$scratch/desktop/config/Nimbrel/settings.json" <<'JSON'
 {"sources": {"volumeEnabled": true, "powerEnabled": true, "connectivityEnabled": true, "timerEnabled": true,
              "appleMusicEnabled": true, "spotifyEnabled": true, "calendarEnabled": true,
              "bluetoothAudioEnabled": true, "thingsEnabled": true, "focusEnabled": true}}

@@ -55,9 +55,9 @@ profile() {
   local name=$1
   shift
   local home="$scratch/$name"
-  mkdir -p "$home/data/Nimbrel" "$home/config" "$home/cache" "$home/runtime"
+  mkdir -p "$home/data" "$home/config/Nimbrel" "$home/state" "$home/cache" "$home/runtime"
   chmod 700 "$home/runtime"
-  cat >"$home/data/Nimbrel/settings.json" <<'JSON'
+  cat >"$home/config/Nimbrel/settings.json" <<'JSON'
 {"onboarding": {"welcomeShown": true, "hotkeyPromptSeen": true},
  "sources": {"volumeEnabled": true, "powerEnabled": true, "connectivityEnabled": true, "timerEnabled": true,
              "appleMusicEnabled": true, "spotifyEnabled": true, "calendarEnabled": true,
@@ -65,7 +65,7 @@ profile() {
              "clipboardHistoryEnabled": true}}
 JSON
   env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
+    XDG_STATE_HOME="$home/state" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" \
     DBUS_SESSION_BUS_ADDRESS="unix:path=$home/no-session-bus" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$home/no-system-bus" \
     PULSE_SERVER="unix:$home/no-sound-server" "$@" \
     valgrind --tool=callgrind --demangle=no --callgrind-out-file="$scratch/$name.out" "$program" >/dev/null 2>&1 &
