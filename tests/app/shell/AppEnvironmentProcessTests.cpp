@@ -424,6 +424,22 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
     EXPECT_FALSE(std::filesystem::exists(personalSettingsFile()));
 }
 
+// The settings that an earlier version kept in the data home are moved to the config folder before the
+// run reads them.
+TEST_F(HeadlessProgramTest, ARunUsesTheSettingsAnEarlierVersionKeptOnceMovedToTheConfigFolder) {
+    const auto earlier = folder("data") / "Nimbrel" / "Simulated" / "settings.json";
+    std::filesystem::create_directories(earlier.parent_path());
+    std::ofstream(earlier) << R"({"sources": {"focusEnabled": true}})";
+    start(R"([{"at": 1, "set": {"focusMode": "com.apple.focus.work"}}])");
+
+    EXPECT_TRUE(waitForText("\npeek  focus  Work, On\n")) << output;
+    terminate();
+    const auto stored = LocalFileSystemClient().read(settingsFile());
+    ASSERT_EQ(stored.status, FileSystemClient::ReadResult::Status::read);
+    EXPECT_TRUE(SettingsMigrator::load(stored.bytes).sources.focusEnabled);
+    EXPECT_FALSE(std::filesystem::exists(earlier));
+}
+
 // The demo switches the Focus source on as it starts: in settings of its own, never the person's.
 TEST_F(HeadlessProgramTest, TheDemoKeepsItsSettingsApartFromThePersons) {
     launch({QStringLiteral("--demo")});
