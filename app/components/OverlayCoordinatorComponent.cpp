@@ -21,7 +21,7 @@
 #include "app/sources/SystemStatusHub.h"
 #include "app/sources/TimerSource.h"
 #include "app/system/SystemControlService.h"
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 #include "platform/AccessibilityAnnouncerChooser.h"
 #include "platform/DisplayNotchClientChooser.h"
 #include "platform/OverlayPanelClientChooser.h"
@@ -51,7 +51,7 @@ public:
           timers_(root.registry().lookup<TimerSource>()),
           media_(root.registry().lookup<MediaHub>()),
           calendar_(root.registry().lookup<const CalendarHub>()),
-          things_(root.registry().lookup<const ThingsHub>()),
+          toDos_(root.registry().lookup<const ToDoHub>()),
           fileShelf_(root.registry().lookup<FileShelfClient>()),
           systemControls_(root.registry().lookup<SystemControlService>()),
           systemStatus_(root.registry().lookup<const SystemStatusHub>()),
@@ -72,7 +72,7 @@ public:
             .mainExecutor = *platform.mainExecutor,
             .fileShelf = fileShelf_.get(),
             .calendarHub = calendar_.get(),
-            .thingsHub = things_.get(),
+            .toDoHub = toDos_.get(),
             .systemControls = systemControls_.get(),
             .systemStatusHub = systemStatus_.get(),
             .fileShelfHub = fileShelfHub_.get(),
@@ -128,7 +128,7 @@ private:
     std::shared_ptr<TimerSource> timers_;
     std::shared_ptr<MediaHub> media_;
     std::shared_ptr<const CalendarHub> calendar_;
-    std::shared_ptr<const ThingsHub> things_;
+    std::shared_ptr<const ToDoHub> toDos_;
     // Absent: the island takes no file drops.
     std::shared_ptr<FileShelfClient> fileShelf_;
     std::shared_ptr<SystemControlService> systemControls_;

@@ -34,9 +34,9 @@
 #include "app/components/SourceCoordinatorComponent.h"
 #include "app/components/StatusItemComponent.h"
 #include "app/components/SystemControlsComponent.h"
-#include "app/components/ThingsSourceComponent.h"
 #include "app/components/TimerCompletionComponent.h"
 #include "app/components/TimerSourceComponent.h"
+#include "app/components/ToDoSourceComponent.h"
 #include "app/components/UpdatesComponents.h"
 #include "app/components/VolumeSourceComponent.h"
 #include "app/components/WelcomeWindowComponent.h"
@@ -81,7 +81,7 @@ ComponentList productionComponents() {
         {ComponentID::timerSource, timerSourceComponent()},
         {ComponentID::mediaSource, mediaSourceComponent()},
         {ComponentID::calendarSource, calendarSourceComponent()},
-        {ComponentID::thingsSource, thingsSourceComponent()},
+        {ComponentID::toDoSource, toDoSourceComponent()},
         {ComponentID::fileShelfHub, fileShelfComponent()},
         {ComponentID::clipboardHistoryHub, clipboardHistoryComponent()},
         {ComponentID::volumeSource, volumeSourceComponent()},

@@ -16,7 +16,7 @@
 #include "app/sources/MediaProviderStatusState.h"
 #include "app/sources/MediaSource.h"
 #include "app/sources/SourceCoordinator.h"
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 
 namespace nimbrel {
 
@@ -32,7 +32,7 @@ struct SourcePagesReach {
     std::weak_ptr<MediaSource> media;
     std::weak_ptr<FocusSource> focus;
     std::weak_ptr<const CalendarHub> calendar;
-    std::weak_ptr<const ThingsHub> things;
+    std::weak_ptr<const ToDoHub> toDos;
     std::weak_ptr<BluetoothAudioSource> bluetooth;
     std::weak_ptr<ClipboardHistoryHub> clipboard;
 
@@ -149,7 +149,7 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
         services.redrawWhen.push_back(observing(hub->sourceState()));
         services.renewWhen.push_back(observing(hub->sourceState()));
     }
-    if (const auto hub = reach.things.lock()) services.renewWhen.push_back(observing(hub->sourceState()));
+    if (const auto hub = reach.toDos.lock()) services.renewWhen.push_back(observing(hub->sourceState()));
     return services;
 }
 
@@ -236,7 +236,7 @@ void addSourcePages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
                                  .media = registry.lookup<MediaSource>(),
                                  .focus = registry.lookup<FocusSource>(),
                                  .calendar = registry.lookup<const CalendarHub>(),
-                                 .things = registry.lookup<const ThingsHub>(),
+                                 .toDos = registry.lookup<const ToDoHub>(),
                                  .bluetooth = registry.lookup<BluetoothAudioSource>(),
                                  .clipboard = registry.lookup<ClipboardHistoryHub>()};
     panes.add(SettingsTab::sources, [reach](const SettingsPaneEnvironment& environment) -> std::unique_ptr<QWidget> {

@@ -25,7 +25,7 @@ std::set<HUDKind> NotificationRoutingPolicy::suppressedKinds(const SourceSetting
     if (!sources.appleMusicEnabled && !sources.spotifyEnabled) kinds.insert(HUDKind::media);
     if (!sources.calendarEnabled) kinds.insert(HUDKind::calendar);
     if (!sources.bluetoothAudioEnabled) kinds.insert(HUDKind::audioActivity);
-    if (!sources.thingsEnabled) kinds.insert(HUDKind::tasks);
+    if (!sources.toDosEnabled) kinds.insert(HUDKind::tasks);
     if (!sources.focusEnabled) kinds.insert(HUDKind::focus);
     return kinds;
 }

@@ -24,7 +24,7 @@ class HUDStore;
 class MediaHub;
 class SystemControlService;
 class SystemStatusHub;
-class ThingsHub;
+class ToDoHub;
 class TimeSource;
 class TimerHub;
 class WallClock;
@@ -53,7 +53,7 @@ struct ExpandedHUDEnvironment {
     // Absent, the countdown timer reads as idle.
     const TimerHub* timerHub = nullptr;
     // Absent, the to-dos read as switched off.
-    const ThingsHub* thingsHub = nullptr;
+    const ToDoHub* toDoHub = nullptr;
     // Absent, the System page's controls read as inactive.
     SystemControlService* systemControls = nullptr;
     // Absent, the System page reads every status field as off.

@@ -42,7 +42,7 @@ QWidget* nowOverviewView(const ExpandedHUDEnvironment& environment, QWidget* par
                                 .wallClock = environment.wallClock,
                                 .mainExecutor = environment.mainExecutor,
                                 .hubs = {.calendar = environment.calendarHub,
-                                         .things = environment.thingsHub,
+                                         .toDos = environment.toDoHub,
                                          .fileShelf = environment.fileShelfHub,
                                          .clipboardHistory = environment.clipboardHistoryHub,
                                          .media = environment.mediaHub}},
@@ -65,7 +65,7 @@ QWidget* agendaView(const ExpandedHUDEnvironment& environment) {
         .wallClock = environment.wallClock,
         .preferences = environment.preferences,
         .calendarHub = environment.calendarHub,
-        .thingsHub = environment.thingsHub,
+        .toDoHub = environment.toDoHub,
         .startTicks = [&clock = environment.continuousClock,
                        &main = environment.mainExecutor](std::function<void()> onTick) -> std::shared_ptr<void> {
             return PeriodicTickSource::start(clock, main, AgendaView::refreshPeriod, std::move(onTick));

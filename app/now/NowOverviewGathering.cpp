@@ -3,7 +3,7 @@
 #include "app/calendar/CalendarDate.h"
 #include "app/shelf/ClipboardHistoryHub.h"
 #include "app/shelf/FileShelfHub.h"
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 #include "core/time/WallClock.h"
 
 namespace nimbrel::NowOverviewGathering {
@@ -15,9 +15,9 @@ NowOverviewInputs gather(const NowOverviewHubs& hubs, const WallClock& wallClock
         inputs.next = calendar->next().value();
         inputs.upcoming = calendar->upcoming().value();
     }
-    if (const ThingsHub* things = hubs.things) {
-        inputs.tasksEnabled = things->isEnabled().value();
-        inputs.taskCount = things->tasks().value().size();
+    if (const ToDoHub* toDos = hubs.toDos) {
+        inputs.tasksEnabled = toDos->isEnabled().value();
+        inputs.taskCount = toDos->tasks().value().size();
     }
     if (const FileShelfHub* shelf = hubs.fileShelf) {
         inputs.shelfItemCount = shelf->items().value().size();

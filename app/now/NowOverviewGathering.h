@@ -7,13 +7,13 @@ namespace nimbrel {
 class ClipboardHistoryHub;
 class FileShelfHub;
 class MediaHub;
-class ThingsHub;
+class ToDoHub;
 class WallClock;
 
 // The hubs the overview reads; an absent one reads as switched off, or empty.
 struct NowOverviewHubs {
     const CalendarHub* calendar = nullptr;
-    const ThingsHub* things = nullptr;
+    const ToDoHub* toDos = nullptr;
     const FileShelfHub* fileShelf = nullptr;
     const ClipboardHistoryHub* clipboardHistory = nullptr;
     // The players' own names for the launchers.

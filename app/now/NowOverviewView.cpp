@@ -26,7 +26,7 @@
 #include "app/shelf/FileShelfHub.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/MediaHub.h"
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 
 namespace nimbrel {
 namespace {
@@ -89,9 +89,9 @@ NowOverviewView::NowOverviewView(const NowOverviewEnvironment& environment, QWid
         refreshOnChange(calendar->next());
         refreshOnChange(calendar->upcoming());
     }
-    if (const ThingsHub* things = environment_.hubs.things) {
-        refreshOnChange(things->isEnabled());
-        refreshOnChange(things->tasks());
+    if (const ToDoHub* toDos = environment_.hubs.toDos) {
+        refreshOnChange(toDos->isEnabled());
+        refreshOnChange(toDos->tasks());
     }
     if (const FileShelfHub* shelf = environment_.hubs.fileShelf) {
         refreshOnChange(shelf->items());

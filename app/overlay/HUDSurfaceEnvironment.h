@@ -13,7 +13,7 @@ class FileShelfHub;
 class ScrollDeviceClient;
 class SystemControlService;
 class SystemStatusHub;
-class ThingsHub;
+class ToDoHub;
 
 // What the island surface of every panel is built from: the views' shared environment (its dispatcher
 // and preferences are required here; the surface and its expanded view read the media hub and the
@@ -27,7 +27,7 @@ struct HUDSurfaceEnvironment {
     Executor& mainExecutor;
     FileShelfClient* fileShelf = nullptr;
     const CalendarHub* calendarHub = nullptr;
-    const ThingsHub* thingsHub = nullptr;
+    const ToDoHub* toDoHub = nullptr;
     // Absent, the System page's controls read as inactive.
     SystemControlService* systemControls = nullptr;
     // Absent, the System page reads every status field as off.

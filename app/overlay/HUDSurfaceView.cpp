@@ -324,7 +324,7 @@ void HUDSurfaceView::openExpandedView() {
         .mediaHub = views.mediaHub,
         .calendarHub = environment_.calendarHub,
         .timerHub = views.timerHub,
-        .thingsHub = environment_.thingsHub,
+        .toDoHub = environment_.toDoHub,
         .systemControls = environment_.systemControls,
         .systemStatusHub = environment_.systemStatusHub,
         .fileShelfHub = environment_.fileShelfHub,

@@ -26,7 +26,7 @@ const std::array<ReadinessSource, 9> readinessSources{{
     {&SourceID::media, [](const SourceSettings& s) { return s.appleMusicEnabled || s.spotifyEnabled; }},
     {&SourceID::calendar, [](const SourceSettings& s) { return s.calendarEnabled; }},
     {&SourceID::bluetoothAudio, [](const SourceSettings& s) { return s.bluetoothAudioEnabled; }},
-    {&SourceID::tasks, [](const SourceSettings& s) { return s.thingsEnabled; }},
+    {&SourceID::tasks, [](const SourceSettings& s) { return s.toDosEnabled; }},
     {&SourceID::focus, [](const SourceSettings& s) { return s.focusEnabled; }},
 }};
 

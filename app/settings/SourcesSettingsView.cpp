@@ -326,7 +326,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
         this));
 
     QVBoxLayout& tasks = addSection(text("Tasks"));
-    addSourceRow(tasks, "Calendar task lists", &SourceSettings::thingsEnabled, SourceID::tasks());
+    addSourceRow(tasks, "Calendar task lists", &SourceSettings::toDosEnabled, SourceID::tasks());
     tasks.addWidget(SettingsTextStyle::makeCaption(
         text("Shows the tasks due today and overdue from your calendar's task lists on the island, and lets you "
              "check them off. Nimbrel only reads them and completes the tasks you tap."),

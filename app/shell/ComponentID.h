@@ -32,7 +32,7 @@ enum class ComponentID {
     timerSource,
     mediaSource,
     calendarSource,
-    thingsSource,
+    toDoSource,
     fileShelfHub,
     clipboardHistoryHub,
     volumeSource,

@@ -33,7 +33,7 @@ inline constexpr std::array wiringOrder{
     ComponentID::mediaSource,
     ComponentID::bluetoothAudioSource,
     ComponentID::calendarSource,
-    ComponentID::thingsSource,
+    ComponentID::toDoSource,
     ComponentID::focusSource,
     ComponentID::permissionCenter,  // calendar access and status changes
     ComponentID::lockScreenWidget,  // its Lock Screen settings pane
@@ -81,7 +81,7 @@ inline constexpr std::array shutdownOrder{
     ComponentID::store,
     ComponentID::statusItem,         // its menu-bar item removed
     ComponentID::mediaSource,        // the players' script threads quiet, the cover-art decoding joined
-    ComponentID::thingsSource,       // the to-do application's script thread quiet
+    ComponentID::toDoSource,         // the to-do application's script thread quiet
     ComponentID::sourceCoordinator,  // every source asked to stop
 };
 

@@ -50,7 +50,7 @@ std::unordered_set<SourceID> SourceCoordinator::notificationSources(const Source
         {settings.appleMusicEnabled || settings.spotifyEnabled, SourceID::media()},
         {settings.calendarEnabled, SourceID::calendar()},
         {settings.bluetoothAudioEnabled, SourceID::bluetoothAudio()},
-        {settings.thingsEnabled, SourceID::tasks()},
+        {settings.toDosEnabled, SourceID::tasks()},
         {settings.focusEnabled, SourceID::focus()},
     };
     std::unordered_set<SourceID> wanted;

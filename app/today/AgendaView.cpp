@@ -27,7 +27,7 @@
 #include "app/today/FittingPairView.h"
 #include "app/today/PlainLabel.h"
 #include "app/today/TasksListView.h"
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 #include "core/time/WallClock.h"
 
 namespace nimbrel {
@@ -71,8 +71,8 @@ AgendaView::AgendaView(TodayPageEnvironment environment, QWidget* parent)
         observations_.push_back(calendar->upcoming().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(calendar->next().addObserver([this](const auto&) { refresh(); }));
     }
-    if (const ThingsHub* things = environment_.thingsHub) {
-        observations_.push_back(things->isEnabled().addObserver([this](bool) { followTasksSource(); }));
+    if (const ToDoHub* toDos = environment_.toDoHub) {
+        observations_.push_back(toDos->isEnabled().addObserver([this](bool) { followTasksSource(); }));
     }
     if (const HUDPreferencesModel* preferences = environment_.preferences) {
         observations_.push_back(preferences->calendar().addObserver([this](const auto&) { refresh(); }));
@@ -338,7 +338,7 @@ void AgendaView::performStatusAction(AgendaStatusAction action) {
 }
 
 void AgendaView::followTasksSource() {
-    const bool shows = environment_.thingsHub != nullptr && environment_.thingsHub->isEnabled().value();
+    const bool shows = environment_.toDoHub != nullptr && environment_.toDoHub->isEnabled().value();
     if (shows == (tasks_ != nullptr)) return;
     if (!shows) {
         for (QWidget* old : {divider_, static_cast<QWidget*>(tasks_)}) {
@@ -358,7 +358,7 @@ void AgendaView::followTasksSource() {
     layout_->addWidget(divider_);
     tasks_ = new TasksListView(
         {environment_.appearance, environment_.frames, environment_.continuousClock, environment_.dispatcher,
-         *environment_.thingsHub},
+         *environment_.toDoHub},
         quickAdd_.formIsOpen() ? tasksRowsBesideForm : tasksRows, true, [this] { return now(); }, this);
     layout_->addWidget(tasks_);
 }

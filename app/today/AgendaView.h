@@ -28,7 +28,7 @@ class HUDPreferencesModel;
 class HUDStore;
 class IslandIconButton;
 class TasksListView;
-class ThingsHub;
+class ToDoHub;
 class TimeSource;
 class WallClock;
 
@@ -47,7 +47,7 @@ struct TodayPageEnvironment {
     // Absent: the calendar reads as switched off.
     const CalendarHub* calendarHub = nullptr;
     // Absent: no to-do block.
-    const ThingsHub* thingsHub = nullptr;
+    const ToDoHub* toDoHub = nullptr;
     // Calls its handler every 30 s while the returned keeper lives.
     std::function<std::shared_ptr<void>(std::function<void()>)> startTicks;
 };

@@ -13,7 +13,7 @@ namespace nimbrel::TasksListPresentation {
 namespace {
 
 using NimbrelLocalization::text;
-using State = ThingsHub::SourceState;
+using State = ToDoHub::SourceState;
 
 // A due time this little past still reads as due today.
 constexpr Duration overdueGrace = Duration::seconds(60);
@@ -43,7 +43,7 @@ TaskRowLook row(const TaskItem& task, const TasksListInputs& inputs, const TaskD
 
 }  // namespace
 
-TasksListInputs gather(const ThingsHub& hub, Date now, bool canOpenSystemSettings) {
+TasksListInputs gather(const ToDoHub& hub, Date now, bool canOpenSystemSettings) {
     return {.tasks = hub.tasks().value(),
             .completing = hub.completing(),
             .failedCompletionID = hub.failedCompletionID().value(),
@@ -99,12 +99,12 @@ TasksListContent content(const TasksListInputs& inputs, int maxRows, const icu::
     const TaskDueJudge judge(
         WallInstant::fromSecondsSinceReferenceDate(inputs.now.secondsSinceReferenceDate).value_or(WallInstant()),
         calendar);
-    TasksListContent content{.overdueCount = ThingsHub::overdueCount(inputs.tasks, judge)};
+    TasksListContent content{.overdueCount = ToDoHub::overdueCount(inputs.tasks, judge)};
     if (inputs.tasks.empty()) {
         content.empty = emptyPresentation(inputs.sourceState, inputs.canOpenSystemSettings);
         return content;
     }
-    const std::vector<TaskItem> ordered = ThingsHub::ordered(inputs.tasks, judge);
+    const std::vector<TaskItem> ordered = ToDoHub::ordered(inputs.tasks, judge);
     const std::size_t limit = static_cast<std::size_t>(std::max(0, maxRows));
     for (std::size_t index = 0; index < ordered.size() && index < limit; ++index) {
         content.rows.push_back(row(ordered[index], inputs, judge));

@@ -8,7 +8,7 @@
 #include <unicode/calendar.h>
 #include <QString>
 
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 #include "core/appearance/RGBAColor.h"
 #include "core/events/Date.h"
 #include "core/events/HUDActionDescriptor.h"
@@ -84,7 +84,7 @@ struct TasksListInputs {
     std::vector<TaskItem> tasks{};
     std::set<std::string> completing{};
     std::optional<std::string> failedCompletionID{};
-    ThingsHub::SourceState sourceState = ThingsHub::SourceState::disabled;
+    ToDoHub::SourceState sourceState = ToDoHub::SourceState::disabled;
     Date now{};
     // Whether the desktop has a settings application to open.
     bool canOpenSystemSettings = true;
@@ -92,10 +92,10 @@ struct TasksListInputs {
 
 namespace TasksListPresentation {
 
-TasksListInputs gather(const ThingsHub& hub, Date now, bool canOpenSystemSettings);
+TasksListInputs gather(const ToDoHub& hub, Date now, bool canOpenSystemSettings);
 
 // A refused permission offers the desktop's settings only where it has a settings application.
-TasksEmptyPresentation emptyPresentation(ThingsHub::SourceState state, bool canOpenSystemSettings);
+TasksEmptyPresentation emptyPresentation(ToDoHub::SourceState state, bool canOpenSystemSettings);
 
 // "Overdue" for a due date before today or a due time more than 60 s past; else "Today", "Tomorrow" or "%dd"
 // with the days from today to the due's date (0 for a due time within the grace but on the day before), all

@@ -20,7 +20,7 @@
 #include "app/today/CapsuleTextView.h"
 #include "app/today/PlainLabel.h"
 #include "app/today/TaskRow.h"
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 
 namespace nimbrel {
 
@@ -66,7 +66,7 @@ TasksListView::TasksListView(Environment environment, int maxRows, bool showsHea
     layout_->setSpacing(qRound(6 * k));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     refresh();
-    const ThingsHub& hub = environment_.hub;
+    const ToDoHub& hub = environment_.hub;
     observations_.push_back(hub.tasks().addObserver([this](const auto&) { refresh(); }));
     observations_.push_back(hub.sourceState().addObserver([this](const auto&) { refresh(); }));
     observations_.push_back(hub.failedCompletionID().addObserver([this](const auto&) { refresh(); }));

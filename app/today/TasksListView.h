@@ -19,7 +19,7 @@ class AgendaStatusRow;
 class FrameClock;
 class IslandIconButton;
 class TaskRow;
-class ThingsHub;
+class ToDoHub;
 class TimeSource;
 
 // The to-do block of the Today page: the header ("Tasks", the overdue count, "Open Tasks App"), the first
@@ -36,7 +36,7 @@ public:
         FrameClock& frames;
         const TimeSource& continuousClock;
         ActionDispatcher& dispatcher;
-        const ThingsHub& hub;
+        const ToDoHub& hub;
     };
 
     // `now` is read at every build (deadline labels count from it).

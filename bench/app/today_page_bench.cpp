@@ -20,7 +20,7 @@
 #include "app/shell/ComponentRegistry.h"
 #include "app/shell/HUDStore.h"
 #include "app/today/AgendaView.h"
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 #include "bench/app/OffscreenBench.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/EventRouter.h"
@@ -65,7 +65,7 @@ void BM_TodayPageFrame(benchmark::State& state) {
                                      .title = "Breakfast",
                                      .startDate = Date{morning + 86'400 * 2},
                                      .endDate = Date{morning + 86'400 * 2 + 3600}});
-    ThingsHub things;
+    ToDoHub toDos;
     std::vector<TaskItem> tasks;
     for (int index = 0; index < 8; ++index) {
         tasks.push_back({.id = "task" + std::to_string(index),
@@ -75,9 +75,9 @@ void BM_TodayPageFrame(benchmark::State& state) {
                                     : std::nullopt,
                          .tag = "work"});
     }
-    things.setEnabled(true);
-    things.setSourceState(ThingsHub::SourceState::active);
-    things.setTasks(tasks);
+    toDos.setEnabled(true);
+    toDos.setSourceState(ToDoHub::SourceState::active);
+    toDos.setTasks(tasks);
 
     std::function<void()> tick;
     AgendaView page({.store = *store,
@@ -87,7 +87,7 @@ void BM_TodayPageFrame(benchmark::State& state) {
                      .continuousClock = time,
                      .wallClock = wall,
                      .calendarHub = &calendar,
-                     .thingsHub = &things,
+                     .toDoHub = &toDos,
                      .startTicks = [&tick](std::function<void()> handler) -> std::shared_ptr<void> {
                          tick = std::move(handler);
                          return std::make_shared<int>(0);

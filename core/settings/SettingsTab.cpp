@@ -56,7 +56,7 @@ constexpr SettingsKeyword appearanceKeywords[]{"Accent",
                                                "Show timer presets"};
 constexpr SettingsKeyword displaysKeywords[]{"Built-in display", "Full screen", "Screen sharing and recording",
                                              "Hide in selected apps"};
-constexpr SettingsKeyword sourcesKeywords[]{"Calendar",  "Tasks",       "Things", "Permissions",
+constexpr SettingsKeyword sourcesKeywords[]{"Calendar",  "Tasks",       "To-dos", "Permissions",
                                             "Bluetooth", "Now Playing", "Focus"};
 constexpr SettingsKeyword batteryKeywords[]{
     "Low battery threshold", "Power saver", "Charge", "Power", "Duration", "Sound"};

@@ -23,7 +23,7 @@ struct SourceSettings {
     std::int64_t calendarLeadMinutes = 5;
     std::set<std::string> excludedCalendarIDs;
     bool bluetoothAudioEnabled = false;
-    bool thingsEnabled = false;
+    bool toDosEnabled = false;
     bool focusEnabled = false;
     bool clipboardHistoryEnabled = false;
 
@@ -42,7 +42,7 @@ struct SourceSettings {
                           SettingsMember{"calendarLeadMinutes", &S::calendarLeadMinutes},
                           SettingsMember{"excludedCalendarIDs", &S::excludedCalendarIDs},
                           SettingsMember{"bluetoothAudioEnabled", &S::bluetoothAudioEnabled},
-                          SettingsMember{"thingsEnabled", &S::thingsEnabled},
+                          SettingsMember{"thingsEnabled", &S::toDosEnabled},
                           SettingsMember{"focusEnabled", &S::focusEnabled},
                           SettingsMember{"clipboardHistoryEnabled", &S::clipboardHistoryEnabled}};
     }

@@ -25,7 +25,7 @@ std::string_view bundleIdentifier(Player player) {
     switch (player) {
     case Player::spotify:
         return "com.spotify.client";
-    case Player::things:
+    case Player::toDoApplication:
         return "com.culturedcode.ThingsMac";
     case Player::music:
         break;
@@ -34,9 +34,9 @@ std::string_view bundleIdentifier(Player player) {
 }
 
 // The open to-dos of the Today list in the reply format of the Today script.
-std::string todayReply(const SimulatedThingsState& things) {
+std::string todayReply(const SimulatedToDoState& toDoApplication) {
     std::string reply;
-    for (const SimulatedToDo& toDo : things.toDos) {
+    for (const SimulatedToDo& toDo : toDoApplication.toDos) {
         if (toDo.completed) {
             continue;
         }
@@ -47,21 +47,21 @@ std::string todayReply(const SimulatedThingsState& things) {
 }
 
 // Answers a script sent to the to-do application.
-AppleScriptExecution thingsAnswer(SimulatedSystem& system, const SimulatedScriptProgram& program) {
-    const SimulatedThingsState things = system.state().things;
-    if (things.automationDenied) {
+AppleScriptExecution toDoAnswer(SimulatedSystem& system, const SimulatedScriptProgram& program) {
+    const SimulatedToDoState toDoApplication = system.state().toDoApplication;
+    if (toDoApplication.automationDenied) {
         return AppleScriptFailure{.errorNumber = AppleScriptRunError::automationDeniedNumber};
     }
-    if (things.fails) {
+    if (toDoApplication.fails) {
         return AppleScriptFailure{.errorNumber = -1};
     }
     if (program.operation == Operation::todayToDos) {
-        const std::string reply = todayReply(things);
+        const std::string reply = todayReply(toDoApplication);
         return AppleScriptReply{.text = reply, .data = reply};
     }
     bool found = false;
     system.update([&](SimulatedSystemState& state) {
-        for (SimulatedToDo& toDo : state.things.toDos) {
+        for (SimulatedToDo& toDo : state.toDoApplication.toDos) {
             if (toDo.id == program.answer) {
                 toDo.completed = true;
                 found = true;
@@ -211,7 +211,7 @@ public:
         if (program_.operation == Operation::answer) {
             return textReply(program_.answer);
         }
-        if (program_.player != Player::things) {
+        if (program_.player != Player::toDoApplication) {
             quitIfAsked();
         }
         const SimulatedSystemState state = system_.state();
@@ -221,8 +221,8 @@ public:
         if (!state.applications.isRunning(std::string(bundleIdentifier(program_.player)))) {
             return failure(SimulatedAppleScriptEngine::notRunningNumber);
         }
-        if (program_.player == Player::things) {
-            return thingsAnswer(system_, program_);
+        if (program_.player == Player::toDoApplication) {
+            return toDoAnswer(system_, program_);
         }
         const SimulatedPlayerState& player = program_.player == Player::spotify ? state.players.spotify
                                                                                 : state.players.music;

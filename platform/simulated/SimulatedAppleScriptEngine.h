@@ -12,7 +12,7 @@ namespace nimbrel {
 
 // The script engine of the simulated system. It compiles exactly the program's own scripts (any other
 // text fails to compile) and answers them from the players section, in the reply format the players'
-// scripts produce, and the to-do application's from the things section (its Today list's open to-dos; a
+// scripts produce, and the to-do application's from the toDoApplication section (its Today list's open to-dos; a
 // completion marks the to-do done, error -1728 for an id it does not know; refused automation and
 // failing scripts as injected there): the running-application guard reads the applications section; a command changes
 // the player. Failure injection comes from the player's state: refused automation (error -1743), a

@@ -31,7 +31,7 @@ constexpr std::array knownTexts{
     KnownText{1323, 0x4c74e12666b098aa, Player::spotify, Operation::metadata, false},
     KnownText{131, 0xc1ef951405079484, Player::spotify, Operation::shuffle, true},
     KnownText{132, 0x7e6bbab9f4c29881, Player::spotify, Operation::shuffle, false},
-    KnownText{904, 0x94f251ca50ca49d5, Player::things, Operation::todayToDos, false},
+    KnownText{904, 0x94f251ca50ca49d5, Player::toDoApplication, Operation::todayToDos, false},
 };
 
 std::uint64_t fnv1a(std::string_view text) {
@@ -111,7 +111,7 @@ std::optional<SimulatedScriptProgram> completeToDo(std::string_view text) {
         return std::nullopt;
     }
     return SimulatedScriptProgram{.operation = Operation::completeToDo,
-                                  .player = Player::things,
+                                  .player = Player::toDoApplication,
                                   .answer = std::string(text)};
 }
 

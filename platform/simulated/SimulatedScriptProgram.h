@@ -10,7 +10,7 @@ namespace nimbrel {
 // and reduced to what it asks. Any text the program does not send is not a program.
 struct SimulatedScriptProgram {
     // The application the script is sent to: a music player or the to-do application.
-    enum class Player { music, spotify, things };
+    enum class Player { music, spotify, toDoApplication };
     enum class Operation {
         // Answers `answer` and touches no player (the guard's answer for an identifier it refuses).
         answer,

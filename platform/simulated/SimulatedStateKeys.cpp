@@ -16,7 +16,7 @@
 #include "platform/simulated/SimulatedCalendarKeys.h"
 #include "platform/simulated/SimulatedPlayerKeys.h"
 #include "platform/simulated/SimulatedScenarioError.h"
-#include "platform/simulated/SimulatedThingsKeys.h"
+#include "platform/simulated/SimulatedToDoKeys.h"
 
 namespace nimbrel::SimulatedStateKeys {
 
@@ -446,8 +446,10 @@ constexpr std::array keys{
         [](const nlohmann::json& value, SimulatedSystemState& state) {
             SimulatedPlayerKeys::apply(value, "spotifyPlayer", state.players.spotify);
         }},
-    Key{"thingsApplication", [](const nlohmann::json& value,
-                                SimulatedSystemState& state) { SimulatedThingsKeys::apply(value, state.things); }},
+    Key{"thingsApplication",
+        [](const nlohmann::json& value, SimulatedSystemState& state) {
+            SimulatedToDoKeys::apply(value, state.toDoApplication);
+        }},
 };
 
 }  // namespace

@@ -53,8 +53,8 @@ std::vector<SimulatedSection> changedSections(const SimulatedSystemState& before
     if (before.calendar != after.calendar) {
         changed.push_back(SimulatedSection::calendar);
     }
-    if (before.things != after.things) {
-        changed.push_back(SimulatedSection::things);
+    if (before.toDoApplication != after.toDoApplication) {
+        changed.push_back(SimulatedSection::toDoApplication);
     }
     if (before.notifications != after.notifications) {
         changed.push_back(SimulatedSection::notifications);

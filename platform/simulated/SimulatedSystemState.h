@@ -15,7 +15,7 @@
 #include "platform/simulated/SimulatedPowerState.h"
 #include "platform/simulated/SimulatedSessionState.h"
 #include "platform/simulated/SimulatedSoundsState.h"
-#include "platform/simulated/SimulatedThingsState.h"
+#include "platform/simulated/SimulatedToDoState.h"
 #include "platform/simulated/SimulatedUserState.h"
 
 namespace nimbrel {
@@ -38,7 +38,7 @@ enum class SimulatedSection {
     network,
     sounds,
     calendar,
-    things,
+    toDoApplication,
     notifications,
     bluetooth,
 };
@@ -59,7 +59,7 @@ struct SimulatedSystemState {
     SimulatedNetworkState network;
     SimulatedSoundsState sounds;
     SimulatedCalendarState calendar;
-    SimulatedThingsState things;
+    SimulatedToDoState toDoApplication;
     SimulatedNotificationsState notifications;
     SimulatedBluetoothState bluetooth;
 

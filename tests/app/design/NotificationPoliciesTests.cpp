@@ -24,7 +24,7 @@ TEST(NotificationRoutingPolicyTest, SwitchedOffSourcesSuppressTheirKinds) {
     SourceSettings allOn;
     allOn.volumeEnabled = allOn.powerEnabled = allOn.connectivityEnabled = allOn.timerEnabled = true;
     allOn.appleMusicEnabled = allOn.spotifyEnabled = allOn.calendarEnabled = true;
-    allOn.bluetoothAudioEnabled = allOn.thingsEnabled = allOn.focusEnabled = true;
+    allOn.bluetoothAudioEnabled = allOn.toDosEnabled = allOn.focusEnabled = true;
     EXPECT_TRUE(NotificationRoutingPolicy::suppressedKinds(allOn).empty());
 
     SourceSettings onePlayer = allOn;
@@ -34,7 +34,7 @@ TEST(NotificationRoutingPolicyTest, SwitchedOffSourcesSuppressTheirKinds) {
     SourceSettings allOff = allOn;
     allOff.volumeEnabled = allOff.powerEnabled = allOff.connectivityEnabled = allOff.timerEnabled = false;
     allOff.appleMusicEnabled = allOff.spotifyEnabled = allOff.calendarEnabled = false;
-    allOff.bluetoothAudioEnabled = allOff.thingsEnabled = allOff.focusEnabled = false;
+    allOff.bluetoothAudioEnabled = allOff.toDosEnabled = allOff.focusEnabled = false;
     allOff.clipboardHistoryEnabled = false;
     const std::set<HUDKind> expected{HUDKind::volume, HUDKind::power,         HUDKind::connectivity,
                                      HUDKind::timer,  HUDKind::media,         HUDKind::calendar,

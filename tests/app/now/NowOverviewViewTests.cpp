@@ -15,7 +15,7 @@
 #include "app/shelf/FileShelfHub.h"
 #include "app/shell/ActionTargets.h"
 #include "app/sources/MediaHub.h"
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 #include "tests/app/expanded/ExpandedEnvironmentFixture.h"
 #include "tests/app/shelf/ShelfFakes.h"
 #include "tests/support/ScratchFolder.h"
@@ -50,7 +50,7 @@ protected:
                                    .continuousClock = continuous,
                                    .wallClock = wall,
                                    .mainExecutor = main,
-                                   .hubs = {.calendar = &calendar, .things = &things, .media = &media}});
+                                   .hubs = {.calendar = &calendar, .toDos = &toDos, .media = &media}});
         view->resize(width, view->heightForWidth(width));
         view->show();
         QApplication::processEvents();
@@ -70,7 +70,7 @@ protected:
     HorizontalFirstChoiceView& links() const { return *static_cast<HorizontalFirstChoiceView*>(view->linksPart()); }
 
     CalendarHub calendar;
-    ThingsHub things;
+    ToDoHub toDos;
     MediaHub media{continuous};
     std::unique_ptr<NowOverviewView> view;
 };
@@ -143,8 +143,8 @@ TEST_F(NowOverviewViewTests, TheClearDaysButtonOpensToday) {
 }
 
 TEST_F(NowOverviewViewTests, LinksStandInARowWithDividersBetweenAndStackWhenNarrow) {
-    things.setEnabled(true);
-    things.setTasks({{.id = "1", .title = "Call"}, {.id = "2", .title = "Write"}});
+    toDos.setEnabled(true);
+    toDos.setTasks({{.id = "1", .title = "Call"}, {.id = "2", .title = "Write"}});
     open();
     ASSERT_TRUE(links().horizontalForm()->isVisibleTo(view.get()));
     QLayout& row = *links().horizontalForm()->layout();

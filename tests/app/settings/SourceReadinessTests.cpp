@@ -42,7 +42,7 @@ TEST(SourceReadinessPolicyTest, WalksTheEnabledSourcesInItsFixedOrderAndSendsEac
     SourceSettings settings;
     settings.timerEnabled = false;
     settings.spotifyEnabled = settings.calendarEnabled = settings.bluetoothAudioEnabled = true;
-    settings.thingsEnabled = settings.focusEnabled = true;
+    settings.toDosEnabled = settings.focusEnabled = true;
     const std::vector<SourceCapabilities> snapshot{
         record(SourceID::focus(), State::needsPermission),
         record(SourceID::tasks(), State::needsPermission),

@@ -48,7 +48,7 @@ const std::pair<ComponentID, const char*> constructionOrder[] = {
     {ComponentID::timerSource, "timerSource"},
     {ComponentID::mediaSource, "mediaSource"},
     {ComponentID::calendarSource, "calendarSource"},
-    {ComponentID::thingsSource, "thingsSource"},
+    {ComponentID::toDoSource, "toDoSource"},
     {ComponentID::fileShelfHub, "fileShelfHub"},
     {ComponentID::clipboardHistoryHub, "clipboardHistoryHub"},
     {ComponentID::volumeSource, "volumeSource"},
@@ -215,7 +215,7 @@ TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrde
                                      "mediaSource",
                                      "bluetoothAudioSource",
                                      "calendarSource",
-                                     "thingsSource",
+                                     "toDoSource",
                                      "focusSource",
                                      "permissionCenter",
                                      "lockScreenWidget"}),
@@ -248,7 +248,7 @@ TEST(ComponentOrderTest, BuildsWiresAppliesStartsAndStopsEveryComponentInItsOrde
                       calls("shutdown", {"hotKeyService", "overlayCoordinator", "lockScreenWidget", "permissionCenter",
                                          "clipboardHistoryHub", "appearance"}),
                       {"appearance stopped"},
-                      calls("shutdown", {"store", "statusItem", "mediaSource", "thingsSource", "sourceCoordinator"})}));
+                      calls("shutdown", {"store", "statusItem", "mediaSource", "toDoSource", "sourceCoordinator"})}));
     EXPECT_EQ(harness.environment->routerPolicyRevision(), revision + 1) << "the router was left with the island off";
 }
 

@@ -2,7 +2,7 @@
 // while it still says what the to-do list holds.
 #include <gtest/gtest.h>
 
-#include "app/todos/ThingsSource.h"
+#include "app/todos/ToDoSource.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/EventBuilder.h"
@@ -24,18 +24,18 @@ HUDEvent toDoPeek(std::uint8_t number, TaskContent content) {
 
 TEST(AppEnvironmentToDoPeekTest, APeekNoLongerTrueWhenItsTurnComesIsNotShown) {
     AppEnvironmentHarness harness;
-    harness.edit([](SettingsSchema& document) { document.sources.thingsEnabled = true; });
+    harness.edit([](SettingsSchema& document) { document.sources.toDosEnabled = true; });
     harness.startAndSettle();
     // The to-do application answers the first read from a thread of its own.
-    const ThingsSource& source = harness.provided<ThingsSource>();
-    const ThingsHub& hub = source.hub();
-    ASSERT_TRUE(testing_support::waitUntil([&] { return hub.sourceState().value() != ThingsHub::SourceState::loading; },
+    const ToDoSource& source = harness.provided<ToDoSource>();
+    const ToDoHub& hub = source.hub();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return hub.sourceState().value() != ToDoHub::SourceState::loading; },
                                            [&] { return harness.executor->runUntilIdle() > 0; }));
     const std::vector<TaskItem>& list = hub.tasks().value();
     const TaskDueJudge judge = source.dueClock().judge();
     const TaskContent now{.todayCount = static_cast<int>(list.size()),
-                          .overdueCount = ThingsHub::overdueCount(list, judge),
-                          .highlight = ThingsHub::highlight(list, judge)};
+                          .overdueCount = ToDoHub::overdueCount(list, judge),
+                          .highlight = ToDoHub::highlight(list, judge)};
 
     TaskContent stale = now;
     stale.todayCount += 2;

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WantedCase{"calendar", only(&SourceSettings::calendarEnabled), {SourceID::calendar()}},
                       WantedCase{
                           "bluetoothAudio", only(&SourceSettings::bluetoothAudioEnabled), {SourceID::bluetoothAudio()}},
-                      WantedCase{"things", only(&SourceSettings::thingsEnabled), {SourceID::tasks()}},
+                      WantedCase{"toDos", only(&SourceSettings::toDosEnabled), {SourceID::tasks()}},
                       WantedCase{"focus", only(&SourceSettings::focusEnabled), {SourceID::focus()}},
                       WantedCase{"clipboardHistoryPlaysNoPart", only(&SourceSettings::clipboardHistoryEnabled), {}}),
     testing_support::CaseName());

@@ -17,7 +17,7 @@ namespace {
 
 using testing_support::localDate;
 using testing_support::zonedCalendar;
-using TasksState = ThingsHub::SourceState;
+using TasksState = ToDoHub::SourceState;
 
 const std::unique_ptr<icu::Calendar> tasksBerlin = zonedCalendar("Europe/Berlin");
 

@@ -43,11 +43,11 @@ protected:
                    meeting("lunch", "Lunch", localDate(*berlin, 2024, 6, 12, 12, 30))});
     }
     void addTodos() {
-        things.setEnabled(true);
-        things.setSourceState(ThingsHub::SourceState::active);
-        things.setTasks({{.id = "t1", .title = "Call the garage", .due = wallClock.now() - Duration::seconds(3600)},
-                         {.id = "t2", .title = "Write the notes"},
-                         {.id = "t3", .title = "Read the report", .tag = "work"}});
+        toDos.setEnabled(true);
+        toDos.setSourceState(ToDoHub::SourceState::active);
+        toDos.setTasks({{.id = "t1", .title = "Call the garage", .due = wallClock.now() - Duration::seconds(3600)},
+                        {.id = "t2", .title = "Write the notes"},
+                        {.id = "t3", .title = "Read the report", .tag = "work"}});
         settleAll();
     }
     // The page at its size, away from the pointer, once every movement has ended.
@@ -84,8 +84,8 @@ TEST_F(TodayPageDrawingTest, AfterEachChangeThePageDrawsAsAPageBuiltInThatState)
              setWallClock(localDate(*berlin, 2024, 6, 12, 9, 5));
              tick();
          }},
-        {"a to-do starts completing", [&] { things.markCompleting("t2"); }},
-        {"its completion fails", [&] { things.recordCompletionResult("t2", false); }},
+        {"a to-do starts completing", [&] { toDos.markCompleting("t2"); }},
+        {"its completion fails", [&] { toDos.recordCompletionResult("t2", false); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);

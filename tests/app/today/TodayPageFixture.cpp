@@ -91,7 +91,7 @@ AgendaView& TodayPageFixture::page() {
                                  .continuousClock = continuousClock,
                                  .wallClock = wallClock,
                                  .calendarHub = &calendar->hub(),
-                                 .thingsHub = &things,
+                                 .toDoHub = &toDos,
                                  .startTicks = [this](std::function<void()> handler) -> std::shared_ptr<void> {
                                      onTick = std::move(handler);
                                      return std::make_shared<int>(0);

@@ -12,7 +12,7 @@
 #include "app/shell/ActionTargets.h"
 #include "app/shell/ComponentRegistry.h"
 #include "app/today/AgendaView.h"
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/simulated/SimulatedSystem.h"
@@ -84,7 +84,7 @@ protected:
     std::shared_ptr<CalendarSource> calendar;
     std::shared_ptr<TodayCalendarTarget> calendarTarget;
     std::shared_ptr<RecordingTasksTarget> tasksTarget = std::make_shared<RecordingTasksTarget>();
-    ThingsHub things;
+    ToDoHub toDos;
     ComponentRegistry owners;
     RecordingWorkspaceClient workspace;
     ActionDispatcher dispatcher{workspace, owners};

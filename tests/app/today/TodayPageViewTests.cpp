@@ -183,12 +183,12 @@ TEST_F(TodayPageTest, SavingCreatesTheEventInTheStoreAndClosesTheForm) {
 }
 
 TEST_F(TodayPageTest, CompletingATodoFromTheListGoesThroughTheDispatcher) {
-    things.setEnabled(true);
-    things.setSourceState(ThingsHub::SourceState::active);
-    things.setTasks({{.id = "t1", .title = "Call", .due = wallClock.now() - Duration::seconds(3600)},
-                     {.id = "t2", .title = "Write"},
-                     {.id = "t3", .title = "Read"},
-                     {.id = "t4", .title = "Plan"}});
+    toDos.setEnabled(true);
+    toDos.setSourceState(ToDoHub::SourceState::active);
+    toDos.setTasks({{.id = "t1", .title = "Call", .due = wallClock.now() - Duration::seconds(3600)},
+                    {.id = "t2", .title = "Write"},
+                    {.id = "t3", .title = "Read"},
+                    {.id = "t4", .title = "Plan"}});
     TasksListView* list = page().tasksList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->rows().size(), 3u);
@@ -198,12 +198,12 @@ TEST_F(TodayPageTest, CompletingATodoFromTheListGoesThroughTheDispatcher) {
     EXPECT_EQ(first->look().deadline->text, "Overdue");
     first->completeButton()->click();
     EXPECT_EQ(tasksTarget->calls, (std::vector<std::string>{"complete t1"}));
-    things.markCompleting("t1");
+    toDos.markCompleting("t1");
     settleAll();
     // The same row changes its look in place.
     EXPECT_EQ(list->rows().front(), first);
     EXPECT_EQ(first->completeButton()->symbol(), "checkmark.circle.fill");
-    things.recordCompletionResult("t1", false);
+    toDos.recordCompletionResult("t1", false);
     settleAll();
     EXPECT_EQ(first->completeButton()->symbol(), "exclamationmark.circle.fill");
     EXPECT_EQ(first->accessibleDescription(), "Completion failed. Try again.");
@@ -212,7 +212,7 @@ TEST_F(TodayPageTest, CompletingATodoFromTheListGoesThroughTheDispatcher) {
     expandIsland();
     openForm();
     EXPECT_EQ(page().tasksList()->rows().size(), 2u);
-    things.setEnabled(false);
+    toDos.setEnabled(false);
     settleAll();
     EXPECT_EQ(page().tasksList(), nullptr);
 }
@@ -223,9 +223,9 @@ TEST_F(TodayPageTest, TheToDoListsDeadlinesFollowTheTickAcrossMidnight) {
     const TaskDueJudge morning(wallClock.now(), currentCalendar().get());
     const WallInstant midnight = morning.startOfTomorrow();
     wallClock.set(midnight - Duration::seconds(30));
-    things.setEnabled(true);
-    things.setSourceState(ThingsHub::SourceState::active);
-    things.setTasks({{.id = "rent", .title = "Pay rent", .due = morning.today()}});
+    toDos.setEnabled(true);
+    toDos.setSourceState(ToDoHub::SourceState::active);
+    toDos.setTasks({{.id = "rent", .title = "Pay rent", .due = morning.today()}});
     TasksListView* list = page().tasksList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->rows().size(), 1u);
@@ -282,9 +282,9 @@ TEST_F(TodayPageTest, TheOverflowChipSaysSoWhenTheDesktopHasNoCalendarApplicatio
 // The header's Open and the empty list's "Open Tasks App" alike say so when no application opens task
 // lists, until one opens.
 TEST_F(TodayPageTest, OpeningTasksSaysSoWhenNoApplicationOpensThem) {
-    things.setEnabled(true);
-    things.setSourceState(ThingsHub::SourceState::active);
-    things.setTasks({{.id = "t1", .title = "Call"}});
+    toDos.setEnabled(true);
+    toDos.setSourceState(ToDoHub::SourceState::active);
+    toDos.setTasks({{.id = "t1", .title = "Call"}});
     TasksListView* const list = page().tasksList();
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->openButton(), nullptr);
@@ -301,8 +301,8 @@ TEST_F(TodayPageTest, OpeningTasksSaysSoWhenNoApplicationOpensThem) {
     settleAll();
     EXPECT_EQ(list->noApplicationLine(), nullptr);
 
-    things.setSourceState(ThingsHub::SourceState::notRunning);
-    things.setTasks({});
+    toDos.setSourceState(ToDoHub::SourceState::notRunning);
+    toDos.setTasks({});
     settleAll();
     ASSERT_NE(list->emptyLine(), nullptr);
     ASSERT_NE(list->emptyLine()->actionButton(), nullptr);
@@ -314,8 +314,8 @@ TEST_F(TodayPageTest, OpeningTasksSaysSoWhenNoApplicationOpensThem) {
 }
 
 TEST_F(TodayPageTest, TheLoadingToDoListsMarkTurnsWhileThePageIsOnScreen) {
-    things.setEnabled(true);
-    things.setSourceState(ThingsHub::SourceState::loading);
+    toDos.setEnabled(true);
+    toDos.setSourceState(ToDoHub::SourceState::loading);
     settleAll();
     ASSERT_NE(page().tasksList(), nullptr);
     ASSERT_NE(page().tasksList()->emptyLine(), nullptr);

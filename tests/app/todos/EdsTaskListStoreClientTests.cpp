@@ -18,8 +18,8 @@
 #include <QAbstractEventDispatcher>
 
 #include "app/calendar/CurrentCalendar.h"
-#include "app/todos/TaskListThingsProvider.h"
-#include "app/todos/ThingsSource.h"
+#include "app/todos/TaskListToDoProvider.h"
+#include "app/todos/ToDoSource.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/QtMainExecutor.h"
@@ -156,9 +156,9 @@ TEST_F(EdsTaskListStoreClientTest, ReadsCompletesAndFollowsTheStoresTaskLists) {
 class StoreToDoRun {
 public:
     StoreToDoRun(std::shared_ptr<TaskListStoreClient> store, Executor& main)
-        : source(ThingsSource::create(time, TaskDueClock(wallClock, currentCalendar), main,
-                                      std::make_shared<TaskListThingsProvider>(
-                                          store, TaskDueClock(wallClock, currentCalendar), main, workspace))),
+        : source(ToDoSource::create(time, TaskDueClock(wallClock, currentCalendar), main,
+                                    std::make_shared<TaskListToDoProvider>(
+                                        store, TaskDueClock(wallClock, currentCalendar), main, workspace))),
           changes(store->observeChanges([this] { source->noteStoreChanged(); })) {
         source->start();
     }
@@ -188,7 +188,7 @@ public:
     ManualTimeSource time;
     ManualWallClock wallClock{june12At10UTC};
     testing_support::RecordingWorkspaceClient workspace;
-    std::shared_ptr<ThingsSource> source;
+    std::shared_ptr<ToDoSource> source;
     Subscription changes;
 };
 
@@ -202,7 +202,7 @@ TEST_F(EdsTaskListStoreClientTest, FollowsTheStoreWhenItsServicesEndAndStartAgai
     store->addTask(vtodo("after-6", "After the restart", "DUE:20200104T090000Z\r\n"));
     ASSERT_TRUE(run.waitFor([&] { return run.lists("after-6") && run.lists("before-5"); }))
         << "state " << static_cast<int>(run.source->hub().sourceState().value());
-    EXPECT_EQ(run.source->hub().sourceState().value(), ThingsHub::SourceState::active);
+    EXPECT_EQ(run.source->hub().sourceState().value(), ToDoHub::SourceState::active);
 
     // Ticking it reaches the store, and the list no longer holds it.
     run.source->completeTask("after-6");

@@ -96,7 +96,7 @@ TEST(SettingsDecoding, MembersFallBackOneByOne) {
              d.displays.disabledDisplayUUIDs = {"a", "b"};
          }},
         {"set holding a number", R"({"sources":{"excludedCalendarIDs":["a",1],"thingsEnabled":true}})",
-         [](auto& d) { d.sources.thingsEnabled = true; }},
+         [](auto& d) { d.sources.toDosEnabled = true; }},
         {"flag as text beside a flag", R"({"sources":{"volumeEnabled":"no","calendarEnabled":true}})",
          [](auto& d) { d.sources.calendarEnabled = true; }},
         {"integer with fraction", R"({"sources":{"calendarLeadMinutes":3.5}})", unchanged},

@@ -1,4 +1,4 @@
-#include "tests/app/todos/FakeThingsProvider.h"
+#include "tests/app/todos/FakeToDoProvider.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 
 namespace nimbrel::testing_support {
 
-MediaCall<ThingsFetchResult> FakeThingsProvider::fetchToday() {
+MediaCall<ToDoFetchResult> FakeToDoProvider::fetchToday() {
     ++fetchCount;
     co_await resumeOn(executor_);
     if (!fetches.empty()) {
@@ -16,7 +16,7 @@ MediaCall<ThingsFetchResult> FakeThingsProvider::fetchToday() {
     co_return last_;
 }
 
-MediaCall<bool> FakeThingsProvider::complete(std::string id) {
+MediaCall<bool> FakeToDoProvider::complete(std::string id) {
     co_await resumeOn(executor_);
     if (std::ranges::find(refusedCompletions, id) != refusedCompletions.end()) {
         co_return false;

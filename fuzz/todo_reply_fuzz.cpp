@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/tasks/ThingsReplyParser.h"
+#include "core/tasks/ToDoReplyParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view reply(reinterpret_cast<const char*>(data), size);
     const nimbrel::WallInstant start = nimbrel::WallInstant::referenceDate();
-    for (const nimbrel::TaskItem& task : nimbrel::ThingsReplyParser::tasks(reply, start)) {
+    for (const nimbrel::TaskItem& task : nimbrel::ToDoReplyParser::tasks(reply, start)) {
         const auto* due = task.due ? std::get_if<nimbrel::WallInstant>(&*task.due) : nullptr;
         const bool farDue = due &&
-                            !(std::abs((*due - start).timeInterval()) < nimbrel::ThingsReplyParser::farthestDueOffset);
+                            !(std::abs((*due - start).timeInterval()) < nimbrel::ToDoReplyParser::farthestDueOffset);
         if (task.id.empty() || task.title.empty() || farDue || (task.due && !due)) {
             std::abort();
         }

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/todos/TaskListThingsProvider.h"
+#include "app/todos/TaskListToDoProvider.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualWallClock.h"
-#include "tests/app/todos/ThingsProviderCalls.h"
+#include "tests/app/todos/ToDoProviderCalls.h"
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
 namespace {
 
-using Kind = ThingsFetchResult::Kind;
+using Kind = ToDoFetchResult::Kind;
 
 // 2030-06-12 10:00 UTC; days are counted in UTC, so the day ends at the next midnight UTC.
 const WallInstant storeNow = WallInstant::fromEpoch(Duration::seconds(1'907'488'800));
@@ -52,13 +52,13 @@ public:
     [[nodiscard]] Subscription observeChanges(std::function<void()>) override { return {}; }
 };
 
-class TaskListThingsProviderTest : public ::testing::Test {
+class TaskListToDoProviderTest : public ::testing::Test {
 protected:
-    ThingsFetchResult read() {
-        std::optional<ThingsFetchResult> result;
+    ToDoFetchResult read() {
+        std::optional<ToDoFetchResult> result;
         spawn(testing_support::fetchInto(provider, &result)).detach();
         main.runUntilIdle();
-        return result.value_or(ThingsFetchResult::of(Kind::automationDenied));
+        return result.value_or(ToDoFetchResult::of(Kind::automationDenied));
     }
     std::optional<bool> tick(std::string id) {
         std::optional<bool> result;
@@ -71,11 +71,11 @@ protected:
     ManualWallClock wallClock{storeNow};
     testing_support::RecordingWorkspaceClient workspace;
     std::shared_ptr<AnsweringTaskListStore> store = std::make_shared<AnsweringTaskListStore>();
-    TaskListThingsProvider provider{
-        store, TaskDueClock(wallClock, [] { return testing_support::zonedCalendar("UTC"); }), main, workspace};
+    TaskListToDoProvider provider{store, TaskDueClock(wallClock, [] { return testing_support::zonedCalendar("UTC"); }),
+                                  main, workspace};
 };
 
-TEST_F(TaskListThingsProviderTest, ReadsTodaysOpenTasksAgainstTheWallClock) {
+TEST_F(TaskListToDoProviderTest, ReadsTodaysOpenTasksAgainstTheWallClock) {
     store->tasks = std::vector<TaskListEntry>{
         {.uid = "later", .summary = "Later today", .due = storeNow + Duration::seconds(3600), .listName = "Home"},
         {.uid = "tomorrow", .summary = "Tomorrow", .due = storeMidnight},
@@ -84,7 +84,7 @@ TEST_F(TaskListThingsProviderTest, ReadsTodaysOpenTasksAgainstTheWallClock) {
         {.uid = "done", .summary = "Done", .due = storeNow, .isDone = true},
     };
     EXPECT_TRUE(provider.isInstalled());
-    const ThingsFetchResult morning = ThingsFetchResult::list({
+    const ToDoFetchResult morning = ToDoFetchResult::list({
         TaskItem{.id = "overdue", .title = "Overdue", .due = storeNow - Duration::seconds(60), .tag = "Work"},
         TaskItem{.id = "later", .title = "Later today", .due = storeNow + Duration::seconds(3600), .listName = "Home"},
         TaskItem{.id = "today", .title = "Due today", .due = storeToday},
@@ -94,10 +94,10 @@ TEST_F(TaskListThingsProviderTest, ReadsTodaysOpenTasksAgainstTheWallClock) {
     wallClock.set(storeMidnight);
     std::vector<TaskItem> atMidnight = morning.tasks;
     atMidnight.push_back(TaskItem{.id = "tomorrow", .title = "Tomorrow", .due = storeMidnight});
-    EXPECT_EQ(read(), ThingsFetchResult::list(atMidnight));
+    EXPECT_EQ(read(), ToDoFetchResult::list(atMidnight));
 }
 
-TEST_F(TaskListThingsProviderTest, AStoreGoneOrUnreadableIsNotRunningOrFailed) {
+TEST_F(TaskListToDoProviderTest, AStoreGoneOrUnreadableIsNotRunningOrFailed) {
     struct Case {
         const char* name;
         bool available;
@@ -120,7 +120,7 @@ TEST_F(TaskListThingsProviderTest, AStoreGoneOrUnreadableIsNotRunningOrFailed) {
     }
 }
 
-TEST_F(TaskListThingsProviderTest, CompletesInTheStoreAndOpensTheDesktopsTaskApplication) {
+TEST_F(TaskListToDoProviderTest, CompletesInTheStoreAndOpensTheDesktopsTaskApplication) {
     EXPECT_EQ(tick("t-1"), true);
     store->takesCompletions = false;
     EXPECT_EQ(tick("t-2"), false);

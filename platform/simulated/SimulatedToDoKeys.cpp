@@ -1,4 +1,4 @@
-#include "platform/simulated/SimulatedThingsKeys.h"
+#include "platform/simulated/SimulatedToDoKeys.h"
 
 #include <cstdint>
 #include <limits>
@@ -6,16 +6,16 @@
 
 #include "platform/simulated/SimulatedMemberReader.h"
 
-namespace nimbrel::SimulatedThingsKeys {
+namespace nimbrel::SimulatedToDoKeys {
 
 namespace {
 
-constexpr const char* thingsKey = "thingsApplication";
+constexpr const char* toDoKey = "thingsApplication";
 // A century either way: far beyond any list, and exact in a double.
 constexpr std::int64_t farthestDueSeconds = 3'155'760'000;
 
 SimulatedToDo simulatedToDo(const nlohmann::json& value) {
-    const SimulatedMemberReader reader(value, std::string(thingsKey) + ".toDos[]");
+    const SimulatedMemberReader reader(value, std::string(toDoKey) + ".toDos[]");
     reader.requireOnly({"title", "id", "due", "list", "tags", "completed"});
     SimulatedToDo toDo;
     reader.read("title", toDo.title);
@@ -35,20 +35,20 @@ SimulatedToDo simulatedToDo(const nlohmann::json& value) {
 
 }  // namespace
 
-void apply(const nlohmann::json& value, SimulatedThingsState& things) {
-    const SimulatedMemberReader reader(value, thingsKey);
+void apply(const nlohmann::json& value, SimulatedToDoState& toDoApplication) {
+    const SimulatedMemberReader reader(value, toDoKey);
     reader.requireOnly({"toDos", "automationDenied", "fails"});
     if (const auto* toDos = reader.find("toDos")) {
         if (!toDos->is_array()) {
             reader.fail("toDos", "an array of to-dos");
         }
-        things.toDos.clear();
+        toDoApplication.toDos.clear();
         for (const auto& item : *toDos) {
-            things.toDos.push_back(simulatedToDo(item));
+            toDoApplication.toDos.push_back(simulatedToDo(item));
         }
     }
-    reader.read("automationDenied", things.automationDenied);
-    reader.read("fails", things.fails);
+    reader.read("automationDenied", toDoApplication.automationDenied);
+    reader.read("fails", toDoApplication.fails);
 }
 
-}  // namespace nimbrel::SimulatedThingsKeys
+}  // namespace nimbrel::SimulatedToDoKeys

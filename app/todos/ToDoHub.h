@@ -17,7 +17,7 @@ namespace nimbrel {
 // The to-dos as the views read them: what the to-do source last learned of the Today list, and which
 // completions are under way or failed. The source is its only writer. A write of an equal value notifies
 // nobody, but the completion bookkeeping announces `completing` every time it runs. Main thread only.
-class ThingsHub {
+class ToDoHub {
 public:
     // The state of the to-do source as the person sees it.
     enum class SourceState {
@@ -37,9 +37,9 @@ public:
         failed,
     };
 
-    ThingsHub() = default;
-    ThingsHub(const ThingsHub&) = delete;
-    ThingsHub& operator=(const ThingsHub&) = delete;
+    ToDoHub() = default;
+    ToDoHub(const ToDoHub&) = delete;
+    ToDoHub& operator=(const ToDoHub&) = delete;
 
     ObservableReader<SourceState> sourceState() const { return ObservableReader(sourceState_); }
     ObservableReader<bool> isEnabled() const { return ObservableReader(isEnabled_); }
@@ -96,7 +96,7 @@ private:
     std::set<std::string> completing_;
     mutable ObserverList<void(const std::set<std::string>&)> completingObservers_;
     ObservableValue<std::optional<std::string>> failedCompletionID_;
-    ThreadAffinity affinity_{"ThingsHub"};
+    ThreadAffinity affinity_{"ToDoHub"};
 };
 
 }  // namespace nimbrel

@@ -10,7 +10,7 @@
 // Reads the reply of the to-do application's Today script: records ended by character 30, each of five
 // fields joined by character 31 (title, id, due offset in seconds from the script's start or "none", list
 // name, tags).
-namespace nimbrel::ThingsReplyParser {
+namespace nimbrel::ToDoReplyParser {
 
 inline constexpr char recordSeparator = '\x1e';
 inline constexpr char fieldSeparator = '\x1f';
@@ -25,4 +25,4 @@ inline constexpr double farthestDueOffset = 1e12;
 // is left out.
 std::vector<TaskItem> tasks(std::string_view reply, WallInstant scriptStart);
 
-}  // namespace nimbrel::ThingsReplyParser
+}  // namespace nimbrel::ToDoReplyParser

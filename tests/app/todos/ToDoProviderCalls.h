@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "app/todos/ThingsProviding.h"
+#include "app/todos/ToDoProviding.h"
 #include "core/concurrency/Task.h"
 
 namespace nimbrel::testing_support {
 
 // Tasks that await one call of a provider and keep its answer in `into`; the provider and `into` outlive them.
-Task fetchInto(ThingsProviding& provider, std::optional<ThingsFetchResult>* into);
-Task completeInto(ThingsProviding& provider, std::string id, std::optional<bool>* into);
+Task fetchInto(ToDoProviding& provider, std::optional<ToDoFetchResult>* into);
+Task completeInto(ToDoProviding& provider, std::string id, std::optional<bool>* into);
 
 }  // namespace nimbrel::testing_support

@@ -21,13 +21,13 @@ struct SimulatedToDo {
 };
 
 // The simulated to-do application. Whether it is installed or runs is the applications section's business.
-struct SimulatedThingsState {
+struct SimulatedToDoState {
     std::vector<SimulatedToDo> toDos{};
     // Failure injection: every script is refused with error -1743; every script fails with error -1.
     bool automationDenied = false;
     bool fails = false;
 
-    bool operator==(const SimulatedThingsState&) const = default;
+    bool operator==(const SimulatedToDoState&) const = default;
 };
 
 }  // namespace nimbrel

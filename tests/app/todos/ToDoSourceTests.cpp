@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/todos/ThingsSource.h"
+#include "app/todos/ToDoSource.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "tests/app/sources/CollectedStream.h"
-#include "tests/app/todos/FakeThingsProvider.h"
+#include "tests/app/todos/FakeToDoProvider.h"
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/EventBuilder.h"
@@ -22,10 +22,10 @@
 namespace nimbrel {
 namespace {
 
-using testing_support::FakeThingsProvider;
+using testing_support::FakeToDoProvider;
 using testing_support::PrintTo;
-using State = ThingsHub::SourceState;
-using Kind = ThingsFetchResult::Kind;
+using State = ToDoHub::SourceState;
+using Kind = ToDoFetchResult::Kind;
 
 const std::unique_ptr<icu::Calendar> sourceBerlin = testing_support::zonedCalendar("Europe/Berlin");
 
@@ -43,13 +43,13 @@ TaskItem toDo(std::string id, std::optional<std::int64_t> due = std::nullopt) {
                     .due = due ? std::optional<TaskDue>(sourceMorning + Duration::seconds(*due)) : std::nullopt};
 }
 
-ThingsFetchResult listOf(std::vector<TaskItem> tasks) {
-    return ThingsFetchResult::list(std::move(tasks));
+ToDoFetchResult listOf(std::vector<TaskItem> tasks) {
+    return ToDoFetchResult::list(std::move(tasks));
 }
 
-class ThingsSourceTest : public ::testing::Test {
+class ToDoSourceTest : public ::testing::Test {
 protected:
-    ~ThingsSourceTest() override {
+    ~ToDoSourceTest() override {
         source->stop();
         main.runUntilIdle();
     }
@@ -59,7 +59,7 @@ protected:
         source->start();
         main.runUntilIdle();
     }
-    void answer(ThingsFetchResult result) {
+    void answer(ToDoFetchResult result) {
         provider->fetches.push_back(std::move(result));
         source->refresh(false);
         main.runUntilIdle();
@@ -76,16 +76,16 @@ protected:
     ManualExecutor main;
     ManualTimeSource clock;
     ManualWallClock wallClock{sourceMorning};
-    std::shared_ptr<FakeThingsProvider> provider = std::make_shared<FakeThingsProvider>(main);
-    std::shared_ptr<ThingsSource> source = ThingsSource::create(
+    std::shared_ptr<FakeToDoProvider> provider = std::make_shared<FakeToDoProvider>(main);
+    std::shared_ptr<ToDoSource> source = ToDoSource::create(
         clock, TaskDueClock(wallClock, [] { return testing_support::zonedCalendar("Europe/Berlin"); }), main, provider);
-    const ThingsHub& hub = source->hub();
+    const ToDoHub& hub = source->hub();
     std::shared_ptr<testing_support::Stream> received;
 };
 
-TEST_F(ThingsSourceTest, aMissingApplicationIsUnavailableAndUnsupported) {
+TEST_F(ToDoSourceTest, aMissingApplicationIsUnavailableAndUnsupported) {
     provider->installed = false;
-    provider->fetches.push_back(ThingsFetchResult::of(Kind::notRunning));
+    provider->fetches.push_back(ToDoFetchResult::of(Kind::notRunning));
     received = testing_support::listen(*source);
     source->start();
     EXPECT_EQ(hub.sourceState().value(), State::appUnavailable);
@@ -96,18 +96,18 @@ TEST_F(ThingsSourceTest, aMissingApplicationIsUnavailableAndUnsupported) {
     EXPECT_EQ(source->capabilities(),
               (SourceCapabilities{SourceID::tasks(), CapabilityState::unsupported, "no task list store"}));
     // A refresh that shows progress leaves the state alone without the application.
-    provider->fetches.push_back(ThingsFetchResult::of(Kind::notRunning));
+    provider->fetches.push_back(ToDoFetchResult::of(Kind::notRunning));
     source->refresh(true);
     EXPECT_EQ(hub.sourceState().value(), State::appUnavailable);
 }
 
-TEST_F(ThingsSourceTest, eachOutcomeOfAReadSetsTheHub) {
+TEST_F(ToDoSourceTest, eachOutcomeOfAReadSetsTheHub) {
     start();
-    answer(ThingsFetchResult::of(Kind::notRunning));
+    answer(ToDoFetchResult::of(Kind::notRunning));
     EXPECT_EQ(hub.sourceState().value(), State::notRunning);
     EXPECT_TRUE(peeks().empty());
 
-    answer(ThingsFetchResult::of(Kind::automationDenied));
+    answer(ToDoFetchResult::of(Kind::automationDenied));
     EXPECT_EQ(hub.sourceState().value(), State::needsPermission);
     EXPECT_EQ(source->capabilities().state, CapabilityState::needsPermission);
     EXPECT_EQ(source->capabilities().detail, "control refused");
@@ -118,26 +118,26 @@ TEST_F(ThingsSourceTest, eachOutcomeOfAReadSetsTheHub) {
     EXPECT_EQ(source->capabilities().state, CapabilityState::active);
 
     // One failure while a list shows keeps it; the second in a row clears it.
-    answer(ThingsFetchResult::of(Kind::failed));
+    answer(ToDoFetchResult::of(Kind::failed));
     EXPECT_EQ(hub.sourceState().value(), State::active);
     EXPECT_EQ(hub.tasks().value().size(), 1U);
-    answer(ThingsFetchResult::of(Kind::failed));
+    answer(ToDoFetchResult::of(Kind::failed));
     EXPECT_EQ(hub.sourceState().value(), State::failed);
     EXPECT_TRUE(hub.tasks().value().empty());
     EXPECT_FALSE(hub.authorized().value());
 
     // A success resets the count, so the next single failure is absorbed again.
     answer(listOf({toDo("a")}));
-    answer(ThingsFetchResult::of(Kind::failed));
+    answer(ToDoFetchResult::of(Kind::failed));
     EXPECT_EQ(hub.sourceState().value(), State::active);
 
     // A failure with an empty list fails at once.
     answer(listOf({}));
-    answer(ThingsFetchResult::of(Kind::failed));
+    answer(ToDoFetchResult::of(Kind::failed));
     EXPECT_EQ(hub.sourceState().value(), State::failed);
 }
 
-TEST_F(ThingsSourceTest, peeksWhenTheListOrItsOverdueCountGrows) {
+TEST_F(ToDoSourceTest, peeksWhenTheListOrItsOverdueCountGrows) {
     provider->fetches.push_back(listOf({}));
     start();
     EXPECT_TRUE(peeks().empty()) << "an empty first list";
@@ -160,12 +160,12 @@ TEST_F(ThingsSourceTest, peeksWhenTheListOrItsOverdueCountGrows) {
     ASSERT_EQ(events.size(), 1U);
     EXPECT_EQ(events[0].priority(), HUDPriority::high);
     EXPECT_EQ(events[0].semanticKey(), "tasks.today");
-    EXPECT_EQ(events[0].peekDuration(), ThingsSource::peekDuration);
-    EXPECT_EQ(events[0].staleAfter(), ThingsSource::staleAfter);
+    EXPECT_EQ(events[0].peekDuration(), ToDoSource::peekDuration);
+    EXPECT_EQ(events[0].staleAfter(), ToDoSource::staleAfter);
     EXPECT_EQ(events[0].actions().at(0).kind, HUDActionKind::openTasks());
 }
 
-TEST_F(ThingsSourceTest, aPeekStaysTrueOnlyWhileTheListSaysWhatItSays) {
+TEST_F(ToDoSourceTest, aPeekStaysTrueOnlyWhileTheListSaysWhatItSays) {
     provider->fetches.push_back(listOf({toDo("a", -30), toDo("b", -20), toDo("c")}));
     start();
     const std::vector<HUDEvent> announced = std::exchange(received->events, {});
@@ -187,10 +187,10 @@ TEST_F(ThingsSourceTest, aPeekStaysTrueOnlyWhileTheListSaysWhatItSays) {
     }
 }
 
-TEST_F(ThingsSourceTest, pollsEvery240SecondsAndWhenTheApplicationLeavesTheFront) {
+TEST_F(ToDoSourceTest, pollsEvery240SecondsAndWhenTheApplicationLeavesTheFront) {
     start();
     EXPECT_EQ(provider->fetchCount, 1);
-    clock.advance(ThingsSource::pollPeriod - Duration::seconds(1));
+    clock.advance(ToDoSource::pollPeriod - Duration::seconds(1));
     main.runUntilIdle();
     EXPECT_EQ(provider->fetchCount, 1);
     clock.advance(Duration::seconds(1));
@@ -198,14 +198,14 @@ TEST_F(ThingsSourceTest, pollsEvery240SecondsAndWhenTheApplicationLeavesTheFront
     EXPECT_EQ(provider->fetchCount, 2);
 
     source->noteFrontmostApplication("org.example.Editor");
-    source->noteFrontmostApplication(FakeThingsProvider::applicationName);
+    source->noteFrontmostApplication(FakeToDoProvider::applicationName);
     EXPECT_EQ(provider->fetchCount, 2) << "another application, then the to-do application, came to the front";
     source->noteFrontmostApplication("org.example.Editor");
     main.runUntilIdle();
     EXPECT_EQ(provider->fetchCount, 3);
 
     source->stop();
-    clock.advance(ThingsSource::pollPeriod * 2);
+    clock.advance(ToDoSource::pollPeriod * 2);
     main.runUntilIdle();
     EXPECT_EQ(provider->fetchCount, 3) << "stopped";
     EXPECT_EQ(clock.pendingSleeperCount(), 0U);
@@ -213,7 +213,7 @@ TEST_F(ThingsSourceTest, pollsEvery240SecondsAndWhenTheApplicationLeavesTheFront
 
 // Today's list changes with the day: it is read at midnight, and what its peek says is judged then, so a
 // to-do due through the day that ended counts as overdue.
-TEST_F(ThingsSourceTest, readsTheListAtMidnightAndJudgesItsDuesThen) {
+TEST_F(ToDoSourceTest, readsTheListAtMidnightAndJudgesItsDuesThen) {
     const TaskItem dueToday{.id = "rent", .title = "Pay rent", .due = testing_support::civilDate(2030, 6, 12)};
     wallClock.set(berlinJune12(23, 59));
     provider->fetches.push_back(listOf({dueToday}));
@@ -240,13 +240,13 @@ TEST_F(ThingsSourceTest, readsTheListAtMidnightAndJudgesItsDuesThen) {
                                            .build()));
 
     // The polls go on from there.
-    clock.advance(ThingsSource::pollPeriod);
-    wallClock.advance(ThingsSource::pollPeriod);
+    clock.advance(ToDoSource::pollPeriod);
+    wallClock.advance(ToDoSource::pollPeriod);
     main.runUntilIdle();
     EXPECT_EQ(provider->fetchCount, 3);
 }
 
-TEST_F(ThingsSourceTest, anAnswerAfterStopOrRestartIsDropped) {
+TEST_F(ToDoSourceTest, anAnswerAfterStopOrRestartIsDropped) {
     provider->fetches.push_back(listOf({toDo("a")}));
     received = testing_support::listen(*source);
     source->start();
@@ -267,7 +267,7 @@ TEST_F(ThingsSourceTest, anAnswerAfterStopOrRestartIsDropped) {
     EXPECT_EQ(hub.tasks().value()[0].id, "new") << "only the answer to the latest start counts";
 }
 
-TEST_F(ThingsSourceTest, completingAToDoReadsTheListAgainAndRecordsTheOutcome) {
+TEST_F(ToDoSourceTest, completingAToDoReadsTheListAgainAndRecordsTheOutcome) {
     provider->fetches.push_back(listOf({toDo("a"), toDo("b")}));
     start();
     provider->refusedCompletions = {"b"};
@@ -292,7 +292,7 @@ TEST_F(ThingsSourceTest, completingAToDoReadsTheListAgainAndRecordsTheOutcome) {
     EXPECT_EQ(provider->completed.size(), 1U);
 }
 
-TEST_F(ThingsSourceTest, aSecondStreamTakesTheEventsAndTheFirstEnds) {
+TEST_F(ToDoSourceTest, aSecondStreamTakesTheEventsAndTheFirstEnds) {
     const auto first = testing_support::listen(*source);
     received = testing_support::listen(*source);
     provider->fetches.push_back(listOf({toDo("a")}));

@@ -1,4 +1,4 @@
-#include "core/tasks/ThingsReplyParser.h"
+#include "core/tasks/ToDoReplyParser.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include "core/events/WhitespaceTrimming.h"
 #include "core/tasks/TaskText.h"
 
-namespace nimbrel::ThingsReplyParser {
+namespace nimbrel::ToDoReplyParser {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::vector<TaskItem> tasks(std::string_view reply, WallInstant scriptStart) {
     return result;
 }
 
-}  // namespace nimbrel::ThingsReplyParser
+}  // namespace nimbrel::ToDoReplyParser

@@ -10,8 +10,8 @@
 
 #include "app/services/MediaCall.h"
 #include "app/todos/TaskDueClock.h"
-#include "app/todos/ThingsHub.h"
-#include "app/todos/ThingsProviding.h"
+#include "app/todos/ToDoHub.h"
+#include "app/todos/ToDoProviding.h"
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/Task.h"
@@ -21,7 +21,7 @@
 
 namespace nimbrel {
 
-// The content source of the to-dos. While it runs it keeps the ThingsHub in step with the Today list it
+// The content source of the to-dos. While it runs it keeps the ToDoHub in step with the Today list it
 // reads through its provider: at start, every 240 s and at each midnight (today's list changes with the
 // day), when the to-do application leaves the front, when the computer wakes, when the provider's store
 // tells of a change, and on request. It completes to-dos on request, and announces a "tasks.today" peek
@@ -31,9 +31,9 @@ namespace nimbrel {
 // by locks: a read or completion that began under another generation writes nothing. Refreshes are not
 // queued: the one that ends last decides. Main thread only: every task holds the source weakly and
 // sleeps on the injected clock.
-class ThingsSource final : public HUDSource {
+class ToDoSource final : public HUDSource {
     class Passkey {
-        friend class ThingsSource;
+        friend class ToDoSource;
         explicit Passkey() = default;
     };
 
@@ -44,15 +44,15 @@ public:
     static constexpr Duration staleAfter = Duration::seconds(240);
 
     // The clocks and the main executor outlive the source.
-    static std::shared_ptr<ThingsSource> create(TimeSource& timeSource, TaskDueClock dueClock, Executor& mainExecutor,
-                                                std::shared_ptr<ThingsProviding> provider);
-    ThingsSource(Passkey, TimeSource& timeSource, TaskDueClock dueClock, Executor& mainExecutor,
-                 std::shared_ptr<ThingsProviding> provider);
+    static std::shared_ptr<ToDoSource> create(TimeSource& timeSource, TaskDueClock dueClock, Executor& mainExecutor,
+                                              std::shared_ptr<ToDoProviding> provider);
+    ToDoSource(Passkey, TimeSource& timeSource, TaskDueClock dueClock, Executor& mainExecutor,
+               std::shared_ptr<ToDoProviding> provider);
 
-    const ThingsHub& hub() const { return hub_; }
+    const ToDoHub& hub() const { return hub_; }
     // Where the hub's dues are judged from.
     const TaskDueClock& dueClock() const { return dueClock_; }
-    ThingsProviding& provider() const { return *provider_; }
+    ToDoProviding& provider() const { return *provider_; }
 
     // --- HUDSource ---------------------------------------------------------------------------------------
     const SourceID& id() const override { return SourceID::tasks(); }
@@ -81,23 +81,23 @@ public:
     bool peekStillTrue(const HUDEvent& event) const;
 
 private:
-    void apply(const ThingsFetchResult& result);
+    void apply(const ToDoFetchResult& result);
     void emitPeekIfNeeded(const std::vector<TaskItem>& tasks);
     // Starts the task `start` makes of a request number, kept until it ends or the source stops.
     template <typename Start>
     void launch(Start start);
 
-    static MediaCall<bool> refreshing(WeakReference<ThingsSource> owner, bool showLoading);
-    static Task refreshTask(WeakReference<ThingsSource> owner, bool showLoading, std::uint64_t request);
-    static Task completion(WeakReference<ThingsSource> owner, std::string id, std::uint64_t request);
-    static Task pollLoop(WeakReference<ThingsSource> owner, TimeSource& timeSource);
+    static MediaCall<bool> refreshing(WeakReference<ToDoSource> owner, bool showLoading);
+    static Task refreshTask(WeakReference<ToDoSource> owner, bool showLoading, std::uint64_t request);
+    static Task completion(WeakReference<ToDoSource> owner, std::string id, std::uint64_t request);
+    static Task pollLoop(WeakReference<ToDoSource> owner, TimeSource& timeSource);
     // Until the next poll: the poll period, or less when the day ends sooner.
     Duration untilNextPoll() const;
 
     TimeSource& timeSource_;
     TaskDueClock dueClock_;
-    std::shared_ptr<ThingsProviding> provider_;
-    ThingsHub hub_;
+    std::shared_ptr<ToDoProviding> provider_;
+    ToDoHub hub_;
     SourceEventStream stream_;
     TaskHandle pollTask_;
     // The refreshes and completions under way, each erased by itself when it ends.
@@ -111,8 +111,8 @@ private:
     bool didInitialPeek_ = false;
     int lastCount_ = 0;
     int lastOverdue_ = 0;
-    ThreadAffinity affinity_{"ThingsSource"};
-    LifetimeGuard<ThingsSource> lifetime_{this, "ThingsSource"};
+    ThreadAffinity affinity_{"ToDoSource"};
+    LifetimeGuard<ToDoSource> lifetime_{this, "ToDoSource"};
 };
 
 }  // namespace nimbrel

@@ -8,28 +8,28 @@
 #include <vector>
 
 #include "app/services/AppleScriptRunner.h"
-#include "app/todos/ThingsProvider.h"
+#include "app/todos/ScriptedToDoProvider.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/simulated/SimulatedAppleScriptEngine.h"
 #include "platform/simulated/SimulatedWorkspaceClient.h"
-#include "tests/app/todos/ThingsProviderCalls.h"
+#include "tests/app/todos/ToDoProviderCalls.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
 namespace {
 
-using Kind = ThingsFetchResult::Kind;
+using Kind = ToDoFetchResult::Kind;
 constexpr const char* toDoApplication = "com.culturedcode.ThingsMac";
 
-class ThingsProviderTest : public ::testing::Test {
+class ScriptedToDoProviderTest : public ::testing::Test {
 protected:
-    ThingsProviderTest() {
+    ScriptedToDoProviderTest() {
         system.update([](SimulatedSystemState& state) {
             state.applications.installed = {toDoApplication};
             state.applications.running = {toDoApplication};
-            state.things.toDos = {
+            state.toDoApplication.toDos = {
                 {.title = "Pay rent", .id = "r-1", .dueInSeconds = -3600, .listName = "Home", .tags = "Errand, Home"},
                 {.title = "Done already", .id = "d-2", .completed = true},
                 {.title = "Call back", .id = "c.3"},
@@ -37,11 +37,11 @@ protected:
         });
     }
 
-    ThingsFetchResult fetch() {
-        std::optional<ThingsFetchResult> result;
+    ToDoFetchResult fetch() {
+        std::optional<ToDoFetchResult> result;
         spawn(testing_support::fetchInto(provider, &result)).detach();
         drain();
-        return result.value_or(ThingsFetchResult::of(Kind::failed));
+        return result.value_or(ToDoFetchResult::of(Kind::failed));
     }
     std::optional<bool> complete(std::string id) {
         std::optional<bool> result;
@@ -54,7 +54,7 @@ protected:
         }
     }
     bool completed(const std::string& id) const {
-        for (const SimulatedToDo& toDo : system.state().things.toDos) {
+        for (const SimulatedToDo& toDo : system.state().toDoApplication.toDos) {
             if (toDo.id == id) return toDo.completed;
         }
         return false;
@@ -71,15 +71,15 @@ protected:
     SimulatedWorkspaceClient workspace{system, desktop};
     // When the scripts are sent: 2030-06-12 10:00 UTC.
     ManualWallClock wallClock{WallInstant::fromEpoch(Duration::seconds(1'907'488'800))};
-    ThingsProvider provider{runner, workspace, wallClock};
+    ScriptedToDoProvider provider{runner, workspace, wallClock};
 };
 
 // A due offset counts from the script's start: the to-do is due at the instant it names then, however old
 // the list grows.
-TEST_F(ThingsProviderTest, readsTheOpenToDosOfTheTodayList) {
+TEST_F(ScriptedToDoProviderTest, readsTheOpenToDosOfTheTodayList) {
     EXPECT_TRUE(provider.isInstalled());
     const WallInstant anHourBeforeTheScript = wallClock.now() - Duration::seconds(3600);
-    EXPECT_EQ(fetch(), ThingsFetchResult::list({
+    EXPECT_EQ(fetch(), ToDoFetchResult::list({
                            TaskItem{.id = "r-1",
                                     .title = "Pay rent",
                                     .due = anHourBeforeTheScript,
@@ -89,7 +89,7 @@ TEST_F(ThingsProviderTest, readsTheOpenToDosOfTheTodayList) {
                        }));
 }
 
-TEST_F(ThingsProviderTest, completesAToDoAndRefusesAnUnsafeID) {
+TEST_F(ScriptedToDoProviderTest, completesAToDoAndRefusesAnUnsafeID) {
     EXPECT_EQ(complete("c.3"), true);
     EXPECT_TRUE(completed("c.3"));
     EXPECT_EQ(complete("unknown"), false);
@@ -98,7 +98,7 @@ TEST_F(ThingsProviderTest, completesAToDoAndRefusesAnUnsafeID) {
     EXPECT_FALSE(completed("r-1"));
 }
 
-TEST_F(ThingsProviderTest, sendsNothingToAnApplicationThatDoesNotRun) {
+TEST_F(ScriptedToDoProviderTest, sendsNothingToAnApplicationThatDoesNotRun) {
     system.update([](SimulatedSystemState& state) { state.applications.running.clear(); });
     // The engine would answer a script with error -600 (a failure): notRunning means none was sent.
     EXPECT_EQ(fetch().kind, Kind::notRunning);
@@ -108,13 +108,13 @@ TEST_F(ThingsProviderTest, sendsNothingToAnApplicationThatDoesNotRun) {
     EXPECT_TRUE(system.state().applications.isRunning(toDoApplication));
 }
 
-TEST_F(ThingsProviderTest, refusedAndFailingScriptsAreTheirOutcomes) {
-    system.update([](SimulatedSystemState& state) { state.things.automationDenied = true; });
+TEST_F(ScriptedToDoProviderTest, refusedAndFailingScriptsAreTheirOutcomes) {
+    system.update([](SimulatedSystemState& state) { state.toDoApplication.automationDenied = true; });
     EXPECT_EQ(fetch().kind, Kind::automationDenied);
     EXPECT_EQ(complete("c.3"), false);
     system.update([](SimulatedSystemState& state) {
-        state.things.automationDenied = false;
-        state.things.fails = true;
+        state.toDoApplication.automationDenied = false;
+        state.toDoApplication.fails = true;
     });
     EXPECT_EQ(fetch().kind, Kind::failed);
     EXPECT_FALSE(completed("c.3"));

@@ -1,4 +1,4 @@
-#include "app/todos/TaskListThingsProvider.h"
+#include "app/todos/TaskListToDoProvider.h"
 
 #include <utility>
 
@@ -7,31 +7,31 @@
 
 namespace nimbrel {
 
-TaskListThingsProvider::TaskListThingsProvider(std::shared_ptr<TaskListStoreClient> store, TaskDueClock dueClock,
-                                               Executor& mainExecutor, WorkspaceClient& workspace)
+TaskListToDoProvider::TaskListToDoProvider(std::shared_ptr<TaskListStoreClient> store, TaskDueClock dueClock,
+                                           Executor& mainExecutor, WorkspaceClient& workspace)
     : store_(std::move(store)), dueClock_(std::move(dueClock)), mainExecutor_(mainExecutor), workspace_(workspace) {}
 
-bool TaskListThingsProvider::isInstalled() const {
+bool TaskListToDoProvider::isInstalled() const {
     return store_->isAvailable();
 }
 
-MediaCall<ThingsFetchResult> TaskListThingsProvider::fetchToday() {
+MediaCall<ToDoFetchResult> TaskListToDoProvider::fetchToday() {
     const std::shared_ptr<TaskListStoreClient> store = store_;
     if (!store->isAvailable()) {
-        co_return ThingsFetchResult::of(ThingsFetchResult::Kind::notRunning);
+        co_return ToDoFetchResult::of(ToDoFetchResult::Kind::notRunning);
     }
     auto read = AwaitedCompletion<TaskListStoreClient::Tasks>(
         mainExecutor_, [store](const std::stop_token&, auto done) { store->readTasks(std::move(done)); });
     const TaskListStoreClient::Tasks tasks = co_await read;
     if (!tasks) {
         // The store left meanwhile, or none of its lists could be read.
-        co_return ThingsFetchResult::of(store->isAvailable() ? ThingsFetchResult::Kind::failed
-                                                             : ThingsFetchResult::Kind::notRunning);
+        co_return ToDoFetchResult::of(store->isAvailable() ? ToDoFetchResult::Kind::failed
+                                                           : ToDoFetchResult::Kind::notRunning);
     }
-    co_return ThingsFetchResult::list(TaskListSelection::today(*tasks, dueClock_.judge()));
+    co_return ToDoFetchResult::list(TaskListSelection::today(*tasks, dueClock_.judge()));
 }
 
-MediaCall<bool> TaskListThingsProvider::complete(std::string id) {
+MediaCall<bool> TaskListToDoProvider::complete(std::string id) {
     const std::shared_ptr<TaskListStoreClient> store = store_;
     auto completion = AwaitedCompletion<bool>(
         mainExecutor_, [store, id](const std::stop_token&, auto done) { store->complete(id, std::move(done)); });
@@ -39,14 +39,14 @@ MediaCall<bool> TaskListThingsProvider::complete(std::string id) {
     co_return completed;
 }
 
-bool TaskListThingsProvider::openToday() {
+bool TaskListToDoProvider::openToday() {
     const std::optional<std::string> application = applicationID();
     if (!application) return false;
     workspace_.openApplication(*application);
     return true;
 }
 
-std::optional<std::string> TaskListThingsProvider::applicationID() const {
+std::optional<std::string> TaskListToDoProvider::applicationID() const {
     return store_->taskApplicationID();
 }
 

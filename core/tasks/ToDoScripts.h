@@ -4,19 +4,19 @@
 #include <string_view>
 
 #include "core/media/AppleScriptRunError.h"
-#include "core/tasks/ThingsFetchResult.h"
+#include "core/tasks/ToDoFetchResult.h"
 #include "core/time/WallInstant.h"
 
 // The to-do application's scripts: the Today list's fetch, the completion of one to-do and the check
 // that keeps an id safe inside the completion's string literal, and how their runs are read.
-namespace nimbrel::ThingsScripts {
+namespace nimbrel::ToDoScripts {
 
 inline constexpr std::string_view bundleIdentifier = "com.culturedcode.ThingsMac";
 // The key under which the Today script is compiled once per runner.
 inline constexpr std::string_view todayCacheKey = "things.today";
 inline constexpr std::size_t longestID = 128;
 
-// Reads the open to-dos of the Today list in the reply format ThingsReplyParser reads.
+// Reads the open to-dos of the Today list in the reply format ToDoReplyParser reads.
 std::string_view todayScript();
 
 // Not empty, at most 128 characters, each a letter A to Z in either case, a digit, "-", "_" or ".".
@@ -26,6 +26,6 @@ bool isValidID(std::string_view id);
 std::string completionCommand(std::string_view id);
 
 // The Today script's run, begun at `scriptStart`: its reply parsed, automation refused, or failed.
-ThingsFetchResult fetchResult(const AppleScriptTextResult& run, WallInstant scriptStart);
+ToDoFetchResult fetchResult(const AppleScriptTextResult& run, WallInstant scriptStart);
 
-}  // namespace nimbrel::ThingsScripts
+}  // namespace nimbrel::ToDoScripts

@@ -1,4 +1,4 @@
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 
 #include <algorithm>
 #include <ranges>
@@ -14,57 +14,57 @@ bool fallsDueFirst(const TaskItem& task, const TaskItem& other, const TaskDueJud
 
 }  // namespace
 
-int ThingsHub::overdueCount(const std::vector<TaskItem>& tasks, const TaskDueJudge& judge) {
+int ToDoHub::overdueCount(const std::vector<TaskItem>& tasks, const TaskDueJudge& judge) {
     return static_cast<int>(std::ranges::count_if(
         tasks, [&judge](const TaskItem& task) { return task.due && judge.isOverdue(*task.due); }));
 }
 
-std::optional<TaskItem> ThingsHub::highlight(const std::vector<TaskItem>& tasks, const TaskDueJudge& judge) {
+std::optional<TaskItem> ToDoHub::highlight(const std::vector<TaskItem>& tasks, const TaskDueJudge& judge) {
     if (tasks.empty()) return std::nullopt;
     return *std::ranges::min_element(
         tasks, [&judge](const TaskItem& a, const TaskItem& b) { return fallsDueFirst(a, b, judge); });
 }
 
-std::vector<TaskItem> ThingsHub::ordered(std::vector<TaskItem> tasks, const TaskDueJudge& judge) {
+std::vector<TaskItem> ToDoHub::ordered(std::vector<TaskItem> tasks, const TaskDueJudge& judge) {
     // A stable sort keeps the list order among equal dues and among the undated.
     std::ranges::stable_sort(tasks,
                              [&judge](const TaskItem& a, const TaskItem& b) { return fallsDueFirst(a, b, judge); });
     return tasks;
 }
 
-void ThingsHub::setSourceState(SourceState state) {
+void ToDoHub::setSourceState(SourceState state) {
     affinity_.check();
     sourceState_.set(state);
 }
 
-void ThingsHub::setEnabled(bool enabled) {
+void ToDoHub::setEnabled(bool enabled) {
     affinity_.check();
     isEnabled_.set(enabled);
 }
 
-void ThingsHub::setTasks(std::vector<TaskItem> tasks) {
+void ToDoHub::setTasks(std::vector<TaskItem> tasks) {
     affinity_.check();
     tasks_.set(std::move(tasks));
 }
 
-void ThingsHub::setAuthorized(bool authorized) {
+void ToDoHub::setAuthorized(bool authorized) {
     affinity_.check();
     authorized_.set(authorized);
 }
 
-void ThingsHub::setAvailable(bool available) {
+void ToDoHub::setAvailable(bool available) {
     affinity_.check();
     available_.set(available);
 }
 
-void ThingsHub::markCompleting(const std::string& id) {
+void ToDoHub::markCompleting(const std::string& id) {
     affinity_.check();
     failedCompletionID_.set(std::nullopt);
     completing_.insert(id);
     announceCompleting();
 }
 
-void ThingsHub::recordCompletionResult(const std::string& id, bool succeeded) {
+void ToDoHub::recordCompletionResult(const std::string& id, bool succeeded) {
     affinity_.check();
     completing_.erase(id);
     announceCompleting();
@@ -72,7 +72,7 @@ void ThingsHub::recordCompletionResult(const std::string& id, bool succeeded) {
     failedCompletionID_.set(!succeeded && listed ? std::optional(id) : std::nullopt);
 }
 
-void ThingsHub::reconcileAfterRefresh() {
+void ToDoHub::reconcileAfterRefresh() {
     affinity_.check();
     std::set<std::string> listed;
     for (const TaskItem& task : tasks_.value()) {
@@ -85,14 +85,14 @@ void ThingsHub::reconcileAfterRefresh() {
     }
 }
 
-void ThingsHub::clearCompleting() {
+void ToDoHub::clearCompleting() {
     affinity_.check();
     completing_.clear();
     announceCompleting();
     failedCompletionID_.set(std::nullopt);
 }
 
-void ThingsHub::announceCompleting() {
+void ToDoHub::announceCompleting() {
     const std::set<std::string> announced = completing_;
     completingObservers_.notify(announced);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/todos/ThingsHub.h"
+#include "app/todos/ToDoHub.h"
 
 namespace nimbrel {
 namespace {
@@ -35,7 +35,7 @@ std::vector<std::string> ids(const std::vector<TaskItem>& tasks) {
 }
 
 // Due dates fall due at their day's end: after every time of that day, before the next day's.
-TEST(ThingsHubTests, ordersDatedToDosFirstDueFirstThenUndatedInListOrder) {
+TEST(ToDoHubTests, ordersDatedToDosFirstDueFirstThenUndatedInListOrder) {
     const std::vector<TaskItem> tasks{dated("a", -10),
                                       dated("b", std::nullopt),
                                       dated("c", -50),
@@ -45,41 +45,41 @@ TEST(ThingsHubTests, ordersDatedToDosFirstDueFirstThenUndatedInListOrder) {
                                       dated("f", 0),
                                       dated("g", -50),
                                       dueOn("i", std::chrono::days(-1))};
-    EXPECT_EQ(ids(ThingsHub::ordered(tasks, hubJudge)),
+    EXPECT_EQ(ids(ToDoHub::ordered(tasks, hubJudge)),
               (std::vector<std::string>{"i", "c", "g", "a", "f", "d", "h", "b", "e"}));
     // A due now and a due date of today have not passed.
-    EXPECT_EQ(ThingsHub::overdueCount(tasks, hubJudge), 4);
-    EXPECT_EQ(ThingsHub::highlight(tasks, hubJudge)->id, "i");
+    EXPECT_EQ(ToDoHub::overdueCount(tasks, hubJudge), 4);
+    EXPECT_EQ(ToDoHub::highlight(tasks, hubJudge)->id, "i");
 }
 
-TEST(ThingsHubTests, highlightsTheFirstToDoWhenNoneIsDated) {
-    EXPECT_EQ(ThingsHub::highlight({}, hubJudge), std::nullopt);
-    EXPECT_EQ(ThingsHub::overdueCount({}, hubJudge), 0);
+TEST(ToDoHubTests, highlightsTheFirstToDoWhenNoneIsDated) {
+    EXPECT_EQ(ToDoHub::highlight({}, hubJudge), std::nullopt);
+    EXPECT_EQ(ToDoHub::overdueCount({}, hubJudge), 0);
     const std::vector<TaskItem> undated{dated("x", std::nullopt), dated("y", std::nullopt)};
-    EXPECT_EQ(ThingsHub::highlight(undated, hubJudge)->id, "x");
-    EXPECT_EQ(ThingsHub::ordered(undated, hubJudge), undated);
+    EXPECT_EQ(ToDoHub::highlight(undated, hubJudge)->id, "x");
+    EXPECT_EQ(ToDoHub::ordered(undated, hubJudge), undated);
 }
 
-TEST(ThingsHubTests, equalWritesNotifyNobody) {
-    ThingsHub hub;
+TEST(ToDoHubTests, equalWritesNotifyNobody) {
+    ToDoHub hub;
     int changes = 0;
     const Subscription tasks = hub.tasks().addObserver([&](const auto&) { ++changes; });
     const Subscription state = hub.sourceState().addObserver([&](auto) { ++changes; });
     const Subscription enabled = hub.isEnabled().addObserver([&](bool) { ++changes; });
     hub.setTasks({dated("a", 1)});
-    hub.setSourceState(ThingsHub::SourceState::active);
+    hub.setSourceState(ToDoHub::SourceState::active);
     hub.setEnabled(true);
     EXPECT_EQ(changes, 3);
     hub.setTasks({dated("a", 1)});
-    hub.setSourceState(ThingsHub::SourceState::active);
+    hub.setSourceState(ToDoHub::SourceState::active);
     hub.setEnabled(true);
     EXPECT_EQ(changes, 3);
     hub.setTasks({dated("a", 2)});
     EXPECT_EQ(changes, 4);
 }
 
-TEST(ThingsHubTests, completionBookkeepingFollowsTheList) {
-    ThingsHub hub;
+TEST(ToDoHubTests, completionBookkeepingFollowsTheList) {
+    ToDoHub hub;
     std::vector<std::set<std::string>> announced;
     const Subscription completing =
         hub.addCompletingObserver([&](const std::set<std::string>& ids) { announced.push_back(ids); });

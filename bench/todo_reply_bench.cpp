@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/tasks/ThingsReplyParser.h"
+#include "core/tasks/ToDoReplyParser.h"
 
 namespace nimbrel {
 namespace {
@@ -22,7 +22,7 @@ std::string todayReply(int count) {
 void BM_FiveHundredToDos(benchmark::State& state) {
     const std::string reply = todayReply(500);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ThingsReplyParser::tasks(reply, WallInstant()));
+        benchmark::DoNotOptimize(ToDoReplyParser::tasks(reply, WallInstant()));
     }
 }
 BENCHMARK(BM_FiveHundredToDos);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/todos/TaskDueClock.h"
-#include "app/todos/ThingsProviding.h"
+#include "app/todos/ToDoProviding.h"
 #include "core/concurrency/Executor.h"
 #include "platform/WorkspaceClient.h"
 #include "platform/eds/TaskListStoreClient.h"
@@ -17,13 +17,13 @@ namespace nimbrel {
 // unless it was found missing or left; a completion marks the task done in the store; opening shows the
 // desktop's application for tasks, where it has one. Today is today as `dueClock` judges it when the list
 // is read. Main thread only; the executor and the workspace outlive the calls.
-class TaskListThingsProvider final : public ThingsProviding {
+class TaskListToDoProvider final : public ToDoProviding {
 public:
-    TaskListThingsProvider(std::shared_ptr<TaskListStoreClient> store, TaskDueClock dueClock, Executor& mainExecutor,
-                           WorkspaceClient& workspace);
+    TaskListToDoProvider(std::shared_ptr<TaskListStoreClient> store, TaskDueClock dueClock, Executor& mainExecutor,
+                         WorkspaceClient& workspace);
 
     bool isInstalled() const override;
-    MediaCall<ThingsFetchResult> fetchToday() override;
+    MediaCall<ToDoFetchResult> fetchToday() override;
     MediaCall<bool> complete(std::string id) override;
     bool openToday() override;
     std::optional<std::string> applicationID() const override;

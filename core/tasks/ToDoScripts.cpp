@@ -1,10 +1,10 @@
-#include "core/tasks/ThingsScripts.h"
+#include "core/tasks/ToDoScripts.h"
 
 #include <algorithm>
 
-#include "core/tasks/ThingsReplyParser.h"
+#include "core/tasks/ToDoReplyParser.h"
 
-namespace nimbrel::ThingsScripts {
+namespace nimbrel::ToDoScripts {
 
 std::string_view todayScript() {
     return "tell application \"Things3\"\n"
@@ -54,12 +54,12 @@ std::string completionCommand(std::string_view id) {
     return "tell application \"Things3\" to set status of to do id \"" + std::string(id) + "\" to completed";
 }
 
-ThingsFetchResult fetchResult(const AppleScriptTextResult& run, WallInstant scriptStart) {
+ToDoFetchResult fetchResult(const AppleScriptTextResult& run, WallInstant scriptStart) {
     if (const auto* reply = std::get_if<std::optional<std::string>>(&run)) {
-        return ThingsFetchResult::list(ThingsReplyParser::tasks(reply->value_or(std::string()), scriptStart));
+        return ToDoFetchResult::list(ToDoReplyParser::tasks(reply->value_or(std::string()), scriptStart));
     }
     const bool denied = std::get<AppleScriptRunError>(run).kind() == AppleScriptRunError::Case::automationDenied;
-    return ThingsFetchResult::of(denied ? ThingsFetchResult::Kind::automationDenied : ThingsFetchResult::Kind::failed);
+    return ToDoFetchResult::of(denied ? ToDoFetchResult::Kind::automationDenied : ToDoFetchResult::Kind::failed);
 }
 
-}  // namespace nimbrel::ThingsScripts
+}  // namespace nimbrel::ToDoScripts

@@ -1,15 +1,15 @@
-#include "tests/app/todos/ThingsProviderCalls.h"
+#include "tests/app/todos/ToDoProviderCalls.h"
 
 #include <utility>
 
 namespace nimbrel::testing_support {
 
-Task fetchInto(ThingsProviding& provider, std::optional<ThingsFetchResult>* into) {
+Task fetchInto(ToDoProviding& provider, std::optional<ToDoFetchResult>* into) {
     auto call = provider.fetchToday();
     *into = co_await call;
 }
 
-Task completeInto(ThingsProviding& provider, std::string id, std::optional<bool>* into) {
+Task completeInto(ToDoProviding& provider, std::string id, std::optional<bool>* into) {
     auto call = provider.complete(std::move(id));
     *into = co_await call;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/services/AppleScriptRunner.h"
-#include "app/todos/ThingsProviding.h"
+#include "app/todos/ToDoProviding.h"
 #include "core/time/WallClock.h"
 #include "platform/WorkspaceClient.h"
 
@@ -14,16 +14,16 @@ namespace nimbrel {
 // The to-do application reached through its scripts on a runner of the provider's own. Whether it is
 // installed or running is the workspace's answer by its bundle identifier; nothing is sent to an
 // application that does not run. The Today script is compiled once under its cache key; a completion is
-// compiled at every call, and only for an id that ThingsScripts::isValidID accepts. The reply's due offsets
+// compiled at every call, and only for an id that ToDoScripts::isValidID accepts. The reply's due offsets
 // count from the wall clock's time when the script is sent. Main thread only; the runner, the workspace and
 // the wall clock outlive the calls.
-class ThingsProvider final : public ThingsProviding {
+class ScriptedToDoProvider final : public ToDoProviding {
 public:
-    ThingsProvider(std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace,
-                   const WallClock& wallClock);
+    ScriptedToDoProvider(std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace,
+                         const WallClock& wallClock);
 
     bool isInstalled() const override;
-    MediaCall<ThingsFetchResult> fetchToday() override;
+    MediaCall<ToDoFetchResult> fetchToday() override;
     MediaCall<bool> complete(std::string id) override;
     // Opens the application (the simulated system, its only home here, has no handler for its links).
     bool openToday() override;

@@ -7,7 +7,7 @@
 namespace nimbrel {
 
 // The outcome of one read of the to-do application's Today list.
-struct ThingsFetchResult {
+struct ToDoFetchResult {
     enum class Kind {
         // The list was read; it may be empty.
         tasks,
@@ -23,10 +23,10 @@ struct ThingsFetchResult {
     // The open to-dos in the list's order; empty unless `kind` is `tasks`.
     std::vector<TaskItem> tasks{};
 
-    static ThingsFetchResult list(std::vector<TaskItem> tasks) { return {Kind::tasks, std::move(tasks)}; }
-    static ThingsFetchResult of(Kind kind) { return {kind, {}}; }
+    static ToDoFetchResult list(std::vector<TaskItem> tasks) { return {Kind::tasks, std::move(tasks)}; }
+    static ToDoFetchResult of(Kind kind) { return {kind, {}}; }
 
-    bool operator==(const ThingsFetchResult&) const = default;
+    bool operator==(const ToDoFetchResult&) const = default;
 };
 
 }  // namespace nimbrel

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/todos/ThingsProviding.h"
+#include "app/todos/ToDoProviding.h"
 #include "core/concurrency/Executor.h"
 
 namespace nimbrel::testing_support {
@@ -13,12 +13,12 @@ namespace nimbrel::testing_support {
 // A to-do application whose answers the test queues: each read and completion answers through the
 // executor (the test's main executor), so it stays in flight until the test runs that executor. A read
 // with nothing queued answers the last list answered before.
-class FakeThingsProvider final : public ThingsProviding {
+class FakeToDoProvider final : public ToDoProviding {
 public:
-    explicit FakeThingsProvider(Executor& executor) : executor_(executor) {}
+    explicit FakeToDoProvider(Executor& executor) : executor_(executor) {}
 
     bool installed = true;
-    std::deque<ThingsFetchResult> fetches;
+    std::deque<ToDoFetchResult> fetches;
     // Completions that fail, by id; a successful one removes the to-do from the next list answered.
     std::vector<std::string> refusedCompletions;
     std::vector<std::string> completed;
@@ -26,7 +26,7 @@ public:
     int openCount = 0;
 
     bool isInstalled() const override { return installed; }
-    MediaCall<ThingsFetchResult> fetchToday() override;
+    MediaCall<ToDoFetchResult> fetchToday() override;
     MediaCall<bool> complete(std::string id) override;
     bool openToday() override {
         ++openCount;
@@ -38,7 +38,7 @@ public:
 
 private:
     Executor& executor_;
-    ThingsFetchResult last_ = ThingsFetchResult::list({});
+    ToDoFetchResult last_ = ToDoFetchResult::list({});
 };
 
 }  // namespace nimbrel::testing_support

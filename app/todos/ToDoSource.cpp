@@ -1,4 +1,4 @@
-#include "app/todos/ThingsSource.h"
+#include "app/todos/ToDoSource.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,16 +12,16 @@ namespace nimbrel {
 
 namespace {
 
-using State = ThingsHub::SourceState;
-using Kind = ThingsFetchResult::Kind;
+using State = ToDoHub::SourceState;
+using Kind = ToDoFetchResult::Kind;
 
 constexpr std::string_view tasksSemanticKey = "tasks.today";
 
 // What a to-do peek of the list says at the moment `judge` sees.
 TaskContent peekContent(const std::vector<TaskItem>& tasks, const TaskDueJudge& judge) {
     return {.todayCount = static_cast<int>(tasks.size()),
-            .overdueCount = ThingsHub::overdueCount(tasks, judge),
-            .highlight = ThingsHub::highlight(tasks, judge)};
+            .overdueCount = ToDoHub::overdueCount(tasks, judge),
+            .highlight = ToDoHub::highlight(tasks, judge)};
 }
 
 // The shortest wait between polls, so that a clock read just before midnight never polls in a tight loop.
@@ -38,25 +38,24 @@ bool saysTheSame(const TaskContent& shown, const TaskContent& now) {
 
 }  // namespace
 
-std::shared_ptr<ThingsSource> ThingsSource::create(TimeSource& timeSource, TaskDueClock dueClock,
-                                                   Executor& mainExecutor, std::shared_ptr<ThingsProviding> provider) {
-    return std::make_shared<ThingsSource>(Passkey(), timeSource, std::move(dueClock), mainExecutor,
-                                          std::move(provider));
+std::shared_ptr<ToDoSource> ToDoSource::create(TimeSource& timeSource, TaskDueClock dueClock, Executor& mainExecutor,
+                                               std::shared_ptr<ToDoProviding> provider) {
+    return std::make_shared<ToDoSource>(Passkey(), timeSource, std::move(dueClock), mainExecutor, std::move(provider));
 }
 
-ThingsSource::ThingsSource(Passkey, TimeSource& timeSource, TaskDueClock dueClock, Executor& mainExecutor,
-                           std::shared_ptr<ThingsProviding> provider)
+ToDoSource::ToDoSource(Passkey, TimeSource& timeSource, TaskDueClock dueClock, Executor& mainExecutor,
+                       std::shared_ptr<ToDoProviding> provider)
     : timeSource_(timeSource),
       dueClock_(std::move(dueClock)),
       provider_(std::move(provider)),
       stream_(mainExecutor, streamCapacity) {}
 
-std::shared_ptr<SourceEventStream::Stream> ThingsSource::events() {
+std::shared_ptr<SourceEventStream::Stream> ToDoSource::events() {
     affinity_.check();
     return stream_.open();
 }
 
-SourceCapabilities ThingsSource::capabilities() const {
+SourceCapabilities ToDoSource::capabilities() const {
     affinity_.check();
     if (!enabled_) {
         return {.sourceID = id(), .state = CapabilityState::disabled};
@@ -70,7 +69,7 @@ SourceCapabilities ThingsSource::capabilities() const {
     return {.sourceID = id(), .state = CapabilityState::active};
 }
 
-void ThingsSource::start() {
+void ToDoSource::start() {
     affinity_.check();
     ++lifecycleGeneration_;
     enabled_ = true;
@@ -81,7 +80,7 @@ void ThingsSource::start() {
     refresh(false);
 }
 
-void ThingsSource::stop() noexcept {
+void ToDoSource::stop() noexcept {
     affinity_.check();
     ++lifecycleGeneration_;
     enabled_ = false;
@@ -103,7 +102,7 @@ void ThingsSource::stop() noexcept {
 }
 
 template <typename Start>
-void ThingsSource::launch(Start start) {
+void ToDoSource::launch(Start start) {
     const std::uint64_t request = ++nextRequest_;
     requests_.emplace(request, TaskHandle());
     TaskHandle task = spawn(start(request));
@@ -113,7 +112,7 @@ void ThingsSource::launch(Start start) {
     }
 }
 
-void ThingsSource::refresh(bool showLoading) {
+void ToDoSource::refresh(bool showLoading) {
     affinity_.check();
     if (!enabled_) {
         return;
@@ -121,7 +120,7 @@ void ThingsSource::refresh(bool showLoading) {
     launch([this, showLoading](std::uint64_t request) { return refreshTask(lifetime_.weak(), showLoading, request); });
 }
 
-void ThingsSource::completeTask(const std::string& id) {
+void ToDoSource::completeTask(const std::string& id) {
     affinity_.check();
     if (!enabled_ || hub_.completing().contains(id)) {
         return;
@@ -129,7 +128,7 @@ void ThingsSource::completeTask(const std::string& id) {
     launch([this, &id](std::uint64_t request) { return completion(lifetime_.weak(), id, request); });
 }
 
-void ThingsSource::noteFrontmostApplication(const std::optional<std::string>& application) {
+void ToDoSource::noteFrontmostApplication(const std::optional<std::string>& application) {
     affinity_.check();
     const std::optional<std::string> toDoApplication = provider_->applicationID();
     const bool left = toDoApplication && lastFrontmost_ == toDoApplication && application != toDoApplication;
@@ -139,11 +138,11 @@ void ThingsSource::noteFrontmostApplication(const std::optional<std::string>& ap
     }
 }
 
-MediaCall<bool> ThingsSource::refreshing(WeakReference<ThingsSource> owner, bool showLoading) {
+MediaCall<bool> ToDoSource::refreshing(WeakReference<ToDoSource> owner, bool showLoading) {
     std::uint64_t generation = 0;
-    std::shared_ptr<ThingsProviding> provider;
+    std::shared_ptr<ToDoProviding> provider;
     {
-        ThingsSource* const source = owner.get();
+        ToDoSource* const source = owner.get();
         if (!source || !source->enabled_) {
             co_return false;
         }
@@ -156,9 +155,9 @@ MediaCall<bool> ThingsSource::refreshing(WeakReference<ThingsSource> owner, bool
         provider = source->provider_;
     }
     auto fetch = provider->fetchToday();
-    const ThingsFetchResult result = co_await fetch;
+    const ToDoFetchResult result = co_await fetch;
     const std::stop_token stop = co_await currentStopToken();
-    ThingsSource* const source = owner.get();
+    ToDoSource* const source = owner.get();
     if (!source || !source->enabled_ || source->lifecycleGeneration_ != generation || stop.stop_requested()) {
         co_return false;
     }
@@ -166,7 +165,7 @@ MediaCall<bool> ThingsSource::refreshing(WeakReference<ThingsSource> owner, bool
     co_return true;
 }
 
-void ThingsSource::apply(const ThingsFetchResult& result) {
+void ToDoSource::apply(const ToDoFetchResult& result) {
     switch (result.kind) {
     case Kind::tasks:
         consentDenied_ = false;
@@ -204,14 +203,14 @@ void ThingsSource::apply(const ThingsFetchResult& result) {
     hub_.reconcileAfterRefresh();
 }
 
-bool ThingsSource::peekStillTrue(const HUDEvent& event) const {
+bool ToDoSource::peekStillTrue(const HUDEvent& event) const {
     affinity_.check();
     const auto* shown = std::get_if<TaskContent>(&event.content());
     return event.sourceID() != id() || !shown ||
            saysTheSame(*shown, peekContent(hub_.tasks().value(), dueClock_.judge()));
 }
 
-void ThingsSource::emitPeekIfNeeded(const std::vector<TaskItem>& tasks) {
+void ToDoSource::emitPeekIfNeeded(const std::vector<TaskItem>& tasks) {
     const TaskContent content = peekContent(tasks, dueClock_.judge());
     const int count = content.todayCount;
     const int overdue = content.overdueCount;
@@ -236,19 +235,19 @@ void ThingsSource::emitPeekIfNeeded(const std::vector<TaskItem>& tasks) {
     didInitialPeek_ = true;
 }
 
-Task ThingsSource::refreshTask(WeakReference<ThingsSource> owner, bool showLoading, std::uint64_t request) {
+Task ToDoSource::refreshTask(WeakReference<ToDoSource> owner, bool showLoading, std::uint64_t request) {
     auto refreshed = refreshing(owner, showLoading);
     co_await refreshed;
-    if (ThingsSource* const source = owner.get()) {
+    if (ToDoSource* const source = owner.get()) {
         source->requests_.erase(request);
     }
 }
 
-Task ThingsSource::completion(WeakReference<ThingsSource> owner, std::string id, std::uint64_t request) {
+Task ToDoSource::completion(WeakReference<ToDoSource> owner, std::string id, std::uint64_t request) {
     std::uint64_t generation = 0;
-    std::shared_ptr<ThingsProviding> provider;
+    std::shared_ptr<ToDoProviding> provider;
     {
-        ThingsSource* const source = owner.get();
+        ToDoSource* const source = owner.get();
         if (!source) {
             co_return;
         }
@@ -257,7 +256,7 @@ Task ThingsSource::completion(WeakReference<ThingsSource> owner, std::string id,
         provider = source->provider_;
     }
     const auto current = [&owner, generation] {
-        ThingsSource* const source = owner.get();
+        ToDoSource* const source = owner.get();
         return source && source->enabled_ && source->lifecycleGeneration_ == generation ? source : nullptr;
     };
     auto command = provider->complete(id);
@@ -273,17 +272,17 @@ Task ThingsSource::completion(WeakReference<ThingsSource> owner, std::string id,
     }
 }
 
-Duration ThingsSource::untilNextPoll() const {
+Duration ToDoSource::untilNextPoll() const {
     const TaskDueJudge judge = dueClock_.judge();
     return std::clamp(judge.startOfTomorrow() - judge.now(), shortestPollWait, pollPeriod);
 }
 
-Task ThingsSource::pollLoop(WeakReference<ThingsSource> owner, TimeSource& timeSource) {
+Task ToDoSource::pollLoop(WeakReference<ToDoSource> owner, TimeSource& timeSource) {
     for (;;) {
-        const ThingsSource* const waiting = owner.get();
+        const ToDoSource* const waiting = owner.get();
         if (!waiting) co_return;
         co_await timeSource.sleepFor(waiting->untilNextPoll());
-        if (ThingsSource* const source = owner.get(); !source || !source->enabled_) {
+        if (ToDoSource* const source = owner.get(); !source || !source->enabled_) {
             co_return;
         }
         auto refreshed = refreshing(owner, false);

@@ -1,0 +1,54 @@
+#include "app/todos/ScriptedToDoProvider.h"
+
+#include <utility>
+#include <variant>
+
+#include "core/tasks/ToDoScripts.h"
+
+namespace nimbrel {
+
+ScriptedToDoProvider::ScriptedToDoProvider(std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace,
+                                           const WallClock& wallClock)
+    : runner_(std::move(runner)), workspace_(workspace), wallClock_(wallClock) {}
+
+bool ScriptedToDoProvider::isInstalled() const {
+    return workspace_.isApplicationInstalled(std::string(ToDoScripts::bundleIdentifier));
+}
+
+bool ScriptedToDoProvider::isRunning() const {
+    return workspace_.isApplicationRunning(std::string(ToDoScripts::bundleIdentifier));
+}
+
+std::optional<std::string> ScriptedToDoProvider::applicationID() const {
+    return std::string(ToDoScripts::bundleIdentifier);
+}
+
+MediaCall<ToDoFetchResult> ScriptedToDoProvider::fetchToday() {
+    if (!isRunning()) {
+        co_return ToDoFetchResult::of(ToDoFetchResult::Kind::notRunning);
+    }
+    std::string script(ToDoScripts::todayScript());
+    std::optional<std::string> cacheKey(ToDoScripts::todayCacheKey);
+    const WallInstant sent = wallClock_.now();
+    auto run = runner_->runString(std::move(script), std::move(cacheKey));
+    const AppleScriptTextResult reply = co_await run;
+    co_return ToDoScripts::fetchResult(reply, sent);
+}
+
+MediaCall<bool> ScriptedToDoProvider::complete(std::string id) {
+    if (!isRunning() || !ToDoScripts::isValidID(id)) {
+        co_return false;
+    }
+    auto run = runner_->runIgnoringResult(ToDoScripts::completionCommand(id), std::nullopt);
+    const AppleScriptResult<std::monostate> result = co_await run;
+    co_return std::holds_alternative<std::monostate>(result);
+}
+
+bool ScriptedToDoProvider::openToday() {
+    const std::string application(ToDoScripts::bundleIdentifier);
+    if (!workspace_.isApplicationInstalled(application)) return false;
+    workspace_.openApplication(application);
+    return true;
+}
+
+}  // namespace nimbrel
