@@ -5,7 +5,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/services/AppleScriptRunner.h"
 #include "app/services/ArtworkStore.h"
 #include "app/services/MprisMediaProvider.h"
 #include "app/services/ScriptedMediaProvider.h"
@@ -18,6 +17,7 @@
 #include "platform/WorkspaceClientChooser.h"
 #include "platform/WorkspaceEventsClientChooser.h"
 #include "platform/mpris/MediaPlayerBackend.h"
+#include "platform/simulated/ScriptRunner.h"
 
 namespace nimbrel {
 
@@ -28,7 +28,7 @@ namespace {
 // players, whose changes bring the source's next poll forward.
 struct MediaPlayers {
     MediaSource::Providers providers;
-    std::vector<std::shared_ptr<AppleScriptRunner>> runners;
+    std::vector<std::shared_ptr<ScriptRunner>> runners;
     std::shared_ptr<MprisBus> bus;
     std::vector<std::shared_ptr<MprisMediaProvider>> busPlayers;
 };
@@ -114,12 +114,12 @@ private:
 
 // The simulated system's players, each reached through its scripts on a runner of its own: its scripts
 // run on a new serial thread and answer on the main executor.
-MediaPlayers scriptedPlayers(const AppleScriptEngineFactory& engines, WorkspaceClient& workspace,
+MediaPlayers scriptedPlayers(const ScriptEngineFactory& engines, WorkspaceClient& workspace,
                              const AppEnvironmentPlatform& platform) {
     MediaPlayers players;
     for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
-        auto runner = std::make_shared<AppleScriptRunner>(engines(player), std::make_shared<SerialThreadExecutor>(),
-                                                          *platform.mainExecutor);
+        auto runner = std::make_shared<ScriptRunner>(engines(player), std::make_shared<SerialThreadExecutor>(),
+                                                     *platform.mainExecutor);
         players.providers.emplace(player, std::make_shared<ScriptedMediaProvider>(player, runner, workspace));
         players.runners.push_back(std::move(runner));
     }
@@ -149,7 +149,7 @@ ComponentFactory mediaSourceComponent() {
         MediaPlayers players =
             std::holds_alternative<std::shared_ptr<MprisBus>>(backend->players)
                 ? busPlayers(std::get<std::shared_ptr<MprisBus>>(backend->players), platform)
-                : scriptedPlayers(std::get<AppleScriptEngineFactory>(backend->players), *workspace, platform);
+                : scriptedPlayers(std::get<ScriptEngineFactory>(backend->players), *workspace, platform);
         // Covers are downloaded on the main thread with the product's hosts, cap and time-outs, and
         // decoded on a thread of their own.
         auto artworkStore = std::make_shared<ArtworkStore>(

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/calendar/CurrentCalendar.h"
-#include "app/services/AppleScriptRunner.h"
 #include "app/shell/ActionTargets.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/HUDStore.h"
@@ -18,7 +17,8 @@
 #include "platform/WorkspaceClientChooser.h"
 #include "platform/WorkspaceEventsClientChooser.h"
 #include "platform/eds/TaskListStoreClientChooser.h"
-#include "platform/simulated/SimulatedAppleScriptEngine.h"
+#include "platform/simulated/ScriptRunner.h"
+#include "platform/simulated/SimulatedScriptEngine.h"
 
 namespace nimbrel {
 
@@ -29,7 +29,7 @@ namespace {
 struct ToDoBackendParts {
     std::shared_ptr<ToDoProviding> provider;
     std::shared_ptr<TaskListStoreClient> store;
-    std::shared_ptr<AppleScriptRunner> runner;
+    std::shared_ptr<ScriptRunner> runner;
 };
 
 class ToDoSourceComponent final : public AppComponent, public ToDoActionTarget {
@@ -102,8 +102,8 @@ ToDoBackendParts toDoBackendParts(ClientSet& clients, WorkspaceClient& workspace
         return parts;
     }
     const ClientContext& context = clients.context();
-    parts.runner = std::make_shared<AppleScriptRunner>(
-        std::make_shared<SimulatedAppleScriptEngine>(context.system, *context.timeSource, context.mainExecutor),
+    parts.runner = std::make_shared<ScriptRunner>(
+        std::make_shared<SimulatedScriptEngine>(context.system, *context.timeSource, context.mainExecutor),
         std::make_shared<SerialThreadExecutor>(), *platform.mainExecutor);
     parts.provider = std::make_shared<ScriptedToDoProvider>(parts.runner, workspace, *platform.wallClock);
     return parts;

@@ -7,7 +7,7 @@
 
 namespace nimbrel {
 
-ScriptedMediaProvider::ScriptedMediaProvider(MediaProviderID id, std::shared_ptr<AppleScriptExecuting> runner,
+ScriptedMediaProvider::ScriptedMediaProvider(MediaProviderID id, std::shared_ptr<ScriptExecuting> runner,
                                              WorkspaceClient& workspace)
     : id_(id), runner_(std::move(runner)), workspace_(workspace) {}
 
@@ -29,7 +29,7 @@ MediaCall<MediaFetchResult> ScriptedMediaProvider::fetchSnapshot() {
     }
     PlayerScripts::PlayerScript query = PlayerScripts::metadataQuery(id_);
     auto run = runner_->runString(std::move(query.text), std::move(query.cacheKey));
-    const AppleScriptTextResult reply = co_await run;
+    const ScriptTextResult reply = co_await run;
     co_return MediaRunResults::fetchResult(reply, PlayerScripts::contentProvider(id_));
 }
 
@@ -49,7 +49,7 @@ MediaCall<MediaActionResult> ScriptedMediaProvider::perform(MediaAction action) 
         co_return MediaActionResult::failed;
     }
     auto run = runner_->runString(std::move(command->text), std::move(command->cacheKey));
-    const AppleScriptTextResult reply = co_await run;
+    const ScriptTextResult reply = co_await run;
     co_return MediaRunResults::actionResult(reply);
 }
 
@@ -59,7 +59,7 @@ MediaCall<std::optional<std::string>> ScriptedMediaProvider::fetchArtworkData() 
     }
     PlayerScripts::PlayerScript query = PlayerScripts::artworkQuery();
     auto run = runner_->runData(std::move(query.text), std::move(query.cacheKey));
-    const AppleScriptResult<std::string> reply = co_await run;
+    const ScriptResult<std::string> reply = co_await run;
     co_return MediaRunResults::artworkData(reply);
 }
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "app/services/AppleScriptRunner.h"
 #include "app/services/MediaProvider.h"
 #include "platform/WorkspaceClient.h"
+#include "platform/simulated/ScriptRunner.h"
 
 namespace nimbrel {
 
@@ -18,7 +18,7 @@ namespace nimbrel {
 // Main thread only; the runner and the workspace outlive the calls.
 class ScriptedMediaProvider final : public MediaProvider {
 public:
-    ScriptedMediaProvider(MediaProviderID id, std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace);
+    ScriptedMediaProvider(MediaProviderID id, std::shared_ptr<ScriptExecuting> runner, WorkspaceClient& workspace);
 
     MediaProviderID id() const override { return id_; }
     bool isRunning() const override;
@@ -35,7 +35,7 @@ private:
     std::string bundleIdentifier() const;
 
     MediaProviderID id_;
-    std::shared_ptr<AppleScriptExecuting> runner_;
+    std::shared_ptr<ScriptExecuting> runner_;
     WorkspaceClient& workspace_;
 };
 

@@ -7,7 +7,7 @@
 
 namespace nimbrel {
 
-ScriptedToDoProvider::ScriptedToDoProvider(std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace,
+ScriptedToDoProvider::ScriptedToDoProvider(std::shared_ptr<ScriptExecuting> runner, WorkspaceClient& workspace,
                                            const WallClock& wallClock)
     : runner_(std::move(runner)), workspace_(workspace), wallClock_(wallClock) {}
 
@@ -31,7 +31,7 @@ MediaCall<ToDoFetchResult> ScriptedToDoProvider::fetchToday() {
     std::optional<std::string> cacheKey(ToDoScripts::todayCacheKey);
     const WallInstant sent = wallClock_.now();
     auto run = runner_->runString(std::move(script), std::move(cacheKey));
-    const AppleScriptTextResult reply = co_await run;
+    const ScriptTextResult reply = co_await run;
     co_return ToDoScripts::fetchResult(reply, sent);
 }
 
@@ -40,7 +40,7 @@ MediaCall<bool> ScriptedToDoProvider::complete(std::string id) {
         co_return false;
     }
     auto run = runner_->runIgnoringResult(ToDoScripts::completionCommand(id), std::nullopt);
-    const AppleScriptResult<std::monostate> result = co_await run;
+    const ScriptResult<std::monostate> result = co_await run;
     co_return std::holds_alternative<std::monostate>(result);
 }
 

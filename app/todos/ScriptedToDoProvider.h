@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "app/services/AppleScriptRunner.h"
 #include "app/todos/ToDoProviding.h"
 #include "core/time/WallClock.h"
 #include "platform/WorkspaceClient.h"
+#include "platform/simulated/ScriptRunner.h"
 
 namespace nimbrel {
 
@@ -19,7 +19,7 @@ namespace nimbrel {
 // the wall clock outlive the calls.
 class ScriptedToDoProvider final : public ToDoProviding {
 public:
-    ScriptedToDoProvider(std::shared_ptr<AppleScriptExecuting> runner, WorkspaceClient& workspace,
+    ScriptedToDoProvider(std::shared_ptr<ScriptExecuting> runner, WorkspaceClient& workspace,
                          const WallClock& wallClock);
 
     bool isInstalled() const override;
@@ -32,7 +32,7 @@ public:
 private:
     bool isRunning() const;
 
-    std::shared_ptr<AppleScriptExecuting> runner_;
+    std::shared_ptr<ScriptExecuting> runner_;
     WorkspaceClient& workspace_;
     const WallClock& wallClock_;
 };

@@ -7,14 +7,14 @@ namespace nimbrel::MediaRunResults {
 
 namespace {
 
-bool isAutomationDenied(const AppleScriptRunError& error) {
-    return error.kind() == AppleScriptRunError::Case::automationDenied;
+bool isAutomationDenied(const ScriptRunError& error) {
+    return error.kind() == ScriptRunError::Case::automationDenied;
 }
 
 }  // namespace
 
-MediaFetchResult fetchResult(const AppleScriptTextResult& run, MediaContent::Provider provider) {
-    if (const auto* error = std::get_if<AppleScriptRunError>(&run)) {
+MediaFetchResult fetchResult(const ScriptTextResult& run, MediaContent::Provider provider) {
+    if (const auto* error = std::get_if<ScriptRunError>(&run)) {
         return isAutomationDenied(*error) ? MediaFetchResult::automationDenied() : MediaFetchResult::failed();
     }
     const auto& text = std::get<std::optional<std::string>>(run);
@@ -27,8 +27,8 @@ MediaFetchResult fetchResult(const AppleScriptTextResult& run, MediaContent::Pro
     return MediaReplyParser::fetchResult(*text, provider);
 }
 
-MediaActionResult actionResult(const AppleScriptTextResult& run) {
-    if (const auto* error = std::get_if<AppleScriptRunError>(&run)) {
+MediaActionResult actionResult(const ScriptTextResult& run) {
+    if (const auto* error = std::get_if<ScriptRunError>(&run)) {
         return isAutomationDenied(*error) ? MediaActionResult::automationDenied : MediaActionResult::failed;
     }
     const auto& text = std::get<std::optional<std::string>>(run);
@@ -41,7 +41,7 @@ MediaActionResult actionResult(const AppleScriptTextResult& run) {
     return MediaActionResult::failed;
 }
 
-std::optional<std::string> artworkData(const AppleScriptResult<std::string>& run) {
+std::optional<std::string> artworkData(const ScriptResult<std::string>& run) {
     const auto* bytes = std::get_if<std::string>(&run);
     if (!bytes || bytes->empty()) {
         return std::nullopt;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/media/AppleScriptText.h"
 #include "core/media/MediaReplyTokens.h"
 #include "core/media/PlayerScriptTexts.h"
+#include "core/media/ScriptText.h"
 
 namespace nimbrel::PlayerScripts {
 

@@ -54,11 +54,11 @@ std::string completionCommand(std::string_view id) {
     return "tell application \"Things3\" to set status of to do id \"" + std::string(id) + "\" to completed";
 }
 
-ToDoFetchResult fetchResult(const AppleScriptTextResult& run, WallInstant scriptStart) {
+ToDoFetchResult fetchResult(const ScriptTextResult& run, WallInstant scriptStart) {
     if (const auto* reply = std::get_if<std::optional<std::string>>(&run)) {
         return ToDoFetchResult::list(ToDoReplyParser::tasks(reply->value_or(std::string()), scriptStart));
     }
-    const bool denied = std::get<AppleScriptRunError>(run).kind() == AppleScriptRunError::Case::automationDenied;
+    const bool denied = std::get<ScriptRunError>(run).kind() == ScriptRunError::Case::automationDenied;
     return ToDoFetchResult::of(denied ? ToDoFetchResult::Kind::automationDenied : ToDoFetchResult::Kind::failed);
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/media/AppleScriptRunError.h"
+#include "core/media/ScriptRunError.h"
 #include "core/tasks/ToDoFetchResult.h"
 #include "core/time/WallInstant.h"
 
@@ -26,6 +26,6 @@ bool isValidID(std::string_view id);
 std::string completionCommand(std::string_view id);
 
 // The Today script's run, begun at `scriptStart`: its reply parsed, automation refused, or failed.
-ToDoFetchResult fetchResult(const AppleScriptTextResult& run, WallInstant scriptStart);
+ToDoFetchResult fetchResult(const ScriptTextResult& run, WallInstant scriptStart);
 
 }  // namespace nimbrel::ToDoScripts

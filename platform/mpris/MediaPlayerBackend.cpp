@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/ClientSet.h"
-#include "platform/simulated/SimulatedAppleScriptEngine.h"
+#include "platform/simulated/SimulatedScriptEngine.h"
 
 namespace nimbrel {
 
@@ -16,9 +16,9 @@ MediaPlayerBackend chooseMediaPlayerBackend(SimulatedSystem& system, TimeSource&
                                                           : MediaPlayerBackend::unavailableName;
         return {std::make_shared<MprisBus>(std::move(connection)), name};
     }
-    AppleScriptEngineFactory engines = [&system, &time, timeExecutor = std::move(timeExecutor)](
-                                           MediaProviderID) -> std::shared_ptr<AppleScriptEngine> {
-        return std::make_shared<SimulatedAppleScriptEngine>(system, time, timeExecutor);
+    ScriptEngineFactory engines =
+        [&system, &time, timeExecutor = std::move(timeExecutor)](MediaProviderID) -> std::shared_ptr<ScriptEngine> {
+        return std::make_shared<SimulatedScriptEngine>(system, time, timeExecutor);
     };
     return {std::move(engines), MediaPlayerBackend::simulatedName};
 }

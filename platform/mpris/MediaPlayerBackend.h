@@ -12,8 +12,8 @@
 #include "core/concurrency/Executor.h"
 #include "core/events/MediaProviderID.h"
 #include "core/time/TimeSource.h"
-#include "platform/AppleScriptEngine.h"
 #include "platform/ClientChooser.h"
+#include "platform/ScriptEngine.h"
 #include "platform/mpris/MprisBus.h"
 
 namespace nimbrel {
@@ -22,7 +22,7 @@ class SimulatedSystem;
 
 // Makes the engine of one scripted player's runner; each runner gets its own, since an engine is used
 // from one runner's executor at a time.
-using AppleScriptEngineFactory = std::function<std::shared_ptr<AppleScriptEngine>(MediaProviderID player)>;
+using ScriptEngineFactory = std::function<std::shared_ptr<ScriptEngine>(MediaProviderID player)>;
 
 // The players the media source asks, and the name of their backend for the diagnostics report: the MPRIS
 // players of the session bus ("MPRIS", "unavailable" without a session bus, where no player is found), or
@@ -32,7 +32,7 @@ struct MediaPlayerBackend {
     static constexpr const char* unavailableName = "unavailable";
     static constexpr const char* simulatedName = "simulated";
 
-    std::variant<std::shared_ptr<MprisBus>, AppleScriptEngineFactory> players;
+    std::variant<std::shared_ptr<MprisBus>, ScriptEngineFactory> players;
     std::string name;
 };
 

@@ -35,8 +35,8 @@ struct SimulatedPlayerState {
     double positionSeconds = 0;
     // None: the player cannot tell (Music) or the context allows no shuffling (the streaming player).
     std::optional<bool> shuffle{};
-    // Failure injection: every script is refused with error -1743; every script hangs until its Apple
-    // Event time-out; the player quits just before the next script runs (once).
+    // Failure injection: every script is refused with error -1743; every script hangs until its
+    // command time-out; the player quits just before the next script runs (once).
     bool automationDenied = false;
     bool hangs = false;
     bool quitsBeforeNextScript = false;

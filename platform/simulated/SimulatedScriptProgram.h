@@ -38,7 +38,7 @@ struct SimulatedScriptProgram {
         bool operator==(const Guard&) const = default;
     };
 
-    // Seconds each Apple Event may wait for its reply.
+    // Seconds each command to an application may wait for its reply.
     int timeoutSeconds = 0;
     std::optional<Guard> guard{};
     Operation operation = Operation::answer;

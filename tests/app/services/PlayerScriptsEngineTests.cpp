@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "app/services/AppleScriptRunner.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/media/MediaRunResults.h"
 #include "core/media/PlayerScripts.h"
 #include "core/time/ManualTimeSource.h"
 #include "platform/SerialThreadExecutor.h"
-#include "platform/simulated/SimulatedAppleScriptEngine.h"
-#include "tests/app/services/AwaitedRun.h"
+#include "platform/simulated/ScriptRunner.h"
+#include "platform/simulated/SimulatedScriptEngine.h"
+#include "tests/support/AwaitedRun.h"
 #include "tests/support/ConditionWait.h"
 
 namespace nimbrel {
@@ -42,8 +42,8 @@ protected:
         });
     }
 
-    AppleScriptTextResult run(const PlayerScripts::PlayerScript& script) {
-        std::optional<AppleScriptTextResult> result;
+    ScriptTextResult run(const PlayerScripts::PlayerScript& script) {
+        std::optional<ScriptTextResult> result;
         spawn(awaitRun(runner.runString(script.text, script.cacheKey), &result)).detach();
         runnerExecutor->runUntilIdle();
         replyExecutor->runUntilIdle();
@@ -66,8 +66,8 @@ protected:
     ManualTimeSource time;
     std::shared_ptr<ManualExecutor> runnerExecutor = std::make_shared<ManualExecutor>();
     std::shared_ptr<ManualExecutor> replyExecutor = std::make_shared<ManualExecutor>();
-    AppleScriptRunner runner{std::make_shared<SimulatedAppleScriptEngine>(system, time, replyExecutor), runnerExecutor,
-                             *replyExecutor};
+    ScriptRunner runner{std::make_shared<SimulatedScriptEngine>(system, time, replyExecutor), runnerExecutor,
+                        *replyExecutor};
 };
 
 TEST_F(PlayerScriptsEngineTests, readsMusicsTrackThroughItsMetadataScript) {
@@ -145,7 +145,7 @@ TEST_F(PlayerScriptsEngineTests, refusesShufflingWhereTheContextAllowsNone) {
 
 TEST_F(PlayerScriptsEngineTests, fetchesMusicsArtworkBytesAndNothingWithoutArtwork) {
     const auto artwork = [&] {
-        std::optional<AppleScriptResult<std::string>> result;
+        std::optional<ScriptResult<std::string>> result;
         const auto script = PlayerScripts::artworkQuery();
         spawn(awaitRun(runner.runData(script.text, script.cacheKey), &result)).detach();
         runnerExecutor->runUntilIdle();
@@ -172,13 +172,13 @@ TEST_F(PlayerScriptsEngineTests, reportsRefusedAutomation) {
 
 TEST_F(PlayerScriptsEngineTests, failsToCompileAnyOtherText) {
     const auto error = [&](std::string text) {
-        return std::get<AppleScriptRunError>(run({.text = std::move(text)})).kind();
+        return std::get<ScriptRunError>(run({.text = std::move(text)})).kind();
     };
     auto metadata = PlayerScripts::metadataQuery(MediaProviderID::appleMusic).text;
     metadata.back() = 'L';
-    EXPECT_EQ(error(metadata), AppleScriptRunError::Case::compilationFailed);
-    EXPECT_EQ(error("tell application \"Music\" to playpause"), AppleScriptRunError::Case::compilationFailed);
-    EXPECT_EQ(error("do shell script \"x\""), AppleScriptRunError::Case::compilationFailed);
+    EXPECT_EQ(error(metadata), ScriptRunError::Case::compilationFailed);
+    EXPECT_EQ(error("tell application \"Music\" to playpause"), ScriptRunError::Case::compilationFailed);
+    EXPECT_EQ(error("do shell script \"x\""), ScriptRunError::Case::compilationFailed);
 }
 
 // A hanging Music player on a runner of its own thread, its time-out's sleep kept on the reply executor
@@ -210,10 +210,9 @@ protected:
     SimulatedSystem system;
     ManualTimeSource time;
     std::shared_ptr<ManualExecutor> reply = std::make_shared<ManualExecutor>();
-    std::optional<AppleScriptTextResult> result;
-    std::unique_ptr<AppleScriptRunner> runner =
-        std::make_unique<AppleScriptRunner>(std::make_shared<SimulatedAppleScriptEngine>(system, time, reply),
-                                            std::make_shared<SerialThreadExecutor>(), *reply);
+    std::optional<ScriptTextResult> result;
+    std::unique_ptr<ScriptRunner> runner = std::make_unique<ScriptRunner>(
+        std::make_shared<SimulatedScriptEngine>(system, time, reply), std::make_shared<SerialThreadExecutor>(), *reply);
 };
 
 TEST_F(PlayerScriptsHangingTests, failsWithTheTimeOutErrorOnceThreeSecondsHavePassed) {
@@ -223,7 +222,7 @@ TEST_F(PlayerScriptsHangingTests, failsWithTheTimeOutErrorOnceThreeSecondsHavePa
     EXPECT_FALSE(result);
     time.advance(Duration::milliseconds(1));
     awaitReply();
-    EXPECT_EQ(std::get<AppleScriptRunError>(*result), AppleScriptRunError::ofExecutionError(-1712));
+    EXPECT_EQ(std::get<ScriptRunError>(*result), ScriptRunError::ofExecutionError(-1712));
 }
 
 // Neither a cancelled run nor a runner that goes waits for a time-out that nobody may ever deliver (the
@@ -240,7 +239,7 @@ TEST_F(PlayerScriptsHangingTests, stopsWaitingWhenItsRunIsCancelledOrItsRunnerGo
     reply->runUntilIdle();
     EXPECT_EQ(time.pendingSleeperCount(), 0U);
     ASSERT_TRUE(result);
-    EXPECT_EQ(std::get<AppleScriptRunError>(*result), AppleScriptRunError::ofExecutionError(-1712));
+    EXPECT_EQ(std::get<ScriptRunError>(*result), ScriptRunError::ofExecutionError(-1712));
 }
 
 // Once stop() returns, the hanging script's reply and the end of its sleep wait on the reply executor,
@@ -251,7 +250,7 @@ TEST_F(PlayerScriptsHangingTests, aStoppedRunnerOwesNothingFromItsThreadAndAnswe
     reply->runUntilIdle();
     EXPECT_EQ(time.pendingSleeperCount(), 0U);
     ASSERT_TRUE(result);
-    EXPECT_EQ(std::get<AppleScriptRunError>(*result), AppleScriptRunError::ofExecutionError(-1712));
+    EXPECT_EQ(std::get<ScriptRunError>(*result), ScriptRunError::ofExecutionError(-1712));
 
     system.update([](SimulatedSystemState& state) { state.players.music.hangs = false; });
     result.reset();
@@ -259,7 +258,7 @@ TEST_F(PlayerScriptsHangingTests, aStoppedRunnerOwesNothingFromItsThreadAndAnswe
     const TaskHandle later = spawn(awaitRun(runner->runString(script.text, script.cacheKey), &result));
     reply->runUntilIdle();
     ASSERT_TRUE(result);
-    EXPECT_EQ(std::get<AppleScriptRunError>(*result), AppleScriptRunError::cancelled());
+    EXPECT_EQ(std::get<ScriptRunError>(*result), ScriptRunError::cancelled());
 }
 
 }  // namespace

@@ -14,25 +14,25 @@
 namespace nimbrel {
 namespace {
 
-class RecordingRunner final : public AppleScriptExecuting {
+class RecordingRunner final : public ScriptExecuting {
 public:
     explicit RecordingRunner(Executor& executor) : executor_(executor) {}
     std::vector<std::string> scripts;
 
-    AppleScriptRun<std::optional<std::string>> runString(std::string script, std::optional<std::string>) override {
+    ScriptRun<std::optional<std::string>> runString(std::string script, std::optional<std::string>) override {
         scripts.push_back(script);
-        return {executor_, executor_, [](const std::stop_token&) -> AppleScriptTextResult {
+        return {executor_, executor_, [](const std::stop_token&) -> ScriptTextResult {
                     return std::optional<std::string>("nimbrel.player.command-performed");
                 }};
     }
-    AppleScriptRun<std::string> runData(std::string script, std::optional<std::string>) override {
+    ScriptRun<std::string> runData(std::string script, std::optional<std::string>) override {
         scripts.push_back(script);
-        return {executor_, executor_, [](const std::stop_token&) -> AppleScriptResult<std::string> { return ""; }};
+        return {executor_, executor_, [](const std::stop_token&) -> ScriptResult<std::string> { return ""; }};
     }
-    AppleScriptRun<std::monostate> runIgnoringResult(std::string script, std::optional<std::string>) override {
+    ScriptRun<std::monostate> runIgnoringResult(std::string script, std::optional<std::string>) override {
         scripts.push_back(script);
         return {executor_, executor_,
-                [](const std::stop_token&) -> AppleScriptResult<std::monostate> { return std::monostate{}; }};
+                [](const std::stop_token&) -> ScriptResult<std::monostate> { return std::monostate{}; }};
     }
 
 private:

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AppleScriptRunner.h"
 #include "app/todos/ScriptedToDoProvider.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/simulated/SimulatedAppleScriptEngine.h"
+#include "platform/simulated/ScriptRunner.h"
+#include "platform/simulated/SimulatedScriptEngine.h"
 #include "platform/simulated/SimulatedWorkspaceClient.h"
 #include "tests/app/todos/ToDoProviderCalls.h"
 #include "tests/support/RecordingWorkspaceClient.h"
@@ -64,8 +64,8 @@ protected:
     ManualTimeSource clock;
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     std::shared_ptr<ManualExecutor> scripts = std::make_shared<ManualExecutor>();
-    std::shared_ptr<AppleScriptRunner> runner = std::make_shared<AppleScriptRunner>(
-        std::make_shared<SimulatedAppleScriptEngine>(system, clock, main), scripts, *main);
+    std::shared_ptr<ScriptRunner> runner =
+        std::make_shared<ScriptRunner>(std::make_shared<SimulatedScriptEngine>(system, clock, main), scripts, *main);
     std::shared_ptr<testing_support::RecordingWorkspaceClient> desktop =
         std::make_shared<testing_support::RecordingWorkspaceClient>();
     SimulatedWorkspaceClient workspace{system, desktop};

@@ -85,7 +85,7 @@ TEST(PlayerScriptsTests, guardsTheArtworkQueryToAnswerTheEmptyText) {
 
 struct RunCase {
     const char* name;
-    AppleScriptTextResult run;
+    ScriptTextResult run;
     MediaFetchResult::Case fetch;
     MediaActionResult action;
 };
@@ -105,11 +105,10 @@ const std::string performed = "nimbrel.player.command-performed";
 INSTANTIATE_TEST_SUITE_P(
     Runs, MediaRunResultsTests,
     ::testing::Values(
-        RunCase{"denied", AppleScriptRunError::ofExecutionError(-1743), Fetch::automationDenied,
-                Action::automationDenied},
-        RunCase{"executionError", AppleScriptRunError::ofExecutionError(-1712), Fetch::failed, Action::failed},
-        RunCase{"compilationError", AppleScriptRunError::compilationFailed(), Fetch::failed, Action::failed},
-        RunCase{"cancelled", AppleScriptRunError::cancelled(), Fetch::failed, Action::failed},
+        RunCase{"denied", ScriptRunError::ofExecutionError(-1743), Fetch::automationDenied, Action::automationDenied},
+        RunCase{"executionError", ScriptRunError::ofExecutionError(-1712), Fetch::failed, Action::failed},
+        RunCase{"compilationError", ScriptRunError::compilationFailed(), Fetch::failed, Action::failed},
+        RunCase{"cancelled", ScriptRunError::cancelled(), Fetch::failed, Action::failed},
         RunCase{"noText", std::optional<std::string>(), Fetch::failed, Action::failed},
         RunCase{"notRunning", std::optional<std::string>("nimbrel.player.not-running"), Fetch::notRunning,
                 Action::notRunning},
@@ -124,12 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MediaRunResultsTests, keepsArtworkBytesAndDropsEmptyOnesAndErrors) {
     EXPECT_EQ(MediaRunResults::artworkData(std::string("\x89PNG", 4)), std::string("\x89PNG", 4));
     EXPECT_EQ(MediaRunResults::artworkData(std::string()), std::nullopt);
-    EXPECT_EQ(MediaRunResults::artworkData(AppleScriptRunError::ofExecutionError(std::nullopt)), std::nullopt);
+    EXPECT_EQ(MediaRunResults::artworkData(ScriptRunError::ofExecutionError(std::nullopt)), std::nullopt);
 }
 
-TEST(AppleScriptRunErrorTests, readsAMissingErrorNumberAsMinusOne) {
-    EXPECT_EQ(AppleScriptRunError::ofExecutionError(std::nullopt).errorNumber(), -1);
-    EXPECT_EQ(AppleScriptRunError::ofExecutionError(-1743).kind(), AppleScriptRunError::Case::automationDenied);
+TEST(ScriptRunErrorTests, readsAMissingErrorNumberAsMinusOne) {
+    EXPECT_EQ(ScriptRunError::ofExecutionError(std::nullopt).errorNumber(), -1);
+    EXPECT_EQ(ScriptRunError::ofExecutionError(-1743).kind(), ScriptRunError::Case::automationDenied);
 }
 
 }  // namespace

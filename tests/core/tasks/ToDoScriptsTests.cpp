@@ -45,15 +45,14 @@ TEST(ToDoScriptsTests, todayScriptHasItsThirtyThreeLinesAndNoTrailingLineFeed) {
 
 TEST(ToDoScriptsTests, runsAreReadAsTheirFetchResults) {
     const WallInstant start = WallInstant::referenceDate();
-    const AppleScriptTextResult reply = std::optional<std::string>("T\x1fid1\x1f-60\x1e");
+    const ScriptTextResult reply = std::optional<std::string>("T\x1fid1\x1f-60\x1e");
     EXPECT_EQ(ToDoScripts::fetchResult(reply, start),
               ToDoFetchResult::list({TaskItem{.id = "id1", .title = "T", .due = start - Duration::seconds(60)}}));
-    EXPECT_EQ(ToDoScripts::fetchResult(AppleScriptTextResult(std::optional<std::string>()), start),
+    EXPECT_EQ(ToDoScripts::fetchResult(ScriptTextResult(std::optional<std::string>()), start),
               ToDoFetchResult::list({}));
-    EXPECT_EQ(ToDoScripts::fetchResult(AppleScriptRunError::ofExecutionError(-1743), start).kind,
-              Kind::automationDenied);
-    for (const auto& failure : {AppleScriptRunError::ofExecutionError(-600), AppleScriptRunError::cancelled(),
-                                AppleScriptRunError::compilationFailed()}) {
+    EXPECT_EQ(ToDoScripts::fetchResult(ScriptRunError::ofExecutionError(-1743), start).kind, Kind::automationDenied);
+    for (const auto& failure :
+         {ScriptRunError::ofExecutionError(-600), ScriptRunError::cancelled(), ScriptRunError::compilationFailed()}) {
         EXPECT_EQ(ToDoScripts::fetchResult(failure, start).kind, Kind::failed);
     }
 }

@@ -27,8 +27,8 @@ TEST(MediaPlayerBackendTest, ADesktopRunTakesTheBusPlayersWithOrWithoutABus) {
 
     const MediaPlayerBackend simulated = chooseMediaPlayerBackend(system, time, executor, true, bus.connect("program"));
     EXPECT_EQ(simulated.name, "simulated");
-    ASSERT_TRUE(std::holds_alternative<AppleScriptEngineFactory>(simulated.players));
-    EXPECT_NE(std::get<AppleScriptEngineFactory>(simulated.players)(MediaProviderID::spotify), nullptr);
+    ASSERT_TRUE(std::holds_alternative<ScriptEngineFactory>(simulated.players));
+    EXPECT_NE(std::get<ScriptEngineFactory>(simulated.players)(MediaProviderID::spotify), nullptr);
 
     const QString nowhere = QStringLiteral("nowhere");
     const MediaPlayerBackend withoutBus = chooseMediaPlayerBackend(

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "app/services/AppleScriptRunner.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/concurrency/Task.h"
-#include "tests/app/services/AwaitedRun.h"
+#include "platform/simulated/ScriptRunner.h"
+#include "tests/support/AwaitedRun.h"
 
 namespace nimbrel {
 namespace {
 
 // An engine that compiles every text but those containing "syntax error", and answers what the test
 // put in for the text it compiled.
-class ScriptedEngine final : public AppleScriptEngine {
+class ScriptedEngine final : public ScriptEngine {
 public:
-    std::unique_ptr<CompiledAppleScript> compile(std::string_view text) override {
+    std::unique_ptr<CompiledScript> compile(std::string_view text) override {
         compiledTexts.emplace_back(text);
         if (text.find("syntax error") != std::string_view::npos) {
             return nullptr;
@@ -28,16 +28,16 @@ public:
 
     std::vector<std::string> compiledTexts;
     std::vector<std::string> executedTexts;
-    std::map<std::string, AppleScriptExecution> answers;
+    std::map<std::string, ScriptExecution> answers;
 
 private:
-    class Compiled final : public CompiledAppleScript {
+    class Compiled final : public CompiledScript {
     public:
         Compiled(ScriptedEngine& engine, std::string text) : engine_(engine), text_(std::move(text)) {}
-        AppleScriptExecution execute(const std::stop_token&) override {
+        ScriptExecution execute(const std::stop_token&) override {
             engine_.executedTexts.push_back(text_);
             const auto found = engine_.answers.find(text_);
-            return found == engine_.answers.end() ? AppleScriptExecution(AppleScriptReply{"ok", "ok"}) : found->second;
+            return found == engine_.answers.end() ? ScriptExecution(ScriptReply{"ok", "ok"}) : found->second;
         }
 
     private:
@@ -48,11 +48,11 @@ private:
 
 using testing_support::awaitRun;
 
-class AppleScriptRunnerTests : public ::testing::Test {
+class ScriptRunnerTests : public ::testing::Test {
 protected:
     template <typename Value>
-    std::optional<AppleScriptResult<Value>> finish(AppleScriptRun<Value> run) {
-        std::optional<AppleScriptResult<Value>> result;
+    std::optional<ScriptResult<Value>> finish(ScriptRun<Value> run) {
+        std::optional<ScriptResult<Value>> result;
         spawn(awaitRun(std::move(run), &result)).detach();
         EXPECT_FALSE(result) << "the run finished before its executors ran";
         runner_->runUntilIdle();
@@ -69,77 +69,77 @@ protected:
     std::shared_ptr<ScriptedEngine> engine = std::make_shared<ScriptedEngine>();
     std::shared_ptr<ManualExecutor> runner_ = std::make_shared<ManualExecutor>();
     ManualExecutor reply_;
-    AppleScriptRunner runner{engine, runner_, reply_};
+    ScriptRunner runner{engine, runner_, reply_};
 };
 
-TEST_F(AppleScriptRunnerTests, compilesTheTextInsideTheTimeOutBlockAndAnswersOnTheReplyExecutor) {
+TEST_F(ScriptRunnerTests, compilesTheTextInsideTheTimeOutBlockAndAnswersOnTheReplyExecutor) {
     EXPECT_EQ(text("play"), "ok");
     EXPECT_EQ(engine->compiledTexts, std::vector<std::string>{"with timeout of 3 seconds\nplay\nend timeout"});
 }
 
-TEST_F(AppleScriptRunnerTests, runsTheFirstCompiledScriptOfAKeyWhateverTheLaterText) {
+TEST_F(ScriptRunnerTests, runsTheFirstCompiledScriptOfAKeyWhateverTheLaterText) {
     text("first", "key");
     text("second", "key");
     EXPECT_EQ(engine->compiledTexts.size(), 1U);
     EXPECT_EQ(engine->executedTexts, std::vector<std::string>(2, "with timeout of 3 seconds\nfirst\nend timeout"));
 }
 
-TEST_F(AppleScriptRunnerTests, compilesATextWithoutKeyEveryTime) {
+TEST_F(ScriptRunnerTests, compilesATextWithoutKeyEveryTime) {
     text("seek", std::nullopt);
     text("seek", std::nullopt);
     text("seek", "key");
     EXPECT_EQ(engine->compiledTexts.size(), 3U);
 }
 
-TEST_F(AppleScriptRunnerTests, doesNotKeepATextThatFailedToCompile) {
+TEST_F(ScriptRunnerTests, doesNotKeepATextThatFailedToCompile) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto result = finish(runner.runString("syntax error", "key"));
-        EXPECT_EQ(std::get<AppleScriptRunError>(result.value()), AppleScriptRunError::compilationFailed());
+        EXPECT_EQ(std::get<ScriptRunError>(result.value()), ScriptRunError::compilationFailed());
     }
     EXPECT_EQ(engine->compiledTexts.size(), 2U);
 }
 
-TEST_F(AppleScriptRunnerTests, mapsExecutionErrorsByNumber) {
+TEST_F(ScriptRunnerTests, mapsExecutionErrorsByNumber) {
     const auto timeBounded = [](std::string text) { return "with timeout of 3 seconds\n" + text + "\nend timeout"; };
-    engine->answers[timeBounded("denied")] = AppleScriptFailure{-1743};
-    engine->answers[timeBounded("timeout")] = AppleScriptFailure{-1712};
-    engine->answers[timeBounded("unnumbered")] = AppleScriptFailure{std::nullopt};
+    engine->answers[timeBounded("denied")] = ScriptFailure{-1743};
+    engine->answers[timeBounded("timeout")] = ScriptFailure{-1712};
+    engine->answers[timeBounded("unnumbered")] = ScriptFailure{std::nullopt};
     const auto error = [&](std::string script) {
-        return std::get<AppleScriptRunError>(finish(runner.runIgnoringResult(std::move(script), std::nullopt)).value());
+        return std::get<ScriptRunError>(finish(runner.runIgnoringResult(std::move(script), std::nullopt)).value());
     };
-    EXPECT_EQ(error("denied").kind(), AppleScriptRunError::Case::automationDenied);
-    EXPECT_EQ(error("timeout"), AppleScriptRunError::ofExecutionError(-1712));
+    EXPECT_EQ(error("denied").kind(), ScriptRunError::Case::automationDenied);
+    EXPECT_EQ(error("timeout"), ScriptRunError::ofExecutionError(-1712));
     EXPECT_EQ(error("unnumbered").errorNumber(), -1);
 }
 
-TEST_F(AppleScriptRunnerTests, readsTheReplyAsTextBytesOrNothing) {
-    engine->answers["with timeout of 3 seconds\nart\nend timeout"] = AppleScriptReply{std::nullopt, "\x89PNG"};
-    engine->answers["with timeout of 3 seconds\nempty\nend timeout"] = AppleScriptReply{"", ""};
+TEST_F(ScriptRunnerTests, readsTheReplyAsTextBytesOrNothing) {
+    engine->answers["with timeout of 3 seconds\nart\nend timeout"] = ScriptReply{std::nullopt, "\x89PNG"};
+    engine->answers["with timeout of 3 seconds\nempty\nend timeout"] = ScriptReply{"", ""};
     EXPECT_EQ(text("art"), std::nullopt);
     EXPECT_EQ(text("empty"), "");
     EXPECT_EQ(std::get<std::string>(finish(runner.runData("art", std::nullopt)).value()), "\x89PNG");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(finish(runner.runIgnoringResult("art", std::nullopt)).value()));
 }
 
-Task awaitCancelled(AppleScriptExecuting& runner, std::optional<AppleScriptTextResult>* into) {
+Task awaitCancelled(ScriptExecuting& runner, std::optional<ScriptTextResult>* into) {
     auto run = runner.runString("play", "key");
     *into = co_await run;
 }
 
-TEST_F(AppleScriptRunnerTests, answersCancelledWithoutCompilingForACancelledTask) {
-    std::optional<AppleScriptTextResult> result;
+TEST_F(ScriptRunnerTests, answersCancelledWithoutCompilingForACancelledTask) {
+    std::optional<ScriptTextResult> result;
     auto handle = spawn(awaitCancelled(runner, &result));
     handle.cancel();
     runner_->runUntilIdle();
     reply_.runUntilIdle();
     ASSERT_TRUE(result);
-    EXPECT_EQ(std::get<AppleScriptRunError>(*result), AppleScriptRunError::cancelled());
+    EXPECT_EQ(std::get<ScriptRunError>(*result), ScriptRunError::cancelled());
     EXPECT_TRUE(engine->compiledTexts.empty());
 }
 
-TEST_F(AppleScriptRunnerTests, runsOneScriptAtATimeInCallingOrder) {
-    std::optional<AppleScriptTextResult> first;
-    std::optional<AppleScriptTextResult> second;
+TEST_F(ScriptRunnerTests, runsOneScriptAtATimeInCallingOrder) {
+    std::optional<ScriptTextResult> first;
+    std::optional<ScriptTextResult> second;
     spawn(awaitRun(runner.runString("a", std::nullopt), &first)).detach();
     spawn(awaitRun(runner.runString("b", std::nullopt), &second)).detach();
     runner_->runOne();

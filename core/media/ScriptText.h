@@ -15,7 +15,7 @@ enum class MissingApplicationReply {
 
 std::string_view replyText(MissingApplicationReply reply);
 
-// The text that is compiled for `script`: the script inside a 3-second Apple Event time-out block.
+// The text that is compiled for `script`: the script inside a 3-second time-out block.
 std::string timeBounded(std::string_view script);
 
 // Whether `bundleIdentifier` may stand between the double quotes of a guard line: not empty, and only

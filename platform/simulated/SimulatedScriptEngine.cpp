@@ -1,4 +1,4 @@
-#include "platform/simulated/SimulatedAppleScriptEngine.h"
+#include "platform/simulated/SimulatedScriptEngine.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/concurrency/Task.h"
-#include "core/media/AppleScriptRunError.h"
 #include "core/media/MediaReplyJoiner.h"
 #include "core/media/MediaReplyTokens.h"
+#include "core/media/ScriptRunError.h"
 #include "platform/simulated/SimulatedScriptProgram.h"
 
 namespace nimbrel {
@@ -47,17 +47,17 @@ std::string todayReply(const SimulatedToDoState& toDoApplication) {
 }
 
 // Answers a script sent to the to-do application.
-AppleScriptExecution toDoAnswer(SimulatedSystem& system, const SimulatedScriptProgram& program) {
+ScriptExecution toDoAnswer(SimulatedSystem& system, const SimulatedScriptProgram& program) {
     const SimulatedToDoState toDoApplication = system.state().toDoApplication;
     if (toDoApplication.automationDenied) {
-        return AppleScriptFailure{.errorNumber = AppleScriptRunError::automationDeniedNumber};
+        return ScriptFailure{.errorNumber = ScriptRunError::automationDeniedNumber};
     }
     if (toDoApplication.fails) {
-        return AppleScriptFailure{.errorNumber = -1};
+        return ScriptFailure{.errorNumber = -1};
     }
     if (program.operation == Operation::todayToDos) {
         const std::string reply = todayReply(toDoApplication);
-        return AppleScriptReply{.text = reply, .data = reply};
+        return ScriptReply{.text = reply, .data = reply};
     }
     bool found = false;
     system.update([&](SimulatedSystemState& state) {
@@ -68,21 +68,20 @@ AppleScriptExecution toDoAnswer(SimulatedSystem& system, const SimulatedScriptPr
             }
         }
     });
-    return found ? AppleScriptExecution(AppleScriptReply{})
-                 : AppleScriptExecution(
-                       AppleScriptFailure{.errorNumber = SimulatedAppleScriptEngine::noSuchObjectNumber});
+    return found ? ScriptExecution(ScriptReply{})
+                 : ScriptExecution(ScriptFailure{.errorNumber = SimulatedScriptEngine::noSuchObjectNumber});
 }
 
 SimulatedPlayerState& playerIn(SimulatedSystemState& state, Player player) {
     return player == Player::spotify ? state.players.spotify : state.players.music;
 }
 
-AppleScriptReply textReply(std::string text) {
-    return AppleScriptReply{.text = text, .data = text};
+ScriptReply textReply(std::string text) {
+    return ScriptReply{.text = text, .data = text};
 }
 
-AppleScriptFailure failure(std::int64_t number) {
-    return AppleScriptFailure{.errorNumber = number};
+ScriptFailure failure(std::int64_t number) {
+    return ScriptFailure{.errorNumber = number};
 }
 
 // A real number as the scripting engine writes it: the shortest text that reads back the same.
@@ -130,13 +129,13 @@ void waitOn(TimeSource& time, Executor& timeExecutor, int seconds, const std::st
     timeExecutor.post([sleeping] { *sleeping = TaskHandle(); });
 }
 
-AppleScriptExecution metadata(const SimulatedPlayerState& player, Player which) {
+ScriptExecution metadata(const SimulatedPlayerState& player, Player which) {
     if (player.playback == Playback::stopped) {
         return textReply(std::string(MediaReplyTokens::stopped));
     }
     const SimulatedTrack* track = player.current();
     if (!track) {
-        return failure(SimulatedAppleScriptEngine::noSuchObjectNumber);
+        return failure(SimulatedScriptEngine::noSuchObjectNumber);
     }
     const bool paused = player.playback == Playback::paused ||
                         (which == Player::spotify && player.playback != Playback::playing);
@@ -184,7 +183,7 @@ std::variant<std::string, std::int64_t> command(SimulatedPlayerState& player, co
         return performed;
     case Operation::favorite:
         if (player.currentTrack >= count) {
-            return SimulatedAppleScriptEngine::noSuchObjectNumber;
+            return SimulatedScriptEngine::noSuchObjectNumber;
         }
         player.tracks[player.currentTrack].favorited = program.flag;
         return performed;
@@ -201,13 +200,13 @@ std::variant<std::string, std::int64_t> command(SimulatedPlayerState& player, co
     return performed;
 }
 
-class SimulatedCompiledScript final : public CompiledAppleScript {
+class SimulatedCompiledScript final : public CompiledScript {
 public:
     SimulatedCompiledScript(SimulatedSystem& system, TimeSource& time, std::shared_ptr<Executor> timeExecutor,
                             SimulatedScriptProgram program)
         : system_(system), time_(time), timeExecutor_(std::move(timeExecutor)), program_(std::move(program)) {}
 
-    AppleScriptExecution execute(const std::stop_token& stop) override {
+    ScriptExecution execute(const std::stop_token& stop) override {
         if (program_.operation == Operation::answer) {
             return textReply(program_.answer);
         }
@@ -219,7 +218,7 @@ public:
             return textReply(program_.guard->missingReply);
         }
         if (!state.applications.isRunning(std::string(bundleIdentifier(program_.player)))) {
-            return failure(SimulatedAppleScriptEngine::notRunningNumber);
+            return failure(SimulatedScriptEngine::notRunningNumber);
         }
         if (program_.player == Player::toDoApplication) {
             return toDoAnswer(system_, program_);
@@ -227,18 +226,18 @@ public:
         const SimulatedPlayerState& player = program_.player == Player::spotify ? state.players.spotify
                                                                                 : state.players.music;
         if (player.automationDenied) {
-            return failure(AppleScriptRunError::automationDeniedNumber);
+            return failure(ScriptRunError::automationDeniedNumber);
         }
         if (player.hangs) {
             waitOn(time_, *timeExecutor_, program_.timeoutSeconds, stop);
-            return failure(SimulatedAppleScriptEngine::timedOutNumber);
+            return failure(SimulatedScriptEngine::timedOutNumber);
         }
         switch (program_.operation) {
         case Operation::metadata:
             return metadata(player, program_.player);
         case Operation::artwork: {
             const SimulatedTrack* track = player.current();
-            return AppleScriptReply{.text = std::nullopt, .data = track ? track->artworkData : std::string()};
+            return ScriptReply{.text = std::nullopt, .data = track ? track->artworkData : std::string()};
         }
         default:
             return runCommand();
@@ -262,7 +261,7 @@ private:
         });
     }
 
-    AppleScriptExecution runCommand() {
+    ScriptExecution runCommand() {
         std::variant<std::string, std::int64_t> outcome;
         system_.update(
             [&](SimulatedSystemState& state) { outcome = command(playerIn(state, program_.player), program_); });
@@ -280,11 +279,11 @@ private:
 
 }  // namespace
 
-SimulatedAppleScriptEngine::SimulatedAppleScriptEngine(SimulatedSystem& system, TimeSource& time,
-                                                       std::shared_ptr<Executor> timeExecutor)
+SimulatedScriptEngine::SimulatedScriptEngine(SimulatedSystem& system, TimeSource& time,
+                                             std::shared_ptr<Executor> timeExecutor)
     : system_(system), time_(time), timeExecutor_(std::move(timeExecutor)) {}
 
-std::unique_ptr<CompiledAppleScript> SimulatedAppleScriptEngine::compile(std::string_view text) {
+std::unique_ptr<CompiledScript> SimulatedScriptEngine::compile(std::string_view text) {
     auto program = SimulatedScriptProgram::recognise(text);
     if (!program) {
         return nullptr;

@@ -8,7 +8,7 @@
 namespace nimbrel {
 
 // Why a script run failed.
-class AppleScriptRunError {
+class ScriptRunError {
 public:
     enum class Case {
         // The text could not be compiled.
@@ -24,25 +24,25 @@ public:
     // The scripting error number of a refused automation request.
     static constexpr std::int64_t automationDeniedNumber = -1743;
 
-    static AppleScriptRunError compilationFailed() { return AppleScriptRunError(Case::compilationFailed); }
-    static AppleScriptRunError cancelled() { return AppleScriptRunError(Case::cancelled); }
+    static ScriptRunError compilationFailed() { return ScriptRunError(Case::compilationFailed); }
+    static ScriptRunError cancelled() { return ScriptRunError(Case::cancelled); }
     // -1743 gives automationDenied, any other number executionFailed with it; none gives -1.
-    static AppleScriptRunError ofExecutionError(std::optional<std::int64_t> errorNumber) {
+    static ScriptRunError ofExecutionError(std::optional<std::int64_t> errorNumber) {
         const std::int64_t number = errorNumber.value_or(-1);
         if (number == automationDeniedNumber) {
-            return AppleScriptRunError(Case::automationDenied);
+            return ScriptRunError(Case::automationDenied);
         }
-        return AppleScriptRunError(Case::executionFailed, number);
+        return ScriptRunError(Case::executionFailed, number);
     }
 
     Case kind() const { return case_; }
     // The execution error's number; 0 for the other cases.
     std::int64_t errorNumber() const { return errorNumber_; }
 
-    bool operator==(const AppleScriptRunError&) const = default;
+    bool operator==(const ScriptRunError&) const = default;
 
 private:
-    explicit AppleScriptRunError(Case kind, std::int64_t errorNumber = 0) : case_(kind), errorNumber_(errorNumber) {}
+    explicit ScriptRunError(Case kind, std::int64_t errorNumber = 0) : case_(kind), errorNumber_(errorNumber) {}
 
     Case case_;
     std::int64_t errorNumber_;
@@ -50,9 +50,9 @@ private:
 
 // What a run returns: its value, or why it failed. Nothing is thrown.
 template <typename Value>
-using AppleScriptResult = std::variant<Value, AppleScriptRunError>;
+using ScriptResult = std::variant<Value, ScriptRunError>;
 
 // A run read as text: the reply's text form, or none when it has no text form.
-using AppleScriptTextResult = AppleScriptResult<std::optional<std::string>>;
+using ScriptTextResult = ScriptResult<std::optional<std::string>>;
 
 }  // namespace nimbrel

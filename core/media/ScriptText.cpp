@@ -1,4 +1,4 @@
-#include "core/media/AppleScriptText.h"
+#include "core/media/ScriptText.h"
 
 #include <algorithm>
 

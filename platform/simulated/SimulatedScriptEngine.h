@@ -5,7 +5,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/time/TimeSource.h"
-#include "platform/AppleScriptEngine.h"
+#include "platform/ScriptEngine.h"
 #include "platform/simulated/SimulatedSystem.h"
 
 namespace nimbrel {
@@ -23,11 +23,11 @@ namespace nimbrel {
 // thread: it is started and cancelled through `timeExecutor` (the main executor in the program), so the
 // calling thread touches neither the time source nor its sleepers. The system and the time source must
 // outlive every compiled script.
-class SimulatedAppleScriptEngine final : public AppleScriptEngine {
+class SimulatedScriptEngine final : public ScriptEngine {
 public:
-    SimulatedAppleScriptEngine(SimulatedSystem& system, TimeSource& time, std::shared_ptr<Executor> timeExecutor);
+    SimulatedScriptEngine(SimulatedSystem& system, TimeSource& time, std::shared_ptr<Executor> timeExecutor);
 
-    std::unique_ptr<CompiledAppleScript> compile(std::string_view text) override;
+    std::unique_ptr<CompiledScript> compile(std::string_view text) override;
 
     // The error numbers the simulated players report.
     static constexpr std::int64_t timedOutNumber = -1712;

@@ -6,36 +6,35 @@
 #include <stop_token>
 #include <string>
 
-#include "app/services/AppleScriptRun.h"
 #include "core/concurrency/Executor.h"
-#include "platform/AppleScriptEngine.h"
+#include "platform/ScriptEngine.h"
+#include "platform/simulated/ScriptRun.h"
 
 namespace nimbrel {
 
 // What the players' providers (and the to-do provider) ask of a script runner. Each call is awaited
 // in a task; its result arrives on the runner's reply executor.
-class AppleScriptExecuting {
+class ScriptExecuting {
 public:
-    virtual ~AppleScriptExecuting() = default;
+    virtual ~ScriptExecuting() = default;
 
     // The reply's text form (none when it has none).
-    virtual AppleScriptRun<std::optional<std::string>> runString(std::string script,
-                                                                 std::optional<std::string> cacheKey) = 0;
+    virtual ScriptRun<std::optional<std::string>> runString(std::string script,
+                                                            std::optional<std::string> cacheKey) = 0;
     // The reply's raw bytes (possibly empty).
-    virtual AppleScriptRun<std::string> runData(std::string script, std::optional<std::string> cacheKey) = 0;
+    virtual ScriptRun<std::string> runData(std::string script, std::optional<std::string> cacheKey) = 0;
     // Success when the script ran without error.
-    virtual AppleScriptRun<std::monostate> runIgnoringResult(std::string script,
-                                                             std::optional<std::string> cacheKey) = 0;
+    virtual ScriptRun<std::monostate> runIgnoringResult(std::string script, std::optional<std::string> cacheKey) = 0;
 
 protected:
-    AppleScriptExecuting() = default;
-    AppleScriptExecuting(const AppleScriptExecuting&) = default;
-    AppleScriptExecuting& operator=(const AppleScriptExecuting&) = default;
+    ScriptExecuting() = default;
+    ScriptExecuting(const ScriptExecuting&) = default;
+    ScriptExecuting& operator=(const ScriptExecuting&) = default;
 };
 
 // Compiles and runs scripts on an engine, one at a time, on its own serial executor (never the main
 // thread), and hands each result back on the reply executor. Every text is compiled inside a
-// 3-second Apple Event time-out block; a compiled script is kept under its cache key for the
+// 3-second time-out block; a compiled script is kept under its cache key for the
 // runner's life (the key alone then names the script: a later text under the same key is not
 // looked at); a text without a key is compiled on every run. Cancellation is seen before compiling
 // and before executing; a script under way is asked to stop (the engine ends what waits of its own it
@@ -44,13 +43,13 @@ protected:
 // for a runner that others still hold, and waits for its thread to fall quiet. Error -1743 is
 // automationDenied; any other execution error keeps its number (-1 when the engine named none).
 // Nothing is thrown. The executors must outlive the runs awaited on them.
-class AppleScriptRunner final : public AppleScriptExecuting {
+class ScriptRunner final : public ScriptExecuting {
 public:
-    AppleScriptRunner(std::shared_ptr<AppleScriptEngine> engine, std::shared_ptr<Executor> runnerExecutor,
-                      Executor& replyExecutor);
-    AppleScriptRunner(const AppleScriptRunner&) = delete;
-    AppleScriptRunner& operator=(const AppleScriptRunner&) = delete;
-    ~AppleScriptRunner() override;
+    ScriptRunner(std::shared_ptr<ScriptEngine> engine, std::shared_ptr<Executor> runnerExecutor,
+                 Executor& replyExecutor);
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+    ~ScriptRunner() override;
 
     // Stops every run for good, the one under way and those still queued, and returns once the runner's
     // executor has finished them, their replies posted to the reply executor: after it, the runner's
@@ -59,26 +58,24 @@ public:
     // for at most the step of the script under way (the runner's executor must run work by itself).
     void stop();
 
-    AppleScriptRun<std::optional<std::string>> runString(std::string script,
-                                                         std::optional<std::string> cacheKey) override;
-    AppleScriptRun<std::string> runData(std::string script, std::optional<std::string> cacheKey) override;
-    AppleScriptRun<std::monostate> runIgnoringResult(std::string script, std::optional<std::string> cacheKey) override;
+    ScriptRun<std::optional<std::string>> runString(std::string script, std::optional<std::string> cacheKey) override;
+    ScriptRun<std::string> runData(std::string script, std::optional<std::string> cacheKey) override;
+    ScriptRun<std::monostate> runIgnoringResult(std::string script, std::optional<std::string> cacheKey) override;
 
 private:
     // What the runs touch on the runner's executor; they hold it, so it outlives a runner that goes
     // while they are queued.
     struct Scripts {
-        std::shared_ptr<AppleScriptEngine> engine;
-        std::map<std::string, std::shared_ptr<CompiledAppleScript>> compiled;
+        std::shared_ptr<ScriptEngine> engine;
+        std::map<std::string, std::shared_ptr<CompiledScript>> compiled;
         std::stop_source shutdown;
 
-        AppleScriptResult<AppleScriptReply> execute(const std::string& script,
-                                                    const std::optional<std::string>& cacheKey,
-                                                    const std::stop_token& token);
+        ScriptResult<ScriptReply> execute(const std::string& script, const std::optional<std::string>& cacheKey,
+                                          const std::stop_token& token);
     };
 
     template <typename Value, typename Read>
-    AppleScriptRun<Value> run(std::string script, std::optional<std::string> cacheKey, Read read);
+    ScriptRun<Value> run(std::string script, std::optional<std::string> cacheKey, Read read);
 
     std::shared_ptr<Scripts> scripts_;
     std::shared_ptr<Executor> runnerExecutor_;

@@ -2,15 +2,15 @@
 
 #include <optional>
 
-#include "app/services/AppleScriptRunner.h"
 #include "core/concurrency/Task.h"
-#include "core/media/AppleScriptRunError.h"
+#include "core/media/ScriptRunError.h"
+#include "platform/simulated/ScriptRunner.h"
 
 namespace nimbrel::testing_support {
 
 // Awaits a script run and keeps its result in `into`.
 template <typename Value>
-Task awaitRun(AppleScriptRun<Value> run, std::optional<AppleScriptResult<Value>>* into) {
+Task awaitRun(ScriptRun<Value> run, std::optional<ScriptResult<Value>>* into) {
     *into = co_await run;
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/Task.h"
-#include "core/media/AppleScriptRunError.h"
+#include "core/media/ScriptRunError.h"
 
 namespace nimbrel {
 
@@ -18,11 +18,11 @@ namespace nimbrel {
 // `runnerStopped` is requested (seen when the task awaits), the runner's executor gets nothing more: the
 // job runs on the reply executor instead.
 template <typename Value>
-class [[nodiscard]] AppleScriptRun {
+class [[nodiscard]] ScriptRun {
 public:
-    using Job = std::function<AppleScriptResult<Value>(const std::stop_token&)>;
+    using Job = std::function<ScriptResult<Value>(const std::stop_token&)>;
 
-    AppleScriptRun(Executor& runnerExecutor, Executor& replyExecutor, Job job, std::stop_token runnerStopped = {})
+    ScriptRun(Executor& runnerExecutor, Executor& replyExecutor, Job job, std::stop_token runnerStopped = {})
         : runnerExecutor_(runnerExecutor),
           replyExecutor_(replyExecutor),
           job_(std::move(job)),
@@ -42,14 +42,14 @@ public:
         });
     }
 
-    AppleScriptResult<Value> await_resume() { return std::move(*result_); }
+    ScriptResult<Value> await_resume() { return std::move(*result_); }
 
 private:
     Executor& runnerExecutor_;
     Executor& replyExecutor_;
     Job job_;
     std::stop_token runnerStopped_;
-    std::optional<AppleScriptResult<Value>> result_;
+    std::optional<ScriptResult<Value>> result_;
 };
 
 }  // namespace nimbrel

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/media/AppleScriptText.h"
 #include "core/media/MediaReplyJoiner.h"
+#include "core/media/ScriptText.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {
@@ -11,13 +11,13 @@ namespace {
 
 using testing_support::PrintTo;
 
-TEST(AppleScriptTextTests, wrapsAScriptInTheTimeOutBlock) {
+TEST(ScriptTextTests, wrapsAScriptInTheTimeOutBlock) {
     EXPECT_EQ(timeBounded("tell application \"Music\" to playpause"),
               "with timeout of 3 seconds\ntell application \"Music\" to playpause\nend timeout");
     EXPECT_EQ(timeBounded(""), "with timeout of 3 seconds\n\nend timeout");
 }
 
-TEST(AppleScriptTextTests, guardsAScriptWithTheApplicationsIdentifier) {
+TEST(ScriptTextTests, guardsAScriptWithTheApplicationsIdentifier) {
     EXPECT_EQ(guardingRunningApplication("S", "com.apple.Music", MissingApplicationReply::empty),
               "if application id \"com.apple.Music\" is not running then return \"\"\nS");
     EXPECT_EQ(guardingRunningApplication("S", "a-Z_0.9", MissingApplicationReply::notRunningToken),
