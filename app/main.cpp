@@ -88,7 +88,7 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     QApplication::setApplicationName(QString::fromUtf8(BrandConfig::appName));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nimbrel.svg")));
     QApplication::setApplicationVersion(QString::fromStdString(BrandConfig::displayVersion()));
-    QApplication::setDesktopFileName(QString::fromUtf8(BrandConfig::bundleIdentifier));
+    QApplication::setDesktopFileName(QString::fromUtf8(BrandConfig::applicationID));
     QApplication::setQuitOnLastWindowClosed(false);
     X11ScreenColormaps::install();
     const bool headless = QApplication::platformName() == QStringLiteral("offscreen");

@@ -55,8 +55,8 @@ bool DesktopWorkspaceClient::openURL(const std::string& url) {
     return isAbsoluteURL(url) && QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
 }
 
-bool DesktopWorkspaceClient::isApplicationInstalled(const std::string& bundleIdentifier) const {
-    return desktopEntry(gio_.functions(), bundleIdentifier) != nullptr;
+bool DesktopWorkspaceClient::isApplicationInstalled(const std::string& applicationID) const {
+    return desktopEntry(gio_.functions(), applicationID) != nullptr;
 }
 
 DBusNameOwnerWatch* DesktopWorkspaceClient::follow(const std::string& identifier) const {
@@ -71,28 +71,28 @@ DBusNameOwnerWatch* DesktopWorkspaceClient::follow(const std::string& identifier
     return watch->second.get();
 }
 
-bool DesktopWorkspaceClient::isApplicationRunning(const std::string& bundleIdentifier) const {
-    const DBusNameOwnerWatch* const watch = follow(bundleIdentifier);
+bool DesktopWorkspaceClient::isApplicationRunning(const std::string& applicationID) const {
+    const DBusNameOwnerWatch* const watch = follow(applicationID);
     return watch != nullptr && watch->hasOwner();
 }
 
-void DesktopWorkspaceClient::openApplication(const std::string& bundleIdentifier) {
+void DesktopWorkspaceClient::openApplication(const std::string& applicationID) {
     const GioFunctions* const gio = gio_.functions();
-    if (const AppInfo application = desktopEntry(gio, bundleIdentifier)) {
+    if (const AppInfo application = desktopEntry(gio, applicationID)) {
         launchWithNothingToOpen(*gio, application);
     }
 }
 
-void DesktopWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
-    if (!isApplicationInstalled(bundleIdentifier)) return;
-    DBusNameOwnerWatch* watch = follow(bundleIdentifier);
+void DesktopWorkspaceClient::activateApplication(const std::string& applicationID) {
+    if (!isApplicationInstalled(applicationID)) return;
+    DBusNameOwnerWatch* watch = follow(applicationID);
     const bool once = watch == nullptr;
     if (once) {
-        watch = new DBusNameOwnerWatch(sessionBus_(), QString::fromStdString(bundleIdentifier));
+        watch = new DBusNameOwnerWatch(sessionBus_(), QString::fromStdString(applicationID));
         watch->setParent(activations_.get());
     }
-    watch->whenAnswered([this, watch, once, bundleIdentifier] {
-        if (watch->hasOwner()) openApplication(bundleIdentifier);
+    watch->whenAnswered([this, watch, once, applicationID] {
+        if (watch->hasOwner()) openApplication(applicationID);
         if (once) watch->deleteLater();
     });
 }

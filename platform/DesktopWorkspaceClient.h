@@ -41,10 +41,10 @@ public:
     static constexpr std::size_t maximumFollowedApplications = 32;
 
     bool openURL(const std::string& url) override;
-    bool isApplicationInstalled(const std::string& bundleIdentifier) const override;
-    bool isApplicationRunning(const std::string& bundleIdentifier) const override;
-    void openApplication(const std::string& bundleIdentifier) override;
-    void activateApplication(const std::string& bundleIdentifier) override;
+    bool isApplicationInstalled(const std::string& applicationID) const override;
+    bool isApplicationRunning(const std::string& applicationID) const override;
+    void openApplication(const std::string& applicationID) override;
+    void activateApplication(const std::string& applicationID) override;
     bool openDefaultApplication(const std::string& contentType) override;
     std::optional<std::string> frontmostApplication() const override;
     std::optional<std::string> settingsApplication() const override;

@@ -7,7 +7,7 @@
 namespace nimbrel {
 
 // The system's workspace as the program uses it: opening links, finding, opening and activating other
-// applications by bundle identifier, opening the desktop's application for a kind of content, and asking
+// applications by application ID, opening the desktop's application for a kind of content, and asking
 // which application is in front. Nothing here goes
 // through a shell. Use on the main thread.
 class WorkspaceClient {
@@ -17,15 +17,15 @@ public:
     // Hands an absolute URL to the user's default handler. False when the text is not an absolute URL
     // or no handler took it.
     virtual bool openURL(const std::string& url) = 0;
-    virtual bool isApplicationInstalled(const std::string& bundleIdentifier) const = 0;
+    virtual bool isApplicationInstalled(const std::string& applicationID) const = 0;
     // Whether the application runs, as far as the workspace knows without waiting.
-    virtual bool isApplicationRunning(const std::string& bundleIdentifier) const = 0;
+    virtual bool isApplicationRunning(const std::string& applicationID) const = 0;
     // Launches the application, or brings it forward when it runs. Does nothing when it is not
     // installed; whether the launch succeeds is not reported.
-    virtual void openApplication(const std::string& bundleIdentifier) = 0;
+    virtual void openApplication(const std::string& applicationID) = 0;
     // Brings a running application to the front; nothing when it does not run. The workspace may learn
     // whether it runs without waiting, and bring it forward a moment later.
-    virtual void activateApplication(const std::string& bundleIdentifier) = 0;
+    virtual void activateApplication(const std::string& applicationID) = 0;
     // Launches the desktop's default application for a content type (a MIME type such as
     // "text/calendar") with nothing to open. False when the desktop has none or its launch failed.
     virtual bool openDefaultApplication(const std::string& contentType) = 0;

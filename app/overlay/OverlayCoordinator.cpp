@@ -190,8 +190,8 @@ void OverlayCoordinator::workspaceEvent(WorkspaceEvent event) {
         return;
     case WorkspaceEvent::applicationActivated:
         refreshFrontmostApplication();
-        if (ApplicationVisibilityPolicy::shouldHideHUD(
-                frontmostApplication_, displaySettings.hiddenInAppBundleIdentifiers) != hiddenForExcludedApplication_) {
+        if (ApplicationVisibilityPolicy::shouldHideHUD(frontmostApplication_, displaySettings.hiddenInApplicationIDs) !=
+            hiddenForExcludedApplication_) {
             rebuild();
         }
         return;
@@ -233,8 +233,7 @@ std::unique_ptr<OverlayWindowController> OverlayCoordinator::makeController(
 
 void OverlayCoordinator::rebuild() {
     if (!sessionIsActive()) return;
-    if (ApplicationVisibilityPolicy::shouldHideHUD(frontmostApplication_,
-                                                   displaySettings.hiddenInAppBundleIdentifiers)) {
+    if (ApplicationVisibilityPolicy::shouldHideHUD(frontmostApplication_, displaySettings.hiddenInApplicationIDs)) {
         hideForExcludedApplication();
         return;
     }

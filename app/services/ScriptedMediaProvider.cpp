@@ -11,16 +11,16 @@ ScriptedMediaProvider::ScriptedMediaProvider(MediaProviderID id, std::shared_ptr
                                              WorkspaceClient& workspace)
     : id_(id), runner_(std::move(runner)), workspace_(workspace) {}
 
-std::string ScriptedMediaProvider::bundleIdentifier() const {
-    return std::string(PlayerScripts::bundleIdentifier(id_));
+std::string ScriptedMediaProvider::applicationID() const {
+    return std::string(PlayerScripts::applicationID(id_));
 }
 
 bool ScriptedMediaProvider::isRunning() const {
-    return workspace_.isApplicationRunning(bundleIdentifier());
+    return workspace_.isApplicationRunning(applicationID());
 }
 
 bool ScriptedMediaProvider::isInstalled() const {
-    return workspace_.isApplicationInstalled(bundleIdentifier());
+    return workspace_.isApplicationInstalled(applicationID());
 }
 
 MediaCall<MediaFetchResult> ScriptedMediaProvider::fetchSnapshot() {
@@ -38,7 +38,7 @@ MediaCall<MediaActionResult> ScriptedMediaProvider::perform(MediaAction action) 
         if (!isInstalled()) {
             co_return MediaActionResult::failed;
         }
-        workspace_.openApplication(bundleIdentifier());
+        workspace_.openApplication(applicationID());
         co_return MediaActionResult::success;
     }
     if (!isRunning()) {

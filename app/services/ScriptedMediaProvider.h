@@ -11,7 +11,7 @@
 namespace nimbrel {
 
 // A music player reached through scripts: Music or the streaming player, by its id. Whether it is
-// installed or running is the workspace's answer by the player's bundle identifier, and its launch goes
+// installed or running is the workspace's answer by the player's application ID, and its launch goes
 // through the workspace; queries and commands run the player's scripts (PlayerScripts) on the provider's
 // own runner, never sent to a player that is not running (the scripts' guard answers for one that quits
 // meanwhile), and their outcomes are read by MediaRunResults. Only Music gives its cover art as bytes.
@@ -32,7 +32,7 @@ public:
     MediaCall<std::optional<std::string>> fetchArtworkData() override;
 
 private:
-    std::string bundleIdentifier() const;
+    std::string applicationID() const;
 
     MediaProviderID id_;
     std::shared_ptr<ScriptExecuting> runner_;

@@ -36,8 +36,8 @@ ApplicationChooserDialog::ApplicationChooserDialog(const std::vector<HiddenAppli
     for (const HiddenApplicationPresentation& application : applications) {
         auto* item = new QListWidgetItem(desktopApplicationIcon(application.icon.value_or(std::string())),
                                          QString::fromStdString(application.name), list_);
-        item->setData(identifierRole, QString::fromStdString(application.bundleIdentifier));
-        item->setToolTip(QString::fromStdString(application.bundleIdentifier));
+        item->setData(identifierRole, QString::fromStdString(application.applicationID));
+        item->setToolTip(QString::fromStdString(application.applicationID));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

@@ -101,7 +101,7 @@ std::vector<HiddenApplicationPresentation> hiddenApplications(const std::set<std
     for (const auto& identifier : identifiers) {
         auto row = lookup(identifier);
         if (!row) row = HiddenApplicationPresentation{identifier, localizedNotInstalled, std::nullopt};
-        row->bundleIdentifier = identifier;
+        row->applicationID = identifier;
         rows.push_back(std::move(*row));
     }
     sortByName(rows);
@@ -111,10 +111,10 @@ std::vector<HiddenApplicationPresentation> hiddenApplications(const std::set<std
 std::vector<HiddenApplicationPresentation> applicationChoices(std::vector<HiddenApplicationPresentation> installed,
                                                               const std::set<std::string>& hidden) {
     std::erase_if(installed, [&](const HiddenApplicationPresentation& application) {
-        return hidden.contains(ApplicationVisibilityPolicy::normalizedBundleIdentifier(application.bundleIdentifier));
+        return hidden.contains(ApplicationVisibilityPolicy::normalizedApplicationID(application.applicationID));
     });
     std::sort(installed.begin(), installed.end(),
-              [](const auto& lhs, const auto& rhs) { return lhs.bundleIdentifier < rhs.bundleIdentifier; });
+              [](const auto& lhs, const auto& rhs) { return lhs.applicationID < rhs.applicationID; });
     sortByName(installed);
     return installed;
 }

@@ -23,7 +23,7 @@ struct FixedDisplaySettingsChoice {
 // One row of the hidden-application list.
 struct HiddenApplicationPresentation {
     // As stored; the row's identity.
-    std::string bundleIdentifier;
+    std::string applicationID;
     std::string name;
     // The desktop's icon (theme name or path); absent when the application is not installed.
     std::optional<std::string> icon;

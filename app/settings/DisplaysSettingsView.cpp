@@ -159,7 +159,7 @@ void DisplaysSettingsView::rebuildPolicyPicker() {
 
 void DisplaysSettingsView::rebuildHiddenApplications() {
     clearLayout(*hiddenList_);
-    const auto rows = DisplayChoices::hiddenApplications(settings_.document().displays.hiddenInAppBundleIdentifiers,
+    const auto rows = DisplayChoices::hiddenApplications(settings_.document().displays.hiddenInApplicationIDs,
                                                          services_.application,
                                                          localized(DisplayChoices::notInstalledName));
     if (rows.empty()) {
@@ -178,7 +178,7 @@ void DisplaysSettingsView::rebuildHiddenApplications() {
         names->setSpacing(2);
         auto* name = new QLabel(QString::fromStdString(row.name), line);
         name->setTextFormat(Qt::PlainText);
-        auto* identifierLabel = new QLabel(QString::fromStdString(row.bundleIdentifier), line);
+        auto* identifierLabel = new QLabel(QString::fromStdString(row.applicationID), line);
         identifierLabel->setTextFormat(Qt::PlainText);
         identifierLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         identifierLabel->setFont(
@@ -190,7 +190,7 @@ void DisplaysSettingsView::rebuildHiddenApplications() {
         auto* remove = makeSymbolButton(QStringLiteral("minus.circle.fill"), filled("Remove %@", row.name), line);
         remove->setToolTip(text("Remove"));
         connect(remove, &QToolButton::clicked, this,
-                [this, identifier = row.bundleIdentifier] { removeHiddenApplication(identifier); });
+                [this, identifier = row.applicationID] { removeHiddenApplication(identifier); });
         layout->addWidget(remove);
         hiddenList_->addWidget(line);
     }
@@ -220,16 +220,15 @@ void DisplaysSettingsView::rebuildDisplaySwitches() {
 
 void DisplaysSettingsView::chooseHiddenApplications() {
     const auto chosen = services_.chooseApplications(DisplayChoices::applicationChoices(
-        services_.installedApplications(), settings_.document().displays.hiddenInAppBundleIdentifiers));
+        services_.installedApplications(), settings_.document().displays.hiddenInApplicationIDs));
     if (chosen.empty()) return;
     settings_.update([&](SettingsSchema& document) {
-        document.displays.hiddenInAppBundleIdentifiers.insert(chosen.begin(), chosen.end());
+        document.displays.hiddenInApplicationIDs.insert(chosen.begin(), chosen.end());
     });
 }
 
 void DisplaysSettingsView::removeHiddenApplication(const std::string& identifier) {
-    settings_.update(
-        [&](SettingsSchema& document) { document.displays.hiddenInAppBundleIdentifiers.erase(identifier); });
+    settings_.update([&](SettingsSchema& document) { document.displays.hiddenInApplicationIDs.erase(identifier); });
 }
 
 }  // namespace nimbrel

@@ -92,17 +92,17 @@ void ActionDispatcher::perform(const HUDActionDescriptor& action) {
     }
 }
 
-bool ActionDispatcher::openApplication(const std::string& bundleIdentifier) {
+bool ActionDispatcher::openApplication(const std::string& applicationID) {
     affinity_.check();
-    if (!workspace_.isApplicationInstalled(bundleIdentifier)) return false;
-    workspace_.openApplication(bundleIdentifier);
+    if (!workspace_.isApplicationInstalled(applicationID)) return false;
+    workspace_.openApplication(applicationID);
     return true;
 }
 
 bool ActionDispatcher::openCalendar() {
     affinity_.check();
-    if (workspace_.isApplicationInstalled(calendarBundleIdentifier)) {
-        workspace_.openApplication(calendarBundleIdentifier);
+    if (workspace_.isApplicationInstalled(calendarApplicationID)) {
+        workspace_.openApplication(calendarApplicationID);
         return true;
     }
     if (!workspace_.openDefaultApplication(calendarContentType)) {
@@ -115,7 +115,7 @@ bool ActionDispatcher::openCalendar() {
 bool ActionDispatcher::openTasks() {
     affinity_.check();
     const auto toDo = owners_.lookup<ToDoActionTarget>();
-    const bool opened = toDo ? toDo->openTasksApp() : openApplication(tasksBundleIdentifier);
+    const bool opened = toDo ? toDo->openTasksApp() : openApplication(toDoApplicationID);
     if (!opened && !std::exchange(toldNoTasksApplication_, true)) {
         AppLogger::app().notice("openTasks found no application for task lists");
     }
@@ -139,12 +139,12 @@ void ActionDispatcher::openSourceSwitch(bool SourceSettings::*field) {
 void ActionDispatcher::openMusicPlayer(MediaProviderID provider) {
     affinity_.check();
     const bool isMusic = provider == MediaProviderID::appleMusic;
-    const std::string bundleIdentifier = isMusic ? musicBundleIdentifier : spotifyBundleIdentifier;
-    if (!workspace_.isApplicationInstalled(bundleIdentifier)) {
+    const std::string applicationID = isMusic ? musicApplicationID : spotifyApplicationID;
+    if (!workspace_.isApplicationInstalled(applicationID)) {
         openSourceSwitch(isMusic ? &SourceSettings::appleMusicEnabled : &SourceSettings::spotifyEnabled);
         return;
     }
-    openApplication(bundleIdentifier);
+    openApplication(applicationID);
     collapseIsland();
 }
 

@@ -34,8 +34,8 @@ public:
     void perform(const HUDActionDescriptor& action);
 
     // Opens the application when the system knows it; otherwise nothing, and false.
-    bool openApplication(const std::string& bundleIdentifier);
-    // Opens the calendar application: the one of that bundle identifier when the system knows it, else
+    bool openApplication(const std::string& applicationID);
+    // Opens the calendar application: the one of that application ID when the system knows it, else
     // the desktop's default application for "text/calendar"; a notice in the log and false when there is
     // none, so that the button pressed can say so.
     bool openCalendar();
@@ -68,12 +68,12 @@ public:
     // Whether the desktop has a settings application to open; buttons that would open it show only then.
     bool canOpenSystemSettings() const;
 
-    static constexpr const char* tasksBundleIdentifier = "com.culturedcode.ThingsMac";
-    static constexpr const char* calendarBundleIdentifier = "com.apple.iCal";
+    static constexpr const char* toDoApplicationID = "com.culturedcode.ThingsMac";
+    static constexpr const char* calendarApplicationID = "com.apple.iCal";
     // The content type whose default application the desktop opens as its calendar.
     static constexpr const char* calendarContentType = "text/calendar";
-    static constexpr const char* musicBundleIdentifier = "com.apple.Music";
-    static constexpr const char* spotifyBundleIdentifier = "com.spotify.client";
+    static constexpr const char* musicApplicationID = "com.apple.Music";
+    static constexpr const char* spotifyApplicationID = "com.spotify.client";
 
 private:
     void collapseIsland();

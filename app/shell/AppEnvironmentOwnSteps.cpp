@@ -105,7 +105,7 @@ ComponentList AppEnvironment::ownSteps() {
          })},
         {ComponentID::startedNotice, OwnStep::factory([](AppEnvironment&) {
              return OwnStep::Phases{.start = [] {
-                 const std::string_view bundle = BrandConfig::bundleIdentifier;
+                 const std::string_view bundle = BrandConfig::applicationID;
                  AppLogger::app().info(
                      QStringLiteral("started (bundle: %1)")
                          .arg(QString::fromUtf8(bundle.data(), static_cast<qsizetype>(bundle.size()))));

@@ -6,7 +6,7 @@
 namespace nimbrel::BrandConfig {
 
 inline constexpr std::string_view appName = "Nimbrel";
-inline constexpr std::string_view bundleIdentifier = "com.nimbrel.app";
+inline constexpr std::string_view applicationID = "com.nimbrel.app";
 inline constexpr std::string_view logSubsystem = "com.nimbrel.app";
 
 // The version and build this program was built as (the project version and the build number given

@@ -99,7 +99,7 @@ std::string report(const Input& input) {
     const bool bundled = input.installationKind != InstallationKind::developmentExecutable;
     out << BrandConfig::appName << ' ' << BrandConfig::version() << " (" << BrandConfig::build() << ")\n"
         << input.systemVersion << '\n'
-        << "bundle: " << (bundled ? BrandConfig::bundleIdentifier : std::string_view("dev-run (no bundle)")) << '\n'
+        << "bundle: " << (bundled ? BrandConfig::applicationID : std::string_view("dev-run (no bundle)")) << '\n'
         << "installation: " << installationText(input.installationKind) << '\n'
         << '\n'
         << "HUD enabled: " << boolText(input.hudEnabled) << '\n'

@@ -14,7 +14,7 @@ namespace nimbrel::InstanceProtocol {
 std::optional<std::filesystem::path> defaultDirectory() {
     const std::optional<std::filesystem::path> runtime = UserFolders::runtime();
     if (!runtime) return std::nullopt;
-    return *runtime / std::string(BrandConfig::bundleIdentifier);
+    return *runtime / std::string(BrandConfig::applicationID);
 }
 
 bool preparePrivateDirectory(const std::filesystem::path& directory) {

@@ -407,7 +407,7 @@ void MediaSource::refreshSourceAppSuppression() {
     bool suppressed = false;
     if (player && activitySettings_.hideWhileSourceAppIsActive) {
         const std::optional<std::string> frontmost = workspace_.frontmostApplication();
-        suppressed = frontmost && *frontmost == PlayerScripts::bundleIdentifier(*player);
+        suppressed = frontmost && *frontmost == PlayerScripts::applicationID(*player);
     }
     hub_.setSuppressedBySourceApp(suppressed);
 }

@@ -12,15 +12,15 @@ ScriptedToDoProvider::ScriptedToDoProvider(std::shared_ptr<ScriptExecuting> runn
     : runner_(std::move(runner)), workspace_(workspace), wallClock_(wallClock) {}
 
 bool ScriptedToDoProvider::isInstalled() const {
-    return workspace_.isApplicationInstalled(std::string(ToDoScripts::bundleIdentifier));
+    return workspace_.isApplicationInstalled(std::string(ToDoScripts::applicationID));
 }
 
 bool ScriptedToDoProvider::isRunning() const {
-    return workspace_.isApplicationRunning(std::string(ToDoScripts::bundleIdentifier));
+    return workspace_.isApplicationRunning(std::string(ToDoScripts::applicationID));
 }
 
 std::optional<std::string> ScriptedToDoProvider::applicationID() const {
-    return std::string(ToDoScripts::bundleIdentifier);
+    return std::string(ToDoScripts::applicationID);
 }
 
 MediaCall<ToDoFetchResult> ScriptedToDoProvider::fetchToday() {
@@ -45,7 +45,7 @@ MediaCall<bool> ScriptedToDoProvider::complete(std::string id) {
 }
 
 bool ScriptedToDoProvider::openToday() {
-    const std::string application(ToDoScripts::bundleIdentifier);
+    const std::string application(ToDoScripts::applicationID);
     if (!workspace_.isApplicationInstalled(application)) return false;
     workspace_.openApplication(application);
     return true;

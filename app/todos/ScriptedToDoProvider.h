@@ -12,7 +12,7 @@
 namespace nimbrel {
 
 // The to-do application reached through its scripts on a runner of the provider's own. Whether it is
-// installed or running is the workspace's answer by its bundle identifier; nothing is sent to an
+// installed or running is the workspace's answer by its application ID; nothing is sent to an
 // application that does not run. The Today script is compiled once under its cache key; a completion is
 // compiled at every call, and only for an id that ToDoScripts::isValidID accepts. The reply's due offsets
 // count from the wall clock's time when the script is sent. Main thread only; the runner, the workspace and

@@ -38,7 +38,7 @@ PlayerScript tellCommand(MediaProviderID player, std::string_view command, std::
 }
 
 PlayerScript guarded(MediaProviderID player, PlayerScript script, MissingApplicationReply missingReply) {
-    script.text = guardingRunningApplication(script.text, bundleIdentifier(player), missingReply);
+    script.text = guardingRunningApplication(script.text, applicationID(player), missingReply);
     return script;
 }
 
@@ -68,7 +68,7 @@ std::optional<PlayerScript> favoriteCommand(MediaProviderID player, bool favorit
 
 }  // namespace
 
-std::string_view bundleIdentifier(MediaProviderID player) {
+std::string_view applicationID(MediaProviderID player) {
     return player == MediaProviderID::spotify ? "com.spotify.client" : "com.apple.Music";
 }
 

@@ -19,7 +19,7 @@ struct PlayerScript {
     bool operator==(const PlayerScript&) const = default;
 };
 
-std::string_view bundleIdentifier(MediaProviderID player);
+std::string_view applicationID(MediaProviderID player);
 MediaContent::Provider contentProvider(MediaProviderID player);
 
 // The position a seek sends: 0 for zero or less, else the seconds limited to 2147483647 and rounded

@@ -39,17 +39,17 @@ std::string timeBounded(std::string_view script) {
     return text;
 }
 
-bool isGuardableBundleIdentifier(std::string_view bundleIdentifier) {
-    return !bundleIdentifier.empty() && std::ranges::all_of(bundleIdentifier, isGuardableCharacter);
+bool isGuardableApplicationID(std::string_view applicationID) {
+    return !applicationID.empty() && std::ranges::all_of(applicationID, isGuardableCharacter);
 }
 
-std::string guardingRunningApplication(std::string_view script, std::string_view bundleIdentifier,
+std::string guardingRunningApplication(std::string_view script, std::string_view applicationID,
                                        MissingApplicationReply missingReply) {
     const std::string answer = "return " + quoted(replyText(missingReply));
-    if (!isGuardableBundleIdentifier(bundleIdentifier)) {
+    if (!isGuardableApplicationID(applicationID)) {
         return answer;
     }
-    std::string text = "if application id " + quoted(bundleIdentifier) + " is not running then " + answer;
+    std::string text = "if application id " + quoted(applicationID) + " is not running then " + answer;
     text += '\n';
     text += script;
     return text;

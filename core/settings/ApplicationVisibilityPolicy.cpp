@@ -8,7 +8,7 @@
 
 namespace nimbrel {
 
-std::string ApplicationVisibilityPolicy::normalizedBundleIdentifier(std::string_view identifier) {
+std::string ApplicationVisibilityPolicy::normalizedApplicationID(std::string_view identifier) {
     // Invalid UTF-8 reads as U+FFFD, so every input has a normal form.
     auto text = icu::UnicodeString::fromUTF8(trimmingWhitespace(identifier));
     text.toLower(icu::Locale::getRoot());
@@ -25,28 +25,27 @@ std::string ApplicationVisibilityPolicy::normalizedBundleIdentifier(std::string_
     return result;
 }
 
-bool ApplicationVisibilityPolicy::shouldHideHUD(std::optional<std::string_view> frontmostApplicationBundleIdentifier,
-                                                const std::set<std::string>& hiddenInAppBundleIdentifiers) {
-    if (!frontmostApplicationBundleIdentifier) {
+bool ApplicationVisibilityPolicy::shouldHideHUD(std::optional<std::string_view> frontmostApplicationID,
+                                                const std::set<std::string>& hiddenInApplicationIDs) {
+    if (!frontmostApplicationID) {
         return false;
     }
-    const auto frontmost = normalizedBundleIdentifier(*frontmostApplicationBundleIdentifier);
+    const auto frontmost = normalizedApplicationID(*frontmostApplicationID);
     if (frontmost.empty()) {
         return false;
     }
-    for (const auto& member : hiddenInAppBundleIdentifiers) {
-        if (normalizedBundleIdentifier(member) == frontmost) {
+    for (const auto& member : hiddenInApplicationIDs) {
+        if (normalizedApplicationID(member) == frontmost) {
             return true;
         }
     }
     return false;
 }
 
-std::set<std::string> ApplicationVisibilityPolicy::normalizedBundleIdentifiers(
-    const std::set<std::string>& identifiers) {
+std::set<std::string> ApplicationVisibilityPolicy::normalizedApplicationIDs(const std::set<std::string>& identifiers) {
     std::set<std::string> normalized;
     for (const auto& identifier : identifiers) {
-        if (auto form = normalizedBundleIdentifier(identifier); !form.empty()) {
+        if (auto form = normalizedApplicationID(identifier); !form.empty()) {
             normalized.insert(std::move(form));
         }
     }

@@ -14,16 +14,16 @@ struct ApplicationVisibilityPolicy {
     ApplicationVisibilityPolicy() = delete;
 
     // True when the frontmost identifier is present, not blank, and equals a non-blank member of
-    // `hiddenInAppBundleIdentifiers`, both in normal form. The set need not be normalised beforehand.
-    static bool shouldHideHUD(std::optional<std::string_view> frontmostApplicationBundleIdentifier,
-                              const std::set<std::string>& hiddenInAppBundleIdentifiers);
+    // `hiddenInApplicationIDs`, both in normal form. The set need not be normalised beforehand.
+    static bool shouldHideHUD(std::optional<std::string_view> frontmostApplicationID,
+                              const std::set<std::string>& hiddenInApplicationIDs);
 
     // The members in normal form, blank ones left out; members that differ only in letter case or
     // surrounding white space become one.
-    static std::set<std::string> normalizedBundleIdentifiers(const std::set<std::string>& identifiers);
+    static std::set<std::string> normalizedApplicationIDs(const std::set<std::string>& identifiers);
 
     // One identifier in normal form; empty when it was blank.
-    static std::string normalizedBundleIdentifier(std::string_view identifier);
+    static std::string normalizedApplicationID(std::string_view identifier);
 };
 
 }  // namespace nimbrel

@@ -17,8 +17,8 @@ struct DisplaySettings {
     bool showInFullscreen = true;
     std::set<std::string> disabledDisplayUUIDs;
     bool hideFromScreenCapture = false;
-    // Kept trimmed and lower-cased (ApplicationVisibilityPolicy::normalizedBundleIdentifiers).
-    std::set<std::string> hiddenInAppBundleIdentifiers;
+    // Kept trimmed and lower-cased (ApplicationVisibilityPolicy::normalizedApplicationIDs).
+    std::set<std::string> hiddenInApplicationIDs;
 
     bool operator==(const DisplaySettings&) const = default;
 
@@ -28,7 +28,7 @@ struct DisplaySettings {
                           SettingsMember{"showInFullscreen", &S::showInFullscreen},
                           SettingsMember{"disabledDisplayUUIDs", &S::disabledDisplayUUIDs},
                           SettingsMember{"hideFromScreenCapture", &S::hideFromScreenCapture},
-                          SettingsMember{"hiddenInAppBundleIdentifiers", &S::hiddenInAppBundleIdentifiers}};
+                          SettingsMember{"hiddenInAppBundleIdentifiers", &S::hiddenInApplicationIDs}};
     }
 };
 

@@ -81,8 +81,8 @@ SettingsSchema SettingsMigrator::normalize(SettingsSchema document) {
     appearance.lockScreenGlassFrost = normalizedFrost(appearance.lockScreenGlassFrost, appearance.lockScreenGlassStyle);
 
     auto& displays = document.displays;
-    displays.hiddenInAppBundleIdentifiers =
-        ApplicationVisibilityPolicy::normalizedBundleIdentifiers(displays.hiddenInAppBundleIdentifiers);
+    displays.hiddenInApplicationIDs =
+        ApplicationVisibilityPolicy::normalizedApplicationIDs(displays.hiddenInApplicationIDs);
 
     // The look-ahead has no range, but one that JSON cannot hold would make every later save fail.
     auto& sources = document.sources;

@@ -4,36 +4,36 @@
 
 namespace nimbrel {
 
-bool SimulatedApplicationsState::isInstalled(const std::string& bundleIdentifier) const {
-    return std::ranges::find(installed, bundleIdentifier) != installed.end();
+bool SimulatedApplicationsState::isInstalled(const std::string& applicationID) const {
+    return std::ranges::find(installed, applicationID) != installed.end();
 }
 
-bool SimulatedApplicationsState::isRunning(const std::string& bundleIdentifier) const {
-    return std::ranges::find(running, bundleIdentifier) != running.end();
+bool SimulatedApplicationsState::isRunning(const std::string& applicationID) const {
+    return std::ranges::find(running, applicationID) != running.end();
 }
 
-bool SimulatedApplicationsState::open(const std::string& bundleIdentifier) {
-    if (!isInstalled(bundleIdentifier)) {
+bool SimulatedApplicationsState::open(const std::string& applicationID) {
+    if (!isInstalled(applicationID)) {
         return false;
     }
-    if (!isRunning(bundleIdentifier)) {
-        running.push_back(bundleIdentifier);
+    if (!isRunning(applicationID)) {
+        running.push_back(applicationID);
     }
-    frontmost = bundleIdentifier;
+    frontmost = applicationID;
     return true;
 }
 
-bool SimulatedApplicationsState::activate(const std::string& bundleIdentifier) {
-    if (!isRunning(bundleIdentifier)) {
+bool SimulatedApplicationsState::activate(const std::string& applicationID) {
+    if (!isRunning(applicationID)) {
         return false;
     }
-    frontmost = bundleIdentifier;
+    frontmost = applicationID;
     return true;
 }
 
-void SimulatedApplicationsState::terminate(const std::string& bundleIdentifier) {
-    std::erase(running, bundleIdentifier);
-    if (frontmost == bundleIdentifier) {
+void SimulatedApplicationsState::terminate(const std::string& applicationID) {
+    std::erase(running, applicationID);
+    if (frontmost == applicationID) {
         frontmost.reset();
     }
 }

@@ -6,7 +6,7 @@
 
 namespace nimbrel {
 
-// The applications of the simulated system, each known by its bundle identifier.
+// The applications of the simulated system, each known by its application ID.
 struct SimulatedApplicationsState {
     // Applications that can be opened, in the order they were installed.
     std::vector<std::string> installed;
@@ -15,16 +15,16 @@ struct SimulatedApplicationsState {
     // The application that has the keyboard focus; always one of `running` when present.
     std::optional<std::string> frontmost;
 
-    bool isInstalled(const std::string& bundleIdentifier) const;
-    bool isRunning(const std::string& bundleIdentifier) const;
+    bool isInstalled(const std::string& applicationID) const;
+    bool isRunning(const std::string& applicationID) const;
 
     // Starts the application if it is not running and brings it to the front. False, and nothing
     // changes, when it is not installed.
-    bool open(const std::string& bundleIdentifier);
+    bool open(const std::string& applicationID);
     // Brings a running application to the front. False, and nothing changes, when it is not running.
-    bool activate(const std::string& bundleIdentifier);
+    bool activate(const std::string& applicationID);
     // Ends a running application; the front becomes empty when it was frontmost.
-    void terminate(const std::string& bundleIdentifier);
+    void terminate(const std::string& applicationID);
 
     bool operator==(const SimulatedApplicationsState&) const = default;
 };

@@ -21,7 +21,7 @@ using Operation = SimulatedScriptProgram::Operation;
 using Player = SimulatedScriptProgram::Player;
 using Playback = SimulatedPlayerState::Playback;
 
-std::string_view bundleIdentifier(Player player) {
+std::string_view applicationID(Player player) {
     switch (player) {
     case Player::spotify:
         return "com.spotify.client";
@@ -214,10 +214,10 @@ public:
             quitIfAsked();
         }
         const SimulatedSystemState state = system_.state();
-        if (program_.guard && !state.applications.isRunning(program_.guard->bundleIdentifier)) {
+        if (program_.guard && !state.applications.isRunning(program_.guard->applicationID)) {
             return textReply(program_.guard->missingReply);
         }
-        if (!state.applications.isRunning(std::string(bundleIdentifier(program_.player)))) {
+        if (!state.applications.isRunning(std::string(applicationID(program_.player)))) {
             return failure(SimulatedScriptEngine::notRunningNumber);
         }
         if (program_.player == Player::toDoApplication) {
@@ -254,8 +254,8 @@ private:
             }
             player.quitsBeforeNextScript = false;
             auto& applications = state.applications;
-            std::erase(applications.running, std::string(bundleIdentifier(program_.player)));
-            if (applications.frontmost == bundleIdentifier(program_.player)) {
+            std::erase(applications.running, std::string(applicationID(program_.player)));
+            if (applications.frontmost == applicationID(program_.player)) {
                 applications.frontmost.reset();
             }
         });

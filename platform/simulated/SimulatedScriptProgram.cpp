@@ -184,7 +184,7 @@ std::optional<SimulatedScriptProgram> SimulatedScriptProgram::recognise(std::str
         if (guardEnd == std::string_view::npos || !reply) {
             return std::nullopt;
         }
-        guard = Guard{.bundleIdentifier = std::string(line.substr(0, idEnd)), .missingReply = std::move(*reply)};
+        guard = Guard{.applicationID = std::string(line.substr(0, idEnd)), .missingReply = std::move(*reply)};
         text.remove_prefix(guardEnd + 1);
     }
     auto program = body(text);

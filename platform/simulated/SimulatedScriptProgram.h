@@ -32,7 +32,7 @@ struct SimulatedScriptProgram {
 
     // The running-application check in front of the script.
     struct Guard {
-        std::string bundleIdentifier;
+        std::string applicationID;
         std::string missingReply;
 
         bool operator==(const Guard&) const = default;

@@ -59,11 +59,11 @@ void setFrontmost(const nlohmann::json& value, SimulatedSystemState& state) {
         applications.frontmost.reset();
         return;
     }
-    std::string bundleIdentifier = text(value, "frontmostApplication");
-    if (!applications.isRunning(bundleIdentifier)) {
-        applications.running.push_back(bundleIdentifier);
+    std::string applicationID = text(value, "frontmostApplication");
+    if (!applications.isRunning(applicationID)) {
+        applications.running.push_back(applicationID);
     }
-    applications.frontmost = std::move(bundleIdentifier);
+    applications.frontmost = std::move(applicationID);
 }
 
 void setOperatingSystemMajorVersion(const nlohmann::json& value, SimulatedSystemState& state) {

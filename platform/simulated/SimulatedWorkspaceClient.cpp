@@ -2,20 +2,20 @@
 
 namespace nimbrel {
 
-bool SimulatedWorkspaceClient::isApplicationInstalled(const std::string& bundleIdentifier) const {
-    return system_.state().applications.isInstalled(bundleIdentifier);
+bool SimulatedWorkspaceClient::isApplicationInstalled(const std::string& applicationID) const {
+    return system_.state().applications.isInstalled(applicationID);
 }
 
-bool SimulatedWorkspaceClient::isApplicationRunning(const std::string& bundleIdentifier) const {
-    return system_.state().applications.isRunning(bundleIdentifier);
+bool SimulatedWorkspaceClient::isApplicationRunning(const std::string& applicationID) const {
+    return system_.state().applications.isRunning(applicationID);
 }
 
-void SimulatedWorkspaceClient::openApplication(const std::string& bundleIdentifier) {
-    system_.update([&](SimulatedSystemState& state) { state.applications.open(bundleIdentifier); });
+void SimulatedWorkspaceClient::openApplication(const std::string& applicationID) {
+    system_.update([&](SimulatedSystemState& state) { state.applications.open(applicationID); });
 }
 
-void SimulatedWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
-    system_.update([&](SimulatedSystemState& state) { state.applications.activate(bundleIdentifier); });
+void SimulatedWorkspaceClient::activateApplication(const std::string& applicationID) {
+    system_.update([&](SimulatedSystemState& state) { state.applications.activate(applicationID); });
 }
 
 std::optional<std::string> SimulatedWorkspaceClient::frontmostApplication() const {

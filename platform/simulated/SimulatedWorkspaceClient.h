@@ -10,7 +10,7 @@
 
 namespace nimbrel {
 
-// The workspace of a run on the simulated system: the applications named by bundle identifier are the
+// The workspace of a run on the simulated system: the applications named by application ID are the
 // simulated system's (found, opened, activated and in front there). Links and the default application
 // of a content type, which the simulated system has no form of, go on to the desktop's workspace.
 // Main thread only; the system outlives the client.
@@ -20,10 +20,10 @@ public:
         : system_(system), desktop_(std::move(desktop)) {}
 
     bool openURL(const std::string& url) override { return desktop_->openURL(url); }
-    bool isApplicationInstalled(const std::string& bundleIdentifier) const override;
-    bool isApplicationRunning(const std::string& bundleIdentifier) const override;
-    void openApplication(const std::string& bundleIdentifier) override;
-    void activateApplication(const std::string& bundleIdentifier) override;
+    bool isApplicationInstalled(const std::string& applicationID) const override;
+    bool isApplicationRunning(const std::string& applicationID) const override;
+    void openApplication(const std::string& applicationID) override;
+    void activateApplication(const std::string& applicationID) override;
     bool openDefaultApplication(const std::string& contentType) override {
         return desktop_->openDefaultApplication(contentType);
     }

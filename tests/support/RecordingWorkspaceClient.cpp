@@ -7,22 +7,22 @@ bool RecordingWorkspaceClient::openURL(const std::string& url) {
     return isAbsoluteURL(url) && urlHandlerAvailable;
 }
 
-bool RecordingWorkspaceClient::isApplicationInstalled(const std::string& bundleIdentifier) const {
-    return installed.contains(bundleIdentifier);
+bool RecordingWorkspaceClient::isApplicationInstalled(const std::string& applicationID) const {
+    return installed.contains(applicationID);
 }
 
-void RecordingWorkspaceClient::openApplication(const std::string& bundleIdentifier) {
-    requests.push_back({Request::Kind::openApplication, bundleIdentifier});
-    if (installed.contains(bundleIdentifier)) {
-        running.insert(bundleIdentifier);
-        frontmost = bundleIdentifier;
+void RecordingWorkspaceClient::openApplication(const std::string& applicationID) {
+    requests.push_back({Request::Kind::openApplication, applicationID});
+    if (installed.contains(applicationID)) {
+        running.insert(applicationID);
+        frontmost = applicationID;
     }
 }
 
-void RecordingWorkspaceClient::activateApplication(const std::string& bundleIdentifier) {
-    requests.push_back({Request::Kind::activateApplication, bundleIdentifier});
-    if (running.contains(bundleIdentifier)) {
-        frontmost = bundleIdentifier;
+void RecordingWorkspaceClient::activateApplication(const std::string& applicationID) {
+    requests.push_back({Request::Kind::activateApplication, applicationID});
+    if (running.contains(applicationID)) {
+        frontmost = applicationID;
     }
 }
 

@@ -31,12 +31,12 @@ public:
     std::vector<Request> requests;
 
     bool openURL(const std::string& url) override;
-    bool isApplicationInstalled(const std::string& bundleIdentifier) const override;
-    bool isApplicationRunning(const std::string& bundleIdentifier) const override {
-        return running.contains(bundleIdentifier);
+    bool isApplicationInstalled(const std::string& applicationID) const override;
+    bool isApplicationRunning(const std::string& applicationID) const override {
+        return running.contains(applicationID);
     }
-    void openApplication(const std::string& bundleIdentifier) override;
-    void activateApplication(const std::string& bundleIdentifier) override;
+    void openApplication(const std::string& applicationID) override;
+    void activateApplication(const std::string& applicationID) override;
     // Answers whether `defaultApplications` holds the content type.
     bool openDefaultApplication(const std::string& contentType) override;
     std::optional<std::string> frontmostApplication() const override { return frontmost; }

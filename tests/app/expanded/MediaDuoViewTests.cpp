@@ -124,7 +124,7 @@ TEST_F(MediaDuoViewTest, AnEndedEventLeavesAtTheNextRefresh) {
 }
 
 TEST_F(MediaDuoViewTest, RowsJoinTheirMeetingOrOpenTheCalendar) {
-    workspace.installed.insert(ActionDispatcher::calendarBundleIdentifier);
+    workspace.installed.insert(ActionDispatcher::calendarApplicationID);
     CalendarContent meeting = event("Design review", 5);
     meeting.joinURLString = "https://meet.example.com/abc";
     calendar.setUpcoming({meeting, event("Lunch", 60)});
@@ -135,7 +135,7 @@ TEST_F(MediaDuoViewTest, RowsJoinTheirMeetingOrOpenTheCalendar) {
     click(view->eventRows()[1], QPointF(1, 1));
     EXPECT_EQ(workspace.requests,
               (std::vector<Request>{{Request::Kind::openURL, "https://meet.example.com/abc"},
-                                    {Request::Kind::openApplication, ActionDispatcher::calendarBundleIdentifier}}));
+                                    {Request::Kind::openApplication, ActionDispatcher::calendarApplicationID}}));
     EXPECT_EQ(view->eventRows()[0]->accessibleDescription().toStdString(), "Join");
     EXPECT_EQ(view->eventRows()[1]->accessibleDescription().toStdString(), "Open Calendar");
 }

@@ -179,12 +179,12 @@ TEST_F(NowOverviewViewTests, ShelfOpensOnFilesAndSystemOnItsPage) {
 }
 
 TEST_F(NowOverviewViewTests, APlayerButtonOpensTheInstalledPlayer) {
-    workspace.installed.insert(ActionDispatcher::spotifyBundleIdentifier);
+    workspace.installed.insert(ActionDispatcher::spotifyApplicationID);
     open();
     ASSERT_NE(pill("Spotify"), nullptr);
     pill("Spotify")->click();
     EXPECT_EQ(workspace.requests,
-              (std::vector<Request>{{Request::Kind::openApplication, ActionDispatcher::spotifyBundleIdentifier}}));
+              (std::vector<Request>{{Request::Kind::openApplication, ActionDispatcher::spotifyApplicationID}}));
 }
 
 // Records where the settings window is asked to open.

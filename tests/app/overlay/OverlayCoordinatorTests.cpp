@@ -117,7 +117,7 @@ TEST_F(OverlayCoordinatorTest, EachChosenDisplayGetsAPanelAndTheOthersAreParkedO
 }
 
 TEST_F(OverlayCoordinatorTest, AnExcludedApplicationInFrontParksTheIslandUntilAnotherOneIsInFront) {
-    coordinator->displaySettings.hiddenInAppBundleIdentifiers = {"com.example.presenter"};
+    coordinator->displaySettings.hiddenInApplicationIDs = {"com.example.presenter"};
     start();
     const OverlayWindowController* const before = &active("built-in");
 

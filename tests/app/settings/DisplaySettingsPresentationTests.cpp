@@ -62,7 +62,7 @@ TEST(DisplaySettingsPresentationTest, HiddenApplicationsSortByNameAsPeopleDoThen
         {"org.zoo", "org.alpha", "org.beta", "org.app10", "org.app2", "zz.gone", "aa.gone"}, lookup, "Not installed");
     std::vector<std::string> order;
     for (const auto& row : rows)
-        order.push_back(row.bundleIdentifier);
+        order.push_back(row.applicationID);
     EXPECT_EQ(order, (std::vector<std::string>{"org.alpha", "org.app2", "org.app10", "org.beta", "aa.gone", "zz.gone",
                                                "org.zoo"}));
     EXPECT_EQ(rows[4].name, "Not installed");
@@ -80,7 +80,7 @@ TEST(DisplaySettingsPresentationTest, TheChooserOffersWhatIsNotHiddenYetInTheLis
                                                       {"org.mail", "org.other"});
     std::vector<std::string> order;
     for (const auto& choice : choices)
-        order.push_back(choice.bundleIdentifier);
+        order.push_back(choice.applicationID);
     EXPECT_EQ(order, (std::vector<std::string>{"org.app2", "org.app10", "org.a.Files", "org.b.Files", "org.Zoo"}))
         << "Mail is hidden already, whatever its letter case";
 }

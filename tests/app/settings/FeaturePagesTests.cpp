@@ -168,7 +168,7 @@ TEST(FeaturePagesTest, OpeningEveryPageWritesNothingAndShowsStoredValuesOffTheGr
         document.sources.calendarLeadMinutes = 7;
         document.sources.calendarEnabled = true;
         document.displays.policy = DisplayPolicy::fixed("edid:gone");
-        document.displays.hiddenInAppBundleIdentifiers = {"org.example.mail", "org.example.gone"};
+        document.displays.hiddenInApplicationIDs = {"org.example.mail", "org.example.gone"};
         document.notifications.systemIntegration.timerAlertDestination = TimerAlertDestination::island;
     });
     f.writes = 0;
@@ -461,7 +461,7 @@ TEST(FeaturePagesTest, DisplaysPageFollowsTheScreensAndWritesEachChoiceByTheEdit
     f.chosenApplications = {" Org.Example.Mail ", "org.example.gone"};
     requireChild<QPushButton>(page, "Add applications…").click();
     EXPECT_EQ(f.offeredApplications, (std::vector<std::string>{"Mail", "Notes"}));
-    EXPECT_EQ(f.settings->document().displays.hiddenInAppBundleIdentifiers,
+    EXPECT_EQ(f.settings->document().displays.hiddenInApplicationIDs,
               (std::set<std::string>{"org.example.gone", "org.example.mail"}));
     EXPECT_TRUE(shownSoon(page, "Mail"));
     EXPECT_TRUE(shownSoon(page, "Not installed"));
@@ -473,8 +473,7 @@ TEST(FeaturePagesTest, DisplaysPageFollowsTheScreensAndWritesEachChoiceByTheEdit
     for (QToolButton* remove : page.findChildren<QToolButton*>()) {
         if (remove->accessibleName() == "Remove Mail") remove->click();
     }
-    EXPECT_EQ(f.settings->document().displays.hiddenInAppBundleIdentifiers,
-              (std::set<std::string>{"org.example.gone"}));
+    EXPECT_EQ(f.settings->document().displays.hiddenInApplicationIDs, (std::set<std::string>{"org.example.gone"}));
 }
 
 // Where the window system cannot leave the island out of captures, the switch never reads as on and

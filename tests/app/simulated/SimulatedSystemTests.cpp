@@ -52,7 +52,7 @@ TEST(SimulatedSystem, ObserversMayChangeTheSystemAndUnsubscribeWhileNotified) {
     EXPECT_EQ(system.state().applications.installed, std::vector<std::string>{"x"});
 }
 
-TEST(SimulatedApplicationsState, OpensActivatesAndTerminatesByBundleIdentifier) {
+TEST(SimulatedApplicationsState, OpensActivatesAndTerminatesByApplicationID) {
     SimulatedApplicationsState applications;
     applications.installed = {"com.apple.Music", "com.apple.iCal"};
     const SimulatedApplicationsState untouched = applications;

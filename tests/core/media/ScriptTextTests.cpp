@@ -32,7 +32,7 @@ struct UnsafeIdentifierCase {
 class UnsafeIdentifierTests : public ::testing::TestWithParam<UnsafeIdentifierCase> {};
 
 TEST_P(UnsafeIdentifierTests, dropTheScriptAndOnlyAnswerTheMissingReply) {
-    EXPECT_FALSE(isGuardableBundleIdentifier(GetParam().identifier));
+    EXPECT_FALSE(isGuardableApplicationID(GetParam().identifier));
     EXPECT_EQ(guardingRunningApplication("do shell script", GetParam().identifier, MissingApplicationReply::empty),
               "return \"\"");
     EXPECT_EQ(

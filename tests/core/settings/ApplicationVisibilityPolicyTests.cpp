@@ -35,7 +35,7 @@ TEST(ApplicationVisibilityPolicy, HidesOnlyForAMatchingNonBlankIdentifier) {
 
 TEST(ApplicationVisibilityPolicy, NormalisedIdentifiersMergeAndDropBlanks) {
     const std::set<std::string> identifiers{"Com.Example.App", " com.example.app", "", " \u3000\n", "org.Other "};
-    EXPECT_EQ(ApplicationVisibilityPolicy::normalizedBundleIdentifiers(identifiers),
+    EXPECT_EQ(ApplicationVisibilityPolicy::normalizedApplicationIDs(identifiers),
               (std::set<std::string>{"com.example.app", "org.other"}));
 }
 

@@ -153,7 +153,7 @@ TEST(SettingsDecoding, EncodingThenDecodingGivesAnEqualDocument) {
     document.general.peekDurationSeconds = 0.1;  // out of range, but decoding does not clamp
     document.appearance.lockScreenGlassFrost = 0.3;
     document.displays.policy = DisplayPolicy::underPointer();
-    document.displays.hiddenInAppBundleIdentifiers = {"a.b", "C.D "};
+    document.displays.hiddenInApplicationIDs = {"a.b", "C.D "};
     document.sources.calendarLookaheadHours = 1e300;
     document.notifications.systemIntegration.timerAlertDestination = TimerAlertDestination::island;
     document.notifications.bluetooth.artworkStyle = HeadphoneArtworkStyle::symbols;

@@ -171,7 +171,7 @@ TEST(SettingsMigrator, LoadingClampsAndMergesHiddenApplications) {
         R"({"schemaVersion":13,"general":{"peekDurationSeconds":1e300},)"
         R"("displays":{"hiddenInAppBundleIdentifiers":["Com.Example.App"," com.example.app\n","   "]}})");
     EXPECT_EQ(loaded.general.peekDurationSeconds, 10.0);
-    EXPECT_EQ(loaded.displays.hiddenInAppBundleIdentifiers, (std::set<std::string>{"com.example.app"}));
+    EXPECT_EQ(loaded.displays.hiddenInApplicationIDs, (std::set<std::string>{"com.example.app"}));
 }
 
 TEST(SettingsMigrator, NormalisingANormalDocumentChangesNothing) {
@@ -181,7 +181,7 @@ TEST(SettingsMigrator, NormalisingANormalDocumentChangesNothing) {
     messy.schemaVersion = 2;
     messy.appearance.sizeScale = nan;
     messy.appearance.lockScreenGlassFrost = 3;
-    messy.displays.hiddenInAppBundleIdentifiers = {" A ", "a", ""};
+    messy.displays.hiddenInApplicationIDs = {" A ", "a", ""};
     const auto once = SettingsMigrator::normalize(messy);
     EXPECT_EQ(once.schemaVersion, 13);
     EXPECT_EQ(SettingsMigrator::normalize(once), once);
