@@ -17,7 +17,7 @@ std::string reply(const std::string& text) {
 
 void parseReply(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(MediaReplyParser::fetchResult(text, MediaContent::Provider::appleMusic));
+        benchmark::DoNotOptimize(MediaReplyParser::fetchResult(text, MediaContent::Provider::otherPlayers));
     }
 }
 

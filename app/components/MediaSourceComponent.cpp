@@ -74,7 +74,7 @@ public:
 
     void applyImmediateSettings(const SettingsSchema& document, const std::optional<SettingsSchema>&) override {
         source_->setActivitySettings(document.activities.media);
-        source_->updateEnabledProviders(document.sources.appleMusicEnabled, document.sources.spotifyEnabled);
+        source_->updateEnabledProviders(document.sources.otherPlayersEnabled, document.sources.spotifyEnabled);
     }
 
     // --- MediaActionTarget -------------------------------------------------------------------------------
@@ -117,7 +117,7 @@ private:
 MediaPlayers scriptedPlayers(const ScriptEngineFactory& engines, WorkspaceClient& workspace,
                              const AppEnvironmentPlatform& platform) {
     MediaPlayers players;
-    for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
+    for (const MediaProviderID player : {MediaProviderID::otherPlayers, MediaProviderID::spotify}) {
         auto runner = std::make_shared<ScriptRunner>(engines(player), std::make_shared<SerialThreadExecutor>(),
                                                      *platform.mainExecutor);
         players.providers.emplace(player, std::make_shared<ScriptedMediaProvider>(player, runner, workspace));
@@ -129,7 +129,7 @@ MediaPlayers scriptedPlayers(const ScriptEngineFactory& engines, WorkspaceClient
 // The session bus's players, asked directly.
 MediaPlayers busPlayers(std::shared_ptr<MprisBus> bus, const AppEnvironmentPlatform& platform) {
     MediaPlayers players;
-    for (const MediaProviderID player : {MediaProviderID::appleMusic, MediaProviderID::spotify}) {
+    for (const MediaProviderID player : {MediaProviderID::otherPlayers, MediaProviderID::spotify}) {
         auto provider = std::make_shared<MprisMediaProvider>(
             std::make_shared<MprisPlayerClient>(bus, player, platform.files), *platform.mainExecutor);
         players.providers.emplace(player, provider);

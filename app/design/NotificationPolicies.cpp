@@ -22,7 +22,7 @@ std::set<HUDKind> NotificationRoutingPolicy::suppressedKinds(const SourceSetting
     if (!sources.powerEnabled) kinds.insert(HUDKind::power);
     if (!sources.connectivityEnabled) kinds.insert(HUDKind::connectivity);
     if (!sources.timerEnabled) kinds.insert(HUDKind::timer);
-    if (!sources.appleMusicEnabled && !sources.spotifyEnabled) kinds.insert(HUDKind::media);
+    if (!sources.otherPlayersEnabled && !sources.spotifyEnabled) kinds.insert(HUDKind::media);
     if (!sources.calendarEnabled) kinds.insert(HUDKind::calendar);
     if (!sources.bluetoothAudioEnabled) kinds.insert(HUDKind::audioActivity);
     if (!sources.toDosEnabled) kinds.insert(HUDKind::tasks);

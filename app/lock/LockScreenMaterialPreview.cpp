@@ -43,7 +43,7 @@ QColor srgb(double red, double green, double blue, double opacity = 1) {
 }
 
 MediaContent sampleTrack() {
-    return {.provider = MediaContent::Provider::appleMusic,
+    return {.provider = MediaContent::Provider::otherPlayers,
             .state = MediaContent::PlayerState::paused,
             .title = NimbrelLocalization::text("Now Playing").toStdString(),
             .artist = NimbrelLocalization::text("Material preview").toStdString(),

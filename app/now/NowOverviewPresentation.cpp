@@ -134,8 +134,8 @@ std::vector<NowMusicLauncher> musicLaunchers(const std::map<MediaProviderID, std
         return found != identities.end() ? QString::fromStdString(found->second)
                                          : text(MediaPlayerNames::playerTitle(provider));
     };
-    return {{.provider = MediaProviderID::appleMusic,
-             .title = title(MediaProviderID::appleMusic),
+    return {{.provider = MediaProviderID::otherPlayers,
+             .title = title(MediaProviderID::otherPlayers),
              .symbol = QStringLiteral("music.note")},
             {.provider = MediaProviderID::spotify,
              .title = title(MediaProviderID::spotify),

@@ -54,7 +54,7 @@ MediaCall<MediaActionResult> ScriptedMediaProvider::perform(MediaAction action) 
 }
 
 MediaCall<std::optional<std::string>> ScriptedMediaProvider::fetchArtworkData() {
-    if (id_ != MediaProviderID::appleMusic || !isRunning()) {
+    if (id_ != MediaProviderID::otherPlayers || !isRunning()) {
         co_return std::nullopt;
     }
     PlayerScripts::PlayerScript query = PlayerScripts::artworkQuery();

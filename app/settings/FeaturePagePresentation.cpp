@@ -45,7 +45,7 @@ bool batteryHeaderShowsOn(bool managed, bool powerEnabled) {
 }
 
 bool nowPlayingSourceOff(const SourceSettings& sources) {
-    return !sources.appleMusicEnabled && !sources.spotifyEnabled;
+    return !sources.otherPlayersEnabled && !sources.spotifyEnabled;
 }
 
 std::string_view calendarSourceCaption(bool savedEnabled, bool safeMode, PermissionStatus permission,

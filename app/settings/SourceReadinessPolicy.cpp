@@ -23,7 +23,7 @@ const std::array<ReadinessSource, 9> readinessSources{{
     {&SourceID::power, [](const SourceSettings&) { return true; }},
     {&SourceID::connectivity, [](const SourceSettings&) { return true; }},
     {&SourceID::timer, [](const SourceSettings& s) { return s.timerEnabled; }},
-    {&SourceID::media, [](const SourceSettings& s) { return s.appleMusicEnabled || s.spotifyEnabled; }},
+    {&SourceID::media, [](const SourceSettings& s) { return s.otherPlayersEnabled || s.spotifyEnabled; }},
     {&SourceID::calendar, [](const SourceSettings& s) { return s.calendarEnabled; }},
     {&SourceID::bluetoothAudio, [](const SourceSettings& s) { return s.bluetoothAudioEnabled; }},
     {&SourceID::tasks, [](const SourceSettings& s) { return s.toDosEnabled; }},

@@ -165,7 +165,7 @@ SourcesSettingsView::SourcesSettingsView(const SettingsPaneEnvironment& environm
         bool SourceSettings::*field;
     };
     // The stored keys keep the players' first names; the rows say what they are on this desktop.
-    for (const Player& player : {Player{MediaProviderID::appleMusic, &SourceSettings::appleMusicEnabled},
+    for (const Player& player : {Player{MediaProviderID::otherPlayers, &SourceSettings::otherPlayersEnabled},
                                  Player{MediaProviderID::spotify, &SourceSettings::spotifyEnabled}}) {
         const MediaProviderID provider = player.provider;
         bool SourceSettings::*field = player.field;

@@ -138,10 +138,10 @@ void ActionDispatcher::openSourceSwitch(bool SourceSettings::*field) {
 
 void ActionDispatcher::openMusicPlayer(MediaProviderID provider) {
     affinity_.check();
-    const bool isMusic = provider == MediaProviderID::appleMusic;
+    const bool isMusic = provider == MediaProviderID::otherPlayers;
     const std::string applicationID = isMusic ? musicApplicationID : spotifyApplicationID;
     if (!workspace_.isApplicationInstalled(applicationID)) {
-        openSourceSwitch(isMusic ? &SourceSettings::appleMusicEnabled : &SourceSettings::spotifyEnabled);
+        openSourceSwitch(isMusic ? &SourceSettings::otherPlayersEnabled : &SourceSettings::spotifyEnabled);
         return;
     }
     openApplication(applicationID);

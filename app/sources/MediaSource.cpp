@@ -101,11 +101,11 @@ void MediaSource::setActivitySettings(const MediaActivitySettings& settings) {
     refreshSourceAppSuppression();
 }
 
-void MediaSource::updateEnabledProviders(bool appleMusic, bool spotify) {
+void MediaSource::updateEnabledProviders(bool otherPlayers, bool spotify) {
     affinity_.check();
     MediaProviderStatusState::ProviderSet wanted;
-    if (appleMusic) {
-        wanted.insert(MediaProviderID::appleMusic);
+    if (otherPlayers) {
+        wanted.insert(MediaProviderID::otherPlayers);
     }
     if (spotify) {
         wanted.insert(MediaProviderID::spotify);
@@ -402,7 +402,7 @@ void MediaSource::refreshSourceAppSuppression() {
     std::optional<MediaProviderID> player = currentProviderID_;
     if (!player && hub_.content().value()) {
         player = hub_.content().value()->provider == MediaContent::Provider::spotify ? MediaProviderID::spotify
-                                                                                     : MediaProviderID::appleMusic;
+                                                                                     : MediaProviderID::otherPlayers;
     }
     bool suppressed = false;
     if (player && activitySettings_.hideWhileSourceAppIsActive) {

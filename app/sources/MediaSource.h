@@ -70,7 +70,7 @@ public:
 
     // --- From the settings and the island ---------------------------------------------------------------
     void setActivitySettings(const MediaActivitySettings& settings);
-    void updateEnabledProviders(bool appleMusic, bool spotify);
+    void updateEnabledProviders(bool otherPlayers, bool spotify);
     // True while the island is expanded or pinned.
     void noteHUDInteractive(bool interactive);
     // Another application came to the front.

@@ -61,7 +61,7 @@ void MediaSource::perform(const MediaAction& action, ResultHandler onResult) {
 void MediaSource::toggleFavorite() {
     affinity_.check();
     const auto& shown = hub_.content().value();
-    if (shown && shown->provider == MediaContent::Provider::appleMusic && shown->isFavorited) {
+    if (shown && shown->provider == MediaContent::Provider::otherPlayers && shown->isFavorited) {
         perform(MediaAction::setFavorite(!*shown->isFavorited));
     }
 }

@@ -47,7 +47,7 @@ std::unordered_set<SourceID> SourceCoordinator::notificationSources(const Source
         {settings.powerEnabled, SourceID::power()},
         {settings.connectivityEnabled, SourceID::connectivity()},
         {settings.timerEnabled, SourceID::timer()},
-        {settings.appleMusicEnabled || settings.spotifyEnabled, SourceID::media()},
+        {settings.otherPlayersEnabled || settings.spotifyEnabled, SourceID::media()},
         {settings.calendarEnabled, SourceID::calendar()},
         {settings.bluetoothAudioEnabled, SourceID::bluetoothAudio()},
         {settings.toDosEnabled, SourceID::tasks()},

@@ -15,7 +15,7 @@ bool MediaContent::operator==(const MediaContent& other) const {
 
 std::string_view rawValue(MediaContent::Provider provider) {
     switch (provider) {
-    case MediaContent::Provider::appleMusic:
+    case MediaContent::Provider::otherPlayers:
         return "appleMusic";
     case MediaContent::Provider::spotify:
         return "spotify";

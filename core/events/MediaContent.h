@@ -12,7 +12,7 @@ namespace nimbrel {
 // The track now playing.
 struct MediaContent {
     enum class Provider {
-        appleMusic,
+        otherPlayers,
         spotify,
     };
 
@@ -22,7 +22,7 @@ struct MediaContent {
         stopped,
     };
 
-    Provider provider = Provider::appleMusic;
+    Provider provider = Provider::otherPlayers;
     PlayerState state = PlayerState::stopped;
     std::string title{};
     std::string artist{};
@@ -41,7 +41,7 @@ struct MediaContent {
 };
 
 inline constexpr std::array<MediaContent::Provider, 2> allMediaProviders{
-    MediaContent::Provider::appleMusic,
+    MediaContent::Provider::otherPlayers,
     MediaContent::Provider::spotify,
 };
 

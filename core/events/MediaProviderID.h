@@ -3,6 +3,6 @@
 namespace nimbrel {
 
 // The music players whose playback the program follows and controls.
-enum class MediaProviderID { appleMusic, spotify };
+enum class MediaProviderID { otherPlayers, spotify };
 
 }  // namespace nimbrel

@@ -127,7 +127,7 @@ std::optional<MediaSnapshot> snapshot(std::string_view reply, MediaContent::Prov
                                                                    : std::string((*fields)[trackID]);
     content.trackKey = std::string(rawValue(provider)) + ":" + trackIdentifier;
     switch (provider) {
-    case MediaContent::Provider::appleMusic:
+    case MediaContent::Provider::otherPlayers:
         content.shuffleEnabled = boolean(optionalField(*fields, seventh));
         content.isFavorited = boolean(optionalField(*fields, eighth));
         break;

@@ -18,7 +18,7 @@ struct PlayerNames {
 
 PlayerNames names(MediaProviderID player) {
     switch (player) {
-    case MediaProviderID::appleMusic:
+    case MediaProviderID::otherPlayers:
         return {"Music", "music."};
     case MediaProviderID::spotify:
         return {"Spotify", "spotify."};
@@ -45,7 +45,7 @@ PlayerScript guarded(MediaProviderID player, PlayerScript script, MissingApplica
 std::optional<PlayerScript> shuffleCommand(MediaProviderID player, bool enabled) {
     const std::string key = enabled ? "shuffle.on" : "shuffle.off";
     switch (player) {
-    case MediaProviderID::appleMusic:
+    case MediaProviderID::otherPlayers:
         return tellCommand(player, enabled ? "set shuffle enabled to true" : "set shuffle enabled to false", key);
     case MediaProviderID::spotify:
         return PlayerScript{
@@ -57,7 +57,7 @@ std::optional<PlayerScript> shuffleCommand(MediaProviderID player, bool enabled)
 }
 
 std::optional<PlayerScript> favoriteCommand(MediaProviderID player, bool favorite) {
-    if (player != MediaProviderID::appleMusic) {
+    if (player != MediaProviderID::otherPlayers) {
         return std::nullopt;
     }
     return PlayerScript{
@@ -73,7 +73,7 @@ std::string_view applicationID(MediaProviderID player) {
 }
 
 MediaContent::Provider contentProvider(MediaProviderID player) {
-    return player == MediaProviderID::spotify ? MediaContent::Provider::spotify : MediaContent::Provider::appleMusic;
+    return player == MediaProviderID::spotify ? MediaContent::Provider::spotify : MediaContent::Provider::otherPlayers;
 }
 
 std::optional<std::string> seekPositionText(double seconds) {
@@ -110,7 +110,7 @@ std::optional<PlayerScript> commandScript(MediaProviderID player, const MediaAct
 }
 
 PlayerScript metadataQuery(MediaProviderID player) {
-    const bool music = player == MediaProviderID::appleMusic;
+    const bool music = player == MediaProviderID::otherPlayers;
     PlayerScript script{
         .text = std::string(music ? PlayerScriptTexts::musicMetadata : PlayerScriptTexts::spotifyMetadata),
         .cacheKey = std::string(names(player).keyPrefix) + "metadata",
@@ -131,7 +131,7 @@ std::optional<PlayerScript> commandRequest(MediaProviderID player, const MediaAc
 
 PlayerScript artworkQuery() {
     PlayerScript script{.text = std::string(PlayerScriptTexts::musicArtwork), .cacheKey = "music.artwork"};
-    return guarded(MediaProviderID::appleMusic, std::move(script), MissingApplicationReply::empty);
+    return guarded(MediaProviderID::otherPlayers, std::move(script), MissingApplicationReply::empty);
 }
 
 }  // namespace nimbrel::PlayerScripts

@@ -16,7 +16,7 @@ struct SourceSettings {
     bool powerEnabled = true;
     bool connectivityEnabled = true;
     bool timerEnabled = true;
-    bool appleMusicEnabled = false;
+    bool otherPlayersEnabled = false;
     bool spotifyEnabled = false;
     bool calendarEnabled = false;
     double calendarLookaheadHours = 8.0;
@@ -35,7 +35,7 @@ struct SourceSettings {
                           SettingsMember{"powerEnabled", &S::powerEnabled},
                           SettingsMember{"connectivityEnabled", &S::connectivityEnabled},
                           SettingsMember{"timerEnabled", &S::timerEnabled},
-                          SettingsMember{"appleMusicEnabled", &S::appleMusicEnabled},
+                          SettingsMember{"appleMusicEnabled", &S::otherPlayersEnabled},
                           SettingsMember{"spotifyEnabled", &S::spotifyEnabled},
                           SettingsMember{"calendarEnabled", &S::calendarEnabled},
                           SettingsMember{"calendarLookaheadHours", &S::calendarLookaheadHours},

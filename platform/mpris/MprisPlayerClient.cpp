@@ -300,8 +300,8 @@ std::optional<std::string> MprisPlayerClient::identity() const {
 }
 
 void MprisPlayerClient::fetchSnapshot(const std::stop_token& token, Completion<MediaFetchResult> done) const {
-    const MediaContent::Provider provider = player_.id == MediaProviderID::spotify ? MediaContent::Provider::spotify
-                                                                                   : MediaContent::Provider::appleMusic;
+    const MediaContent::Provider provider =
+        player_.id == MediaProviderID::spotify ? MediaContent::Provider::spotify : MediaContent::Provider::otherPlayers;
     choose(player_, token, [player = player_, provider, done = std::move(done)](const Choice& choice) {
         if (const auto* reading = std::get_if<Reading>(&choice)) {
             learnIdentity(player, *reading);

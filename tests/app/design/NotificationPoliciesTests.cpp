@@ -23,17 +23,17 @@ TEST(NotificationPausePolicyTest, PauseHidesEverythingButTimers) {
 TEST(NotificationRoutingPolicyTest, SwitchedOffSourcesSuppressTheirKinds) {
     SourceSettings allOn;
     allOn.volumeEnabled = allOn.powerEnabled = allOn.connectivityEnabled = allOn.timerEnabled = true;
-    allOn.appleMusicEnabled = allOn.spotifyEnabled = allOn.calendarEnabled = true;
+    allOn.otherPlayersEnabled = allOn.spotifyEnabled = allOn.calendarEnabled = true;
     allOn.bluetoothAudioEnabled = allOn.toDosEnabled = allOn.focusEnabled = true;
     EXPECT_TRUE(NotificationRoutingPolicy::suppressedKinds(allOn).empty());
 
     SourceSettings onePlayer = allOn;
-    onePlayer.appleMusicEnabled = false;
+    onePlayer.otherPlayersEnabled = false;
     EXPECT_TRUE(NotificationRoutingPolicy::suppressedKinds(onePlayer).empty());
 
     SourceSettings allOff = allOn;
     allOff.volumeEnabled = allOff.powerEnabled = allOff.connectivityEnabled = allOff.timerEnabled = false;
-    allOff.appleMusicEnabled = allOff.spotifyEnabled = allOff.calendarEnabled = false;
+    allOff.otherPlayersEnabled = allOff.spotifyEnabled = allOff.calendarEnabled = false;
     allOff.bluetoothAudioEnabled = allOff.toDosEnabled = allOff.focusEnabled = false;
     allOff.clipboardHistoryEnabled = false;
     const std::set<HUDKind> expected{HUDKind::volume, HUDKind::power,         HUDKind::connectivity,

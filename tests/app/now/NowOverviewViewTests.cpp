@@ -284,7 +284,7 @@ TEST_F(NowOverviewViewTests, ThePlayersAreCalledByWhatTheyAreOnThisDesktop) {
     EXPECT_NE(pill("Media player"), nullptr);
     EXPECT_NE(pill("Spotify"), nullptr);
 
-    media.setPlayerIdentity(MediaProviderID::appleMusic, "mpv <b>Media Player</b>");
+    media.setPlayerIdentity(MediaProviderID::otherPlayers, "mpv <b>Media Player</b>");
     QApplication::processEvents();
     EXPECT_EQ(pill("Media player"), nullptr);
     EXPECT_NE(pill("mpv <b>Media Player</b>"), nullptr);

@@ -130,7 +130,7 @@ TEST_F(HUDSurfaceViewTest, AClickExpansionAtFullMotionSettlesWhenItsHeightArrive
 
 TEST_F(HUDSurfaceViewTest, TheOpenIslandShowsTheTrackOfTheViewsMediaHub) {
     MediaHub hub(time);
-    hub.set(MediaContent{.provider = MediaContent::Provider::appleMusic,
+    hub.set(MediaContent{.provider = MediaContent::Provider::otherPlayers,
                          .state = MediaContent::PlayerState::playing,
                          .title = "Song",
                          .artist = "Artist",

@@ -60,7 +60,7 @@ protected:
     void follow(std::chrono::milliseconds timeout) {
         mpris = std::make_shared<MprisBus>(bus.connect("program"), timeout);
         mpris->setFollowing(true);
-        music = provider(appleMusic);
+        music = provider(otherPlayers);
         streaming = provider(spotify);
         bool known = false;
         mpris->whenNamesKnown([&known] { known = true; });
@@ -133,7 +133,7 @@ TEST_F(MprisMediaProviderTest, TheStreamingPlayerHasItsOwnNameAndMusicIsAnyOther
     const auto tune = finish(music->fetchSnapshot());
     ASSERT_TRUE(tune && tune->content());
     EXPECT_EQ(tune->content()->content.trackKey, "appleMusic:/org/example/Track/1");
-    EXPECT_EQ(tune->content()->content.provider, MediaContent::Provider::appleMusic);
+    EXPECT_EQ(tune->content()->content.provider, MediaContent::Provider::otherPlayers);
 }
 
 TEST_F(MprisMediaProviderTest, MusicIsTheFirstOtherPlayerThatPlaysElseTheFirst) {

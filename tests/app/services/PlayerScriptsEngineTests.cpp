@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(PlayerScriptsEngineTests, readsMusicsTrackThroughItsMetadataScript) {
-    const auto result = fetch(MediaProviderID::appleMusic);
+    const auto result = fetch(MediaProviderID::otherPlayers);
     ASSERT_EQ(result.kind(), MediaFetchResult::Case::snapshot);
     const MediaContent& content = result.content()->content;
     EXPECT_EQ(content.title, "Song");
@@ -96,7 +96,7 @@ TEST_F(PlayerScriptsEngineTests, keepsFieldsInPlaceWhenATitleHoldsSeparators) {
             "A\x1f"
             "B\x1e";
     });
-    const auto result = fetch(MediaProviderID::appleMusic);
+    const auto result = fetch(MediaProviderID::otherPlayers);
     ASSERT_EQ(result.kind(), MediaFetchResult::Case::snapshot);
     EXPECT_EQ(result.content()->content.title, "A B ");
     EXPECT_EQ(result.content()->content.trackKey, "appleMusic:ID1");
@@ -107,26 +107,26 @@ TEST_F(PlayerScriptsEngineTests, answersStoppedAndFailsAMissingTrackRead) {
         state.players.music.playback = SimulatedPlayerState::Playback::stopped;
         state.players.spotify.currentTrack = 7;
     });
-    EXPECT_EQ(fetch(MediaProviderID::appleMusic).kind(), MediaFetchResult::Case::stopped);
+    EXPECT_EQ(fetch(MediaProviderID::otherPlayers).kind(), MediaFetchResult::Case::stopped);
     EXPECT_EQ(fetch(MediaProviderID::spotify).kind(), MediaFetchResult::Case::failed);
 }
 
 TEST_F(PlayerScriptsEngineTests, carriesOutEveryCommandOfBothPlayers) {
     using enum MediaProviderID;
-    EXPECT_EQ(perform(appleMusic, MediaAction::playPause()), MediaActionResult::success);
+    EXPECT_EQ(perform(otherPlayers, MediaAction::playPause()), MediaActionResult::success);
     EXPECT_EQ(musicPlayer().playback, SimulatedPlayerState::Playback::paused);
-    EXPECT_EQ(perform(appleMusic, MediaAction::nextTrack()), MediaActionResult::success);
+    EXPECT_EQ(perform(otherPlayers, MediaAction::nextTrack()), MediaActionResult::success);
     EXPECT_EQ(musicPlayer().currentTrack, 1U);
-    EXPECT_EQ(perform(appleMusic, MediaAction::previousTrack()), MediaActionResult::success);
+    EXPECT_EQ(perform(otherPlayers, MediaAction::previousTrack()), MediaActionResult::success);
     EXPECT_EQ(musicPlayer().currentTrack, 0U);
-    EXPECT_EQ(perform(appleMusic, MediaAction::setShuffle(false)), MediaActionResult::success);
+    EXPECT_EQ(perform(otherPlayers, MediaAction::setShuffle(false)), MediaActionResult::success);
     EXPECT_EQ(musicPlayer().shuffle, false);
-    EXPECT_EQ(perform(appleMusic, MediaAction::setShuffle(true)), MediaActionResult::success);
-    EXPECT_EQ(perform(appleMusic, MediaAction::setFavorite(true)), MediaActionResult::success);
+    EXPECT_EQ(perform(otherPlayers, MediaAction::setShuffle(true)), MediaActionResult::success);
+    EXPECT_EQ(perform(otherPlayers, MediaAction::setFavorite(true)), MediaActionResult::success);
     EXPECT_EQ(musicPlayer().tracks[0].favorited, true);
-    EXPECT_EQ(perform(appleMusic, MediaAction::setFavorite(false)), MediaActionResult::success);
+    EXPECT_EQ(perform(otherPlayers, MediaAction::setFavorite(false)), MediaActionResult::success);
     EXPECT_EQ(musicPlayer().tracks[0].favorited, false);
-    EXPECT_EQ(perform(appleMusic, MediaAction::seek(83.5)), MediaActionResult::success);
+    EXPECT_EQ(perform(otherPlayers, MediaAction::seek(83.5)), MediaActionResult::success);
     EXPECT_EQ(musicPlayer().positionSeconds, 84);
 
     EXPECT_EQ(perform(spotify, MediaAction::playPause()), MediaActionResult::success);
@@ -159,9 +159,9 @@ TEST_F(PlayerScriptsEngineTests, fetchesMusicsArtworkBytesAndNothingWithoutArtwo
 
 TEST_F(PlayerScriptsEngineTests, answersNotRunningWhenThePlayerQuitsBeforeTheScript) {
     system.update([](SimulatedSystemState& state) { state.players.music.quitsBeforeNextScript = true; });
-    EXPECT_EQ(fetch(MediaProviderID::appleMusic).kind(), MediaFetchResult::Case::notRunning);
+    EXPECT_EQ(fetch(MediaProviderID::otherPlayers).kind(), MediaFetchResult::Case::notRunning);
     EXPECT_FALSE(system.state().applications.isRunning("com.apple.Music"));
-    EXPECT_EQ(perform(MediaProviderID::appleMusic, MediaAction::playPause()), MediaActionResult::notRunning);
+    EXPECT_EQ(perform(MediaProviderID::otherPlayers, MediaAction::playPause()), MediaActionResult::notRunning);
 }
 
 TEST_F(PlayerScriptsEngineTests, reportsRefusedAutomation) {
@@ -174,7 +174,7 @@ TEST_F(PlayerScriptsEngineTests, failsToCompileAnyOtherText) {
     const auto error = [&](std::string text) {
         return std::get<ScriptRunError>(run({.text = std::move(text)})).kind();
     };
-    auto metadata = PlayerScripts::metadataQuery(MediaProviderID::appleMusic).text;
+    auto metadata = PlayerScripts::metadataQuery(MediaProviderID::otherPlayers).text;
     metadata.back() = 'L';
     EXPECT_EQ(error(metadata), ScriptRunError::Case::compilationFailed);
     EXPECT_EQ(error("tell application \"Music\" to playpause"), ScriptRunError::Case::compilationFailed);
@@ -194,7 +194,7 @@ protected:
     }
 
     TaskHandle hang() {
-        const auto script = PlayerScripts::metadataQuery(MediaProviderID::appleMusic);
+        const auto script = PlayerScripts::metadataQuery(MediaProviderID::otherPlayers);
         TaskHandle task = spawn(awaitRun(runner->runString(script.text, script.cacheKey), &result));
         EXPECT_TRUE(waitUntil([&] { return time.pendingSleeperCount() > 0; }, runReplies)) << "the script never hung";
         return task;
@@ -254,7 +254,7 @@ TEST_F(PlayerScriptsHangingTests, aStoppedRunnerOwesNothingFromItsThreadAndAnswe
 
     system.update([](SimulatedSystemState& state) { state.players.music.hangs = false; });
     result.reset();
-    const auto script = PlayerScripts::metadataQuery(MediaProviderID::appleMusic);
+    const auto script = PlayerScripts::metadataQuery(MediaProviderID::otherPlayers);
     const TaskHandle later = spawn(awaitRun(runner->runString(script.text, script.cacheKey), &result));
     reply->runUntilIdle();
     ASSERT_TRUE(result);

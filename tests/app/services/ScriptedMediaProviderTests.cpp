@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                            MediaAction::setFavorite(true), MediaActionResult::failed, std::nullopt},
                       Case{"StreamingFavouriteWhileNotRunning", MediaProviderID::spotify, false,
                            MediaAction::setFavorite(true), MediaActionResult::notRunning, std::nullopt},
-                      Case{"SeekRoundsHalvesUp", MediaProviderID::appleMusic, true, MediaAction::seek(83.5),
+                      Case{"SeekRoundsHalvesUp", MediaProviderID::otherPlayers, true, MediaAction::seek(83.5),
                            MediaActionResult::success, "set player position to 84"},
-                      Case{"InfiniteSeek", MediaProviderID::appleMusic, true,
+                      Case{"InfiniteSeek", MediaProviderID::otherPlayers, true,
                            MediaAction::seek(std::numeric_limits<double>::infinity()), MediaActionResult::failed,
                            std::nullopt}),
     [](const auto& row) { return row.param.name; });

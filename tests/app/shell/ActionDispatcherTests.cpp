@@ -431,7 +431,7 @@ TEST_F(ActionDispatcherTest, AMusicPlayerOpensAndClosesTheIslandOrFallsBackToThe
     using Request = RecordingWorkspaceClient::Request;
     workspace.installed = {"com.apple.Music"};
     expand();
-    dispatcher.openMusicPlayer(MediaProviderID::appleMusic);
+    dispatcher.openMusicPlayer(MediaProviderID::otherPlayers);
     settle();
     EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "com.apple.Music"}}));
     EXPECT_FALSE(mode().isOpen());

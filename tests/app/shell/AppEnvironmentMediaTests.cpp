@@ -53,7 +53,7 @@ protected:
 
     // Switches Music on, starts the program and waits for the playing track to show.
     void startWithMusicPlaying() {
-        harness.edit([](SettingsSchema& s) { s.sources.appleMusicEnabled = true; });
+        harness.edit([](SettingsSchema& s) { s.sources.otherPlayersEnabled = true; });
         harness.startAndSettle();
         ASSERT_TRUE(runUntil([&] { return shownTitle() == "First Light"; }));
     }
@@ -76,7 +76,7 @@ TEST_F(MediaInTheProgramTest, APlayingTrackPeeksAndShowsInTheHub) {
     EXPECT_EQ(harness.activeEvent()->semanticKey(), "media.nowplaying");
     EXPECT_TRUE(harness.provided<const MediaProviderStatusState>().enabled().value());
 
-    harness.edit([](SettingsSchema& s) { s.sources.appleMusicEnabled = false; });
+    harness.edit([](SettingsSchema& s) { s.sources.otherPlayersEnabled = false; });
     EXPECT_FALSE(hub().content().value()) << "switching the shown player off clears the card at once";
 }
 

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
             true},
         HandOverCase{"volumeOff", nothing, [](SettingsSchema& s) { s.sources.volumeEnabled = false; }, true},
         HandOverCase{"secondPlayerOn", [](SettingsSchema& s) { s.sources.spotifyEnabled = true; },
-                     [](SettingsSchema& s) { s.sources.appleMusicEnabled = true; }, false},
+                     [](SettingsSchema& s) { s.sources.otherPlayersEnabled = true; }, false},
         HandOverCase{"calendarLookahead", nothing, [](SettingsSchema& s) { s.sources.calendarLookaheadHours = 12; },
                      false}),
     testing_support::CaseName());

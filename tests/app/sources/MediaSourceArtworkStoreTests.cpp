@@ -60,7 +60,7 @@ protected:
         testing_support::qtApplication();
         source = MediaSource::create(
             clock, main, workspace,
-            {{MediaProviderID::appleMusic, musicPlayer}, {MediaProviderID::spotify, streamingPlayer}}, store);
+            {{MediaProviderID::otherPlayers, musicPlayer}, {MediaProviderID::spotify, streamingPlayer}}, store);
     }
 
     // Runs the main and the decoding executors until neither has work.

@@ -86,12 +86,12 @@ MediaFetchResult snapshot(MediaContent content, std::optional<std::string> url) 
 }
 
 MediaSourceFixture::MediaSourceFixture()
-    : musicPlayer(std::make_shared<FakeMediaProvider>(MediaProviderID::appleMusic, clock)),
+    : musicPlayer(std::make_shared<FakeMediaProvider>(MediaProviderID::otherPlayers, clock)),
       streamingPlayer(std::make_shared<FakeMediaProvider>(MediaProviderID::spotify, clock)),
       artwork(std::make_shared<FakeArtworkLoader>()),
       source(MediaSource::create(
           clock, main, workspace,
-          {{MediaProviderID::appleMusic, musicPlayer}, {MediaProviderID::spotify, streamingPlayer}}, artwork)),
+          {{MediaProviderID::otherPlayers, musicPlayer}, {MediaProviderID::spotify, streamingPlayer}}, artwork)),
       received(std::make_shared<ReceivedEvents>()) {
     clock.advance(Duration::seconds(100));
 }

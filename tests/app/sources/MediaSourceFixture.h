@@ -78,7 +78,7 @@ MediaFetchResult snapshot(MediaContent content, std::optional<std::string> url =
 class MediaSourceFixture : public ::testing::Test {
 protected:
     using State = MediaContent::PlayerState;
-    static constexpr auto music = MediaContent::Provider::appleMusic;
+    static constexpr auto music = MediaContent::Provider::otherPlayers;
     static constexpr auto streaming = MediaContent::Provider::spotify;
 
     MediaSourceFixture();

@@ -41,10 +41,10 @@ protected:
         player->identity = QStringLiteral("VLC media\tplayer ");
         mpris = std::make_shared<MprisBus>(bus.connect("program"));
         provider = std::make_shared<MprisMediaProvider>(
-            std::make_shared<MprisPlayerClient>(mpris, MediaProviderID::appleMusic,
+            std::make_shared<MprisPlayerClient>(mpris, MediaProviderID::otherPlayers,
                                                 std::make_shared<LocalFileSystemClient>()),
             main);
-        source = MediaSource::create(clock, main, workspace, {{MediaProviderID::appleMusic, provider}}, artwork);
+        source = MediaSource::create(clock, main, workspace, {{MediaProviderID::otherPlayers, provider}}, artwork);
         // As the media component wires it: the bus followed while the source runs, a change polls soon.
         following =
             source->providerStatusState().enabled().addObserver([this](bool enabled) { mpris->setFollowing(enabled); });
@@ -123,10 +123,10 @@ TEST_F(MediaSourcePlayerSignalTest, ThePlayerIsCalledByItsOwnName) {
     clock.advance(gathering);
     ASSERT_TRUE(processEventsUntil([&] {
         const auto& names = source->hub().playerIdentities().value();
-        return names.contains(MediaProviderID::appleMusic);
+        return names.contains(MediaProviderID::otherPlayers);
     }));
-    EXPECT_EQ(source->hub().playerIdentities().value().at(MediaProviderID::appleMusic), "VLC media player");
-    EXPECT_EQ(source->providerStatus(MediaProviderID::appleMusic).toStdString(), "Connected to VLC media player");
+    EXPECT_EQ(source->hub().playerIdentities().value().at(MediaProviderID::otherPlayers), "VLC media player");
+    EXPECT_EQ(source->providerStatus(MediaProviderID::otherPlayers).toStdString(), "Connected to VLC media player");
     EXPECT_EQ(source->capabilities().detail, "VLC media player: connected");
 
     // The player that leaves takes its name along.

@@ -94,7 +94,7 @@ TEST_F(MediaSourcePollTest, WithNoPlayerEnabledNothingIsAskedAndBothLinesReadOff
     advance(Duration::seconds(30));
     EXPECT_EQ(musicPlayer->fetches + streamingPlayer->fetches, 0);
     EXPECT_EQ(source->capabilities(), (SourceCapabilities{.sourceID = SourceID::media()}));
-    EXPECT_EQ(source->providerStatus(MediaProviderID::appleMusic).toStdString(), "Off");
+    EXPECT_EQ(source->providerStatus(MediaProviderID::otherPlayers).toStdString(), "Off");
     EXPECT_EQ(source->providerStatus(MediaProviderID::spotify).toStdString(), "Off");
 }
 

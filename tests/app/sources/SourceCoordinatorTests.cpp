@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  SourceSettings{},
                                  {SourceID::volume(), SourceID::power(), SourceID::connectivity(), SourceID::timer()}},
                       WantedCase{"none", noSourceWanted(), {}},
-                      WantedCase{"appleMusic", only(&SourceSettings::appleMusicEnabled), {SourceID::media()}},
+                      WantedCase{"otherPlayers", only(&SourceSettings::otherPlayersEnabled), {SourceID::media()}},
                       WantedCase{"spotify", only(&SourceSettings::spotifyEnabled), {SourceID::media()}},
                       WantedCase{"calendar", only(&SourceSettings::calendarEnabled), {SourceID::calendar()}},
                       WantedCase{
@@ -191,7 +191,7 @@ TEST_F(SourceCoordinatorTest, RunsTheWantedAndTheLiveStatusSourcesInTheOrderOfTh
 
     // Either player wants media; stops and starts interleave in the order of the identifiers.
     log->clear();
-    publish(only(&SourceSettings::appleMusicEnabled));
+    publish(only(&SourceSettings::otherPlayersEnabled));
     EXPECT_EQ(*log, (Log{"stop focus", "events media", "start media"}));
     log->clear();
     publish(only(&SourceSettings::spotifyEnabled));

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         differs<TimerContent>("timerTotal", sampleTimer(), [](auto& c) { c.total += Duration::fromAttoseconds(1); }),
         differs<TimerContent>("timerRemainingAbsent", sampleTimer(), [](auto& c) { c.remaining.reset(); }),
         differs<MediaContent>("mediaProvider", sampleMedia(),
-                              [](auto& c) { c.provider = MediaContent::Provider::appleMusic; }),
+                              [](auto& c) { c.provider = MediaContent::Provider::otherPlayers; }),
         differs<MediaContent>("mediaState", sampleMedia(),
                               [](auto& c) { c.state = MediaContent::PlayerState::paused; }),
         differs<MediaContent>("mediaTitle", sampleMedia(), [](auto& c) { c.title = "Other"; }),

@@ -86,7 +86,7 @@ TEST(RawValueEnums, JsonFormIsTheRawText) {
     EXPECT_EQ(nlohmann::json(CapabilityState::notImplemented), "notImplemented");
 
     EXPECT_EQ(nlohmann::json("focus").get<HUDKind>(), HUDKind::focus);
-    EXPECT_EQ(nlohmann::json("appleMusic").get<MediaContent::Provider>(), MediaContent::Provider::appleMusic);
+    EXPECT_EQ(nlohmann::json("appleMusic").get<MediaContent::Provider>(), MediaContent::Provider::otherPlayers);
 }
 
 TEST(RawValueEnums, JsonDecodingRefusesOtherValues) {

@@ -37,7 +37,7 @@ TEST_P(MediaReplyKindTests, readsTheReplyAsItsKind) {
     EXPECT_EQ(MediaReplyParser::fetchResult(GetParam().reply, GetParam().provider).kind(), GetParam().kind);
 }
 
-const auto music = Provider::appleMusic;
+const auto music = Provider::otherPlayers;
 const auto spotify = Provider::spotify;
 
 INSTANTIATE_TEST_SUITE_P(

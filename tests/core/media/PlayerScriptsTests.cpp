@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName());
 
 TEST(PlayerScriptsTests, assemblesAGuardedCommandWithItsResultLine) {
-    const auto request = PlayerScripts::commandRequest(MediaProviderID::appleMusic, MediaAction::playPause());
+    const auto request = PlayerScripts::commandRequest(MediaProviderID::otherPlayers, MediaAction::playPause());
     ASSERT_TRUE(request);
     EXPECT_EQ(request->text,
               "if application id \"com.apple.Music\" is not running then return \"nimbrel.player.not-running\"\n"
@@ -53,10 +53,10 @@ TEST(PlayerScriptsTests, givesEachCommandItsCacheKey) {
     const auto key = [](MediaProviderID player, MediaAction action) {
         return PlayerScripts::commandScript(player, action).value().cacheKey;
     };
-    EXPECT_EQ(key(appleMusic, MediaAction::nextTrack()), "music.next");
-    EXPECT_EQ(key(appleMusic, MediaAction::previousTrack()), "music.previous");
-    EXPECT_EQ(key(appleMusic, MediaAction::setShuffle(true)), "music.shuffle.on");
-    EXPECT_EQ(key(appleMusic, MediaAction::setFavorite(false)), "music.favorite.off");
+    EXPECT_EQ(key(otherPlayers, MediaAction::nextTrack()), "music.next");
+    EXPECT_EQ(key(otherPlayers, MediaAction::previousTrack()), "music.previous");
+    EXPECT_EQ(key(otherPlayers, MediaAction::setShuffle(true)), "music.shuffle.on");
+    EXPECT_EQ(key(otherPlayers, MediaAction::setFavorite(false)), "music.favorite.off");
     EXPECT_EQ(key(spotify, MediaAction::playPause()), "spotify.playpause");
     EXPECT_EQ(key(spotify, MediaAction::setShuffle(false)), "spotify.shuffle.off");
     EXPECT_EQ(key(spotify, MediaAction::seek(12)), std::nullopt);
@@ -74,8 +74,8 @@ TEST(PlayerScriptsTests, seeksToDifferentPositionsWithDifferentTextsAndNoKey) {
 
 TEST(PlayerScriptsTests, hasNoScriptForWhatThePlayerCannotDo) {
     EXPECT_FALSE(PlayerScripts::commandRequest(MediaProviderID::spotify, MediaAction::setFavorite(true)));
-    EXPECT_FALSE(PlayerScripts::commandRequest(MediaProviderID::appleMusic, MediaAction::openApp()));
-    EXPECT_FALSE(PlayerScripts::commandRequest(MediaProviderID::appleMusic, MediaAction::seek(std::nan(""))));
+    EXPECT_FALSE(PlayerScripts::commandRequest(MediaProviderID::otherPlayers, MediaAction::openApp()));
+    EXPECT_FALSE(PlayerScripts::commandRequest(MediaProviderID::otherPlayers, MediaAction::seek(std::nan(""))));
 }
 
 TEST(PlayerScriptsTests, guardsTheArtworkQueryToAnswerTheEmptyText) {
@@ -93,7 +93,7 @@ struct RunCase {
 class MediaRunResultsTests : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(MediaRunResultsTests, mapsARunToTheQueryAndCommandResults) {
-    EXPECT_EQ(MediaRunResults::fetchResult(GetParam().run, MediaContent::Provider::appleMusic).kind(),
+    EXPECT_EQ(MediaRunResults::fetchResult(GetParam().run, MediaContent::Provider::otherPlayers).kind(),
               GetParam().fetch);
     EXPECT_EQ(MediaRunResults::actionResult(GetParam().run), GetParam().action);
 }

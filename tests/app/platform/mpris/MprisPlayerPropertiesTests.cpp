@@ -74,7 +74,7 @@ struct OutcomeCase {
 class OutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(OutcomeTest, TellsTheOutcomeByStatusAndTrack) {
-    EXPECT_EQ(MprisPlayerProperties::fetchResult(GetParam().properties, appleMusic).kind(), GetParam().expected);
+    EXPECT_EQ(MprisPlayerProperties::fetchResult(GetParam().properties, otherPlayers).kind(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,7 +100,7 @@ struct ContentCase {
 };
 
 MediaContent fullTrack() {
-    return MprisPlayerProperties::fetchResult(playing(), appleMusic).content()->content;
+    return MprisPlayerProperties::fetchResult(playing(), otherPlayers).content()->content;
 }
 
 MediaContent changed(void (*change)(MediaContent&)) {
@@ -112,7 +112,7 @@ MediaContent changed(void (*change)(MediaContent&)) {
 class ContentTest : public ::testing::TestWithParam<ContentCase> {};
 
 TEST_P(ContentTest, ReadsWhatThePlayerGaveAndLeavesOutWhatItCannotRead) {
-    const MediaFetchResult result = MprisPlayerProperties::fetchResult(GetParam().properties, appleMusic);
+    const MediaFetchResult result = MprisPlayerProperties::fetchResult(GetParam().properties, otherPlayers);
     ASSERT_EQ(result.kind(), MediaFetchResult::Case::snapshot);
     EXPECT_EQ(result.content()->content, GetParam().expected);
     EXPECT_EQ(result.content()->artworkURL, GetParam().artworkURL);
