@@ -16,8 +16,8 @@ using namespace nimbrel;
 using nimbrel::testing_support::notchedDisplay;
 using nimbrel::testing_support::plainDisplay;
 
-HUDLayoutSpec overlaySpec() {
-    return HUDLayoutSpec::island(1.15);
+HUDDesignSizes overlaySizes() {
+    return HUDDesignSizes::island(1.15);
 }
 
 DisplaySnapshot externalDisplay(Rect frame, std::string uuid) {
@@ -30,7 +30,7 @@ DisplaySnapshot externalDisplay(Rect frame, std::string uuid) {
 
 void notchedDisplayFrames(benchmark::State& state) {
     const auto display = notchedDisplay();
-    const auto spec = overlaySpec();
+    const auto spec = overlaySizes();
     for (auto _ : state) {
         benchmark::DoNotOptimize(WindowFrameCalculator::frames(display, spec));
     }
@@ -39,7 +39,7 @@ BENCHMARK(notchedDisplayFrames);
 
 void plainDisplayFrames(benchmark::State& state) {
     const auto display = plainDisplay();
-    const auto spec = overlaySpec();
+    const auto spec = overlaySizes();
     for (auto _ : state) {
         benchmark::DoNotOptimize(WindowFrameCalculator::frames(display, spec));
     }
@@ -50,7 +50,7 @@ void allDisplaysFromScreenList(benchmark::State& state) {
     const std::vector<DisplaySnapshot> screens{
         notchedDisplay(), externalDisplay({1512, 0, 2560, 1440}, "4C0B2F8E-35A1-4E55-9E39-2E5A3C1B7F10"),
         externalDisplay({-1920, 0, 1920, 1080}, "9D2E61A0-7B3C-4F1D-A5E8-0C6B2D9F4E73")};
-    const auto spec = overlaySpec();
+    const auto spec = overlaySizes();
     for (auto _ : state) {
         const auto selection = DisplayPolicyResolver::resolve(DisplayPolicy::allDisplays(), screens, std::nullopt);
         for (const auto& display : selection.selected) {

@@ -56,7 +56,7 @@ public:
     }
     void applyExpensiveSettings(const SettingsSchema& document,
                                 const std::optional<SettingsSchema>& previous) override {
-        const std::optional<HotKeySpec>& wanted = document.general.hotkey;
+        const std::optional<HotKeyCombination>& wanted = document.general.hotkey;
         if (previous && !service_->failure() && previous->general.hotkey == wanted) {
             return;
         }
@@ -78,7 +78,7 @@ private:
     AppEnvironment& root_;
     std::shared_ptr<WorkspaceClient> workspace_;
     // The settings' key whose failed registration was logged last.
-    std::optional<HotKeySpec> loggedFailure_;
+    std::optional<HotKeyCombination> loggedFailure_;
     std::shared_ptr<ApplicationToRestore> applicationToRestore_ =
         std::make_shared<ApplicationToRestore>(std::string(BrandConfig::appName));
 };

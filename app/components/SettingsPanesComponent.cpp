@@ -26,19 +26,19 @@ namespace {
 
 // Registers the combination with the desktop and, only when it is granted, stores it.
 HotKeyControl hotKeyControl(std::weak_ptr<HotKeyService> weakService, std::weak_ptr<SettingsStore> weakSettings) {
-    return {
-        .setHotkey = [weakService, weakSettings](const std::optional<HotKeySpec>& spec) -> std::optional<HotKeyError> {
-            const auto service = weakService.lock();
-            const auto settings = weakSettings.lock();
-            if (!service || !settings) return HotKeyError::registrationFailed(0);
-            if (const auto error = service->setHotkey(spec)) return error;
-            settings->update([&](SettingsSchema& document) { document.general.hotkey = spec; });
-            return std::nullopt;
-        },
-        .failure = [weakService]() -> std::optional<HotKeyError> {
-            const auto service = weakService.lock();
-            return service ? service->failure() : std::nullopt;
-        }};
+    return {.setHotkey = [weakService,
+                          weakSettings](const std::optional<HotKeyCombination>& spec) -> std::optional<HotKeyError> {
+                const auto service = weakService.lock();
+                const auto settings = weakSettings.lock();
+                if (!service || !settings) return HotKeyError::registrationFailed(0);
+                if (const auto error = service->setHotkey(spec)) return error;
+                settings->update([&](SettingsSchema& document) { document.general.hotkey = spec; });
+                return std::nullopt;
+            },
+            .failure = [weakService]() -> std::optional<HotKeyError> {
+                const auto service = weakService.lock();
+                return service ? service->failure() : std::nullopt;
+            }};
 }
 
 class SettingsPanesComponent final : public AppComponent {

@@ -12,7 +12,7 @@ namespace {
 // A combination needs one of these to be strong enough.
 constexpr std::uint32_t strongModifiers = HotKeyModifier::super | HotKeyModifier::alt | HotKeyModifier::control;
 
-bool isReserved(const HotKeySpec& spec) {
+bool isReserved(const HotKeyCombination& spec) {
     if ((spec.modifiers & strongModifiers) == 0) {
         return true;
     }
@@ -30,7 +30,7 @@ HotKeyService::~HotKeyService() {
     unregisterAll();
 }
 
-std::optional<HotKeyError> HotKeyService::apply(const std::optional<HotKeySpec>& spec) {
+std::optional<HotKeyError> HotKeyService::apply(const std::optional<HotKeyCombination>& spec) {
     affinity_.check();
     if (!spec) {
         unregisterCombination();
@@ -43,7 +43,7 @@ std::optional<HotKeyError> HotKeyService::apply(const std::optional<HotKeySpec>&
     if (isReserved(*spec)) {
         return HotKeyError::reserved();
     }
-    const std::optional<HotKeySpec> previous = current_;
+    const std::optional<HotKeyCombination> previous = current_;
     unregisterCombination();
     const std::optional<HotKeyError> error = registerCombination(*spec);
     if (!error) {
@@ -62,7 +62,7 @@ void HotKeyService::unregisterAll() {
     }
 }
 
-std::optional<HotKeyError> HotKeyService::registerCombination(const HotKeySpec& spec) {
+std::optional<HotKeyError> HotKeyService::registerCombination(const HotKeyCombination& spec) {
     if (!grabs_->isListening()) {
         grabs_->listen([this] {
             affinity_.check();
@@ -93,12 +93,12 @@ void HotKeyService::unregisterCombination() {
     }
 }
 
-std::optional<HotKeyError> HotKeyService::applySettings(const std::optional<HotKeySpec>& spec) {
+std::optional<HotKeyError> HotKeyService::applySettings(const std::optional<HotKeyCombination>& spec) {
     failure_ = apply(spec);
     return failure_;
 }
 
-std::optional<HotKeyError> HotKeyService::setHotkey(const std::optional<HotKeySpec>& spec) {
+std::optional<HotKeyError> HotKeyService::setHotkey(const std::optional<HotKeyCombination>& spec) {
     std::optional<HotKeyError> error = apply(spec);
     if (!error) {
         failure_.reset();

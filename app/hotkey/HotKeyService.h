@@ -8,7 +8,7 @@
 
 #include "app/hotkey/HotKeyError.h"
 #include "core/concurrency/ThreadAffinity.h"
-#include "core/settings/HotKeySpec.h"
+#include "core/settings/HotKeyCombination.h"
 #include "platform/hotkey/GlobalKeyGrabClient.h"
 
 namespace nimbrel {
@@ -43,12 +43,12 @@ public:
     // Makes `spec` the registered combination, or registers none when it is absent. On an error the
     // previous combination is registered again where it can be (else none is), and the error is the new
     // combination's.
-    std::optional<HotKeyError> apply(const std::optional<HotKeySpec>& spec);
+    std::optional<HotKeyError> apply(const std::optional<HotKeyCombination>& spec);
     // apply() for the combination the settings hold: its error is kept as the failure until a later
     // application of the settings, or setHotkey(), succeeds.
-    std::optional<HotKeyError> applySettings(const std::optional<HotKeySpec>& spec);
+    std::optional<HotKeyError> applySettings(const std::optional<HotKeyCombination>& spec);
     // apply() for a combination the person chose: on success it also ends a kept failure.
-    std::optional<HotKeyError> setHotkey(const std::optional<HotKeySpec>& spec);
+    std::optional<HotKeyError> setHotkey(const std::optional<HotKeyCombination>& spec);
     // Why the settings' combination could not be registered, the last time it was applied.
     const std::optional<HotKeyError>& failure() const { return failure_; }
     // Called on each press of the registered combination.
@@ -57,15 +57,15 @@ public:
     void unregisterAll();
 
     // The registered combination; absent when none is.
-    const std::optional<HotKeySpec>& current() const { return current_; }
+    const std::optional<HotKeyCombination>& current() const { return current_; }
 
 private:
-    std::optional<HotKeyError> registerCombination(const HotKeySpec& spec);
+    std::optional<HotKeyError> registerCombination(const HotKeyCombination& spec);
     void unregisterCombination();
 
     std::shared_ptr<GlobalKeyGrabClient> grabs_;
     std::function<void()> onHotKey_;
-    std::optional<HotKeySpec> current_;
+    std::optional<HotKeyCombination> current_;
     std::optional<HotKeyError> failure_;
     // The desktop holds a grab of current_ for this program.
     bool grabbed_ = false;

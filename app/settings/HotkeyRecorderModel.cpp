@@ -23,7 +23,7 @@ void HotkeyRecorderModel::handle(const HotKeyPress& press) {
     if (press.keyCode != escapeKeyCode) {
         // A key without a code in the table cannot be registered: the desktop is never asked.
         const std::optional<HotKeyError> error =
-            press.keyCode ? (commit_ ? commit_(HotKeySpec{*press.keyCode, press.modifiers}) : std::nullopt)
+            press.keyCode ? (commit_ ? commit_(HotKeyCombination{*press.keyCode, press.modifiers}) : std::nullopt)
                           : std::optional(HotKeyError::registrationFailed(0));
         if (error) errorText_.set(message(*error));
     }

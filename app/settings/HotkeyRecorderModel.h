@@ -10,11 +10,11 @@
 #include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
-#include "core/settings/HotKeySpec.h"
+#include "core/settings/HotKeyCombination.h"
 
 namespace nimbrel {
 
-// One key pressed while recording: the key's code in a HotKeySpec's table (none for a key that has
+// One key pressed while recording: the key's code in a HotKeyCombination's table (none for a key that has
 // no code there) and the modifier mask held with it.
 struct HotKeyPress {
     std::optional<std::uint32_t> keyCode;
@@ -40,7 +40,7 @@ class HotkeyRecorderModel {
 public:
     static constexpr std::uint32_t escapeKeyCode = 53;
 
-    using Commit = std::function<std::optional<HotKeyError>(const HotKeySpec& spec)>;
+    using Commit = std::function<std::optional<HotKeyError>(const HotKeyCombination& spec)>;
 
     explicit HotkeyRecorderModel(KeyDownMonitorInstaller installMonitor);
 

@@ -25,7 +25,7 @@ void setTextColor(QLabel& label, const QColor& color) {
 
 }  // namespace
 
-HotkeyRecorderView::HotkeyRecorderView(SettingsBinding<std::optional<HotKeySpec>> hotkey, HotKeyControl control,
+HotkeyRecorderView::HotkeyRecorderView(SettingsBinding<std::optional<HotKeyCombination>> hotkey, HotKeyControl control,
                                        KeyDownMonitorInstaller installMonitor, QWidget* parent)
     : QWidget(parent),
       hotkey_(std::move(hotkey)),
@@ -68,12 +68,12 @@ void HotkeyRecorderView::toggleRecording() {
         model_->end();
         return;
     }
-    model_->setCommit([setHotkey = control_.setHotkey](const HotKeySpec& spec) { return setHotkey(spec); });
+    model_->setCommit([setHotkey = control_.setHotkey](const HotKeyCombination& spec) { return setHotkey(spec); });
     model_->begin();
 }
 
 void HotkeyRecorderView::refresh() {
-    const std::optional<HotKeySpec> stored = hotkey_.get();
+    const std::optional<HotKeyCombination> stored = hotkey_.get();
     const bool recording = model_->isRecording().value();
     if (recording) {
         display_->setText(text("Listening…"));

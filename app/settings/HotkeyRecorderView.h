@@ -17,7 +17,7 @@ namespace nimbrel {
 // What the settings window may do with the global hot key.
 struct HotKeyControl {
     // Registers the combination (none removes it) and stores it in the settings only when that succeeds.
-    std::function<std::optional<HotKeyError>(const std::optional<HotKeySpec>& spec)> setHotkey;
+    std::function<std::optional<HotKeyError>(const std::optional<HotKeyCombination>& spec)> setHotkey;
     // Why the stored combination could not be registered when the settings were applied, if it could not.
     std::function<std::optional<HotKeyError>()> failure;
 };
@@ -26,7 +26,7 @@ struct HotKeyControl {
 // "Clear", and why the last recording or registration failed.
 class HotkeyRecorderView : public QWidget {
 public:
-    HotkeyRecorderView(SettingsBinding<std::optional<HotKeySpec>> hotkey, HotKeyControl control,
+    HotkeyRecorderView(SettingsBinding<std::optional<HotKeyCombination>> hotkey, HotKeyControl control,
                        KeyDownMonitorInstaller installMonitor, QWidget* parent = nullptr);
     ~HotkeyRecorderView() override;
 
@@ -41,7 +41,7 @@ protected:
 private:
     void toggleRecording();
 
-    SettingsBinding<std::optional<HotKeySpec>> hotkey_;
+    SettingsBinding<std::optional<HotKeyCombination>> hotkey_;
     HotKeyControl control_;
     std::shared_ptr<HotkeyRecorderModel> model_;
     QLabel* display_;

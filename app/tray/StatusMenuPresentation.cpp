@@ -40,7 +40,7 @@ StatusMenuText StatusMenuPresentation::updateTooltipDetail(const std::string& ve
     return {"Version %@ is available", {}, version};
 }
 
-std::optional<StatusMenuShortcut> StatusMenuPresentation::shortcut(const HotKeySpec& spec) {
+std::optional<StatusMenuShortcut> StatusMenuPresentation::shortcut(const HotKeyCombination& spec) {
     // The keys' names are Qt's portable ones.
     const std::optional<std::string_view> name = HotKeyFormatting::knownKeyName(spec.keyCode);
     if (!name) {

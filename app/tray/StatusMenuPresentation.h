@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings/HotKeySpec.h"
+#include "core/settings/HotKeyCombination.h"
 
 namespace nimbrel {
 
@@ -45,7 +45,7 @@ struct StatusMenuInputs {
     bool notificationsPaused = false;
     int pauseRemainingMinutes = 0;
     // The hot key registered with the desktop; absent when none is.
-    std::optional<HotKeySpec> hotkey;
+    std::optional<HotKeyCombination> hotkey;
     std::optional<StatusMenuUpdateInputs> updates;
 };
 
@@ -76,7 +76,7 @@ StatusMenuState state(const StatusMenuInputs& inputs);
 StatusMenuText updateTitle(const std::string& version);
 StatusMenuText updateTooltipDetail(const std::string& version);
 // The shortcut of a hot key whose key has a name the menu can show; nothing otherwise.
-std::optional<StatusMenuShortcut> shortcut(const HotKeySpec& spec);
+std::optional<StatusMenuShortcut> shortcut(const HotKeyCombination& spec);
 
 }  // namespace StatusMenuPresentation
 

@@ -19,10 +19,10 @@ constexpr double housingEntryOutsetY = 2;
 
 // At or below the minimum (and NaN) gives the minimum, above the maximum gives the maximum.
 double clampedSizeScale(double scale) {
-    if (!(scale > HUDLayoutSpec::minSizeScale)) {
-        return HUDLayoutSpec::minSizeScale;
+    if (!(scale > HUDDesignSizes::minSizeScale)) {
+        return HUDDesignSizes::minSizeScale;
     }
-    return std::min(scale, HUDLayoutSpec::maxSizeScale);
+    return std::min(scale, HUDDesignSizes::maxSizeScale);
 }
 
 // The island shapes of one display before pixel alignment, and what they are placed on.
@@ -57,7 +57,7 @@ private:
     double usableWidth_;
 };
 
-IslandLayout aroundHousing(const Rect& housing, const DisplaySnapshot& snapshot, const HUDLayoutSpec& spec,
+IslandLayout aroundHousing(const Rect& housing, const DisplaySnapshot& snapshot, const HUDDesignSizes& spec,
                            const Placement& placement, double growth) {
     IslandLayout layout;
     layout.topY = snapshot.frame.maxY();
@@ -77,7 +77,7 @@ IslandLayout aroundHousing(const Rect& housing, const DisplaySnapshot& snapshot,
     return layout;
 }
 
-IslandLayout belowMenuBar(const DisplaySnapshot& snapshot, const HUDLayoutSpec& spec, const Placement& placement,
+IslandLayout belowMenuBar(const DisplaySnapshot& snapshot, const HUDDesignSizes& spec, const Placement& placement,
                           double scale, double growth) {
     const Rect& frame = snapshot.frame;
     IslandLayout layout;
@@ -107,7 +107,7 @@ IslandLayout belowMenuBar(const DisplaySnapshot& snapshot, const HUDLayoutSpec& 
 
 }  // namespace
 
-HUDFrames WindowFrameCalculator::frames(const DisplaySnapshot& snapshot, const HUDLayoutSpec& spec) {
+HUDFrames WindowFrameCalculator::frames(const DisplaySnapshot& snapshot, const HUDDesignSizes& spec) {
     const double scale = clampedSizeScale(spec.sizeScale);
     const double growth = std::max(1.0, scale);
     const TopObstruction obstruction = NotchGeometry::obstruction(snapshot);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/display/DisplaySnapshot.h"
+#include "core/display/HUDDesignSizes.h"
 #include "core/display/HUDFrames.h"
-#include "core/display/HUDLayoutSpec.h"
 #include "core/display/Rect.h"
 
 namespace nimbrel {
@@ -17,7 +17,7 @@ public:
     static constexpr double quietEntryHeight = 4;
     static constexpr double quietEntryWidthFraction = 0.5;
 
-    static HUDFrames frames(const DisplaySnapshot& snapshot, const HUDLayoutSpec& spec);
+    static HUDFrames frames(const DisplaySnapshot& snapshot, const HUDDesignSizes& spec);
     // The rectangle grown outward to whole device pixels; to whole points when the scale is not positive.
     static Rect backingAligned(const Rect& rect, double scale);
     // The rectangle in the panel's own coordinates: origin at the panel's top-left corner, y down.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <tuple>
 
-#include "core/settings/HotKeySpec.h"
+#include "core/settings/HotKeyCombination.h"
 #include "core/settings/SettingsEnumerations.h"
 #include "core/settings/SettingsMember.h"
 
@@ -17,7 +17,7 @@ struct GeneralSettings {
     IdleContent idleContent = IdleContent::duo;
     double peekDurationSeconds = 2.5;
     // No hot key means no shortcut is set; a stored section without one reads back without one.
-    std::optional<HotKeySpec> hotkey = HotKeySpec::defaultToggleIsland();
+    std::optional<HotKeyCombination> hotkey = HotKeyCombination::defaultToggleIsland();
     bool lockScreenWidgetEnabled = true;
     bool expandOnHover = false;
     bool shelfRemovesItemsAfterDragOut = false;

@@ -13,7 +13,7 @@ struct NamedKey {
     std::string_view name;
 };
 
-// The keys with a name of their own, by the key codes a HotKeySpec stores.
+// The keys with a name of their own, by the key codes a HotKeyCombination stores.
 constexpr std::array<NamedKey, 44> namedKeys{{
     {49, "Space"}, {36, "Return"}, {53, "Esc"}, {48, "Tab"}, {126, "Up"}, {125, "Down"}, {123, "Left"}, {124, "Right"},
     {0, "A"},      {11, "B"},      {8, "C"},    {2, "D"},    {14, "E"},   {3, "F"},      {5, "G"},      {4, "H"},
@@ -51,7 +51,7 @@ std::string HotKeyFormatting::keyName(std::uint32_t keyCode) {
     return name ? std::string(*name) : "key " + std::to_string(keyCode);
 }
 
-std::string HotKeyFormatting::display(const HotKeySpec& spec) {
+std::string HotKeyFormatting::display(const HotKeyCombination& spec) {
     std::string text;
     for (const ModifierName& modifier : modifierNames) {
         if ((spec.modifiers & modifier.bit) != 0) {

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings/HotKeySpec.h"
+#include "core/settings/HotKeyCombination.h"
 
 namespace nimbrel {
 
-// The modifier bits of a HotKeySpec's mask.
+// The modifier bits of a HotKeyCombination's mask.
 namespace HotKeyModifier {
 inline constexpr std::uint32_t super = 0x100;
 inline constexpr std::uint32_t shift = 0x200;
@@ -27,7 +27,7 @@ std::optional<std::string_view> knownKeyName(std::uint32_t keyCode);
 std::string keyName(std::uint32_t keyCode);
 // The modifiers in the order Ctrl, Alt, Shift, Super, then the key's
 // name, joined by "+" ("Ctrl+Alt+N").
-std::string display(const HotKeySpec& spec);
+std::string display(const HotKeyCombination& spec);
 
 }  // namespace HotKeyFormatting
 

@@ -19,7 +19,7 @@ namespace {
 void migrate(SettingsSchema& document) {
     const std::int64_t version = document.schemaVersion;
     if (version <= 8 && !document.general.hotkey) {
-        document.general.hotkey = HotKeySpec::defaultToggleIsland();
+        document.general.hotkey = HotKeyCombination::defaultToggleIsland();
     }
     if (version <= 9 && document.appearance.lockScreenGlassStyle == LockScreenGlassStyle::glass) {
         document.appearance.lockScreenGlassStyle = LockScreenGlassStyle::clear;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/settings/HotKeySpec.h"
+#include "core/settings/HotKeyCombination.h"
 
 namespace nimbrel {
 
@@ -32,7 +32,7 @@ public:
 
     // Takes `spec`, with the Caps Lock and Num Lock states too. One combination at a time: the caller
     // releases the one it holds first. A combination not grabbed whole is not grabbed at all.
-    virtual KeyGrabResult grab(const HotKeySpec& spec) = 0;
+    virtual KeyGrabResult grab(const HotKeyCombination& spec) = 0;
     // Gives the grabbed combination back; nothing when none is grabbed.
     virtual void release() = 0;
 

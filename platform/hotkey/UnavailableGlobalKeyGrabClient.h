@@ -10,7 +10,7 @@ namespace nimbrel {
 // refused as unavailable, and no press ever comes.
 class UnavailableGlobalKeyGrabClient final : public GlobalKeyGrabClient {
 public:
-    KeyGrabResult grab(const HotKeySpec&) override { return {KeyGrabResult::Status::unavailable, 0}; }
+    KeyGrabResult grab(const HotKeyCombination&) override { return {KeyGrabResult::Status::unavailable, 0}; }
     void release() override {}
     void listen(std::function<void()>) override {}
     void stopListening() override {}

@@ -66,7 +66,7 @@ X11GlobalKeyGrabClient::~X11GlobalKeyGrabClient() {
     stopListening();
 }
 
-KeyGrabResult X11GlobalKeyGrabClient::grab(const HotKeySpec& spec) {
+KeyGrabResult X11GlobalKeyGrabClient::grab(const HotKeyCombination& spec) {
     const std::optional<std::uint32_t> symbol = x11KeySymbol(spec.keyCode);
     const std::optional<std::uint8_t> keycode = symbol ? x11KeycodeOf(connection_, *symbol) : std::nullopt;
     if (!keycode) {

@@ -7,7 +7,7 @@ struct xcb_connection_t;
 
 namespace nimbrel {
 
-// The X11 key symbol of the key that a HotKeySpec's key code names (the space bar, Return, Escape, Tab,
+// The X11 key symbol of the key that a HotKeyCombination's key code names (the space bar, Return, Escape, Tab,
 // the arrows, the letters and the digits); nothing for any other key.
 std::optional<std::uint32_t> x11KeySymbol(std::uint32_t keyCode);
 

@@ -12,7 +12,7 @@ namespace nimbrel {
 // the person pressing the grabbed one.
 class SimulatedGlobalKeyGrabClient final : public GlobalKeyGrabClient {
 public:
-    KeyGrabResult grab(const HotKeySpec& spec) override {
+    KeyGrabResult grab(const HotKeyCombination& spec) override {
         grabbed_ = spec;
         return {};
     }
@@ -21,7 +21,7 @@ public:
     void stopListening() override { onPress_ = nullptr; }
     bool isListening() const override { return onPress_ != nullptr; }
 
-    const std::optional<HotKeySpec>& grabbed() const { return grabbed_; }
+    const std::optional<HotKeyCombination>& grabbed() const { return grabbed_; }
     // A press of the grabbed combination; nothing while none is grabbed or no one listens.
     void press() const {
         if (grabbed_ && onPress_) {
@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    std::optional<HotKeySpec> grabbed_;
+    std::optional<HotKeyCombination> grabbed_;
     std::function<void()> onPress_;
 };
 

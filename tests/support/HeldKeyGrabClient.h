@@ -14,7 +14,7 @@ class HeldKeyGrabClient final : public GlobalKeyGrabClient {
 public:
     std::set<std::uint32_t> held;
 
-    KeyGrabResult grab(const HotKeySpec& spec) override {
+    KeyGrabResult grab(const HotKeyCombination& spec) override {
         return held.contains(spec.keyCode) ? KeyGrabResult{KeyGrabResult::Status::inUse, 10} : KeyGrabResult{};
     }
     void release() override {}

@@ -26,7 +26,7 @@ public:
     std::set<std::uint32_t> takenKeys;
     std::function<void()> onPress;
 
-    KeyGrabResult grab(const HotKeySpec& spec) override {
+    KeyGrabResult grab(const HotKeyCombination& spec) override {
         calls.push_back("grab " + std::to_string(spec.keyCode));
         if (takenKeys.contains(spec.keyCode)) {
             return {KeyGrabResult::Status::inUse, 10};
@@ -39,9 +39,9 @@ public:
     bool isListening() const override { return onPress != nullptr; }
 };
 
-constexpr HotKeySpec optionSpace{49, 0x800};
-constexpr HotKeySpec commandShiftK{40, 0x300};
-constexpr HotKeySpec controlOptionJ{38, 0x1800};
+constexpr HotKeyCombination optionSpace{49, 0x800};
+constexpr HotKeyCombination commandShiftK{40, 0x300};
+constexpr HotKeyCombination controlOptionJ{38, 0x1800};
 
 struct HotKeyServiceTest : ::testing::Test {
     std::shared_ptr<RecordingKeyGrabClient> grabs = std::make_shared<RecordingKeyGrabClient>();
@@ -115,7 +115,7 @@ TEST(HotKeyServiceWithoutAKeyGrab, EveryCombinationIsUnavailableAndTheFailureSay
 
 struct ReservedCase {
     const char* name;
-    HotKeySpec spec;
+    HotKeyCombination spec;
     bool reserved;
 };
 
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What the common desktops and window managers (openbox, GNOME, KDE, Xfce) bind by default: the window
 // menu, window and workspace switching, input sources, terminal, lock and desktop keys.
-constexpr std::array<HotKeySpec, 12> desktopBindings{{
+constexpr std::array<HotKeyCombination, 12> desktopBindings{{
     {49, 0x800},   // Alt+Space
     {49, 0x100},   // Super+Space
     {49, 0x300},   // Shift+Super+Space
@@ -160,8 +160,8 @@ constexpr std::array<HotKeySpec, 12> desktopBindings{{
 }};
 
 TEST_F(HotKeyServiceTest, TheDefaultIsACombinationTheDesktopsLeaveFree) {
-    const HotKeySpec fallback = HotKeySpec::defaultToggleIsland();
-    for (const HotKeySpec& bound : desktopBindings) {
+    const HotKeyCombination fallback = HotKeyCombination::defaultToggleIsland();
+    for (const HotKeyCombination& bound : desktopBindings) {
         EXPECT_NE(fallback, bound) << HotKeyFormatting::display(bound);
     }
     EXPECT_EQ(service->apply(fallback), std::nullopt);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/design/HUDPreferencesModel.h"
-#include "app/overlay/IslandLayoutSpec.h"
+#include "app/overlay/IslandFrames.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/ComponentRegistry.h"
 #include "tests/app/shell/HUDStoreFixture.h"

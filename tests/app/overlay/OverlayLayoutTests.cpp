@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/overlay/IslandLayoutSpec.h"
+#include "app/overlay/IslandFrames.h"
 #include "app/overlay/OverlayInteractionPolicy.h"
 #include "app/overlay/OverlayLayoutModel.h"
 #include "tests/core/display/DisplayFixtures.h"
@@ -27,8 +27,8 @@ const HUDFrames& notched() {
     return frames;
 }
 
-TEST(IslandLayoutSpec, GivesTheIslandsFramesOnBothKindsOfDisplay) {
-    EXPECT_EQ(HUDLayoutSpec::island(1.3), HUDLayoutSpec::island(1.3));
+TEST(IslandFrames, GivesTheIslandsFramesOnBothKindsOfDisplay) {
+    EXPECT_EQ(HUDDesignSizes::island(1.3), HUDDesignSizes::island(1.3));
     EXPECT_EQ(notched().compact, (Rect{627, 950, 258, 32}));
     EXPECT_EQ(notched().peek, (Rect{587, 950, 338, 32}));
     EXPECT_EQ(notched().expanded, (Rect{576, 818, 360, 164}));

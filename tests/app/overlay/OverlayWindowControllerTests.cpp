@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/overlay/IslandFrames.h"
 #include "app/overlay/IslandHostingView.h"
-#include "app/overlay/IslandLayoutSpec.h"
 #include "tests/core/display/DisplayFixtures.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingOverlayPanelClient.h"

@@ -11,14 +11,14 @@ namespace {
 
 struct RecorderFixture {
     RecorderFixture() {
-        model->setCommit([this](const HotKeySpec& spec) {
+        model->setCommit([this](const HotKeyCombination& spec) {
             committed.push_back(spec);
             return answer;
         });
     }
     FakeKeyMonitors monitors;
     std::shared_ptr<HotkeyRecorderModel> model = std::make_shared<HotkeyRecorderModel>(monitors.installer());
-    std::vector<HotKeySpec> committed;
+    std::vector<HotKeyCombination> committed;
     std::optional<HotKeyError> answer;
 };
 
@@ -29,7 +29,7 @@ TEST(HotkeyRecorderModelTest, OneKeyPressIsCommittedAndEndsTheRecording) {
     EXPECT_TRUE(f.model->isRecording().value());
     EXPECT_EQ(f.monitors.installed, 1);
     f.monitors.press(40, 0x300);
-    EXPECT_EQ(f.committed, (std::vector{HotKeySpec{40, 0x300}}));
+    EXPECT_EQ(f.committed, (std::vector{HotKeyCombination{40, 0x300}}));
     EXPECT_FALSE(f.model->isRecording().value());
     EXPECT_EQ(f.monitors.installed, 0);
     EXPECT_EQ(f.model->errorText().value(), std::nullopt);
@@ -90,7 +90,7 @@ TEST(HotkeyRecorderModelTest, AMonitorOutlivingItsModelReachesNothing) {
     FakeKeyMonitors monitors;
     auto model = std::make_shared<HotkeyRecorderModel>(monitors.installer());
     int commits = 0;
-    model->setCommit([&](const HotKeySpec&) {
+    model->setCommit([&](const HotKeyCombination&) {
         ++commits;
         return std::nullopt;
     });

@@ -39,17 +39,18 @@ struct GeneralPaneFixture : SettingsPaneFixture {
         settings->setOnChange([this](const SettingsSchema&) { ++changes; });
     }
     GeneralPaneServices services() {
-        return {.launchAtLogin = login,
-                .notificationPause = pause,
-                .hotKey = {.setHotkey = [this](const std::optional<HotKeySpec>& spec) -> std::optional<HotKeyError> {
-                               if (spec && spec->modifiers == 0) return HotKeyError::reserved();
-                               settings->update([&](SettingsSchema& document) { document.general.hotkey = spec; });
-                               return std::nullopt;
-                           },
-                           .failure = [] { return std::optional<HotKeyError>(); }},
-                .keyMonitor = monitors.installer(),
-                .today = Date{819'000'000},
-                .systemIntegrationSections = {}};
+        return {
+            .launchAtLogin = login,
+            .notificationPause = pause,
+            .hotKey = {.setHotkey = [this](const std::optional<HotKeyCombination>& spec) -> std::optional<HotKeyError> {
+                           if (spec && spec->modifiers == 0) return HotKeyError::reserved();
+                           settings->update([&](SettingsSchema& document) { document.general.hotkey = spec; });
+                           return std::nullopt;
+                       },
+                       .failure = [] { return std::optional<HotKeyError>(); }},
+            .keyMonitor = monitors.installer(),
+            .today = Date{819'000'000},
+            .systemIntegrationSections = {}};
     }
 
     // Lets the login item's calls and their outcome run.
@@ -262,11 +263,11 @@ TEST(SettingsPanesTest, RecorderShowsTheStoredKeyAndRecordsOneKey) {
     EXPECT_NE(paneChild<QLabel>(recorder, "That combination is reserved. Use at least Ctrl, Alt or Super plus a key."),
               nullptr);
     EXPECT_EQ(change->text(), "Change");
-    EXPECT_EQ(f.settings->document().general.hotkey, HotKeySpec::defaultToggleIsland());
+    EXPECT_EQ(f.settings->document().general.hotkey, HotKeyCombination::defaultToggleIsland());
 
     change->click();
     f.monitors.press(40, 0x300);
-    EXPECT_EQ(f.settings->document().general.hotkey, (HotKeySpec{40, 0x300}));
+    EXPECT_EQ(f.settings->document().general.hotkey, (HotKeyCombination{40, 0x300}));
     EXPECT_NE(paneChild<QLabel>(recorder, "Shift+Super+K"), nullptr);
     EXPECT_TRUE(recorder.findChildren<QLabel*>().back()->isHidden());  // no message
 

@@ -98,7 +98,7 @@ TEST(ExpensiveSettingsTest, RebuildsThePanelsOnce200MillisecondsAfterTheLastRele
 // A key another program holds is tried again at every edit, and logged once per key the settings ask for.
 TEST(ExpensiveSettingsTest, LogsAHotKeyThatCannotBeHadOncePerChangeOfTheKey) {
     const auto grabs = std::make_shared<testing_support::HeldKeyGrabClient>();
-    grabs->held = {HotKeySpec::defaultToggleIsland().keyCode, 40};
+    grabs->held = {HotKeyCombination::defaultToggleIsland().keyCode, 40};
     AppEnvironmentHarness harness(
         {.handIns = [grabs](ClientSet& clients) { clients.handIn<GlobalKeyGrabClient>(grabs, "held elsewhere"); }});
     testing_support::LogCapture log;
@@ -114,14 +114,15 @@ TEST(ExpensiveSettingsTest, LogsAHotKeyThatCannotBeHadOncePerChangeOfTheKey) {
     }
     EXPECT_EQ(failuresLogged(), 1) << "the same key logged again at an edit of something else";
 
-    harness.edit([](SettingsSchema& s) { s.general.hotkey = HotKeySpec{40, 0x1800}; });
+    harness.edit([](SettingsSchema& s) { s.general.hotkey = HotKeyCombination{40, 0x1800}; });
     harness.advance(AppEnvironment::expensiveSettingsDelay);
     EXPECT_EQ(failuresLogged(), 2) << "a new key that cannot be had is logged";
 
     grabs->held.clear();
     harness.edit([](SettingsSchema& s) { s.appearance.sizeScale = 1.3; });
     harness.advance(AppEnvironment::expensiveSettingsDelay);
-    EXPECT_EQ(harness.provided<HotKeyService>().current(), (HotKeySpec{40, 0x1800})) << "tried again at the edit";
+    EXPECT_EQ(harness.provided<HotKeyService>().current(), (HotKeyCombination{40, 0x1800}))
+        << "tried again at the edit";
 }
 
 TEST(ImmediateSettingsTest, SwitchingOffASourceDismissesItsPeekAndSuppressesItsKind) {

@@ -23,7 +23,7 @@
 #include "app/today/StatusLabelView.h"
 #include "app/today/TaskRow.h"
 #include "app/today/TasksListView.h"
-#include "core/display/HUDLayoutSpec.h"
+#include "core/display/HUDDesignSizes.h"
 #include "tests/app/today/TodayPageFixture.h"
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/QtApplication.h"
@@ -92,7 +92,7 @@ TEST_F(TodayPageTest, TheFormShowsTheCalendarAndTheLocationWhole) {
     settleAll();
     expandIsland();
     const auto islandWidth =
-        static_cast<int>(UtilityPageLayout::contentRect(HUDLayoutSpec::island(1).expandedContentSize.width, 1).width);
+        static_cast<int>(UtilityPageLayout::contentRect(HUDDesignSizes::island(1).expandedContentSize.width, 1).width);
     page().resize(islandWidth, page().height());
     CalendarQuickAddView& form = openForm();
     page().resize(islandWidth, page().sizeHint().height());

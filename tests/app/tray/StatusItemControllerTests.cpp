@@ -158,19 +158,19 @@ TEST_F(StatusItemControllerTest, OnALockedScreenTheCheckShowsNoWindow) {
 
 TEST(StatusItemControllerHotKey, TheShowItemNamesTheHotKeyOnlyWhileTheDesktopGaveItToTheProgram) {
     const auto grabs = std::make_shared<testing_support::HeldKeyGrabClient>();
-    grabs->held = {HotKeySpec::defaultToggleIsland().keyCode};
+    grabs->held = {HotKeyCombination::defaultToggleIsland().keyCode};
     AppEnvironmentHarness harness(
         {.handIns = [grabs](ClientSet& clients) { clients.handIn<GlobalKeyGrabClient>(grabs, "held elsewhere"); }});
     harness.startAndSettle();
     auto& controller = harness.provided<StatusItemController>();
 
     // The settings still ask for the default key, which another client holds.
-    ASSERT_EQ(harness.environment->settings().document().general.hotkey, HotKeySpec::defaultToggleIsland());
+    ASSERT_EQ(harness.environment->settings().document().general.hotkey, HotKeyCombination::defaultToggleIsland());
     controller.menuWillOpen();
     EXPECT_TRUE(statusMenuItem(*controller.menu(), "Show Island")->shortcut().isEmpty());
 
     grabs->held.clear();
-    ASSERT_EQ(harness.provided<HotKeyService>().setHotkey(HotKeySpec{40, 0x1800}), std::nullopt);
+    ASSERT_EQ(harness.provided<HotKeyService>().setHotkey(HotKeyCombination{40, 0x1800}), std::nullopt);
     controller.menuWillOpen();
     EXPECT_EQ(statusMenuItem(*controller.menu(), "Show Island")->shortcut().toString(), "Ctrl+Alt+K");
 }

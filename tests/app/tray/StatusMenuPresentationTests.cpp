@@ -20,7 +20,7 @@ TEST(StatusMenuPresentation, TitlesFollowTheIslandThePauseAndTheHotKey) {
     inputs.islandIsOpen = true;
     inputs.notificationsPaused = true;
     inputs.pauseRemainingMinutes = 14;
-    inputs.hotkey = HotKeySpec{49, 0x800};
+    inputs.hotkey = HotKeyCombination{49, 0x800};
     const StatusMenuState busy = StatusMenuPresentation::state(inputs);
     EXPECT_EQ(busy.toggleTitle.key, "Turn Island On");
     EXPECT_EQ(busy.showTitle.key, "Hide Island");

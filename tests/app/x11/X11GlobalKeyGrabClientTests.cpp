@@ -19,8 +19,8 @@ namespace {
 constexpr std::uint32_t altSymbol = 0xffe9;  // Alt_L
 constexpr std::uint32_t capsLockSymbol = 0xffe5;
 // Option-Space and Option-K.
-constexpr HotKeySpec optionSpace{49, 0x800};
-constexpr HotKeySpec optionK{40, 0x800};
+constexpr HotKeyCombination optionSpace{49, 0x800};
+constexpr HotKeyCombination optionK{40, 0x800};
 
 struct X11GlobalKeyGrabTest : ::testing::Test {
     X11TestDesktop desktop;
@@ -96,7 +96,7 @@ TEST_F(X11GlobalKeyGrabTest, ReleaseAndTheDestructorGiveTheCombinationBack) {
 
 TEST_F(X11GlobalKeyGrabTest, AKeyWithoutAnX11FormIsAFailure) {
     ASSERT_NE(client, nullptr);
-    EXPECT_EQ(client->grab(HotKeySpec{122, 0x800}), (KeyGrabResult{KeyGrabResult::Status::failed, 0}));
+    EXPECT_EQ(client->grab(HotKeyCombination{122, 0x800}), (KeyGrabResult{KeyGrabResult::Status::failed, 0}));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/display/DisplaySnapshot.h"
-#include "core/display/HUDLayoutSpec.h"
+#include "core/display/HUDDesignSizes.h"
 
 namespace nimbrel::testing_support {
 

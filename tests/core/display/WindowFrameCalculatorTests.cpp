@@ -24,19 +24,19 @@ TEST(WindowFrameCalculatorTests, NotchedDisplayAtDesignSize) {
         .quietEntryZone = {659, 948, 194, 36},
         .hoverBridge = std::nullopt,
     };
-    EXPECT_EQ(WindowFrameCalculator::frames(notchedDisplay(), HUDLayoutSpec::island(1)), expected);
+    EXPECT_EQ(WindowFrameCalculator::frames(notchedDisplay(), HUDDesignSizes::island(1)), expected);
 }
 
 TEST(WindowFrameCalculatorTests, NotchedIslandsOnlyGrowButTheReserveFollowsTheScale) {
-    const auto designSize = WindowFrameCalculator::frames(notchedDisplay(), HUDLayoutSpec::island(1));
-    const auto smaller = WindowFrameCalculator::frames(notchedDisplay(), HUDLayoutSpec::island(0.8));
+    const auto designSize = WindowFrameCalculator::frames(notchedDisplay(), HUDDesignSizes::island(1));
+    const auto smaller = WindowFrameCalculator::frames(notchedDisplay(), HUDDesignSizes::island(0.8));
     EXPECT_EQ(smaller.compact, designSize.compact);
     EXPECT_EQ(smaller.peek, designSize.peek);
     EXPECT_EQ(smaller.expanded, designSize.expanded);
     EXPECT_EQ(smaller.panel, (Rect{528, 566, 456, 416}));
 
     // 982 − 164 × 1.3 = 768.8 floors to the half point at backing scale 2.
-    EXPECT_EQ(WindowFrameCalculator::frames(notchedDisplay(), HUDLayoutSpec::island(1.3)).expanded,
+    EXPECT_EQ(WindowFrameCalculator::frames(notchedDisplay(), HUDDesignSizes::island(1.3)).expanded,
               (Rect{522, 768.5, 468, 213.5}));
 }
 
@@ -52,11 +52,11 @@ TEST(WindowFrameCalculatorTests, PlainDisplayAtDesignSize) {
         .quietEntryZone = {907.5, 1076, 105, 4},
         .hoverBridge = Rect{855, 1055, 210, 25},
     };
-    EXPECT_EQ(WindowFrameCalculator::frames(plainDisplay(), HUDLayoutSpec::island(1)), expected);
+    EXPECT_EQ(WindowFrameCalculator::frames(plainDisplay(), HUDDesignSizes::island(1)), expected);
 }
 
 TEST(WindowFrameCalculatorTests, PlainWidthsFollowTheScaleBothWays) {
-    const auto frames = WindowFrameCalculator::frames(plainDisplay(), HUDLayoutSpec::island(0.8));
+    const auto frames = WindowFrameCalculator::frames(plainDisplay(), HUDDesignSizes::island(0.8));
     EXPECT_EQ(frames.compact, (Rect{876, 1029, 168, 26}));
     EXPECT_EQ(frames.peek, (Rect{848, 1021, 224, 34}));
     EXPECT_EQ(frames.expanded, (Rect{816, 923, 288, 132}));  // 131.2 tall before alignment
@@ -70,8 +70,8 @@ TEST(WindowFrameCalculatorTests, SizeScaleIsClamped) {
     } cases[] = {{0.5, 0.8}, {2.0, 1.6}, {std::numeric_limits<double>::quiet_NaN(), 0.8}};
     for (const auto& display : {notchedDisplay(), plainDisplay()}) {
         for (const auto& c : cases) {
-            EXPECT_EQ(WindowFrameCalculator::frames(display, HUDLayoutSpec::island(c.given)),
-                      WindowFrameCalculator::frames(display, HUDLayoutSpec::island(c.used)))
+            EXPECT_EQ(WindowFrameCalculator::frames(display, HUDDesignSizes::island(c.given)),
+                      WindowFrameCalculator::frames(display, HUDDesignSizes::island(c.used)))
                 << c.given;
         }
     }
@@ -80,7 +80,7 @@ TEST(WindowFrameCalculatorTests, SizeScaleIsClamped) {
 TEST(WindowFrameCalculatorTests, WithoutAMenuBarTheCapsuleTouchesTheTopEdge) {
     auto display = plainDisplay();
     display.visibleFrame = display.frame;
-    const auto frames = WindowFrameCalculator::frames(display, HUDLayoutSpec::island(1));
+    const auto frames = WindowFrameCalculator::frames(display, HUDDesignSizes::island(1));
     EXPECT_EQ(frames.compact, (Rect{855, 1054, 210, 26}));
     EXPECT_EQ(frames.hoverBridge, std::nullopt);
 }
@@ -88,7 +88,7 @@ TEST(WindowFrameCalculatorTests, WithoutAMenuBarTheCapsuleTouchesTheTopEdge) {
 TEST(WindowFrameCalculatorTests, NarrowDisplayKeepsTheUsableWidthFromTheLeftMargin) {
     auto display = plainDisplay();
     display.frame = display.visibleFrame = {100, 0, 90, 600};
-    const auto frames = WindowFrameCalculator::frames(display, HUDLayoutSpec::island(1));
+    const auto frames = WindowFrameCalculator::frames(display, HUDDesignSizes::island(1));
     EXPECT_EQ(frames.peek.minX(), 116);
     EXPECT_EQ(frames.peek.width, 80);
     EXPECT_EQ(frames.expanded.minX(), 116);
@@ -101,7 +101,7 @@ TEST(WindowFrameCalculatorTests, IslandsKeepTheirMarginNearADisplayEdge) {
     display.frame = {0, 0, 1000, 982};
     display.auxiliaryTopLeft = Rect{0, 950, 800, 32};
     display.auxiliaryTopRight = Rect{960, 950, 40, 32};
-    const auto frames = WindowFrameCalculator::frames(display, HUDLayoutSpec::island(1));
+    const auto frames = WindowFrameCalculator::frames(display, HUDDesignSizes::island(1));
     EXPECT_EQ(frames.anchorMidX, 880);
     EXPECT_EQ(frames.peek.maxX(), 984);
     EXPECT_EQ(frames.expanded.maxX(), 984);

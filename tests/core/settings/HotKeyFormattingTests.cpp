@@ -16,7 +16,7 @@ TEST(HotKeyFormatting, NamesKeysAndModifiersAsTheDesktopWritesThem) {
     EXPECT_EQ(HotKeyFormatting::keyName(25), "9");
     EXPECT_EQ(HotKeyFormatting::keyName(122), "key 122");
     EXPECT_EQ(HotKeyFormatting::knownKeyName(122), std::nullopt);
-    EXPECT_EQ(HotKeyFormatting::display(HotKeySpec::defaultToggleIsland()), "Ctrl+Super+Space");
+    EXPECT_EQ(HotKeyFormatting::display(HotKeyCombination::defaultToggleIsland()), "Ctrl+Super+Space");
     EXPECT_EQ(HotKeyFormatting::display({45, 0x1800}), "Ctrl+Alt+N");
     EXPECT_EQ(HotKeyFormatting::display({0, 0x1b00}), "Ctrl+Alt+Shift+Super+A");
     EXPECT_EQ(HotKeyFormatting::display({124, 0x300}), "Shift+Super+Right");

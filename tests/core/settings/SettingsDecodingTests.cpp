@@ -49,12 +49,12 @@ TEST(SettingsDecoding, MembersFallBackOneByOne) {
         // A stored choice is kept, also the former default Alt+Space.
         {"hot key complete", R"({"general":{"hotkey":{"keyCode":49,"carbonModifiers":2048}}})",
          [](auto& d) {
-             d.general.hotkey = HotKeySpec{49, 0x800};
+             d.general.hotkey = HotKeyCombination{49, 0x800};
          }},
         {"hot key at the top of the 32-bit range",
          R"({"general":{"hotkey":{"keyCode":4294967295,"carbonModifiers":0}}})",
          [](auto& d) {
-             d.general.hotkey = HotKeySpec{4294967295U, 0};
+             d.general.hotkey = HotKeyCombination{4294967295U, 0};
          }},
         {"hot key beyond 32 bits", R"({"general":{"hotkey":{"keyCode":4294967296,"carbonModifiers":0}}})", unchanged},
         {"hot key negative", R"({"general":{"hotkey":{"keyCode":-1,"carbonModifiers":2048}}})", unchanged},

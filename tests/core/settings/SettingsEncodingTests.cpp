@@ -152,7 +152,7 @@ TEST(SettingsEncoding, AbsentOptionalsAndUnknownMembersAreNotWritten) {
 
 TEST(SettingsEncoding, ANormalDocumentSurvivesEncodingAndLoading) {
     auto document = SettingsSchema::defaults();
-    document.general.hotkey = HotKeySpec{4294967295U, 0x100};
+    document.general.hotkey = HotKeyCombination{4294967295U, 0x100};
     document.general.peekDurationSeconds = 4.0 / 3.0;
     document.appearance.lockScreenGlassStyle = LockScreenGlassStyle::frosted;
     document.appearance.lockScreenGlassFrost = 0.7;

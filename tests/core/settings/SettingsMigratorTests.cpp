@@ -23,10 +23,10 @@ std::string oldDocument(int version) {
 }
 
 TEST(SettingsMigrator, MigratesEachOlderVersionStepByStep) {
-    const auto optionSpace = HotKeySpec::defaultToggleIsland();
+    const auto optionSpace = HotKeyCombination::defaultToggleIsland();
     const struct {
         int version;
-        std::optional<HotKeySpec> hotkey;
+        std::optional<HotKeyCombination> hotkey;
         LockScreenGlassStyle style;
         double frost;
         IdleContent idle;
@@ -55,7 +55,7 @@ TEST(SettingsMigrator, MigratesEachOlderVersionStepByStep) {
 TEST(SettingsMigrator, AnOldDocumentKeepsItsOwnHotKey) {
     const auto loaded =
         SettingsMigrator::load(R"({"schemaVersion":3,"general":{"hotkey":{"keyCode":1,"carbonModifiers":256}}})");
-    EXPECT_EQ(loaded.general.hotkey, (HotKeySpec{1, 256}));
+    EXPECT_EQ(loaded.general.hotkey, (HotKeyCombination{1, 256}));
 }
 
 TEST(SettingsMigrator, TheEmptyObjectLoadsAsTheDefaultsWithoutHotKey) {

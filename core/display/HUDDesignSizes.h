@@ -5,7 +5,7 @@
 namespace nimbrel {
 
 // The island's design sizes, in points.
-struct HUDLayoutSpec {
+struct HUDDesignSizes {
     static constexpr double minSizeScale = 0.8;
     static constexpr double maxSizeScale = 1.6;
 
@@ -28,12 +28,12 @@ struct HUDLayoutSpec {
     double sizeScale = 1;
 
     // The island's design sizes on every display; only the user's size factor varies.
-    static HUDLayoutSpec island(double sizeScale);
+    static HUDDesignSizes island(double sizeScale);
 
-    bool operator==(const HUDLayoutSpec&) const = default;
+    bool operator==(const HUDDesignSizes&) const = default;
 };
 
-inline HUDLayoutSpec HUDLayoutSpec::island(double sizeScale) {
+inline HUDDesignSizes HUDDesignSizes::island(double sizeScale) {
     return {
         .compactShoulderWidth = 36,
         .compactLipHeight = 0,

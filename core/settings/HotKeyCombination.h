@@ -8,7 +8,7 @@
 namespace nimbrel {
 
 // The global key combination that opens and closes the island.
-struct HotKeySpec {
+struct HotKeyCombination {
     std::uint32_t keyCode = 0;  // virtual key code of the key
     // The modifier mask (HotKeyModifier's bits: Alt is 0x800). Stored under the key "carbonModifiers",
     // which earlier settings files use.
@@ -16,15 +16,15 @@ struct HotKeySpec {
 
     // Ctrl+Super+Space: a combination the common desktops and window managers leave free (Alt+Space
     // opens their window menu).
-    static constexpr HotKeySpec defaultToggleIsland() { return {49, 0x1100}; }
+    static constexpr HotKeyCombination defaultToggleIsland() { return {49, 0x1100}; }
 
-    bool operator==(const HotKeySpec&) const = default;
+    bool operator==(const HotKeyCombination&) const = default;
 
     // Both members must decode: a hot key missing either is no hot key at all.
     static constexpr bool allMembersRequired = true;
     static constexpr auto members() {
-        return std::tuple{SettingsMember{"keyCode", &HotKeySpec::keyCode},
-                          SettingsMember{"carbonModifiers", &HotKeySpec::modifiers}};
+        return std::tuple{SettingsMember{"keyCode", &HotKeyCombination::keyCode},
+                          SettingsMember{"carbonModifiers", &HotKeyCombination::modifiers}};
     }
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/display/DisplaySnapshot.h"
+#include "core/display/HUDDesignSizes.h"
 #include "core/display/HUDFrames.h"
-#include "core/display/HUDLayoutSpec.h"
 
 namespace nimbrel {
 
