@@ -68,9 +68,8 @@ constexpr SettingsKeyword nowPlayingKeywords[]{"Music", "Spotify", "Player", "Ar
 constexpr SettingsKeyword calendarKeywords[]{"Lead time", "Events", "Calendar colors", "Hourly chime"};
 constexpr SettingsKeyword shelfKeywords[]{"Files", "Clipboard History", "Remember new text copies",
                                           "Clear items after dragging them out"};
-constexpr SettingsKeyword lockScreenKeywords[]{"Liquid Glass", "Lock and unlock sounds",
-                                               "Material",     "Lock Screen",
-                                               "Widget size",  "Lock-screen compatibility mode"};
+constexpr SettingsKeyword lockScreenKeywords[]{
+    "Glass tint", "Lock and unlock sounds", "Material", "Lock Screen", "Widget size", "Lock-screen compatibility mode"};
 constexpr SettingsKeyword updatesKeywords[]{"Version", "Build", "Release notes", "Download", "Check for Updates…"};
 constexpr SettingsKeyword permissionsKeywords[]{"Calendar", "Privacy", "Permissions", "Players and task lists"};
 constexpr SettingsKeyword accessibilityKeywords[]{"Reduce Motion", "Reduce Transparency", "Keyboard",
