@@ -1,5 +1,7 @@
 #include <limits>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,35 @@ TEST(SettingsEncoding, ANormalDocumentSurvivesEncodingAndLoading) {
     document.onboarding.installedSetupVersion = "";
     ASSERT_EQ(SettingsMigrator::normalize(document), document);
     EXPECT_EQ(SettingsMigrator::load(SettingsMigrator::encode(document)), document);
+}
+
+// `text` with its one `from` replaced by `to`.
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The stored keys whose members the code names otherwise read into those members and are written back
+// under the same keys, byte for byte.
+TEST(SettingsEncoding, AStoredFileReadsAndIsWrittenUnderItsOwnKeys) {
+    std::string stored = encodedDefaults;
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{R"("carbonModifiers" : 4352)", R"("carbonModifiers" : 2304)"},
+          {R"("keyCode" : 49)", R"("keyCode" : 12)"},
+          {R"("hiddenInAppBundleIdentifiers" : [])",
+           "\"hiddenInAppBundleIdentifiers\" : [\n      \"org.gnome.rhythmbox3\"\n    ]"},
+          {R"("appleMusicEnabled" : false)", R"("appleMusicEnabled" : true)"},
+          {R"("thingsEnabled" : false)", R"("thingsEnabled" : true)"}}) {
+        stored = replacedOnce(stored, from, to);
+    }
+    const SettingsSchema loaded = SettingsMigrator::load(stored);
+    EXPECT_EQ(loaded.general.hotkey, (HotKeyCombination{12, 0x900}));
+    EXPECT_EQ(loaded.displays.hiddenInApplicationIDs, std::set<std::string>{"org.gnome.rhythmbox3"});
+    EXPECT_TRUE(loaded.sources.otherPlayersEnabled);
+    EXPECT_TRUE(loaded.sources.toDosEnabled);
+    EXPECT_EQ(SettingsMigrator::encode(loaded), stored);
 }
 
 TEST(SettingsEncoding, ARealNumberThatIsNotFiniteFailsTheWrite) {
