@@ -4,14 +4,26 @@
 
 namespace nimbrel {
 
-// Where the system's Focus store lies: the home folder under which "Library/DoNotDisturb/DB" holds
-// "Assertions.json" and "ModeConfigurations.json". The store's files are read through the
-// FileSystemClient; this only says where they are.
+// Where a Focus store's files lie: the folder that holds the store's folder (watched for the store to come
+// and go), the store's folder, and its two documents.
+struct FocusStoreLocation {
+    std::filesystem::path parent;
+    std::filesystem::path folder;
+    // Which mode is on.
+    std::filesystem::path assertions;
+    // The user's modes, with their names and symbols.
+    std::filesystem::path configurations;
+
+    bool operator==(const FocusStoreLocation&) const = default;
+};
+
+// A Focus store of files. The store's files are read through the FileSystemClient; this only says where
+// they are.
 class FocusStoreClient {
 public:
     virtual ~FocusStoreClient() = default;
 
-    virtual std::filesystem::path homeDirectory() const = 0;
+    virtual FocusStoreLocation location() const = 0;
     // Returns once the documents the store was asked to write so far are in their files: a reader that
     // must find the store's first content calls it before it reads.
     virtual void waitUntilWritten() = 0;

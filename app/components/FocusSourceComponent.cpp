@@ -51,7 +51,7 @@ ComponentFactory focusSourceComponent() {
         const auto store = root.clients().obtain<FocusStoreClient>();
         auto source = FocusSource::create(*platform.timeSource, root.registry().require<SystemStatusHub>(),
                                           platform.files, root.clients().obtain<FocusStatusClient>(),
-                                          store ? std::optional(store->homeDirectory()) : std::nullopt,
+                                          store ? std::optional(store->location()) : std::nullopt,
                                           *platform.mainExecutor);
         root.registry().provide<FocusSource>(source);
         return std::make_shared<FocusSourceComponent>(std::move(source), store, root);

@@ -66,20 +66,20 @@ void addIfMissing(QFileSystemWatcher& watch, const std::filesystem::path& path, 
 std::shared_ptr<FocusSource> FocusSource::create(TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
                                                  std::shared_ptr<FileSystemClient> files,
                                                  std::shared_ptr<FocusStatusClient> status,
-                                                 const std::optional<std::filesystem::path>& storeHome,
+                                                 const std::optional<FocusStoreLocation>& store,
                                                  Executor& mainExecutor) {
-    return std::make_shared<FocusSource>(Passkey(), clock, std::move(hub), std::move(files), std::move(status),
-                                         storeHome, mainExecutor);
+    return std::make_shared<FocusSource>(Passkey(), clock, std::move(hub), std::move(files), std::move(status), store,
+                                         mainExecutor);
 }
 
 FocusSource::FocusSource(Passkey, TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
                          std::shared_ptr<FileSystemClient> files, std::shared_ptr<FocusStatusClient> status,
-                         const std::optional<std::filesystem::path>& storeHome, Executor& mainExecutor)
+                         const std::optional<FocusStoreLocation>& store, Executor& mainExecutor)
     : clock_(clock),
       hub_(std::move(hub)),
       files_(std::move(files)),
       status_(std::move(status)),
-      dndDirectory_(storeHome ? std::optional(*storeHome / "Library" / "DoNotDisturb") : std::nullopt),
+      store_(store),
       mainExecutor_(mainExecutor),
       stream_(mainExecutor, streamCapacity) {}
 
@@ -212,30 +212,30 @@ void FocusSource::reevaluate(bool emitPeeks) {
 }
 
 bool FocusSource::storeExists() const {
-    if (!dndDirectory_) {
+    if (!store_) {
         return false;
     }
     std::error_code error;
-    return std::filesystem::is_directory(storeDirectory(), error);
+    return std::filesystem::is_directory(store_->folder, error);
 }
 
 // A document that cannot be read counts as absent.
 FocusStateParser::Resolution FocusSource::readStore() const {
-    const auto document = [this](const char* name) -> std::optional<std::string> {
-        FileSystemClient::ReadResult result = files_->read(storeDirectory() / name, maximumDocumentSize);
+    const auto document = [this](const std::filesystem::path& file) -> std::optional<std::string> {
+        FileSystemClient::ReadResult result = files_->read(file, maximumDocumentSize);
         if (result.status != FileSystemClient::ReadResult::Status::read) {
             return std::nullopt;
         }
         return std::move(result.bytes);
     };
-    const std::optional<std::string> assertions = document("Assertions.json");
-    const std::optional<std::string> configurations = document("ModeConfigurations.json");
+    const std::optional<std::string> assertions = document(store_->assertions);
+    const std::optional<std::string> configurations = document(store_->configurations);
     return FocusStateParser::resolve(assertions, configurations);
 }
 
 // One watcher for the folders and the documents; a path that cannot be watched is left to the poll.
 void FocusSource::armWatches() {
-    if (!dndDirectory_) {
+    if (!store_) {
         return;
     }
     const bool exists = storeExists();
@@ -252,16 +252,16 @@ void FocusSource::armWatches() {
     };
     QObject::connect(watch_.get(), &QFileSystemWatcher::directoryChanged, changed);
     QObject::connect(watch_.get(), &QFileSystemWatcher::fileChanged, changed);
-    watch_->addPath(QString::fromStdString(dndDirectory_->string()));
+    watch_->addPath(QString::fromStdString(store_->parent.string()));
     if (exists) {
-        watch_->addPath(QString::fromStdString(storeDirectory().string()));
+        watch_->addPath(QString::fromStdString(store_->folder.string()));
     }
 }
 
 // The folders are watched afresh when the store folder appeared or went; a document replaced by a
 // rename is a new file, watched again here.
 void FocusSource::rearmWatchesIfNeeded() {
-    if (!dndDirectory_) {
+    if (!store_) {
         return;
     }
     const bool exists = storeExists();
@@ -270,8 +270,8 @@ void FocusSource::rearmWatchesIfNeeded() {
     }
     if (exists && watch_) {
         const QStringList watched = watch_->files();
-        addIfMissing(*watch_, storeDirectory() / "Assertions.json", watched);
-        addIfMissing(*watch_, storeDirectory() / "ModeConfigurations.json", watched);
+        addIfMissing(*watch_, store_->assertions, watched);
+        addIfMissing(*watch_, store_->configurations, watched);
     }
 }
 

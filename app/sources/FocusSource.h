@@ -20,6 +20,7 @@
 #include "core/time/TimeSource.h"
 #include "platform/FileSystemClient.h"
 #include "platform/FocusStatusClient.h"
+#include "platform/FocusStoreClient.h"
 
 class QFileSystemWatcher;
 
@@ -35,8 +36,8 @@ enum class FocusObservationBackend {
 
 // The content source of kind focus. While it runs it keeps the hub's Focus field current and announces
 // each change of the active Focus with a "focus.state" event. Where there is a Focus store it reads it
-// ("Assertions.json" and "ModeConfigurations.json" in "Library/DoNotDisturb/DB" under the store's home
-// folder) through the file client, watching the store's folders and polling every 10 s; when there is no
+// (its two documents, where the store client says they lie) through the file client, watching the
+// store's folder, its parent and its documents, and polling every 10 s; when there is no
 // store, its folder is missing or its documents cannot be read it follows the public Focus status (as
 // the status client tells of its changes, and at each poll), and returns to the store as soon as it can
 // be read again; a status without a value reads as unavailable. The first state a backend sees after a
@@ -59,15 +60,14 @@ public:
     static constexpr std::size_t maximumDocumentSize = std::size_t{1} << 20;
 
     // `clock` stamps the events and paces the poll, the stream's consumer runs on `mainExecutor`; both
-    // outlive the source. `storeHome` is the Focus store's home folder, absent where there is no store.
+    // outlive the source. `store` is where the Focus store's files lie, absent where there is no store.
     static std::shared_ptr<FocusSource> create(TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
                                                std::shared_ptr<FileSystemClient> files,
                                                std::shared_ptr<FocusStatusClient> status,
-                                               const std::optional<std::filesystem::path>& storeHome,
-                                               Executor& mainExecutor);
+                                               const std::optional<FocusStoreLocation>& store, Executor& mainExecutor);
     FocusSource(Passkey, TimeSource& clock, std::shared_ptr<SystemStatusHub> hub,
                 std::shared_ptr<FileSystemClient> files, std::shared_ptr<FocusStatusClient> status,
-                const std::optional<std::filesystem::path>& storeHome, Executor& mainExecutor);
+                const std::optional<FocusStoreLocation>& store, Executor& mainExecutor);
     ~FocusSource() override;
     // Whether the source can name the active profile: the store is there and its last read did not fail.
     bool legacyStoreUsable() const { return storeExists() && !legacyReadFailed_; }
@@ -97,7 +97,6 @@ public:
     void reevaluate(bool emitPeeks);
 
 private:
-    std::filesystem::path storeDirectory() const { return *dndDirectory_ / "DB"; }
     bool storeExists() const;
     FocusStateParser::Resolution readStore() const;
     void armWatches();
@@ -116,8 +115,8 @@ private:
     std::shared_ptr<SystemStatusHub> hub_;
     std::shared_ptr<FileSystemClient> files_;
     std::shared_ptr<FocusStatusClient> status_;
-    // "Library/DoNotDisturb" under the store's home folder; absent without a store.
-    std::optional<std::filesystem::path> dndDirectory_;
+    // Absent without a store.
+    std::optional<FocusStoreLocation> store_;
     Executor& mainExecutor_;
     SourceEventStream stream_;
     FocusNotificationSettings notificationSettings_;
@@ -125,7 +124,7 @@ private:
     std::shared_ptr<SystemSoundPlaying> soundService_;
     bool enabled_ = false;
     std::uint64_t lifecycleGeneration_ = 0;
-    // Watches the "Library/DoNotDisturb" folder and, while it exists, the store folder and its documents.
+    // Watches the store folder's parent and, while it exists, the store folder and its documents.
     std::unique_ptr<QFileSystemWatcher> watch_;
     std::optional<bool> armedStoreExists_;
     TaskHandle pollTask_;

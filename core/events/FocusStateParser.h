@@ -6,8 +6,8 @@
 
 #include "core/events/FocusContent.h"
 
-// Reads the operating system's Focus store: the assertions document "Assertions.json" (which Focus
-// mode is on) and the configurations document "ModeConfigurations.json" (the user's modes). Pure
+// Reads a Focus store of files: its assertions document (which Focus mode is on) and its configurations
+// document (the user's modes), as the simulated system writes them. Pure
 // functions of the documents' bytes; the documents may be damaged or hostile, and nothing here throws.
 // The documents are searched as whole trees, so their exact nesting does not matter.
 namespace nimbrel::FocusStateParser {

@@ -40,22 +40,29 @@ void SimulatedFocusStore::post(const SimulatedFocusState& focus) {
     });
 }
 
+FocusStoreLocation SimulatedFocusStore::locationUnder(const std::filesystem::path& homeDirectory) {
+    const std::filesystem::path parent = homeDirectory / "Library" / "DoNotDisturb";
+    const std::filesystem::path folder = parent / "DB";
+    return {.parent = parent,
+            .folder = folder,
+            .assertions = folder / "Assertions.json",
+            .configurations = folder / "ModeConfigurations.json"};
+}
+
 void SimulatedFocusStore::write(const SimulatedFocusState& focus) {
-    const std::filesystem::path store = homeDirectory_ / "Library" / "DoNotDisturb" / "DB";
-    const std::filesystem::path assertionsFile = store / "Assertions.json";
-    const std::filesystem::path configurationsFile = store / "ModeConfigurations.json";
+    const FocusStoreLocation store = location();
     const auto assertions = SimulatedFocusDocuments::assertions(focus);
     const auto configurations = SimulatedFocusDocuments::configurations(focus);
     std::error_code ignored;
     if (!assertions || !configurations) {
-        files_->remove(assertionsFile);
-        files_->remove(configurationsFile);
-        std::filesystem::remove(store, ignored);
+        files_->remove(store.assertions);
+        files_->remove(store.configurations);
+        std::filesystem::remove(store.folder, ignored);
         return;
     }
-    std::filesystem::create_directories(store, ignored);
-    files_->writeAtomically(configurationsFile, *configurations);
-    files_->writeAtomically(assertionsFile, *assertions);
+    std::filesystem::create_directories(store.folder, ignored);
+    files_->writeAtomically(store.configurations, *configurations);
+    files_->writeAtomically(store.assertions, *assertions);
 }
 
 }  // namespace nimbrel

@@ -32,7 +32,10 @@ public:
     SimulatedFocusStore(const SimulatedFocusStore&) = delete;
     SimulatedFocusStore& operator=(const SimulatedFocusStore&) = delete;
 
-    std::filesystem::path homeDirectory() const override { return homeDirectory_; }
+    // The store's files under `homeDirectory`.
+    static FocusStoreLocation locationUnder(const std::filesystem::path& homeDirectory);
+
+    FocusStoreLocation location() const override { return locationUnder(homeDirectory_); }
     void waitUntilWritten() override;
 
 private:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -9,7 +8,6 @@
 
 #include "core/concurrency/ObserverList.h"
 #include "platform/FocusStatusClient.h"
-#include "platform/FocusStoreClient.h"
 
 namespace nimbrel::testing_support {
 
@@ -48,19 +46,6 @@ public:
 
 private:
     ObserverList<void()> observers_;
-};
-
-// A Focus store under a home folder the test chose.
-class FakeFocusStore final : public FocusStoreClient {
-public:
-    explicit FakeFocusStore(std::filesystem::path home) : home_(std::move(home)) {}
-
-    std::filesystem::path homeDirectory() const override { return home_; }
-    // The test writes the store's files itself, before it reads them.
-    void waitUntilWritten() override {}
-
-private:
-    std::filesystem::path home_;
 };
 
 }  // namespace nimbrel::testing_support

@@ -92,7 +92,7 @@ protected:
     const std::shared_ptr<testing_support::FakeFocusStatus> status =
         std::make_shared<testing_support::FakeFocusStatus>();
     const std::shared_ptr<SystemStatusHub> hub = std::make_shared<SystemStatusHub>();
-    std::shared_ptr<FocusSource> source = FocusSource::create(clock, hub, files, status, home.path(), *main);
+    std::shared_ptr<FocusSource> source = FocusSource::create(clock, hub, files, status, store.location(), *main);
     std::shared_ptr<Stream> received;
 };
 
