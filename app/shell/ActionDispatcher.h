@@ -68,7 +68,7 @@ public:
     // Whether the desktop has a settings application to open; buttons that would open it show only then.
     bool canOpenSystemSettings() const;
 
-    static constexpr const char* toDoApplicationID = "com.culturedcode.ThingsMac";
+    static constexpr const char* toDoApplicationID = "org.gnome.Todo";
     static constexpr const char* calendarApplicationID = "com.apple.iCal";
     // The content type whose default application the desktop opens as its calendar.
     static constexpr const char* calendarContentType = "text/calendar";

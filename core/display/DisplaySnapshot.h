@@ -10,7 +10,7 @@ namespace nimbrel {
 // One display at one moment, as the overlay describes each connected screen.
 struct DisplaySnapshot {
     Rect frame;
-    // The frame without the menu bar and the Dock.
+    // The frame without the desktop's panels (the work area).
     Rect visibleFrame;
     // Greater than 0 on displays with a camera housing.
     double safeAreaTopInset = 0;

@@ -7,7 +7,7 @@
 namespace nimbrel::ToDoScripts {
 
 std::string_view todayScript() {
-    return "tell application \"Things3\"\n"
+    return "tell application \"To Do\"\n"
            "\tset sep to character id 31\n"
            "\tset rec to character id 30\n"
            "\tset nowDate to current date\n"
@@ -51,7 +51,7 @@ bool isValidID(std::string_view id) {
 }
 
 std::string completionCommand(std::string_view id) {
-    return "tell application \"Things3\" to set status of to do id \"" + std::string(id) + "\" to completed";
+    return "tell application \"To Do\" to set status of to do id \"" + std::string(id) + "\" to completed";
 }
 
 ToDoFetchResult fetchResult(const ScriptTextResult& run, WallInstant scriptStart) {

@@ -11,7 +11,7 @@
 // that keeps an id safe inside the completion's string literal, and how their runs are read.
 namespace nimbrel::ToDoScripts {
 
-inline constexpr std::string_view applicationID = "com.culturedcode.ThingsMac";
+inline constexpr std::string_view applicationID = "org.gnome.Todo";
 // The key under which the Today script is compiled once per runner.
 inline constexpr std::string_view todayCacheKey = "things.today";
 inline constexpr std::size_t longestID = 128;

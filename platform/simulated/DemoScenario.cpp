@@ -31,7 +31,7 @@ namespace {
 constexpr const char* timelineBeforeCover = R"([
   {"at": 0, "set": {
     "installedApplications": ["com.apple.finder", "org.gnome.Settings", "com.apple.Music", "com.spotify.client",
-                              "com.apple.iCal", "com.culturedcode.ThingsMac"],
+                              "com.apple.iCal", "org.gnome.Todo"],
     "runningApplications": ["com.apple.finder"],
     "frontmostApplication": "com.apple.finder",
     "onACPower": false, "charging": false, "batteryPercent": 22, "lowPowerMode": false,
@@ -89,7 +89,7 @@ constexpr const char* timelineAfterCovers = R"(}]}}},
     {"id": "demo-planning", "title": "Sprint planning", "start": "2026-03-02T14:00", "end": "2026-03-02T15:00",
      "calendar": "demo-work"}]}},
   {"at": 52, "set": {
-    "runningApplications": ["com.apple.finder", "com.culturedcode.ThingsMac"],
+    "runningApplications": ["com.apple.finder", "org.gnome.Todo"],
     "editSettings": {"sources": {"thingsEnabled": true}}}},
   {"at": 58, "set": {"frontmostApplication": "com.apple.finder", "calendarEvents": []}}
 ])";

@@ -26,7 +26,7 @@ std::string_view applicationID(Player player) {
     case Player::spotify:
         return "com.spotify.client";
     case Player::toDoApplication:
-        return "com.culturedcode.ThingsMac";
+        return "org.gnome.Todo";
     case Player::music:
         break;
     }

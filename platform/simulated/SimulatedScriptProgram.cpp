@@ -31,7 +31,7 @@ constexpr std::array knownTexts{
     KnownText{1323, 0x4c74e12666b098aa, Player::spotify, Operation::metadata, false},
     KnownText{131, 0xc1ef951405079484, Player::spotify, Operation::shuffle, true},
     KnownText{132, 0x7e6bbab9f4c29881, Player::spotify, Operation::shuffle, false},
-    KnownText{904, 0x94f251ca50ca49d5, Player::toDoApplication, Operation::todayToDos, false},
+    KnownText{902, 0x7380cf2771c67559, Player::toDoApplication, Operation::todayToDos, false},
 };
 
 std::uint64_t fnv1a(std::string_view text) {
@@ -96,11 +96,11 @@ std::optional<SimulatedScriptProgram> tellCommand(std::string_view text) {
     return program;
 }
 
-// "tell application "Things3" to set status of to do id "<id>" to completed", an id of letters, digits,
+// "tell application "To Do" to set status of to do id "<id>" to completed", an id of letters, digits,
 // "-", "_" and ".".
 std::optional<SimulatedScriptProgram> completeToDo(std::string_view text) {
     constexpr std::string_view ending = "\" to completed";
-    if (!consume(text, "tell application \"Things3\" to set status of to do id \"") || !text.ends_with(ending)) {
+    if (!consume(text, "tell application \"To Do\" to set status of to do id \"") || !text.ends_with(ending)) {
         return std::nullopt;
     }
     text.remove_suffix(ending.size());

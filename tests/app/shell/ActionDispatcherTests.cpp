@@ -392,12 +392,12 @@ TEST_F(ActionDispatcherTest, TasksWithoutTheirSourceAndTheCalendarOpenTheirAppli
     perform(HUDActionKind::openTasks());
     perform(HUDActionKind::openCalendar());
     EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "com.apple.iCal"}}));
-    workspace.installed = {"com.culturedcode.ThingsMac"};
+    workspace.installed = {"org.gnome.Todo"};
     workspace.defaultApplications = {"text/calendar"};
     perform(HUDActionKind::openTasks());
     perform(HUDActionKind::openCalendar());
     EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "com.apple.iCal"},
-                                                        {Request::Kind::openApplication, "com.culturedcode.ThingsMac"},
+                                                        {Request::Kind::openApplication, "org.gnome.Todo"},
                                                         {Request::Kind::openDefaultApplication, "text/calendar"}}))
         << "the calendar is no longer installed";
 

@@ -21,7 +21,7 @@ namespace nimbrel {
 namespace {
 
 using Kind = ToDoFetchResult::Kind;
-constexpr const char* toDoApplication = "com.culturedcode.ThingsMac";
+constexpr const char* toDoApplication = "org.gnome.Todo";
 
 class ScriptedToDoProviderTest : public ::testing::Test {
 protected:
@@ -93,7 +93,7 @@ TEST_F(ScriptedToDoProviderTest, completesAToDoAndRefusesAnUnsafeID) {
     EXPECT_EQ(complete("c.3"), true);
     EXPECT_TRUE(completed("c.3"));
     EXPECT_EQ(complete("unknown"), false);
-    EXPECT_EQ(complete("r-1\" to completed\ntell application \"Finder"), false);
+    EXPECT_EQ(complete("r-1\" to completed\ntell application \"Files"), false);
     EXPECT_EQ(complete(""), false);
     EXPECT_FALSE(completed("r-1"));
 }

@@ -33,12 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ToDoScriptsTests, completionCommandQuotesTheID) {
     EXPECT_EQ(ToDoScripts::completionCommand("A-1"),
-              "tell application \"Things3\" to set status of to do id \"A-1\" to completed");
+              "tell application \"To Do\" to set status of to do id \"A-1\" to completed");
 }
 
 TEST(ToDoScriptsTests, todayScriptHasItsThirtyThreeLinesAndNoTrailingLineFeed) {
     const std::string_view script = ToDoScripts::todayScript();
-    EXPECT_EQ(script.size(), 904U);
+    EXPECT_EQ(script.size(), 902U);
     EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 32);
     EXPECT_TRUE(script.ends_with("\nend tell"));
 }
