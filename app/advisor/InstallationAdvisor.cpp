@@ -29,12 +29,12 @@ void InstallationAdvisor::start() {
     case InstallationKind::appTranslocation:
         pendingReminder_ = InstallationReminderKind::appTranslocation;
         break;
-    case InstallationKind::appBundleOutsideApplications:
+    case InstallationKind::installedOutsideSystemPrefixes:
         if (!routes_.isSuppressed()) {
-            pendingReminder_ = InstallationReminderKind::outsideApplications;
+            pendingReminder_ = InstallationReminderKind::outsideSystemPrefixes;
         }
         break;
-    case InstallationKind::applications:
+    case InstallationKind::installedSystemWide:
     case InstallationKind::developmentExecutable:
         break;
     }
@@ -93,7 +93,7 @@ bool InstallationAdvisor::presentIfSafe(std::uint64_t generation) {
         return false;
     }
     const InstallationReminderKind kind = *pendingReminder_;
-    if (kind == InstallationReminderKind::outsideApplications && routes_.isSuppressed()) {
+    if (kind == InstallationReminderKind::outsideSystemPrefixes && routes_.isSuppressed()) {
         resolveWithoutAction();
         return false;
     }
@@ -130,7 +130,7 @@ void InstallationAdvisor::act(InstallationReminderAction action, InstallationRem
         routes_.openApplicationsFolder();
         return;
     }
-    if (action == InstallationReminderAction::secondary && kind == InstallationReminderKind::outsideApplications) {
+    if (action == InstallationReminderAction::secondary && kind == InstallationReminderKind::outsideSystemPrefixes) {
         routes_.setSuppressed(true);
     }
     resolveWithoutAction();

@@ -17,7 +17,7 @@ InstallationReminderTexts InstallationReminderTexts::of(InstallationReminderKind
             .primaryButtonTitle = text("Open Applications Folder"),
             .secondaryButtonTitle = text("Continue Anyway"),
         };
-    case InstallationReminderKind::outsideApplications:
+    case InstallationReminderKind::outsideSystemPrefixes:
         break;
     }
     return {

@@ -11,7 +11,7 @@ namespace nimbrel {
 
 // The two reminders: a program run from a randomised temporary copy, and one lying outside the
 // applications.
-enum class InstallationReminderKind { appTranslocation, outsideApplications };
+enum class InstallationReminderKind { appTranslocation, outsideSystemPrefixes };
 
 // What the person did with the reminder: its primary or secondary button, or closing its window.
 enum class InstallationReminderAction { primary, secondary, dismissed };

@@ -41,7 +41,7 @@ ComponentFactory launchAtLoginComponent() {
         const ProgramLocation& location = root.platform().programLocation;
         // An installed program starts from "<prefix>/bin"; a run from elsewhere (the build tree) starts
         // the executable that runs now. A path no desktop entry can carry leaves the item unsupported.
-        std::filesystem::path executable = location.isBundle ? location.path / "bin" / "nimbrel" : location.path;
+        std::filesystem::path executable = location.isInstalled ? location.path / "bin" / "nimbrel" : location.path;
         std::optional<std::filesystem::path> startable;
         if (desktopEntryExecValue(executable)) {
             startable = std::move(executable);

@@ -105,10 +105,9 @@ ComponentList AppEnvironment::ownSteps() {
          })},
         {ComponentID::startedNotice, OwnStep::factory([](AppEnvironment&) {
              return OwnStep::Phases{.start = [] {
-                 const std::string_view bundle = BrandConfig::applicationID;
-                 AppLogger::app().info(
-                     QStringLiteral("started (bundle: %1)")
-                         .arg(QString::fromUtf8(bundle.data(), static_cast<qsizetype>(bundle.size()))));
+                 const std::string_view id = BrandConfig::applicationID;
+                 AppLogger::app().info(QStringLiteral("started (application ID: %1)")
+                                           .arg(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))));
              }};
          })},
     };

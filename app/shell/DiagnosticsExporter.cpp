@@ -45,9 +45,9 @@ std::string_view installationText(InstallationKind kind) {
         return "not installed (a bare executable)";
     case InstallationKind::appTranslocation:
         return "a temporary copy";
-    case InstallationKind::applications:
+    case InstallationKind::installedSystemWide:
         return "installed in a system-wide prefix";
-    case InstallationKind::appBundleOutsideApplications:
+    case InstallationKind::installedOutsideSystemPrefixes:
         return "installed outside the system-wide prefixes";
     }
     return {};
@@ -96,10 +96,11 @@ std::string report(const Input& input) {
     std::ostringstream out;
     const auto& integration = input.systemIntegration;
     const auto& router = input.routerDiagnostics;
-    const bool bundled = input.installationKind != InstallationKind::developmentExecutable;
+    const bool installed = input.installationKind != InstallationKind::developmentExecutable;
     out << BrandConfig::appName << ' ' << BrandConfig::version() << " (" << BrandConfig::build() << ")\n"
         << input.systemVersion << '\n'
-        << "bundle: " << (bundled ? BrandConfig::applicationID : std::string_view("dev-run (no bundle)")) << '\n'
+        << "application ID: " << (installed ? BrandConfig::applicationID : std::string_view("dev-run (not installed)"))
+        << '\n'
         << "installation: " << installationText(input.installationKind) << '\n'
         << '\n'
         << "HUD enabled: " << boolText(input.hudEnabled) << '\n'

@@ -5,7 +5,7 @@
 namespace nimbrel::DiagnosticsExporter {
 
 InstallationKind classify(const ProgramLocation& location) {
-    if (!location.isBundle) {
+    if (!location.isInstalled) {
         return InstallationKind::developmentExecutable;
     }
     std::filesystem::path prefix = location.path.lexically_normal();
@@ -15,7 +15,7 @@ InstallationKind classify(const ProgramLocation& location) {
     auto part = prefix.begin();
     const bool underOpt = part != prefix.end() && ++part != prefix.end() && *part == "opt";
     const bool systemWide = prefix == "/usr" || prefix == "/usr/local" || underOpt;
-    return systemWide ? InstallationKind::applications : InstallationKind::appBundleOutsideApplications;
+    return systemWide ? InstallationKind::installedSystemWide : InstallationKind::installedOutsideSystemPrefixes;
 }
 
 }  // namespace nimbrel::DiagnosticsExporter

@@ -43,9 +43,9 @@ enum class InstallationKind {
     // A copy the system runs from a randomised temporary place; this platform makes no such copies.
     appTranslocation,
     // Installed in a system-wide prefix ("/usr", "/usr/local" or under "/opt").
-    applications,
+    installedSystemWide,
     // Installed in a prefix of its own elsewhere (under the home folder, most often).
-    appBundleOutsideApplications,
+    installedOutsideSystemPrefixes,
 };
 
 // Classifies the program's location: anything not installed is a development executable; an

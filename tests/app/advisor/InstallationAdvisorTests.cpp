@@ -63,7 +63,7 @@ protected:
     testing_support::RecordingReminderPresenter presenter;
     testing_support::FakeSignalCenter signals;
     ObserverList<void(WorkspaceEvent)> workspace;
-    InstallationKind installation = InstallationKind::appBundleOutsideApplications;
+    InstallationKind installation = InstallationKind::installedOutsideSystemPrefixes;
     bool suppressed = false;
     int foldersOpened = 0;
     int observationsMade = 0;
@@ -90,9 +90,9 @@ TEST_P(InstallationAdvisorQuietTest, ShowsNothingAndObservesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Installations, InstallationAdvisorQuietTest,
-    testing::Values(QuietCase{"applications", InstallationKind::applications, false},
+    testing::Values(QuietCase{"applications", InstallationKind::installedSystemWide, false},
                     QuietCase{"developmentExecutable", InstallationKind::developmentExecutable, false},
-                    QuietCase{"suppressedOutside", InstallationKind::appBundleOutsideApplications, true}),
+                    QuietCase{"suppressedOutside", InstallationKind::installedOutsideSystemPrefixes, true}),
     testing_support::CaseName());
 
 TEST_F(InstallationAdvisorTest, ShowsTheReminderOnceTheDelayPassedInASafeSession) {
@@ -117,7 +117,7 @@ TEST_F(InstallationAdvisorTest, ASessionWithoutItsLockStateIsUnsafeUntilASignalC
 
     signals.reading.isScreenLocked = false;
     workspace.notify(WorkspaceEvent::sessionDidBecomeActive);
-    EXPECT_EQ(presenter.presented, std::vector{Kind::outsideApplications}) << "the first retry runs at once";
+    EXPECT_EQ(presenter.presented, std::vector{Kind::outsideSystemPrefixes}) << "the first retry runs at once";
 }
 
 TEST_F(InstallationAdvisorTest, ALockHidesTheWindowAndTheUnlocksRetriesBringItBackWithinTheirSeries) {
@@ -157,7 +157,7 @@ TEST_F(InstallationAdvisorTest, ALockSignalledWhileTheSessionReadsUnlockedHoldsU
     EXPECT_TRUE(presenter.presented.empty());
 
     signals.send(DistributedSignal::screenIsUnlocked);
-    EXPECT_EQ(presenter.presented, std::vector{Kind::outsideApplications});
+    EXPECT_EQ(presenter.presented, std::vector{Kind::outsideSystemPrefixes});
 }
 
 TEST_F(InstallationAdvisorTest, TheAnswersEndTheReminderForTheRunAndDontShowAgainForGood) {
@@ -203,7 +203,7 @@ TEST_F(InstallationAdvisorTest, AHiddenWindowsLateAnswerAndOldObserversDoNothing
     EXPECT_FALSE(presenter.visible);
     staleHandler(Action::secondary);
     EXPECT_FALSE(suppressed);
-    EXPECT_EQ(advisor->pendingReminder(), Kind::outsideApplications) << "still pending";
+    EXPECT_EQ(advisor->pendingReminder(), Kind::outsideSystemPrefixes) << "still pending";
 
     // An answer given while the session is unsafe is not taken.
     workspace.notify(WorkspaceEvent::sessionDidBecomeActive);

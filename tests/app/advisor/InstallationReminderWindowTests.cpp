@@ -27,7 +27,7 @@ TEST(InstallationReminderWindowTest, ShowsTheReminderAndReportsItsButtonsAndItsC
     presenter.orderOut();  // nothing to hide yet
 
     std::vector<InstallationReminderAction> actions;
-    presenter.present(InstallationReminderKind::outsideApplications,
+    presenter.present(InstallationReminderKind::outsideSystemPrefixes,
                       [&](InstallationReminderAction action) { actions.push_back(action); });
     ASSERT_NE(presenter.window(), nullptr);
     EXPECT_TRUE(presenter.isVisible());

@@ -52,7 +52,7 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     EXPECT_EQ(lines(report).front(), "Nimbrel " + BrandConfig::version() + " (" + BrandConfig::build() + ")");
     EXPECT_TRUE(hasLine(report, "settings recovery used: true")) << report;
     EXPECT_TRUE(hasLine(report, "router: submitted=1 presented=1 coalesced=0 enqueued=0")) << report;
-    EXPECT_TRUE(hasLine(report, "bundle: dev-run (no bundle)")) << report;
+    EXPECT_TRUE(hasLine(report, "application ID: dev-run (not installed)")) << report;
     EXPECT_TRUE(hasLine(report, "installation: not installed (a bare executable)")) << report;
     // The offscreen platform's one screen carries the island, without a housing.
     EXPECT_TRUE(hasLine(report, "displays: 1, notch detected: false")) << report;
@@ -134,7 +134,7 @@ TEST_P(FirstRunTest, TheWelcomeIsDueOnlyForABundleOutsideSafeModeThatHasNotShown
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, FirstRunTest,
-                         testing::Values(FirstRunCase{"bundle", {"/usr/local", true}, false, false, true},
+                         testing::Values(FirstRunCase{"installed", {"/usr/local", true}, false, false, true},
                                          FirstRunCase{
                                              "bareExecutable", {"/work/build/app/nimbrel", false}, false, false, false},
                                          FirstRunCase{"safeMode", {"/usr/local", true}, true, false, false},
@@ -154,19 +154,19 @@ TEST(WelcomeRecordTest, StoresTheWelcomeWithTheRunningVersion) {
 }
 
 // The install step puts the program in "<prefix>/bin" and its resources in "<prefix>/share/nimbrel";
-// only that layout makes a bundle.
-TEST(ProgramLocationTest, AnInstalledLayoutIsABundleAtItsPrefix) {
+// only that layout counts as installed.
+TEST(ProgramLocationTest, AnInstalledLayoutIsInstalledAtItsPrefix) {
     const std::filesystem::path prefix = std::filesystem::temp_directory_path() / "nimbrel-program-location";
     std::filesystem::remove_all(prefix);
     std::filesystem::create_directories(prefix / "bin");
 
     const ProgramLocation bare = ProgramLocation::ofExecutable(prefix / "bin" / "nimbrel");
-    EXPECT_FALSE(bare.isBundle);
+    EXPECT_FALSE(bare.isInstalled);
     EXPECT_EQ(bare.path, prefix / "bin" / "nimbrel");
 
     std::filesystem::create_directories(prefix / "share" / "nimbrel");
     const ProgramLocation installed = ProgramLocation::ofExecutable(prefix / "bin" / "nimbrel");
-    EXPECT_TRUE(installed.isBundle);
+    EXPECT_TRUE(installed.isInstalled);
     EXPECT_EQ(installed.path, prefix);
     std::filesystem::remove_all(prefix);
 }

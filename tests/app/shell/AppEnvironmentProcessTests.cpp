@@ -128,7 +128,7 @@ protected:
         return processEventsUntil(
             [&] {
                 log += program.readAllStandardError().toStdString();
-                return log.find("started (bundle") != std::string::npos;
+                return log.find("started (application ID") != std::string::npos;
             },
             60000);
     }

@@ -43,7 +43,7 @@ DiagnosticsExporter::Input everyFieldSet() {
     input.lockWidgetEnabled = true;
     input.lockSpaceActive = true;
     input.settingsRecoveredFromCorruption = true;
-    input.installationKind = InstallationKind::appBundleOutsideApplications;
+    input.installationKind = InstallationKind::installedOutsideSystemPrefixes;
     input.lockCompatibilityRequested = true;
     input.lockLatchLocked = true;
     input.lockSystemLocked = false;
@@ -63,7 +63,7 @@ TEST(DiagnosticsExporterTest, PrintsEveryFieldOnItsLineInItsWords) {
     const std::string expected =
         "Nimbrel " + BrandConfig::version() + " (" + BrandConfig::build() + ")\n" +
         "linux 6.1.0 (Debian GNU/Linux 12 (bookworm))\n"
-        "bundle: com.nimbrel.app\n"
+        "application ID: com.nimbrel.app\n"
         "installation: installed outside the system-wide prefixes\n"
         "\n"
         "HUD enabled: false\n"
@@ -105,8 +105,9 @@ TEST(DiagnosticsExporterTest, ADevelopmentRunWithoutSourcesOrSystemLockState) {
     DiagnosticsExporter::Input input;
     input.systemVersion = "linux";
     const std::string report = DiagnosticsExporter::report(input);
-    EXPECT_NE(report.find("\nbundle: dev-run (no bundle)\ninstallation: not installed (a bare executable)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("\napplication ID: dev-run (not installed)\ninstallation: not installed (a bare executable)\n"),
+        std::string::npos)
         << report;
     EXPECT_NE(report.find("\nlock state: latch=false, system=unknown;"), std::string::npos) << report;
     EXPECT_NE(report.find("policy-suppressed=; native"), std::string::npos) << report;
@@ -128,14 +129,18 @@ TEST(DiagnosticsExporterTest, ClassifiesWhereTheProgramLiesAndWordsIt) {
         {{"/work/build/app/nimbrel", false},
          InstallationKind::developmentExecutable,
          "installation: not installed (a bare executable)"},
-        {{"/usr", true}, InstallationKind::applications, "installation: installed in a system-wide prefix"},
-        {{"/usr/local/", true}, InstallationKind::applications, "installation: installed in a system-wide prefix"},
-        {{"/opt/nimbrel", true}, InstallationKind::applications, "installation: installed in a system-wide prefix"},
+        {{"/usr", true}, InstallationKind::installedSystemWide, "installation: installed in a system-wide prefix"},
+        {{"/usr/local/", true},
+         InstallationKind::installedSystemWide,
+         "installation: installed in a system-wide prefix"},
+        {{"/opt/nimbrel", true},
+         InstallationKind::installedSystemWide,
+         "installation: installed in a system-wide prefix"},
         {{"/home/me/.local", true},
-         InstallationKind::appBundleOutsideApplications,
+         InstallationKind::installedOutsideSystemPrefixes,
          "installation: installed outside the system-wide prefixes"},
         {{"/", true},
-         InstallationKind::appBundleOutsideApplications,
+         InstallationKind::installedOutsideSystemPrefixes,
          "installation: installed outside the system-wide prefixes"},
     };
     for (const auto& [location, kind, line] : cases) {
