@@ -47,7 +47,7 @@ std::string LockAudioOutput::symbolFor(std::string_view name, SystemAudioTranspo
         return isLaptop ? "laptopcomputer" : "desktopcomputer";
     case SystemAudioTransport::bluetooth:
         return "headphones";
-    case SystemAudioTransport::airPlay:
+    case SystemAudioTransport::networkStream:
         return "airplayaudio";
     case SystemAudioTransport::usb:
         return "hifispeaker";

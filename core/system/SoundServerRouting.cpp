@@ -53,7 +53,8 @@ SystemAudioTransport transport(const SoundServerSink& sink) {
     if (sink.bus == "bluetooth" || sink.api == "bluez" || sink.activePort == SoundServerPortKind::bluetooth) {
         return SystemAudioTransport::bluetooth;
     }
-    if (sink.api == "raop" || sink.activePort == SoundServerPortKind::network) return SystemAudioTransport::airPlay;
+    if (sink.api == "raop" || sink.activePort == SoundServerPortKind::network)
+        return SystemAudioTransport::networkStream;
     if (sink.bus == "usb" || sink.activePort == SoundServerPortKind::usb) return SystemAudioTransport::usb;
     if (sink.activePort == SoundServerPortKind::hdmi) return SystemAudioTransport::display;
     if (sink.deviceClass == "abstract" || sink.deviceClass == "filter") return SystemAudioTransport::virtualDevice;

@@ -7,7 +7,7 @@
 namespace nimbrel {
 
 // How an output device is connected.
-enum class SystemAudioTransport { builtIn, bluetooth, airPlay, usb, display, virtualDevice, other };
+enum class SystemAudioTransport { builtIn, bluetooth, networkStream, usb, display, virtualDevice, other };
 
 // One audio output device; its `id` is its identity.
 struct SystemAudioOutput {

@@ -28,7 +28,7 @@ TEST(SoundServerRoutingTest, TransportFollowsBusInterfacePortAndClass) {
         {{.bus = "bluetooth"}, SystemAudioTransport::bluetooth},
         {{.api = "bluez"}, SystemAudioTransport::bluetooth},
         {{.bus = "pci", .activePort = SoundServerPortKind::bluetooth}, SystemAudioTransport::bluetooth},
-        {{.api = "raop"}, SystemAudioTransport::airPlay},
+        {{.api = "raop"}, SystemAudioTransport::networkStream},
         {{.bus = "usb"}, SystemAudioTransport::usb},
         {{.bus = "pci", .activePort = SoundServerPortKind::usb}, SystemAudioTransport::usb},
         {{.bus = "pci", .activePort = SoundServerPortKind::hdmi}, SystemAudioTransport::display},
