@@ -18,9 +18,9 @@ namespace {
 
 constexpr std::uint32_t altSymbol = 0xffe9;  // Alt_L
 constexpr std::uint32_t capsLockSymbol = 0xffe5;
-// Option-Space and Option-K.
-constexpr HotKeyCombination optionSpace{49, 0x800};
-constexpr HotKeyCombination optionK{40, 0x800};
+// Alt+Space and Alt+K.
+constexpr HotKeyCombination altSpace{49, 0x800};
+constexpr HotKeyCombination altK{40, 0x800};
 
 struct X11GlobalKeyGrabTest : ::testing::Test {
     X11TestDesktop desktop;
@@ -32,8 +32,8 @@ struct X11GlobalKeyGrabTest : ::testing::Test {
         EXPECT_TRUE(keycode.has_value()) << "no key types " << symbol;
         return keycode.value_or(0);
     }
-    // Whether the test's own client can grab Option-Space, as another program would.
-    bool anotherProgramCanGrabOptionSpace() const {
+    // Whether the test's own client can grab Alt+Space, as another program would.
+    bool anotherProgramCanGrabAltSpace() const {
         xcb_connection_t* other = desktop.connection();
         const auto error =
             xcb_request_check(other, xcb_grab_key_checked(other, 1, desktop.root(), XCB_MOD_MASK_1, key(' '),
@@ -49,7 +49,7 @@ struct X11GlobalKeyGrabTest : ::testing::Test {
 TEST_F(X11GlobalKeyGrabTest, APressOfTheGrabbedCombinationReachesTheListenerWhateverTheLockKeys) {
     ASSERT_NE(client, nullptr);
     client->listen([this] { ++presses; });
-    ASSERT_EQ(client->grab(optionSpace), KeyGrabResult{});
+    ASSERT_EQ(client->grab(altSpace), KeyGrabResult{});
 
     desktop.pressKeys({key(altSymbol), key(' ')});
     EXPECT_TRUE(testing_support::processEventsUntil([&] { return presses == 1; }));
@@ -73,25 +73,25 @@ TEST_F(X11GlobalKeyGrabTest, ACombinationAnotherProgramHoldsIsInUseAndLeftToIt) 
                  XCB_GRAB_MODE_ASYNC);
     desktop.sync();
 
-    EXPECT_EQ(client->grab(optionSpace).status, KeyGrabResult::Status::inUse);
+    EXPECT_EQ(client->grab(altSpace).status, KeyGrabResult::Status::inUse);
     // None of its lock-key variants stayed grabbed: the other program may take the plain one.
     xcb_ungrab_key(other, key(' '), desktop.root(), XCB_MOD_MASK_1 | XCB_MOD_MASK_LOCK);
     desktop.sync();
-    EXPECT_TRUE(anotherProgramCanGrabOptionSpace());
-    EXPECT_EQ(client->grab(optionK), KeyGrabResult{});
+    EXPECT_TRUE(anotherProgramCanGrabAltSpace());
+    EXPECT_EQ(client->grab(altK), KeyGrabResult{});
 }
 
 TEST_F(X11GlobalKeyGrabTest, ReleaseAndTheDestructorGiveTheCombinationBack) {
     ASSERT_NE(client, nullptr);
-    ASSERT_EQ(client->grab(optionSpace), KeyGrabResult{});
-    EXPECT_FALSE(anotherProgramCanGrabOptionSpace());
+    ASSERT_EQ(client->grab(altSpace), KeyGrabResult{});
+    EXPECT_FALSE(anotherProgramCanGrabAltSpace());
     client->release();
-    EXPECT_TRUE(anotherProgramCanGrabOptionSpace());
+    EXPECT_TRUE(anotherProgramCanGrabAltSpace());
 
     client->listen([this] { ++presses; });
-    ASSERT_EQ(client->grab(optionSpace), KeyGrabResult{});
+    ASSERT_EQ(client->grab(altSpace), KeyGrabResult{});
     client.reset();
-    EXPECT_TRUE(anotherProgramCanGrabOptionSpace());
+    EXPECT_TRUE(anotherProgramCanGrabAltSpace());
 }
 
 TEST_F(X11GlobalKeyGrabTest, AKeyWithoutAnX11FormIsAFailure) {
