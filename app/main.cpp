@@ -1,4 +1,4 @@
-// The program, which the launcher (ProgramLauncher.cpp) runs from the program's module: an accessory
+// The program, which the launcher (ProgramLauncher.cpp) runs from the program's module: a background
 // application (no main window, no taskbar entry) that keeps running when its windows close, applies the
 // single-instance rule, and runs until it is asked to quit: from its menu, by a newer copy, or by SIGINT,
 // SIGTERM, SIGHUP or SIGQUIT, which the launcher holds back from the process's first moment and the

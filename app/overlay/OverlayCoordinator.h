@@ -33,7 +33,7 @@ class PointerClient;
 class ScrollDeviceClient;
 
 // Keeps the island standing on the right displays: one window controller per chosen display (display
-// policy, disabled displays, the frontmost application, the console session), parked controllers for
+// policy, disabled displays, the frontmost application, the login session), parked controllers for
 // displays connected but not chosen, and a rebuild whenever the screens, the desktop shown, the
 // application in front, the session or the settings change. It turns the island's mode, keyboard mode
 // and hover into the panels' input behaviour, gives the pointer monitor its zones, collapses the

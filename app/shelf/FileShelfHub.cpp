@@ -392,7 +392,7 @@ void FileShelfHub::reveal(const std::vector<FileShelfItem>& items) {
     });
 }
 
-void FileShelfHub::copyToPasteboard(const std::vector<FileShelfItem>& items) {
+void FileShelfHub::copyToClipboard(const std::vector<FileShelfItem>& items) {
     actOnPresent(items, [this](const std::vector<FileShelfItem>& present) {
         if (!present.empty()) {
             writeFilesToClipboard_(pathsOf(present));

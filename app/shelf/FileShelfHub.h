@@ -121,7 +121,7 @@ public:
     // Shows the files in the file manager, in one call.
     void reveal(const std::vector<FileShelfItem>& items);
     // Puts the files on the clipboard.
-    void copyToPasteboard(const std::vector<FileShelfItem>& items);
+    void copyToClipboard(const std::vector<FileShelfItem>& items);
 
     // --- Drag-out -------------------------------------------------------------------------------------
     void setRemovesItemsAfterDragOut(bool removes);

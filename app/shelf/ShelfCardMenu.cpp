@@ -15,7 +15,7 @@ void run(ShelfCardCommand command, const std::vector<FileShelfItem>& targets, Fi
         hub.reveal(targets);
         return;
     case ShelfCardCommand::copy:
-        hub.copyToPasteboard(targets);
+        hub.copyToClipboard(targets);
         return;
     case ShelfCardCommand::remove: {
         FileShelfHub::IDs ids;

@@ -166,7 +166,7 @@ TEST_F(ShelfHubTest, ActionsNeverTouchMissingFilesAndTakeThemOffTheShelf) {
     EXPECT_EQ(ids(), (std::vector<std::string>{id("kept"), id("refused")}));
 
     hub.reveal(hub.items().value());
-    hub.copyToPasteboard(hub.items().value());
+    hub.copyToClipboard(hub.items().value());
     settle();
     ASSERT_EQ(workspace.revealed.size(), 1U);
     EXPECT_EQ(workspace.revealed.front().size(), 2U);
@@ -175,7 +175,7 @@ TEST_F(ShelfHubTest, ActionsNeverTouchMissingFilesAndTakeThemOffTheShelf) {
 
     std::filesystem::remove(folder / "kept");
     std::filesystem::remove(folder / "refused");
-    hub.copyToPasteboard(hub.items().value());
+    hub.copyToClipboard(hub.items().value());
     hub.reveal(hub.items().value());
     settle();
     EXPECT_EQ(clipboardWrites.size(), 1U);
@@ -195,7 +195,7 @@ TEST_F(ShelfHubTest, EveryLookAtTheFileSystemWaitsForTheBackgroundExecutor) {
     const std::function<void()> actions[] = {
         [&] { hub.open(hub.items().value()); },
         [&] { hub.reveal(hub.items().value()); },
-        [&] { hub.copyToPasteboard(hub.items().value()); },
+        [&] { hub.copyToClipboard(hub.items().value()); },
         [&] { hub.pruneMissingInBackground(); },
         [&] {
             hub.addFromOpenPanel();

@@ -51,7 +51,7 @@ TEST_F(ShelfFileNameTest, ANameThatIsNotUTF8GoesOnTheShelfAndOutAgainByteForByte
     EXPECT_EQ(LocalFileURL::path(drag->urls().front()), onDisk);
 
     hub.open({item});
-    hub.copyToPasteboard({item});
+    hub.copyToClipboard({item});
     settle();
     EXPECT_EQ(workspace.opened, std::vector<std::filesystem::path>{onDisk});
     EXPECT_EQ(clipboardWrites, std::vector<FileShelfHub::Paths>{{onDisk}});
