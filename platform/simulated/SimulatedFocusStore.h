@@ -32,13 +32,12 @@ public:
     SimulatedFocusStore(const SimulatedFocusStore&) = delete;
     SimulatedFocusStore& operator=(const SimulatedFocusStore&) = delete;
 
-    // The store's files under `homeDirectory`.
-    static FocusStoreLocation locationUnder(const std::filesystem::path& homeDirectory);
-
     FocusStoreLocation location() const override { return locationUnder(homeDirectory_); }
     void waitUntilWritten() override;
 
 private:
+    // The store's files under `homeDirectory`.
+    static FocusStoreLocation locationUnder(const std::filesystem::path& homeDirectory);
     void post(const SimulatedFocusState& focus);
     void write(const SimulatedFocusState& focus);
 
