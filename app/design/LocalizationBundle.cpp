@@ -40,11 +40,19 @@ std::string LocalizationBundle::languageCode(const std::vector<std::string>& pre
     return language.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+bool LocalizationBundle::isLanguageFolderName(std::string_view name) {
+    return !name.empty() && name.size() <= 8 &&
+           std::ranges::all_of(name, [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
 LocalizationBundle LocalizationBundle::choose(const std::filesystem::path& resourceRoot,
                                               const std::vector<std::string>& preferredLanguages) {
-    const std::filesystem::path languageFolder = resourceRoot / (languageCode(preferredLanguages) + ".lproj");
-    if (isReadableDirectory(languageFolder)) return LocalizationBundle(languageFolder, languageFolder);
-    return LocalizationBundle(resourceRoot, resourceRoot / (std::string(developmentLanguage) + ".lproj"));
+    const std::string code = languageCode(preferredLanguages);
+    if (isLanguageFolderName(code)) {
+        const std::filesystem::path languageFolder = resourceRoot / code;
+        if (isReadableDirectory(languageFolder)) return LocalizationBundle(languageFolder, languageFolder);
+    }
+    return LocalizationBundle(resourceRoot, resourceRoot / developmentLanguage);
 }
 
 LocalizationBundle::LocalizationBundle(std::filesystem::path directory, const std::filesystem::path& tableDirectory)

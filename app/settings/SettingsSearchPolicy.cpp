@@ -62,14 +62,16 @@ std::vector<LocalizationBundle> bundlesIn(const std::filesystem::path& resourceR
     std::error_code error;
     for (std::filesystem::directory_iterator entry(resourceRoot, error), end; !error && entry != end;
          entry.increment(error)) {
-        if (entry->path().extension() == ".lproj" && entry->is_directory(error)) {
+        const std::filesystem::path table = entry->path() / (std::string(LocalizationBundle::tableName) + ".json");
+        if (LocalizationBundle::isLanguageFolderName(entry->path().filename().string()) && entry->is_directory(error) &&
+            std::filesystem::is_regular_file(table, error)) {
             folders.push_back(entry->path());
         }
     }
     std::sort(folders.begin(), folders.end());
     std::vector<LocalizationBundle> bundles;
     for (const auto& folder : folders) {
-        LocalizationBundle bundle = LocalizationBundle::choose(resourceRoot, {folder.stem().string()});
+        LocalizationBundle bundle = LocalizationBundle::choose(resourceRoot, {folder.filename().string()});
         if (bundle.directory() == folder) {
             bundles.push_back(std::move(bundle));
         }

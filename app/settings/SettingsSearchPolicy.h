@@ -11,7 +11,7 @@
 
 namespace nimbrel::SettingsSearchPolicy {
 
-// One bundle per language folder ("<code>.lproj") of the string tables, in the order of their names;
+// One bundle per language folder ("<code>", holding its table) of the string tables, in the order of their names;
 // built at the first search and kept for the rest of the run.
 const std::vector<LocalizationBundle>& localizationBundles();
 // The bundles of the language folders under `resourceRoot` that can be read.

@@ -35,30 +35,33 @@ protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("nimbrel-localization-" + std::to_string(::getpid()));
         fs::remove_all(root_);
-        write("de.lproj", R"({"Now": "Jetzt", "Today": "Heute"})");
-        write("en.lproj", R"json({"Today": "Today (English table)"})json");
-        write("fr.lproj", R"({"Now": )");
+        write("de", R"({"Now": "Jetzt", "Today": "Heute"})");
+        write("en", R"json({"Today": "Today (English table)"})json");
+        write("fr", R"({"Now": )");
     }
     void TearDown() override { fs::remove_all(root_); }
     void write(const std::string& folder, const std::string& json) {
         fs::create_directories(root_ / folder);
-        std::ofstream(root_ / folder / "Localizable.json") << json;
+        std::ofstream(root_ / folder / "strings.json") << json;
     }
     fs::path root_;
 };
 
 TEST_F(LocalizationFolderTest, ChoosesTheLanguageFolderAndFallsBackToTheKey) {
     const LocalizationBundle bundle = LocalizationBundle::choose(root_, {"de-CH"});
-    EXPECT_EQ(bundle.directory(), root_ / "de.lproj");
+    EXPECT_EQ(bundle.directory(), root_ / "de");
     EXPECT_EQ(bundle.localizedString("Now"), "Jetzt");
     EXPECT_EQ(bundle.localizedString("File Shelf"), "File Shelf");
 }
 
+// A code that names no folder of the resource folder, a parent folder among them, reads its English table.
 TEST_F(LocalizationFolderTest, AnUnknownLanguageUsesTheResourceFolderItself) {
-    const LocalizationBundle bundle = LocalizationBundle::choose(root_, {"ja-JP"});
-    EXPECT_EQ(bundle.directory(), root_);
-    EXPECT_EQ(bundle.localizedString("Today"), "Today (English table)");
-    EXPECT_EQ(bundle.localizedString("Now"), "Now");
+    for (const char* language : {"ja-JP", "..", "de/../de", "."}) {
+        const LocalizationBundle bundle = LocalizationBundle::choose(root_, {language});
+        EXPECT_EQ(bundle.directory(), root_) << language;
+        EXPECT_EQ(bundle.localizedString("Today"), "Today (English table)") << language;
+        EXPECT_EQ(bundle.localizedString("Now"), "Now") << language;
+    }
 }
 
 TEST_F(LocalizationFolderTest, AMalformedTableShowsEveryKeyAsItself) {
@@ -67,7 +70,7 @@ TEST_F(LocalizationFolderTest, AMalformedTableShowsEveryKeyAsItself) {
 
 TEST(ShippedStringTableTest, EnglishTableHoldsThePageLabels) {
     const LocalizationBundle english = LocalizationBundle::choose(NimbrelLocalization::resourceRoot(), {"en"});
-    ASSERT_EQ(english.directory().filename(), "en.lproj");
+    ASSERT_EQ(english.directory().filename(), "en");
     for (HUDPage page : allHUDPages) {
         const std::string key(accessibilityLabelKey(page));
         EXPECT_EQ(english.localizedString(key), key);

@@ -88,12 +88,12 @@ TEST(SettingsSearchTests, aBlankQueryMatchesEveryTab) {
 
 TEST(SettingsSearchTests, aWordOfAnotherLanguageFindsTheTabWhoseTextsTranslateToIt) {
     testing_support::ScratchFolder resources;
-    std::filesystem::create_directories(resources / "de.lproj");
-    std::filesystem::create_directories(resources / "fr.lproj");
+    std::filesystem::create_directories(resources / "de");
+    std::filesystem::create_directories(resources / "fr");
     std::filesystem::create_directories(resources / "notalanguage");
-    std::ofstream(resources / "de.lproj" / "Localizable.json") << R"({"Reduce Motion": "Bewegung reduzieren",
+    std::ofstream(resources / "de" / "strings.json") << R"({"Reduce Motion": "Bewegung reduzieren",
         "Notifications": "Mitteilungen"})";
-    std::ofstream(resources / "fr.lproj" / "Localizable.json") << R"({"Lead time": "Délai"})";
+    std::ofstream(resources / "fr" / "strings.json") << R"({"Lead time": "Délai"})";
     const auto bundles = SettingsSearchPolicy::bundlesIn(resources.path());
     ASSERT_EQ(bundles.size(), 2U);
 
