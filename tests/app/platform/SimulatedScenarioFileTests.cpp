@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(SimulatedScenarioFileTest, LoadsAFileAndSaysWhyOneCannotBeLoaded) {
-    testing_support::writeFile(file, R"([{"at": 1.5, "set": {"frontmostApplication": "com.apple.Music"}}])");
+    testing_support::writeFile(file, R"([{"at": 1.5, "set": {"frontmostApplication": "org.gnome.Music"}}])");
     EXPECT_EQ(SimulatedScenarioFile::load(files, file).steps().size(), 1u);
 
     testing_support::writeFile(file, "[3]");

@@ -41,25 +41,25 @@ TEST(WorkspaceClient, HandsOnOnlyWellFormedAbsoluteURLs) {
 
 TEST(RecordingWorkspaceClient, RecordsEveryRequestInOrder) {
     RecordingWorkspaceClient workspace;
-    workspace.installed = {"com.apple.Music"};
+    workspace.installed = {"org.gnome.Music"};
     EXPECT_TRUE(workspace.openURL("https://example.com"));
     EXPECT_FALSE(workspace.openURL("not a url"));
-    workspace.openApplication("com.apple.Music");
+    workspace.openApplication("org.gnome.Music");
     workspace.frontmost.reset();
     workspace.activateApplication("com.spotify.client");
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt) << "only a running application comes forward";
-    workspace.activateApplication("com.apple.Music");
+    workspace.activateApplication("org.gnome.Music");
     workspace.urlHandlerAvailable = false;
     EXPECT_FALSE(workspace.openURL("https://example.com"));
 
     using Kind = RecordingWorkspaceClient::Request::Kind;
     const std::vector<RecordingWorkspaceClient::Request> expected{
         {Kind::openURL, "https://example.com"},         {Kind::openURL, "not a url"},
-        {Kind::openApplication, "com.apple.Music"},     {Kind::activateApplication, "com.spotify.client"},
-        {Kind::activateApplication, "com.apple.Music"}, {Kind::openURL, "https://example.com"},
+        {Kind::openApplication, "org.gnome.Music"},     {Kind::activateApplication, "com.spotify.client"},
+        {Kind::activateApplication, "org.gnome.Music"}, {Kind::openURL, "https://example.com"},
     };
     EXPECT_EQ(workspace.requests, expected);
-    EXPECT_EQ(workspace.frontmostApplication(), "com.apple.Music");
+    EXPECT_EQ(workspace.frontmostApplication(), "org.gnome.Music");
 }
 
 // Points one environment variable elsewhere for the life of the value, then restores it.

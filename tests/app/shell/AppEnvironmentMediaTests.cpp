@@ -109,7 +109,7 @@ TEST_F(MediaInTheProgramTest, TheCardHidesWhileItsPlayerIsInFrontWhenTheSettings
     harness.workspaceEvents->send(WorkspaceEvent::applicationActivated);
     EXPECT_TRUE(hub().isSuppressedBySourceApp().value());
 
-    harness.workspace->frontmost = "com.apple.finder";
+    harness.workspace->frontmost = "org.gnome.Nautilus";
     harness.workspaceEvents->send(WorkspaceEvent::applicationActivated);
     EXPECT_FALSE(hub().isSuppressedBySourceApp().value());
 }

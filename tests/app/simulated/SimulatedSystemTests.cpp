@@ -16,7 +16,7 @@ TEST(SimulatedSystem, NotifiesOnceWithTheSectionsAChangeTouched) {
 
     system.update([](SimulatedSystemState& state) {
         state.operatingSystem.majorVersion = 26;
-        state.applications.installed = {"com.apple.Music"};
+        state.applications.installed = {"org.gnome.Music"};
     });
     system.update([](SimulatedSystemState& state) { state.operatingSystem.majorVersion = 26; });
 
@@ -54,22 +54,22 @@ TEST(SimulatedSystem, ObserversMayChangeTheSystemAndUnsubscribeWhileNotified) {
 
 TEST(SimulatedApplicationsState, OpensActivatesAndTerminatesByApplicationID) {
     SimulatedApplicationsState applications;
-    applications.installed = {"com.apple.Music", "com.apple.iCal"};
+    applications.installed = {"org.gnome.Music", "org.gnome.Calendar"};
     const SimulatedApplicationsState untouched = applications;
 
     EXPECT_FALSE(applications.open("com.spotify.client")) << "not installed";
-    EXPECT_FALSE(applications.activate("com.apple.Music")) << "not running";
+    EXPECT_FALSE(applications.activate("org.gnome.Music")) << "not running";
     EXPECT_EQ(applications, untouched);
 
-    EXPECT_TRUE(applications.open("com.apple.Music"));
-    EXPECT_TRUE(applications.open("com.apple.iCal"));
-    EXPECT_TRUE(applications.open("com.apple.Music")) << "opening a running application brings it forward";
-    EXPECT_EQ(applications.running, (std::vector<std::string>{"com.apple.Music", "com.apple.iCal"}));
-    EXPECT_EQ(applications.frontmost, "com.apple.Music");
+    EXPECT_TRUE(applications.open("org.gnome.Music"));
+    EXPECT_TRUE(applications.open("org.gnome.Calendar"));
+    EXPECT_TRUE(applications.open("org.gnome.Music")) << "opening a running application brings it forward";
+    EXPECT_EQ(applications.running, (std::vector<std::string>{"org.gnome.Music", "org.gnome.Calendar"}));
+    EXPECT_EQ(applications.frontmost, "org.gnome.Music");
 
-    applications.terminate("com.apple.iCal");
-    EXPECT_EQ(applications.frontmost, "com.apple.Music") << "a background application quits quietly";
-    applications.terminate("com.apple.Music");
+    applications.terminate("org.gnome.Calendar");
+    EXPECT_EQ(applications.frontmost, "org.gnome.Music") << "a background application quits quietly";
+    applications.terminate("org.gnome.Music");
     EXPECT_TRUE(applications.running.empty());
     EXPECT_EQ(applications.frontmost, std::nullopt);
 }

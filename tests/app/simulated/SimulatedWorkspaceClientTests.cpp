@@ -13,23 +13,23 @@ using testing_support::RecordingWorkspaceClient;
 
 TEST(SimulatedWorkspaceClient, FindsOpensAndActivatesTheSimulatedSystemsApplications) {
     SimulatedSystem system;
-    system.update([](SimulatedSystemState& state) { state.applications.installed = {"com.apple.iCal"}; });
+    system.update([](SimulatedSystemState& state) { state.applications.installed = {"org.gnome.Calendar"}; });
     const auto desktop = std::make_shared<RecordingWorkspaceClient>();
-    desktop->installed = {"com.apple.Music"};
+    desktop->installed = {"org.gnome.Music"};
     SimulatedWorkspaceClient workspace(system, desktop);
 
-    EXPECT_FALSE(workspace.isApplicationInstalled("com.apple.Music")) << "the desktop's applications are not asked";
-    workspace.openApplication("com.apple.Music");
+    EXPECT_FALSE(workspace.isApplicationInstalled("org.gnome.Music")) << "the desktop's applications are not asked";
+    workspace.openApplication("org.gnome.Music");
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt) << "an application that is not installed stays closed";
-    workspace.activateApplication("com.apple.iCal");
+    workspace.activateApplication("org.gnome.Calendar");
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt) << "one that does not run stays behind";
 
-    workspace.openApplication("com.apple.iCal");
-    EXPECT_TRUE(workspace.isApplicationRunning("com.apple.iCal"));
-    EXPECT_EQ(workspace.frontmostApplication(), "com.apple.iCal");
+    workspace.openApplication("org.gnome.Calendar");
+    EXPECT_TRUE(workspace.isApplicationRunning("org.gnome.Calendar"));
+    EXPECT_EQ(workspace.frontmostApplication(), "org.gnome.Calendar");
     system.update([](SimulatedSystemState& state) { state.applications.frontmost.reset(); });
-    workspace.activateApplication("com.apple.iCal");
-    EXPECT_EQ(system.state().applications.frontmost, "com.apple.iCal");
+    workspace.activateApplication("org.gnome.Calendar");
+    EXPECT_EQ(system.state().applications.frontmost, "org.gnome.Calendar");
     EXPECT_TRUE(desktop->requests.empty());
 }
 

@@ -18,8 +18,8 @@ TEST(ScriptTextTests, wrapsAScriptInTheTimeOutBlock) {
 }
 
 TEST(ScriptTextTests, guardsAScriptWithTheApplicationsIdentifier) {
-    EXPECT_EQ(guardingRunningApplication("S", "com.apple.Music", MissingApplicationReply::empty),
-              "if application id \"com.apple.Music\" is not running then return \"\"\nS");
+    EXPECT_EQ(guardingRunningApplication("S", "org.gnome.Music", MissingApplicationReply::empty),
+              "if application id \"org.gnome.Music\" is not running then return \"\"\nS");
     EXPECT_EQ(guardingRunningApplication("S", "a-Z_0.9", MissingApplicationReply::notRunningToken),
               "if application id \"a-Z_0.9\" is not running then return \"nimbrel.player.not-running\"\nS");
 }
@@ -42,7 +42,7 @@ TEST_P(UnsafeIdentifierTests, dropTheScriptAndOnlyAnswerTheMissingReply) {
 
 INSTANTIATE_TEST_SUITE_P(Identifiers, UnsafeIdentifierTests,
                          ::testing::Values(UnsafeIdentifierCase{"empty", ""},
-                                           UnsafeIdentifierCase{"space", "com.apple Music"},
+                                           UnsafeIdentifierCase{"space", "org.gnome Music"},
                                            UnsafeIdentifierCase{"doubleQuote", "com.x\" then do shell script \"y"},
                                            UnsafeIdentifierCase{"lineFeed", "com.x\nreturn"},
                                            UnsafeIdentifierCase{"nonASCIILetter", "com.\xc3\xa9xample"},
