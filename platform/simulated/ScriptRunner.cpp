@@ -18,6 +18,9 @@ ScriptRunner::~ScriptRunner() {
 
 void ScriptRunner::stop() {
     scripts_->shutdown.request_stop();
+    if (!runsMade_) {
+        return;  // nothing was ever handed to the executor, which may then never start its thread
+    }
     // The executor is serial: once this runs, every run handed to it before has ended and posted its reply.
     const auto quiet = std::make_shared<std::promise<void>>();
     std::future<void> reached = quiet->get_future();
@@ -63,6 +66,7 @@ ScriptResult<ScriptReply> ScriptRunner::Scripts::execute(const std::string& scri
 
 template <typename Value, typename Read>
 ScriptRun<Value> ScriptRunner::run(std::string script, std::optional<std::string> cacheKey, Read read) {
+    runsMade_ = true;
     return ScriptRun<Value>(
         *runnerExecutor_, replyExecutor_,
         [scripts = scripts_, script = std::move(script), cacheKey = std::move(cacheKey),

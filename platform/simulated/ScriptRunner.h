@@ -80,6 +80,8 @@ private:
     std::shared_ptr<Scripts> scripts_;
     std::shared_ptr<Executor> runnerExecutor_;
     Executor& replyExecutor_;
+    // A run was made: stop() must wait for the runner's executor.
+    bool runsMade_ = false;
 };
 
 }  // namespace nimbrel

@@ -151,5 +151,27 @@ TEST_F(ScriptRunnerTests, runsOneScriptAtATimeInCallingOrder) {
     EXPECT_TRUE(first && second);
 }
 
+// A runner that never ran hands its executor nothing when it stops, so a thread of that executor is
+// never started only to be told the runner is done.
+TEST(ScriptRunnerStopTest, StopsWithoutTouchingTheExecutorOfARunnerThatNeverRanAndWaitsForOneThatDid) {
+    struct CountingExecutor final : Executor {
+        int posts = 0;
+        void post(std::function<void()> work) override {
+            ++posts;
+            work();
+        }
+    };
+    const auto runnerExecutor = std::make_shared<CountingExecutor>();
+    ManualExecutor reply;
+    ScriptRunner idle{std::make_shared<ScriptedEngine>(), runnerExecutor, reply};
+    idle.stop();
+    EXPECT_EQ(runnerExecutor->posts, 0);
+
+    ScriptRunner used{std::make_shared<ScriptedEngine>(), runnerExecutor, reply};
+    [[maybe_unused]] const auto run = used.runString("return 1", std::nullopt);
+    used.stop();
+    EXPECT_GT(runnerExecutor->posts, 0) << "the stop waits for the executor a run was made for";
+}
+
 }  // namespace
 }  // namespace nimbrel
