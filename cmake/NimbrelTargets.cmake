@@ -86,13 +86,19 @@ function(nimbrel_warnings target)
   endif()
 endfunction()
 
-# nimbrel_folder_library(<name> <folder> [DEPS <targets>...])
-# A static library of every .cpp in <folder>; the project root is on its include path, so headers are
-# included as "core/events/HUDEvent.h".
+# nimbrel_folder_library(<name> <folder> [FOLDERS <folders>...] [DEPS <targets>...])
+# A static library of every .cpp in <folder> and in the FOLDERS beside it; the project root is on its
+# include path, so headers are included as "core/events/HUDEvent.h".
 function(nimbrel_folder_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${folder}/*.cpp")
-  file(GLOB headers CONFIGURE_DEPENDS "${folder}/*.h")
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(sources)
+  set(headers)
+  foreach(each ${folder} ${ARG_FOLDERS})
+    file(GLOB each_sources CONFIGURE_DEPENDS "${each}/*.cpp")
+    file(GLOB each_headers CONFIGURE_DEPENDS "${each}/*.h")
+    list(APPEND sources ${each_sources})
+    list(APPEND headers ${each_headers})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MultimediaPlayers.h"
+#include "platform/cues/MultimediaPlayers.h"
 
 namespace nimbrel {
 

@@ -3,7 +3,7 @@
 #include <QAudioDevice>
 #include <QSoundEffect>
 
-#include "platform/MultimediaPlayers.h"
+#include "platform/cues/MultimediaPlayers.h"
 
 namespace nimbrel {
 

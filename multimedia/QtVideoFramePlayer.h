@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QVideoSink>
 
-#include "platform/MultimediaPlayers.h"
+#include "platform/cues/MultimediaPlayers.h"
 
 namespace nimbrel {
 

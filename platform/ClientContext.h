@@ -5,7 +5,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/time/TimeSource.h"
-#include "platform/FileSystemClient.h"
+#include "platform/files/FileSystemClient.h"
 
 namespace nimbrel {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/FileSystemClient.h"
+#include "platform/files/FileSystemClient.h"
 #include "platform/simulated/SimulatedScenario.h"
 
 namespace nimbrel::SimulatedScenarioFile {

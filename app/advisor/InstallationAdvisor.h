@@ -14,8 +14,8 @@
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/time/Duration.h"
 #include "core/time/TimeSource.h"
-#include "platform/WorkspaceEventsClient.h"
 #include "platform/signals/DistributedSignalObservation.h"
+#include "platform/workspace/WorkspaceEventsClient.h"
 
 namespace nimbrel {
 

@@ -25,9 +25,9 @@
 #include "core/events/HUDSource.h"
 #include "core/settings/NotificationSettings.h"
 #include "core/time/TimeSource.h"
-#include "platform/SleepWakeClient.h"
 #include "platform/bluetooth/AudioRouteMonitor.h"
 #include "platform/bluetooth/BluetoothClient.h"
+#include "platform/power/SleepWakeClient.h"
 
 namespace nimbrel {
 

@@ -11,7 +11,7 @@
 #include <QUrl>
 
 #include "core/bluetooth/HeadphoneArtworkPlayerStateMachine.h"
-#include "platform/MultimediaModule.h"
+#include "platform/cues/MultimediaModule.h"
 
 namespace nimbrel {
 

@@ -22,9 +22,9 @@
 #include "core/time/DelayedAction.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
-#include "platform/SleepWakeClient.h"
-#include "platform/SystemClockClient.h"
+#include "platform/clock/SystemClockClient.h"
 #include "platform/eds/CalendarStoreClient.h"
+#include "platform/power/SleepWakeClient.h"
 
 namespace nimbrel {
 

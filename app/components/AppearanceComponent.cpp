@@ -5,7 +5,7 @@
 
 #include "app/components/ProvidedComponent.h"
 #include "app/design/AppearanceModel.h"
-#include "platform/SystemAppearanceClientChooser.h"
+#include "platform/appearance/SystemAppearanceClientChooser.h"
 
 namespace nimbrel {
 

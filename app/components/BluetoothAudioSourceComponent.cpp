@@ -6,9 +6,9 @@
 #include "app/bluetooth/BluetoothAudioSource.h"
 #include "app/components/CueGatedSourceComponent.h"
 #include "app/components/ProvidedComponent.h"
-#include "platform/SleepWakeClientChooser.h"
 #include "platform/bluetooth/AudioRouteMonitorChooser.h"
 #include "platform/bluetooth/BluetoothClientChooser.h"
+#include "platform/power/SleepWakeClientChooser.h"
 
 namespace nimbrel {
 

@@ -10,9 +10,9 @@
 #include "app/services/SystemSoundService.h"
 #include "app/shell/ActionTargets.h"
 #include "app/sources/SourceCoordinator.h"
-#include "platform/SleepWakeClientChooser.h"
-#include "platform/SystemClockClientChooser.h"
+#include "platform/clock/SystemClockClientChooser.h"
 #include "platform/eds/CalendarStoreClientChooser.h"
+#include "platform/power/SleepWakeClientChooser.h"
 
 namespace nimbrel {
 

@@ -6,8 +6,8 @@
 #include "app/shelf/ClipboardHistoryHub.h"
 #include "app/shell/AppComponent.h"
 #include "app/shell/AppEnvironment.h"
-#include "platform/WorkspaceClientChooser.h"
 #include "platform/shelf/ClipboardMonitorChooser.h"
+#include "platform/workspace/WorkspaceClientChooser.h"
 
 namespace nimbrel {
 

@@ -7,7 +7,7 @@
 #include "app/sources/ConnectivitySource.h"
 #include "app/sources/SourceCoordinator.h"
 #include "app/sources/SystemStatusHub.h"
-#include "platform/NetworkPathClientChooser.h"
+#include "platform/network/NetworkPathClientChooser.h"
 
 namespace nimbrel {
 

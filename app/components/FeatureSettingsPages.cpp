@@ -18,10 +18,10 @@
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/sources/FocusSource.h"
-#include "platform/DesktopApplicationEntries.h"
-#include "platform/DisplayNotchClientChooser.h"
-#include "platform/OverlayPanelClientChooser.h"
-#include "platform/ScreenChanges.h"
+#include "platform/overlay/OverlayPanelClientChooser.h"
+#include "platform/screens/DisplayNotchClientChooser.h"
+#include "platform/screens/ScreenChanges.h"
+#include "platform/workspace/DesktopApplicationEntries.h"
 
 namespace nimbrel {
 

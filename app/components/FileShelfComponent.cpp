@@ -11,12 +11,12 @@
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/HUDStore.h"
-#include "platform/SerialThreadExecutor.h"
-#include "platform/WorkspaceClientChooser.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "platform/shelf/ShelfFileSystem.h"
 #include "platform/shelf/ShelfFileTransfer.h"
 #include "platform/shelf/ShelfThumbnailGeneratorChooser.h"
 #include "platform/shelf/WorkspaceOpeningChooser.h"
+#include "platform/workspace/WorkspaceClientChooser.h"
 
 namespace nimbrel {
 

@@ -6,8 +6,8 @@
 
 #include "app/components/CueGatedSourceComponent.h"
 #include "app/sources/FocusSource.h"
-#include "platform/FocusStatusClientChooser.h"
-#include "platform/FocusStoreClientChooser.h"
+#include "platform/focus/FocusStatusClientChooser.h"
+#include "platform/focus/FocusStoreClientChooser.h"
 
 namespace nimbrel {
 

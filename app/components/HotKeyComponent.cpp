@@ -10,8 +10,8 @@
 #include "app/shell/BrandConfig.h"
 #include "core/settings/HotKeyFormatting.h"
 #include "platform/AppLogger.h"
-#include "platform/WorkspaceClientChooser.h"
 #include "platform/hotkey/GlobalKeyGrabClientChooser.h"
+#include "platform/workspace/WorkspaceClientChooser.h"
 
 namespace nimbrel {
 

@@ -6,10 +6,10 @@
 #include "app/advisor/InstallationAdvisor.h"
 #include "app/advisor/InstallationReminderWindowPresenter.h"
 #include "app/shell/AppEnvironment.h"
-#include "platform/UserDefaults.h"
-#include "platform/WorkspaceClientChooser.h"
-#include "platform/WorkspaceEventsClientChooser.h"
+#include "platform/files/UserDefaults.h"
 #include "platform/signals/DistributedSignalCenterChooser.h"
+#include "platform/workspace/WorkspaceClientChooser.h"
+#include "platform/workspace/WorkspaceEventsClientChooser.h"
 
 namespace nimbrel {
 

@@ -22,12 +22,12 @@
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerSource.h"
 #include "app/system/SystemControlService.h"
-#include "platform/OverlayPanelClientChooser.h"
-#include "platform/PowerClientChooser.h"
-#include "platform/ScreenChanges.h"
-#include "platform/ScreenSpace.h"
-#include "platform/WorkspaceEventsClientChooser.h"
+#include "platform/overlay/OverlayPanelClientChooser.h"
+#include "platform/power/PowerClientChooser.h"
+#include "platform/screens/ScreenChanges.h"
+#include "platform/screens/ScreenSpace.h"
 #include "platform/signals/DistributedSignalCenterChooser.h"
+#include "platform/workspace/WorkspaceEventsClientChooser.h"
 
 namespace nimbrel {
 

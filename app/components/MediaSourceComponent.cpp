@@ -13,11 +13,11 @@
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaSource.h"
 #include "app/sources/SourceCoordinator.h"
-#include "platform/SerialThreadExecutor.h"
-#include "platform/WorkspaceClientChooser.h"
-#include "platform/WorkspaceEventsClientChooser.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "platform/mpris/MediaPlayerBackend.h"
 #include "platform/simulated/ScriptRunner.h"
+#include "platform/workspace/WorkspaceClientChooser.h"
+#include "platform/workspace/WorkspaceEventsClientChooser.h"
 
 namespace nimbrel {
 

@@ -22,12 +22,12 @@
 #include "app/sources/TimerSource.h"
 #include "app/system/SystemControlService.h"
 #include "app/todos/ToDoHub.h"
-#include "platform/AccessibilityAnnouncerChooser.h"
-#include "platform/DisplayNotchClientChooser.h"
-#include "platform/OverlayPanelClientChooser.h"
-#include "platform/PointerClientChooser.h"
-#include "platform/ScrollDeviceClientChooser.h"
-#include "platform/WorkspaceEventsClientChooser.h"
+#include "platform/accessibility/AccessibilityAnnouncerChooser.h"
+#include "platform/input/PointerClientChooser.h"
+#include "platform/input/ScrollDeviceClientChooser.h"
+#include "platform/overlay/OverlayPanelClientChooser.h"
+#include "platform/screens/DisplayNotchClientChooser.h"
+#include "platform/workspace/WorkspaceEventsClientChooser.h"
 
 namespace nimbrel {
 

@@ -12,8 +12,8 @@
 #include "app/components/ProvidedComponent.h"
 #include "app/notifications/LocalNotificationService.h"
 #include "app/permissions/PermissionCenter.h"
-#include "platform/WorkspaceClientChooser.h"
 #include "platform/eds/CalendarStoreClientChooser.h"
+#include "platform/workspace/WorkspaceClientChooser.h"
 
 namespace nimbrel {
 

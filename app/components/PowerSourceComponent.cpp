@@ -9,8 +9,8 @@
 #include "app/sources/PowerSource.h"
 #include "app/sources/SourceCoordinator.h"
 #include "app/sources/SystemStatusHub.h"
-#include "platform/PowerClientChooser.h"
-#include "platform/SleepWakeClientChooser.h"
+#include "platform/power/PowerClientChooser.h"
+#include "platform/power/SleepWakeClientChooser.h"
 
 namespace nimbrel {
 

@@ -44,8 +44,8 @@
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/NoOpAnalyticsClient.h"
 #include "app/sources/SystemStatusHub.h"
-#include "platform/SoundCueClientChooser.h"
-#include "platform/WorkspaceClientChooser.h"
+#include "platform/cues/SoundCueClientChooser.h"
+#include "platform/workspace/WorkspaceClientChooser.h"
 
 namespace nimbrel {
 

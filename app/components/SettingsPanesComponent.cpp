@@ -18,7 +18,7 @@
 #include "app/settings/SystemIntegrationSettingsContent.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/SettingsStore.h"
-#include "platform/SystemAppearanceClientChooser.h"
+#include "platform/appearance/SystemAppearanceClientChooser.h"
 
 namespace nimbrel {
 

@@ -12,7 +12,7 @@
 #include "app/shell/SettingsStore.h"
 #include "app/tray/StatusItemUpdates.h"
 #include "app/updates/UpdateChecker.h"
-#include "platform/UserDefaults.h"
+#include "platform/files/UserDefaults.h"
 
 namespace nimbrel {
 

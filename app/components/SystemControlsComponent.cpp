@@ -5,7 +5,7 @@
 
 #include "app/shell/AppEnvironment.h"
 #include "app/system/SystemControlService.h"
-#include "platform/SerialThreadExecutor.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "platform/system/SystemControlBackendChoosers.h"
 
 namespace nimbrel {

@@ -13,12 +13,12 @@
 #include "app/todos/TaskListToDoProvider.h"
 #include "app/todos/ToDoSource.h"
 #include "platform/ClientSet.h"
-#include "platform/SerialThreadExecutor.h"
-#include "platform/WorkspaceClientChooser.h"
-#include "platform/WorkspaceEventsClientChooser.h"
 #include "platform/eds/TaskListStoreClientChooser.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "platform/simulated/ScriptRunner.h"
 #include "platform/simulated/SimulatedScriptEngine.h"
+#include "platform/workspace/WorkspaceClientChooser.h"
+#include "platform/workspace/WorkspaceEventsClientChooser.h"
 
 namespace nimbrel {
 

@@ -18,13 +18,13 @@
 #include "app/updates/UpdateChecker.h"
 #include "app/updates/UpdatesSettingsView.h"
 #include "core/concurrency/LifetimeGuard.h"
-#include "platform/SleepWakeClientChooser.h"
-#include "platform/SystemAppearanceClientChooser.h"
-#include "platform/UserDefaults.h"
-#include "platform/WorkspaceClientChooser.h"
+#include "platform/appearance/SystemAppearanceClientChooser.h"
+#include "platform/files/UserDefaults.h"
+#include "platform/power/SleepWakeClientChooser.h"
 #include "platform/signals/DistributedSignalCenterChooser.h"
 #include "platform/updates/ReleaseManifestClientChooser.h"
 #include "platform/updates/UpdateFrameworkClientChooser.h"
+#include "platform/workspace/WorkspaceClientChooser.h"
 
 namespace nimbrel {
 

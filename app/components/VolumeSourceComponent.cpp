@@ -8,8 +8,8 @@
 #include "app/sources/SourceCoordinator.h"
 #include "app/sources/SystemStatusHub.h"
 #include "app/sources/VolumeSource.h"
-#include "platform/AudioOutputClientChooser.h"
-#include "platform/SleepWakeClientChooser.h"
+#include "platform/audio/AudioOutputClientChooser.h"
+#include "platform/power/SleepWakeClientChooser.h"
 
 namespace nimbrel {
 

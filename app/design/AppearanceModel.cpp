@@ -4,7 +4,7 @@
 
 #include "app/design/AccentColor.h"
 #include "app/design/IslandGlass.h"
-#include "platform/SystemAppearanceClient.h"
+#include "platform/appearance/SystemAppearanceClient.h"
 
 namespace nimbrel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/display/Rect.h"
 #include "core/time/MonotonicInstant.h"
-#include "platform/ScrollEvent.h"
+#include "platform/input/ScrollEvent.h"
 
 namespace nimbrel {
 

@@ -13,7 +13,7 @@
 #include "app/lock/LockScreenContent.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/Subscription.h"
-#include "platform/X11DesktopWallpaper.h"
+#include "platform/x11/X11DesktopWallpaper.h"
 
 namespace nimbrel {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/display/Rect.h"
-#include "platform/BackgroundFileWriter.h"
+#include "platform/files/BackgroundFileWriter.h"
 
 namespace nimbrel {
 

@@ -12,8 +12,8 @@
 #include "core/lock/LockHeartbeatState.h"
 #include "core/lock/LockWidgetLayout.h"
 #include "platform/AppLogger.h"
-#include "platform/OverlayPanel.h"
-#include "platform/OverlayPanelClient.h"
+#include "platform/overlay/OverlayPanel.h"
+#include "platform/overlay/OverlayPanelClient.h"
 #include "platform/signals/DistributedSignalObservation.h"
 
 namespace nimbrel {

@@ -15,8 +15,8 @@
 #include "core/lock/LockLatchStateMachine.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
-#include "platform/WorkspaceEventsClient.h"
 #include "platform/signals/DistributedSignalCenter.h"
+#include "platform/workspace/WorkspaceEventsClient.h"
 
 namespace nimbrel {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/display/DisplaySnapshot.h"
-#include "platform/DisplayNotchClient.h"
-#include "platform/ScreenSpace.h"
+#include "platform/screens/DisplayNotchClient.h"
+#include "platform/screens/ScreenSpace.h"
 
 class QScreen;
 

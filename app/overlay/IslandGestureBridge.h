@@ -7,7 +7,7 @@
 #include "app/overlay/IslandGestureRecognizer.h"
 #include "core/display/Rect.h"
 #include "core/settings/GestureSettings.h"
-#include "platform/ScrollEvent.h"
+#include "platform/input/ScrollEvent.h"
 
 namespace nimbrel {
 

@@ -4,7 +4,7 @@
 
 #include "core/display/Rect.h"
 #include "core/settings/GestureSettings.h"
-#include "platform/ScrollEvent.h"
+#include "platform/input/ScrollEvent.h"
 
 namespace nimbrel {
 

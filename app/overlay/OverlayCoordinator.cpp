@@ -20,10 +20,10 @@
 #include "app/shell/HUDStore.h"
 #include "core/display/DisplayPolicyResolver.h"
 #include "core/settings/ApplicationVisibilityPolicy.h"
-#include "platform/AccessibilityAnnouncer.h"
 #include "platform/AppLogger.h"
-#include "platform/OverlayPanelClient.h"
-#include "platform/PointerClient.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "platform/input/PointerClient.h"
+#include "platform/overlay/OverlayPanelClient.h"
 
 namespace nimbrel {
 namespace {

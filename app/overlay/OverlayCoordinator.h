@@ -18,7 +18,7 @@
 #include "core/events/HUDMode.h"
 #include "core/settings/DisplaySettings.h"
 #include "core/time/MonotonicInstant.h"
-#include "platform/WorkspaceEventsClient.h"
+#include "platform/workspace/WorkspaceEventsClient.h"
 
 class QObject;
 

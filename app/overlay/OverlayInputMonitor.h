@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "platform/ScrollEventReader.h"
+#include "platform/input/ScrollEventReader.h"
 
 namespace nimbrel {
 

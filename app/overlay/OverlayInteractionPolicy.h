@@ -3,7 +3,7 @@
 #include "core/display/HUDFrames.h"
 #include "core/display/Rect.h"
 #include "core/events/HUDMode.h"
-#include "platform/OverlayPanel.h"
+#include "platform/overlay/OverlayPanel.h"
 
 namespace nimbrel {
 

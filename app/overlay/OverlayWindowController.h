@@ -8,8 +8,8 @@
 #include "core/display/DisplaySnapshot.h"
 #include "core/display/HUDFrames.h"
 #include "core/events/HUDMode.h"
-#include "platform/OverlayPanel.h"
-#include "platform/OverlayPanelClient.h"
+#include "platform/overlay/OverlayPanel.h"
+#include "platform/overlay/OverlayPanelClient.h"
 
 class QWidget;
 

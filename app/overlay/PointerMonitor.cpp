@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/time/TimeSource.h"
-#include "platform/PointerClient.h"
+#include "platform/input/PointerClient.h"
 
 namespace nimbrel {
 

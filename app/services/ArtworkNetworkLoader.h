@@ -5,7 +5,7 @@
 #include <QUrl>
 
 #include "app/services/BoundedArtworkDownload.h"
-#include "platform/NetworkAccessOnDemand.h"
+#include "platform/network/NetworkAccessOnDemand.h"
 
 namespace nimbrel {
 

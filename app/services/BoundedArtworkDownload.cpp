@@ -2,7 +2,7 @@
 
 #include <QNetworkRequest>
 
-#include "platform/UntrustedGetRequest.h"
+#include "platform/network/UntrustedGetRequest.h"
 
 namespace nimbrel {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/services/MediaProvider.h"
-#include "platform/WorkspaceClient.h"
 #include "platform/simulated/ScriptRunner.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel {
 

@@ -9,7 +9,7 @@
 #include "app/services/FeedbackSoundPlaying.h"
 #include "app/services/SystemSoundPlaying.h"
 #include "core/concurrency/ThreadAffinity.h"
-#include "platform/SoundCueClient.h"
+#include "platform/cues/SoundCueClient.h"
 
 namespace nimbrel {
 

@@ -6,7 +6,7 @@
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/settings/SettingsTab.h"
-#include "platform/UserDefaults.h"
+#include "platform/files/UserDefaults.h"
 
 namespace nimbrel {
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/X11WindowDestroyWatch.h"
+#include "platform/x11/X11WindowDestroyWatch.h"
 
 namespace nimbrel {
 

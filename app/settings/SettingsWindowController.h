@@ -8,7 +8,7 @@
 #include "app/settings/SettingsPaneCatalogue.h"
 #include "app/shell/ActionTargets.h"
 #include "core/concurrency/ObservableReader.h"
-#include "platform/UserDefaults.h"
+#include "platform/files/UserDefaults.h"
 
 namespace nimbrel {
 

@@ -14,7 +14,7 @@
 #include "app/settings/WelcomePrimaryButton.h"
 #include "app/settings/WelcomeView.h"
 #include "app/shell/BrandConfig.h"
-#include "platform/WindowOutline.h"
+#include "platform/overlay/WindowOutline.h"
 
 namespace nimbrel {
 

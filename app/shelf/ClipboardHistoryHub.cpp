@@ -6,8 +6,8 @@
 #include "core/shelf/ClipboardCapturePolicy.h"
 #include "core/shelf/ClipboardLinkPolicy.h"
 #include "core/text/CanonicalText.h"
-#include "platform/WorkspaceClient.h"
 #include "platform/shelf/ClipboardMonitor.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel {
 ClipboardHistoryHub::ClipboardHistoryHub(int maximumItemCount, ClipboardMonitor& clipboard, WorkspaceClient& workspace,

@@ -12,7 +12,7 @@
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/shelf/ClipboardHistoryEntry.h"
 #include "core/time/WallClock.h"
-#include "platform/ClipboardWriter.h"
+#include "platform/clipboard/ClipboardWriter.h"
 
 namespace nimbrel {
 

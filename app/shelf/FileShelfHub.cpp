@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/shelf/ShelfOpenPanel.h"
-#include "platform/WorkspaceClient.h"
 #include "platform/shelf/WorkspaceOpening.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel {
 namespace {

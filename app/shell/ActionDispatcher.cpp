@@ -8,7 +8,7 @@
 #include "app/shell/HUDStore.h"
 #include "core/settings/SourceSwitchKey.h"
 #include "platform/AppLogger.h"
-#include "platform/WorkspaceClient.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel {
 

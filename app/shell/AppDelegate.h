@@ -10,7 +10,7 @@
 #include "app/shell/InstanceChannel.h"
 #include "core/concurrency/Task.h"
 #include "core/time/TimeSource.h"
-#include "platform/FileLock.h"
+#include "platform/files/FileLock.h"
 
 namespace nimbrel {
 

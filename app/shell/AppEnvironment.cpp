@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "core/settings/SystemTransientPresentationPolicy.h"
-#include "platform/ClipboardWriterChooser.h"
-#include "platform/SystemAppearanceClientChooser.h"
+#include "platform/appearance/SystemAppearanceClientChooser.h"
+#include "platform/clipboard/ClipboardWriterChooser.h"
 
 namespace nimbrel {
 

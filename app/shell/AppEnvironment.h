@@ -27,7 +27,7 @@
 #include "core/events/PresentationPolicy.h"
 #include "core/events/SerialEventRouter.h"
 #include "core/settings/SettingsSchema.h"
-#include "platform/ClipboardWriter.h"
+#include "platform/clipboard/ClipboardWriter.h"
 
 namespace nimbrel {
 

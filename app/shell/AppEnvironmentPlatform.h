@@ -7,9 +7,9 @@
 #include "core/concurrency/Executor.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
-#include "platform/BackgroundFileWriter.h"
 #include "platform/ClientSet.h"
-#include "platform/FileSystemClient.h"
+#include "platform/files/BackgroundFileWriter.h"
+#include "platform/files/FileSystemClient.h"
 
 namespace nimbrel {
 

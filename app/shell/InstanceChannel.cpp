@@ -11,8 +11,8 @@
 
 #include "app/shell/InstanceProtocol.h"
 #include "platform/AppLogger.h"
-#include "platform/PeerCredentials.h"
-#include "platform/UnixSocketListener.h"
+#include "platform/unix/PeerCredentials.h"
+#include "platform/unix/UnixSocketListener.h"
 
 namespace nimbrel {
 

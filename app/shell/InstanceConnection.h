@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "app/shell/InstanceProtocol.h"
-#include "platform/FileDescriptor.h"
+#include "platform/files/FileDescriptor.h"
 
 namespace nimbrel {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "app/shell/BrandConfig.h"
-#include "platform/UserFolders.h"
+#include "platform/files/UserFolders.h"
 
 namespace nimbrel::InstanceProtocol {
 

@@ -7,8 +7,8 @@
 #include "app/shell/StorageRelocation.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "core/time/SystemWallClock.h"
-#include "platform/QtMainExecutor.h"
-#include "platform/QtWakeScheduler.h"
+#include "platform/clock/QtWakeScheduler.h"
+#include "platform/executors/QtMainExecutor.h"
 #include "platform/simulated/SimulatedWallClock.h"
 
 namespace nimbrel {

@@ -4,7 +4,7 @@
 #include <QLocalServer>
 
 #include "app/shell/InstanceProtocol.h"
-#include "platform/PeerCredentials.h"
+#include "platform/unix/PeerCredentials.h"
 
 namespace nimbrel {
 

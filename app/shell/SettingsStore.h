@@ -17,7 +17,7 @@
 #include "core/time/Duration.h"
 #include "core/time/TimeSource.h"
 #include "core/time/WallClock.h"
-#include "platform/BackgroundFileWriter.h"
+#include "platform/files/BackgroundFileWriter.h"
 
 namespace nimbrel {
 

@@ -1,6 +1,6 @@
 #include "app/shell/StorageFolders.h"
 
-#include "platform/UserFolders.h"
+#include "platform/files/UserFolders.h"
 
 namespace nimbrel {
 

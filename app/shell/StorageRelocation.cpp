@@ -12,7 +12,7 @@
 #include "app/shell/SettingsStore.h"
 #include "app/shell/TimerPersistence.h"
 #include "platform/AppLogger.h"
-#include "platform/UserDefaults.h"
+#include "platform/files/UserDefaults.h"
 
 namespace nimbrel {
 

@@ -2,7 +2,7 @@
 
 #include "app/shell/StorageFolders.h"
 #include "app/shell/StorageLocations.h"
-#include "platform/BackgroundFileWriter.h"
+#include "platform/files/BackgroundFileWriter.h"
 
 namespace nimbrel {
 

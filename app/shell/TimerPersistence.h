@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/time/TimerSnapshot.h"
-#include "platform/BackgroundFileWriter.h"
+#include "platform/files/BackgroundFileWriter.h"
 
 namespace nimbrel {
 

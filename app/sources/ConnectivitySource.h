@@ -14,7 +14,7 @@
 #include "core/events/ConnectivityContent.h"
 #include "core/events/HUDSource.h"
 #include "core/time/TimeSource.h"
-#include "platform/NetworkPathClient.h"
+#include "platform/network/NetworkPathClient.h"
 
 namespace nimbrel {
 

@@ -18,9 +18,9 @@
 #include "core/events/HUDSource.h"
 #include "core/settings/NotificationSettings.h"
 #include "core/time/TimeSource.h"
-#include "platform/FileSystemClient.h"
-#include "platform/FocusStatusClient.h"
-#include "platform/FocusStoreClient.h"
+#include "platform/files/FileSystemClient.h"
+#include "platform/focus/FocusStatusClient.h"
+#include "platform/focus/FocusStoreClient.h"
 
 class QFileSystemWatcher;
 

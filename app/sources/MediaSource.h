@@ -22,7 +22,7 @@
 #include "core/events/HUDSource.h"
 #include "core/settings/ActivitySettings.h"
 #include "core/time/TimeSource.h"
-#include "platform/WorkspaceClient.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel {
 

@@ -13,8 +13,8 @@
 #include "core/events/PowerContent.h"
 #include "core/settings/NotificationSettings.h"
 #include "core/time/TimeSource.h"
-#include "platform/PowerClient.h"
-#include "platform/SleepWakeClient.h"
+#include "platform/power/PowerClient.h"
+#include "platform/power/SleepWakeClient.h"
 
 namespace nimbrel {
 

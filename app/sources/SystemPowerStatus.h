@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PowerReading.h"
+#include "platform/power/PowerReading.h"
 
 namespace nimbrel {
 

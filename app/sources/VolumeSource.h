@@ -13,7 +13,7 @@
 #include "core/concurrency/ThreadAffinity.h"
 #include "core/events/HUDSource.h"
 #include "core/time/TimeSource.h"
-#include "platform/AudioOutputClient.h"
+#include "platform/audio/AudioOutputClient.h"
 
 namespace nimbrel {
 

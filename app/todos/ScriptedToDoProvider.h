@@ -6,8 +6,8 @@
 
 #include "app/todos/ToDoProviding.h"
 #include "core/time/WallClock.h"
-#include "platform/WorkspaceClient.h"
 #include "platform/simulated/ScriptRunner.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel {
 

@@ -7,8 +7,8 @@
 #include "app/todos/TaskDueClock.h"
 #include "app/todos/ToDoProviding.h"
 #include "core/concurrency/Executor.h"
-#include "platform/WorkspaceClient.h"
 #include "platform/eds/TaskListStoreClient.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel {
 

@@ -3,7 +3,7 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/updates/ReleaseVersionFormat.h"
 #include "core/events/MessageContent.h"
-#include "platform/UserDefaults.h"
+#include "platform/files/UserDefaults.h"
 
 namespace nimbrel {
 

@@ -1,7 +1,7 @@
 #include "app/updates/UpdateChecker.h"
 
 #include "core/updates/ReleaseManifest.h"
-#include "platform/UserDefaults.h"
+#include "platform/files/UserDefaults.h"
 #include "platform/updates/UpdateServiceAddresses.h"
 
 namespace nimbrel {

@@ -4,8 +4,8 @@
 // never changes, and a workspace that opens nothing.
 #include <QApplication>
 
-#include "platform/SystemAppearanceClient.h"
-#include "platform/WorkspaceClient.h"
+#include "platform/appearance/SystemAppearanceClient.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel::bench {
 

@@ -22,7 +22,7 @@
 #include "core/events/EventRouter.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/WorkspaceClient.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel {
 namespace {

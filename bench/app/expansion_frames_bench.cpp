@@ -17,8 +17,8 @@
 #include "app/overlay/OverlayLayoutModel.h"
 #include "bench/app/IslandBenchModels.h"
 #include "core/concurrency/Subscription.h"
-#include "platform/HUDPanel.h"
-#include "platform/ScreenSpace.h"
+#include "platform/overlay/HUDPanel.h"
+#include "platform/screens/ScreenSpace.h"
 #include "tests/support/XvfbServer.h"
 
 namespace nimbrel {

@@ -42,8 +42,8 @@
 #include <unistd.h>
 
 #include "core/calendar/EarliestOccurrences.h"
-#include "platform/QtMainExecutor.h"
 #include "platform/eds/EdsCalendarStoreClient.h"
+#include "platform/executors/QtMainExecutor.h"
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 

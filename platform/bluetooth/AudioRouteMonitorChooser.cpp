@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/ClientSet.h"
-#include "platform/PulseAudioConnectionChooser.h"
+#include "platform/audio/PulseAudioConnectionChooser.h"
 #include "platform/bluetooth/PulseAudioRouteMonitor.h"
 
 namespace nimbrel {

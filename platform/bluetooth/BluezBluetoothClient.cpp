@@ -11,7 +11,7 @@
 #include "core/bluetooth/BluetoothAuthorizationState.h"
 #include "core/bluetooth/BluetoothDeviceText.h"
 #include "core/text/OutsideText.h"
-#include "platform/DBusProperties.h"
+#include "platform/dbus/DBusProperties.h"
 
 namespace nimbrel {
 

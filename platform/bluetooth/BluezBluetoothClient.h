@@ -12,9 +12,9 @@
 #include <QVariantMap>
 
 #include "core/concurrency/ObserverList.h"
-#include "platform/DBusNameOwnerWatch.h"
-#include "platform/DBusReadRetry.h"
 #include "platform/bluetooth/BluetoothClient.h"
+#include "platform/dbus/DBusNameOwnerWatch.h"
+#include "platform/dbus/DBusReadRetry.h"
 
 namespace nimbrel {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/concurrency/Executor.h"
-#include "platform/PulseAudioConnection.h"
+#include "platform/audio/PulseAudioConnection.h"
 #include "platform/bluetooth/AudioRouteMonitor.h"
 
 namespace nimbrel {

@@ -14,8 +14,8 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/LifetimeGuard.h"
-#include "platform/CoalescedQuery.h"
-#include "platform/PulseAudioConnection.h"
+#include "platform/audio/CoalescedQuery.h"
+#include "platform/audio/PulseAudioConnection.h"
 #include "platform/bluetooth/AudioRouteMonitor.h"
 #include "platform/bluetooth/PulseAudioSinkRoute.h"
 

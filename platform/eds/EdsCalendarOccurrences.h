@@ -10,8 +10,8 @@
 #include <libecal/libecal.h>
 
 #include "core/calendar/EarliestOccurrences.h"
-#include "platform/GObjectPointer.h"
 #include "platform/eds/EdsEventOccurrences.h"
+#include "platform/gio/GObjectPointer.h"
 
 namespace nimbrel {
 

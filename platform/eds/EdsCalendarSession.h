@@ -15,10 +15,10 @@
 #include "core/concurrency/LifetimeGuard.h"
 #include "core/tasks/TaskListEntry.h"
 #include "core/time/WallInstant.h"
-#include "platform/GObjectPointer.h"
 #include "platform/eds/CalendarStoreClient.h"
 #include "platform/eds/EdsCalendarOccurrences.h"
 #include "platform/eds/EdsServiceStartFilter.h"
+#include "platform/gio/GObjectPointer.h"
 
 namespace nimbrel {
 

@@ -10,7 +10,7 @@
 #include "core/concurrency/LifetimeGuard.h"
 #include "core/concurrency/ObserverList.h"
 #include "core/concurrency/Subscription.h"
-#include "platform/DBusNameOwnerWatch.h"
+#include "platform/dbus/DBusNameOwnerWatch.h"
 #include "platform/eds/EdsCalendarSession.h"
 #include "platform/eds/EdsLibraries.h"
 #include "platform/eds/GLibWorkerThread.h"

@@ -2,9 +2,9 @@
 
 #include "core/calendar/EarliestOccurrences.h"
 #include "core/text/OutsideText.h"
-#include "platform/GObjectPointer.h"
 #include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsTime.h"
+#include "platform/gio/GObjectPointer.h"
 
 namespace nimbrel {
 

@@ -7,7 +7,7 @@
 #include <libecal/libecal.h>
 #include <libedataserver/libedataserver.h>
 
-#include "platform/GioLibraries.h"
+#include "platform/gio/GioLibraries.h"
 
 // Every function of the calendar store's client libraries that the store's code calls, each named once.
 #define NIMBREL_EDS_FUNCTIONS(X)                     \

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/GioLibraries.h"
+#include "platform/gio/GioLibraries.h"
 
 namespace nimbrel {
 

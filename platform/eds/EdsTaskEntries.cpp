@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "core/text/OutsideText.h"
-#include "platform/GObjectPointer.h"
 #include "platform/eds/EdsLibraries.h"
+#include "platform/gio/GObjectPointer.h"
 
 namespace nimbrel {
 

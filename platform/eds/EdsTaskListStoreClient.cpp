@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/GObjectPointer.h"
+#include "platform/gio/GObjectPointer.h"
 
 namespace nimbrel {
 

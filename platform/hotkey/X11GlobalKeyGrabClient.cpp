@@ -9,9 +9,9 @@
 #include <xcb/xcb.h>
 
 #include "core/settings/HotKeyFormatting.h"
-#include "platform/QtX11Connection.h"
-#include "platform/X11Requests.h"
 #include "platform/hotkey/X11KeySymbols.h"
+#include "platform/x11/QtX11Connection.h"
+#include "platform/x11/X11Requests.h"
 
 namespace nimbrel {
 

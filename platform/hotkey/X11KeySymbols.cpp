@@ -5,7 +5,7 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/X11Requests.h"
+#include "platform/x11/X11Requests.h"
 
 namespace nimbrel {
 

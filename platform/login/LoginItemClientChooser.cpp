@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/ClientSet.h"
-#include "platform/UserFolders.h"
+#include "platform/files/UserFolders.h"
 #include "platform/login/XdgAutostartLoginItemClient.h"
 #include "platform/simulated/SimulatedLoginItemClient.h"
 

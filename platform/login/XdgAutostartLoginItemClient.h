@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/FileSystemClient.h"
+#include "platform/files/FileSystemClient.h"
 #include "platform/login/LoginItemClient.h"
 
 namespace nimbrel {

@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "platform/DBusAsyncCall.h"
-#include "platform/DBusProperties.h"
+#include "platform/dbus/DBusAsyncCall.h"
+#include "platform/dbus/DBusProperties.h"
 
 namespace nimbrel {
 

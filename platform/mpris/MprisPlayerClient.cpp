@@ -9,7 +9,7 @@
 #include <QDBusVariant>
 
 #include "platform/ArtworkByteLimit.h"
-#include "platform/DBusProperties.h"
+#include "platform/dbus/DBusProperties.h"
 #include "platform/mpris/MprisPlayerProperties.h"
 
 namespace nimbrel {

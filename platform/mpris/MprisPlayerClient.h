@@ -12,7 +12,7 @@
 #include "core/events/MediaProviderID.h"
 #include "core/media/MediaActionResult.h"
 #include "core/media/MediaFetchResult.h"
-#include "platform/FileSystemClient.h"
+#include "platform/files/FileSystemClient.h"
 #include "platform/mpris/MprisBus.h"
 
 namespace nimbrel {

@@ -1,6 +1,6 @@
 #include "platform/notifications/DBusNotificationClient.h"
 
-#include "platform/DBusAsyncCall.h"
+#include "platform/dbus/DBusAsyncCall.h"
 
 #include <utility>
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/ClientSet.h"
-#include "platform/DBusNameOwnerWatch.h"
+#include "platform/dbus/DBusNameOwnerWatch.h"
 #include "platform/notifications/DBusNotificationClient.h"
 #include "platform/simulated/SimulatedNotificationServerClient.h"
 

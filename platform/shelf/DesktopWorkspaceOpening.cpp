@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "platform/DBusAsyncCall.h"
+#include "platform/dbus/DBusAsyncCall.h"
 #include "platform/shelf/LocalFileURL.h"
 
 namespace nimbrel {

@@ -10,7 +10,7 @@
 #include <QMimeDatabase>
 #include <QUrl>
 
-#include "platform/UserFolders.h"
+#include "platform/files/UserFolders.h"
 #include "platform/shelf/LocalFileURL.h"
 #include "platform/shelf/ShelfImageDecoder.h"
 

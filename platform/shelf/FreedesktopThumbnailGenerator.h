@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/SerialThreadExecutor.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "platform/shelf/ShelfThumbnailGenerator.h"
 
 namespace nimbrel {

@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "platform/QtClipboardWriter.h"
+#include "platform/clipboard/QtClipboardWriter.h"
 
 namespace nimbrel {
 

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "platform/ClipboardWriter.h"
+#include "platform/clipboard/ClipboardWriter.h"
 #include "platform/shelf/LocalFileURL.h"
 
 namespace nimbrel::ShelfFileTransfer {

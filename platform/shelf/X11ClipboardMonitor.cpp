@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/QtClipboardWriter.h"
+#include "platform/clipboard/QtClipboardWriter.h"
 #include "platform/shelf/X11ClipboardDisplayName.h"
 
 namespace nimbrel {

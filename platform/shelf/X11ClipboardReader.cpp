@@ -17,9 +17,9 @@
 
 #include "core/shelf/ClipboardCapturePolicy.h"
 #include "platform/AppLogger.h"
-#include "platform/ClipboardWriter.h"
-#include "platform/QtX11Connection.h"
+#include "platform/clipboard/ClipboardWriter.h"
 #include "platform/shelf/ClipboardMonitor.h"
+#include "platform/x11/QtX11Connection.h"
 
 namespace nimbrel {
 namespace {

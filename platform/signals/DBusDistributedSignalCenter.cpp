@@ -1,6 +1,6 @@
 #include "platform/signals/DBusDistributedSignalCenter.h"
 
-#include "platform/DBusAsyncCall.h"
+#include "platform/dbus/DBusAsyncCall.h"
 
 #include <array>
 #include <utility>

@@ -7,8 +7,8 @@
 #include <QObject>
 
 #include "core/concurrency/ObserverList.h"
-#include "platform/LogindSessionBackend.h"
 #include "platform/signals/DistributedSignalCenter.h"
+#include "platform/workspace/LogindSessionBackend.h"
 
 namespace nimbrel {
 

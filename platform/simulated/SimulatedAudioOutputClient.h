@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/concurrency/Executor.h"
-#include "platform/AudioOutputClient.h"
+#include "platform/audio/AudioOutputClient.h"
 #include "platform/simulated/SimulatedSystem.h"
 
 namespace nimbrel {

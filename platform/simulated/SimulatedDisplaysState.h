@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/DisplayNotch.h"
+#include "platform/screens/DisplayNotch.h"
 
 namespace nimbrel {
 

@@ -8,7 +8,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/ObserverList.h"
-#include "platform/FocusStatusClient.h"
+#include "platform/focus/FocusStatusClient.h"
 #include "platform/simulated/SimulatedStateObserver.h"
 #include "platform/simulated/SimulatedSystem.h"
 

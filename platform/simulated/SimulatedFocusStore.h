@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "core/concurrency/Executor.h"
-#include "platform/FileSystemClient.h"
-#include "platform/FocusStoreClient.h"
+#include "platform/files/FileSystemClient.h"
+#include "platform/focus/FocusStoreClient.h"
 #include "platform/simulated/SimulatedFocusState.h"
 #include "platform/simulated/SimulatedStateObserver.h"
 #include "platform/simulated/SimulatedSystem.h"

@@ -6,7 +6,7 @@
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/ObserverList.h"
 #include "core/concurrency/Subscription.h"
-#include "platform/NetworkPathClient.h"
+#include "platform/network/NetworkPathClient.h"
 #include "platform/simulated/SimulatedStateObserver.h"
 #include "platform/simulated/SimulatedSystem.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/ObserverList.h"
-#include "platform/PointerClient.h"
+#include "platform/input/PointerClient.h"
 #include "platform/simulated/SimulatedStateObserver.h"
 #include "platform/simulated/SimulatedSystem.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/ObserverList.h"
-#include "platform/SleepWakeClient.h"
+#include "platform/power/SleepWakeClient.h"
 #include "platform/simulated/SimulatedStateObserver.h"
 #include "platform/simulated/SimulatedSystem.h"
 

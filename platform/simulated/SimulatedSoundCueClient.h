@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/SoundCueClient.h"
+#include "platform/cues/SoundCueClient.h"
 #include "platform/simulated/SimulatedSystem.h"
 
 namespace nimbrel {

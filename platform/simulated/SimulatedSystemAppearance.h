@@ -7,7 +7,7 @@
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/ObserverList.h"
 #include "core/concurrency/Subscription.h"
-#include "platform/SystemAppearanceClient.h"
+#include "platform/appearance/SystemAppearanceClient.h"
 #include "platform/simulated/SimulatedStateObserver.h"
 #include "platform/simulated/SimulatedSystem.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/ObserverList.h"
-#include "platform/SystemClockClient.h"
+#include "platform/clock/SystemClockClient.h"
 #include "platform/simulated/SimulatedStateObserver.h"
 #include "platform/simulated/SimulatedSystem.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/WorkspaceClient.h"
 #include "platform/simulated/SimulatedSystem.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel {
 

@@ -7,10 +7,10 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/ObserverList.h"
-#include "platform/SleepWakeClient.h"
-#include "platform/WorkspaceEventsClient.h"
+#include "platform/power/SleepWakeClient.h"
 #include "platform/simulated/SimulatedStateObserver.h"
 #include "platform/simulated/SimulatedSystem.h"
+#include "platform/workspace/WorkspaceEventsClient.h"
 
 namespace nimbrel {
 

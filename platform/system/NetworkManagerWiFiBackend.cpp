@@ -13,7 +13,7 @@
 #include <QDBusVariant>
 
 #include "platform/AppLogger.h"
-#include "platform/DBusProperties.h"
+#include "platform/dbus/DBusProperties.h"
 #include "platform/system/NetworkManagerNames.h"
 
 namespace nimbrel {

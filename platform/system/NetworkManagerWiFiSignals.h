@@ -11,8 +11,8 @@
 
 #include "core/concurrency/Subscription.h"
 #include "core/system/SystemControlBackends.h"
-#include "platform/DBusReadRetry.h"
-#include "platform/NetworkManagerConnection.h"
+#include "platform/dbus/DBusReadRetry.h"
+#include "platform/network/NetworkManagerConnection.h"
 
 namespace nimbrel {
 

@@ -13,7 +13,7 @@
 
 #include "core/system/SoundServerRouting.h"
 #include "core/system/SystemControlBackends.h"
-#include "platform/PulseAudioConnection.h"
+#include "platform/audio/PulseAudioConnection.h"
 
 namespace nimbrel {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/ClientSet.h"
-#include "platform/NetworkManagerConnectionChooser.h"
-#include "platform/PulseAudioConnectionChooser.h"
+#include "platform/audio/PulseAudioConnectionChooser.h"
+#include "platform/network/NetworkManagerConnectionChooser.h"
 #include "platform/simulated/SimulatedSystemControlBackends.h"
 #include "platform/system/NetworkManagerWiFiBackend.h"
 #include "platform/system/PulseAudioSystemRoutingBackend.h"

@@ -5,7 +5,7 @@
 #include <QNetworkRequest>
 
 #include "core/updates/ReleaseManifest.h"
-#include "platform/UntrustedGetRequest.h"
+#include "platform/network/UntrustedGetRequest.h"
 
 namespace nimbrel {
 

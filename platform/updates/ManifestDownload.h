@@ -11,7 +11,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
-#include "platform/NetworkAccessOnDemand.h"
+#include "platform/network/NetworkAccessOnDemand.h"
 #include "platform/updates/ReleaseManifestClient.h"
 #include "platform/updates/UpdateServiceAddresses.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/FileDescriptor.h"
+#include "platform/files/FileDescriptor.h"
 
 namespace nimbrel::testing_support {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/concurrency/ObserverList.h"
-#include "platform/FocusStatusClient.h"
+#include "platform/focus/FocusStatusClient.h"
 
 namespace nimbrel::testing_support {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/concurrency/ObserverList.h"
-#include "platform/NetworkPathClient.h"
+#include "platform/network/NetworkPathClient.h"
 
 namespace nimbrel::testing_support {
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "core/concurrency/ObserverList.h"
-#include "platform/PointerClient.h"
+#include "platform/input/PointerClient.h"
 
 namespace nimbrel::testing_support {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/concurrency/ObserverList.h"
-#include "platform/PowerClient.h"
+#include "platform/power/PowerClient.h"
 
 namespace nimbrel::testing_support {
 

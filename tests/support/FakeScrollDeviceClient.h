@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/ScrollDeviceClient.h"
+#include "platform/input/ScrollDeviceClient.h"
 
 namespace nimbrel::testing_support {
 

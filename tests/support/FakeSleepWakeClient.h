@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/concurrency/ObserverList.h"
-#include "platform/SleepWakeClient.h"
+#include "platform/power/SleepWakeClient.h"
 
 namespace nimbrel::testing_support {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/concurrency/ObserverList.h"
-#include "platform/SystemAppearanceClient.h"
+#include "platform/appearance/SystemAppearanceClient.h"
 
 namespace nimbrel::testing_support {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/concurrency/ObserverList.h"
-#include "platform/WorkspaceEventsClient.h"
+#include "platform/workspace/WorkspaceEventsClient.h"
 
 namespace nimbrel::testing_support {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/BackgroundFileWriter.h"
+#include "platform/files/BackgroundFileWriter.h"
 
 namespace nimbrel::testing_support {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/FileSystemClient.h"
+#include "platform/files/FileSystemClient.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel::testing_support {

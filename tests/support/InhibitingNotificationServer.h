@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "platform/DBusProperties.h"
+#include "platform/dbus/DBusProperties.h"
 #include "tests/support/FirstAnswers.h"
 
 namespace nimbrel::testing_support {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/BackgroundFileWriter.h"
-#include "platform/LocalFileSystemClient.h"
+#include "platform/files/BackgroundFileWriter.h"
+#include "platform/files/LocalFileSystemClient.h"
 
 namespace nimbrel::testing_support {
 

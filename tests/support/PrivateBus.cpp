@@ -5,7 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 
-#include "platform/DBusProperties.h"
+#include "platform/dbus/DBusProperties.h"
 
 namespace nimbrel::testing_support {
 

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 
-#include "platform/MultimediaModule.h"
-#include "platform/X11ScreenColormaps.h"
+#include "platform/cues/MultimediaModule.h"
+#include "platform/x11/X11ScreenColormaps.h"
 
 namespace nimbrel::testing_support {
 namespace {

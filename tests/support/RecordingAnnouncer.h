@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AccessibilityAnnouncer.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
 
 namespace nimbrel::testing_support {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AudioOutputClient.h"
+#include "platform/audio/AudioOutputClient.h"
 
 namespace nimbrel::testing_support {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ClipboardWriter.h"
+#include "platform/clipboard/ClipboardWriter.h"
 
 namespace nimbrel::testing_support {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/LocalFileSystemClient.h"
+#include "platform/files/LocalFileSystemClient.h"
 
 namespace nimbrel::testing_support {
 

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QWidget>
 
-#include "platform/OverlayPanelClient.h"
+#include "platform/overlay/OverlayPanelClient.h"
 
 namespace nimbrel::testing_support {
 

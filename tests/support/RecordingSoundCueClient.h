@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/SoundCueClient.h"
+#include "platform/cues/SoundCueClient.h"
 
 namespace nimbrel::testing_support {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WorkspaceClient.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel::testing_support {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/advisor/InstallationReminder.h"
-#include "platform/WorkspaceEventsClient.h"
+#include "platform/workspace/WorkspaceEventsClient.h"
 #include "tests/support/FakeSignalCenter.h"
 
 namespace nimbrel::testing_support {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/ClientSet.h"
-#include "platform/PulseAudioConnectionChooser.h"
-#include "platform/QtMainExecutor.h"
+#include "platform/audio/PulseAudioConnectionChooser.h"
 #include "platform/bluetooth/AudioRouteMonitorChooser.h"
 #include "platform/bluetooth/PulseAudioSinkRoute.h"
+#include "platform/executors/QtMainExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"

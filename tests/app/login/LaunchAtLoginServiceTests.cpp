@@ -6,7 +6,7 @@
 
 #include "app/login/LaunchAtLoginService.h"
 #include "core/concurrency/ManualExecutor.h"
-#include "platform/SerialThreadExecutor.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "platform/simulated/SimulatedLoginItemClient.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/LogCapture.h"

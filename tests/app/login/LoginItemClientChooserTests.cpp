@@ -10,7 +10,7 @@
 
 #include "core/concurrency/ManualExecutor.h"
 #include "platform/ClientSet.h"
-#include "platform/LocalFileSystemClient.h"
+#include "platform/files/LocalFileSystemClient.h"
 #include "platform/login/LoginItemClientChooser.h"
 #include "platform/simulated/SimulatedSystem.h"
 

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/HUDPanel.h"
+#include "platform/overlay/HUDPanel.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/BackgroundFileWriter.h"
+#include "platform/files/BackgroundFileWriter.h"
 #include "tests/support/DiskStall.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingFileSystemClient.h"

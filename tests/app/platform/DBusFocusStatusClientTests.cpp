@@ -15,9 +15,9 @@
 #include <QDBusVariant>
 #include <QThread>
 
-#include "platform/DBusFocusStatusClient.h"
-#include "platform/DBusProperties.h"
-#include "platform/DesktopFocusStatusClient.h"
+#include "platform/dbus/DBusProperties.h"
+#include "platform/focus/DBusFocusStatusClient.h"
+#include "platform/focus/DesktopFocusStatusClient.h"
 #include "tests/support/GSettingsInMemory.h"
 #include "tests/support/InhibitingNotificationServer.h"
 #include "tests/support/PrivateBus.h"

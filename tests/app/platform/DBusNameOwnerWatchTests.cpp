@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/DBusNameOwnerWatch.h"
+#include "platform/dbus/DBusNameOwnerWatch.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 

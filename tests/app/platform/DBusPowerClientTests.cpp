@@ -12,8 +12,8 @@
 
 #include <QApplication>
 
-#include "platform/DBusPowerClient.h"
-#include "platform/PowerClientChooser.h"
+#include "platform/power/DBusPowerClient.h"
+#include "platform/power/PowerClientChooser.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/DBusMockProcess.h"
 #include "tests/support/PrivateBus.h"

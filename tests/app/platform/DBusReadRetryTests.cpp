@@ -8,9 +8,9 @@
 
 #include <QDBusMessage>
 
-#include "platform/DBusNameOwnerWatch.h"
-#include "platform/DBusProperties.h"
-#include "platform/DBusReadRetry.h"
+#include "platform/dbus/DBusNameOwnerWatch.h"
+#include "platform/dbus/DBusProperties.h"
+#include "platform/dbus/DBusReadRetry.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"

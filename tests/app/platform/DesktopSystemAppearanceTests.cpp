@@ -21,8 +21,8 @@
 
 #include "core/concurrency/ManualExecutor.h"
 #include "platform/ClientSet.h"
-#include "platform/DesktopSystemAppearance.h"
-#include "platform/SystemAppearanceClientChooser.h"
+#include "platform/appearance/DesktopSystemAppearance.h"
+#include "platform/appearance/SystemAppearanceClientChooser.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/FirstAnswers.h"
 #include "tests/support/GSettingsInMemory.h"

@@ -1,4 +1,4 @@
-#include "platform/DisplayNotch.h"
+#include "platform/screens/DisplayNotch.h"
 
 #include <gtest/gtest.h>
 

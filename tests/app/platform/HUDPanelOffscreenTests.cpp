@@ -1,6 +1,6 @@
 // The overlay panel off X11 (Qt's offscreen platform): no input region exists there, so its widgets
 // ignore the pointer while it is passive; its frame and order still follow every request.
-#include "platform/HUDPanel.h"
+#include "platform/overlay/HUDPanel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/LiveStatusAnnouncer.h"
+#include "platform/accessibility/LiveStatusAnnouncer.h"
 
 #include <gtest/gtest.h>
 

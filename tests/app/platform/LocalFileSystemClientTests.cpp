@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/LocalFileSystemClient.h"
+#include "platform/files/LocalFileSystemClient.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/ScratchFolder.h"
 

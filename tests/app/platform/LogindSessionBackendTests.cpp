@@ -1,4 +1,4 @@
-#include "platform/LogindSessionBackend.h"
+#include "platform/workspace/LogindSessionBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include <QDBusMessage>
 
-#include "platform/DesktopWorkspaceEventsClient.h"
-#include "platform/LogindSleepWakeClient.h"
-#include "platform/SleepWakeClientChooser.h"
+#include "platform/power/LogindSleepWakeClient.h"
+#include "platform/power/SleepWakeClientChooser.h"
+#include "platform/workspace/DesktopWorkspaceEventsClient.h"
 #include "tests/support/DBusMockProcess.h"
 #include "tests/support/FakeLoginManager.h"
 #include "tests/support/FakeSleepWakeClient.h"

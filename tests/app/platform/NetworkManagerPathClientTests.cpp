@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/NetworkManagerPathClient.h"
+#include "platform/network/NetworkManagerPathClient.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/MockNetworkManager.h"
 #include "tests/support/PrivateBus.h"

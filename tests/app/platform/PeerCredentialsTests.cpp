@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/PeerCredentials.h"
+#include "platform/unix/PeerCredentials.h"
 
 namespace nimbrel {
 namespace {

@@ -1,5 +1,5 @@
 // The audio output client against a real sound server of the test's own, on null outputs.
-#include "platform/PulseAudioOutputClient.h"
+#include "platform/audio/PulseAudioOutputClient.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioOutputClientChooser.h"
 #include "platform/ClientSet.h"
-#include "platform/PulseAudioConnectionChooser.h"
-#include "platform/QtMainExecutor.h"
+#include "platform/audio/AudioOutputClientChooser.h"
+#include "platform/audio/PulseAudioConnectionChooser.h"
+#include "platform/executors/QtMainExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/TestSoundServer.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/QtMainExecutor.h"
+#include "platform/executors/QtMainExecutor.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {

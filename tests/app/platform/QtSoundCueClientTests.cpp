@@ -13,8 +13,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 
-#include "platform/MultimediaModule.h"
-#include "platform/QtSoundCueClient.h"
+#include "platform/cues/MultimediaModule.h"
+#include "platform/cues/QtSoundCueClient.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/concurrency/CancellationError.h"
 #include "core/time/ContinuousTimeSource.h"
-#include "platform/QtWakeScheduler.h"
+#include "platform/clock/QtWakeScheduler.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {

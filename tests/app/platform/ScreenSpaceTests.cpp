@@ -1,4 +1,4 @@
-#include "platform/ScreenSpace.h"
+#include "platform/screens/ScreenSpace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ScrollEventReader.h"
+#include "platform/input/ScrollEventReader.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/SerialThreadExecutor.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "tests/support/ConditionWait.h"
 
 namespace nimbrel {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/concurrency/ManualExecutor.h"
-#include "platform/LocalFileSystemClient.h"
-#include "platform/SerialThreadExecutor.h"
+#include "platform/executors/SerialThreadExecutor.h"
+#include "platform/files/LocalFileSystemClient.h"
 #include "platform/simulated/SimulatedFocusDocuments.h"
 #include "platform/simulated/SimulatedFocusStore.h"
 #include "tests/support/ScratchFolder.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/LocalFileSystemClient.h"
 #include "platform/SimulatedScenarioFile.h"
+#include "platform/files/LocalFileSystemClient.h"
 #include "platform/simulated/SimulatedScenarioError.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/ScratchFolder.h"

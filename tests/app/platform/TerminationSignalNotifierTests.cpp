@@ -3,7 +3,7 @@
 #include <csignal>
 #include <vector>
 
-#include "platform/TerminationSignalNotifier.h"
+#include "platform/unix/TerminationSignalNotifier.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {

@@ -11,9 +11,9 @@
 
 #include "core/concurrency/ManualExecutor.h"
 #include "platform/ClientSet.h"
-#include "platform/FileDescriptor.h"
-#include "platform/SystemClockClientChooser.h"
-#include "platform/TimerfdSystemClockClient.h"
+#include "platform/clock/SystemClockClientChooser.h"
+#include "platform/clock/TimerfdSystemClockClient.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/DescriptorExhaustion.h"
 #include "tests/support/QtApplication.h"

@@ -16,9 +16,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "platform/KeyboardState.h"
-#include "platform/UserDefaults.h"
-#include "platform/UserFolders.h"
+#include "platform/files/UserDefaults.h"
+#include "platform/files/UserFolders.h"
+#include "platform/input/KeyboardState.h"
 #include "tests/support/DiskStall.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/LocalFileWriter.h"

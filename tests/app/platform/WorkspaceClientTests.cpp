@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QDBusConnection>
 
-#include "platform/DesktopWorkspaceClient.h"
+#include "platform/workspace/DesktopWorkspaceClient.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/FakeWorkspaceEventsClient.h"
 #include "tests/support/PrivateBus.h"

@@ -14,8 +14,8 @@
 
 #include "app/services/MprisMediaProvider.h"
 #include "platform/ArtworkByteLimit.h"
-#include "platform/LocalFileSystemClient.h"
-#include "platform/QtMainExecutor.h"
+#include "platform/executors/QtMainExecutor.h"
+#include "platform/files/LocalFileSystemClient.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/PrivateBus.h"

@@ -6,7 +6,7 @@
 #include "core/media/MediaRunResults.h"
 #include "core/media/PlayerScripts.h"
 #include "core/time/ManualTimeSource.h"
-#include "platform/SerialThreadExecutor.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "platform/simulated/ScriptRunner.h"
 #include "platform/simulated/SimulatedScriptEngine.h"
 #include "tests/support/AwaitedRun.h"

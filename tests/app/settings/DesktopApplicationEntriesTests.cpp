@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/DesktopApplicationEntries.h"
+#include "platform/workspace/DesktopApplicationEntries.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SerialThreadExecutor.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "tests/app/shelf/ShelfHubFixture.h"
 #include "tests/support/QtApplication.h"
 

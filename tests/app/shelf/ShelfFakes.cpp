@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QPixmap>
 
-#include "platform/ClipboardWriter.h"
+#include "platform/clipboard/ClipboardWriter.h"
 
 namespace nimbrel::testing_support {
 

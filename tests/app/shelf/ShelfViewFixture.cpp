@@ -3,7 +3,7 @@
 #include <QAccessible>
 #include <QWidget>
 
-#include "platform/ClipboardWriter.h"
+#include "platform/clipboard/ClipboardWriter.h"
 
 namespace nimbrel::testing_support {
 

@@ -11,7 +11,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/InstanceProtocol.h"
 #include "core/time/ManualTimeSource.h"
-#include "platform/FileLock.h"
+#include "platform/files/FileLock.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"

@@ -12,7 +12,7 @@
 #include "app/expanded/ModulePresentation.h"
 #include "app/shell/BrandConfig.h"
 #include "app/shell/HeadlessReporter.h"
-#include "platform/QtClipboardWriter.h"
+#include "platform/clipboard/QtClipboardWriter.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/QtApplication.h"

@@ -31,9 +31,9 @@
 
 #include "app/shell/DisplayOpeningCheck.h"
 #include "core/settings/SettingsMigrator.h"
-#include "platform/FileDescriptor.h"
-#include "platform/FileSystemClient.h"
-#include "platform/LocalFileSystemClient.h"
+#include "platform/files/FileDescriptor.h"
+#include "platform/files/FileSystemClient.h"
+#include "platform/files/LocalFileSystemClient.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/ProgramUnderTest.h"

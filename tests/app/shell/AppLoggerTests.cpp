@@ -8,8 +8,8 @@
 
 #include "app/design/ScaledFont.h"
 #include "platform/AppLogger.h"
-#include "platform/GioLibraries.h"
 #include "platform/LogLineBudget.h"
+#include "platform/gio/GioLibraries.h"
 #include "tests/support/LogCapture.h"
 
 namespace nimbrel {

@@ -20,7 +20,7 @@
 #include "app/shell/InstanceChannel.h"
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/RunningCopy.h"
-#include "platform/FileDescriptor.h"
+#include "platform/files/FileDescriptor.h"
 #include "tests/support/DescriptorExhaustion.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"

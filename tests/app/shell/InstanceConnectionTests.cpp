@@ -11,7 +11,7 @@
 
 #include "app/shell/InstanceConnection.h"
 #include "app/shell/InstanceProtocol.h"
-#include "platform/FileDescriptor.h"
+#include "platform/files/FileDescriptor.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {

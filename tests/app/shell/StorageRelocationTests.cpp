@@ -7,7 +7,7 @@
 #include <QSettings>
 
 #include "app/shell/StorageRelocation.h"
-#include "platform/UserDefaults.h"
+#include "platform/files/UserDefaults.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/LocalFileWriter.h"
 #include "tests/support/QtApplication.h"

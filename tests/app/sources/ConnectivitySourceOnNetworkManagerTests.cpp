@@ -9,7 +9,7 @@
 #include "app/sources/ConnectivitySource.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
-#include "platform/NetworkPathClientChooser.h"
+#include "platform/network/NetworkPathClientChooser.h"
 #include "tests/app/sources/CollectedStream.h"
 #include "tests/support/MockNetworkManager.h"
 #include "tests/support/PrivateBus.h"

@@ -10,8 +10,8 @@
 #include <QDBusObjectPath>
 
 #include "app/services/MprisMediaProvider.h"
-#include "platform/LocalFileSystemClient.h"
-#include "platform/QtMainExecutor.h"
+#include "platform/executors/QtMainExecutor.h"
+#include "platform/files/LocalFileSystemClient.h"
 #include "tests/app/sources/MediaSourceFixture.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"

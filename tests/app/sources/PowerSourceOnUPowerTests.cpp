@@ -11,7 +11,7 @@
 #include "app/sources/PowerSource.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
-#include "platform/DBusPowerClient.h"
+#include "platform/power/DBusPowerClient.h"
 #include "tests/app/sources/CollectedStream.h"
 #include "tests/support/FakeSleepWakeClient.h"
 #include "tests/support/PrivateBus.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/system/SystemControlService.h"
-#include "platform/NetworkManagerPathClient.h"
-#include "platform/QtMainExecutor.h"
-#include "platform/SerialThreadExecutor.h"
+#include "platform/executors/QtMainExecutor.h"
+#include "platform/executors/SerialThreadExecutor.h"
+#include "platform/network/NetworkManagerPathClient.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "platform/simulated/SimulatedSystemControlBackends.h"
 #include "platform/system/NetworkManagerWiFiBackend.h"

@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "app/system/SystemControlService.h"
-#include "platform/QtMainExecutor.h"
-#include "platform/SerialThreadExecutor.h"
+#include "platform/executors/QtMainExecutor.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "platform/simulated/SimulatedSystemControlBackends.h"
 #include "platform/system/NetworkManagerWiFiBackend.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/system/SystemControlService.h"
-#include "platform/QtMainExecutor.h"
-#include "platform/SerialThreadExecutor.h"
+#include "platform/executors/QtMainExecutor.h"
+#include "platform/executors/SerialThreadExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "platform/simulated/SimulatedSystemControlBackends.h"
 #include "platform/system/PulseAudioSystemRoutingBackend.h"

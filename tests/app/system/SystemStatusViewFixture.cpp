@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "platform/SerialThreadExecutor.h"
+#include "platform/executors/SerialThreadExecutor.h"
 
 namespace nimbrel {
 

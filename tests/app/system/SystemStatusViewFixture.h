@@ -17,7 +17,7 @@
 #include "app/system/SystemControlService.h"
 #include "app/system/SystemStatusView.h"
 #include "core/time/ManualTimeSource.h"
-#include "platform/QtMainExecutor.h"
+#include "platform/executors/QtMainExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "platform/simulated/SimulatedSystemControlBackends.h"
 #include "tests/support/FakeSystemAppearance.h"

@@ -4,7 +4,7 @@
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/MessageContent.h"
 #include "core/time/ManualTimeSource.h"
-#include "platform/UserDefaults.h"
+#include "platform/files/UserDefaults.h"
 #include "tests/support/LocalFileWriter.h"
 #include "tests/support/ScratchFolder.h"
 

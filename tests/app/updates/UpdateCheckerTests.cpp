@@ -2,7 +2,7 @@
 
 #include "app/updates/UpdateChecker.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/UserDefaults.h"
+#include "platform/files/UserDefaults.h"
 #include "platform/updates/ManifestDownload.h"
 #include "tests/app/services/TestHttpsServer.h"
 #include "tests/app/updates/HandAnsweredReleaseService.h"

@@ -5,7 +5,7 @@
 #include "app/updates/UpdatesSettingsView.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/UserDefaults.h"
+#include "platform/files/UserDefaults.h"
 #include "platform/simulated/SimulatedUpdateFramework.h"
 #include "platform/updates/UpdateServiceAddresses.h"
 #include "tests/app/updates/HandAnsweredReleaseService.h"

@@ -10,7 +10,7 @@
 
 #include "app/shelf/ClipboardHistoryHub.h"
 #include "core/time/SystemWallClock.h"
-#include "platform/QtMainExecutor.h"
+#include "platform/executors/QtMainExecutor.h"
 #include "platform/shelf/X11ClipboardMonitor.h"
 #include "tests/app/x11/X11Fixture.h"
 #include "tests/support/ConditionWait.h"

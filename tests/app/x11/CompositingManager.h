@@ -6,7 +6,7 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/QtX11Connection.h"
+#include "platform/x11/QtX11Connection.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/QtApplication.h"
 

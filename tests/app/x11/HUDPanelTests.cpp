@@ -1,7 +1,7 @@
 // The overlay panel on a real X server: what of it is seen, input transparency, keyboard focus by mode,
 // its frame at the top edge, its stacking against full-screen windows, and capture exclusion reported as
 // unavailable.
-#include "platform/HUDPanel.h"
+#include "platform/overlay/HUDPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "platform/QtX11Connection.h"
-#include "platform/ScreenSpace.h"
+#include "platform/screens/ScreenSpace.h"
+#include "platform/x11/QtX11Connection.h"
 #include "tests/app/x11/CompositingManager.h"
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QRegion>
 
-#include "platform/HUDPanel.h"
+#include "platform/overlay/HUDPanel.h"
 #include "tests/app/x11/X11Fixture.h"
 
 namespace nimbrel {

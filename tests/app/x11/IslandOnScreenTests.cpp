@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "platform/QtX11Connection.h"
+#include "platform/x11/QtX11Connection.h"
 #include "tests/app/x11/CompositingManager.h"
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"

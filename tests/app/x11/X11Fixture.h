@@ -18,7 +18,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include "platform/X11PanelBackend.h"
+#include "platform/overlay/X11PanelBackend.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/XvfbServer.h"
 

@@ -7,7 +7,7 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/QtMainExecutor.h"
+#include "platform/executors/QtMainExecutor.h"
 #include "platform/hotkey/X11GlobalKeyGrabClient.h"
 #include "platform/hotkey/X11KeySymbols.h"
 #include "tests/app/x11/X11TestDesktop.h"

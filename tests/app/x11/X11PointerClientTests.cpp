@@ -1,4 +1,4 @@
-#include "platform/X11PointerClient.h"
+#include "platform/input/X11PointerClient.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "core/concurrency/ManualExecutor.h"
 #include "platform/ClientSet.h"
-#include "platform/PointerClientChooser.h"
-#include "platform/QtX11Connection.h"
+#include "platform/input/PointerClientChooser.h"
 #include "platform/simulated/SimulatedSystem.h"
+#include "platform/x11/QtX11Connection.h"
 #include "tests/app/x11/X11TestDesktop.h"
 #include "tests/support/QtApplication.h"
 

@@ -1,4 +1,4 @@
-#include "platform/X11ScrollDeviceClient.h"
+#include "platform/input/X11ScrollDeviceClient.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
-#include "platform/QtX11Connection.h"
+#include "platform/x11/QtX11Connection.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/XvfbServer.h"
 

@@ -1,4 +1,4 @@
-#include "platform/X11WorkspaceBackend.h"
+#include "platform/workspace/X11WorkspaceBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DesktopWorkspaceEventsClient.h"
+#include "platform/workspace/DesktopWorkspaceEventsClient.h"
 #include "tests/app/x11/X11TestDesktop.h"
 #include "tests/support/FakeSleepWakeClient.h"
 #include "tests/support/LogCapture.h"

@@ -13,7 +13,7 @@
 #include "app/components/ProductionComponents.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/ProductionPlatform.h"
-#include "platform/QtMainExecutor.h"
+#include "platform/executors/QtMainExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/LocalFileWriter.h"
 

@@ -9,8 +9,8 @@
 #include "app/calendar/CalendarSource.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/QtMainExecutor.h"
 #include "platform/eds/EdsTime.h"
+#include "platform/executors/QtMainExecutor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/RecordingSoundCueClient.h"
 

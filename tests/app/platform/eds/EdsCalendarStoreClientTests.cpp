@@ -13,9 +13,9 @@
 
 #include "core/calendar/EarliestOccurrences.h"
 #include "core/text/OutsideText.h"
-#include "platform/QtMainExecutor.h"
 #include "platform/eds/EdsCalendarStoreClient.h"
 #include "platform/eds/EdsTime.h"
+#include "platform/executors/QtMainExecutor.h"
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/app/platform/eds/ServiceStartWatch.h"

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
-#include "platform/GObjectPointer.h"
 #include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsTaskEntries.h"
+#include "platform/gio/GObjectPointer.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {

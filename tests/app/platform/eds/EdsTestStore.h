@@ -10,7 +10,7 @@
 #include <libecal/libecal.h>
 #include <sys/types.h>
 
-#include "platform/GObjectPointer.h"
+#include "platform/gio/GObjectPointer.h"
 #include "tests/app/platform/eds/SessionBusHold.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SpawnedServer.h"

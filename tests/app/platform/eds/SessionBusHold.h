@@ -2,7 +2,7 @@
 
 #include <gio/gio.h>
 
-#include "platform/GObjectPointer.h"
+#include "platform/gio/GObjectPointer.h"
 
 namespace nimbrel::testing_support {
 

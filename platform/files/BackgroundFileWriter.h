@@ -1,0 +1,94 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/concurrency/Executor.h"
+#include "platform/executors/SerialThreadExecutor.h"
+#include "platform/files/FileSystemClient.h"
+
+namespace nimbrel {
+
+// The program's one way to change files off the main thread: one writer, shared by every owner of a
+// file (the settings, the timer, the user defaults, the login item's entry, the lock card's report),
+// that makes their changes one after another, in the order asked, on a thread that exists only while
+// changes wait. Nobody waits on the disk but who asks to (`waitUntilWritten`); the program's exit
+// waits, bounded, for what was asked before it.
+//
+// A write replaces the file whole through the file system client's writeAtomically, making its
+// folder first when it is missing; a removal goes through its remove. A write or removal asked while
+// an earlier one of the same file still waits, with no other change of that file asked between them,
+// takes the earlier one's place (whose outcome is then never told), so the file ends as the newest
+// change leaves it. Work posted here runs in the same order; work given with its file is also waited
+// for by that file's waits. What runs here holds no owner: it carries copies, or state shared with
+// its owner, so that an owner may go while its changes wait. Ask from any thread; destroying the
+// writer makes the changes already asked, then ends its thread.
+class BackgroundFileWriter final : public Executor {
+public:
+    // Told on the writer's thread whether the write was made.
+    using Outcome = std::function<void(bool done)>;
+    // Run on the writer's thread when the write's turn comes: the bytes the file is to hold, or nothing
+    // to leave the file as it is (the outcome is then not told).
+    using Content = std::function<std::optional<std::string>()>;
+    using Deadline = SerialThreadExecutor::Deadline;
+
+    explicit BackgroundFileWriter(std::shared_ptr<FileSystemClient> files);
+    BackgroundFileWriter(const BackgroundFileWriter&) = delete;
+    BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
+
+    // The file system the writer changes; the owners read through it too.
+    const std::shared_ptr<FileSystemClient>& files() const { return files_; }
+
+    void write(const std::filesystem::path& file, std::string bytes, Outcome outcome = {});
+    void write(const std::filesystem::path& file, Content content, Outcome outcome = {});
+    // Removing a file that is not there changes nothing.
+    void remove(const std::filesystem::path& file);
+    // Makes the file's folder when it is missing and removes the temporary files that a killed write
+    // of the file left beside it: what an owner asks once, at its start.
+    void tidy(const std::filesystem::path& file);
+    // Other work on the file (its temporary files removed, the file set aside), in order with its writes.
+    void change(const std::filesystem::path& file, std::function<void()> work);
+    // Work of no one file.
+    void post(std::function<void()> work) override;
+    // Runs the work in its turn, like `post`, and returns once it ran: the start's move of the files
+    // that earlier versions kept elsewhere, which every owner's first read must follow. Not on the
+    // writer's thread.
+    void runAndWait(std::function<void()> work);
+
+    // Blocks until every change of the file asked before the call is made; changes of other files, and
+    // those asked later, do not hold it. Not on the writer's thread.
+    void waitUntilWritten(const std::filesystem::path& file);
+    // Blocks until everything asked before the call is done, or `deadline` came first: false then.
+    bool waitUntilWritten(Deadline deadline);
+
+    // An outcome that logs `message` at a failed write, and again only after a write succeeded; its
+    // copies share that memory.
+    static Outcome failureLoggedOnce(std::string message);
+
+private:
+    // A write or removal that waits, which a newer one of its file may still replace.
+    struct Pending {
+        // Nothing: the file is removed.
+        std::optional<Content> content;
+        Outcome outcome;
+    };
+    void ask(const std::filesystem::path& file, Pending pending);
+    // On the writer's thread.
+    void make(const std::filesystem::path& file, const std::shared_ptr<Pending>& slot);
+
+    std::shared_ptr<FileSystemClient> files_;
+    std::mutex mutex_;
+    // For each file, the change that waits and may still be replaced.
+    std::map<std::filesystem::path, std::shared_ptr<Pending>> replaceable_;
+    // For each file changed in this run (a handful), where its last change stands in the thread's order.
+    std::map<std::filesystem::path, SerialThreadExecutor::Position> lastChange_;
+    // Last, so that its end makes the changes already asked while the members above still live.
+    SerialThreadExecutor thread_{SerialThreadExecutor::ThreadLife::endedWhenIdle};
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,21 @@
+#include "platform/network/NetworkManagerConnectionChooser.h"
+
+#include <memory>
+#include <utility>
+
+#include <QDBusConnection>
+
+#include "platform/ClientSet.h"
+
+namespace nimbrel {
+
+ClientChoice<NetworkManagerConnection> ClientChooser<NetworkManagerConnection>::choose(ClientSet& clients) {
+    if (clients.context().simulatedRun) {
+        return {nullptr, "none"};
+    }
+    auto connection = std::make_shared<NetworkManagerConnection>(QDBusConnection::systemBus());
+    auto name = presenceBackendName(connection->service(), "NetworkManager");
+    return {std::move(connection), std::move(name)};
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,195 @@
+#include "platform/overlay/HUDPanel.h"
+
+#include <atomic>
+
+#include <QIcon>
+#include <QTransform>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "platform/AppLogger.h"
+#include "platform/overlay/WindowOutline.h"
+#include "platform/screens/ScreenSpace.h"
+
+namespace nimbrel {
+
+namespace {
+
+constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                       Qt::X11BypassWindowManagerHint;
+
+void reportCaptureExclusionUnavailable() {
+    static std::atomic<bool> reported = false;
+    if (!reported.exchange(true)) {
+        AppLogger::windowing().info(
+            QStringLiteral("screen-capture exclusion is not available on this window system; the "
+                           "island's panels stay visible in captures and recordings"));
+    }
+}
+
+}  // namespace
+
+HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullptr, panelFlags)) {
+    window_->setAttribute(Qt::WA_ShowWithoutActivating);
+    // No window manager lists an override-redirect panel: an empty icon of its own spares rendering the
+    // program's icon at every size when the native window is made.
+    window_->setWindowIcon(QIcon());
+    // The island's own fill: where its antialiased edge blends with the backdrop, nothing shows.
+    WindowOutline::prepare(*window_, Qt::black, [this](const QRegion& pixels) {
+        outlinePixels_ = pixels;
+        applyInputRegion();
+    });
+    auto* const layout = new QVBoxLayout(window_.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    window_->setGeometry(ScreenSpace::current().toQtPixels(frame));
+    // The native window exists from here on, so its shape and input region are set before it is first
+    // shown.
+    x11_ = X11PanelBackend::forWindow(static_cast<X11PanelBackend::WindowID>(window_->winId()));
+    if (x11_) {
+        WindowOutline::apply(*window_, outline_);
+    } else {
+        window_->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    }
+}
+
+HUDPanel::~HUDPanel() {
+    resignKey();
+}
+
+void HUDPanel::setFrame(const Rect& frame) {
+    window_->setGeometry(ScreenSpace::current().toQtPixels(frame));
+    // The passive input area is held in global points, the region in the window's own.
+    if (mode_ == InteractionMode::passive) applyInputRegion();
+}
+
+Rect HUDPanel::frame() const {
+    return ScreenSpace::current().toGlobal(QRectF(window_->geometry()));
+}
+
+void HUDPanel::orderFront() {
+    window_->show();
+    restack();
+}
+
+void HUDPanel::orderOut() {
+    resignKey();
+    window_->hide();
+}
+
+bool HUDPanel::isOrderedIn() const {
+    return window_->isVisible();
+}
+
+void HUDPanel::setInteractionMode(InteractionMode mode) {
+    if (mode == mode_) {
+        return;
+    }
+    mode_ = mode;
+    if (x11_) {
+        applyInputRegion();
+    } else {
+        window_->setAttribute(Qt::WA_TransparentForMouseEvents, mode == InteractionMode::passive);
+    }
+}
+
+void HUDPanel::setPassiveInputArea(const Rect& area) {
+    if (area == passiveInputArea_) return;
+    passiveInputArea_ = area;
+    if (mode_ == InteractionMode::passive) applyInputRegion();
+}
+
+void HUDPanel::setOutline(const QPainterPath& outline) {
+    if (outline == outline_) return;
+    outline_ = outline;
+    WindowOutline::apply(*window_, outline_);
+}
+
+void HUDPanel::applyInputRegion() {
+    if (!x11_) return;
+    QRegion input = outlinePixels_;
+    if (mode_ == InteractionMode::passive) {
+        const double ratio = window_->devicePixelRatioF();
+        const QRect area =
+            passiveInputArea_.isEmpty()
+                ? QRect()
+                : ScreenSpace::current().toQtPixels(passiveInputArea_).translated(-window_->geometry().topLeft());
+        input &= QTransform::fromScale(ratio, ratio).mapRect(area);
+    }
+    x11_->setInputRegion(input);
+}
+
+void HUDPanel::applyFullscreenBehavior(bool showInFullscreen) {
+    showInFullscreen_ = showInFullscreen;
+    if (showInFullscreen || !x11_) {
+        activeWindowMonitor_.reset();
+    } else if (!activeWindowMonitor_) {
+        activeWindowMonitor_ = std::make_unique<X11ActiveWindowMonitor>([this] { restack(); });
+    }
+    restack();
+}
+
+void HUDPanel::setExcludedFromScreenCapture(bool excluded) {
+    if (excluded) {
+        reportCaptureExclusionUnavailable();
+    }
+}
+
+bool HUDPanel::makeKey() {
+    if (!canBecomeKey() || !isOrderedIn()) {
+        return false;
+    }
+    if (!x11_) {
+        window_->activateWindow();
+        return true;
+    }
+    const X11PanelBackend::WindowID focused = x11_->focusedWindow();
+    if (focused != x11_->window()) {
+        returnFocusTo_ = focused;
+    }
+    x11_->focus(x11_->window());
+    return true;
+}
+
+void HUDPanel::resignKey() {
+    if (!x11_ || !returnFocusTo_) {
+        return;
+    }
+    const X11PanelBackend::WindowID previous = *returnFocusTo_;
+    returnFocusTo_.reset();
+    if (!isKey()) {
+        return;
+    }
+    const bool previousIsWindow = previous > X11PanelBackend::pointerRoot;
+    x11_->focus(previousIsWindow && x11_->isViewable(previous) ? previous : X11PanelBackend::pointerRoot);
+}
+
+bool HUDPanel::isKey() const {
+    if (!x11_) {
+        return window_->isActiveWindow();
+    }
+    return x11_->focusedWindow() == x11_->window();
+}
+
+void HUDPanel::setContentView(std::unique_ptr<QWidget> view) {
+    delete content_;
+    content_ = view.release();
+    if (content_ != nullptr) {
+        window_->layout()->addWidget(content_);
+    }
+}
+
+void HUDPanel::restack() {
+    if (!isOrderedIn()) {
+        return;
+    }
+    if (!showInFullscreen_ && x11_) {
+        if (const auto fullScreen = x11_->fullScreenWindowOverPanel()) {
+            x11_->stackBelow(*fullScreen);
+            return;
+        }
+    }
+    window_->raise();
+}
+
+}  // namespace nimbrel

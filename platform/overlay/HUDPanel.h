@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QPainterPath>
+#include <QRegion>
+
+#include "platform/overlay/OverlayPanel.h"
+#include "platform/overlay/X11PanelBackend.h"
+#include "platform/workspace/X11ActiveWindowMonitor.h"
+
+class QWidget;
+
+namespace nimbrel {
+
+// The island's overlay panel on the desktop: a frameless, always-on-top tool window that bypasses the
+// window manager (override-redirect on X11), so it stands exactly where it is put and never activates
+// the program; shown without activation. On X11 it is an opaque window cut to the island's outline
+// (`WindowOutline`), with or without a compositing manager, and what takes the pointer is its input
+// region, changed on the shown window without re-creating it: the outline, cut to the passive input area
+// while passive. Both are in device pixels and follow the window's device pixel ratio. Keyboard focus is
+// set on the window directly and given back to the window that had it. Off X11 (Qt's offscreen platform)
+// the panel is a plain translucent top-level widget whose content ignores the pointer while passive.
+class HUDPanel final : public OverlayPanel {
+public:
+    explicit HUDPanel(const Rect& frame);
+    ~HUDPanel() override;
+    HUDPanel(const HUDPanel&) = delete;
+    HUDPanel& operator=(const HUDPanel&) = delete;
+
+    void setFrame(const Rect& frame) override;
+    Rect frame() const override;
+    void orderFront() override;
+    void orderOut() override;
+    bool isOrderedIn() const override;
+    void setInteractionMode(InteractionMode mode) override;
+    InteractionMode interactionMode() const override { return mode_; }
+    void setPassiveInputArea(const Rect& area) override;
+    void setOutline(const QPainterPath& outline) override;
+    void applyFullscreenBehavior(bool showInFullscreen) override;
+    bool showsInFullscreen() const override { return showInFullscreen_; }
+    void setExcludedFromScreenCapture(bool excluded) override;
+    bool isExcludedFromScreenCapture() const override { return false; }
+    bool makeKey() override;
+    void resignKey() override;
+    bool isKey() const override;
+    void setContentView(std::unique_ptr<QWidget> view) override;
+    QWidget* contentView() const override { return content_; }
+
+    // The top-level widget of the panel.
+    QWidget& window() const { return *window_; }
+
+private:
+    void applyInputRegion();
+
+    // Above every other window, or beneath the active full-screen window when the panel does not show
+    // in full screen and one covers it.
+    void restack();
+
+    std::unique_ptr<QWidget> window_;
+    QWidget* content_ = nullptr;
+    std::optional<X11PanelBackend> x11_;
+    InteractionMode mode_ = InteractionMode::passive;
+    Rect passiveInputArea_;
+    // In the window's own points; empty until the island gives one.
+    QPainterPath outline_;
+    // The device pixels the window shows, as last cut to the outline.
+    QRegion outlinePixels_;
+    bool showInFullscreen_ = true;
+    // The window to give the keyboard focus back to while the panel has it.
+    std::optional<X11PanelBackend::WindowID> returnFocusTo_;
+    // While the panel does not show in full screen: restacks it when the active window changes.
+    std::unique_ptr<X11ActiveWindowMonitor> activeWindowMonitor_;
+};
+
+}  // namespace nimbrel

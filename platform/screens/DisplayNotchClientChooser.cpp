@@ -1,0 +1,15 @@
+#include "platform/screens/DisplayNotchClientChooser.h"
+
+#include <memory>
+
+#include "platform/ClientSet.h"
+#include "platform/simulated/SimulatedDisplayNotches.h"
+
+namespace nimbrel {
+
+ClientChoice<DisplayNotchClient> ClientChooser<DisplayNotchClient>::choose(ClientSet& clients) {
+    const ClientContext& context = clients.context();
+    return {std::make_shared<SimulatedDisplayNotches>(context.system, context.mainExecutor), "simulated"};
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,89 @@
+#include "platform/unix/TerminationSignalNotifier.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <system_error>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace nimbrel {
+
+namespace {
+
+constexpr std::array handledSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The write end, read by the signal handler: a plain int written before the handlers are installed.
+volatile std::sig_atomic_t writeEnd = -1;
+int readEnd = -1;
+
+extern "C" void forwardSignal(int signalNumber) {
+    const int savedErrno = errno;
+    const auto byte = static_cast<unsigned char>(signalNumber);
+    // A full pipe drops the byte; the bytes already waiting deliver the request anyway.
+    [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
+    errno = savedErrno;
+}
+
+void setDisposition(int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void TerminationSignalNotifier::catchRequests() {
+    if (readEnd >= 0) {
+        return;
+    }
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot create the signal pipe");
+    }
+    readEnd = ends[0];
+    writeEnd = ends[1];
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signalNumber : handledSignals) {
+        setDisposition(signalNumber, forwardSignal);
+        sigaddset(&held, signalNumber);
+    }
+    setDisposition(SIGPIPE, SIG_IGN);
+    // Held back by the launcher until now: one that came meanwhile reaches its handler here.
+    pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(parent) {
+    catchRequests();
+    // Bytes already waiting in the pipe make the notifier fire as soon as the event loop runs.
+    notifier_ = new QSocketNotifier(readEnd, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignalNotifier::drain);
+}
+
+TerminationSignalNotifier::~TerminationSignalNotifier() {
+    // The program is on its way out: a late request changes nothing and must not kill it mid-teardown.
+    for (const int signalNumber : handledSignals) {
+        setDisposition(signalNumber, SIG_IGN);
+    }
+    delete notifier_;
+    const int end = writeEnd;
+    writeEnd = -1;
+    ::close(end);
+    ::close(readEnd);
+    readEnd = -1;
+}
+
+void TerminationSignalNotifier::drain() {
+    unsigned char byte = 0;
+    while (::read(readEnd, &byte, 1) == 1) {
+        Q_EMIT terminationRequested(byte);
+    }
+}
+
+}  // namespace nimbrel

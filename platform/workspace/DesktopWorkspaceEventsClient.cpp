@@ -1,0 +1,28 @@
+#include "platform/workspace/DesktopWorkspaceEventsClient.h"
+
+#include <utility>
+
+namespace nimbrel {
+
+DesktopWorkspaceEventsClient::DesktopWorkspaceEventsClient(const QDBusConnection& systemBus, SleepWakeClient& sleepWake)
+    : wakes_(sleepWake.observeWakes([this] { observers_.notify(WorkspaceEvent::didWake); })) {
+    const auto tell = [this](WorkspaceEvent event) { observers_.notify(event); };
+    x11_ = X11WorkspaceBackend::create(tell);
+    if (systemBus.isConnected()) {
+        session_ = std::make_unique<LogindSessionBackend>(systemBus, tell);
+    }
+}
+
+std::optional<std::string> DesktopWorkspaceEventsClient::frontmostApplication() const {
+    return x11_ ? x11_->frontmostApplication() : std::nullopt;
+}
+
+bool DesktopWorkspaceEventsClient::sessionIsActive() const {
+    return !session_ || session_->sessionIsActive();
+}
+
+Subscription DesktopWorkspaceEventsClient::observe(std::function<void(WorkspaceEvent)> observer) {
+    return observers_.add(std::move(observer));
+}
+
+}  // namespace nimbrel
