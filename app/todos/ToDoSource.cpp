@@ -273,6 +273,11 @@ Task ToDoSource::completion(WeakReference<ToDoSource> owner, std::string id, std
 }
 
 Duration ToDoSource::untilNextPoll() const {
+    // Without a store no list changes with the day, and no calendar is made (nor the locale's calendar
+    // and zone data loaded) to find midnight: the store is looked for again after the poll period.
+    if (!provider_->isInstalled()) {
+        return pollPeriod;
+    }
     const TaskDueJudge judge = dueClock_.judge();
     return std::clamp(judge.startOfTomorrow() - judge.now(), shortestPollWait, pollPeriod);
 }

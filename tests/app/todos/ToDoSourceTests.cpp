@@ -211,6 +211,38 @@ TEST_F(ToDoSourceTest, pollsEvery240SecondsAndWhenTheApplicationLeavesTheFront) 
     EXPECT_EQ(clock.pendingSleeperCount(), 0U);
 }
 
+// Finding midnight takes a calendar, with the locale's calendar and zone data: a source without a store
+// makes none, and looks for the store at every poll.
+TEST_F(ThingsSourceTest, withoutAStoreNoCalendarIsMadeAndTheStoreIsLookedForAtEachPoll) {
+    auto calendarsMade = std::make_shared<int>(0);
+    const auto countingSource =
+        ThingsSource::create(clock,
+                             TaskDueClock(wallClock,
+                                          [calendarsMade] {
+                                              ++*calendarsMade;
+                                              return testing_support::zonedCalendar("Europe/Berlin");
+                                          }),
+                             main, provider);
+    provider->installed = false;
+    provider->fetches = {ThingsFetchResult::of(Kind::notRunning), ThingsFetchResult::of(Kind::notRunning)};
+    countingSource->start();
+    main.runUntilIdle();
+    clock.advance(ThingsSource::pollPeriod);
+    main.runUntilIdle();
+    EXPECT_EQ(provider->fetchCount, 2);
+    EXPECT_EQ(*calendarsMade, 0);
+
+    provider->installed = true;
+    provider->fetches.push_back(listOf({toDo("a")}));
+    clock.advance(ThingsSource::pollPeriod);
+    main.runUntilIdle();
+    EXPECT_EQ(provider->fetchCount, 3);
+    EXPECT_EQ(countingSource->hub().sourceState().value(), State::active);
+    EXPECT_GT(*calendarsMade, 0) << "a store's list has its dues judged";
+    countingSource->stop();
+    main.runUntilIdle();
+}
+
 // Today's list changes with the day: it is read at midnight, and what its peek says is judged then, so a
 // to-do due through the day that ended counts as overdue.
 TEST_F(ToDoSourceTest, readsTheListAtMidnightAndJudgesItsDuesThen) {
