@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "app/components/ProvidedComponent.h"
 #include "app/notifications/LocalNotificationService.h"
 #include "app/permissions/PermissionCenter.h"
+#include "core/concurrency/Executor.h"
 #include "platform/eds/CalendarStoreClientChooser.h"
 #include "platform/workspace/WorkspaceClientChooser.h"
 
@@ -36,6 +38,7 @@ PermissionCenter::Routes permissionRoutes(AppEnvironment& root, std::shared_ptr<
     const std::weak_ptr<LocalNotificationService> notifications = root.registry().lookup<LocalNotificationService>();
     std::shared_ptr<CalendarStoreClient> store = root.clients().obtain<CalendarStoreClient>();
     std::shared_ptr<WorkspaceClient> workspace = root.clients().obtain<WorkspaceClient>();
+    std::shared_ptr<Executor> mainExecutor = root.platform().mainExecutor;
     return {
         .notificationServerAnswers =
             [notifications](std::function<void(bool)> answered) {
@@ -48,7 +51,11 @@ PermissionCenter::Routes permissionRoutes(AppEnvironment& root, std::shared_ptr<
         .calendarStatus = [store] { return calendarPermission(store->access()); },
         .observeActivation =
             [activations](std::function<void()> observer) { return activations->add(std::move(observer)); },
-        .settingsApplication = [workspace] { return workspace->settingsApplication(); },
+        .findSettingsApplication =
+            [workspace, mainExecutor](std::function<void(std::optional<std::string>)> answer) {
+                mainExecutor->post(
+                    [workspace, answer = std::move(answer)] { answer(workspace->settingsApplication()); });
+            },
         .openApplication = [workspace](const std::string& application) { workspace->openApplication(application); },
     };
 }

@@ -31,7 +31,7 @@ void PermissionCenter::refresh(std::function<void()> done) {
     const std::uint64_t lifecycle = lifecycleRevision_;
     const std::uint64_t refresh = ++refreshRevision_;
     refreshCalendars();
-    findSettingsApplication();
+    lookForSettingsApplication({});
     routes_.notificationServerAnswers(
         [weakSelf = lifetime_.weak(), lifecycle, refresh, done = std::move(done)](bool serverAnswers) {
             const auto self = weakSelf.get();
@@ -85,13 +85,19 @@ void PermissionCenter::requestCalendars() {
 
 void PermissionCenter::openSystemSettings() {
     affinity_.check();
-    if (const auto application = findSettingsApplication()) routes_.openApplication(*application);
+    lookForSettingsApplication([weakSelf = lifetime_.weak()](const std::string& application) {
+        if (const auto self = weakSelf.get()) self->routes_.openApplication(application);
+    });
 }
 
-std::optional<std::string> PermissionCenter::findSettingsApplication() {
-    auto application = routes_.settingsApplication();
-    canOpenSystemSettings_.set(application.has_value());
-    return application;
+void PermissionCenter::lookForSettingsApplication(std::function<void(const std::string&)> found) {
+    routes_.findSettingsApplication(
+        [weakSelf = lifetime_.weak(), found = std::move(found)](std::optional<std::string> application) {
+            const auto self = weakSelf.get();
+            if (!self) return;
+            self->canOpenSystemSettings_.set(application.has_value());
+            if (application && found) found(*application);
+        });
 }
 
 void PermissionCenter::refreshCalendars() {

@@ -33,8 +33,10 @@ public:
         std::function<PermissionStatus()> calendarStatus;
         // Calls the observer each time the program becomes active, until the subscription goes.
         std::function<Subscription(std::function<void()>)> observeActivation;
-        // The desktop's settings application now; none when the desktop has none.
-        std::function<std::optional<std::string>()> settingsApplication;
+        // Looks for the desktop's settings application and answers, later and on the main thread, with it;
+        // none when the desktop has none. Looking reads the desktop's application entries (and opens GIO),
+        // so it waits behind the main thread's queued work: at start, behind the first frame.
+        std::function<void(std::function<void(std::optional<std::string>)>)> findSettingsApplication;
         std::function<void(const std::string&)> openApplication;
     };
 
@@ -58,8 +60,8 @@ public:
     // Starts and ends following the program's activation; both may be called again.
     void start();
     void stop();
-    // Reads both statuses and the settings application again; `done` (when given) runs when the notification status was
-    // read or dropped.
+    // Reads both statuses again and looks for the settings application; `done` (when given) runs when the
+    // notification status was read or dropped.
     void refresh(std::function<void()> done = {});
     // There is no prompt for notifications: asking reads the server's answer again.
     void requestNotifications();
@@ -67,13 +69,14 @@ public:
 
     // PermissionCenterTarget
     void requestCalendarAccess() override { requestCalendars(); }
-    // Opens the desktop's settings application, looked for again now; nothing where there is none.
+    // Opens the desktop's settings application, looked for again first; nothing where there is none.
     void openSystemSettings() override;
     bool canOpenSystemSettings() const override { return canOpenSystemSettings_.value(); }
 
 private:
     void refreshCalendars();
-    std::optional<std::string> findSettingsApplication();
+    // Looks for the settings application and then calls `found` with it, when there is one.
+    void lookForSettingsApplication(std::function<void(const std::string&)> found);
 
     Routes routes_;
     ObservableValue<PermissionStatus> notifications_{PermissionStatus::unsupported};

@@ -29,6 +29,8 @@ public:
     // What openURL answers for an absolute URL.
     bool urlHandlerAvailable = true;
     std::vector<Request> requests;
+    // How many times the settings application was looked for.
+    mutable int settingsApplicationLookups = 0;
 
     bool openURL(const std::string& url) override;
     bool isApplicationInstalled(const std::string& applicationID) const override;
@@ -40,7 +42,10 @@ public:
     // Answers whether `defaultApplications` holds the content type.
     bool openDefaultApplication(const std::string& contentType) override;
     std::optional<std::string> frontmostApplication() const override { return frontmost; }
-    std::optional<std::string> settingsApplication() const override { return knownSettingsApplication(); }
+    std::optional<std::string> settingsApplication() const override {
+        ++settingsApplicationLookups;
+        return knownSettingsApplication();
+    }
 };
 
 }  // namespace nimbrel::testing_support

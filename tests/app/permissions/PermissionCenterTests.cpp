@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/concurrency/ObserverList.h"
@@ -24,11 +25,17 @@ protected:
         auto answer = std::move(pendingNotificationQueries.at(index));
         answer(serverAnswers);
     }
+    // Answers every look for the settings application asked so far with `settingsApplication`.
+    void answerSettingsLookups() {
+        for (auto& answer : std::exchange(pendingSettingsLookups, {}))
+            answer(settingsApplication);
+    }
 
     std::vector<std::function<void(bool)>> pendingNotificationQueries;
     PermissionStatus calendarStatus = PermissionStatus::notDetermined;
     ObserverList<void()> activations;
     std::optional<std::string> settingsApplication;
+    std::vector<std::function<void(std::optional<std::string>)>> pendingSettingsLookups;
     std::vector<std::string> opened;
     std::vector<PermissionStatus> calendarChanges;
     std::shared_ptr<PermissionCenter> center = std::make_shared<PermissionCenter>(PermissionCenter::Routes{
@@ -36,7 +43,10 @@ protected:
             [this](std::function<void(bool)> answered) { pendingNotificationQueries.push_back(std::move(answered)); },
         .calendarStatus = [this] { return calendarStatus; },
         .observeActivation = [this](std::function<void()> observer) { return activations.add(std::move(observer)); },
-        .settingsApplication = [this] { return settingsApplication; },
+        .findSettingsApplication =
+            [this](std::function<void(std::optional<std::string>)> answer) {
+                pendingSettingsLookups.push_back(std::move(answer));
+            },
         .openApplication = [this](const std::string& application) { opened.push_back(application); },
     });
 };
@@ -65,22 +75,38 @@ TEST_F(PermissionCenterTest, ReadsBothStatusesAtStartAndWhenTheProgramBecomesAct
 }
 
 TEST_F(PermissionCenterTest, OpensTheDesktopsSettingsOnlyWhereItHasThem) {
+    settingsApplication = "org.gnome.Settings";
     center->start();
+    EXPECT_FALSE(center->systemSettingsAvailable().value()) << "looked for after the start, not during it";
+    ASSERT_EQ(pendingSettingsLookups.size(), 1U);
+    settingsApplication.reset();
+    answerSettingsLookups();
     EXPECT_FALSE(center->systemSettingsAvailable().value());
     center->openSystemSettings();
+    answerSettingsLookups();
     EXPECT_TRUE(opened.empty());
 
     settingsApplication = "org.gnome.Settings";
     EXPECT_FALSE(center->systemSettingsAvailable().value()) << "until it is looked for again";
     activations.notify();
+    answerSettingsLookups();
     EXPECT_TRUE(center->systemSettingsAvailable().value());
     center->openSystemSettings();
+    EXPECT_TRUE(opened.empty()) << "until the look answers";
+    answerSettingsLookups();
     EXPECT_EQ(opened, std::vector<std::string>{"org.gnome.Settings"});
 
     settingsApplication.reset();
     center->openSystemSettings();
+    answerSettingsLookups();
     EXPECT_EQ(opened.size(), 1U) << "removed since it was last looked for";
     EXPECT_FALSE(center->systemSettingsAvailable().value());
+
+    center->openSystemSettings();
+    settingsApplication = "org.gnome.Settings";
+    center.reset();
+    answerSettingsLookups();
+    EXPECT_EQ(opened.size(), 1U) << "an answer after the centre went opens nothing";
 }
 
 TEST_F(PermissionCenterTest, OnlyTheNewestRefreshWritesAndNoneAfterStop) {

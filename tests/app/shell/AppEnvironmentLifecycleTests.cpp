@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/design/NotificationPauseModel.h"
+#include "app/permissions/PermissionCenter.h"
 #include "app/shell/NoOpAnalyticsClient.h"
 #include "core/events/MessageContent.h"
 #include "core/events/TimerContent.h"
@@ -44,6 +45,20 @@ TEST(AppEnvironmentStartTest, AppliesTheLoadedSettingsInBothStagesBeforeReturnin
     EXPECT_EQ(harness.store().basePeekDuration().value(), Duration::seconds(4));
     EXPECT_TRUE(harness.store().expandOnHover().value());
     EXPECT_FALSE(harness.environment->safeMode().value());
+}
+
+// Looking for the desktop's settings application reads its application entries: not before the first frame.
+TEST(AppEnvironmentStartTest, LooksForTheDesktopsSettingsApplicationAfterTheStartNotDuringIt) {
+    AppEnvironmentHarness harness(AppEnvironmentHarness::Options{});
+    harness.workspace->installed.insert("org.gnome.Settings");
+
+    harness.environment->start();
+    EXPECT_EQ(harness.workspace->settingsApplicationLookups, 0);
+    EXPECT_FALSE(harness.provided<PermissionCenter>().systemSettingsAvailable().value());
+
+    harness.run();
+    EXPECT_EQ(harness.workspace->settingsApplicationLookups, 1);
+    EXPECT_TRUE(harness.provided<PermissionCenter>().systemSettingsAvailable().value());
 }
 
 TEST(AppEnvironmentStartTest, SafeModeIsDecidedAtStartAndLogged) {
