@@ -17,8 +17,16 @@ public:
     SystemControlsComponent(std::shared_ptr<SystemControlService> service, AppEnvironment& root)
         : service_(std::move(service)), root_(root) {}
 
+    // The controls reach the sound server (opening its client library) and the system bus, which the
+    // first frame does not need: their start waits behind the work queued at start, the first paint
+    // among it, and is dropped when the shutdown came first.
     void start() override {
-        if (!root_.safeMode().value()) service_->start();
+        if (root_.safeMode().value()) return;
+        root_.platform().mainExecutor->post([service = std::weak_ptr(service_), root = root_.weakReference()] {
+            const auto environment = root.get();
+            const auto controls = service.lock();
+            if (environment && !environment->isShuttingDown() && controls) controls->start();
+        });
     }
     void shutdown() override { service_->stop(); }
 

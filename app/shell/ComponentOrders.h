@@ -41,7 +41,7 @@ inline constexpr std::array wiringOrder{
 
 // start(), after safe mode is decided, the wiring is installed and the loaded settings are applied.
 inline constexpr std::array startOrder{
-    ComponentID::systemControls,  // unless in safe mode
+    ComponentID::systemControls,  // queued behind the first frame, unless in safe mode
     ComponentID::store,           // reads the router's output
     ComponentID::overlayCoordinator,
     ComponentID::lockScreenWidget,

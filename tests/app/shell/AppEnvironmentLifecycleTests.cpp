@@ -7,6 +7,7 @@
 #include "app/design/NotificationPauseModel.h"
 #include "app/permissions/PermissionCenter.h"
 #include "app/shell/NoOpAnalyticsClient.h"
+#include "app/system/SystemControlService.h"
 #include "core/events/MessageContent.h"
 #include "core/events/TimerContent.h"
 #include "core/settings/SettingsMigrator.h"
@@ -47,18 +48,29 @@ TEST(AppEnvironmentStartTest, AppliesTheLoadedSettingsInBothStagesBeforeReturnin
     EXPECT_FALSE(harness.environment->safeMode().value());
 }
 
-// Looking for the desktop's settings application reads its application entries: not before the first frame.
-TEST(AppEnvironmentStartTest, LooksForTheDesktopsSettingsApplicationAfterTheStartNotDuringIt) {
+// The desktop's application entries (read to find its settings application) and the system controls'
+// sound server and bus are not needed by the first frame: they wait behind the work the start queued.
+TEST(AppEnvironmentStartTest, LeavesWhatTheFirstFrameDoesNotNeedToTheWorkQueuedBehindIt) {
     AppEnvironmentHarness harness(AppEnvironmentHarness::Options{});
     harness.workspace->installed.insert("org.gnome.Settings");
 
     harness.environment->start();
     EXPECT_EQ(harness.workspace->settingsApplicationLookups, 0);
     EXPECT_FALSE(harness.provided<PermissionCenter>().systemSettingsAvailable().value());
+    EXPECT_FALSE(harness.provided<SystemControlService>().isStarted());
 
     harness.run();
     EXPECT_EQ(harness.workspace->settingsApplicationLookups, 1);
     EXPECT_TRUE(harness.provided<PermissionCenter>().systemSettingsAvailable().value());
+    EXPECT_TRUE(harness.provided<SystemControlService>().isStarted());
+}
+
+TEST(AppEnvironmentStartTest, AShutdownRightAfterTheStartLeavesTheSystemControlsUnstarted) {
+    AppEnvironmentHarness harness(AppEnvironmentHarness::Options{});
+    harness.environment->start();
+    harness.environment->shutdown();
+    harness.run();
+    EXPECT_FALSE(harness.provided<SystemControlService>().isStarted());
 }
 
 TEST(AppEnvironmentStartTest, SafeModeIsDecidedAtStartAndLogged) {
