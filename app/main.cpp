@@ -32,6 +32,7 @@
 #include "core/time/ContinuousTimeSource.h"
 #include "platform/AppLogger.h"
 #include "platform/SimulatedScenarioFile.h"
+#include "platform/StartSteps.h"
 #include "platform/clock/QtWakeScheduler.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "platform/files/BackgroundFileWriter.h"
@@ -77,6 +78,7 @@ bool waitForWrites(nimbrel::BackgroundFileWriter& writer) {
 
 extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char* argv[]) {
     using namespace nimbrel;
+    StartSteps::mark("main");
 
     // A quit request that came while the program was loaded, or comes while it starts, waits for the
     // event loop, which quits at once.
@@ -85,6 +87,8 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     std::optional<DisplayOpeningCheck> displayOpening(std::in_place);
     QApplication application(argc, argv);
     displayOpening.reset();
+    StartSteps::mark("display opened");
+    StartSteps::markFirstPaint();
     QApplication::setApplicationName(QString::fromUtf8(BrandConfig::appName));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nimbrel.svg")));
     QApplication::setApplicationVersion(QString::fromStdString(BrandConfig::displayVersion()));
@@ -123,6 +127,7 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
         return 2;
     }
 
+    StartSteps::mark("options read");
     for (const QString& argument : options.ignoredArguments) {
         AppLogger::app().notice(QStringLiteral("ignoring unknown argument %1").arg(AppLogger::privateValue(argument)));
     }

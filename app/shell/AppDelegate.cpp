@@ -10,6 +10,7 @@
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/SingleInstanceCoordinator.h"
 #include "platform/AppLogger.h"
+#include "platform/StartSteps.h"
 
 namespace nimbrel {
 
@@ -30,6 +31,7 @@ AppDelegate::AppDelegate(std::optional<std::filesystem::path> instanceDirectory,
     : QObject(parent), instanceDirectory_(std::move(instanceDirectory)), clock_(clock), hooks_(std::move(hooks)) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
+    StartSteps::mark("event loop running");
     if (!instanceDirectory_) {
         // Never a folder relative to wherever the program was started from.
         AppLogger::app().error(QStringLiteral(
@@ -101,6 +103,7 @@ void AppDelegate::proceed() {
 
 void AppDelegate::startRunningSystem() {
     running_ = true;
+    StartSteps::mark("single-instance rule applied");
     if (hooks_.start) {
         hooks_.start();
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/settings/SystemTransientPresentationPolicy.h"
+#include "platform/StartSteps.h"
 #include "platform/appearance/SystemAppearanceClientChooser.h"
 #include "platform/clipboard/ClipboardWriterChooser.h"
 
@@ -48,6 +49,7 @@ void AppEnvironment::build(const ComponentList& components) {
             components_[static_cast<std::size_t>(id)] = (*factory)(*this);
         }
     }
+    StartSteps::mark("components built");
     router_ = registry_.require<SerialEventRouter>();
     store_ = registry_.require<HUDStore>();
     settings_ = registry_.require<SettingsStore>();

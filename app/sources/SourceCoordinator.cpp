@@ -9,6 +9,7 @@
 
 #include "core/concurrency/ResumeOn.h"
 #include "platform/AppLogger.h"
+#include "platform/StartSteps.h"
 
 namespace nimbrel {
 
@@ -189,6 +190,7 @@ bool SourceCoordinator::startIfNeeded(const SourceID& id) {
     std::optional<QString> failure;
     try {
         source->start();
+        if (StartSteps::enabled()) StartSteps::mark("source started: " + id.rawValue);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {

@@ -5,10 +5,13 @@
 // runs of the program) with every source switched on, and no bus or sound server. The X server is a
 // private Xvfb (the tests' startXvfb), or the one --display names.
 //
-// usage: startup_bench [--runs N] [--settle SECONDS] [--display :N] [--program PATH]
+// usage: startup_bench [--runs N] [--settle SECONDS] [--display :N] [--program PATH] [--steps]
 // --program measures another build of the program (an older one, say) against the same bare window.
+// --steps also prints when each step of the program's start came, headless and on X11, from the lines
+// the program writes under NIMBREL_START_STEPS=1 (StartSteps), beside the first line and the first
+// mapped window.
 // The figures are measured, not judged: the exit status is non-zero only when a program failed to
-// show a line or a window.
+// show a line or a window, or, with --steps, the program wrote no step.
 //
 // Figures (RelWithDebInfo, medians of 9 runs on two cores of an otherwise idle machine):
 //   first line, headless          45.9 ms against 34.7 ms    1.32 x
@@ -34,6 +37,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include "bench/startup/StartStepTimes.h"
 #include "bench/startup/X11MapWatch.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/ScratchFolder.h"
@@ -52,6 +56,7 @@ struct Options {
     double settleSeconds = 6.0;
     std::optional<std::string> display;
     std::string program = NIMBREL_PROGRAM;
+    bool steps = false;
 };
 
 Options parse(int argc, char* argv[]) {
@@ -67,20 +72,25 @@ Options parse(int argc, char* argv[]) {
             options.display = argv[++index];
         } else if (argument == "--program" && hasValue) {
             options.program = argv[++index];
+        } else if (argument == "--steps") {
+            options.steps = true;
         } else {
             std::fprintf(stderr,
-                         "usage: startup_bench [--runs N] [--settle SECONDS] [--display :N] [--program PATH]\n");
+                         "usage: startup_bench [--runs N] [--settle SECONDS] [--display :N] [--program PATH]"
+                         " [--steps]\n");
             std::exit(2);
         }
     }
     return options;
 }
 
-// The figures of one program, one value per run.
+// The figures of one program, one value per run, and the steps of its starts when they are asked for.
 struct Figures {
     std::vector<double> firstLineMs;
     std::vector<double> firstMapMs;
     std::vector<double> residentMB;
+    StartStepTimes headlessSteps;
+    StartStepTimes x11Steps;
 };
 
 double milliseconds(Clock::duration span) {
@@ -102,10 +112,11 @@ constexpr const char* everySourceOn = R"({
 }
 )";
 
-// One start of a program in a home of its own, ended (terminated, then killed after 10 s) with the object.
+// One start of a program in a home of its own, ended (terminated, then killed after 10 s) by `end` or
+// with the object. With `steps`, the program writes its start's steps to its standard error.
 class Start {
 public:
-    Start(const std::string& program, const QString& platform, const std::optional<std::string>& display) {
+    Start(const std::string& program, const QString& platform, const std::optional<std::string>& display, bool steps) {
         std::filesystem::create_directories(home_ / "data/Nimbrel");
         nimbrel::testing_support::writeFile(home_ / "data/Nimbrel/settings.json", everySourceOn);
         auto environment = nimbrel::testing_support::programEnvironmentIn(home_.path(), platform);
@@ -119,19 +130,17 @@ public:
                            QStringLiteral("unix:path=") + root + "/no-system-bus");
         environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + root + "/no-sound-server");
         if (display) environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(*display));
+        if (steps) {
+            environment.insert(QStringLiteral("NIMBREL_START_STEPS"), QStringLiteral("1"));
+        } else {
+            process_.setStandardErrorFile(QProcess::nullDevice());
+        }
         process_.setProcessEnvironment(environment);
-        process_.setStandardErrorFile(QProcess::nullDevice());
         startedAt_ = Clock::now();
         process_.start(QString::fromStdString(program), {});
         if (!process_.waitForStarted(60'000)) throw std::runtime_error("cannot start " + program);
     }
-    ~Start() {
-        process_.terminate();
-        if (!process_.waitForFinished(10'000)) {
-            process_.kill();
-            process_.waitForFinished(-1);
-        }
-    }
+    ~Start() { end(); }
     Start(const Start&) = delete;
     Start& operator=(const Start&) = delete;
 
@@ -145,6 +154,17 @@ public:
             if (left.count() <= 0 || !process_.waitForReadyRead(static_cast<int>(left.count()))) return std::nullopt;
         }
         return Clock::now();
+    }
+    // Ends the program and gives what it wrote to its standard error.
+    std::string end() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(10'000)) {
+                process_.kill();
+                process_.waitForFinished(-1);
+            }
+        }
+        return process_.readAllStandardError().toStdString();
     }
     // VmRSS in kB from /proc; none once the program has ended.
     std::optional<long> residentKilobytes() const {
@@ -162,18 +182,24 @@ private:
 };
 
 // A headless start: the offscreen platform, no display.
-void measureHeadless(const std::string& program, Figures& figures) {
-    Start start(program, QStringLiteral("offscreen"), std::nullopt);
+void measureHeadless(const std::string& program, bool steps, Figures& figures) {
+    Start start(program, QStringLiteral("offscreen"), std::nullopt, steps);
     const auto line = start.waitForFirstLine(start.startedAt() + patience);
     if (!line) throw std::runtime_error(program + " printed no line headless");
     figures.firstLineMs.push_back(milliseconds(*line - start.startedAt()));
+    if (steps) {
+        if (figures.headlessSteps.addRun(start.end(), start.startedAt()) == 0) {
+            throw std::runtime_error(program + " wrote no start steps headless");
+        }
+        figures.headlessSteps.addMoment("(bench) first line read", start.startedAt(), *line);
+    }
 }
 
 // A start on X11: the first mapped window, then the resident memory once the program has settled.
 void measureX11(const std::string& program, const std::string& display, X11MapWatch& maps, const Options& options,
-                Figures& figures) {
+                bool steps, Figures& figures) {
     maps.forgetEarlierMaps();
-    Start start(program, QStringLiteral("xcb"), display);
+    Start start(program, QStringLiteral("xcb"), display, steps);
     const auto mapped = maps.waitForFirstMap(start.pid(), start.startedAt() + patience);
     if (!mapped) throw std::runtime_error(program + " mapped no window on " + display);
     figures.firstMapMs.push_back(milliseconds(*mapped - start.startedAt()));
@@ -181,6 +207,12 @@ void measureX11(const std::string& program, const std::string& display, X11MapWa
     const auto resident = start.residentKilobytes();
     if (!resident) throw std::runtime_error(program + " ended before its memory was read");
     figures.residentMB.push_back(static_cast<double>(*resident) / 1024.0);
+    if (steps) {
+        if (figures.x11Steps.addRun(start.end(), start.startedAt()) == 0) {
+            throw std::runtime_error(program + " wrote no start steps on X11");
+        }
+        figures.x11Steps.addMoment("(bench) first window mapped", start.startedAt(), *mapped);
+    }
 }
 
 void printRow(const char* measure, const char* unit, const std::vector<double>& program,
@@ -212,10 +244,10 @@ int main(int argc, char* argv[]) {
         Figures bare;
         // The two alternate within each run, so that a change of the machine's load meets both.
         for (int run = 0; run < options.runs; ++run) {
-            measureHeadless(options.program, program);
-            measureHeadless(BARE_QT_WINDOW, bare);
-            measureX11(options.program, display, maps, options, program);
-            measureX11(BARE_QT_WINDOW, display, maps, options, bare);
+            measureHeadless(options.program, options.steps, program);
+            measureHeadless(BARE_QT_WINDOW, false, bare);
+            measureX11(options.program, display, maps, options, options.steps, program);
+            measureX11(BARE_QT_WINDOW, display, maps, options, false, bare);
             std::fprintf(stderr, "run %d of %d: headless %.0f / %.0f ms, X11 %.0f / %.0f ms, %.1f / %.1f MB\n", run + 1,
                          options.runs, program.firstLineMs.back(), bare.firstLineMs.back(), program.firstMapMs.back(),
                          bare.firstMapMs.back(), program.residentMB.back(), bare.residentMB.back());
@@ -230,6 +262,10 @@ int main(int argc, char* argv[]) {
         printRow("resident memory, X11", "MB", program.residentMB, bare.residentMB,
                  median(program.residentMB) <= memoryTargetMB ? "within the target (<= 40 MB)"
                                                               : "over the target (<= 40 MB)");
+        if (options.steps) {
+            program.headlessSteps.print(stdout, "\nthe program's start, headless");
+            program.x11Steps.print(stdout, "\nthe program's start, X11");
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "startup_bench: %s\n", error.what());
         return 1;
