@@ -90,7 +90,6 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     StartSteps::mark("display opened");
     StartSteps::markFirstPaint();
     QApplication::setApplicationName(QString::fromUtf8(BrandConfig::appName));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nimbrel.svg")));
     QApplication::setApplicationVersion(QString::fromStdString(BrandConfig::displayVersion()));
     QApplication::setDesktopFileName(QString::fromUtf8(BrandConfig::applicationID));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -159,6 +158,13 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
                                      }
                                      userCommands = std::make_unique<SimulatedUserCommands>(system, environment);
                                      environment->start();
+                                     // The program's icon is for the windows a window manager lists, all made
+                                     // later: set once the island's windows are made and their first frame is
+                                     // queued, it is not rendered for the island's panel (whose empty icon of its
+                                     // own it leaves alone), and its image plugin loads after that frame.
+                                     QTimer::singleShot(0, &application, [] {
+                                         QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nimbrel.svg")));
+                                     });
                                      // The built-in demo goes round for as long as the program runs; a scenario file
                                      // plays once.
                                      if (demo.valid()) scenario = demo.get();

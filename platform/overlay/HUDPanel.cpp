@@ -31,8 +31,9 @@ void reportCaptureExclusionUnavailable() {
 
 HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullptr, panelFlags)) {
     window_->setAttribute(Qt::WA_ShowWithoutActivating);
-    // No window manager lists an override-redirect panel: an empty icon of its own spares rendering the
-    // program's icon at every size when the native window is made.
+    // No window manager lists an override-redirect panel. With an empty icon of its own, the program's
+    // icon, set once the first island is made, is not rendered for it at every size; a panel made after
+    // that renders it once, as Qt makes a native window with the program's icon.
     window_->setWindowIcon(QIcon());
     // The island's own fill: where its antialiased edge blends with the backdrop, nothing shows.
     WindowOutline::prepare(*window_, Qt::black, [this](const QRegion& pixels) {

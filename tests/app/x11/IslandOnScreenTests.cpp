@@ -305,33 +305,42 @@ TEST_F(IslandOnScreenTest, TheIslandFollowsTheWorkAreaWhenADesktopPanelComesAndG
         << "the island stayed below the desktop panel that went";
 }
 
-// The program's shown windows, larger than a few pixels, as rectangles on the root.
-std::vector<QRect> programWindows(xcb_connection_t* connection, xcb_window_t root) {
-    std::vector<QRect> windows;
-    xcb_query_tree_reply_t* const tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
-    if (tree == nullptr) return windows;
-    const xcb_window_t* const children = xcb_query_tree_children(tree);
-    for (int index = 0; index < xcb_query_tree_children_length(tree); ++index) {
+// A shown window of the program: where it stands on the root, whether it is one no window manager
+// handles (override-redirect), and whether it carries an icon image (_NET_WM_ICON).
+struct ProgramWindow {
+    QRect frame;
+    bool overrideRedirect = false;
+    bool carriesIcon = false;
+};
+
+// The program's shown windows larger than a few pixels.
+std::vector<ProgramWindow> programWindows(xcb_connection_t* connection, xcb_window_t root) {
+    std::vector<ProgramWindow> windows;
+    const xcb_atom_t iconAtom = internX11Atom(connection, "_NET_WM_ICON");
+    const X11Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+    if (!tree) return windows;
+    const xcb_window_t* const children = xcb_query_tree_children(tree.get());
+    for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
         const xcb_window_t child = children[index];
-        xcb_get_window_attributes_reply_t* const attributes =
-            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, child), nullptr);
-        xcb_get_property_reply_t* const wmClass = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, child, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
-        xcb_get_geometry_reply_t* const geometry =
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, child), nullptr);
-        const bool ours = wmClass != nullptr &&
-                          std::string_view(static_cast<const char*>(xcb_get_property_value(wmClass)),
-                                           xcb_get_property_value_length(wmClass))
-                              .starts_with("nimbrel");
-        if (ours && attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry != nullptr &&
-            geometry->width > 20 && geometry->height > 20) {
-            windows.emplace_back(geometry->x, geometry->y, geometry->width, geometry->height);
+        const X11Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, child), nullptr));
+        const X11Reply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, child, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
+        const X11Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, child), nullptr));
+        const X11Reply<xcb_get_property_reply_t> icon(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, child, iconAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
+        const bool ours = wmClass && std::string_view(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
+                                                      xcb_get_property_value_length(wmClass.get()))
+                                         .starts_with("nimbrel");
+        if (ours && attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && geometry && geometry->width > 20 &&
+            geometry->height > 20) {
+            windows.push_back({.frame = QRect(geometry->x, geometry->y, geometry->width, geometry->height),
+                               .overrideRedirect = attributes->override_redirect != 0,
+                               .carriesIcon = icon && xcb_get_property_value_length(icon.get()) > 0});
         }
-        std::free(attributes);
-        std::free(wmClass);
-        std::free(geometry);
     }
-    std::free(tree);
     return windows;
 }
 
@@ -341,12 +350,13 @@ protected:
     // on the screen as the server holds it, and as a screenshot tool that reads each window through its
     // own visual and colormap (xwd) sees it.
     bool cornersShowTheWindowBeneath(const WindowBeneath& beneath) {
-        const std::vector<QRect> windows = programWindows(connection, root);
+        const std::vector<ProgramWindow> windows = programWindows(connection, root);
         if (windows.empty()) return false;
         const QRect screenArea(0, 0, 1920, 1080);
         for (const QImage& screen : {screenImage(screenArea), xwdCapture(screenArea)}) {
             if (screen.isNull()) return false;
-            for (const QRect& window : windows) {
+            for (const ProgramWindow& shown : windows) {
+                const QRect& window = shown.frame;
                 const QRect inset = window.adjusted(2, 2, -2, -2) & screenArea;
                 for (const QPoint corner :
                      {inset.topLeft(), inset.topRight(), inset.bottomLeft(), inset.bottomRight()}) {
@@ -401,6 +411,23 @@ TEST_F(ProgramOverAWindowTest, TheLockCardShowsOnlyItselfOverTheWindowBeneath) {
     EXPECT_TRUE(processEventsUntil([&] { return programWindows(connection, root).size() >= 2; }))
         << "the lock card never came";
     expectTheWindowBeneathAroundTheProgram(beneath, "locked");
+}
+
+// The program's icon is set once the island's windows are made (rendered for the island's panel, which
+// no window manager lists, it was work of the start); the settings window, which another launch brings
+// up, carries it.
+TEST_F(IslandOnScreenTest, TheSettingsWindowCarriesTheProgramsIcon) {
+    launch({});
+    ASSERT_TRUE(waitForIsland(centred));
+    QProcess secondLaunch;
+    secondLaunch.setProcessEnvironment(program.processEnvironment());
+    secondLaunch.start(program.program(), {});
+    ASSERT_TRUE(secondLaunch.waitForFinished(testing_support::conditionDeadlineMs)) << "the second launch stayed";
+    EXPECT_TRUE(processEventsUntil([&] {
+        return std::ranges::any_of(programWindows(connection, root), [](const ProgramWindow& window) {
+            return !window.overrideRedirect && window.carriesIcon;
+        });
+    })) << "no settings window with the program's icon";
 }
 
 }  // namespace
