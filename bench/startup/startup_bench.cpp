@@ -117,8 +117,8 @@ constexpr const char* everySourceOn = R"({
 class Start {
 public:
     Start(const std::string& program, const QString& platform, const std::optional<std::string>& display, bool steps) {
-        std::filesystem::create_directories(home_ / "data/Nimbrel");
-        nimbrel::testing_support::writeFile(home_ / "data/Nimbrel/settings.json", everySourceOn);
+        std::filesystem::create_directories(home_ / "config/Nimbrel");
+        nimbrel::testing_support::writeFile(home_ / "config/Nimbrel/settings.json", everySourceOn);
         auto environment = nimbrel::testing_support::programEnvironmentIn(home_.path(), platform);
         const QString root = QString::fromStdString(home_.path().string());
         environment.insert(QStringLiteral("HOME"), root);
