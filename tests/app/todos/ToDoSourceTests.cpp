@@ -213,10 +213,10 @@ TEST_F(ToDoSourceTest, pollsEvery240SecondsAndWhenTheApplicationLeavesTheFront) 
 
 // Finding midnight takes a calendar, with the locale's calendar and zone data: a source without a store
 // makes none, and looks for the store at every poll.
-TEST_F(ThingsSourceTest, withoutAStoreNoCalendarIsMadeAndTheStoreIsLookedForAtEachPoll) {
+TEST_F(ToDoSourceTest, withoutAStoreNoCalendarIsMadeAndTheStoreIsLookedForAtEachPoll) {
     auto calendarsMade = std::make_shared<int>(0);
     const auto countingSource =
-        ThingsSource::create(clock,
+        ToDoSource::create(clock,
                              TaskDueClock(wallClock,
                                           [calendarsMade] {
                                               ++*calendarsMade;
@@ -224,17 +224,17 @@ TEST_F(ThingsSourceTest, withoutAStoreNoCalendarIsMadeAndTheStoreIsLookedForAtEa
                                           }),
                              main, provider);
     provider->installed = false;
-    provider->fetches = {ThingsFetchResult::of(Kind::notRunning), ThingsFetchResult::of(Kind::notRunning)};
+    provider->fetches = {ToDoFetchResult::of(Kind::notRunning), ToDoFetchResult::of(Kind::notRunning)};
     countingSource->start();
     main.runUntilIdle();
-    clock.advance(ThingsSource::pollPeriod);
+    clock.advance(ToDoSource::pollPeriod);
     main.runUntilIdle();
     EXPECT_EQ(provider->fetchCount, 2);
     EXPECT_EQ(*calendarsMade, 0);
 
     provider->installed = true;
     provider->fetches.push_back(listOf({toDo("a")}));
-    clock.advance(ThingsSource::pollPeriod);
+    clock.advance(ToDoSource::pollPeriod);
     main.runUntilIdle();
     EXPECT_EQ(provider->fetchCount, 3);
     EXPECT_EQ(countingSource->hub().sourceState().value(), State::active);
