@@ -217,12 +217,12 @@ TEST_F(ToDoSourceTest, withoutAStoreNoCalendarIsMadeAndTheStoreIsLookedForAtEach
     auto calendarsMade = std::make_shared<int>(0);
     const auto countingSource =
         ToDoSource::create(clock,
-                             TaskDueClock(wallClock,
-                                          [calendarsMade] {
-                                              ++*calendarsMade;
-                                              return testing_support::zonedCalendar("Europe/Berlin");
-                                          }),
-                             main, provider);
+                           TaskDueClock(wallClock,
+                                        [calendarsMade] {
+                                            ++*calendarsMade;
+                                            return testing_support::zonedCalendar("Europe/Berlin");
+                                        }),
+                           main, provider);
     provider->installed = false;
     provider->fetches = {ToDoFetchResult::of(Kind::notRunning), ToDoFetchResult::of(Kind::notRunning)};
     countingSource->start();
