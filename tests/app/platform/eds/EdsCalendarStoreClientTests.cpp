@@ -389,14 +389,18 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheFactoryAgainWithPausesThatGrowAndNev
     // The factory cannot be started now: each attempt fails.
     store->withdrawServices({"Calendar"});
     ASSERT_TRUE(run->waitForUpcoming({}));
-    // The starts of each attempt (one for each calendar and task list) come together.
+    // The starts of each attempt (one for each calendar and task list) come together, within less than
+    // the shortest pause even on a loaded machine; the pause begins once an attempt has failed, so a
+    // start heard a pause or more after the one before it begins the next attempt.
     const auto attemptStarts = [&] {
         std::vector<std::chrono::steady_clock::time_point> attempts;
+        std::optional<std::chrono::steady_clock::time_point> previous;
         for (const auto& request : starts.startRequests()) {
             if (request.member != "StartServiceByName") continue;
-            if (attempts.empty() || request.heardAt - attempts.back() > std::chrono::milliseconds(500)) {
+            if (!previous || request.heardAt - *previous > std::chrono::milliseconds(900)) {
                 attempts.push_back(request.heardAt);
             }
+            previous = request.heardAt;
         }
         return attempts;
     };
