@@ -24,6 +24,9 @@ public:
     virtual bool isInstalled() const = 0;
     // The player's own name ("mpv", "Firefox"), where it gave one; outside text.
     virtual std::optional<std::string> identity() const = 0;
+    // The application the workspace knows the player by, for the media source to tell it in front;
+    // none when the player tells none.
+    virtual std::optional<std::string> applicationID() const = 0;
 
     virtual MediaCall<MediaFetchResult> fetchSnapshot() = 0;
     virtual MediaCall<MediaActionResult> perform(MediaAction action) = 0;

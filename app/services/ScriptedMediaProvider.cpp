@@ -11,16 +11,20 @@ ScriptedMediaProvider::ScriptedMediaProvider(MediaProviderID id, std::shared_ptr
                                              WorkspaceClient& workspace)
     : id_(id), runner_(std::move(runner)), workspace_(workspace) {}
 
-std::string ScriptedMediaProvider::applicationID() const {
+std::string ScriptedMediaProvider::playerApplicationID() const {
     return std::string(PlayerScripts::applicationID(id_));
 }
 
+std::optional<std::string> ScriptedMediaProvider::applicationID() const {
+    return playerApplicationID();
+}
+
 bool ScriptedMediaProvider::isRunning() const {
-    return workspace_.isApplicationRunning(applicationID());
+    return workspace_.isApplicationRunning(playerApplicationID());
 }
 
 bool ScriptedMediaProvider::isInstalled() const {
-    return workspace_.isApplicationInstalled(applicationID());
+    return workspace_.isApplicationInstalled(playerApplicationID());
 }
 
 MediaCall<MediaFetchResult> ScriptedMediaProvider::fetchSnapshot() {
@@ -38,7 +42,7 @@ MediaCall<MediaActionResult> ScriptedMediaProvider::perform(MediaAction action) 
         if (!isInstalled()) {
             co_return MediaActionResult::failed;
         }
-        workspace_.openApplication(applicationID());
+        workspace_.openApplication(playerApplicationID());
         co_return MediaActionResult::success;
     }
     if (!isRunning()) {

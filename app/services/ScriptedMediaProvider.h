@@ -25,6 +25,7 @@ public:
     bool isInstalled() const override;
     // The scripted players give no name of their own.
     std::optional<std::string> identity() const override { return std::nullopt; }
+    std::optional<std::string> applicationID() const override;
 
     MediaCall<MediaFetchResult> fetchSnapshot() override;
     // openApp launches an installed player without waiting for it and runs no script.
@@ -32,7 +33,7 @@ public:
     MediaCall<std::optional<std::string>> fetchArtworkData() override;
 
 private:
-    std::string applicationID() const;
+    std::string playerApplicationID() const;
 
     MediaProviderID id_;
     std::shared_ptr<ScriptExecuting> runner_;

@@ -6,7 +6,6 @@
 #include "core/concurrency/CancellationError.h"
 #include "core/events/MediaTitlePolicy.h"
 #include "core/events/Uuid.h"
-#include "core/media/PlayerScripts.h"
 #include "platform/AppLogger.h"
 
 namespace nimbrel {
@@ -406,8 +405,10 @@ void MediaSource::refreshSourceAppSuppression() {
     }
     bool suppressed = false;
     if (player && activitySettings_.hideWhileSourceAppIsActive) {
-        const std::optional<std::string> frontmost = workspace_.frontmostApplication();
-        suppressed = frontmost && *frontmost == PlayerScripts::applicationID(*player);
+        const auto provider = providers_.find(*player);
+        const std::optional<std::string> application = provider != providers_.end() ? provider->second->applicationID()
+                                                                                    : std::nullopt;
+        suppressed = application && workspace_.frontmostApplication() == application;
     }
     hub_.setSuppressedBySourceApp(suppressed);
 }

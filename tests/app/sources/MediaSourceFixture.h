@@ -31,6 +31,7 @@ public:
     bool installed = true;
     bool running = true;
     std::optional<std::string> ownName;
+    std::optional<std::string> application;
     int fetches = 0;
     std::vector<MediaAction> performed;
     int artworkFetches = 0;
@@ -39,6 +40,7 @@ public:
     bool isRunning() const override;
     bool isInstalled() const override;
     std::optional<std::string> identity() const override { return ownName; }
+    std::optional<std::string> applicationID() const override { return application; }
     MediaCall<MediaFetchResult> fetchSnapshot() override;
     MediaCall<MediaActionResult> perform(MediaAction action) override;
     MediaCall<std::optional<std::string>> fetchArtworkData() override;

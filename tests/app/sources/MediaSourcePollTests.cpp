@@ -175,7 +175,8 @@ TEST_F(MediaSourcePollTest, TurningOffTheShownPlayerClearsTheCardButTurningOffTh
 
 TEST_F(MediaSourcePollTest, TheFrontmostPlayerSuppressesItsCardOnlyWhenTheSettingAsks) {
     musicPlayer->answer = snapshot(track(music, "m", State::playing));
-    workspace.frontmost = "com.apple.Music";
+    musicPlayer->application = "org.example.Player";
+    workspace.frontmost = "org.example.Player";
     startSource();
     EXPECT_FALSE(source->hub().isSuppressedBySourceApp().value());
     source->setActivitySettings({.hideWhileSourceAppIsActive = true});
@@ -184,6 +185,12 @@ TEST_F(MediaSourcePollTest, TheFrontmostPlayerSuppressesItsCardOnlyWhenTheSettin
     source->noteApplicationActivated();
     EXPECT_FALSE(source->hub().isSuppressedBySourceApp().value());
     EXPECT_EQ(shownKey(), "m");  // suppression only hides
+
+    // A player that names no application is never the one in front, not even when no application is.
+    musicPlayer->application.reset();
+    workspace.frontmost.reset();
+    source->noteApplicationActivated();
+    EXPECT_FALSE(source->hub().isSuppressedBySourceApp().value());
 }
 
 TEST_F(MediaSourcePollTest, TitleCleaningChangesTheTitleAtOnceAndKeepsThePositionRunning) {
