@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/media/MediaReplyParser.h"
+#include "platform/simulated/MediaReplyParser.h"
 
 namespace nimbrel {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/tasks/ToDoReplyParser.h"
+#include "platform/simulated/ToDoReplyParser.h"
 
 namespace nimbrel {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/media/MediaReplyParser.h"
-#include "core/media/MediaRunResults.h"
+#include "platform/simulated/MediaReplyParser.h"
+#include "platform/simulated/MediaRunResults.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string reply(reinterpret_cast<const char*>(data), size);

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/media/MediaRunResults.h"
-#include "core/media/PlayerScripts.h"
+#include "platform/simulated/MediaRunResults.h"
+#include "platform/simulated/PlayerScripts.h"
 
 namespace nimbrel {
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <variant>
 
-#include "core/tasks/ToDoScripts.h"
+#include "platform/simulated/ToDoScripts.h"
 
 namespace nimbrel {
 

@@ -8,7 +8,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/Task.h"
-#include "core/media/ScriptRunError.h"
+#include "platform/simulated/ScriptRunError.h"
 
 namespace nimbrel {
 

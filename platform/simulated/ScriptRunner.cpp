@@ -2,7 +2,7 @@
 
 #include <future>
 
-#include "core/media/ScriptText.h"
+#include "platform/simulated/ScriptText.h"
 
 namespace nimbrel {
 

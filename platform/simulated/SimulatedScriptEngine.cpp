@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/concurrency/Task.h"
-#include "core/media/MediaReplyJoiner.h"
-#include "core/media/MediaReplyTokens.h"
-#include "core/media/ScriptRunError.h"
+#include "platform/simulated/MediaReplyJoiner.h"
+#include "platform/simulated/MediaReplyTokens.h"
+#include "platform/simulated/ScriptRunError.h"
 #include "platform/simulated/SimulatedScriptProgram.h"
 
 namespace nimbrel {

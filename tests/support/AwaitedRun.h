@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/concurrency/Task.h"
-#include "core/media/ScriptRunError.h"
+#include "platform/simulated/ScriptRunError.h"
 #include "platform/simulated/ScriptRunner.h"
 
 namespace nimbrel::testing_support {

@@ -1,8 +1,8 @@
-#include "core/media/MediaReplyJoiner.h"
+#include "platform/simulated/MediaReplyJoiner.h"
 
 #include <algorithm>
 
-#include "core/media/MediaReplyTokens.h"
+#include "platform/simulated/MediaReplyTokens.h"
 
 namespace nimbrel {
 

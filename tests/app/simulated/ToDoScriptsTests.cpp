@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/tasks/ToDoScripts.h"
+#include "platform/simulated/ToDoScripts.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {

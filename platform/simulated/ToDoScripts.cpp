@@ -1,8 +1,8 @@
-#include "core/tasks/ToDoScripts.h"
+#include "platform/simulated/ToDoScripts.h"
 
 #include <algorithm>
 
-#include "core/tasks/ToDoReplyParser.h"
+#include "platform/simulated/ToDoReplyParser.h"
 
 namespace nimbrel::ToDoScripts {
 

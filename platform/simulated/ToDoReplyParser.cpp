@@ -1,4 +1,4 @@
-#include "core/tasks/ToDoReplyParser.h"
+#include "platform/simulated/ToDoReplyParser.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/media/MediaRunResults.h"
-#include "core/media/PlayerScripts.h"
+#include "platform/simulated/MediaRunResults.h"
+#include "platform/simulated/PlayerScripts.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "core/concurrency/ManualExecutor.h"
-#include "core/media/MediaRunResults.h"
-#include "core/media/PlayerScripts.h"
 #include "core/time/ManualTimeSource.h"
 #include "platform/executors/SerialThreadExecutor.h"
+#include "platform/simulated/MediaRunResults.h"
+#include "platform/simulated/PlayerScripts.h"
 #include "platform/simulated/ScriptRunner.h"
 #include "platform/simulated/SimulatedScriptEngine.h"
 #include "tests/support/AwaitedRun.h"

@@ -6,7 +6,7 @@
 #include "core/events/MediaContent.h"
 #include "core/media/MediaActionResult.h"
 #include "core/media/MediaFetchResult.h"
-#include "core/media/ScriptRunError.h"
+#include "platform/simulated/ScriptRunError.h"
 
 // How a player provider reads what its script runner returned.
 namespace nimbrel::MediaRunResults {

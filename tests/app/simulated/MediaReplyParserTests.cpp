@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/media/MediaReplyParser.h"
+#include "platform/simulated/MediaReplyParser.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {

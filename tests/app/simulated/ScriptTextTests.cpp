@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/media/MediaReplyJoiner.h"
-#include "core/media/ScriptText.h"
+#include "platform/simulated/MediaReplyJoiner.h"
+#include "platform/simulated/ScriptText.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {

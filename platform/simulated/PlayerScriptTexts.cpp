@@ -1,4 +1,4 @@
-#include "core/media/PlayerScriptTexts.h"
+#include "platform/simulated/PlayerScriptTexts.h"
 
 namespace nimbrel::PlayerScriptTexts {
 

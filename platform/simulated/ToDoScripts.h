@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/media/ScriptRunError.h"
 #include "core/tasks/ToDoFetchResult.h"
 #include "core/time/WallInstant.h"
+#include "platform/simulated/ScriptRunError.h"
 
 // The to-do application's scripts: the Today list's fetch, the completion of one to-do and the check
 // that keeps an id safe inside the completion's string literal, and how their runs are read.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/tasks/ToDoReplyParser.h"
+#include "platform/simulated/ToDoReplyParser.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {

@@ -1,7 +1,7 @@
-#include "core/media/MediaRunResults.h"
+#include "platform/simulated/MediaRunResults.h"
 
-#include "core/media/MediaReplyParser.h"
-#include "core/media/MediaReplyTokens.h"
+#include "platform/simulated/MediaReplyParser.h"
+#include "platform/simulated/MediaReplyTokens.h"
 
 namespace nimbrel::MediaRunResults {
 

@@ -1,8 +1,8 @@
-#include "core/media/ScriptText.h"
+#include "platform/simulated/ScriptText.h"
 
 #include <algorithm>
 
-#include "core/media/MediaReplyTokens.h"
+#include "platform/simulated/MediaReplyTokens.h"
 
 namespace nimbrel {
 

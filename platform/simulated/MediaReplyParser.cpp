@@ -1,4 +1,4 @@
-#include "core/media/MediaReplyParser.h"
+#include "platform/simulated/MediaReplyParser.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/events/WhitespaceTrimming.h"
-#include "core/media/MediaReplyTokens.h"
+#include "platform/simulated/MediaReplyTokens.h"
 
 namespace nimbrel::MediaReplyParser {
 

@@ -1,10 +1,10 @@
-#include "core/media/PlayerScripts.h"
+#include "platform/simulated/PlayerScripts.h"
 
 #include <cmath>
 
-#include "core/media/MediaReplyTokens.h"
-#include "core/media/PlayerScriptTexts.h"
-#include "core/media/ScriptText.h"
+#include "platform/simulated/MediaReplyTokens.h"
+#include "platform/simulated/PlayerScriptTexts.h"
+#include "platform/simulated/ScriptText.h"
 
 namespace nimbrel::PlayerScripts {
 
