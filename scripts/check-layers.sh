@@ -6,7 +6,9 @@
 #   choosers of the facilities (the files holding a ClientChooser specialisation, which name a real and
 #   a simulated backend) include platform/simulated/ code: a real backend never does;
 # - in app/, nothing outside app/overlay includes an overlay view but the components, which wire the
-#   program, and main.cpp.
+#   program, and main.cpp;
+# - in app/, nothing outside app/simulated includes the simulated system's providers but the components,
+#   which choose them in a simulated run.
 # Prints every offending line and fails when there is one. The argument is the repository root
 # (default: the one holding this script).
 set -euo pipefail
@@ -62,16 +64,24 @@ if [ "${#real_backends[@]}" -gt 0 ]; then
     "$(includes '["<]platform/simulated/' "${real_backends[@]}")"
 fi
 
-# The files of app/ that may include an overlay view: the overlay's own, the components and main.cpp.
-overlay_users=()
-while IFS= read -r file; do
-  case "$file" in app/overlay/* | app/components/* | app/main.cpp) continue ;; esac
-  overlay_users+=("$file")
-done < <(cd "$root" && grep -rlE "${include}[\"<]app/overlay/" app | sort)
-if [ "${#overlay_users[@]}" -gt 0 ]; then
-  report "a source must not include an overlay view (app/overlay/) outside the overlay and the components" \
-    "$(includes '["<]app/overlay/' "${overlay_users[@]}")"
-fi
+# app_includes_only_from <folder> <rule> <allowed>: reports the files of app/ that include code of
+# <folder> (below the root) unless their path matches the extended regular expression <allowed>.
+app_includes_only_from() {
+  local folder="$1" rule="$2" allowed="$3" users=()
+  while IFS= read -r file; do
+    users+=("$file")
+  done < <(cd "$root" && grep -rlE "${include}[\"<]${folder}/" app | grep -vE "$allowed" | sort)
+  if [ "${#users[@]}" -gt 0 ]; then
+    report "$rule" "$(includes "[\"<]${folder}/" "${users[@]}")"
+  fi
+}
+
+app_includes_only_from app/overlay \
+  "a source must not include an overlay view (app/overlay/) outside the overlay and the components" \
+  '^app/(overlay/|components/|main\.cpp$)'
+app_includes_only_from app/simulated \
+  "a source must not include a simulated provider (app/simulated/) outside them and the components" \
+  '^app/(simulated/|components/)'
 
 if [ "$violations" -gt 0 ]; then
   echo "check-layers: $violations include(s) cross a layer boundary"

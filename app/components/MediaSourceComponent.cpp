@@ -7,10 +7,10 @@
 
 #include "app/services/ArtworkStore.h"
 #include "app/services/MprisMediaProvider.h"
-#include "app/services/ScriptedMediaProvider.h"
 #include "app/shell/ActionTargets.h"
 #include "app/shell/AppEnvironment.h"
 #include "app/shell/HUDStore.h"
+#include "app/simulated/ScriptedMediaProvider.h"
 #include "app/sources/MediaSource.h"
 #include "app/sources/SourceCoordinator.h"
 #include "platform/executors/SerialThreadExecutor.h"

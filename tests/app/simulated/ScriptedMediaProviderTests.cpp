@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/ScriptedMediaProvider.h"
+#include "app/simulated/ScriptedMediaProvider.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 

@@ -1,4 +1,4 @@
-#include "app/todos/ScriptedToDoProvider.h"
+#include "app/simulated/ScriptedToDoProvider.h"
 
 #include <utility>
 #include <variant>

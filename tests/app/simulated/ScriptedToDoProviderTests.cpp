@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/todos/ScriptedToDoProvider.h"
+#include "app/simulated/ScriptedToDoProvider.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
@@ -20,7 +20,7 @@
 namespace nimbrel {
 namespace {
 
-using Kind = ToDoFetchResult::Kind;
+using FetchKind = ToDoFetchResult::Kind;
 constexpr const char* toDoApplication = "org.gnome.Todo";
 
 class ScriptedToDoProviderTest : public ::testing::Test {
@@ -41,7 +41,7 @@ protected:
         std::optional<ToDoFetchResult> result;
         spawn(testing_support::fetchInto(provider, &result)).detach();
         drain();
-        return result.value_or(ToDoFetchResult::of(Kind::failed));
+        return result.value_or(ToDoFetchResult::of(FetchKind::failed));
     }
     std::optional<bool> complete(std::string id) {
         std::optional<bool> result;
@@ -101,7 +101,7 @@ TEST_F(ScriptedToDoProviderTest, completesAToDoAndRefusesAnUnsafeID) {
 TEST_F(ScriptedToDoProviderTest, sendsNothingToAnApplicationThatDoesNotRun) {
     system.update([](SimulatedSystemState& state) { state.applications.running.clear(); });
     // The engine would answer a script with error -600 (a failure): notRunning means none was sent.
-    EXPECT_EQ(fetch().kind, Kind::notRunning);
+    EXPECT_EQ(fetch().kind, FetchKind::notRunning);
     EXPECT_EQ(complete("c.3"), false);
     EXPECT_FALSE(completed("c.3"));
     EXPECT_TRUE(provider.openToday());
@@ -110,13 +110,13 @@ TEST_F(ScriptedToDoProviderTest, sendsNothingToAnApplicationThatDoesNotRun) {
 
 TEST_F(ScriptedToDoProviderTest, refusedAndFailingScriptsAreTheirOutcomes) {
     system.update([](SimulatedSystemState& state) { state.toDoApplication.automationDenied = true; });
-    EXPECT_EQ(fetch().kind, Kind::automationDenied);
+    EXPECT_EQ(fetch().kind, FetchKind::automationDenied);
     EXPECT_EQ(complete("c.3"), false);
     system.update([](SimulatedSystemState& state) {
         state.toDoApplication.automationDenied = false;
         state.toDoApplication.fails = true;
     });
-    EXPECT_EQ(fetch().kind, Kind::failed);
+    EXPECT_EQ(fetch().kind, FetchKind::failed);
     EXPECT_FALSE(completed("c.3"));
 }
 

@@ -1,4 +1,4 @@
-#include "app/services/ScriptedMediaProvider.h"
+#include "app/simulated/ScriptedMediaProvider.h"
 
 #include <utility>
 
