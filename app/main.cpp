@@ -205,7 +205,7 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     const int status = QApplication::exec();
     runWorkLeftByTheShutdown();
     // The running system goes only once its writes are made: what it is made of may still be named by
-    // them (the login item's answer goes to the main executor). A disk that holds them past the bound
+    // them (the autostart entry's answer goes to the main executor). A disk that holds them past the bound
     // leaves their thread to the end of the process.
     if (!waitForWrites(*fileWriter)) {
         std::fflush(nullptr);

@@ -7,8 +7,8 @@
 
 #include "app/components/ProvidedComponent.h"
 #include "app/login/LaunchAtLoginService.h"
+#include "platform/login/AutostartClientChooser.h"
 #include "platform/login/DesktopEntryExec.h"
-#include "platform/login/LoginItemClientChooser.h"
 
 namespace nimbrel {
 
@@ -47,7 +47,7 @@ ComponentFactory launchAtLoginComponent() {
             startable = std::move(executable);
         }
         // The entry is written by the program's file writer, which the exit waits for.
-        return std::make_shared<LaunchAtLoginService>(root.clients().obtain<LoginItemClient>(), std::move(startable),
+        return std::make_shared<LaunchAtLoginService>(root.clients().obtain<AutostartClient>(), std::move(startable),
                                                       root.platform().fileWriter, *root.platform().mainExecutor);
     });
 }

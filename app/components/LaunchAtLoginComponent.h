@@ -4,7 +4,7 @@
 
 namespace nimbrel {
 
-// Starting at login, provided as LaunchAtLoginService: the login item follows the settings' wish each
+// Starting at login, provided as LaunchAtLoginService: the autostart entry follows the settings' wish each
 // time the settings are applied, and the report shows what the desktop says of it.
 ComponentFactory launchAtLoginComponent();
 

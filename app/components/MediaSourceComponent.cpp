@@ -80,6 +80,8 @@ public:
     // --- MediaActionTarget -------------------------------------------------------------------------------
     void perform(const MediaAction& action) override { source_->perform(action); }
     void toggleFavorite() override { source_->toggleFavorite(); }
+    bool canOpenPlayer(MediaProviderID player) const override { return source_->canOpenPlayer(player); }
+    void openPlayer(MediaProviderID player) override { source_->openPlayer(player); }
     std::optional<bool> shuffleEnabled() const override {
         const auto& content = source_->hub().content().value();
         return content ? content->shuffleEnabled : std::nullopt;

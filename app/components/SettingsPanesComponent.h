@@ -5,7 +5,7 @@
 namespace nimbrel {
 
 // The settings window's General, Appearance and Accessibility panes, added to the window's catalogue
-// of panes. The General pane reaches the login item, the notification pause and the global hot key;
+// of panes. The General pane reaches the autostart entry, the notification pause and the global hot key;
 // a recorded hot key is stored only after the desktop granted it.
 ComponentFactory settingsPanesComponent();
 

@@ -8,7 +8,7 @@ namespace nimbrel {
 namespace {
 
 // On the disk's executor: what the desktop says now, and the call that makes it say `desired`.
-std::optional<LoginItemError> makeItemMatch(LoginItemClient& client,
+std::optional<AutostartError> makeItemMatch(AutostartClient& client,
                                             const std::optional<std::filesystem::path>& executable, bool desired) {
     if (!executable) return std::nullopt;
     const bool registered = client.isRegistered();
@@ -19,7 +19,7 @@ std::optional<LoginItemError> makeItemMatch(LoginItemClient& client,
 
 }  // namespace
 
-LaunchAtLoginService::LaunchAtLoginService(std::shared_ptr<LoginItemClient> client,
+LaunchAtLoginService::LaunchAtLoginService(std::shared_ptr<AutostartClient> client,
                                            std::optional<std::filesystem::path> executable,
                                            std::shared_ptr<Executor> disk, Executor& mainExecutor)
     : client_(std::move(client)),
@@ -41,14 +41,14 @@ void LaunchAtLoginService::reconcile(bool desired) {
         return;
     }
     disk_->post([client = client_, executable = executable_, desired, owner = lifetime_.weak(), &main = mainExecutor_] {
-        const std::optional<LoginItemError> error = makeItemMatch(*client, executable, desired);
+        const std::optional<AutostartError> error = makeItemMatch(*client, executable, desired);
         main.post([owner, desired, error] {
             if (LaunchAtLoginService* const service = owner.get()) service->reconciled(desired, error);
         });
     });
 }
 
-void LaunchAtLoginService::reconciled(bool desired, const std::optional<LoginItemError>& error) {
+void LaunchAtLoginService::reconciled(bool desired, const std::optional<AutostartError>& error) {
     if (error) {
         AppLogger::services().error(
             QStringLiteral("launch-at-login sync failed: %1").arg(QString::fromStdString(error->reason)));

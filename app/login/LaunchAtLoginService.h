@@ -11,28 +11,28 @@
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/concurrency/ThreadAffinity.h"
-#include "platform/login/LoginItemClient.h"
+#include "platform/login/AutostartClient.h"
 
 namespace nimbrel {
 
-// Keeps the desktop's login item in step with the wish to start at login, and tells what the desktop
+// Keeps the desktop's autostart entry in step with the wish to start at login, and tells what the desktop
 // says of it. The wish itself lives in the settings. The item is written or removed on `disk` (the
 // program's file writer), never on the main thread; the outcome comes back through `mainExecutor`. Main
 // thread only.
 class LaunchAtLoginService {
 public:
-    using State = LoginItemState;
+    using State = AutostartState;
 
     // `executable` is what starts at login: absent where no desktop entry can name the program, whose
-    // login item is then unsupported. The main executor outlives the service.
-    LaunchAtLoginService(std::shared_ptr<LoginItemClient> client, std::optional<std::filesystem::path> executable,
+    // autostart entry is then unsupported. The main executor outlives the service.
+    LaunchAtLoginService(std::shared_ptr<AutostartClient> client, std::optional<std::filesystem::path> executable,
                          std::shared_ptr<Executor> disk, Executor& mainExecutor);
 
     // What the desktop says now; read anew at every call. This desktop never asks the user to approve a
-    // login item, so requiresApproval does not occur.
+    // autostart entry, so requiresApproval does not occur.
     State state() const;
 
-    // Makes the login item match `desired`. Nothing is done when the last reconciliation that
+    // Makes the autostart entry match `desired`. Nothing is done when the last reconciliation that
     // succeeded had the same wish. When it ends, an error of the desktop is recorded and logged.
     void reconcile(bool desired);
 
@@ -46,9 +46,9 @@ public:
 
 private:
     // Back on the main thread with what a reconciliation came to.
-    void reconciled(bool desired, const std::optional<LoginItemError>& error);
+    void reconciled(bool desired, const std::optional<AutostartError>& error);
 
-    std::shared_ptr<LoginItemClient> client_;
+    std::shared_ptr<AutostartClient> client_;
     std::optional<std::filesystem::path> executable_;
     ObservableValue<std::uint64_t> stateRevision_{0};
     ObservableValue<bool> lastReconciliationFailed_{false};

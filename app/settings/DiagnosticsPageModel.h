@@ -24,7 +24,7 @@ struct DiagnosticsRefreshKey {
 
 // Where the diagnostics page gathers what it shows. Each operation calls back once, on the main thread.
 struct DiagnosticsPageRoutes {
-    // Reads the permissions and the login item again.
+    // Reads the permissions and the autostart entry again.
     std::function<void(std::function<void()>)> refreshSystemState;
     std::function<void(std::function<void(std::vector<SourceCapabilities>)>)> capabilitiesSnapshot;
     // The plain-text report made with these capability records, without reading the system again.

@@ -25,7 +25,7 @@ struct GeneralPaneServices {
     std::function<void(SettingsForm&, SettingsPaneRefresh&, const SettingsPaneEnvironment&)> systemIntegrationSections;
 };
 
-// The General tab: the login item, haptics, the idle activity, hover, gestures, the notification pause,
+// The General tab: the autostart entry, haptics, the idle activity, hover, gestures, the notification pause,
 // the system-integration sections and the global shortcut.
 class GeneralSettingsView : public SettingsForm {
 public:

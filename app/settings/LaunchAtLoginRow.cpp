@@ -55,7 +55,7 @@ LaunchAtLoginRow::LaunchAtLoginRow(LaunchAtLoginService& service, SettingsBindin
     row->addWidget(badge_);
 
     const QColor orange = toQColor(DesignTokens::systemOrange);
-    auto* warning = new QLabel(text("Could not update the login item."), failure_);
+    auto* warning = new QLabel(text("Could not update the autostart entry."), failure_);
     warning->setTextFormat(Qt::PlainText);
     warning->setFont(SettingsTextStyle::caption(font()));
     warning->setStyleSheet(QStringLiteral("color: %1").arg(orange.name()));

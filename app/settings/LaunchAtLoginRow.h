@@ -13,9 +13,9 @@ namespace nimbrel {
 
 class LaunchAtLoginService;
 
-// The login item's row: the "Launch at login" switch over the stored wish, a badge with what the
-// desktop says of the login item, a note when it cannot be used, and a warning with "Try again" after a
-// failed reconciliation. The switch only writes the wish; the program reconciles the login item. The
+// The autostart entry's row: the "Launch at login" switch over the stored wish, a badge with what the
+// desktop says of the autostart entry, a note when it cannot be used, and a warning with "Try again" after a
+// failed reconciliation. The switch only writes the wish; the program reconciles the autostart entry. The
 // row asks the service to read the desktop's state again when it comes into view and whenever the
 // program becomes active while it is shown.
 class LaunchAtLoginRow : public QWidget {

@@ -2,16 +2,16 @@
 
 namespace nimbrel {
 
-LaunchAtLoginRowPresentation LaunchAtLoginRowPresentation::of(LoginItemState state) {
+LaunchAtLoginRowPresentation LaunchAtLoginRowPresentation::of(AutostartState state) {
     using Color = BadgeColor;
     switch (state) {
-    case LoginItemState::enabled:
+    case AutostartState::enabled:
         return {"Active", Color::green, true, std::nullopt};
-    case LoginItemState::disabled:
+    case AutostartState::disabled:
         return {"Off", Color::secondary, true, std::nullopt};
-    case LoginItemState::requiresApproval:
+    case AutostartState::requiresApproval:
         return {"Needs permission", Color::orange, true, "Waiting for approval in the desktop's settings."};
-    case LoginItemState::unsupported:
+    case AutostartState::unsupported:
         break;
     }
     return {"Unavailable", Color::secondary, false, "Nimbrel could not find its own program file to start at login."};

@@ -7,7 +7,7 @@
 
 namespace nimbrel {
 
-// What the login-item row shows for the login item's state, decided apart from its widgets. Texts are
+// What the autostart row shows for the autostart entry's state, decided apart from its widgets. Texts are
 // the English keys, looked up when shown.
 struct LaunchAtLoginRowPresentation {
     enum class BadgeColor { green, secondary, orange };
@@ -18,7 +18,7 @@ struct LaunchAtLoginRowPresentation {
     // The note under the row: why the switch is greyed out, or that the desktop waits for approval.
     std::optional<std::string_view> note;
 
-    static LaunchAtLoginRowPresentation of(LoginItemState state);
+    static LaunchAtLoginRowPresentation of(AutostartState state);
 };
 
 }  // namespace nimbrel

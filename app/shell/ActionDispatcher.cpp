@@ -101,10 +101,6 @@ bool ActionDispatcher::openApplication(const std::string& applicationID) {
 
 bool ActionDispatcher::openCalendar() {
     affinity_.check();
-    if (workspace_.isApplicationInstalled(calendarApplicationID)) {
-        workspace_.openApplication(calendarApplicationID);
-        return true;
-    }
     if (!workspace_.openDefaultApplication(calendarContentType)) {
         AppLogger::app().notice("openCalendar found no calendar application");
         return false;
@@ -138,13 +134,13 @@ void ActionDispatcher::openSourceSwitch(bool SourceSettings::*field) {
 
 void ActionDispatcher::openMusicPlayer(MediaProviderID provider) {
     affinity_.check();
-    const bool isMusic = provider == MediaProviderID::otherPlayers;
-    const std::string applicationID = isMusic ? musicApplicationID : spotifyApplicationID;
-    if (!workspace_.isApplicationInstalled(applicationID)) {
-        openSourceSwitch(isMusic ? &SourceSettings::otherPlayersEnabled : &SourceSettings::spotifyEnabled);
+    const auto media = owners_.lookup<MediaActionTarget>();
+    if (!media || !media->canOpenPlayer(provider)) {
+        openSourceSwitch(provider == MediaProviderID::otherPlayers ? &SourceSettings::otherPlayersEnabled
+                                                                   : &SourceSettings::spotifyEnabled);
         return;
     }
-    openApplication(applicationID);
+    media->openPlayer(provider);
     collapseIsland();
 }
 

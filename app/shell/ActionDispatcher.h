@@ -35,9 +35,8 @@ public:
 
     // Opens the application when the system knows it; otherwise nothing, and false.
     bool openApplication(const std::string& applicationID);
-    // Opens the calendar application: the one of that application ID when the system knows it, else
-    // the desktop's default application for "text/calendar"; a notice in the log and false when there is
-    // none, so that the button pressed can say so.
+    // Opens the desktop's calendar application, its default application for "text/calendar"; a notice
+    // in the log and false when there is none, so that the button pressed can say so.
     bool openCalendar();
     // Opens the to-do application: through the to-do source where there is one, else the known
     // application; a notice in the log (once a run) and false when there is none, so that the button
@@ -50,8 +49,8 @@ public:
     void openMediaSettings() { openSourcesSettings(); }
     // Closes the island and shows the settings window on the sources tab, at the switch of this field.
     void openSourceSwitch(bool SourceSettings::*field);
-    // Opens the player, then closes the island; with the player not installed, opens the sources
-    // settings at the player's switch instead.
+    // Brings the player forward or starts it, through the media source, then closes the island; with a
+    // player that neither runs nor can be started, opens the sources settings at its switch instead.
     void openMusicPlayer(MediaProviderID provider);
     // Re-reads the audio outputs and then the Wi-Fi power state, when the system-control service runs.
     void refreshSystemControls();
@@ -69,11 +68,8 @@ public:
     bool canOpenSystemSettings() const;
 
     static constexpr const char* toDoApplicationID = "org.gnome.Todo";
-    static constexpr const char* calendarApplicationID = "com.apple.iCal";
     // The content type whose default application the desktop opens as its calendar.
     static constexpr const char* calendarContentType = "text/calendar";
-    static constexpr const char* musicApplicationID = "com.apple.Music";
-    static constexpr const char* spotifyApplicationID = "com.spotify.client";
 
 private:
     void collapseIsland();

@@ -10,6 +10,7 @@
 #include "core/calendar/CalendarMutationError.h"
 #include "core/events/CalendarContent.h"
 #include "core/events/MediaAction.h"
+#include "core/events/MediaProviderID.h"
 #include "core/settings/SettingsTab.h"
 #include "core/time/Duration.h"
 
@@ -44,6 +45,10 @@ public:
     // The shuffle state of the track the media hub shows: nothing when it shows none or the player
     // has not reported it.
     virtual std::optional<bool> shuffleEnabled() const = 0;
+    // Whether the player runs or can be started.
+    virtual bool canOpenPlayer(MediaProviderID player) const = 0;
+    // Brings the player forward, or starts it.
+    virtual void openPlayer(MediaProviderID player) = 0;
 };
 
 // The volume source and its audio output client.

@@ -103,13 +103,13 @@ public:
     void recordWelcomeShown();
     // Gathers the report's input from every component; the router's counters are read by a request
     // to the router, so the report is delivered later, on the main thread. With `refreshSystemState`
-    // every component first reads the system again (permissions, the login item).
+    // every component first reads the system again (permissions, the autostart entry).
     void diagnosticsReport(bool refreshSystemState, std::function<void(std::string report)> completion);
     // The report with these capability records in place of a new snapshot, without reading the system
     // again.
     void diagnosticsReport(std::vector<SourceCapabilities> capabilities,
                            std::function<void(std::string report)> completion);
-    // Every component reads the system again (permissions, the login item); `done` runs on the main
+    // Every component reads the system again (permissions, the autostart entry); `done` runs on the main
     // thread once the last has finished.
     void refreshSystemState(std::function<void()> done);
     // Puts the report on the clipboard and records in diagnosticsCopySucceeded whether that worked;

@@ -25,10 +25,10 @@ struct CaseNames<PermissionStatus> {
     static constexpr std::array<std::string_view, 4> names{"notDetermined", "authorized", "denied", "unsupported"};
 };
 
-// The login item's registration state.
-enum class LoginItemState { unsupported, enabled, disabled, requiresApproval };
+// The autostart entry's registration state.
+enum class AutostartState { unsupported, enabled, disabled, requiresApproval };
 template <>
-struct CaseNames<LoginItemState> {
+struct CaseNames<AutostartState> {
     static constexpr std::array<std::string_view, 4> names{"unsupported", "enabled", "disabled", "requiresApproval"};
 };
 
@@ -59,7 +59,7 @@ struct Input {
     RouterDiagnostics routerDiagnostics;
     PermissionStatus notificationPermission = PermissionStatus::notDetermined;
     PermissionStatus calendarPermission = PermissionStatus::notDetermined;
-    LoginItemState launchAtLogin = LoginItemState::unsupported;
+    AutostartState launchAtLogin = AutostartState::unsupported;
     bool launchAtLoginDesired = false;
     bool launchAtLoginLastOperationFailed = false;
     std::size_t displayCount = 0;

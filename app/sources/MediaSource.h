@@ -89,6 +89,10 @@ public:
     void perform(const MediaAction& action, ResultHandler onResult = {});
     // Music's favourite of the shown track, flipped; nothing for the streaming player or an unknown state.
     void toggleFavorite();
+    // Whether the player runs or can be started, whether or not it is enabled.
+    bool canOpenPlayer(MediaProviderID player) const;
+    // Brings the player forward, or starts it; nobody waits for it to come.
+    void openPlayer(MediaProviderID player);
 
 private:
     struct Selection {
@@ -128,6 +132,7 @@ private:
     static Task command(WeakReference<MediaSource> owner, MediaProviderID target,
                         std::shared_ptr<MediaProvider> provider, std::uint64_t revision, std::uint64_t token,
                         MediaAction action, MediaAction playerAction, ResultHandler onResult);
+    static Task openPlayer(std::shared_ptr<MediaProvider> provider);
     static Task clearFeedbackAfter(WeakReference<MediaSource> owner, TimeSource& timeSource, std::uint64_t token,
                                    Duration delay);
     static Task artworkRequest(WeakReference<MediaSource> owner, TimeSource& timeSource,

@@ -66,6 +66,23 @@ void MediaSource::toggleFavorite() {
     }
 }
 
+bool MediaSource::canOpenPlayer(MediaProviderID player) const {
+    affinity_.check();
+    const auto provider = providers_.find(player);
+    return provider != providers_.end() && provider->second->isInstalled();
+}
+
+void MediaSource::openPlayer(MediaProviderID player) {
+    affinity_.check();
+    if (const auto provider = providers_.find(player); provider != providers_.end()) {
+        spawn(openPlayer(provider->second)).detach();
+    }
+}
+
+Task MediaSource::openPlayer(std::shared_ptr<MediaProvider> provider) {
+    co_await provider->perform(MediaAction::openApp());
+}
+
 bool MediaSource::commandIsVoid(MediaProviderID target, std::uint64_t revision) const {
     return !status_.enabled().value() || configurationRevision_ != revision ||
            !status_.enabledProviders().value().contains(target);

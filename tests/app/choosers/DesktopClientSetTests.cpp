@@ -29,7 +29,7 @@ const std::set<std::string> withoutADesktopForm{"camera housings"};
 
 // Facilities whose fallback was the simulated one: each must be among those the run obtains.
 const std::set<std::string> formerlySimulatedFallbacks{
-    "hot key", "workspace events", "workspace",      "login item",        "clock changes",
+    "hot key", "workspace events", "workspace",      "autostart",         "clock changes",
     "pointer", "media players",    "calendar store", "to-do application",
 };
 

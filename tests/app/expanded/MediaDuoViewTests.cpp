@@ -124,7 +124,7 @@ TEST_F(MediaDuoViewTest, AnEndedEventLeavesAtTheNextRefresh) {
 }
 
 TEST_F(MediaDuoViewTest, RowsJoinTheirMeetingOrOpenTheCalendar) {
-    workspace.installed.insert(ActionDispatcher::calendarApplicationID);
+    workspace.defaultApplications.insert("text/calendar");
     CalendarContent meeting = event("Design review", 5);
     meeting.joinURLString = "https://meet.example.com/abc";
     calendar.setUpcoming({meeting, event("Lunch", 60)});
@@ -133,9 +133,8 @@ TEST_F(MediaDuoViewTest, RowsJoinTheirMeetingOrOpenTheCalendar) {
     // The whole line is the button, past the end of its title too.
     click(view->eventRows()[0], QPointF(view->eventRows()[0]->width() - 2, 2));
     click(view->eventRows()[1], QPointF(1, 1));
-    EXPECT_EQ(workspace.requests,
-              (std::vector<Request>{{Request::Kind::openURL, "https://meet.example.com/abc"},
-                                    {Request::Kind::openApplication, ActionDispatcher::calendarApplicationID}}));
+    EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openURL, "https://meet.example.com/abc"},
+                                                        {Request::Kind::openDefaultApplication, "text/calendar"}}));
     EXPECT_EQ(view->eventRows()[0]->accessibleDescription().toStdString(), "Join");
     EXPECT_EQ(view->eventRows()[1]->accessibleDescription().toStdString(), "Open Calendar");
 }

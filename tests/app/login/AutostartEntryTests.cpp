@@ -12,7 +12,7 @@
 #include "app/login/LaunchAtLoginService.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "platform/login/DesktopEntryExec.h"
-#include "platform/login/XdgAutostartLoginItemClient.h"
+#include "platform/login/XdgAutostartClient.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingFileSystemClient.h"
 #include "tests/support/ScratchFolder.h"
@@ -74,7 +74,7 @@ struct AutostartEntryTest : ::testing::Test {
     std::shared_ptr<testing_support::RecordingFileSystemClient> files =
         std::make_shared<testing_support::RecordingFileSystemClient>();
     std::filesystem::path entry = folder / "config/autostart/com.nimbrel.app.desktop";
-    XdgAutostartLoginItemClient client{files, entry, "Nimbrel"};
+    XdgAutostartClient client{files, entry, "Nimbrel"};
 
     // An executable file "nimbrel" in a folder of that name in the scratch folder.
     std::filesystem::path installedProgram(const std::string& folderName) const {
@@ -158,14 +158,13 @@ TEST_F(AutostartEntryTest, ReconcilingRepairsAnEntrySwitchedOff) {
     { std::ofstream(entry, std::ios::app) << "X-GNOME-Autostart-enabled = false\nHidden = true\n"; }
     const auto disk = std::make_shared<ManualExecutor>();
     ManualExecutor main;
-    LaunchAtLoginService service(std::make_shared<XdgAutostartLoginItemClient>(files, entry, "Nimbrel"), executable,
-                                 disk, main);
-    EXPECT_EQ(service.state(), LoginItemState::disabled);
+    LaunchAtLoginService service(std::make_shared<XdgAutostartClient>(files, entry, "Nimbrel"), executable, disk, main);
+    EXPECT_EQ(service.state(), AutostartState::disabled);
     service.reconcile(true);
     disk->runUntilIdle();
     main.runUntilIdle();
     EXPECT_FALSE(service.lastReconciliationFailed().value());
-    EXPECT_EQ(service.state(), LoginItemState::enabled);
+    EXPECT_EQ(service.state(), AutostartState::enabled);
     EXPECT_EQ(executableGIOReads(entry), executable.string());
     EXPECT_EQ(fileContent(entry).find("Hidden"), std::string::npos);
 }

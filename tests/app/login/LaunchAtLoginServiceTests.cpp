@@ -7,29 +7,29 @@
 #include "app/login/LaunchAtLoginService.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "platform/executors/SerialThreadExecutor.h"
-#include "platform/simulated/SimulatedLoginItemClient.h"
+#include "platform/simulated/SimulatedAutostartClient.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/LogCapture.h"
 
 namespace nimbrel {
 namespace {
 
-// A login item that counts the desktop's calls and fails them on request.
-class CountingLoginItemClient final : public LoginItemClient {
+// An autostart entry that counts the desktop's calls and fails them on request.
+class CountingAutostartClient final : public AutostartClient {
 public:
     bool registered = false;
     bool fail = false;
     int calls = 0;
 
     bool isRegistered() const override { return registered; }
-    std::optional<LoginItemError> registerExecutable(const std::filesystem::path&) override { return change(true); }
-    std::optional<LoginItemError> unregister() override { return change(false); }
+    std::optional<AutostartError> registerExecutable(const std::filesystem::path&) override { return change(true); }
+    std::optional<AutostartError> unregister() override { return change(false); }
 
 private:
-    std::optional<LoginItemError> change(bool to) {
+    std::optional<AutostartError> change(bool to) {
         ++calls;
         if (fail) {
-            return LoginItemError{"refused"};
+            return AutostartError{"refused"};
         }
         registered = to;
         return std::nullopt;
@@ -47,21 +47,21 @@ struct LaunchAtLoginServiceTest : ::testing::Test {
         main.runUntilIdle();
     }
 
-    std::shared_ptr<CountingLoginItemClient> client = std::make_shared<CountingLoginItemClient>();
+    std::shared_ptr<CountingAutostartClient> client = std::make_shared<CountingAutostartClient>();
     std::shared_ptr<ManualExecutor> disk = std::make_shared<ManualExecutor>();
     ManualExecutor main;
     LaunchAtLoginService service{client, std::filesystem::path("/usr/bin/nimbrel"), disk, main};
 };
 
 TEST_F(LaunchAtLoginServiceTest, TheSameWishTwiceReachesTheDesktopOnce) {
-    EXPECT_EQ(service.state(), LoginItemState::disabled);
+    EXPECT_EQ(service.state(), AutostartState::disabled);
     reconcile(true);
-    EXPECT_EQ(service.state(), LoginItemState::enabled);
+    EXPECT_EQ(service.state(), AutostartState::enabled);
     reconcile(true);
     EXPECT_EQ(client->calls, 1);
     EXPECT_EQ(service.stateRevision().value(), 1u);
     reconcile(false);
-    EXPECT_EQ(service.state(), LoginItemState::disabled);
+    EXPECT_EQ(service.state(), AutostartState::disabled);
     EXPECT_EQ(client->calls, 2);
 }
 
@@ -109,11 +109,11 @@ TEST_F(LaunchAtLoginServiceTest, AnOutcomeAfterTheServiceEndedIsDropped) {
 }
 
 TEST(LaunchAtLoginServiceOfAnUnnameableExecutable, IsUnsupportedAndRecordsTheWishWithoutTheDesktop) {
-    auto client = std::make_shared<CountingLoginItemClient>();
+    auto client = std::make_shared<CountingAutostartClient>();
     ManualExecutor main;
     const auto disk = std::make_shared<ManualExecutor>();
     LaunchAtLoginService service(client, std::nullopt, disk, main);
-    EXPECT_EQ(service.state(), LoginItemState::unsupported);
+    EXPECT_EQ(service.state(), AutostartState::unsupported);
     service.reconcile(true);
     disk->runUntilIdle();
     main.runUntilIdle();
@@ -125,7 +125,7 @@ TEST(LaunchAtLoginServiceOfAnUnnameableExecutable, IsUnsupportedAndRecordsTheWis
 // simulated item takes both at once (under the thread sanitizer, an access outside its lock is reported).
 TEST(LaunchAtLoginServiceOnItsDiskThread, TheMainThreadReadsTheStateWhileTheDiskThreadChangesTheItem) {
     ManualExecutor main;
-    LaunchAtLoginService service(std::make_shared<SimulatedLoginItemClient>(),
+    LaunchAtLoginService service(std::make_shared<SimulatedAutostartClient>(),
                                  std::filesystem::path("/usr/bin/nimbrel"), std::make_shared<SerialThreadExecutor>(),
                                  main);
     for (const bool desired : {true, false, true, false, true, false, true, false}) {
@@ -135,7 +135,7 @@ TEST(LaunchAtLoginServiceOnItsDiskThread, TheMainThreadReadsTheStateWhileTheDisk
                                                    static_cast<void>(service.state());
                                                    return main.runUntilIdle() > 0;
                                                }));
-        EXPECT_EQ(service.state(), desired ? LoginItemState::enabled : LoginItemState::disabled);
+        EXPECT_EQ(service.state(), desired ? AutostartState::enabled : AutostartState::disabled);
     }
 }
 

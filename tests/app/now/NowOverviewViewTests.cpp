@@ -178,13 +178,25 @@ TEST_F(NowOverviewViewTests, ShelfOpensOnFilesAndSystemOnItsPage) {
     EXPECT_EQ(navigation.selectedPage().value(), HUDPage::system);
 }
 
-TEST_F(NowOverviewViewTests, APlayerButtonOpensTheInstalledPlayer) {
-    workspace.installed.insert(ActionDispatcher::spotifyApplicationID);
+// The media source a player button goes through.
+class OpenedPlayers final : public MediaActionTarget {
+public:
+    void perform(const MediaAction&) override {}
+    void toggleFavorite() override {}
+    std::optional<bool> shuffleEnabled() const override { return std::nullopt; }
+    bool canOpenPlayer(MediaProviderID) const override { return true; }
+    void openPlayer(MediaProviderID player) override { opened.push_back(player); }
+    std::vector<MediaProviderID> opened;
+};
+
+TEST_F(NowOverviewViewTests, APlayerButtonOpensItsPlayer) {
+    const auto players = std::make_shared<OpenedPlayers>();
+    owners.provide<MediaActionTarget>(players);
     open();
     ASSERT_NE(pill("Spotify"), nullptr);
     pill("Spotify")->click();
-    EXPECT_EQ(workspace.requests,
-              (std::vector<Request>{{Request::Kind::openApplication, ActionDispatcher::spotifyApplicationID}}));
+    EXPECT_EQ(players->opened, std::vector<MediaProviderID>{MediaProviderID::spotify});
+    EXPECT_TRUE(workspace.requests.empty());
 }
 
 // Records where the settings window is asked to open.

@@ -27,6 +27,8 @@ public:
     void perform(const MediaAction& action) override { actions.push_back(action.kind()); }
     void toggleFavorite() override {}
     std::optional<bool> shuffleEnabled() const override { return std::nullopt; }
+    bool canOpenPlayer(MediaProviderID) const override { return false; }
+    void openPlayer(MediaProviderID) override {}
     std::vector<MediaAction::Case> actions;
 };
 

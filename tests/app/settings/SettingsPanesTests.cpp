@@ -16,7 +16,7 @@
 #include "app/settings/NotificationPauseSettingsContent.h"
 #include "app/settings/SettingsStylePicker.h"
 #include "core/concurrency/ManualExecutor.h"
-#include "platform/simulated/SimulatedLoginItemClient.h"
+#include "platform/simulated/SimulatedAutostartClient.h"
 #include "tests/app/settings/FakeKeyMonitors.h"
 #include "tests/app/settings/SettingsPaneFixture.h"
 #include "tests/support/QtApplication.h"
@@ -33,7 +33,7 @@ Widget* paneChild(const QWidget& root, const QString& text) {
     return nullptr;
 }
 
-// The General pane's services over a simulated login item and a key monitor that never hears a key.
+// The General pane's services over a simulated autostart entry and a key monitor that never hears a key.
 struct GeneralPaneFixture : SettingsPaneFixture {
     GeneralPaneFixture() {
         settings->setOnChange([this](const SettingsSchema&) { ++changes; });
@@ -53,13 +53,13 @@ struct GeneralPaneFixture : SettingsPaneFixture {
             .systemIntegrationSections = {}};
     }
 
-    // Lets the login item's calls and their outcome run.
+    // Lets the autostart entry's calls and their outcome run.
     void settleLogin() {
         loginDisk->runUntilIdle();
         loginMain.runUntilIdle();
     }
 
-    std::shared_ptr<SimulatedLoginItemClient> loginClient = std::make_shared<SimulatedLoginItemClient>();
+    std::shared_ptr<SimulatedAutostartClient> loginClient = std::make_shared<SimulatedAutostartClient>();
     std::shared_ptr<ManualExecutor> loginDisk = std::make_shared<ManualExecutor>();
     ManualExecutor loginMain;
     LaunchAtLoginService login{loginClient, std::nullopt, loginDisk, loginMain};
@@ -204,13 +204,13 @@ TEST(SettingsPanesTest, PauseControlsFollowThePause) {
     EXPECT_FALSE(buttonsInARow());
 }
 
-// A login item the desktop refuses to change.
-struct RefusingLoginItemClient final : LoginItemClient {
+// An autostart entry the desktop refuses to change.
+struct RefusingAutostartClient final : AutostartClient {
     bool isRegistered() const override { return false; }
-    std::optional<LoginItemError> registerExecutable(const std::filesystem::path&) override {
-        return LoginItemError{"read-only"};
+    std::optional<AutostartError> registerExecutable(const std::filesystem::path&) override {
+        return AutostartError{"read-only"};
     }
-    std::optional<LoginItemError> unregister() override { return std::nullopt; }
+    std::optional<AutostartError> unregister() override { return std::nullopt; }
 };
 
 TEST(SettingsPanesTest, LoginRowShowsWhatTheDesktopSays) {
@@ -238,7 +238,7 @@ TEST(SettingsPanesTest, LoginRowShowsWhatTheDesktopSays) {
     }
     {
         SCOPED_TRACE("a failed reconciliation");
-        LaunchAtLoginService refused(std::make_shared<RefusingLoginItemClient>(), std::filesystem::path("/usr/bin/x"),
+        LaunchAtLoginService refused(std::make_shared<RefusingAutostartClient>(), std::filesystem::path("/usr/bin/x"),
                                      f.loginDisk, f.loginMain);
         LaunchAtLoginRow row(refused, desired);
         refused.reconcile(true);

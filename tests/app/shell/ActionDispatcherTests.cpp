@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +67,12 @@ public:
     }
     void toggleFavorite() override { calls_.push_back("media toggleFavorite"); }
     std::optional<bool> shuffleEnabled() const override { return shuffle; }
+    bool canOpenPlayer(MediaProviderID player) const override { return openable.contains(player); }
+    void openPlayer(MediaProviderID player) override {
+        calls_.push_back(std::string("media open player ") +
+                         (player == MediaProviderID::spotify ? "spotify" : "otherPlayers"));
+    }
+    std::set<MediaProviderID> openable;
 
 private:
     Calls& calls_;
@@ -378,32 +385,26 @@ TEST_F(ActionDispatcherTest, MeetingLinksAreOpenedOnlyWhenThePolicyAcceptsThem) 
     }
 }
 
-// The calendar is always opened as an application: the known one, else the desktop's calendar; the
-// to-dos only without their source.
+// The calendar is always the desktop's application for calendars; the to-dos open their application
+// only without their source.
 TEST_F(ActionDispatcherTest, TasksWithoutTheirSourceAndTheCalendarOpenTheirApplications) {
     using Request = RecordingWorkspaceClient::Request;
-    workspace.installed = {"com.apple.iCal"};
+    workspace.defaultApplications = {"text/calendar"};
     perform(HUDActionKind::openCalendar());
-    EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "com.apple.iCal"}}));
+    EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openDefaultApplication, "text/calendar"}}));
     EXPECT_TRUE(calls.empty());
 
     workspace.requests.clear();
     removeOwners();
-    perform(HUDActionKind::openTasks());
-    perform(HUDActionKind::openCalendar());
-    EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "com.apple.iCal"}}));
     workspace.installed = {"org.gnome.Todo"};
-    workspace.defaultApplications = {"text/calendar"};
     perform(HUDActionKind::openTasks());
     perform(HUDActionKind::openCalendar());
-    EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "com.apple.iCal"},
-                                                        {Request::Kind::openApplication, "org.gnome.Todo"},
-                                                        {Request::Kind::openDefaultApplication, "text/calendar"}}))
-        << "the calendar is no longer installed";
+    EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "org.gnome.Todo"},
+                                                        {Request::Kind::openDefaultApplication, "text/calendar"}}));
 
     workspace.defaultApplications.clear();
     const testing_support::LogCapture log;
-    perform(HUDActionKind::openCalendar());
+    EXPECT_FALSE(dispatcher.openCalendar());
     EXPECT_EQ(log.lines, (std::vector<testing_support::LogLine>{
                              {QtInfoMsg, "com.nimbrel.app.app", "openCalendar found no calendar application"}}));
 }
@@ -427,21 +428,27 @@ TEST_F(ActionDispatcherTest, OpeningTasksWithoutAnApplicationAnswersFalseAndLogs
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+// A player is opened through the media source, which brings it forward or starts it.
 TEST_F(ActionDispatcherTest, AMusicPlayerOpensAndClosesTheIslandOrFallsBackToTheSourcesSettings) {
-    using Request = RecordingWorkspaceClient::Request;
-    workspace.installed = {"com.apple.Music"};
+    media->openable = {MediaProviderID::otherPlayers};
     expand();
     dispatcher.openMusicPlayer(MediaProviderID::otherPlayers);
     settle();
-    EXPECT_EQ(workspace.requests, (std::vector<Request>{{Request::Kind::openApplication, "com.apple.Music"}}));
+    EXPECT_EQ(calls, Calls{"media open player otherPlayers"});
     EXPECT_FALSE(mode().isOpen());
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(workspace.requests.empty());
 
+    calls.clear();
     expand();
     dispatcher.openMusicPlayer(MediaProviderID::spotify);
     settle();
-    EXPECT_EQ(workspace.requests.size(), 1u) << "Spotify is not installed";
-    EXPECT_EQ(calls, Calls{"settings tab sources (closed) at spotifyEnabled"});
+    EXPECT_EQ(calls, Calls{"settings tab sources (closed) at spotifyEnabled"}) << "Spotify can not be started";
+
+    calls.clear();
+    media.reset();
+    dispatcher.openMusicPlayer(MediaProviderID::otherPlayers);
+    settle();
+    EXPECT_EQ(calls, Calls{"settings tab sources (closed) at appleMusicEnabled"}) << "no media source";
 }
 
 TEST_F(ActionDispatcherTest, SystemControlsRefreshAudioThenWiFiOnlyWhileStarted) {

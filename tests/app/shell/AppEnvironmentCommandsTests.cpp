@@ -62,9 +62,10 @@ TEST(DiagnosticsCopyTest, CopiesTheReportWithTheRouterCountersAndTheSettingsReco
     EXPECT_EQ(lines(report).back(),
               "backends: Wi-Fi power=simulated, announcements=Qt accessibility, appearance=fake, "
               "audio output=recording, audio outputs=simulated, "
-              "audio route=none, bluetooth=simulated, calendar store=simulated, camera housings=simulated, "
+              "audio route=none, autostart=simulated, bluetooth=simulated, calendar store=simulated, camera "
+              "housings=simulated, "
               "clipboard=recording, clipboard history=Qt, clock changes=simulated, file manager=FileManager1, "
-              "focus status=simulated, focus store=simulated, hot key=simulated, login item=simulated, "
+              "focus status=simulated, focus store=simulated, hot key=simulated, "
               "media players=simulated, network=simulated, notifications=simulated, panels=Qt offscreen, "
               "pointer=simulated, power=fake, release service=simulated, scroll devices=none, "
               "session signals=simulated, sounds=recording, thumbnails=freedesktop, to-do application=simulated, "

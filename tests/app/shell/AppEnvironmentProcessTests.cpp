@@ -623,7 +623,7 @@ TEST_F(HeadlessProgramTest, RunsWithoutTheRuleAndSaysWhyWhereNoRuntimeFolderIsUs
     EXPECT_TRUE(std::filesystem::is_empty(startedIn));
 }
 
-// A desktop run ends, by a quit signal or because its X server went away, while the login item's entry is
+// A desktop run ends, by a quit signal or because its X server went away, while the autostart entry is
 // still being written to a slow disk: the end waits for the writes asked before it, for at most 5 s.
 struct SlowDiskCase {
     const char* name;
@@ -650,7 +650,7 @@ TEST_P(EndOnASlowDiskTest, WaitsForTheWritesAskedBeforeItWithinItsBound) {
         environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
                                                                QStringLiteral(":verify_asan_link_order=0"));
     }
-    // A desktop run, which writes the login item's entry as it starts.
+    // A desktop run, which writes the autostart entry as it starts.
     launch({}, environment);
     std::string log;
     ASSERT_TRUE(waitForStart(log)) << log;

@@ -32,7 +32,7 @@ DiagnosticsExporter::Input everyFieldSet() {
                                .reconciledModeMismatch = 9};
     input.notificationPermission = PermissionStatus::authorized;
     input.calendarPermission = PermissionStatus::denied;
-    input.launchAtLogin = LoginItemState::enabled;
+    input.launchAtLogin = AutostartState::enabled;
     input.launchAtLoginDesired = true;
     input.launchAtLoginLastOperationFailed = true;
     input.displayCount = 2;

@@ -40,6 +40,29 @@ TEST_F(MediaSourceCommandTest, ASuccessShowsProgressThenTheOutcomePollsAfterAMom
     EXPECT_EQ(actionPhase(), ActionPhase::idle());
 }
 
+// A player is opened by name, switched off, stopped or not the one shown, and its opening shows
+// nothing on the hub.
+TEST_F(MediaSourceCommandTest, APlayerIsOpenedByNameWhateverIsShownOrEnabled) {
+    musicPlayer->answer = snapshot(track(music, "m", State::playing));
+    startSource(true, false);
+    main.runUntilIdle();
+    streamingPlayer->running = false;
+    streamingPlayer->installed = false;
+    EXPECT_FALSE(source->canOpenPlayer(MediaProviderID::spotify));
+    streamingPlayer->installed = true;
+    EXPECT_TRUE(source->canOpenPlayer(MediaProviderID::spotify));
+    source->openPlayer(MediaProviderID::spotify);
+    main.runUntilIdle();
+    EXPECT_EQ(streamingPlayer->performed, std::vector<MediaAction>{MediaAction::openApp()});
+    EXPECT_TRUE(musicPlayer->performed.empty());
+    EXPECT_EQ(actionPhase(), ActionPhase::idle());
+
+    source->stop();
+    source->openPlayer(MediaProviderID::otherPlayers);
+    main.runUntilIdle();
+    EXPECT_EQ(musicPlayer->performed, std::vector<MediaAction>{MediaAction::openApp()});
+}
+
 TEST_F(MediaSourceCommandTest, ProblemsShowForThreeSeconds) {
     startSource(true, false);
     musicPlayer->commandResult = MediaActionResult::automationDenied;

@@ -1,4 +1,4 @@
-#include "platform/login/XdgAutostartLoginItemClient.h"
+#include "platform/login/XdgAutostartClient.h"
 
 #include <memory>
 #include <string_view>
@@ -37,39 +37,39 @@ bool entryStartsAtLogin(const std::string& text) {
 
 }  // namespace
 
-XdgAutostartLoginItemClient::XdgAutostartLoginItemClient(std::shared_ptr<FileSystemClient> files,
-                                                         std::filesystem::path entry, std::string applicationName)
+XdgAutostartClient::XdgAutostartClient(std::shared_ptr<FileSystemClient> files, std::filesystem::path entry,
+                                       std::string applicationName)
     : files_(std::move(files)), entry_(std::move(entry)), applicationName_(std::move(applicationName)) {}
 
-bool XdgAutostartLoginItemClient::isRegistered() const {
+bool XdgAutostartClient::isRegistered() const {
     const FileSystemClient::ReadResult read = files_->read(entry_, maximumEntrySize);
     return read.status == FileSystemClient::ReadResult::Status::read && entryStartsAtLogin(read.bytes);
 }
 
-std::optional<LoginItemError> XdgAutostartLoginItemClient::registerExecutable(const std::filesystem::path& executable) {
+std::optional<AutostartError> XdgAutostartClient::registerExecutable(const std::filesystem::path& executable) {
     const std::optional<std::string> exec = desktopEntryExecValue(executable);
     if (!exec) {
-        return LoginItemError{"the program's path cannot be written into an autostart entry"};
+        return AutostartError{"the program's path cannot be written into an autostart entry"};
     }
     std::error_code error;
     std::filesystem::create_directories(entry_.parent_path(), error);
     if (error) {
-        return LoginItemError{"the autostart folder could not be made: " + error.message()};
+        return AutostartError{"the autostart folder could not be made: " + error.message()};
     }
     const std::string text = "[Desktop Entry]\nType=Application\nName=" + applicationName_ + "\nExec=" + *exec +
                              "\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";
     if (!files_->writeAtomically(entry_, text)) {
-        return LoginItemError{"the autostart entry could not be written"};
+        return AutostartError{"the autostart entry could not be written"};
     }
     return std::nullopt;
 }
 
-std::optional<LoginItemError> XdgAutostartLoginItemClient::unregister() {
+std::optional<AutostartError> XdgAutostartClient::unregister() {
     if (files_->read(entry_, maximumEntrySize).status == FileSystemClient::ReadResult::Status::missing) {
         return std::nullopt;
     }
     if (!files_->remove(entry_)) {
-        return LoginItemError{"the autostart entry could not be removed"};
+        return AutostartError{"the autostart entry could not be removed"};
     }
     return std::nullopt;
 }

@@ -4,24 +4,24 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/login/LoginItemClient.h"
+#include "platform/login/AutostartClient.h"
 
 namespace nimbrel {
 
-// The login item of a simulated run: kept in memory for the run, never written anywhere. Its one value
+// The autostart entry of a simulated run: kept in memory for the run, never written anywhere. Its one value
 // is read and changed under a lock, from any thread.
-class SimulatedLoginItemClient final : public LoginItemClient {
+class SimulatedAutostartClient final : public AutostartClient {
 public:
     bool isRegistered() const override {
         const std::lock_guard lock(mutex_);
         return registered_.has_value();
     }
-    std::optional<LoginItemError> registerExecutable(const std::filesystem::path& executable) override {
+    std::optional<AutostartError> registerExecutable(const std::filesystem::path& executable) override {
         const std::lock_guard lock(mutex_);
         registered_ = executable;
         return std::nullopt;
     }
-    std::optional<LoginItemError> unregister() override {
+    std::optional<AutostartError> unregister() override {
         const std::lock_guard lock(mutex_);
         registered_.reset();
         return std::nullopt;
