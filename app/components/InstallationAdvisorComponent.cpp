@@ -6,7 +6,7 @@
 #include "app/advisor/InstallationAdvisor.h"
 #include "app/advisor/InstallationReminderWindowPresenter.h"
 #include "app/shell/AppEnvironment.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 #include "platform/signals/DistributedSignalCenterChooser.h"
 #include "platform/workspace/WorkspaceEventsClientChooser.h"
 
@@ -21,7 +21,7 @@ public:
     explicit InstallationAdvisorComponent(AppEnvironment& root)
         : signals_(root.clients().obtain<DistributedSignalCenter>()),
           workspaceEvents_(root.clients().obtain<WorkspaceEventsClient>()),
-          defaults_(root.platform().storage.defaultsFile, root.platform().fileWriter),
+          stateStore_(root.platform().storage.defaultsFile, root.platform().fileWriter),
           advisor_(std::make_shared<InstallationAdvisor>(*root.platform().timeSource, presenter_, routes(root))) {}
 
     void start() override { advisor_->start(); }
@@ -36,8 +36,8 @@ private:
         return {
             .installationKind = [kind] { return kind; },
             .sessionState = [signals = signals_] { return signals->sessionLockReading(); },
-            .isSuppressed = [this] { return defaults_.value(locationWarningDismissedKey).toBool(); },
-            .setSuppressed = [this](bool suppressed) { defaults_.setValue(locationWarningDismissedKey, suppressed); },
+            .isSuppressed = [this] { return stateStore_.value(locationWarningDismissedKey).toBool(); },
+            .setSuppressed = [this](bool suppressed) { stateStore_.setValue(locationWarningDismissedKey, suppressed); },
             .observeDistributed =
                 [signals = signals_](DistributedSignal signal, std::function<void()> handler) {
                     return std::make_unique<DistributedSignalObservation>(*signals, signal, std::move(handler));
@@ -51,7 +51,7 @@ private:
 
     std::shared_ptr<DistributedSignalCenter> signals_;
     std::shared_ptr<WorkspaceEventsClient> workspaceEvents_;
-    UserDefaults defaults_;
+    StateStore stateStore_;
     InstallationReminderWindowPresenter presenter_;
     // Last, so that it goes before what its routes reach.
     std::shared_ptr<InstallationAdvisor> advisor_;
