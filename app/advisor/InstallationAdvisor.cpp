@@ -25,20 +25,9 @@ void InstallationAdvisor::start() {
     started_ = true;
     ++lifecycleGeneration_;
     lockTransitionActive_ = routes_.sessionState().isScreenLocked == true;
-    switch (routes_.installationKind()) {
-    case InstallationKind::appTranslocation:
-        pendingReminder_ = InstallationReminderKind::appTranslocation;
-        break;
-    case InstallationKind::installedOutsideSystemPrefixes:
-        if (!routes_.isSuppressed()) {
-            pendingReminder_ = InstallationReminderKind::outsideSystemPrefixes;
-        }
-        break;
-    case InstallationKind::installedSystemWide:
-    case InstallationKind::developmentExecutable:
-        break;
-    }
-    if (!pendingReminder_) {
+    reminderPending_ = routes_.installationKind() == InstallationKind::installedOutsideSystemPrefixes &&
+                       !routes_.isSuppressed();
+    if (!reminderPending_) {
         return;
     }
     installObservers();
@@ -61,7 +50,7 @@ void InstallationAdvisor::stop() {
     distributedSignalObservations_.clear();
     workspaceObservation_.reset();
     presenter_.orderOut();
-    pendingReminder_.reset();
+    reminderPending_ = false;
     lockTransitionActive_ = false;
 }
 
@@ -89,12 +78,11 @@ Task InstallationAdvisor::retryPresentation(WeakReference<InstallationAdvisor> o
 bool InstallationAdvisor::presentIfSafe(std::uint64_t generation) {
     affinity_.check();
     if (!started_ || generation != lifecycleGeneration_ || resolvedForRun_ || lockTransitionActive_ ||
-        !pendingReminder_) {
+        !reminderPending_) {
         return false;
     }
-    const InstallationReminderKind kind = *pendingReminder_;
-    if (kind == InstallationReminderKind::outsideSystemPrefixes && routes_.isSuppressed()) {
-        resolveWithoutAction();
+    if (routes_.isSuppressed()) {
+        resolveForRun();
         return false;
     }
     if (!isSafeForReminder(routes_.sessionState())) {
@@ -105,39 +93,33 @@ bool InstallationAdvisor::presentIfSafe(std::uint64_t generation) {
         return true;
     }
     const std::uint64_t actionGeneration = ++actionGeneration_;
-    presenter_.present(
-        kind, [weakSelf = lifetime_.weak(), kind, generation, actionGeneration](InstallationReminderAction action) {
-            if (const auto self = weakSelf.get()) {
-                self->act(action, kind, generation, actionGeneration);
-            }
-        });
+    presenter_.present([weakSelf = lifetime_.weak(), generation, actionGeneration](InstallationReminderAction action) {
+        if (const auto self = weakSelf.get()) {
+            self->act(action, generation, actionGeneration);
+        }
+    });
     return true;
 }
 
-void InstallationAdvisor::act(InstallationReminderAction action, InstallationReminderKind kind,
-                              std::uint64_t generation, std::uint64_t actionGeneration) {
+void InstallationAdvisor::act(InstallationReminderAction action, std::uint64_t generation,
+                              std::uint64_t actionGeneration) {
     affinity_.check();
     if (!started_ || generation != lifecycleGeneration_ || actionGeneration != actionGeneration_ || resolvedForRun_ ||
-        pendingReminder_ != kind) {
+        !reminderPending_) {
         return;
     }
     if (!isSafeForReminder(routes_.sessionState())) {
         handleSessionBecameUnsafe();
         return;
     }
-    if (action == InstallationReminderAction::primary && kind == InstallationReminderKind::appTranslocation) {
-        resolveWithoutAction();
-        routes_.openApplicationsFolder();
-        return;
-    }
-    if (action == InstallationReminderAction::secondary && kind == InstallationReminderKind::outsideSystemPrefixes) {
+    if (action == InstallationReminderAction::secondary) {
         routes_.setSuppressed(true);
     }
-    resolveWithoutAction();
+    resolveForRun();
 }
 
-void InstallationAdvisor::resolveWithoutAction() {
-    pendingReminder_.reset();
+void InstallationAdvisor::resolveForRun() {
+    reminderPending_ = false;
     resolvedForRun_ = true;
     presentationTask_ = {};
     retryTask_ = {};
@@ -146,7 +128,7 @@ void InstallationAdvisor::resolveWithoutAction() {
 }
 
 void InstallationAdvisor::handleSessionBecameUnsafe() {
-    if (!started_ || !pendingReminder_ || resolvedForRun_) {
+    if (!started_ || !reminderPending_ || resolvedForRun_) {
         return;
     }
     presentationTask_ = {};
@@ -208,7 +190,7 @@ void InstallationAdvisor::unlockSignalled() {
 }
 
 void InstallationAdvisor::retryIfPending() {
-    if (pendingReminder_ && !resolvedForRun_) {
+    if (reminderPending_ && !resolvedForRun_) {
         scheduleUnlockRetries();
     }
 }

@@ -19,11 +19,11 @@
 
 namespace nimbrel {
 
-// Reminds the person, once a run, that the program lies where it should not: a randomised temporary
-// copy gets the urgent reminder, a program outside the applications the mild one they may silence for
-// good. The window shows only while the session is on the console and its screen unlocked: a lock, the
-// lock screen or a switched session hides it, and an unlock, the session's return or a wake brings it
-// back (a few attempts a short while apart). The reminder ends for the run at the person's first answer.
+// Reminds the person, once a run, that the program lies outside the system's program folders, unless
+// they silenced the reminder for good. The window shows only while the session is on the console and its
+// screen unlocked: a lock, the lock screen or a switched session hides it, and an unlock, the session's
+// return or a wake brings it back (a few attempts a short while apart). The reminder ends for the run at
+// the person's first answer.
 // Every task, observer and action carries the generation it was made in and does nothing once that is
 // past. Main thread only.
 class InstallationAdvisor final {
@@ -34,7 +34,6 @@ public:
         // Whether the person chose "Don't Show Again", and storing that choice.
         std::function<bool()> isSuppressed;
         std::function<void(bool)> setSuppressed;
-        std::function<void()> openApplicationsFolder;
         // Observes one of the session's lock signals until the observation is invalidated or goes.
         std::function<std::unique_ptr<DistributedSignalObservation>(DistributedSignal, std::function<void()>)>
             observeDistributed;
@@ -56,7 +55,7 @@ public:
     void start();
     void stop();
 
-    std::optional<InstallationReminderKind> pendingReminder() const { return pendingReminder_; }
+    bool isReminderPending() const { return reminderPending_; }
     bool isResolvedForRun() const { return resolvedForRun_; }
 
 private:
@@ -66,9 +65,8 @@ private:
                                   int attempts, std::uint64_t generation);
 
     bool presentIfSafe(std::uint64_t generation);
-    void act(InstallationReminderAction action, InstallationReminderKind kind, std::uint64_t generation,
-             std::uint64_t actionGeneration);
-    void resolveWithoutAction();
+    void act(InstallationReminderAction action, std::uint64_t generation, std::uint64_t actionGeneration);
+    void resolveForRun();
     void handleSessionBecameUnsafe();
     void scheduleUnlockRetries();
     void installObservers();
@@ -84,7 +82,7 @@ private:
     Duration presentationDelay_;
     Duration retryDelay_;
     int retryCount_;
-    std::optional<InstallationReminderKind> pendingReminder_;
+    bool reminderPending_ = false;
     bool resolvedForRun_ = false;
     bool started_ = false;
     bool lockTransitionActive_ = false;

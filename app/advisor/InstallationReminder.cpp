@@ -4,22 +4,8 @@
 
 namespace nimbrel {
 
-InstallationReminderTexts InstallationReminderTexts::of(InstallationReminderKind kind) {
+InstallationReminderTexts InstallationReminderTexts::current() {
     using NimbrelLocalization::text;
-    switch (kind) {
-    case InstallationReminderKind::appTranslocation:
-        return {
-            .title = text("Move Nimbrel to Applications"),
-            .message = text("Nimbrel is running from the downloaded archive, so the desktop sees it at a new temporary "
-                            "location every time it starts. Permissions you grant will not be remembered, and the "
-                            "app cannot start with your computer.\n\nQuit Nimbrel, drag it into Applications, and open "
-                            "it from there."),
-            .primaryButtonTitle = text("Open Applications Folder"),
-            .secondaryButtonTitle = text("Continue Anyway"),
-        };
-    case InstallationReminderKind::outsideSystemPrefixes:
-        break;
-    }
     return {
         .title = text("Install Nimbrel on this computer"),
         .message = text("Nimbrel is running from outside the system's program folders. It works, but installing "

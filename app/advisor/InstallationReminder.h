@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 
 #include <QString>
 
@@ -9,21 +8,17 @@
 
 namespace nimbrel {
 
-// The two reminders: a program run from a randomised temporary copy, and one lying outside the
-// applications.
-enum class InstallationReminderKind { appTranslocation, outsideSystemPrefixes };
-
 // What the person did with the reminder: its primary or secondary button, or closing its window.
 enum class InstallationReminderAction { primary, secondary, dismissed };
 
-// A reminder's texts, looked up each time they are asked for.
+// The reminder's texts, looked up each time they are asked for.
 struct InstallationReminderTexts {
     QString title;
     QString message;
     QString primaryButtonTitle;
-    std::optional<QString> secondaryButtonTitle;
+    QString secondaryButtonTitle;
 
-    static InstallationReminderTexts of(InstallationReminderKind kind);
+    static InstallationReminderTexts current();
 };
 
 // Only a session on the console whose screen is known to be unlocked is safe to show a window on.
@@ -38,9 +33,9 @@ public:
 
     virtual ~InstallationReminderPresenting() = default;
 
-    // Shows the reminder of `kind` (making its window the first time, bringing it back otherwise), with
-    // the handler of the person's action.
-    virtual void present(InstallationReminderKind kind, ActionHandler onAction) = 0;
+    // Shows the reminder (making its window the first time, bringing it back otherwise), with the handler
+    // of the person's action.
+    virtual void present(ActionHandler onAction) = 0;
     // Whether the window exists and is on screen.
     virtual bool isVisible() const = 0;
     // Takes the window off the screen, keeping it; nothing when there is none.

@@ -83,15 +83,14 @@ public:
                          [this] { answer(InstallationReminderAction::secondary); });
     }
 
-    void show(InstallationReminderKind kind, ActionHandler onAction) {
+    void show(ActionHandler onAction) {
         handler_ = std::move(onAction);
-        const InstallationReminderTexts texts = InstallationReminderTexts::of(kind);
+        const InstallationReminderTexts texts = InstallationReminderTexts::current();
         setWindowTitle(texts.title);
         title_->setText(texts.title);
         message_->setText(texts.message);
         primary_->setText(texts.primaryButtonTitle);
-        secondary_->setVisible(texts.secondaryButtonTitle.has_value());
-        secondary_->setText(texts.secondaryButtonTitle.value_or(QString()));
+        secondary_->setText(texts.secondaryButtonTitle);
         if (const QScreen* screen = this->screen()) {
             move(screen->availableGeometry().center() - rect().center());
         }
@@ -128,11 +127,11 @@ private:
 InstallationReminderWindowPresenter::InstallationReminderWindowPresenter() = default;
 InstallationReminderWindowPresenter::~InstallationReminderWindowPresenter() = default;
 
-void InstallationReminderWindowPresenter::present(InstallationReminderKind kind, ActionHandler onAction) {
+void InstallationReminderWindowPresenter::present(ActionHandler onAction) {
     if (!window_) {
         window_ = std::make_unique<ReminderWindow>();
     }
-    window_->show(kind, std::move(onAction));
+    window_->show(std::move(onAction));
 }
 
 QWidget* InstallationReminderWindowPresenter::window() const {

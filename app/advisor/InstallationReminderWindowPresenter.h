@@ -17,7 +17,7 @@ public:
     InstallationReminderWindowPresenter();
     ~InstallationReminderWindowPresenter() override;
 
-    void present(InstallationReminderKind kind, ActionHandler onAction) override;
+    void present(ActionHandler onAction) override;
     bool isVisible() const override;
     void orderOut() override;
 

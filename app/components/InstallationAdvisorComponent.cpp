@@ -6,9 +6,8 @@
 #include "app/advisor/InstallationAdvisor.h"
 #include "app/advisor/InstallationReminderWindowPresenter.h"
 #include "app/shell/AppEnvironment.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 #include "platform/signals/DistributedSignalCenterChooser.h"
-#include "platform/workspace/WorkspaceClientChooser.h"
 #include "platform/workspace/WorkspaceEventsClientChooser.h"
 
 namespace nimbrel {
@@ -16,16 +15,13 @@ namespace nimbrel {
 namespace {
 
 const QString locationWarningDismissedKey = QStringLiteral("installation.locationWarningDismissed");
-// Where the install step puts the program by default.
-constexpr const char* applicationsFolderURL = "file:///usr/local";
 
 class InstallationAdvisorComponent final : public AppComponent {
 public:
     explicit InstallationAdvisorComponent(AppEnvironment& root)
         : signals_(root.clients().obtain<DistributedSignalCenter>()),
           workspaceEvents_(root.clients().obtain<WorkspaceEventsClient>()),
-          workspace_(root.clients().obtain<WorkspaceClient>()),
-          defaults_(root.platform().storage.defaultsFile, root.platform().fileWriter),
+          stateStore_(root.platform().storage.defaultsFile, root.platform().fileWriter),
           advisor_(std::make_shared<InstallationAdvisor>(*root.platform().timeSource, presenter_, routes(root))) {}
 
     void start() override { advisor_->start(); }
@@ -40,9 +36,8 @@ private:
         return {
             .installationKind = [kind] { return kind; },
             .sessionState = [signals = signals_] { return signals->sessionLockReading(); },
-            .isSuppressed = [this] { return defaults_.value(locationWarningDismissedKey).toBool(); },
-            .setSuppressed = [this](bool suppressed) { defaults_.setValue(locationWarningDismissedKey, suppressed); },
-            .openApplicationsFolder = [workspace = workspace_] { workspace->openURL(applicationsFolderURL); },
+            .isSuppressed = [this] { return stateStore_.value(locationWarningDismissedKey).toBool(); },
+            .setSuppressed = [this](bool suppressed) { stateStore_.setValue(locationWarningDismissedKey, suppressed); },
             .observeDistributed =
                 [signals = signals_](DistributedSignal signal, std::function<void()> handler) {
                     return std::make_unique<DistributedSignalObservation>(*signals, signal, std::move(handler));
@@ -56,8 +51,7 @@ private:
 
     std::shared_ptr<DistributedSignalCenter> signals_;
     std::shared_ptr<WorkspaceEventsClient> workspaceEvents_;
-    std::shared_ptr<WorkspaceClient> workspace_;
-    UserDefaults defaults_;
+    StateStore stateStore_;
     InstallationReminderWindowPresenter presenter_;
     // Last, so that it goes before what its routes reach.
     std::shared_ptr<InstallationAdvisor> advisor_;

@@ -12,7 +12,7 @@
 #include "app/shell/SettingsStore.h"
 #include "app/tray/StatusItemUpdates.h"
 #include "app/updates/UpdateChecker.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 
 namespace nimbrel {
 
@@ -21,10 +21,11 @@ namespace {
 class SettingsWindowComponent final : public AppComponent {
 public:
     explicit SettingsWindowComponent(AppEnvironment& root)
-        : defaults_(root.platform().storage.defaultsFile, root.platform().fileWriter),
+        : stateStore_(root.platform().storage.defaultsFile, root.platform().fileWriter),
           checker_(root.registry().lookup<UpdateChecker>()),
           window_(std::make_shared<SettingsWindowController>(
-              defaults_, *panes_, root.registry().require<SettingsStore>(), *root.registry().require<AppearanceModel>(),
+              stateStore_, *panes_, root.registry().require<SettingsStore>(),
+              *root.registry().require<AppearanceModel>(),
               checker_ ? std::optional(ObservableReader<bool>(updateAvailable_)) : std::nullopt)) {
         if (checker_) {
             updateAvailable_.set(checker_->lastKnownUpdate().value().has_value());
@@ -58,7 +59,7 @@ private:
         });
     }
 
-    UserDefaults defaults_;
+    StateStore stateStore_;
     // Whether a newer release is known: the sidebar's Updates badge.
     std::shared_ptr<const UpdateChecker> checker_;
     ObservableValue<bool> updateAvailable_{false};

@@ -19,7 +19,7 @@
 #include "app/updates/UpdatesSettingsView.h"
 #include "core/concurrency/LifetimeGuard.h"
 #include "platform/appearance/SystemAppearanceClientChooser.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 #include "platform/power/SleepWakeClientChooser.h"
 #include "platform/signals/DistributedSignalCenterChooser.h"
 #include "platform/updates/ReleaseManifestClientChooser.h"
@@ -33,9 +33,9 @@ namespace {
 constexpr Duration firstAutomaticCheck = Duration::seconds(60);
 constexpr Duration shortestAutomaticWait = Duration::seconds(60);
 
-// The program's user-defaults store.
-std::unique_ptr<UserDefaults> programDefaults(const AppEnvironment& root) {
-    return std::make_unique<UserDefaults>(root.platform().storage.defaultsFile, root.platform().fileWriter);
+// The program's state store.
+std::unique_ptr<StateStore> programStateStore(const AppEnvironment& root) {
+    return std::make_unique<StateStore>(root.platform().storage.defaultsFile, root.platform().fileWriter);
 }
 
 class UpdateCheckerComponent final : public AppComponent {
@@ -43,10 +43,10 @@ public:
     explicit UpdateCheckerComponent(AppEnvironment& root)
         : root_(root),
           service_(root.clients().obtain<ReleaseManifestClient>()),
-          defaults_(programDefaults(root)),
+          stateStore_(programStateStore(root)),
           checker_(std::make_shared<UpdateChecker>(
               *service_, UpdateChecker::Installed{BrandConfig::version(), BrandConfig::build()},
-              *root.platform().wallClock, *defaults_)) {
+              *root.platform().wallClock, *stateStore_)) {
         root.registry().provide<UpdateChecker>(checker_);
     }
 
@@ -96,7 +96,7 @@ private:
 
     AppEnvironment& root_;
     std::shared_ptr<ReleaseManifestClient> service_;
-    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<StateStore> stateStore_;
     std::shared_ptr<UpdateChecker> checker_;
     TaskHandle loop_;
     Subscription wakes_;
@@ -217,14 +217,14 @@ Task submitAnnouncement(SerialEventRouter router, HUDEvent event) {
 
 class UpdateAnnouncementComponent final : public AppComponent {
 public:
-    explicit UpdateAnnouncementComponent(AppEnvironment& root) : root_(root), defaults_(programDefaults(root)) {}
+    explicit UpdateAnnouncementComponent(AppEnvironment& root) : root_(root), stateStore_(programStateStore(root)) {}
 
     void wire() override {
         const WeakReference<AppEnvironment> weakRoot = root_.weakReference();
         coordinator_ = UpdateAnnouncementCoordinator::create({
             .main = root_.platform().mainExecutor,
             .time = root_.timeSource(),
-            .defaults = *defaults_,
+            .stateStore = *stateStore_,
             .mode =
                 [weakRoot] {
                     const auto root = weakRoot.get();
@@ -278,7 +278,7 @@ public:
 
 private:
     AppEnvironment& root_;
-    std::unique_ptr<UserDefaults> defaults_;
+    std::unique_ptr<StateStore> stateStore_;
     std::shared_ptr<UpdateAnnouncementCoordinator> coordinator_;
     std::vector<Subscription> hooks_;
 };

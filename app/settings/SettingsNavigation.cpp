@@ -10,8 +10,8 @@
 
 namespace nimbrel {
 
-SettingsNavigation::SettingsNavigation(UserDefaults& defaults) : defaults_(defaults) {
-    const QVariant stored = defaults_.value(lastSelectedTabKey);
+SettingsNavigation::SettingsNavigation(StateStore& stateStore) : stateStore_(stateStore) {
+    const QVariant stored = stateStore_.value(lastSelectedTabKey);
     if (stored.typeId() == QMetaType::QString) {
         if (const auto tab = SettingsTabs::fromID(stored.toString().toStdString())) {
             select(*tab);
@@ -24,7 +24,7 @@ void SettingsNavigation::select(SettingsTab tab) {
     if (isSelectingSearchResult_) {
         return;
     }
-    defaults_.setValue(lastSelectedTabKey, QString::fromUtf8(SettingsTabs::id(tab)));
+    stateStore_.setValue(lastSelectedTabKey, QString::fromUtf8(SettingsTabs::id(tab)));
     if (isSearching()) {
         selectionBeforeSearch_ = tab;
     }

@@ -6,7 +6,7 @@
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/ObservableValue.h"
 #include "core/settings/SettingsTab.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 
 namespace nimbrel {
 
@@ -18,8 +18,8 @@ class SettingsNavigation {
 public:
     static constexpr const char* lastSelectedTabKey = "SettingsLastSelectedTab";
 
-    // Selects the tab kept in `defaults`, or General when it names no tab. `defaults` outlives this.
-    explicit SettingsNavigation(UserDefaults& defaults);
+    // Selects the tab kept in `stateStore`, or General when it names no tab. `stateStore` outlives this.
+    explicit SettingsNavigation(StateStore& stateStore);
     SettingsNavigation(const SettingsNavigation&) = delete;
     SettingsNavigation& operator=(const SettingsNavigation&) = delete;
 
@@ -42,7 +42,7 @@ private:
     void selectSearchResult(SettingsTab tab);
     void reconcileSearchSelection(const std::string& previousQuery);
 
-    UserDefaults& defaults_;
+    StateStore& stateStore_;
     std::optional<SettingsTab> selectionBeforeSearch_;
     bool isSelectingSearchResult_ = false;
     ObservableValue<std::string> searchText_;

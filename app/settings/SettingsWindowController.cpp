@@ -11,11 +11,11 @@
 
 namespace nimbrel {
 
-SettingsWindowController::SettingsWindowController(UserDefaults& defaults, const SettingsPaneCatalogue& panes,
+SettingsWindowController::SettingsWindowController(StateStore& stateStore, const SettingsPaneCatalogue& panes,
                                                    std::weak_ptr<SettingsStore> settings,
                                                    const AppearanceModel& appearance,
                                                    std::optional<ObservableReader<bool>> updateAvailable)
-    : defaults_(defaults),
+    : stateStore_(stateStore),
       panes_(panes),
       settings_(std::move(settings)),
       appearance_(appearance),
@@ -29,7 +29,7 @@ SettingsWindowController::~SettingsWindowController() {
 
 SettingsNavigation& SettingsWindowController::navigation() {
     if (!navigation_) {
-        navigation_.emplace(defaults_);
+        navigation_.emplace(stateStore_);
     }
     return *navigation_;
 }
@@ -87,7 +87,7 @@ void SettingsWindowController::createWindow() {
         windowLost_ = true;
     };
     window_->onMinimizedChange = [this](bool minimized) { navigation().setVisible(!minimized); };
-    const QVariant frame = defaults_.value(frameKey);
+    const QVariant frame = stateStore_.value(frameKey);
     if (frame.typeId() != QMetaType::QByteArray || !window_->restoreGeometry(frame.toByteArray())) {
         window_->resize(SettingsRootView::idealContentSize);
         if (const QScreen* const screen = QGuiApplication::primaryScreen()) {
@@ -98,7 +98,7 @@ void SettingsWindowController::createWindow() {
 }
 
 void SettingsWindowController::saveFrame() {
-    defaults_.setValue(frameKey, window_->saveGeometry());
+    stateStore_.setValue(frameKey, window_->saveGeometry());
 }
 
 }  // namespace nimbrel

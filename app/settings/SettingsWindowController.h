@@ -8,7 +8,7 @@
 #include "app/settings/SettingsPaneCatalogue.h"
 #include "app/shell/ActionTargets.h"
 #include "core/concurrency/ObservableReader.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 
 namespace nimbrel {
 
@@ -17,17 +17,17 @@ class SettingsStore;
 class SettingsWindow;
 
 // The one settings window of a run: made on the first showSettings and kept (closing only hides it),
-// with its navigation, which lives as long; nothing of either is read from the user defaults before
+// with its navigation, which lives as long; nothing of either is read from the state file before
 // then. A window that another program destroyed counts as closed, and the next showSettings makes a new
-// one on the same navigation. Its frame is kept under "SettingsWindow" in the user
-// defaults; the first opening shows a 900 × 640 content area centred on the screen. Closing it writes a
+// one on the same navigation. Its frame is kept under "SettingsWindow" in the state
+// file; the first opening shows a 900 × 640 content area centred on the screen. Closing it writes a
 // pending settings change at once. Main thread only.
 class SettingsWindowController final : public SettingsWindowTarget {
 public:
     static constexpr const char* frameKey = "SettingsWindow";
 
     // Everything given outlives the controller, but the settings store, which is held weakly.
-    SettingsWindowController(UserDefaults& defaults, const SettingsPaneCatalogue& panes,
+    SettingsWindowController(StateStore& stateStore, const SettingsPaneCatalogue& panes,
                              std::weak_ptr<SettingsStore> settings, const AppearanceModel& appearance,
                              std::optional<ObservableReader<bool>> updateAvailable);
     ~SettingsWindowController() override;
@@ -47,7 +47,7 @@ private:
     void createWindow();
     void saveFrame();
 
-    UserDefaults& defaults_;
+    StateStore& stateStore_;
     const SettingsPaneCatalogue& panes_;
     std::weak_ptr<SettingsStore> settings_;
     const AppearanceModel& appearance_;

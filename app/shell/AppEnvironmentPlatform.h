@@ -28,7 +28,7 @@ struct AppEnvironmentPlatform {
     std::shared_ptr<WallClock> wallClock;
     // Runs the main thread's work; also the router's serial executor.
     std::shared_ptr<Executor> mainExecutor;
-    // Where the files the program keeps are (the settings, the timer, the user defaults, ...).
+    // Where the files the program keeps are (the settings, the timer, the state file, ...).
     StorageLocations storage;
     std::shared_ptr<FileSystemClient> files;
     // Every file the program keeps is changed through it, over `files`, off the main thread; the

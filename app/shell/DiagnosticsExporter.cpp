@@ -43,8 +43,6 @@ std::string_view installationText(InstallationKind kind) {
     switch (kind) {
     case InstallationKind::developmentExecutable:
         return "not installed (a bare executable)";
-    case InstallationKind::appTranslocation:
-        return "a temporary copy";
     case InstallationKind::installedSystemWide:
         return "installed in a system-wide prefix";
     case InstallationKind::installedOutsideSystemPrefixes:

@@ -36,12 +36,10 @@ struct CaseNames<AutostartState> {
 namespace DiagnosticsExporter {
 
 // Where the running program lies. The report writes each in this platform's words; the installation
-// advisor reminds the person of the last two.
+// advisor reminds the person of the last.
 enum class InstallationKind {
     // A bare executable, not installed (a run from the build tree).
     developmentExecutable,
-    // A copy the system runs from a randomised temporary place; this platform makes no such copies.
-    appTranslocation,
     // Installed in a system-wide prefix ("/usr", "/usr/local" or under "/opt").
     installedSystemWide,
     // Installed in a prefix of its own elsewhere (under the home folder, most often).

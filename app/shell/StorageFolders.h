@@ -7,7 +7,7 @@
 namespace nimbrel {
 
 // The program's own folders in the user's XDG base folders: "Nimbrel" in the config home for the
-// settings, and in the state home for what one run leaves to the next (the timer, the user defaults, the
+// settings, and in the state home for what one run leaves to the next (the timer, the state file, the
 // lock card's report). A run on the simulated system (the demo, a scenario) keeps its files in
 // "Simulated" inside each, so that it never changes the person's. Resolving creates nothing.
 struct StorageFolders {
@@ -18,7 +18,7 @@ struct StorageFolders {
     // Where earlier versions kept these files ("Nimbrel" in the data home, "Simulated" inside it for a
     // simulated run), innermost first: each is removed once the move left it empty.
     std::vector<std::filesystem::path> earlierFolders;
-    // The second user-defaults file of earlier versions, which held the settings window's frame and tab
+    // The second state file of earlier versions, which held the settings window's frame and tab
     // and the dismissed installation warning: "defaults.conf" in the config folder of a person's run.
     std::optional<std::filesystem::path> earlierConfigDefaults;
 

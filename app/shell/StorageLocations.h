@@ -11,7 +11,7 @@ struct StorageLocations {
     std::filesystem::path settingsFolder;
     // "timer.json".
     std::filesystem::path timerFolder;
-    // The user defaults.
+    // The state file ("defaults.conf").
     std::filesystem::path defaultsFile;
     // The lock card's report and a simulated run's Focus store.
     std::filesystem::path stateFolder;

@@ -12,7 +12,7 @@
 #include "app/shell/SettingsStore.h"
 #include "app/shell/TimerPersistence.h"
 #include "platform/AppLogger.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 
 namespace nimbrel {
 
@@ -35,17 +35,17 @@ std::optional<std::string> onlyFile(const std::vector<std::string>& earlier) {
     return earlier.front();
 }
 
-// The user-defaults files as one, the later file's value winning where both hold a key. One file is
+// The state files as one, the later file's value winning where both hold a key. One file is
 // moved as it is (in the INI form of earlier versions too, which the store converts at its first read).
 std::optional<std::string> joinedDefaults(const std::vector<std::string>& earlier) {
     if (earlier.size() == 1) return earlier.front();
     QVariantMap joined;
     for (const std::string& bytes : earlier) {
-        const auto values = UserDefaults::valuesIn(bytes);
+        const auto values = StateStore::valuesIn(bytes);
         if (!values) return std::nullopt;
         joined.insert(*values);
     }
-    return UserDefaults::bytesOf(joined);
+    return StateStore::bytesOf(joined);
 }
 
 void logLeft(const std::filesystem::path& file, const char* reason) {

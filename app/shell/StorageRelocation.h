@@ -6,11 +6,11 @@
 
 namespace nimbrel {
 
-// Moves the files that earlier versions kept in the data home (and the second user-defaults file of the
-// config folder) to the folders where they now belong, once, at the start of a run and before any owner
-// reads its file: "settings.json" and its set-aside copies to the config folder, "timer.json", the user
-// defaults and every other file of the earlier folder to the state folder. The two user-defaults files of
-// earlier versions become one; where both hold a key, the config folder's value wins, as it is a choice
+// Moves the files that earlier versions kept in the data home (and the second state file of the config
+// folder) to the folders where they now belong, once, at the start of a run and before any owner reads
+// its file: "settings.json" and its set-aside copies to the config folder, "timer.json", the state file
+// and every other file of the earlier folder to the state folder. The two state files of earlier
+// versions become one; where both hold a key, the config folder's value wins, as it is a choice
 // the person made (the window's frame and tab, the dismissed warning) while the other file's are dates
 // the release check learns again.
 //

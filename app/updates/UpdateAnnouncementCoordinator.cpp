@@ -3,7 +3,7 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/updates/ReleaseVersionFormat.h"
 #include "core/events/MessageContent.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 
 namespace nimbrel {
 
@@ -25,7 +25,7 @@ UpdateAnnouncementCoordinator::UpdateAnnouncementCoordinator(Context context) : 
 
 void UpdateAnnouncementCoordinator::offer(const UpdateRelease& release) {
     if (stopped_ || !release.isCompatibleWith(context_.system)) return;
-    if (context_.defaults.value(lastAnnouncedKey).toString().toStdString() == release.displayVersion()) return;
+    if (context_.stateStore.value(lastAnnouncedKey).toString().toStdString() == release.displayVersion()) return;
     pending_ = release;
     presentWhenIdle();
 }
@@ -69,7 +69,7 @@ void UpdateAnnouncementCoordinator::modeChanged(const HUDMode& mode) {
 void UpdateAnnouncementCoordinator::presented(const HUDEvent& event) {
     if (stopped_ || !context_.isEnabled() || !pending_) return;
     if (event.semanticKey() != updateAnnouncementKey(*pending_) || !isCurrent(*pending_)) return;
-    context_.defaults.setValue(lastAnnouncedKey, QString::fromStdString(pending_->displayVersion()));
+    context_.stateStore.setValue(lastAnnouncedKey, QString::fromStdString(pending_->displayVersion()));
     pending_.reset();
 }
 

@@ -14,7 +14,7 @@
 
 namespace nimbrel {
 
-class UserDefaults;
+class StateStore;
 
 // Says once on the island that a newer release exists: a short peek that opens the Updates page, once per
 // release across launches, only while island notifications are on and not paused, only for a release
@@ -27,7 +27,7 @@ public:
     struct Context {
         std::shared_ptr<Executor> main;
         TimeSource& time;
-        UserDefaults& defaults;
+        StateStore& stateStore;
         // The island's mode now.
         std::function<HUDMode()> mode;
         // Hands the event to the router.

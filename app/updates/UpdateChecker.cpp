@@ -1,16 +1,16 @@
 #include "app/updates/UpdateChecker.h"
 
 #include "core/updates/ReleaseManifest.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 #include "platform/updates/UpdateServiceAddresses.h"
 
 namespace nimbrel {
 
 namespace {
 
-std::optional<WallInstant> storedDate(const UserDefaults& defaults, const char* key) {
+std::optional<WallInstant> storedDate(const StateStore& stateStore, const char* key) {
     bool isNumber = false;
-    const double seconds = defaults.value(QString::fromLatin1(key)).toDouble(&isNumber);
+    const double seconds = stateStore.value(QString::fromLatin1(key)).toDouble(&isNumber);
     return isNumber ? WallInstant::fromSecondsSinceReferenceDate(seconds) : std::nullopt;
 }
 
@@ -22,8 +22,8 @@ std::string trustedDownloadText(const std::optional<std::string>& url) {
 }  // namespace
 
 UpdateChecker::UpdateChecker(ReleaseManifestClient& service, Installed installed, const WallClock& clock,
-                             UserDefaults& defaults)
-    : service_(service), installed_(std::move(installed)), clock_(clock), defaults_(defaults) {}
+                             StateStore& stateStore)
+    : service_(service), installed_(std::move(installed)), clock_(clock), stateStore_(stateStore) {}
 
 UpdateChecker::~UpdateChecker() {
     // The stop below completes the fetch at once; its completion must find the checker gone.
@@ -94,7 +94,7 @@ void UpdateChecker::cancel() {
 }
 
 AutomaticCheckRecord UpdateChecker::automaticRecord() const {
-    return {storedDate(defaults_, lastAutomaticSuccessKey), storedDate(defaults_, lastAutomaticFailureKey)};
+    return {storedDate(stateStore_, lastAutomaticSuccessKey), storedDate(stateStore_, lastAutomaticFailureKey)};
 }
 
 Duration UpdateChecker::nextAutomaticCheckDelay(Duration minimum) const {
@@ -112,10 +112,10 @@ void UpdateChecker::checkAutomaticallyIfDue(bool enabled, std::function<void(std
         if (checker && checker->checkGeneration_ == expected) {
             const QVariant now(checker->clock_.now().secondsSinceReferenceDate());
             if (outcome.kind == UpdateCheckOutcome::Kind::unknown) {
-                checker->defaults_.setValue(QString::fromLatin1(lastAutomaticFailureKey), now);
+                checker->stateStore_.setValue(QString::fromLatin1(lastAutomaticFailureKey), now);
             } else {
-                checker->defaults_.setValue(QString::fromLatin1(lastAutomaticSuccessKey), now);
-                checker->defaults_.remove(QString::fromLatin1(lastAutomaticFailureKey));
+                checker->stateStore_.setValue(QString::fromLatin1(lastAutomaticSuccessKey), now);
+                checker->stateStore_.remove(QString::fromLatin1(lastAutomaticFailureKey));
             }
         }
         done(std::move(outcome));

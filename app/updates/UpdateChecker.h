@@ -17,7 +17,7 @@
 
 namespace nimbrel {
 
-class UserDefaults;
+class StateStore;
 
 // What a caller of a check learns: the release found, that there is none, or nothing certain (the fetch
 // failed, or its result was dropped).
@@ -33,7 +33,7 @@ struct UpdateCheckOutcome {
 // it found. One fetch runs at a time and concurrent callers share it; a fetch publishes only while the
 // generation it started under is current, so `cancel()` silences the one in flight. The automatic
 // schedule checks again a day after a success and an hour after a failure, its two dates kept in the
-// user defaults across launches. Main thread only; it downloads no release.
+// program's state file across launches. Main thread only; it downloads no release.
 class UpdateChecker {
 public:
     using OutcomeHandler = std::function<void(UpdateCheckOutcome)>;
@@ -44,7 +44,7 @@ public:
     };
 
     // `service` must outlive the checker.
-    UpdateChecker(ReleaseManifestClient& service, Installed installed, const WallClock& clock, UserDefaults& defaults);
+    UpdateChecker(ReleaseManifestClient& service, Installed installed, const WallClock& clock, StateStore& stateStore);
     UpdateChecker(const UpdateChecker&) = delete;
     UpdateChecker& operator=(const UpdateChecker&) = delete;
     ~UpdateChecker();
@@ -87,7 +87,7 @@ private:
     ReleaseManifestClient& service_;
     Installed installed_;
     const WallClock& clock_;
-    UserDefaults& defaults_;
+    StateStore& stateStore_;
     std::int64_t checkGeneration_ = 0;
     std::optional<std::stop_source> inFlight_;
     std::vector<Waiter> waiters_;

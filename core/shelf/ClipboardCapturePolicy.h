@@ -15,9 +15,9 @@ namespace ClipboardCapturePolicy {
 inline constexpr int maximumTextLength = 20000;
 
 // False for content that carries the program's own marker, the desktop's copied files
-// ("x-special/gnome-copied-files"), a type of concealed, transient or generated content, or a type whose
-// name contains "concealed", "password", "secure-content" or "transient" in any letter case (the
-// password managers' "x-kde-passwordManagerHint" among them). An empty set is permitted.
+// ("x-special/gnome-copied-files"), or a type whose name contains "concealed", "password",
+// "secure-content" or "transient" in any letter case (the password managers' "x-kde-passwordManagerHint"
+// among them). An empty set is permitted.
 bool permits(const std::set<std::string>& typeNames, std::string_view ownMarker);
 
 // True when the content's URLs (its "text/uri-list") name a local file: files copied in a file manager

@@ -15,7 +15,7 @@
 namespace nimbrel {
 
 // The program's one way to change files off the main thread: one writer, shared by every owner of a
-// file (the settings, the timer, the user defaults, the autostart entry, the lock card's report),
+// file (the settings, the timer, the state file, the autostart entry, the lock card's report),
 // that makes their changes one after another, in the order asked, on a thread that exists only while
 // changes wait. Nobody waits on the disk but who asks to (`waitUntilWritten`); the program's exit
 // waits, bounded, for what was asked before it.

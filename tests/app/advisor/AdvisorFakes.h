@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <vector>
 
 #include "app/advisor/InstallationReminder.h"
 #include "platform/workspace/WorkspaceEventsClient.h"
@@ -11,18 +10,18 @@
 
 namespace nimbrel::testing_support {
 
-// A window that is only a flag, and the reminders it was asked to show with their handlers.
+// A window that is only a flag, how often it was asked to show the reminder, and the last handler.
 class RecordingReminderPresenter final : public InstallationReminderPresenting {
 public:
-    void present(InstallationReminderKind kind, ActionHandler onAction) override {
-        presented.push_back(kind);
+    void present(ActionHandler onAction) override {
+        ++presentations;
         handler = std::move(onAction);
         visible = true;
     }
     bool isVisible() const override { return visible; }
     void orderOut() override { visible = false; }
 
-    std::vector<InstallationReminderKind> presented;
+    int presentations = 0;
     ActionHandler handler;
     bool visible = false;
 };

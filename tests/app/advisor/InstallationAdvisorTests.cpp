@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/time/ManualTimeSource.h"
 #include "tests/app/advisor/AdvisorFakes.h"
@@ -17,7 +16,6 @@ using testing_support::PrintTo;
 
 using DiagnosticsExporter::InstallationKind;
 
-using Kind = InstallationReminderKind;
 using Action = InstallationReminderAction;
 
 class InstallationAdvisorTest : public ::testing::Test {
@@ -28,7 +26,6 @@ protected:
             .sessionState = [this] { return signals.reading; },
             .isSuppressed = [this] { return suppressed; },
             .setSuppressed = [this](bool value) { suppressed = value; },
-            .openApplicationsFolder = [this] { ++foldersOpened; },
             .observeDistributed =
                 [this](DistributedSignal signal, std::function<void()> handler) {
                     ++observationsMade;
@@ -65,7 +62,6 @@ protected:
     ObserverList<void(WorkspaceEvent)> workspace;
     InstallationKind installation = InstallationKind::installedOutsideSystemPrefixes;
     bool suppressed = false;
-    int foldersOpened = 0;
     int observationsMade = 0;
     std::shared_ptr<InstallationAdvisor> advisor;
 };
@@ -83,7 +79,7 @@ TEST_P(InstallationAdvisorQuietTest, ShowsNothingAndObservesNothing) {
     suppressed = GetParam().suppressed;
     startAdvisor();
     advanceMs(5000);
-    EXPECT_TRUE(presenter.presented.empty());
+    EXPECT_EQ(presenter.presentations, 0);
     EXPECT_EQ(observationsMade, 0);
     EXPECT_EQ(time.pendingSleeperCount(), 0U);
 }
@@ -96,13 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName());
 
 TEST_F(InstallationAdvisorTest, ShowsTheReminderOnceTheDelayPassedInASafeSession) {
-    installation = InstallationKind::appTranslocation;
-    suppressed = true;  // does not silence the translocation reminder
     startAdvisor();
     advanceMs(899);
-    EXPECT_TRUE(presenter.presented.empty());
+    EXPECT_EQ(presenter.presentations, 0);
     advanceMs(1);
-    EXPECT_EQ(presenter.presented, std::vector{Kind::appTranslocation});
+    EXPECT_EQ(presenter.presentations, 1);
     EXPECT_EQ(observationsMade, 3);
 }
 
@@ -111,13 +105,13 @@ TEST_F(InstallationAdvisorTest, ASessionWithoutItsLockStateIsUnsafeUntilASignalC
     signals.reading.isScreenLocked = std::nullopt;
     startAdvisor();
     advanceMs(900);
-    EXPECT_TRUE(presenter.presented.empty()) << "one attempt only";
+    EXPECT_EQ(presenter.presentations, 0) << "one attempt only";
     advanceMs(5000);
-    EXPECT_TRUE(presenter.presented.empty());
+    EXPECT_EQ(presenter.presentations, 0);
 
     signals.reading.isScreenLocked = false;
     workspace.notify(WorkspaceEvent::sessionDidBecomeActive);
-    EXPECT_EQ(presenter.presented, std::vector{Kind::outsideSystemPrefixes}) << "the first retry runs at once";
+    EXPECT_EQ(presenter.presentations, 1) << "the first retry runs at once";
 }
 
 TEST_F(InstallationAdvisorTest, ALockHidesTheWindowAndTheUnlocksRetriesBringItBackWithinTheirSeries) {
@@ -130,12 +124,12 @@ TEST_F(InstallationAdvisorTest, ALockHidesTheWindowAndTheUnlocksRetriesBringItBa
     // The unlock signal arrives while the session still reads as locked for a while.
     signals.reading.isScreenLocked = true;
     signals.send(DistributedSignal::screenIsUnlocked);
-    EXPECT_EQ(presenter.presented.size(), 1U);
+    EXPECT_EQ(presenter.presentations, 1);
     advanceInRetrySteps(6);
-    EXPECT_EQ(presenter.presented.size(), 1U);
+    EXPECT_EQ(presenter.presentations, 1);
     signals.reading.isScreenLocked = false;
     advanceInRetrySteps(1);  // the eighth and last attempt, 1.75 s after the unlock
-    EXPECT_EQ(presenter.presented.size(), 2U);
+    EXPECT_EQ(presenter.presentations, 2);
     EXPECT_TRUE(presenter.visible);
 
     lockScreen();
@@ -144,7 +138,7 @@ TEST_F(InstallationAdvisorTest, ALockHidesTheWindowAndTheUnlocksRetriesBringItBa
     advanceInRetrySteps(7);
     signals.reading.isScreenLocked = false;
     advanceInRetrySteps(20);
-    EXPECT_EQ(presenter.presented.size(), 2U) << "the series ended after eight attempts";
+    EXPECT_EQ(presenter.presentations, 2) << "the series ended after eight attempts";
     EXPECT_EQ(time.pendingSleeperCount(), 0U);
 }
 
@@ -154,10 +148,10 @@ TEST_F(InstallationAdvisorTest, ALockSignalledWhileTheSessionReadsUnlockedHoldsU
     advanceMs(900);
     workspace.notify(WorkspaceEvent::didWake);
     advanceMs(2000);
-    EXPECT_TRUE(presenter.presented.empty());
+    EXPECT_EQ(presenter.presentations, 0);
 
     signals.send(DistributedSignal::screenIsUnlocked);
-    EXPECT_EQ(presenter.presented, std::vector{Kind::outsideSystemPrefixes});
+    EXPECT_EQ(presenter.presentations, 1);
 }
 
 TEST_F(InstallationAdvisorTest, TheAnswersEndTheReminderForTheRunAndDontShowAgainForGood) {
@@ -168,31 +162,23 @@ TEST_F(InstallationAdvisorTest, TheAnswersEndTheReminderForTheRunAndDontShowAgai
     EXPECT_FALSE(presenter.visible);
     EXPECT_TRUE(advisor->isResolvedForRun());
     unlockScreen();
-    EXPECT_EQ(presenter.presented.size(), 1U);
+    EXPECT_EQ(presenter.presentations, 1);
 
     suppressed = false;
     advisor->stop();
     advisor->start();
     advanceMs(900);
-    ASSERT_EQ(presenter.presented.size(), 2U) << "decided again at the next start";
+    ASSERT_EQ(presenter.presentations, 2) << "decided again at the next start";
     presenter.handler(Action::primary);
     EXPECT_FALSE(suppressed);
-    EXPECT_EQ(foldersOpened, 0);
-    EXPECT_EQ(advisor->pendingReminder(), std::nullopt);
-
-    installation = InstallationKind::appTranslocation;
-    advisor->stop();
-    advisor->start();
-    advanceMs(900);
-    presenter.handler(Action::primary);
-    EXPECT_EQ(foldersOpened, 1);
+    EXPECT_FALSE(advisor->isReminderPending());
 
     advisor->stop();
     advisor->start();
     advanceMs(900);
     presenter.handler(Action::dismissed);
     EXPECT_TRUE(advisor->isResolvedForRun());
-    EXPECT_EQ(foldersOpened, 1);
+    EXPECT_FALSE(suppressed);
 }
 
 TEST_F(InstallationAdvisorTest, AHiddenWindowsLateAnswerAndOldObserversDoNothing) {
@@ -203,7 +189,7 @@ TEST_F(InstallationAdvisorTest, AHiddenWindowsLateAnswerAndOldObserversDoNothing
     EXPECT_FALSE(presenter.visible);
     staleHandler(Action::secondary);
     EXPECT_FALSE(suppressed);
-    EXPECT_EQ(advisor->pendingReminder(), Kind::outsideSystemPrefixes) << "still pending";
+    EXPECT_TRUE(advisor->isReminderPending());
 
     // An answer given while the session is unsafe is not taken.
     workspace.notify(WorkspaceEvent::sessionDidBecomeActive);
@@ -215,11 +201,11 @@ TEST_F(InstallationAdvisorTest, AHiddenWindowsLateAnswerAndOldObserversDoNothing
 
     signals.reading.isOnConsole = true;
     advisor->stop();
-    EXPECT_EQ(advisor->pendingReminder(), std::nullopt);
+    EXPECT_FALSE(advisor->isReminderPending());
     unlockScreen();
     workspace.notify(WorkspaceEvent::didWake);
     advanceMs(5000);
-    EXPECT_EQ(presenter.presented.size(), 2U) << "nothing after stop";
+    EXPECT_EQ(presenter.presentations, 2) << "nothing after stop";
 }
 
 }  // namespace

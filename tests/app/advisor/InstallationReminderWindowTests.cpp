@@ -27,8 +27,7 @@ TEST(InstallationReminderWindowTest, ShowsTheReminderAndReportsItsButtonsAndItsC
     presenter.orderOut();  // nothing to hide yet
 
     std::vector<InstallationReminderAction> actions;
-    presenter.present(InstallationReminderKind::outsideSystemPrefixes,
-                      [&](InstallationReminderAction action) { actions.push_back(action); });
+    presenter.present([&](InstallationReminderAction action) { actions.push_back(action); });
     ASSERT_NE(presenter.window(), nullptr);
     EXPECT_TRUE(presenter.isVisible());
     EXPECT_EQ(presenter.window()->windowTitle(), QStringLiteral("Install Nimbrel on this computer"));
@@ -45,11 +44,9 @@ TEST(InstallationReminderWindowTest, ShowsTheReminderAndReportsItsButtonsAndItsC
     EXPECT_EQ(actions.size(), 2U) << "hiding the window is no answer";
 
     QWidget* const window = presenter.window();
-    presenter.present(InstallationReminderKind::appTranslocation,
-                      [&](InstallationReminderAction action) { actions.push_back(action); });
+    presenter.present([&](InstallationReminderAction action) { actions.push_back(action); });
     EXPECT_EQ(presenter.window(), window) << "the window is kept";
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Move Nimbrel to Applications"));
-    EXPECT_NE(buttonTitled(*window, QStringLiteral("Open Applications Folder")), nullptr);
+    EXPECT_TRUE(presenter.isVisible());
     window->close();
     window->close();
     EXPECT_EQ(actions, (std::vector{InstallationReminderAction::primary, InstallationReminderAction::secondary,

@@ -16,7 +16,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 #include "platform/files/UserFolders.h"
 #include "platform/input/KeyboardState.h"
 #include "tests/support/DiskStall.h"
@@ -107,13 +107,13 @@ TEST_F(UserStorageTest, TheRuntimeFolderIsNothingWhereNeitherTheXdgOneNorQtsFall
     if (temporary.isNull()) qunsetenv("TMPDIR");
 }
 
-TEST(UserDefaultsFile, TwoStoresOfOneFileKeepEachOthersKeysAndEveryKindOfValue) {
+TEST(StateStoreFile, TwoStoresOfOneFileKeepEachOthersKeysAndEveryKindOfValue) {
     const testing_support::ScratchFolder folder;
     const auto file = folder / "defaults.conf";
     const auto writer = testing_support::localFileWriter();
     testing_support::writeFile(file, R"({"SettingsLastSelectedTab": "sources")");
-    UserDefaults first(file, writer);
-    UserDefaults second(file, writer);
+    StateStore first(file, writer);
+    StateStore second(file, writer);
     EXPECT_FALSE(first.value(QStringLiteral("SettingsLastSelectedTab")).isValid()) << "a damaged file holds nothing";
     EXPECT_FALSE(second.value(QStringLiteral("flag")).isValid());
     const QByteArray frame("\x01\xd9\xd0\xcb\x00\x03", 6);
@@ -122,14 +122,14 @@ TEST(UserDefaultsFile, TwoStoresOfOneFileKeepEachOthersKeysAndEveryKindOfValue) 
     second.setValue(QStringLiteral("when"), 786'000'000.25);
     second.setValue(QStringLiteral("tab"), QStringLiteral("général"));
 
-    const UserDefaults reopened(file, writer);
+    const StateStore reopened(file, writer);
     EXPECT_TRUE(reopened.value(QStringLiteral("flag")).toBool());
     EXPECT_EQ(reopened.value(QStringLiteral("frame")).toByteArray(), frame);
     EXPECT_EQ(reopened.value(QStringLiteral("when")).toDouble(), 786'000'000.25);
     EXPECT_EQ(reopened.value(QStringLiteral("tab")).toString(), QStringLiteral("général"));
 }
 
-TEST(UserDefaultsFile, TheIniFileOfEarlierVersionsIsReadOnceIntoJsonAndTheLogSaysSo) {
+TEST(StateStoreFile, TheIniFileOfEarlierVersionsIsReadOnceIntoJsonAndTheLogSaysSo) {
     testing_support::qtApplication();
     const testing_support::ScratchFolder folder;
     const auto file = folder / "defaults.conf";
@@ -144,19 +144,19 @@ TEST(UserDefaultsFile, TheIniFileOfEarlierVersionsIsReadOnceIntoJsonAndTheLogSay
     }
     ASSERT_TRUE(testing_support::fileContent(file).starts_with("[General]"));
     const auto writer = testing_support::localFileWriter();
-    const auto readBack = [&](const UserDefaults& defaults) {
-        EXPECT_TRUE(defaults.value(QStringLiteral("installation.locationWarningDismissed")).toBool());
+    const auto readBack = [&](const StateStore& stateStore) {
+        EXPECT_TRUE(stateStore.value(QStringLiteral("installation.locationWarningDismissed")).toBool());
         bool isNumber = false;
-        EXPECT_EQ(defaults.value(QStringLiteral("UpdateChecker.LastAutomaticSuccessAt")).toDouble(&isNumber),
+        EXPECT_EQ(stateStore.value(QStringLiteral("UpdateChecker.LastAutomaticSuccessAt")).toDouble(&isNumber),
                   786'000'000.25);
         EXPECT_TRUE(isNumber);
-        EXPECT_EQ(defaults.value(QStringLiteral("LastAnnouncedUpdate")).toString(),
+        EXPECT_EQ(stateStore.value(QStringLiteral("LastAnnouncedUpdate")).toString(),
                   QStringLiteral("2.10 (118), général"));
-        EXPECT_EQ(defaults.value(QStringLiteral("SettingsWindow")).toByteArray(), frame);
+        EXPECT_EQ(stateStore.value(QStringLiteral("SettingsWindow")).toByteArray(), frame);
     };
     {
         testing_support::LogCapture log;
-        const UserDefaults converted(file, writer);
+        const StateStore converted(file, writer);
         readBack(converted);
         EXPECT_EQ(log.lines.size(), 1U);
         EXPECT_NE(log.lines.at(0).message.find("converted from the INI form of earlier versions to JSON, 4 keys"),
@@ -165,12 +165,12 @@ TEST(UserDefaultsFile, TheIniFileOfEarlierVersionsIsReadOnceIntoJsonAndTheLogSay
     }
     EXPECT_TRUE(testing_support::fileContent(file).starts_with("{")) << "JSON took its place";
     testing_support::LogCapture log;
-    const UserDefaults reopened(file, writer);
+    const StateStore reopened(file, writer);
     readBack(reopened);
     EXPECT_TRUE(log.lines.empty()) << "converted once";
 }
 
-TEST(UserDefaultsFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorReplaced) {
+TEST(StateStoreFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorReplaced) {
     testing_support::qtApplication();
     for (const auto& standIn : testing_support::hostileStandIns()) {
         const testing_support::ScratchFolder folder;
@@ -178,11 +178,11 @@ TEST(UserDefaultsFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorRepla
         standIn.place(file);
         testing_support::LogCapture log;
         const auto writer = testing_support::localFileWriter();
-        UserDefaults defaults(file, writer);
-        EXPECT_FALSE(defaults.value(QStringLiteral("tab")).isValid()) << standIn.name;
-        defaults.setValue(QStringLiteral("tab"), QStringLiteral("sources"));
-        defaults.setValue(QStringLiteral("flag"), true);
-        EXPECT_EQ(defaults.value(QStringLiteral("tab")).toString(), QStringLiteral("sources")) << "kept for the run";
+        StateStore stateStore(file, writer);
+        EXPECT_FALSE(stateStore.value(QStringLiteral("tab")).isValid()) << standIn.name;
+        stateStore.setValue(QStringLiteral("tab"), QStringLiteral("sources"));
+        stateStore.setValue(QStringLiteral("flag"), true);
+        EXPECT_EQ(stateStore.value(QStringLiteral("tab")).toString(), QStringLiteral("sources")) << "kept for the run";
         writer->waitUntilWritten(file);
         EXPECT_TRUE(standIn.isInPlace(file)) << standIn.name;
         EXPECT_EQ(folder.entries(), std::set<std::string>{"defaults.conf"}) << standIn.name;
@@ -190,31 +190,31 @@ TEST(UserDefaultsFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorRepla
     }
 }
 
-TEST(UserDefaultsFile, AStalledDiskHoldsUpNoChangeNorTheFirstReadOfAnotherFile) {
+TEST(StateStoreFile, AStalledDiskHoldsUpNoChangeNorTheFirstReadOfAnotherFile) {
     const testing_support::ScratchFolder folder;
     const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
     const auto writer = std::make_shared<BackgroundFileWriter>(files);
     testing_support::DiskStall stall(*files);
     {
-        UserDefaults defaults(folder / "defaults.conf", writer);
-        defaults.setValue(QStringLiteral("tab"), QStringLiteral("sources"));
+        StateStore stateStore(folder / "defaults.conf", writer);
+        stateStore.setValue(QStringLiteral("tab"), QStringLiteral("sources"));
         ASSERT_TRUE(stall.waitUntilStalled());
-        defaults.setValue(QStringLiteral("flag"), true);
-        defaults.remove(QStringLiteral("tab"));
-        EXPECT_TRUE(defaults.value(QStringLiteral("flag")).toBool());
-        EXPECT_FALSE(defaults.value(QStringLiteral("tab")).isValid());
+        stateStore.setValue(QStringLiteral("flag"), true);
+        stateStore.remove(QStringLiteral("tab"));
+        EXPECT_TRUE(stateStore.value(QStringLiteral("flag")).toBool());
+        EXPECT_FALSE(stateStore.value(QStringLiteral("tab")).isValid());
         EXPECT_TRUE(stall.holdsAWriteOnAnotherThreadThan(std::this_thread::get_id()));
 
         // A store of another file reads it at once, past the changes that wait.
         testing_support::writeFile(folder / "other.conf", R"({"tab": "general"})");
         auto otherRead = std::async(std::launch::async, [&] {
-            return UserDefaults(folder / "other.conf", writer).value(QStringLiteral("tab")).toString();
+            return StateStore(folder / "other.conf", writer).value(QStringLiteral("tab")).toString();
         });
         ASSERT_EQ(otherRead.wait_for(std::chrono::seconds(30)), std::future_status::ready);
         EXPECT_EQ(otherRead.get(), QStringLiteral("general"));
     }  // the store goes; its changes stay asked
     stall.release();
-    const UserDefaults reopened(folder / "defaults.conf", writer);
+    const StateStore reopened(folder / "defaults.conf", writer);
     EXPECT_TRUE(reopened.value(QStringLiteral("flag")).toBool());
     EXPECT_FALSE(reopened.value(QStringLiteral("tab")).isValid());
     EXPECT_EQ(files->writes, 3) << "every change written, in order";

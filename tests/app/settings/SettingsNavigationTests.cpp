@@ -17,7 +17,7 @@ class SettingsNavigationTest : public ::testing::Test {
 protected:
     SettingsNavigationTest() { testing_support::qtApplication(); }
 
-    QString storedTab() const { return defaults.value(SettingsNavigation::lastSelectedTabKey).toString(); }
+    QString storedTab() const { return stateStore.value(SettingsNavigation::lastSelectedTabKey).toString(); }
     // Types the text one letter at a time, as the search field reports each keystroke.
     static void type(SettingsNavigation& navigation, const std::string& text) {
         for (std::size_t length = 1; length <= text.size(); ++length) {
@@ -26,23 +26,23 @@ protected:
     }
 
     testing_support::ScratchFolder folder;
-    UserDefaults defaults{folder / "defaults.conf", testing_support::localFileWriter()};
+    StateStore stateStore{folder / "defaults.conf", testing_support::localFileWriter()};
 };
 
 TEST_F(SettingsNavigationTest, opensOnTheKeptTabAndOnGeneralWhenNoTabIsKept) {
-    EXPECT_EQ(SettingsNavigation(defaults).selected().value(), general);
+    EXPECT_EQ(SettingsNavigation(stateStore).selected().value(), general);
     for (const QVariant& kept : {QVariant("nosuchtab"), QVariant(""), QVariant(7), QVariant("Network")}) {
-        defaults.setValue(SettingsNavigation::lastSelectedTabKey, kept);
-        EXPECT_EQ(SettingsNavigation(defaults).selected().value(), general) << kept.toString().toStdString();
+        stateStore.setValue(SettingsNavigation::lastSelectedTabKey, kept);
+        EXPECT_EQ(SettingsNavigation(stateStore).selected().value(), general) << kept.toString().toStdString();
     }
-    SettingsNavigation first(defaults);
+    SettingsNavigation first(stateStore);
     first.select(lockScreen);
     EXPECT_EQ(storedTab(), "lockScreen");
-    EXPECT_EQ(SettingsNavigation(defaults).selected().value(), lockScreen);
+    EXPECT_EQ(SettingsNavigation(stateStore).selected().value(), lockScreen);
 }
 
 TEST_F(SettingsNavigationTest, theSelectionFollowsTheResultsWithoutBeingKeptAndComesBackWhenTheSearchEnds) {
-    SettingsNavigation navigation(defaults);
+    SettingsNavigation navigation(stateStore);
     navigation.select(general);
     navigation.setSearchText("b");
     EXPECT_EQ(navigation.selected().value(), general);
@@ -58,7 +58,7 @@ TEST_F(SettingsNavigationTest, theSelectionFollowsTheResultsWithoutBeingKeptAndC
 }
 
 TEST_F(SettingsNavigationTest, aSelectedTabThatMatchesStaysAndAQueryWithoutResultsMovesNothing) {
-    SettingsNavigation navigation(defaults);
+    SettingsNavigation navigation(stateStore);
     navigation.select(sound);
     type(navigation, "dur");
     EXPECT_EQ(navigation.selected().value(), sound);
@@ -70,7 +70,7 @@ TEST_F(SettingsNavigationTest, aSelectedTabThatMatchesStaysAndAQueryWithoutResul
 }
 
 TEST_F(SettingsNavigationTest, aTabPickedDuringASearchIsKeptAndStaysWhenTheSearchEnds) {
-    SettingsNavigation navigation(defaults);
+    SettingsNavigation navigation(stateStore);
     navigation.select(general);
     type(navigation, "duration");
     EXPECT_EQ(navigation.selected().value(), battery);
@@ -87,7 +87,7 @@ TEST_F(SettingsNavigationTest, aTabPickedDuringASearchIsKeptAndStaysWhenTheSearc
 }
 
 TEST_F(SettingsNavigationTest, aQueryOfWhiteSpaceIsNoSearch) {
-    SettingsNavigation navigation(defaults);
+    SettingsNavigation navigation(stateStore);
     navigation.select(about);
     navigation.setSearchText(" \n ");
     EXPECT_FALSE(navigation.isSearching());

@@ -39,11 +39,11 @@ protected:
     SettingsRootView& root() const { return controller->window()->root(); }
 
     SettingsPaneFixture fixture;
-    UserDefaults defaults{fixture.folder / "defaults.conf", testing_support::localFileWriter()};
+    StateStore stateStore{fixture.folder / "defaults.conf", testing_support::localFileWriter()};
     SettingsPaneCatalogue panes;
     ObservableValue<bool> updateAvailable{false};
     std::unique_ptr<SettingsWindowController> controller = std::make_unique<SettingsWindowController>(
-        defaults, panes, fixture.settings, fixture.appearance, ObservableReader(updateAvailable));
+        stateStore, panes, fixture.settings, fixture.appearance, ObservableReader(updateAvailable));
 };
 
 TEST_F(SettingsWindowTest, opensOnceAtItsIdealSizeAndIsReusedAfterClosing) {
@@ -64,7 +64,7 @@ TEST_F(SettingsWindowTest, opensOnceAtItsIdealSizeAndIsReusedAfterClosing) {
     controller->showSettings(bluetooth);
     EXPECT_EQ(controller->window(), shown);
     EXPECT_EQ(root().navigationTitle(), "Bluetooth");
-    EXPECT_EQ(defaults.value(SettingsNavigation::lastSelectedTabKey).toString(), "bluetooth");
+    EXPECT_EQ(stateStore.value(SettingsNavigation::lastSelectedTabKey).toString(), "bluetooth");
 }
 
 TEST_F(SettingsWindowTest, showingATabClearsTheSearchAndShowingNoneKeepsIt) {
@@ -104,7 +104,7 @@ TEST_F(SettingsWindowTest, aClickOnARowSelectsAndKeepsItsTabAndBuildsAFreshPane)
     const auto rows = sidebarRows();
     list->setCurrentRow(static_cast<int>(rows.indexOf("Network")));
     EXPECT_EQ(controller->navigation().selected().value(), network);
-    EXPECT_EQ(defaults.value(SettingsNavigation::lastSelectedTabKey).toString(), "network");
+    EXPECT_EQ(stateStore.value(SettingsNavigation::lastSelectedTabKey).toString(), "network");
     EXPECT_EQ(qobject_cast<QLabel*>(root().pane())->text(), "network pane");
     controller->showSettings(general);
     controller->showSettings(network);
@@ -172,10 +172,10 @@ TEST_F(SettingsWindowTest, closingWritesAPendingSettingsChangeAtOnceAndKeepsTheF
     const int writes = fixture.files->writes;
     controller->window()->close();
     EXPECT_EQ(fixture.files->writes, writes + 1);
-    EXPECT_TRUE(defaults.value(SettingsWindowController::frameKey).isValid());
+    EXPECT_TRUE(stateStore.value(SettingsWindowController::frameKey).isValid());
 
-    controller =
-        std::make_unique<SettingsWindowController>(defaults, panes, fixture.settings, fixture.appearance, std::nullopt);
+    controller = std::make_unique<SettingsWindowController>(stateStore, panes, fixture.settings, fixture.appearance,
+                                                            std::nullopt);
     controller->showSettings(std::nullopt);
     EXPECT_EQ(controller->window()->pos(), QPoint(40, 30));
 }

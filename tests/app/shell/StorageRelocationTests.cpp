@@ -7,7 +7,7 @@
 #include <QSettings>
 
 #include "app/shell/StorageRelocation.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/LocalFileWriter.h"
 #include "tests/support/QtApplication.h"
@@ -48,7 +48,7 @@ struct RelocationHome {
 };
 
 QVariant defaultsValue(const std::filesystem::path& file, const char* key) {
-    return UserDefaults(file, testing_support::localFileWriter()).value(QString::fromLatin1(key));
+    return StateStore(file, testing_support::localFileWriter()).value(QString::fromLatin1(key));
 }
 
 TEST(StorageRelocation, EveryFileMovesOnceToItsPlaceAndTheTwoDefaultsBecomeOne) {

@@ -4,7 +4,7 @@
 #include "core/concurrency/ManualExecutor.h"
 #include "core/events/MessageContent.h"
 #include "core/time/ManualTimeSource.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 #include "tests/support/LocalFileWriter.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -21,7 +21,7 @@ protected:
         return UpdateAnnouncementCoordinator::create({
             .main = main,
             .time = time,
-            .defaults = defaults,
+            .stateStore = stateStore,
             .mode = [this] { return mode; },
             .submit = [this](HUDEvent event) { submitted.push_back(std::move(event)); },
             .currentRelease = [this] { return current; },
@@ -41,7 +41,7 @@ protected:
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     ManualTimeSource time;
     testing_support::ScratchFolder folder;
-    UserDefaults defaults{folder / "defaults.conf", testing_support::localFileWriter()};
+    StateStore stateStore{folder / "defaults.conf", testing_support::localFileWriter()};
     HUDMode mode = HUDMode::compact();
     std::vector<HUDEvent> submitted;
     std::optional<UpdateRelease> current = release119;
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(UpdateAnnouncementTests, AnnouncesEachReleaseOnceAcrossLaunches) {
-    defaults.setValue(UpdateAnnouncementCoordinator::lastAnnouncedKey, "2.4 (118)");
+    stateStore.setValue(UpdateAnnouncementCoordinator::lastAnnouncedKey, "2.4 (118)");
     current = release118;
     coordinator->offer(release118);
     main->runUntilIdle();
@@ -68,7 +68,7 @@ TEST_F(UpdateAnnouncementTests, AnnouncesEachReleaseOnceAcrossLaunches) {
     ASSERT_EQ(event.actions().size(), 1u);
     EXPECT_TRUE(event.actions().front().isPrimary);
     EXPECT_EQ(event.actions().front().kind, HUDActionKind::openUpdates());
-    EXPECT_EQ(defaults.value(UpdateAnnouncementCoordinator::lastAnnouncedKey).toString(), "2.4 (119)");
+    EXPECT_EQ(stateStore.value(UpdateAnnouncementCoordinator::lastAnnouncedKey).toString(), "2.4 (119)");
 
     const auto nextLaunch = make();
     nextLaunch->offer(release119);
@@ -85,7 +85,7 @@ TEST_F(UpdateAnnouncementTests, WaitsForAnIdleIslandAndForThePauseToEnd) {
     coordinator->modeChanged(mode);
     main->runUntilIdle();
     EXPECT_EQ(submitted.size(), 1u);
-    EXPECT_FALSE(defaults.value(UpdateAnnouncementCoordinator::lastAnnouncedKey).isValid());  // not yet shown
+    EXPECT_FALSE(stateStore.value(UpdateAnnouncementCoordinator::lastAnnouncedKey).isValid());  // not yet shown
 
     submitted.clear();
     enabled = false;
@@ -95,7 +95,7 @@ TEST_F(UpdateAnnouncementTests, WaitsForAnIdleIslandAndForThePauseToEnd) {
     enabled = true;
     coordinator->offer(release119);  // the root offers the known release again when the pause ends
     showSubmitted();
-    EXPECT_EQ(defaults.value(UpdateAnnouncementCoordinator::lastAnnouncedKey).toString(), "2.4 (119)");
+    EXPECT_EQ(stateStore.value(UpdateAnnouncementCoordinator::lastAnnouncedKey).toString(), "2.4 (119)");
 }
 
 TEST_F(UpdateAnnouncementTests, RefusesReleasesTheCheckerNoLongerReportsOrTheSystemCannotRun) {

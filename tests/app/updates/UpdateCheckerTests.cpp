@@ -2,7 +2,7 @@
 
 #include "app/updates/UpdateChecker.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 #include "platform/updates/ManifestDownload.h"
 #include "tests/app/services/TestHttpsServer.h"
 #include "tests/app/updates/HandAnsweredReleaseService.h"
@@ -28,11 +28,11 @@ protected:
     UpdateChecker::OutcomeHandler record = [this](UpdateCheckOutcome outcome) { outcomes.push_back(outcome); };
 
     testing_support::ScratchFolder folder;
-    UserDefaults defaults{folder / "defaults.conf", testing_support::localFileWriter()};
+    StateStore stateStore{folder / "defaults.conf", testing_support::localFileWriter()};
     ManualWallClock clock{WallInstant::referenceDate() + Duration::seconds(800'000'000)};
     HandAnsweredReleaseService service;
     std::vector<UpdateRelease> found;
-    UpdateChecker checker{service, {"2.4", "118"}, clock, defaults};
+    UpdateChecker checker{service, {"2.4", "118"}, clock, stateStore};
 };
 
 const std::string newer = R"({"version":"2.5","build":7,"url":"https://downloads.nimbrel.app/2.5"})";
@@ -100,7 +100,7 @@ TEST_F(UpdateCheckerTests, TheAutomaticScheduleRecordsSuccessAndFailure) {
     EXPECT_EQ(automatic, (std::vector<std::optional<UpdateCheckOutcome>>{std::nullopt}));
     EXPECT_TRUE(service.pending.empty());
 
-    defaults.setValue(UpdateChecker::lastAutomaticSuccessKey, "not a date");
+    stateStore.setValue(UpdateChecker::lastAutomaticSuccessKey, "not a date");
     checker.checkAutomaticallyIfDue(true, recordAutomatic);
     answer(UpdateCheckFailure::unreachable);
     EXPECT_EQ(automatic.back(), UpdateCheckOutcome{});
@@ -115,7 +115,7 @@ TEST_F(UpdateCheckerTests, TheAutomaticScheduleRecordsSuccessAndFailure) {
     checker.checkAutomaticallyIfDue(true, recordAutomatic);
     answer(R"({"version":"2.4"})");
     EXPECT_EQ(automatic.back(), UpdateCheckOutcome{Kind::upToDate});
-    EXPECT_FALSE(defaults.value(UpdateChecker::lastAutomaticFailureKey).isValid());
+    EXPECT_FALSE(stateStore.value(UpdateChecker::lastAutomaticFailureKey).isValid());
     EXPECT_EQ(checker.nextAutomaticCheckDelay(Duration::seconds(60)), Duration::seconds(86'400));
 
     // A check that is cancelled records nothing.
@@ -124,7 +124,7 @@ TEST_F(UpdateCheckerTests, TheAutomaticScheduleRecordsSuccessAndFailure) {
     checker.cancel();
     answer(UpdateCheckFailure::unreachable);
     EXPECT_EQ(automatic.back(), UpdateCheckOutcome{});
-    EXPECT_FALSE(defaults.value(UpdateChecker::lastAutomaticFailureKey).isValid());
+    EXPECT_FALSE(stateStore.value(UpdateChecker::lastAutomaticFailureKey).isValid());
 }
 
 // The whole road against a local HTTPS server: what the download refuses and what the reading refuses
@@ -144,11 +144,11 @@ TEST(UpdateCheckerDownload, MalformedAndDeepManifestsFailAsInvalid) {
     server.responses["/newer"] = head + R"({"version":"9","url":"https://elsewhere.example/"})";
 
     testing_support::ScratchFolder folder;
-    UserDefaults defaults(folder / "defaults.conf", testing_support::localFileWriter());
+    StateStore stateStore(folder / "defaults.conf", testing_support::localFileWriter());
     ManualWallClock clock;
     for (const char* path : {"/malformed", "/deep", "/newer"}) {
         NetworkReleaseManifestClient service(QUrl(server.url(path)), settings);
-        UpdateChecker checker(service, {"2.4", "118"}, clock, defaults);
+        UpdateChecker checker(service, {"2.4", "118"}, clock, stateStore);
         std::optional<UpdateCheckOutcome> outcome;
         checker.check([&](UpdateCheckOutcome result) { outcome = result; });
         ASSERT_TRUE(testing_support::processEventsUntil([&] { return outcome.has_value(); }, 60000)) << path;

@@ -5,7 +5,7 @@
 #include "app/updates/UpdatesSettingsView.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualWallClock.h"
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 #include "platform/simulated/SimulatedUpdateFramework.h"
 #include "platform/updates/UpdateServiceAddresses.h"
 #include "tests/app/updates/HandAnsweredReleaseService.h"
@@ -65,10 +65,10 @@ protected:
     // The application comes before any widget.
     bool applicationMade = (testing_support::qtApplication(), true);
     testing_support::ScratchFolder folder;
-    UserDefaults defaults{folder / "defaults.conf", testing_support::localFileWriter()};
+    StateStore stateStore{folder / "defaults.conf", testing_support::localFileWriter()};
     ManualWallClock clock;
     HandAnsweredReleaseService service;
-    UpdateChecker checker{service, {"2.4", "dev"}, clock, defaults};
+    UpdateChecker checker{service, {"2.4", "dev"}, clock, stateStore};
     std::shared_ptr<ManualExecutor> main = std::make_shared<ManualExecutor>();
     SimulatedUpdateFramework framework{main, {}};
     bool desktopUsable = true;

@@ -18,9 +18,9 @@ using SettingsWindowOnX11Test = X11Test;
 TEST_F(SettingsWindowOnX11Test, ShowsAgainAfterAnotherProgramDestroysItsWindow) {
     X11TestDesktop desktop;
     SettingsPaneFixture fixture;
-    UserDefaults defaults{fixture.folder / "defaults.conf", testing_support::localFileWriter()};
+    StateStore stateStore{fixture.folder / "defaults.conf", testing_support::localFileWriter()};
     SettingsPaneCatalogue panes;
-    SettingsWindowController controller(defaults, panes, fixture.settings, fixture.appearance, std::nullopt);
+    SettingsWindowController controller(stateStore, panes, fixture.settings, fixture.appearance, std::nullopt);
     const auto shownOnTheServer = [&] {
         const SettingsWindow* const window = controller.window();
         if (window == nullptr || !window->isVisible()) return false;

@@ -14,7 +14,7 @@
 
 namespace nimbrel {
 
-// The user-defaults store: a few small facts about the user interface that live outside the settings
+// The program's state store: a few small facts that one run leaves to the next outside the settings
 // document (true or false, numbers, text and bytes under text keys), kept as one JSON object in a file
 // ("defaults.conf" in the program's state folder). The file is read at the first use of the store,
 // once the changes of that file asked before are made, never blocking on what stands there and never
@@ -25,7 +25,7 @@ namespace nimbrel {
 // pipe, a device, a socket, no access, too large) is neither replaced nor read: the store keeps its
 // values for the run and logs that once. A file in the INI form that earlier versions wrote is read
 // once into the JSON form, which takes its place, and the log says so. Use on the main thread.
-class UserDefaults {
+class StateStore {
 public:
     static constexpr std::size_t maximumFileSize = std::size_t{1} << 20;
 
@@ -35,9 +35,9 @@ public:
     // The bytes of a file that holds the values, in the JSON form.
     static std::string bytesOf(const QVariantMap& values);
 
-    UserDefaults(std::filesystem::path file, std::shared_ptr<BackgroundFileWriter> writer);
-    UserDefaults(const UserDefaults&) = delete;
-    UserDefaults& operator=(const UserDefaults&) = delete;
+    StateStore(std::filesystem::path file, std::shared_ptr<BackgroundFileWriter> writer);
+    StateStore(const StateStore&) = delete;
+    StateStore& operator=(const StateStore&) = delete;
 
     // An invalid QVariant when the key holds nothing.
     QVariant value(const QString& key) const;

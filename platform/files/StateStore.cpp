@@ -1,4 +1,4 @@
-#include "platform/files/UserDefaults.h"
+#include "platform/files/StateStore.h"
 
 #include <algorithm>
 #include <atomic>
@@ -115,7 +115,7 @@ std::optional<QVariantMap> earlierFormValues(const std::string& bytes) {
 }  // namespace
 
 // The file as the writer's thread changes it; reads happen on the main thread too.
-class UserDefaults::StoredFile {
+class StateStore::StoredFile {
 public:
     struct Change {
         QString key;
@@ -140,7 +140,7 @@ public:
         case FileSystemClient::ReadResult::Status::missing:
             return {};
         case FileSystemClient::ReadResult::Status::failed:
-            reportOnce("user defaults file could not be read; left in place, values kept for this run");
+            reportOnce("state file could not be read; left in place, values kept for this run");
             return {.form = Form::unreadable};
         case FileSystemClient::ReadResult::Status::read:
             break;
@@ -171,10 +171,10 @@ public:
         std::error_code ignored;
         std::filesystem::create_directories(path.parent_path(), ignored);
         if (!files_->writeAtomically(path, encodedValues(held.values))) {
-            reportOnce("user defaults could not be written; changes kept for this run");
+            reportOnce("state file could not be written; changes kept for this run");
         } else if (converting) {
             AppLogger::persistence().notice(
-                QStringLiteral("user defaults converted from the INI form of earlier versions to JSON, %1 keys kept")
+                QStringLiteral("state file converted from the INI form of earlier versions to JSON, %1 keys kept")
                     .arg(*convertedKeys));
         }
         return held.values;
@@ -193,30 +193,30 @@ private:
     mutable std::atomic<bool> reported_ = false;
 };
 
-std::optional<QVariantMap> UserDefaults::valuesIn(const std::string& bytes) {
+std::optional<QVariantMap> StateStore::valuesIn(const std::string& bytes) {
     return isEarlierForm(bytes) ? earlierFormValues(bytes) : decodedValues(bytes);
 }
 
-std::string UserDefaults::bytesOf(const QVariantMap& values) {
+std::string StateStore::bytesOf(const QVariantMap& values) {
     return encodedValues(values);
 }
 
-UserDefaults::UserDefaults(std::filesystem::path file, std::shared_ptr<BackgroundFileWriter> writer)
+StateStore::StateStore(std::filesystem::path file, std::shared_ptr<BackgroundFileWriter> writer)
     : file_(std::make_shared<StoredFile>(std::move(file), writer->files())), writer_(std::move(writer)) {}
 
-QVariant UserDefaults::value(const QString& key) const {
+QVariant StateStore::value(const QString& key) const {
     return values().value(key);
 }
 
-void UserDefaults::setValue(const QString& key, const QVariant& value) {
+void StateStore::setValue(const QString& key, const QVariant& value) {
     store(key, value);
 }
 
-void UserDefaults::remove(const QString& key) {
+void StateStore::remove(const QString& key) {
     store(key, std::nullopt);
 }
 
-const QVariantMap& UserDefaults::values() const {
+const QVariantMap& StateStore::values() const {
     if (values_) return *values_;
     writer_->waitUntilWritten(file_->path);
     StoredFile::Held held = file_->read();
@@ -231,7 +231,7 @@ const QVariantMap& UserDefaults::values() const {
     return *values_;
 }
 
-void UserDefaults::store(const QString& key, const std::optional<QVariant>& value) {
+void StateStore::store(const QString& key, const std::optional<QVariant>& value) {
     values();
     apply(*values_, key, value);
     writer_->change(file_->path, [file = file_, change = StoredFile::Change{key, value}] { file->update(change); });
