@@ -23,8 +23,8 @@ public:
     bool isRunning() const override { return player_->isRunning(); }
     bool isInstalled() const override { return player_->isInstalled(); }
     std::optional<std::string> identity() const override { return player_->identity(); }
-    // The window in front is known by its class, which a player of the bus does not tell.
-    std::optional<std::string> applicationID() const override { return std::nullopt; }
+    // The player's desktop entry, which names the application as the window in front's class does.
+    std::optional<std::string> applicationID() const override { return player_->desktopEntry(); }
 
     MediaCall<MediaFetchResult> fetchSnapshot() override;
     MediaCall<MediaActionResult> perform(MediaAction action) override;

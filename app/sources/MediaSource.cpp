@@ -6,6 +6,7 @@
 #include "core/concurrency/CancellationError.h"
 #include "core/events/MediaTitlePolicy.h"
 #include "core/events/Uuid.h"
+#include "core/settings/ApplicationVisibilityPolicy.h"
 #include "platform/AppLogger.h"
 
 namespace nimbrel {
@@ -408,7 +409,11 @@ void MediaSource::refreshSourceAppSuppression() {
         const auto provider = providers_.find(*player);
         const std::optional<std::string> application = provider != providers_.end() ? provider->second->applicationID()
                                                                                     : std::nullopt;
-        suppressed = application && workspace_.frontmostApplication() == application;
+        const std::optional<std::string> frontmost = workspace_.frontmostApplication();
+        // The window in front names its application in its own letter case ("Spotify" for "spotify").
+        suppressed = application && frontmost &&
+                     ApplicationVisibilityPolicy::normalizedApplicationID(*frontmost) ==
+                         ApplicationVisibilityPolicy::normalizedApplicationID(*application);
     }
     hub_.setSuppressedBySourceApp(suppressed);
 }

@@ -155,32 +155,43 @@ void choose(Player player, const std::stop_token& token, std::function<void(Choi
     });
 }
 
-// Asks the process of `reading` for its own name once, keeping at most one name for each process that
-// still owns one of the player's names.
+// Asks the process of `reading` once for its own name and its desktop entry, keeping them only for the
+// processes that still own one of the player's names.
 void learnIdentity(const Player& player, const Reading& reading) {
     MprisPlayerClient::Identities& known = *player.identities;
     known.lastOwner = reading.owner;
-    if (reading.owner.isEmpty() || known.byOwner.contains(reading.owner)) {
+    if (reading.owner.isEmpty() || known.byOwner.contains(reading.owner) ||
+        known.desktopEntryByOwner.contains(reading.owner)) {
         return;
     }
     const std::vector<QString> names = candidates(player);
-    std::erase_if(known.byOwner, [&](const auto& entry) {
+    const auto gone = [&](const auto& entry) {
         return std::none_of(names.begin(), names.end(),
                             [&](const QString& name) { return player.bus->owner(name) == entry.first; });
-    });
-    QDBusMessage get = playerCall(reading.name, QString::fromLatin1(dbusPropertiesInterface), QStringLiteral("Get"));
-    get << QStringLiteral("org.mpris.MediaPlayer2") << QStringLiteral("Identity");
-    player.bus->call(get, std::stop_token(),
-                     [identities = std::weak_ptr(player.identities),
-                      owner = reading.owner](const std::optional<QDBusMessage>& reply) {
-                         const auto learned = identities.lock();
-                         if (!learned || !answered(reply) || reply->arguments().isEmpty()) {
-                             return;
-                         }
-                         if (auto name = MprisPlayerProperties::identity(reply->arguments().constFirst())) {
-                             learned->byOwner[owner] = std::move(*name);
-                         }
-                     });
+    };
+    std::erase_if(known.byOwner, gone);
+    std::erase_if(known.desktopEntryByOwner, gone);
+    using Learned = std::map<QString, std::string> MprisPlayerClient::Identities::*;
+    using Reader = std::optional<std::string> (*)(const QVariant&);
+    const std::pair<const char*, std::pair<Learned, Reader>> properties[] = {
+        {"Identity", {&MprisPlayerClient::Identities::byOwner, &MprisPlayerProperties::identity}},
+        {"DesktopEntry", {&MprisPlayerClient::Identities::desktopEntryByOwner, &MprisPlayerProperties::desktopEntry}}};
+    for (const auto& [property, into] : properties) {
+        QDBusMessage get =
+            playerCall(reading.name, QString::fromLatin1(dbusPropertiesInterface), QStringLiteral("Get"));
+        get << QStringLiteral("org.mpris.MediaPlayer2") << QString::fromLatin1(property);
+        player.bus->call(get, std::stop_token(),
+                         [identities = std::weak_ptr(player.identities), owner = reading.owner,
+                          into = into](const std::optional<QDBusMessage>& reply) {
+                             const auto learned = identities.lock();
+                             if (!learned || !answered(reply) || reply->arguments().isEmpty()) {
+                                 return;
+                             }
+                             if (auto value = into.second(reply->arguments().constFirst())) {
+                                 ((*learned).*into.first)[owner] = std::move(*value);
+                             }
+                         });
+    }
 }
 
 MediaActionResult actionResult(Failure failure) {
@@ -280,16 +291,17 @@ bool MprisPlayerClient::isInstalled() const {
                        [this](const QString& name) { return standsFor(player_.id, name); });
 }
 
-std::optional<std::string> MprisPlayerClient::identity() const {
-    const Identities& known = *player_.identities;
+// What `learned` holds for the process a snapshot was last read from, else for another running process
+// of the player.
+std::optional<std::string> MprisPlayerClient::known(const std::map<QString, std::string>& learned) const {
     std::optional<std::string> running;
     for (const QString& name : candidates(player_)) {
         const std::optional<QString> owner = player_.bus->owner(name);
-        const auto found = owner ? known.byOwner.find(*owner) : known.byOwner.end();
-        if (found == known.byOwner.end()) {
+        const auto found = owner ? learned.find(*owner) : learned.end();
+        if (found == learned.end()) {
             continue;
         }
-        if (*owner == known.lastOwner) {
+        if (*owner == player_.identities->lastOwner) {
             return found->second;
         }
         if (!running) {
@@ -297,6 +309,14 @@ std::optional<std::string> MprisPlayerClient::identity() const {
         }
     }
     return running;
+}
+
+std::optional<std::string> MprisPlayerClient::identity() const {
+    return known(player_.identities->byOwner);
+}
+
+std::optional<std::string> MprisPlayerClient::desktopEntry() const {
+    return known(player_.identities->desktopEntryByOwner);
 }
 
 void MprisPlayerClient::fetchSnapshot(const std::stop_token& token, Completion<MediaFetchResult> done) const {

@@ -50,6 +50,8 @@ public:
     // The own name of the player process a snapshot was last read from, while it runs and once its
     // answer came; else that of another of its running processes already asked; else none.
     std::optional<std::string> identity() const;
+    // The desktop entry the player's process named ("vlc", "org.gnome.Music"), chosen as `identity()` is.
+    std::optional<std::string> desktopEntry() const;
 
     void fetchSnapshot(const std::stop_token& token, Completion<MediaFetchResult> done) const;
     void perform(const MediaAction& action, const std::stop_token& token, Completion<MediaActionResult> done) const;
@@ -58,10 +60,11 @@ public:
     // Hears the player change while the bus is followed: its properties, its position, or its coming and going.
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) const;
 
-    // The own names learned of the player's processes, by the unique name of each, and the process a
-    // snapshot was last read from.
+    // The own names and desktop entries learned of the player's processes, by the unique name of each,
+    // and the process a snapshot was last read from.
     struct Identities {
         std::map<QString, std::string> byOwner;
+        std::map<QString, std::string> desktopEntryByOwner;
         QString lastOwner;
     };
 
@@ -74,6 +77,7 @@ public:
     };
 
 private:
+    std::optional<std::string> known(const std::map<QString, std::string>& learned) const;
     Player player_;
 };
 

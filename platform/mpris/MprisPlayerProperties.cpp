@@ -126,9 +126,29 @@ std::optional<std::string> artworkFile(const QVariantMap& properties) {
     return url.toLocalFile().toStdString();
 }
 
+namespace {
+
+// A Get reply's value comes wrapped in a D-Bus variant.
+QVariant unwrapped(const QVariant& argument) {
+    return argument.canConvert<QDBusVariant>() ? argument.value<QDBusVariant>().variant() : argument;
+}
+
+}  // namespace
+
+std::optional<std::string> desktopEntry(const QVariant& argument) {
+    const QVariant value = unwrapped(argument);
+    if (value.typeId() != QMetaType::QString) {
+        return std::nullopt;
+    }
+    const QString name = value.toString();
+    const bool wellFormed = !name.isEmpty() && name.size() <= 255 && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_');
+    });
+    return wellFormed ? std::optional<std::string>(name.toStdString()) : std::nullopt;
+}
+
 std::optional<std::string> identity(const QVariant& argument) {
-    // A Get reply's value comes wrapped in a D-Bus variant.
-    const QVariant value = argument.canConvert<QDBusVariant>() ? argument.value<QDBusVariant>().variant() : argument;
+    const QVariant value = unwrapped(argument);
     if (value.typeId() != QMetaType::QString) {
         return std::nullopt;
     }

@@ -45,6 +45,9 @@ std::optional<std::string> artworkFile(const QVariantMap& properties);
 // reply holds no text, or only whitespace.
 inline constexpr qsizetype maximumIdentityLength = 64;
 std::optional<std::string> identity(const QVariant& argument);
+// The "DesktopEntry" of a Get reply: the name of the player's desktop entry without ".desktop", when it
+// is 1 to 255 characters of letters, digits, '.', '-' and '_'; none otherwise.
+std::optional<std::string> desktopEntry(const QVariant& argument);
 
 // The position a seek to `seconds` asks for, in microseconds: 0 for zero or less, at most 2147483647 s;
 // none for an infinite or NaN request.

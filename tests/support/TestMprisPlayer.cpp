@@ -64,6 +64,10 @@ QDBusMessage TestMprisPlayer::answer(const QDBusMessage& message) {
             !identity.isEmpty()) {
             return message.createReply(QVariant::fromValue(QDBusVariant(identity)));
         }
+        if (member == "Get" && arguments.value(0).toString() == "org.mpris.MediaPlayer2" && name == "DesktopEntry" &&
+            !desktopEntry.isEmpty()) {
+            return message.createReply(QVariant::fromValue(QDBusVariant(desktopEntry)));
+        }
         if (member == "GetAll") {
             return message.createReply(QVariant::fromValue(properties));
         }

@@ -37,6 +37,8 @@ public:
     int reads = 0;
     // The player's own name, the "Identity" of org.mpris.MediaPlayer2; empty: the player gives none.
     QString identity;
+    // The "DesktopEntry" of org.mpris.MediaPlayer2; empty: the player gives none.
+    QString desktopEntry;
     // What the next calls get instead of an answer: none, or the error of that name.
     QString errorName;
     // Whether calls get no answer at all (a player that hangs).

@@ -39,6 +39,7 @@ protected:
         ASSERT_TRUE(player->isPresent());
         player->properties = {{"PlaybackStatus", "Playing"}, {"Metadata", track("One")}, {"Position", qlonglong{0}}};
         player->identity = QStringLiteral("VLC media\tplayer ");
+        player->desktopEntry = QStringLiteral("vlc");
         mpris = std::make_shared<MprisBus>(bus.connect("program"));
         provider = std::make_shared<MprisMediaProvider>(
             std::make_shared<MprisPlayerClient>(mpris, MediaProviderID::otherPlayers,
@@ -133,6 +134,19 @@ TEST_F(MediaSourcePlayerSignalTest, ThePlayerIsCalledByItsOwnName) {
     player->leave();
     ASSERT_TRUE(processEventsUntil([&] { return !provider->isRunning(); }));
     EXPECT_EQ(provider->identity(), std::nullopt);
+}
+
+// The window in front names its application by its class, in its own letter case; the player names its
+// desktop entry.
+TEST_F(MediaSourcePlayerSignalTest, TheCardHidesWhileThePlayersWindowIsInFront) {
+    source->setActivitySettings({.hideWhileSourceAppIsActive = true});
+    ASSERT_TRUE(processEventsUntil([&] { return provider->applicationID() == "vlc"; }));
+    workspace.frontmost = "VLC";
+    source->noteApplicationActivated();
+    EXPECT_TRUE(source->hub().isSuppressedBySourceApp().value());
+    workspace.frontmost = "Firefox";
+    source->noteApplicationActivated();
+    EXPECT_FALSE(source->hub().isSuppressedBySourceApp().value());
 }
 
 }  // namespace

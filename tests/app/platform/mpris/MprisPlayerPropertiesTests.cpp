@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QStringList>
 
 #include "platform/mpris/MprisPlayerProperties.h"
@@ -168,6 +169,22 @@ TEST(MprisPlayerPropertiesTest, SeeksWithinTheTrackInMicroseconds) {
     EXPECT_EQ(MprisPlayerProperties::seekTargetMicroseconds(5e9), 2'147'483'647'000'000);
     EXPECT_EQ(MprisPlayerProperties::seekTargetMicroseconds(std::numeric_limits<double>::infinity()), std::nullopt);
     EXPECT_EQ(MprisPlayerProperties::seekTargetMicroseconds(std::nan("")), std::nullopt);
+}
+
+// The entry names a desktop file without ".desktop"; anything that could name a path or carry other
+// text is no entry.
+TEST(MprisPlayerPropertiesTest, ReadsOnlyAWellFormedDesktopEntry) {
+    const auto entry = [](const QVariant& value) {
+        return MprisPlayerProperties::desktopEntry(QVariant::fromValue(QDBusVariant(value)));
+    };
+    EXPECT_EQ(entry(QStringLiteral("org.gnome.Music")), "org.gnome.Music");
+    EXPECT_EQ(entry(QStringLiteral("vlc")), "vlc");
+    EXPECT_EQ(entry(QStringLiteral("spotify_client-1")), "spotify_client-1");
+    for (const QVariant& refused :
+         {QVariant(QString()), QVariant(QStringLiteral("../../bin/sh")), QVariant(QStringLiteral("my player")),
+          QVariant(QStringLiteral("m\u00fcsic")), QVariant(QString(256, u'a')), QVariant(42)}) {
+        EXPECT_EQ(entry(refused), std::nullopt) << refused.toString().toStdString();
+    }
 }
 
 }  // namespace
