@@ -30,10 +30,10 @@ namespace {
 // each round announces the list anew.
 constexpr const char* timelineBeforeCover = R"([
   {"at": 0, "set": {
-    "installedApplications": ["com.apple.finder", "org.gnome.Settings", "com.apple.Music", "com.spotify.client",
-                              "com.apple.iCal", "org.gnome.Todo"],
-    "runningApplications": ["com.apple.finder"],
-    "frontmostApplication": "com.apple.finder",
+    "installedApplications": ["org.gnome.Nautilus", "org.gnome.Settings", "org.gnome.Music", "com.spotify.Client",
+                              "org.gnome.Calendar", "org.gnome.Todo"],
+    "runningApplications": ["org.gnome.Nautilus"],
+    "frontmostApplication": "org.gnome.Nautilus",
     "onACPower": false, "charging": false, "batteryPercent": 22, "lowPowerMode": false,
     "networkOnline": true, "networkInterface": "wifi",
     "audioOutputDevice": "Speakers", "audioVolume": 0.5, "audioMuted": false,
@@ -53,23 +53,23 @@ constexpr const char* timelineBeforeCover = R"([
       {"title": "Book the dentist", "id": "demo-todo-3", "due": 7200, "tags": "Errand, Phone"}]}}},
   {"at": 2, "set": {"sendTestEvent": true}},
   {"at": 5, "set": {"startTimer": 3}},
-  {"at": 8, "set": {"frontmostApplication": "com.apple.Music"}},
+  {"at": 8, "set": {"frontmostApplication": "org.gnome.Music"}},
   {"at": 10, "set": {"increaseContrast": true}},
   {"at": 12, "set": {"batteryPercent": 20}},
   {"at": 15, "set": {"audioVolume": 0.75}},
-  {"at": 16, "set": {"frontmostApplication": "com.apple.iCal"}},
+  {"at": 16, "set": {"frontmostApplication": "org.gnome.Calendar"}},
   {"at": 17, "set": {"audioMuted": true}},
   {"at": 19, "set": {"audioOutputDevice": "Headphones", "audioMuted": false}},
   {"at": 20, "set": {"sendTestEvent": true}},
-  {"at": 22, "set": {"focusMode": "com.apple.focus.work"}},
-  {"at": 24, "set": {"frontmostApplication": "com.apple.finder"}},
+  {"at": 22, "set": {"focusMode": "org.nimbrel.focus.work"}},
+  {"at": 24, "set": {"frontmostApplication": "org.gnome.Nautilus"}},
   {"at": 24, "set": {"lowPowerMode": true}},
   {"at": 26, "set": {"increaseContrast": false}},
   {"at": 28, "set": {"networkInterface": "wired"}},
   {"at": 30, "set": {"focusMode": null}},
-  {"at": 32, "set": {"runningApplications": ["com.apple.finder"]}},
+  {"at": 32, "set": {"runningApplications": ["org.gnome.Nautilus"]}},
   {"at": 33, "set": {
-    "runningApplications": ["com.apple.finder", "com.apple.Music"],
+    "runningApplications": ["org.gnome.Nautilus", "org.gnome.Music"],
     "editSettings": {"sources": {"appleMusicEnabled": true}},
     "musicPlayer": {"state": "playing", "currentTrack": 0, "position": 12, "tracks": [
       {"name": "Harbour Lights", "artist": "The Quiet Coast", "album": "Evening Tide",
@@ -80,7 +80,7 @@ constexpr const char* timelineBetweenCovers = R"(},
 constexpr const char* timelineAfterCovers = R"(}]}}},
   {"at": 36, "set": {"bluetoothDevices": [
     {"address": "AA:BB:CC:DD:EE:01", "name": "Studio Headphones", "connected": true, "battery": 72}]}},
-  {"at": 38, "set": {"runningApplications": ["com.apple.finder"], "clock": "2026-03-02T09:59:50"}},
+  {"at": 38, "set": {"runningApplications": ["org.gnome.Nautilus"], "clock": "2026-03-02T09:59:50"}},
   {"at": 44, "set": {"bluetoothDevices": [
     {"address": "AA:BB:CC:DD:EE:01", "name": "Studio Headphones", "connected": false, "battery": 72}]}},
   {"at": 39, "set": {"calendarEvents": [
@@ -89,9 +89,9 @@ constexpr const char* timelineAfterCovers = R"(}]}}},
     {"id": "demo-planning", "title": "Sprint planning", "start": "2026-03-02T14:00", "end": "2026-03-02T15:00",
      "calendar": "demo-work"}]}},
   {"at": 52, "set": {
-    "runningApplications": ["com.apple.finder", "org.gnome.Todo"],
+    "runningApplications": ["org.gnome.Nautilus", "org.gnome.Todo"],
     "editSettings": {"sources": {"thingsEnabled": true}}}},
-  {"at": 58, "set": {"frontmostApplication": "com.apple.finder", "calendarEvents": []}}
+  {"at": 58, "set": {"frontmostApplication": "org.gnome.Nautilus", "calendarEvents": []}}
 ])";
 
 // The album's cover, "Evening Tide": a sun going down over the sea, 64 pixels square, as a plain-text

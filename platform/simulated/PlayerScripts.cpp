@@ -69,7 +69,7 @@ std::optional<PlayerScript> favoriteCommand(MediaProviderID player, bool favorit
 }  // namespace
 
 std::string_view applicationID(MediaProviderID player) {
-    return player == MediaProviderID::spotify ? "com.spotify.client" : "com.apple.Music";
+    return player == MediaProviderID::spotify ? "com.spotify.Client" : "org.gnome.Music";
 }
 
 MediaContent::Provider contentProvider(MediaProviderID player) {

@@ -20,7 +20,7 @@ struct SimulatedFocusState {
     // The user's answer to the program's request for the public status.
     enum class Authorization { notDetermined, authorized, denied, restricted };
 
-    // The identifier of the mode that is on, e.g. "com.apple.focus.work"; absent when no Focus is on.
+    // The identifier of the mode that is on, e.g. "org.nimbrel.focus.work"; absent when no Focus is on.
     std::optional<std::string> mode;
     // The name and symbol the user gave the mode, written into its configuration.
     std::optional<std::string> modeName;

@@ -18,8 +18,8 @@ struct SimulatedScenarioStep {
 };
 
 // A timeline of changes to the simulated system, read from JSON:
-//   [{"at": 0, "set": {"installedApplications": ["com.apple.Music"]}},
-//    {"at": 2.5, "set": {"frontmostApplication": "com.apple.Music"}}]
+//   [{"at": 0, "set": {"installedApplications": ["org.gnome.Music"]}},
+//    {"at": 2.5, "set": {"frontmostApplication": "org.gnome.Music"}}]
 // "at" is a number of seconds from the start, zero or more. Steps are kept in time order; steps with
 // the same time keep their order in the file.
 class SimulatedScenario {

@@ -24,13 +24,13 @@ using Playback = SimulatedPlayerState::Playback;
 std::string_view applicationID(Player player) {
     switch (player) {
     case Player::spotify:
-        return "com.spotify.client";
+        return "com.spotify.Client";
     case Player::toDoApplication:
         return "org.gnome.Todo";
     case Player::music:
         break;
     }
-    return "com.apple.Music";
+    return "org.gnome.Music";
 }
 
 // The open to-dos of the Today list in the reply format of the Today script.

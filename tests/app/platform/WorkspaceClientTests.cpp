@@ -46,7 +46,7 @@ TEST(RecordingWorkspaceClient, RecordsEveryRequestInOrder) {
     EXPECT_FALSE(workspace.openURL("not a url"));
     workspace.openApplication("org.gnome.Music");
     workspace.frontmost.reset();
-    workspace.activateApplication("com.spotify.client");
+    workspace.activateApplication("com.spotify.Client");
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt) << "only a running application comes forward";
     workspace.activateApplication("org.gnome.Music");
     workspace.urlHandlerAvailable = false;
@@ -55,7 +55,7 @@ TEST(RecordingWorkspaceClient, RecordsEveryRequestInOrder) {
     using Kind = RecordingWorkspaceClient::Request::Kind;
     const std::vector<RecordingWorkspaceClient::Request> expected{
         {Kind::openURL, "https://example.com"},         {Kind::openURL, "not a url"},
-        {Kind::openApplication, "org.gnome.Music"},     {Kind::activateApplication, "com.spotify.client"},
+        {Kind::openApplication, "org.gnome.Music"},     {Kind::activateApplication, "com.spotify.Client"},
         {Kind::activateApplication, "org.gnome.Music"}, {Kind::openURL, "https://example.com"},
     };
     EXPECT_EQ(workspace.requests, expected);

@@ -19,7 +19,7 @@ namespace {
 
 using testing_support::AppEnvironmentHarness;
 
-constexpr const char* music = "com.apple.Music";
+constexpr const char* music = "org.gnome.Music";
 
 class MediaInTheProgramTest : public testing::Test {
 protected:

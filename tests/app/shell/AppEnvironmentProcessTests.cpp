@@ -365,7 +365,7 @@ TEST_F(HeadlessProgramTest, ABrokenPipeDoesNotEndTheProgram) {
 // executor has gone.
 TEST_F(HeadlessProgramTest, AQuitWhileAPlayerHangsEndsTheProgramPromptly) {
     start(R"([{"at": 0, "set": {
-        "installedApplications": ["com.apple.Music"], "runningApplications": ["com.apple.Music"],
+        "installedApplications": ["org.gnome.Music"], "runningApplications": ["org.gnome.Music"],
         "editSettings": {"sources": {"appleMusicEnabled": true}},
         "musicPlayer": {"state": "playing", "hangs": true, "tracks": [{"name": "Held"}]}}}])");
     ASSERT_TRUE(waitForLine("mode compact")) << output;

@@ -23,7 +23,7 @@ class PlayerScriptsEngineTests : public ::testing::Test {
 protected:
     PlayerScriptsEngineTests() {
         system.update([](SimulatedSystemState& state) {
-            state.applications.running = {"com.apple.Music", "com.spotify.client"};
+            state.applications.running = {"org.gnome.Music", "com.spotify.Client"};
             const SimulatedTrack song{.name = "Song",
                                       .artist = "Band",
                                       .album = "LP",
@@ -160,7 +160,7 @@ TEST_F(PlayerScriptsEngineTests, fetchesMusicsArtworkBytesAndNothingWithoutArtwo
 TEST_F(PlayerScriptsEngineTests, answersNotRunningWhenThePlayerQuitsBeforeTheScript) {
     system.update([](SimulatedSystemState& state) { state.players.music.quitsBeforeNextScript = true; });
     EXPECT_EQ(fetch(MediaProviderID::otherPlayers).kind(), MediaFetchResult::Case::notRunning);
-    EXPECT_FALSE(system.state().applications.isRunning("com.apple.Music"));
+    EXPECT_FALSE(system.state().applications.isRunning("org.gnome.Music"));
     EXPECT_EQ(perform(MediaProviderID::otherPlayers, MediaAction::playPause()), MediaActionResult::notRunning);
 }
 
@@ -188,7 +188,7 @@ class PlayerScriptsHangingTests : public ::testing::Test {
 protected:
     PlayerScriptsHangingTests() {
         system.update([](SimulatedSystemState& state) {
-            state.applications.running = {"com.apple.Music"};
+            state.applications.running = {"org.gnome.Music"};
             state.players.music.hangs = true;
         });
     }

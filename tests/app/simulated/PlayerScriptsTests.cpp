@@ -42,7 +42,7 @@ TEST(PlayerScriptsTests, assemblesAGuardedCommandWithItsResultLine) {
     const auto request = PlayerScripts::commandRequest(MediaProviderID::otherPlayers, MediaAction::playPause());
     ASSERT_TRUE(request);
     EXPECT_EQ(request->text,
-              "if application id \"com.apple.Music\" is not running then return \"nimbrel.player.not-running\"\n"
+              "if application id \"org.gnome.Music\" is not running then return \"nimbrel.player.not-running\"\n"
               "tell application \"Music\" to playpause\n"
               "return \"nimbrel.player.command-performed\"");
     EXPECT_EQ(request->cacheKey, "music.playpause");
@@ -80,7 +80,7 @@ TEST(PlayerScriptsTests, hasNoScriptForWhatThePlayerCannotDo) {
 
 TEST(PlayerScriptsTests, guardsTheArtworkQueryToAnswerTheEmptyText) {
     EXPECT_TRUE(PlayerScripts::artworkQuery().text.starts_with(
-        "if application id \"com.apple.Music\" is not running then return \"\"\ntell application \"Music\"\n"));
+        "if application id \"org.gnome.Music\" is not running then return \"\"\ntell application \"Music\"\n"));
 }
 
 struct RunCase {

@@ -61,9 +61,9 @@ TEST_P(ScriptedMediaProviderTest, RunsOnlyTheScriptsItMay) {
     ManualExecutor main;
     auto runner = std::make_shared<RecordingRunner>(main);
     testing_support::RecordingWorkspaceClient workspace;
-    workspace.installed = {"com.apple.Music", "com.spotify.client"};
+    workspace.installed = {"org.gnome.Music", "com.spotify.Client"};
     if (c.running) {
-        workspace.running = {"com.apple.Music", "com.spotify.client"};
+        workspace.running = {"org.gnome.Music", "com.spotify.Client"};
     }
     ScriptedMediaProvider provider(c.player, runner, workspace);
     std::optional<MediaActionResult> result;

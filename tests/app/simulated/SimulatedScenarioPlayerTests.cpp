@@ -80,7 +80,7 @@ TEST_F(SimulatedScenarioPlayerTest, DemoMovesTheFocusBetweenApplicationsRoundAft
     player.play(DemoScenario::make(), true);
     const auto start = frontmost();
     ASSERT_TRUE(start.has_value());
-    EXPECT_TRUE(system.state().applications.isInstalled("com.apple.Music"));
+    EXPECT_TRUE(system.state().applications.isInstalled("org.gnome.Music"));
 
     std::set<std::string> seen;
     for (int second = 0; second < 200; ++second) {

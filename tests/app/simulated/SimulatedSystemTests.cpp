@@ -57,7 +57,7 @@ TEST(SimulatedApplicationsState, OpensActivatesAndTerminatesByApplicationID) {
     applications.installed = {"org.gnome.Music", "org.gnome.Calendar"};
     const SimulatedApplicationsState untouched = applications;
 
-    EXPECT_FALSE(applications.open("com.spotify.client")) << "not installed";
+    EXPECT_FALSE(applications.open("com.spotify.Client")) << "not installed";
     EXPECT_FALSE(applications.activate("org.gnome.Music")) << "not running";
     EXPECT_EQ(applications, untouched);
 
