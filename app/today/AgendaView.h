@@ -56,7 +56,7 @@ struct TodayPageEnvironment {
 // per remaining event, "+N more", the next day's first event), a status row that says why no event is
 // left, or, while the user adds an event, the date tile above the quick-add form; then, while the to-do
 // source is on, a divider and the to-do list. "New event" opens the form, or asks for what opening it
-// needs (the Sources settings, calendar access, which opens the form once granted, or System Settings).
+// needs (the Sources settings, calendar access, which opens the form once granted, or the desktop's settings).
 // The controls show while the pointer is over the page, the island takes keys or the form is open. The
 // page reads its now from the wall clock every 30 s and at every change of what it shows.
 class AgendaView : public QWidget {
