@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <string>
 
+#include <sys/socket.h>
+
 namespace nimbrel {
 
 std::optional<sockaddr_un> unixSocketAddress(const std::filesystem::path& path) {
