@@ -5,7 +5,6 @@
 #include <variant>
 
 #include <QByteArray>
-#include <QSslConfiguration>
 
 #include "app/services/ArtworkURLPolicy.h"
 #include "platform/ArtworkByteLimit.h"
@@ -40,8 +39,8 @@ struct ArtworkDownloadSettings {
     qint64 maximumByteCount = static_cast<qint64>(maximumArtworkByteCount);
     // For the connection and the whole transfer.
     std::chrono::milliseconds timeout{10'000};
-    // Absent: the system's, read at the first download (making any TLS configuration loads the TLS library).
-    std::optional<QSslConfiguration> sslConfiguration{};
+    // Certificates in PEM, the only ones trusted; absent: the system's, read at the first download.
+    std::optional<QByteArray> trustedCertificates{};
 };
 
 }  // namespace nimbrel

@@ -6,7 +6,7 @@ ArtworkNetworkLoader::ArtworkNetworkLoader(ArtworkDownloadSettings settings) : s
 
 void ArtworkNetworkLoader::download(const QUrl& url, const std::stop_token& token,
                                     BoundedArtworkDownload::Completion completion) {
-    BoundedArtworkDownload::start(network_.manager(), url, settings_, token, std::move(completion));
+    BoundedArtworkDownload::start(network_, url, settings_, token, std::move(completion));
 }
 
 }  // namespace nimbrel

@@ -10,9 +10,9 @@
 namespace nimbrel {
 
 // Downloads cover art on the main thread, each request a BoundedArtworkDownload held to the same
-// settings, on a network access manager that keeps no cache, made at the first download (making one
-// costs the start some milliseconds, and most runs play no remote artwork). Tests stand in for the
-// network by overriding `download`.
+// settings, on a connection pool that keeps no cache, made at the first download (most runs play no
+// remote artwork: Qt Network is not mapped before then). Tests stand in for the network by overriding
+// `download`.
 class ArtworkNetworkLoader {
 public:
     explicit ArtworkNetworkLoader(ArtworkDownloadSettings settings = {});

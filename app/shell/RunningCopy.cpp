@@ -1,7 +1,11 @@
 #include "app/shell/RunningCopy.h"
 
-#include <QDeadlineTimer>
-#include <QLocalServer>
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "app/shell/InstanceProtocol.h"
 #include "platform/unix/PeerCredentials.h"
@@ -10,39 +14,35 @@ namespace nimbrel {
 
 namespace {
 
-constexpr int connectTimeoutMs = 500;
-constexpr int answerTimeoutMs = 1000;
+constexpr std::chrono::milliseconds connectPatience(500);
+constexpr std::chrono::milliseconds answerPatience(1000);
 
 }  // namespace
 
 std::unique_ptr<RunningCopy> RunningCopy::connect(const QString& path) {
-    auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(path);
-    if (!socket->waitForConnected(connectTimeoutMs)) {
-        if (socket->error() == QLocalSocket::ConnectionRefusedError) {
-            QLocalServer::removeServer(path);
+    const std::string file = path.toStdString();
+    auto connection = UnixSocketClient::connect(file, connectPatience);
+    if (!connection) {
+        // Left by a copy that ended without removing it.
+        if (errno == ECONNREFUSED) {
+            ::unlink(file.c_str());
         }
         return nullptr;
     }
-    if (!PeerCredentials::isSameUser(static_cast<int>(socket->socketDescriptor()))) {
+    if (!PeerCredentials::isSameUser(connection->descriptor())) {
         return nullptr;
     }
-    socket->setReadBufferSize(InstanceProtocol::maxLineLength);
-    return std::unique_ptr<RunningCopy>(new RunningCopy(std::move(socket)));
+    return std::unique_ptr<RunningCopy>(new RunningCopy(std::move(*connection)));
 }
 
 std::optional<QString> RunningCopy::buildText() {
     send(InstanceProtocol::buildRequest);
-    // One deadline for the whole answer: a peer trickling bytes cannot hold the caller any longer.
-    const QDeadlineTimer deadline(answerTimeoutMs);
-    while (!socket_->canReadLine()) {
-        // A full buffer without a newline is no answer of the protocol.
-        if (socket_->bytesAvailable() >= InstanceProtocol::maxLineLength || deadline.hasExpired() ||
-            !socket_->waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            return std::nullopt;
-        }
+    const auto line = connection_.readLine(static_cast<std::size_t>(InstanceProtocol::maxLineLength),
+                                           UnixSocketClient::Clock::now() + answerPatience);
+    if (!line) {
+        return std::nullopt;
     }
-    return QString::fromUtf8(socket_->readLine().chopped(1));
+    return QString::fromStdString(*line);
 }
 
 void RunningCopy::requestTermination() {
@@ -54,16 +54,12 @@ void RunningCopy::activate() {
 }
 
 bool RunningCopy::isTerminated() {
-    if (socket_->state() == QLocalSocket::UnconnectedState) {
-        return true;
-    }
-    // Looks for the closed connection without waiting, also when no event loop runs.
-    return socket_->waitForDisconnected(0);
+    return connection_.isClosedByPeer();
 }
 
 void RunningCopy::send(const QByteArray& request) {
-    socket_->write(request);
-    socket_->waitForBytesWritten(answerTimeoutMs);
+    connection_.sendAll(std::string_view(request.constData(), static_cast<std::size_t>(request.size())),
+                        UnixSocketClient::Clock::now() + answerPatience);
 }
 
 }  // namespace nimbrel

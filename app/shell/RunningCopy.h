@@ -3,8 +3,10 @@
 #include <memory>
 #include <optional>
 
-#include <QLocalSocket>
+#include <QByteArray>
 #include <QString>
+
+#include "platform/unix/UnixSocketClient.h"
 
 namespace nimbrel {
 
@@ -24,10 +26,10 @@ public:
     bool isTerminated();
 
 private:
-    explicit RunningCopy(std::unique_ptr<QLocalSocket> socket) : socket_(std::move(socket)) {}
+    explicit RunningCopy(UnixSocketClient connection) : connection_(std::move(connection)) {}
     void send(const QByteArray& request);
 
-    std::unique_ptr<QLocalSocket> socket_;
+    UnixSocketClient connection_;
 };
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -183,9 +184,28 @@ StorageLocations relocatedFiles(FileSystemClient& files, const StorageFolders& f
     return locations;
 }
 
+// Whether anything of an earlier version is there to move or remove: any earlier folder or the earlier
+// second defaults file (what cannot be looked at counts as there).
+bool earlierFilesMayBeThere(const StorageFolders& folders) {
+    std::vector<std::filesystem::path> earlier = folders.earlierFolders;
+    if (folders.earlierConfigDefaults) earlier.push_back(*folders.earlierConfigDefaults);
+    return std::ranges::any_of(earlier, [](const std::filesystem::path& place) {
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(place, error);
+        return status.type() != std::filesystem::file_type::not_found;
+    });
+}
+
 }  // namespace
 
 StorageLocations StorageRelocation::relocate(BackgroundFileWriter& writer, const StorageFolders& folders) {
+    // Most starts find nothing of an earlier version: they need neither the writer's thread nor a wait.
+    if (!earlierFilesMayBeThere(folders)) {
+        return StorageLocations{.settingsFolder = folders.config,
+                                .timerFolder = folders.state,
+                                .defaultsFile = folders.state / defaultsFileName,
+                                .stateFolder = folders.state};
+    }
     StorageLocations locations;
     writer.runAndWait([&locations, &folders, files = writer.files()] { locations = relocatedFiles(*files, folders); });
     return locations;

@@ -23,7 +23,9 @@ namespace nimbrel {
 // Earlier folders left empty are removed.
 class StorageRelocation {
 public:
-    // Runs on the file writer, after what was asked of it before, and waits for it.
+    // Runs on the file writer, after what was asked of it before, and waits for it; where no earlier folder
+    // and no earlier defaults file is there (looked at on the calling thread), it gives the places of now
+    // at once.
     static StorageLocations relocate(BackgroundFileWriter& writer, const StorageFolders& folders);
 };
 

@@ -13,40 +13,49 @@
 // The figures are measured, not judged: the exit status is non-zero only when a program failed to
 // show a line or a window, or, with --steps, the program wrote no step.
 //
-// Figures (RelWithDebInfo, medians of 15 runs pinned to two cores of a machine other builds kept busy,
-// at a load of 7 to 9; on an idle machine every time is shorter and the ratios lower):
-//   first line, headless          124.1 ms against  86.2 ms    1.44 x
-//   first mapped window, X11      157.3 ms against 115.2 ms    1.37 x
-//   resident memory, X11           40.1 MB against  24.1 MB
-// (Before the start's libraries were searched in order, its code laid out anew, its icon, system
-// controls and look for the settings application put behind the first frame, measured alike: 1.42 to
-// 1.61 x, 1.33 to 1.40 x, 43.8 to 44.0 MB. Earlier, on an idle machine: 1.32 x, 1.38 x, 38.1 MB before
-// the desktop's clients came; with every library linked, 2.77 x, 1.94 x, 49.2 MB.)
+// Figures (RelWithDebInfo, the default build folder, medians of 15 runs pinned to two cores of a machine
+// other builds kept busy, at a load of 2 to 5; the time ratios move by a tenth or two from run to run
+// there, the instructions below do not):
+//   first line, headless           66.7 ms against  52.2 ms    1.28 x
+//   first mapped window, X11      100.2 ms against  77.1 ms    1.30 x
+//   resident memory, X11           39.4 MB against  24.2 MB
+// Four more rounds of 15 at a load of 2 to 10, each program copied to one folder (the resident memory
+// depends on how the kernel holds the program's files, some 0.6 MB more for a copied file than for the
+// file the link wrote): 1.10 to 1.33 x, 1.11 to 1.20 x, 40.0 MB; the program before Qt Network left the
+// start and the start stopped waiting for the writer's thread, in the same rounds: 1.43 to 1.52 x, 1.23 to
+// 1.34 x, 40.4 MB (41.3 MB in an earlier round; 1.59 x, 1.49 x, 40.2 MB from the build folder).
+// (Earlier: 1.42 to 1.61 x, 1.33 to 1.40 x, 43.8 to 44.0 MB before the start's libraries were searched in
+// order, its code laid out anew, its icon, system controls and look for the settings application put
+// behind the first frame; on an idle machine, 1.32 x, 1.38 x, 38.1 MB before the desktop's clients came,
+// and 2.77 x, 1.94 x, 49.2 MB with every library linked.)
 // Targets: 1.5 x and 40 MB; docs/architecture.md ("Start-up") says what the program costs beyond the bare window.
 //
 // What each step of a start on X11 costs, from the step before: the instructions callgrind counts (the
-// same on any machine; with NIMBREL_START_STEPS=1, `valgrind --tool=callgrind
+// same on any machine; with NIMBREL_START_STEPS=1, `valgrind --tool=callgrind --demangle=no
 // --dump-before='*StartSteps4markE*'` writes one part per step, in a home like the bench's) and the
 // median time --steps gave in the runs above.
-//   the program's entry (launcher, module, libraries)   23.0 M   91.4 ms   (the bare window: 15.7 M)
-//   display opened (QApplication)                        8.7 M   40.3 ms   (the bare one, with its window: 9.3 M)
+//   the program's entry (launcher, module, libraries)   20.0 M   51.0 ms   (the bare window: 15.6 M)
+//   display opened (QApplication)                        9.7 M   29.6 ms   (the bare one, with its window: 9.3 M)
 //   options read                                         0.05 M   0.8 ms
-//   event loop running                                   0.25 M   3.7 ms
-//   single-instance rule applied                         0.12 M   3.8 ms
-//   components built                                     1.30 M   9.3 ms
+//   event loop running                                   0.24 M   2.4 ms
+//   single-instance rule applied                         0.12 M   1.7 ms
+//   components built                                     1.23 M   6.1 ms
 //   components wired                                     0.06 M   0.1 ms
-//   settings applied (the island's windows made, mapped) 2.30 M  10.9 ms
-//   components started                                   1.05 M   7.6 ms
-//   first paint                                          0.07 M   0.6 ms
-//   in all                                              36.9 M  165.0 ms   (the bare window's whole start: 26.2 M)
-// Behind the first frame: the sources one by one (Bluetooth audio 3.1 M, the calendar 8.4 M, each of the
+//   settings applied (the island's windows made, mapped) 2.29 M   7.4 ms
+//   components started                                   1.05 M   4.3 ms
+//   first paint                                          0.07 M   1.1 ms
+//   in all                                              34.8 M  106.2 ms   (the bare window's whole start: 27.1 M)
+// Before Qt Network left the start: 23.0 M to the entry, 37.9 M in all.
+// Behind the first frame: the sources one by one (Bluetooth audio 3.0 M, the calendar 7.6 M, each of the
 // others under 0.1 M), the island's first text (Qt builds its whole font list: some 27 M of the 47 M
 // before the connectivity source starts), the system controls (the sound server's library, some 7 M) and
 // the look for the desktop's settings application (GIO and the application entries, some 9 M).
-// Headless, the first line comes once the components are built: some 27 M on the main thread (23.0 M of
-// them before the program's entry) against the bare window's 17.5 M, while the demo is put together
-// beside it on a thread of its own (some 8.7 M). Of the load before the entry, Qt Network and the
-// Kerberos, proxy and compression libraries it needs take some 3.6 M and 8 to 10 ms.
+// Headless, the first line comes while the island's windows are made: 22.4 M on the main thread to the
+// components wired (20.0 M of them before the program's entry; 25.4 M before Qt Network left) against the
+// bare window's 17.2 M, while the demo is put together beside it on a thread of its own (some 13 M). Of
+// the time, waits count too: the start no longer waits for the file writer's thread where nothing of an
+// earlier version is to be moved (some 5 ms on a loaded machine); the one wait left before the first
+// frame is the instance channel's thread taking its socket (about 1 ms).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -1,22 +1,23 @@
 #pragma once
 
 #include <memory>
+#include <stop_token>
 
-#include <QNetworkAccessManager>
+#include "platform/network/NetworkDownloads.h"
 
 namespace nimbrel {
 
-// A network access manager made the first time it is asked for: making one sets up its backends and
-// proxy settings, which a program that may never download pays for at start otherwise. Main thread only.
+// The downloads of one owner (the release check, the cover art), on a connection pool of their own that
+// the first download makes, through the network module it opens if no download did before: a program
+// that never downloads maps no Qt Network. Main thread only.
 class NetworkAccessOnDemand {
 public:
-    QNetworkAccessManager& manager() {
-        if (!manager_) manager_ = std::make_unique<QNetworkAccessManager>();
-        return *manager_;
-    }
+    // Starts `request` (see BoundedDownloader::get). Where the network module cannot be opened,
+    // `completion` is called at once with `transferFailed`.
+    void get(BoundedGetRequest request, const std::stop_token& token, BoundedDownloader::Completion completion);
 
 private:
-    std::unique_ptr<QNetworkAccessManager> manager_;
+    std::unique_ptr<BoundedDownloader> downloader_;
 };
 
 }  // namespace nimbrel

@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+
+#include "platform/unix/UnixSocketAddress.h"
 
 namespace nimbrel {
 
@@ -38,17 +40,14 @@ bool UnixSocketListener::listen(const std::filesystem::path& path) {
     // always a socket that takes connections: a connection refused there means nobody listens.
     std::filesystem::path bound = path;
     bound += ".new";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string& text = bound.native();
-    if (text.size() >= sizeof(address.sun_path)) {
-        errno = ENAMETOOLONG;
+    const std::optional<sockaddr_un> address = unixSocketAddress(bound);
+    if (!address) {
         return false;
     }
-    text.copy(address.sun_path, text.size());
     FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     ::unlink(bound.c_str());
-    if (!socket.isValid() || ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    if (!socket.isValid() ||
+        ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
         return false;
     }
     if (::chmod(bound.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(socket.get(), backlog) != 0 ||

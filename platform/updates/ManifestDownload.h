@@ -1,15 +1,11 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <stop_token>
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSslConfiguration>
-#include <QTimer>
+#include <QUrl>
 
 #include "platform/network/NetworkAccessOnDemand.h"
 #include "platform/updates/ReleaseManifestClient.h"
@@ -24,21 +20,13 @@ struct ManifestDownloadSettings {
     // The longest wait for more data, and for the whole transfer (never more than 20 s).
     std::chrono::milliseconds requestTimeout{15'000};
     std::chrono::milliseconds resourceTimeout{20'000};
-    // Absent: the system's, read at the first request (making any TLS configuration loads the TLS library).
-    std::optional<QSslConfiguration> sslConfiguration{};
+    // Certificates in PEM, the only ones trusted; absent: the system's, read at the first request.
+    std::optional<QByteArray> trustedCertificates{};
 
     // The whole transfer's bound: the resource time-out when positive and under 20 s, else 20 s.
     std::chrono::milliseconds transferBound() const;
 };
 
-// One GET of the release manifest on the main thread, completed exactly once. Only a permitted endpoint
-// is asked ("Accept: application/json", no cache, no cookies); each redirect hop is followed only when it
-// stays on https, the endpoint's host and the standard port, without credentials. The answer must come
-// from such an address with status 200 (else `serverUnavailable`), the type "application/json", a
-// "Content-Length" (when sent) of 0 to 262144, and a body of at most 262144 bytes; every other break is
-// `invalidResponse`. Connection, TLS and time-out failures are `unreachable`, and so is a stop request on
-// `token` (made on the main thread). The object deletes itself after its completion has run; the network
-// access manager must outlive it.
 // The release service over the network: each fetch a bounded download of its manifest address.
 class NetworkReleaseManifestClient final : public ReleaseManifestClient {
 public:
@@ -52,34 +40,18 @@ private:
     ManifestDownloadSettings settings_;
 };
 
-class ManifestDownload final : public QObject {
-public:
-    using Completion = ReleaseManifestClient::Completion;
+namespace ManifestDownload {
 
-    static void start(QNetworkAccessManager& network, const QUrl& endpoint, const ManifestDownloadSettings& settings,
-                      const std::stop_token& token, Completion completion);
+// One GET of the release manifest on the main thread, completed exactly once. Only a permitted endpoint
+// is asked ("Accept: application/json", no cache, no cookies); each redirect hop is followed only when it
+// stays on https, the endpoint's host and the standard port, without credentials. The answer must come
+// from such an address with status 200 (else `serverUnavailable`), the type "application/json", a
+// "Content-Length" (when sent) of 0 to 262144, and a body of at most 262144 bytes; every other break is
+// `invalidResponse`. Connection, TLS and time-out failures are `unreachable`, and so is a stop request on
+// `token` (made on the main thread).
+void start(NetworkAccessOnDemand& network, const QUrl& endpoint, const ManifestDownloadSettings& settings,
+           const std::stop_token& token, ReleaseManifestClient::Completion completion);
 
-private:
-    ManifestDownload(const QUrl& endpoint, const ManifestDownloadSettings& settings, Completion completion);
-
-    void begin(QNetworkAccessManager& network, const std::stop_token& token);
-    void onRedirected(const QUrl& target);
-    void onMetaData();
-    void onReadyRead();
-    void onFinished();
-    // The failure the answer's head shows, if any.
-    std::optional<UpdateCheckFailure> judgeHead() const;
-    void complete(ManifestDownloadResult result);
-
-    QUrl endpoint_;
-    ManifestDownloadSettings settings_;
-    Completion completion_;
-    QNetworkReply* reply_ = nullptr;
-    QTimer deadline_;
-    QByteArray buffer_;
-    bool headJudged_ = false;
-    bool completed_ = false;
-    std::optional<std::stop_callback<std::function<void()>>> cancellation_;
-};
+}  // namespace ManifestDownload
 
 }  // namespace nimbrel

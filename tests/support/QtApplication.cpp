@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "platform/cues/MultimediaModule.h"
+#include "platform/network/NetworkModule.h"
 #include "platform/x11/X11ScreenColormaps.h"
 
 namespace nimbrel::testing_support {
@@ -28,8 +29,9 @@ QApplication& qtApplication() {
         new QApplication(argc, argv);
         // As the program does.
         X11ScreenColormaps::install();
-        // The program finds it in its own folder.
+        // The program finds them in its own folder.
         MultimediaModule::preferPath(NIMBREL_MULTIMEDIA_MODULE);
+        NetworkModule::preferPath(NIMBREL_NETWORK_MODULE);
     }
     return *qApp;
 }

@@ -50,7 +50,7 @@ protected:
         ArtworkDownloadSettings settings{.policy = ArtworkURLPolicy({"127.0.0.1"}),
                                          .maximumByteCount = 1000,
                                          .timeout = timeout};
-        settings.sslConfiguration = server.trustingConfiguration();
+        settings.trustedCertificates = server.trustedCertificates();
         loader = std::make_unique<ArtworkNetworkLoader>(settings);
     }
 

@@ -76,10 +76,4 @@ QByteArray httpResponse(int status, const QByteArray& body, bool withLength, con
     return response + "\r\n" + body;
 }
 
-QSslConfiguration TestHttpsServer::trustingConfiguration() const {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setCaCertificates({certificate_});
-    return configuration;
-}
-
 }  // namespace nimbrel

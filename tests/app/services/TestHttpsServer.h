@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslServer>
 
 #include "tests/support/ScratchFolder.h"
@@ -24,8 +23,8 @@ public:
     // "https://127.0.0.1:<port>" and `path`.
     QString url(const std::string& path) const;
     const QSslCertificate& certificate() const { return certificate_; }
-    // The system's TLS configuration with this server's certificate as the only trusted one.
-    QSslConfiguration trustingConfiguration() const;
+    // This server's certificate in PEM, to trust as the only one.
+    QByteArray trustedCertificates() const { return certificate_.toPem(); }
 
     std::map<std::string, QByteArray> responses;
 

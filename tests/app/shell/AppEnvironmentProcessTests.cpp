@@ -597,6 +597,33 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     EXPECT_EQ(instanceSockets(), 0);
 }
 
+// Whether the process has a file whose name holds `name` mapped.
+bool mapsFile(pid_t process, const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Qt Network, with the TLS, proxy and Kerberos libraries it brings, comes with the network module at the
+// first download, never with the start: neither a headless run nor a desktop run on X11 has it once started.
+TEST_F(HeadlessProgramTest, HasNoQtNetworkOnceStartedHeadlessOrOnX11) {
+    launch({});
+    ASSERT_TRUE(waitForLine("mode ")) << output;
+    EXPECT_FALSE(mapsFile(static_cast<pid_t>(program.processId()), "libQt6Network")) << "headless";
+    terminate();
+
+    std::string failure;
+    const auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    launch({}, onXServer(*xvfb));
+    std::string log;
+    ASSERT_TRUE(waitForStart(log)) << log;
+    EXPECT_FALSE(mapsFile(static_cast<pid_t>(program.processId()), "libQt6Network")) << "on X11";
+    terminate();
+}
+
 // Without a usable runtime folder the program runs without the single-instance rule and says so; it never
 // makes the instance folder in the folder it was started from.
 TEST_F(HeadlessProgramTest, RunsWithoutTheRuleAndSaysWhyWhereNoRuntimeFolderIsUsable) {

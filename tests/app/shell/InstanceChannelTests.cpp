@@ -192,16 +192,25 @@ TEST_F(InstanceChannelTest, KeepsListeningWhenTheProcessRunsOutOfDescriptors) {
     EXPECT_EQ(failures, 1) << "one line per run of failures";
 }
 
+// A socket at `path` of a peer that listens with `backlog` but takes connections only when it chooses.
+FileDescriptor listenerAt(const std::string& path, int backlog) {
+    FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::listen(listener.get(), backlog) != 0) {
+        return {};
+    }
+    return listener;
+}
+
 // A peer that answers a build query one byte every tenth of a second, never ending the line, is
 // given up on: the newcomer does not wait again after each byte.
 TEST_F(InstanceChannelTest, AnAnswerTrickledByteByByteIsGivenUpOnAtItsDeadline) {
     const std::string path = (directory() / "trickle").string();
-    const FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof(address.sun_path) - 1);
-    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(listener.get(), 1), 0);
+    const FileDescriptor listener = listenerAt(path, 1);
+    ASSERT_TRUE(listener.isValid());
     std::atomic<bool> droppedByNewcomer = false;
     std::thread peer([&] {
         const FileDescriptor connection(::accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
@@ -218,6 +227,21 @@ TEST_F(InstanceChannelTest, AnAnswerTrickledByteByByteIsGivenUpOnAtItsDeadline) 
     copy.reset();
     peer.join();
     EXPECT_TRUE(droppedByNewcomer) << "the newcomer waited out the whole trickle";
+}
+
+// A copy too busy to take connections, its backlog full, is given up on within the newcomer's patience,
+// and its socket is left in place: only a socket nobody listens on is removed.
+TEST_F(InstanceChannelTest, ACopyWhoseBacklogStaysFullIsGivenUpOnAndKeepsItsSocket) {
+    const std::string path = (directory() / "busy.socket").string();
+    const FileDescriptor listener = listenerAt(path, 0);
+    ASSERT_TRUE(listener.isValid());
+    PeerClient first(QString::fromStdString(path));
+    ASSERT_TRUE(first.isConnected()) << "the backlog takes one";
+
+    const auto askedAt = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunningCopy::connect(QString::fromStdString(path)), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - askedAt, std::chrono::seconds(30)) << "the newcomer waited on";
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -194,6 +196,25 @@ TEST(StorageRelocation, TwoDefaultsFilesThatCannotBeJoinedStayAndTheConfigFolder
     EXPECT_EQ(fileContent(at.earlier / "defaults.conf"), R"({"LastAnnouncedUpdate": "2.0"})");
     EXPECT_EQ(fileContent(*at.folders.earlierConfigDefaults), R"({"SettingsLastSelectedTab": )");
     EXPECT_FALSE(std::filesystem::exists(at.folders.state / "defaults.conf"));
+}
+
+// A start that finds nothing of an earlier version has nothing to wait for, not even a writer that a
+// stalled disk holds; an earlier folder left empty is still removed, after what the writer was asked.
+TEST(StorageRelocation, NothingEarlierNeedsNoWaitAndAnEmptyEarlierFolderStillGoes) {
+    RelocationHome at;
+    std::filesystem::remove(at.earlier);
+    std::promise<void> diskFreed;
+    at.writer->change(at.folders.state / "stalled", [freed = diskFreed.get_future().share()] { freed.wait(); });
+    auto relocation = std::async(std::launch::async, [&at] { return at.relocate(); });
+    const bool answered = relocation.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    diskFreed.set_value();
+    EXPECT_TRUE(answered) << "waited behind the stalled writer";
+    EXPECT_EQ(relocation.get(), at.moved);
+    EXPECT_FALSE(std::filesystem::exists(at.folders.state)) << "nothing made";
+
+    std::filesystem::create_directories(at.earlier);
+    EXPECT_EQ(at.relocate(), at.moved);
+    EXPECT_FALSE(std::filesystem::exists(at.earlier));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "platform/updates/ManifestDownload.h"
 #include "tests/app/services/TestHttpsServer.h"
 #include "tests/support/CaseName.h"
@@ -83,7 +85,7 @@ protected:
         std::string failure;
         ASSERT_TRUE(server.start(failure)) << failure;
         settings.addresses.standardPort = QUrl(server.url("/")).port();
-        settings.sslConfiguration = server.trustingConfiguration();
+        settings.trustedCertificates = server.trustedCertificates();
     }
 
     ManifestDownloadResult download(const std::string& path, const std::stop_token& token = {}) {
@@ -101,7 +103,7 @@ protected:
 
     TestHttpsServer server;
     ManifestDownloadSettings settings;
-    QNetworkAccessManager network;
+    NetworkAccessOnDemand network;
 };
 
 const QByteArray manifest = R"({"version":"2.4"})";
@@ -179,7 +181,7 @@ TEST_F(ManifestDownloadTests, SendsNothingToAnEndpointItMayNotAsk) {
 }
 
 TEST_F(ManifestDownloadTests, RefusesAServerItsCertificateDoesNotName) {
-    settings.sslConfiguration = QSslConfiguration::defaultConfiguration();
+    settings.trustedCertificates.reset();  // the system's, which do not name it
     server.responses["/m"] = manifestResponse(manifest);
     EXPECT_EQ(download("/m"), ManifestDownloadResult(UpdateCheckFailure::unreachable));
 }

@@ -136,7 +136,7 @@ TEST(UpdateCheckerDownload, MalformedAndDeepManifestsFailAsInvalid) {
     ASSERT_TRUE(server.start(failure)) << failure;
     ManifestDownloadSettings settings;
     settings.addresses.standardPort = QUrl(server.url("/")).port();
-    settings.sslConfiguration = server.trustingConfiguration();
+    settings.trustedCertificates = server.trustedCertificates();
     const QByteArray head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/json\r\n\r\n";
     server.responses["/malformed"] = head + R"({"version":)";
     server.responses["/deep"] = head + R"({"version":"9","x":)" + QByteArray(10'000, '[') + QByteArray(10'000, ']') +
