@@ -299,12 +299,13 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     EXPECT_EQ(run->source->capabilities().state, CapabilityState::failed);
     EXPECT_TRUE(run->upcoming().empty());
 
-    // The window keeps its bound of the store's occurrences, of all calendars.
+    // The window keeps its bound of the store's occurrences, of all calendars. Reading the whole calendar
+    // again takes minutes under the sanitizers on two busy cores.
     store->startServices();
     EXPECT_TRUE(
         processEventsUntil([&] { return !held.reading && held.events.size() == EarliestOccurrences::maximumPerWindow; },
-                           edsStoreDeadlineMs))
-        << held.events.size();
+                           4 * edsStoreDeadlineMs))
+        << held.events.size() << (held.reading ? ", still reading" : "");
     EXPECT_FALSE(run->upcoming().empty());
     EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
     run.reset();
