@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UpdateCheckFailure::invalidResponse},
         RefusalCase{"lettersForLength", withLength(manifest, "seventeen"), UpdateCheckFailure::invalidResponse},
         RefusalCase{"negativeLength", withLength(manifest, "-17"), UpdateCheckFailure::invalidResponse},
+        // The server ends the transfer before the length it announced: the part that came is no manifest.
+        RefusalCase{"cutShort", withLength(manifest, "100"), UpdateCheckFailure::unreachable},
         RefusalCase{"redirectToHttp", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: http://127.0.0.1/m\r\n\r\n",
                     UpdateCheckFailure::invalidResponse},
         RefusalCase{"redirectToAnotherPort",
