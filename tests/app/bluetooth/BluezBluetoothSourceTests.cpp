@@ -186,11 +186,14 @@ TEST_F(BluezBluetoothSourceTest, TheAdapterVanishingAndReturningMovesTheHub) {
     ASSERT_TRUE(addConnected(headset, QStringLiteral("Studio Headphones")));
     ASSERT_EQ(events(1).size(), 1U);
     ASSERT_TRUE(bluez.call(QStringLiteral("RemoveAdapterWithDevices"), {QStringLiteral("hci0")}));
+    // BlueZ takes the headset away, then the adapter, in signals that may arrive a while apart.
+    EXPECT_TRUE(until([this] {
+        return hub->bluetooth().value().phase == SystemSourcePhase::unavailable &&
+               source->capabilities().state == CapabilityState::unsupported;
+    }));
     const std::vector<HUDEvent> got = events(1);
     ASSERT_EQ(got.size(), 1U);
     EXPECT_EQ(content(got.front()).connectionState, State::disconnected);
-    EXPECT_EQ(hub->bluetooth().value().phase, SystemSourcePhase::unavailable);
-    EXPECT_EQ(source->capabilities().state, CapabilityState::unsupported);
 
     ASSERT_TRUE(bluez.call(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("desk")}));
     EXPECT_TRUE(until([this] { return hub->bluetooth().value().phase == SystemSourcePhase::empty; }));
