@@ -5,7 +5,6 @@
 
 #include "app/calendar/CalendarDate.h"
 #include "app/calendar/CalendarGlancePolicy.h"
-#include "core/calendar/CalendarSchedulingPolicy.h"
 
 namespace nimbrel {
 namespace {
@@ -48,6 +47,9 @@ CalendarSource::~CalendarSource() = default;
 struct CalendarSource::Reading {
     Date now;
     Date endOfToday;
+    CalendarSchedulingPolicy::DateInterval planning;
+    // An included calendar that could not be opened or read, and why.
+    std::optional<std::string> failure;
     std::vector<CalendarStoreCalendar> calendars;
     // The store's occurrences in order of their starts, then their ends.
     std::vector<CalendarStoreEvent> events;
@@ -116,7 +118,9 @@ void CalendarSource::stop() noexcept {
     hub_->setUpcoming({});
     hub_->setCalendarDescriptors({});
     hub_->setMutationState(CalendarMutationState::idle());
+    hub_->setReadFailure(std::nullopt);
     hub_->setSourceState(CalendarHub::SourceState::disabled);
+    heldDays_.reset();
     announcedOccurrenceKeys_.clear();
 }
 
@@ -134,6 +138,7 @@ void CalendarSource::publishDisabled() {
     hub_->setNext(std::nullopt);
     hub_->setUpcoming({});
     hub_->setCalendarDescriptors({});
+    hub_->setReadFailure(std::nullopt);
     hub_->setSourceState(CalendarHub::SourceState::disabled);
 }
 
@@ -168,8 +173,10 @@ void CalendarSource::updateSettings(double lookaheadHours, int leadMinutes, std:
 // --- Reading the store ----------------------------------------------------------------------------------
 
 void CalendarSource::clearProjections(bool clearCalendarDescriptors) {
+    heldDays_.reset();
     hub_->setNext(std::nullopt);
     hub_->setUpcoming({});
+    hub_->setReadFailure(std::nullopt);
     if (clearCalendarDescriptors) hub_->setCalendarDescriptors({});
     peekTask_.cancel();
     maintenanceTask_.cancel();
@@ -206,11 +213,24 @@ void CalendarSource::reload() {
     std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
     const CalendarSchedulingPolicy::DateInterval planning =
         CalendarSchedulingPolicy::planningInterval(now, calendar.get());
+    std::vector<CalendarStoreEvent> followed = store.followEvents(planning.start, planning.end, now, included);
+    const CalendarStoreClient::EventsRead read = store.eventsRead(included);
+    if (read.reading) return keepWhileReading(planning);
+    std::optional<std::string> failure;
+    if (!read.failures.empty()) {
+        const auto& [failedID, reason] = read.failures.front();
+        const auto failed =
+            std::find_if(calendars.begin(), calendars.end(),
+                         [&](const CalendarStoreCalendar& candidate) { return candidate.id == failedID; });
+        failure = failed != calendars.end() ? failed->title + ": " + reason : reason;
+    }
     auto reading = std::make_unique<Reading>(Reading{
         .now = now,
         .endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get()),
+        .planning = planning,
+        .failure = std::move(failure),
         .calendars = calendars,
-        .events = store.followEvents(planning.start, planning.end, now, included),
+        .events = std::move(followed),
     });
     const auto earlier = [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) {
         if (a.startDate.secondsSinceReferenceDate != b.startDate.secondsSinceReferenceDate) {
@@ -258,12 +278,28 @@ void CalendarSource::readSlice() {
     publishReading();
 }
 
+// Until the store has read the included calendars the hub keeps the day of their last whole read when it
+// is of the same days; else (a first read, a new day) it holds nothing and says it is loading. The peek and
+// the maintenance planned from the day held stay as they are.
+void CalendarSource::keepWhileReading(const CalendarSchedulingPolicy::DateInterval& planning) {
+    if (heldDays_ == planning) return;
+    hub_->setSourceState(CalendarHub::SourceState::loading);
+    clearProjections(false);
+}
+
 void CalendarSource::publishReading() {
     const std::unique_ptr<Reading> reading = std::move(reading_);
     const std::vector<CalendarScheduleItem>& items = reading->items;
+    heldDays_ = reading->planning;
+    // The hub never pairs a read day's state with events it does not describe: a calendar that could not be
+    // read is said first (its events are the ones that go), else the events come before the state they make.
+    hub_->setReadFailure(reading->failure);
+    if (reading->failure) hub_->setSourceState(CalendarHub::SourceState::unreadable);
     hub_->setUpcoming(std::move(reading->upcoming));
-    hub_->setSourceState(hub_->upcoming().value().empty() ? CalendarHub::SourceState::empty
-                                                          : CalendarHub::SourceState::active);
+    if (!reading->failure) {
+        hub_->setSourceState(hub_->upcoming().value().empty() ? CalendarHub::SourceState::empty
+                                                              : CalendarHub::SourceState::active);
+    }
 
     std::set<std::string> stillActive;
     for (const CalendarScheduleItem& item : items) {

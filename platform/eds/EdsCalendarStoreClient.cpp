@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/eds/EdsTime.h"
+
 namespace nimbrel {
 
 EdsCalendarStoreClient::EdsCalendarStoreClient(std::shared_ptr<EdsCalendarStoreConnection> connection)
@@ -75,6 +77,24 @@ std::vector<CalendarStoreEvent> EdsCalendarStoreClient::followEvents(Date start,
         }
     }
     return found;
+}
+
+// The snapshot speaks of the window the session was last asked for only once it says so.
+CalendarStoreClient::EventsRead EdsCalendarStoreClient::eventsRead(const std::vector<std::string>& calendarIDs) const {
+    EventsRead read;
+    const auto& window = held().window;
+    read.reading = !window_ || !window ||
+                   window_ != std::pair{dateOfWallInstant(window->first), dateOfWallInstant(window->second)};
+    for (const std::string& id : calendarIDs) {
+        const auto unread = held().unread.find(id);
+        if (unread == held().unread.end()) continue;
+        if (unread->second) {
+            read.failures.emplace_back(id, *unread->second);
+        } else {
+            read.reading = true;
+        }
+    }
+    return read;
 }
 
 void EdsCalendarStoreClient::save(const ValidatedCalendarDraft& draft, const std::string& calendarID,

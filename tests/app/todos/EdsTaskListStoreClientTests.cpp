@@ -211,6 +211,27 @@ TEST_F(EdsTaskListStoreClientTest, FollowsTheStoreWhenItsServicesEndAndStartAgai
     EXPECT_TRUE(store->isTaskCompleted("after-6"));
 }
 
+// The calendar factory ends alone and starts again (the client connects the list anew) while the list is
+// shown and read every two seconds: the rows stay, and the source never says it failed.
+TEST_F(EdsTaskListStoreClientTest, KeepsTheListWhileTheCalendarFactoryRestarts) {
+    store->addTask(vtodo("steady-7", "Water the plants", "DUE:20200105T090000Z\r\n"));
+    StoreToDoRun run(client, *main);
+    ASSERT_TRUE(run.waitFor([&] { return run.lists("steady-7"); }));
+    bool rowsLost = false;
+    const auto watch = [&](const auto&) {
+        rowsLost = rowsLost || !run.lists("steady-7") ||
+                   run.source->hub().sourceState().value() != ToDoHub::SourceState::active;
+    };
+    const Subscription tasks = run.source->hub().tasks().addObserver(watch);
+    const Subscription state = run.source->hub().sourceState().addObserver(watch);
+
+    store->stopServices({"Calendar"});
+    // Written through a connection of the test's own, which starts the factory again.
+    store->addTask(vtodo("later-8", "Call back", "DUE:20200106T090000Z\r\n"));
+    ASSERT_TRUE(run.waitFor([&] { return run.lists("later-8"); }));
+    EXPECT_FALSE(rowsLost);
+}
+
 // `TZ` names a zone a day ahead of the machine's own (UTC here): the store's due date of that zone's today
 // is listed, due today, not overdue, and yesterday's there is overdue, as the rest of the program counts days.
 TEST_F(EdsTaskListStoreClientTest, CountsDueDatesInTheZoneTZNames) {

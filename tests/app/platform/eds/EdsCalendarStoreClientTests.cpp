@@ -290,9 +290,12 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     store->addEvents(large, events);
     client = newStoreClient();
     auto run = std::make_unique<EdsCalendarRun>(client, "Large");
-    // Some of the calendar has been handed on, and its view is still being read.
+    // Some of the calendar has been handed on, and its view is still being read: the source holds none of
+    // it, and says the day is loading.
     const EdsCalendarSnapshot& held = client->connection()->calendars();
-    ASSERT_TRUE(processEventsUntil([&] { return held.reading && !run->upcoming().empty(); }, edsStoreDeadlineMs));
+    ASSERT_TRUE(processEventsUntil([&] { return held.reading && !held.events.empty(); }, edsStoreDeadlineMs));
+    EXPECT_TRUE(run->upcoming().empty());
+    EXPECT_EQ(run->source->hub().sourceState().value(), CalendarHub::SourceState::loading);
 
     store->stopServices({"Sources5", "Calendar"});
     ASSERT_TRUE(processEventsUntil([&] { return client->unavailableDetail().has_value(); }, edsStoreDeadlineMs));
@@ -306,10 +309,62 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
         processEventsUntil([&] { return !held.reading && held.events.size() == EarliestOccurrences::maximumPerWindow; },
                            4 * edsStoreDeadlineMs))
         << held.events.size() << (held.reading ? ", still reading" : "");
-    EXPECT_FALSE(run->upcoming().empty());
+    // The source reads what the client holds a slice per turn of the main loop, and publishes it whole.
+    EXPECT_TRUE(processEventsUntil([&] { return !run->upcoming().empty(); }, edsStoreDeadlineMs));
     EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
+    EXPECT_FALSE(run->showedFewerThan(run->upcoming().size()));
     run.reset();
     store->removeCalendar(large);
+}
+
+// The calendar factory ends alone, as a crash would, and is started again by the client, which reads the
+// calendar anew: until it has, the source keeps the day it read whole, never a clear or partial one.
+TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryRestarts) {
+    const std::string crowded = store->addCalendar("Crowded", "#aa8822");
+    constexpr std::size_t slots = 2'000;
+    std::vector<std::string> events;
+    for (std::size_t index = 0; index < slots; ++index) {
+        // From 07:00, twenty seconds apart.
+        const std::string start =
+            testing_support::edsUtcStamp(timeOfWallInstant(edsDayStart) + 7 * 3600 + static_cast<long>(index) * 20);
+        events.push_back(vevent("slot-" + std::to_string(index), "Slot " + std::to_string(index), start, start));
+    }
+    store->addEvents(crowded, events);
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Crowded");
+    ASSERT_TRUE(processEventsUntil([&] { return run.upcoming().size() == slots; }, edsStoreDeadlineMs));
+    EXPECT_FALSE(run.showedFewerThan(slots));
+
+    const EdsCalendarSnapshot& held = client->connection()->calendars();
+    const auto heldOfCalendar = [&] {
+        return std::count_if(held.events.begin(), held.events.end(),
+                             [&](const CalendarStoreEvent& event) { return event.calendarID == crowded; });
+    };
+    bool rereading = false;
+    const Subscription reread = client->observeChanges([&] { rereading = rereading || held.reading; });
+    const std::size_t shownBefore = run.shown.size();
+    store->stopServices({"Calendar"});
+    ASSERT_TRUE(
+        processEventsUntil([&] { return rereading && !held.reading && heldOfCalendar() == static_cast<long>(slots); },
+                           edsStoreDeadlineMs));
+    EXPECT_EQ(run.upcoming().size(), slots);
+    EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::active);
+    EXPECT_FALSE(run.showedFewerThan(slots, shownBefore));
+    store->removeCalendar(crowded);
+}
+
+// A cold start: a client and source made while none of the store's services runs say the day is loading
+// until the store has read it, never that it is clear.
+TEST_F(EdsCalendarStoreClientTest, SaysTheDayIsLoadingUntilAColdStoreHasReadIt) {
+    const std::string morning = store->addCalendar("Morning", "#2288aa");
+    store->addEvent(morning, vevent("coffee", "Coffee", "20300612T100000Z", "20300612T101500Z"));
+    client.reset();
+    store->stopServices({""});
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Morning");
+    EXPECT_TRUE(run.waitForUpcoming({{"Coffee", edsAt(10)}}));
+    EXPECT_FALSE(run.showedFewerThan(1));
+    store->startServices();
 }
 
 // Whether the watched connection asked only to open calendars or task lists while a service was away, and
@@ -387,9 +442,18 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheFactoryAgainWithPausesThatGrowAndNev
 
     testing_support::ServiceStartWatch starts(
         store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
-    // The factory cannot be started now: each attempt fails.
+    // The factory cannot be started now: each attempt fails, and the source says the calendars could not be
+    // read and why, never that the day is clear.
+    const std::size_t shownBefore = run->shown.size();
     store->withdrawServices({"Calendar"});
-    ASSERT_TRUE(run->waitForUpcoming({}));
+    const CalendarHub& hub = run->source->hub();
+    ASSERT_TRUE(processEventsUntil([&] { return hub.sourceState().value() == CalendarHub::SourceState::unreadable; },
+                                   edsStoreDeadlineMs));
+    EXPECT_NE(hub.readFailure().value().value_or("").find("the calendar service could not be started"),
+              std::string::npos)
+        << hub.readFailure().value().value_or("");
+    EXPECT_TRUE(run->upcoming().empty());
+    EXPECT_FALSE(run->showedFewerThan(1, shownBefore));
     // The starts of each attempt (one for each calendar and task list) come together, within less than
     // the shortest pause even on a loaded machine; the pause begins once an attempt has failed, so a
     // start heard a pause or more after the one before it begins the next attempt.
