@@ -60,15 +60,15 @@ Spans generated(ICalComponent* object, const EdsEventWindow& window) {
         into.spans.emplace_back(seconds(start), seconds(end));
         return TRUE;
     };
-    e_cal_recur_generate_instances_sync(object, from.get(), to.get(), add, &found, nullptr, nullptr,
-                                        window.localZone, nullptr, nullptr);
+    e_cal_recur_generate_instances_sync(object, from.get(), to.get(), add, &found, nullptr, nullptr, window.localZone,
+                                        nullptr, nullptr);
     return found.spans;
 }
 
 TEST_P(EdsSeriesStartTest, ReadsTheSameOccurrencesAsFromTheSeriesFirstOne) {
     const std::string text =
-        std::string("BEGIN:VEVENT\r\nUID:series\r\nDTSTAMP:20200101T000000Z\r\nSUMMARY:Series\r\n") +
-        GetParam().lines + "END:VEVENT\r\n";
+        std::string("BEGIN:VEVENT\r\nUID:series\r\nDTSTAMP:20200101T000000Z\r\nSUMMARY:Series\r\n") + GetParam().lines +
+        "END:VEVENT\r\n";
     const GObjectPointer<ICalComponent> object{i_cal_component_new_from_string(text.c_str())};
     ASSERT_NE(object, nullptr);
     // Two days from the first one's midnight (UTC), read from 06:00.
@@ -81,8 +81,9 @@ TEST_P(EdsSeriesStartTest, ReadsTheSameOccurrencesAsFromTheSeriesFirstOne) {
 
     Spans read;
     for (const CalendarStoreEvent& event : objectOccurrences(object.get(), window).events) {
-        read.emplace_back(timeOfWallInstant(*WallInstant::fromSecondsSinceReferenceDate(event.startDate.secondsSinceReferenceDate)),
-                          timeOfWallInstant(*WallInstant::fromSecondsSinceReferenceDate(event.endDate.secondsSinceReferenceDate)));
+        read.emplace_back(
+            timeOfWallInstant(*WallInstant::fromSecondsSinceReferenceDate(event.startDate.secondsSinceReferenceDate)),
+            timeOfWallInstant(*WallInstant::fromSecondsSinceReferenceDate(event.endDate.secondsSinceReferenceDate)));
     }
     EXPECT_EQ(read, generated(object.get(), window));
 }
@@ -98,15 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
         SeriesCase{"everyNinetySeconds",
                    "DTSTART:20300501T000000Z\r\nDTEND:20300501T000010Z\r\nRRULE:FREQ=SECONDLY;INTERVAL=90\r\n", true},
         // Its count runs out within the window: the occurrences left are counted from the later start.
-        SeriesCase{"countedIntoTheWindow",
-                   "DTSTART:20290612T000000Z\r\nDTEND:20290612T000100Z\r\nRRULE:FREQ=MINUTELY;INTERVAL=5;COUNT=105200\r\n",
-                   true},
+        SeriesCase{
+            "countedIntoTheWindow",
+            "DTSTART:20290612T000000Z\r\nDTEND:20290612T000100Z\r\nRRULE:FREQ=MINUTELY;INTERVAL=5;COUNT=105200\r\n",
+            true},
         SeriesCase{"countedOutBeforeTheWindow",
                    "DTSTART:20290612T000000Z\r\nDTEND:20290612T000100Z\r\nRRULE:FREQ=MINUTELY;COUNT=1000\r\n", true},
         // Its BY parts only narrow it down: the same minutes are kept.
-        SeriesCase{"narrowedByHour",
-                   "DTSTART:20290612T000000Z\r\nDTEND:20290612T000100Z\r\nRRULE:FREQ=MINUTELY;INTERVAL=15;BYHOUR=9,10\r\n",
-                   true},
+        SeriesCase{
+            "narrowedByHour",
+            "DTSTART:20290612T000000Z\r\nDTEND:20290612T000100Z\r\nRRULE:FREQ=MINUTELY;INTERVAL=15;BYHOUR=9,10\r\n",
+            true},
         SeriesCase{"endingWithinTheWindow",
                    "DTSTART:20280612T003000Z\r\nDTEND:20280612T010000Z\r\nRRULE:FREQ=HOURLY;UNTIL=20300612T120000Z\r\n",
                    true},
