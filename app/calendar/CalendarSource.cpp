@@ -82,6 +82,10 @@ SourceCapabilities CalendarSource::capabilities() const {
     case CalendarStoreClient::Access::authorized:
         capabilities.state = CapabilityState::active;
         break;
+    case CalendarStoreClient::Access::starting:
+        capabilities.state = CapabilityState::active;
+        capabilities.detail = "the calendar store is starting";
+        break;
     case CalendarStoreClient::Access::notDetermined:
         capabilities.state = CapabilityState::needsPermission;
         capabilities.detail = "not requested yet";
@@ -187,9 +191,19 @@ void CalendarSource::reload() {
     if (!enabled_) return;
     reading_.reset();
     CalendarStoreClient& store = *clients_.store;
-    if (store.access() != CalendarStoreClient::Access::authorized) {
-        const bool undecided = store.access() == CalendarStoreClient::Access::notDetermined;
-        hub_->setSourceState(undecided ? CalendarHub::SourceState::needsPermission : CalendarHub::SourceState::denied);
+    switch (store.access()) {
+    case CalendarStoreClient::Access::authorized:
+        break;
+    case CalendarStoreClient::Access::starting:
+        // No refusal: the day is read once the store answers.
+        hub_->setSourceState(CalendarHub::SourceState::loading);
+        clearProjections(true);
+        return;
+    case CalendarStoreClient::Access::notDetermined:
+    case CalendarStoreClient::Access::denied:
+        hub_->setSourceState(store.access() == CalendarStoreClient::Access::notDetermined
+                                 ? CalendarHub::SourceState::needsPermission
+                                 : CalendarHub::SourceState::denied);
         clearProjections(true);
         return;
     }

@@ -20,8 +20,9 @@ namespace nimbrel {
 // thread; observers are called there.
 class CalendarStoreClient {
 public:
-    // Whether the program may read and write the user's events.
-    enum class Access { notDetermined, authorized, denied };
+    // Whether the program may read and write the user's events. A store that asks no permission is
+    // `starting` from its opening until it has answered: access then follows from whether it runs.
+    enum class Access { notDetermined, starting, authorized, denied };
 
     // Why a save failed; the store's own message is not kept.
     struct SaveFailure {};

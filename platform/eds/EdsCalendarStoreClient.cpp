@@ -15,8 +15,9 @@ EdsCalendarStoreClient::EdsCalendarStoreClient(std::shared_ptr<EdsCalendarStoreC
           }
       })) {}
 
+// The store asks no permission: an opened store is starting until it answers, then readable while it runs.
 CalendarStoreClient::Access EdsCalendarStoreClient::access() const {
-    if (!held().availability.answered) return Access::notDetermined;
+    if (!held().availability.answered) return connection_->isOpen() ? Access::starting : Access::notDetermined;
     return held().availability.unavailableDetail ? Access::denied : Access::authorized;
 }
 

@@ -55,7 +55,8 @@ protected:
         store->startServices();
         client = newStoreClient();
         changes = client->observeChanges([this] { ++changeCount; });
-        ASSERT_TRUE(processEventsUntil([&] { return client->access() != CalendarStoreClient::Access::notDetermined; },
+        // The store has answered: access is then decided.
+        ASSERT_TRUE(processEventsUntil([&] { return client->connection()->calendars().availability.answered; },
                                        edsStoreDeadlineMs));
         ASSERT_EQ(client->access(), CalendarStoreClient::Access::authorized);
         ASSERT_EQ(client->unavailableDetail(), std::nullopt);
@@ -88,8 +89,11 @@ protected:
 
 TEST_F(EdsCalendarStoreClientTest, ReadsTheCalendarsAndFollowsTheirEvents) {
     const std::string work = store->addCalendar("Work <b>", "#3366cc");
-    ASSERT_TRUE(processEventsUntil([&] { return calendar(work) && calendar(EdsTestStore::readOnlyCalendarID); },
-                                   edsStoreDeadlineMs));
+    // A calendar is listed from the registry on, and writable once it is connected.
+    const EdsCalendarSnapshot& held = client->connection()->calendars();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return calendar(work) && calendar(EdsTestStore::readOnlyCalendarID) && !held.reading; },
+        edsStoreDeadlineMs));
     const CalendarStoreCalendar listed = *calendar(work);
     EXPECT_EQ(listed.title, "Work <b>");
     EXPECT_EQ(listed.color, RGBAColor::fromHexString("#3366cc"));
@@ -354,7 +358,8 @@ TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryResta
 }
 
 // A cold start: a client and source made while none of the store's services runs say the day is loading
-// until the store has read it, never that it is clear.
+// until the store has read it, never that it is clear, nor that the store, which asks no permission, needs
+// one while it starts.
 TEST_F(EdsCalendarStoreClientTest, SaysTheDayIsLoadingUntilAColdStoreHasReadIt) {
     const std::string morning = store->addCalendar("Morning", "#2288aa");
     store->addEvent(morning, vevent("coffee", "Coffee", "20300612T100000Z", "20300612T101500Z"));
@@ -362,8 +367,14 @@ TEST_F(EdsCalendarStoreClientTest, SaysTheDayIsLoadingUntilAColdStoreHasReadIt) 
     store->stopServices({""});
     client = newStoreClient();
     EdsCalendarRun run(client, "Morning");
+    EXPECT_EQ(client->access(), CalendarStoreClient::Access::starting);
+    EXPECT_EQ(run.source->capabilities().state, CapabilityState::active);
     EXPECT_TRUE(run.waitForUpcoming({{"Coffee", edsAt(10)}}));
     EXPECT_FALSE(run.showedFewerThan(1));
+    for (const EdsCalendarRun::Shown& shown : run.shown) {
+        EXPECT_TRUE(shown.state == CalendarHub::SourceState::loading || shown.state == CalendarHub::SourceState::active)
+            << static_cast<int>(shown.state);
+    }
     store->startServices();
 }
 
