@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/calendar/EarliestOccurrences.h"
@@ -376,6 +380,38 @@ TEST_F(EdsCalendarStoreClientTest, SaysTheDayIsLoadingUntilAColdStoreHasReadIt) 
             << static_cast<int>(shown.state);
     }
     store->startServices();
+}
+
+// A calendar whose folder was replaced by a plain file cannot be opened by the store: the source names it
+// with the store's reason, and still shows the events of the calendars it read.
+TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
+    const std::string steady = store->addCalendar("Steady", "#22aa44");
+    store->addEvent(steady, vevent("tea", "Tea", "20300612T160000Z", "20300612T161500Z"));
+    const std::string folded = store->addCalendar("Folded", "#4422aa");
+    // No backend of the store holds the calendar open when its folder is replaced.
+    client.reset();
+    store->stopServices({"Calendar"});
+    const std::filesystem::path folder = store->dataHome() / "evolution" / "calendar" / folded;
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "not a folder\n";
+
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Steady");
+    const CalendarHub& hub = run.source->hub();
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return hub.sourceState().value() == CalendarHub::SourceState::unreadable && !run.upcoming().empty(); },
+        edsStoreDeadlineMs));
+    EXPECT_EQ(run.upcoming(), (std::vector<std::pair<std::string, Date>>{{"Tea", edsAt(16)}}));
+    const std::string failure = hub.readFailure().value().value_or("");
+    EXPECT_TRUE(failure.starts_with("Folded: ")) << failure;
+    EXPECT_GT(failure.size(), std::string_view("Folded: ").size()) << failure;
+    EXPECT_EQ(failure.find("could not be started"), std::string::npos) << failure;
+    EXPECT_EQ(failure.find("GDBus"), std::string::npos) << failure;
+    EXPECT_FALSE(run.showedFewerThan(1));
+
+    std::filesystem::remove(folder);
+    store->removeCalendar(folded);
+    store->removeCalendar(steady);
 }
 
 // Whether the watched connection asked only to open calendars or task lists while a service was away, and
