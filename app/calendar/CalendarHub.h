@@ -52,8 +52,8 @@ public:
         return ObservableReader(calendarDescriptors_);
     }
     ObservableReader<CalendarMutationState> mutationState() const { return ObservableReader(mutationState_); }
-    // While unreadable: the calendar that could not be read and why ("Work: the calendar service could not
-    // be started"); else none.
+    // While unreadable: the calendar that could not be read, how many more could not, and why ("Work: Not a
+    // directory", "Work and 2 more: the calendar service could not be started"); else none.
     ObservableReader<std::optional<std::string>> readFailure() const { return ObservableReader(readFailure_); }
 
     // Whether a view may show the day's events in this state: the source loads, or has loaded with

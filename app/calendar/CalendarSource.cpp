@@ -1,7 +1,10 @@
 #include "app/calendar/CalendarSource.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/calendar/CalendarDate.h"
 #include "app/calendar/CalendarGlancePolicy.h"
@@ -15,6 +18,19 @@ constexpr double secondsPerHour = 3600;
 
 Duration secondsDuration(double seconds) {
     return Duration::fromSeconds(seconds).value_or(Duration::seconds(0));
+}
+
+// The calendar that could not be read first, how many more could not, and why the first could not
+// ("Work and 2 more: the calendar service could not be started"); none while every one was read.
+std::optional<std::string> failureLine(const CalendarStoreClient::EventsRead& read,
+                                       const std::vector<CalendarStoreCalendar>& calendars) {
+    if (read.failures.empty()) return std::nullopt;
+    const auto& [failedID, reason] = read.failures.front();
+    const auto failed = std::find_if(calendars.begin(), calendars.end(),
+                                     [&](const CalendarStoreCalendar& candidate) { return candidate.id == failedID; });
+    std::string named = failed != calendars.end() ? failed->title : "A calendar";
+    if (read.failures.size() > 1) named += " and " + std::to_string(read.failures.size() - 1) + " more";
+    return named + ": " + reason;
 }
 
 }  // namespace
@@ -230,19 +246,11 @@ void CalendarSource::reload() {
     std::vector<CalendarStoreEvent> followed = store.followEvents(planning.start, planning.end, now, included);
     const CalendarStoreClient::EventsRead read = store.eventsRead(included);
     if (read.reading) return keepWhileReading(planning);
-    std::optional<std::string> failure;
-    if (!read.failures.empty()) {
-        const auto& [failedID, reason] = read.failures.front();
-        const auto failed =
-            std::find_if(calendars.begin(), calendars.end(),
-                         [&](const CalendarStoreCalendar& candidate) { return candidate.id == failedID; });
-        failure = failed != calendars.end() ? failed->title + ": " + reason : reason;
-    }
     auto reading = std::make_unique<Reading>(Reading{
         .now = now,
         .endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get()),
         .planning = planning,
-        .failure = std::move(failure),
+        .failure = failureLine(read, calendars),
         .calendars = calendars,
         .events = std::move(followed),
     });

@@ -496,9 +496,11 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheFactoryAgainWithPausesThatGrowAndNev
     const CalendarHub& hub = run->source->hub();
     ASSERT_TRUE(processEventsUntil([&] { return hub.sourceState().value() == CalendarHub::SourceState::unreadable; },
                                    edsStoreDeadlineMs));
-    EXPECT_NE(hub.readFailure().value().value_or("").find("the calendar service could not be started"),
-              std::string::npos)
-        << hub.readFailure().value().value_or("");
+    // Every calendar failed alike: the first is named, and how many more.
+    const std::vector<CalendarStoreCalendar> calendars = client->calendars();
+    ASSERT_GT(calendars.size(), 1U);
+    EXPECT_EQ(hub.readFailure().value(), calendars.front().title + " and " + std::to_string(calendars.size() - 1) +
+                                             " more: the calendar service could not be started");
     EXPECT_TRUE(run->upcoming().empty());
     EXPECT_FALSE(run->showedFewerThan(1, shownBefore));
     // The starts of each attempt (one for each calendar and task list) come together, within less than
