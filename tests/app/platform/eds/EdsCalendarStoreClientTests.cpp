@@ -380,6 +380,7 @@ TEST_F(EdsCalendarStoreClientTest, SaysTheDayIsLoadingUntilAColdStoreHasReadIt) 
             << static_cast<int>(shown.state);
     }
     store->startServices();
+    store->removeCalendar(morning);
 }
 
 // A calendar whose folder was replaced by a plain file cannot be opened by the store: the source names it
