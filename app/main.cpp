@@ -28,6 +28,7 @@
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/LaunchOptions.h"
 #include "app/shell/ProductionPlatform.h"
+#include "app/shell/ShutdownLimits.h"
 #include "app/shell/SimulatedUserCommands.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "platform/AppLogger.h"
@@ -57,20 +58,18 @@ void chooseHeadlessPlatformWhenNeeded() {
 
 // Work that the shutdown posted (the router's last policy, the end of cancelled waits, the sources
 // stopped one after another) runs now, so that every task ends before the objects it uses go away:
-// what it posts in turn runs too, until nothing is left or for at most 5 s.
+// what it posts in turn runs too, until nothing is left or for at most its bound.
 void runWorkLeftByTheShutdown() {
-    nimbrel::QtMainExecutor::runQueuedWork(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    nimbrel::QtMainExecutor::runQueuedWork(std::chrono::steady_clock::now() + nimbrel::ShutdownLimits::leftWork);
 }
 
-// How long the end waits for the file writes asked before it: a disk that holds them longer does not
-// hold the end.
-constexpr std::chrono::seconds writesAtTheEnd{5};
-
-// Waits for the writes asked so far; false, and logged, when the disk still holds them at the bound.
+// Waits for the writes asked so far; false, and logged, when the disk still holds them at the bound: a
+// disk that holds them longer does not hold the end.
 bool waitForWrites(nimbrel::BackgroundFileWriter& writer) {
-    if (writer.waitUntilWritten(std::chrono::steady_clock::now() + writesAtTheEnd)) return true;
+    using nimbrel::ShutdownLimits::lastWrites;
+    if (writer.waitUntilWritten(std::chrono::steady_clock::now() + lastWrites)) return true;
     nimbrel::AppLogger::persistence().error(
-        QStringLiteral("file writes still under way after %1 s; ending without them").arg(writesAtTheEnd.count()));
+        QStringLiteral("file writes still under way after %1 s; ending without them").arg(lastWrites.count()));
     return false;
 }
 
@@ -195,8 +194,9 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
         AppLogger::app().notice(QStringLiteral("display connection lost; quitting"));
         delegate.applicationWillTerminate();
         runWorkLeftByTheShutdown();
-        delegate.stopListening();
+        // A newer copy that asked this one to quit meanwhile waits for these writes.
         waitForWrites(*fileWriter);
+        delegate.stopListening();
         std::fflush(nullptr);
         std::_Exit(0);
     });

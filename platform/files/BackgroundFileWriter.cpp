@@ -1,9 +1,9 @@
 #include "platform/files/BackgroundFileWriter.h"
 
-#include <system_error>
 #include <utility>
 
 #include "platform/AppLogger.h"
+#include "platform/files/PrivateFolders.h"
 
 namespace nimbrel {
 
@@ -11,8 +11,7 @@ namespace {
 
 // A folder that cannot be made leaves the write that needs it to fail.
 void makeFolderOf(const std::filesystem::path& file) {
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
+    PrivateFolders::make(file.parent_path());
 }
 
 }  // namespace

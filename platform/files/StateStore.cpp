@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include <QSettings>
@@ -11,6 +10,7 @@
 
 #include "core/json/UntrustedJSON.h"
 #include "platform/AppLogger.h"
+#include "platform/files/PrivateFolders.h"
 
 namespace nimbrel {
 namespace {
@@ -168,8 +168,7 @@ public:
         const bool converting = convertedKeys.has_value();
         if (!change && !converting) return held.values;
         if (change) apply(held.values, change->key, change->value);
-        std::error_code ignored;
-        std::filesystem::create_directories(path.parent_path(), ignored);
+        PrivateFolders::make(path.parent_path());
         if (!files_->writeAtomically(path, encodedValues(held.values))) {
             reportOnce("state file could not be written; changes kept for this run");
         } else if (converting) {

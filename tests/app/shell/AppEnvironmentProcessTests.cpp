@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -31,9 +32,11 @@
 
 #include "app/shell/DisplayOpeningCheck.h"
 #include "core/settings/SettingsMigrator.h"
+#include "core/time/TimerSnapshot.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileSystemClient.h"
 #include "platform/files/LocalFileSystemClient.h"
+#include "platform/files/StateStore.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/ProgramUnderTest.h"
@@ -803,6 +806,75 @@ TEST_F(HeadlessProgramTest, StopsWithStatusTwoWhenAScenarioHasNoFile) {
     EXPECT_EQ(program.exitCode(), 2);
     EXPECT_TRUE(program.readAllStandardError().contains("(other arguments are ignored)"));
 }
+
+// The person's own folders (a desktop run) with XDG homes that are one place, or the earlier versions'
+// folder a link to the config folder: what the person kept is there after each of two starts.
+struct SharedFolders {
+    const char* name;
+    const char* dataHome;
+    const char* configHome;
+    const char* stateHome;
+    // Where "Nimbrel" in the data home leads; nothing: no link.
+    const char* dataFolderLinkedTo = nullptr;
+};
+
+void PrintTo(const SharedFolders& folders, std::ostream* output) {
+    *output << folders.name;
+}
+
+class SharedFoldersTest : public HeadlessProgramTest, public testing::WithParamInterface<SharedFolders> {};
+
+TEST_P(SharedFoldersTest, ThePersonsSettingsTimerAndStateSurviveTwoStarts) {
+    std::string failure;
+    const auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    auto environment = onXServer(*xvfb);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(folder(GetParam().dataHome)));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder(GetParam().configHome)));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), QString::fromStdString(folder(GetParam().stateHome)));
+    const std::filesystem::path config = folder(GetParam().configHome) / "Nimbrel";
+    const std::filesystem::path state = folder(GetParam().stateHome) / "Nimbrel";
+    std::filesystem::create_directories(config);
+    std::filesystem::create_directories(state);
+    if (GetParam().dataFolderLinkedTo) {
+        std::filesystem::create_directories(folder(GetParam().dataHome));
+        std::filesystem::create_directory_symlink(folder(GetParam().dataFolderLinkedTo) / "Nimbrel",
+                                                  folder(GetParam().dataHome) / "Nimbrel");
+    }
+    std::ofstream(config / "settings.json") << R"({"general": {"peekDurationSeconds": 7}})";
+    TimerSnapshot paused;
+    paused.phase = TimerSnapshot::Phase::paused;
+    paused.total = Duration::seconds(600);
+    paused.remainingWhenPaused = Duration::seconds(420);
+    std::ofstream(state / "timer.json") << *paused.toJSON();
+    std::ofstream(state / "defaults.conf") << R"({"SettingsLastSelectedTab": "sources"})";
+
+    for (int start = 1; start <= 2; ++start) {
+        launch({}, environment);
+        std::string log;
+        ASSERT_TRUE(waitForStart(log)) << log;
+        terminate();
+        log += program.readAllStandardError().toStdString();
+        const auto settings = LocalFileSystemClient().read(config / "settings.json");
+        ASSERT_EQ(settings.status, FileSystemClient::ReadResult::Status::read) << "start " << start << "\n" << log;
+        EXPECT_EQ(SettingsMigrator::load(settings.bytes).general.peekDurationSeconds, 7) << "start " << start;
+        const auto timer = TimerSnapshot::fromJSON(LocalFileSystemClient().read(state / "timer.json").bytes);
+        EXPECT_EQ(timer ? timer->toJSON() : std::nullopt, paused.toJSON()) << "start " << start << "\n" << log;
+        const auto stateValues =
+            StateStore::valuesIn(LocalFileSystemClient().read(state / "defaults.conf").bytes).value_or(QVariantMap{});
+        EXPECT_EQ(stateValues.value(QStringLiteral("SettingsLastSelectedTab")).toString().toStdString(), "sources")
+            << "start " << start << "\n"
+            << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SharedFoldersTest,
+                         testing::Values(SharedFolders{"dataHomeIsConfigHome", "config", "config", "state"},
+                                         SharedFolders{"stateHomeIsDataHome", "data", "config", "data"},
+                                         SharedFolders{"stateHomeIsConfigHome", "data", "config", "config"},
+                                         SharedFolders{"dataFolderLinkedToTheConfigFolder", "data", "config", "state",
+                                                       "config"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace nimbrel
