@@ -403,7 +403,8 @@ TEST_F(HeadlessProgramTest, TheDemoShowsACountdownAndItsFinish) {
 }
 
 // The Focus source, once switched on, takes its baseline; turning the Work Focus on and off then peeks
-// twice (the store's files are written by the simulated system and read for real).
+// twice (the store's files are written by the simulated system and read for real), each line saying
+// what the island shows once.
 TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
     start(R"([
       {"at": 0, "set": {"editSettings": {"sources": {"focusEnabled": true}}}},
@@ -414,8 +415,10 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
     const std::string focusOn = "\npeek  focus  Work, On\n";
     ASSERT_TRUE(waitForText(focusOn)) << output;
     ASSERT_TRUE(waitForOutput([&] {
-        return output.find("\npeek  focus  ", output.find(focusOn) + 1) != std::string::npos;
+        const std::size_t off = output.find("\npeek  focus  ", output.find(focusOn) + 1);
+        return off != std::string::npos && output.find('\n', off + 1) != std::string::npos;
     })) << output;
+    EXPECT_NE(output.find(focusOn + "mode compact\npeek  focus  Focus Off\n"), std::string::npos) << output;
 
     terminate();
     const auto stored = LocalFileSystemClient().read(settingsFile());
