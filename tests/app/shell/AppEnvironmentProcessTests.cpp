@@ -427,6 +427,19 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
     EXPECT_FALSE(std::filesystem::exists(personalSettingsFile()));
 }
 
+// A headless run makes no call that Qt's offscreen platform cannot serve and warns about on standard
+// error: no raise of the island's panels, no watch for a system tray that never comes.
+TEST_F(HeadlessProgramTest, MakesNoCallTheOffscreenPlatformWarnsAbout) {
+    start("[]");
+    std::string log;
+    ASSERT_TRUE(waitForStart(log)) << log;
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    terminate();
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(log.find("does not support raise()"), std::string::npos) << log;
+    EXPECT_EQ(log.find("systemTrayWindowChanged"), std::string::npos) << log;
+}
+
 // The settings that an earlier version kept in the data home are moved to the config folder before the
 // run reads them.
 TEST_F(HeadlessProgramTest, ARunUsesTheSettingsAnEarlierVersionKeptOnceMovedToTheConfigFolder) {
