@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -590,8 +591,18 @@ INSTANTIATE_TEST_SUITE_P(Players, DesktopRunPlayerTest,
                                                            R"({"sources": {"spotifyEnabled": true}})", "spotify"}),
                          [](const auto& row) { return std::string(row.param.provider); });
 
+// Whether every line of `log` is in the log's format of the test, which begins each line with `marker`.
+testing::AssertionResult everyLineBegins(const std::string& log, const std::string& marker) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(marker)) return testing::AssertionFailure() << "\"" << line << "\" in:\n" << log;
+    }
+    return testing::AssertionSuccess();
+}
+
 // The X server of a desktop run goes away: the program ends as a quit ends it, not through Qt's own end
-// with status 1, and takes its instance socket with it.
+// with status 1, and takes its instance socket with it. What it logs on the way is in the log's format,
+// though it runs inside Qt's message handler.
 TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     std::string failure;
     auto xvfb = testing_support::startXvfb(failure);
@@ -599,6 +610,9 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     const auto scenarioFile = folder("scenario.json");
     std::ofstream(scenarioFile) << "[]";
     auto environment = onXServer(*xvfb);
+    const std::string marker = "log| ";
+    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
+                       QString::fromStdString(marker) + QStringLiteral("%{category}: %{message}"));
     launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}, environment);
     std::string log;
     ASSERT_TRUE(waitForStart(log)) << log;
@@ -609,7 +623,8 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     log += program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << log;
-    EXPECT_NE(log.find("display connection lost; quitting"), std::string::npos) << log;
+    EXPECT_NE(log.find(marker + "com.nimbrel.app.app: display connection lost; quitting\n"), std::string::npos) << log;
+    EXPECT_TRUE(everyLineBegins(log, marker));
     EXPECT_EQ(instanceSockets(), 0);
 }
 
