@@ -1,6 +1,7 @@
 #include "app/tray/StatusItemController.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -75,9 +76,15 @@ StatusItemController::~StatusItemController() {
 void StatusItemController::install() {
     affinity_.check();
     buildMenu();
-    // At login the desktop's tray often starts after the program: the icon is shown anyway, and Qt docks it
-    // once a tray appears.
+    // At login the desktop's tray often starts after the program: on X11 the icon is shown anyway, and Qt
+    // docks it once a tray appears. Elsewhere (the offscreen platform of a headless run) no tray comes
+    // later, and Qt's watch for one cannot be made there.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+            AppLogger::app().info(QStringLiteral("no system tray on Qt's %1 platform: no tray icon is shown")
+                                      .arg(QGuiApplication::platformName()));
+            return;
+        }
         AppLogger::app().notice(QStringLiteral("no system tray yet: the icon appears when the desktop's tray starts"));
     }
     trayIcon_ = std::make_unique<QSystemTrayIcon>(statusItemIcon());

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -406,7 +407,8 @@ TEST_F(HeadlessProgramTest, TheDemoShowsACountdownAndItsFinish) {
 }
 
 // The Focus source, once switched on, takes its baseline; turning the Work Focus on and off then peeks
-// twice (the store's files are written by the simulated system and read for real).
+// twice (the store's files are written by the simulated system and read for real), each line saying
+// what the island shows once.
 TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
     start(R"([
       {"at": 0, "set": {"editSettings": {"sources": {"focusEnabled": true}}}},
@@ -417,14 +419,29 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
     const std::string focusOn = "\npeek  focus  Work, On\n";
     ASSERT_TRUE(waitForText(focusOn)) << output;
     ASSERT_TRUE(waitForOutput([&] {
-        return output.find("\npeek  focus  ", output.find(focusOn) + 1) != std::string::npos;
+        const std::size_t off = output.find("\npeek  focus  ", output.find(focusOn) + 1);
+        return off != std::string::npos && output.find('\n', off + 1) != std::string::npos;
     })) << output;
+    EXPECT_NE(output.find(focusOn + "mode compact\npeek  focus  Focus Off\n"), std::string::npos) << output;
 
     terminate();
     const auto stored = LocalFileSystemClient().read(settingsFile());
     ASSERT_EQ(stored.status, FileSystemClient::ReadResult::Status::read);
     EXPECT_TRUE(SettingsMigrator::load(stored.bytes).sources.focusEnabled);
     EXPECT_FALSE(std::filesystem::exists(personalSettingsFile()));
+}
+
+// A headless run makes no call that Qt's offscreen platform cannot serve and warns about on standard
+// error: no raise of the island's panels, no watch for a system tray that never comes.
+TEST_F(HeadlessProgramTest, MakesNoCallTheOffscreenPlatformWarnsAbout) {
+    start("[]");
+    std::string log;
+    ASSERT_TRUE(waitForStart(log)) << log;
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    terminate();
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(log.find("does not support raise()"), std::string::npos) << log;
+    EXPECT_EQ(log.find("systemTrayWindowChanged"), std::string::npos) << log;
 }
 
 // The settings that an earlier version kept in the data home are moved to the config folder before the
@@ -577,8 +594,18 @@ INSTANTIATE_TEST_SUITE_P(Players, DesktopRunPlayerTest,
                                                            R"({"sources": {"spotifyEnabled": true}})", "spotify"}),
                          [](const auto& row) { return std::string(row.param.provider); });
 
+// Whether every line of `log` is in the log's format of the test, which begins each line with `marker`.
+testing::AssertionResult everyLineBegins(const std::string& log, const std::string& marker) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(marker)) return testing::AssertionFailure() << "\"" << line << "\" in:\n" << log;
+    }
+    return testing::AssertionSuccess();
+}
+
 // The X server of a desktop run goes away: the program ends as a quit ends it, not through Qt's own end
-// with status 1, and takes its instance socket with it.
+// with status 1, and takes its instance socket with it. What it logs on the way is in the log's format,
+// though it runs inside Qt's message handler.
 TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     std::string failure;
     auto xvfb = testing_support::startXvfb(failure);
@@ -586,6 +613,9 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     const auto scenarioFile = folder("scenario.json");
     std::ofstream(scenarioFile) << "[]";
     auto environment = onXServer(*xvfb);
+    const std::string marker = "log| ";
+    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
+                       QString::fromStdString(marker) + QStringLiteral("%{category}: %{message}"));
     launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}, environment);
     std::string log;
     ASSERT_TRUE(waitForStart(log)) << log;
@@ -596,7 +626,8 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     log += program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << log;
-    EXPECT_NE(log.find("display connection lost; quitting"), std::string::npos) << log;
+    EXPECT_NE(log.find(marker + "com.nimbrel.app.app: display connection lost; quitting\n"), std::string::npos) << log;
+    EXPECT_TRUE(everyLineBegins(log, marker));
     EXPECT_EQ(instanceSockets(), 0);
 }
 
