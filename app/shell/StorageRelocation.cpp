@@ -28,25 +28,32 @@ struct EarlierFile {
     FileSystemClient::ReadResult read;
 };
 
-// The bytes that the new file is to hold, from those of the earlier files found (in their order); nothing
-// when they cannot be made one.
-using Joining = std::function<std::optional<std::string>(const std::vector<std::string>& earlier)>;
+// The bytes that the new file is to hold, made from those of the earlier files found (in their order), and
+// what the log adds once they are there.
+struct Joined {
+    std::string bytes;
+    QString note{};
+};
+// Nothing when the earlier files cannot be made one.
+using Joining = std::function<std::optional<Joined>(const std::vector<std::string>& earlier)>;
 
-std::optional<std::string> onlyFile(const std::vector<std::string>& earlier) {
-    return earlier.front();
+std::optional<Joined> onlyFile(const std::vector<std::string>& earlier) {
+    return Joined{earlier.front()};
 }
 
 // The state files as one, the later file's value winning where both hold a key. One file is
 // moved as it is (in the INI form of earlier versions too, which the store converts at its first read).
-std::optional<std::string> joinedDefaults(const std::vector<std::string>& earlier) {
-    if (earlier.size() == 1) return earlier.front();
+std::optional<Joined> joinedDefaults(const std::vector<std::string>& earlier) {
+    if (earlier.size() == 1) return Joined{earlier.front()};
     QVariantMap joined;
+    bool converted = false;
     for (const std::string& bytes : earlier) {
-        const auto values = StateStore::valuesIn(bytes);
-        if (!values) return std::nullopt;
-        joined.insert(*values);
+        const auto contents = StateStore::contentsOf(bytes);
+        if (!contents) return std::nullopt;
+        joined.insert(contents->values);
+        converted = converted || contents->earlierForm;
     }
-    return StateStore::bytesOf(joined);
+    return Joined{StateStore::bytesOf(joined), converted ? StateStore::conversionNote(joined.size()) : QString()};
 }
 
 void logLeft(const std::filesystem::path& file, const char* reason) {
@@ -101,19 +108,19 @@ std::filesystem::path relocated(FileSystemClient& files, const std::vector<std::
         }
         contents.push_back(std::move(earlier.read.bytes));
     }
-    const std::optional<std::string> bytes = joining(contents);
-    if (!bytes) {
+    const std::optional<Joined> joined = joining(contents);
+    if (!joined) {
         logLeft(kept, "its keys cannot be read");
         return kept;
     }
     std::error_code ignored;
     std::filesystem::create_directories(destination.parent_path(), ignored);
-    if (!files.writeAtomically(destination, *bytes)) {
+    if (!files.writeAtomically(destination, joined->bytes)) {
         logLeft(kept, "it could not be written at its place now");
         return kept;
     }
     const auto written = files.read(destination);
-    if (written.status != FileSystemClient::ReadResult::Status::read || written.bytes != *bytes) {
+    if (written.status != FileSystemClient::ReadResult::Status::read || written.bytes != joined->bytes) {
         files.remove(destination);
         logLeft(kept, "what was written at its place now read back otherwise");
         return kept;
@@ -127,6 +134,7 @@ std::filesystem::path relocated(FileSystemClient& files, const std::vector<std::
     }
     AppLogger::persistence().notice(QStringLiteral("%1 moved from where an earlier version kept it")
                                         .arg(QString::fromStdString(destination.filename().string())));
+    if (!joined->note.isEmpty()) AppLogger::persistence().notice(joined->note);
     return destination;
 }
 
