@@ -169,7 +169,7 @@ public:
             return session.isOnConsole == true && session.isScreenLocked != true;
         };
         installer_->prepareForInstallation = [weakRoot = root_.weakReference()] {
-            if (const auto root = weakRoot.get()) root->settings().flush();
+            if (const auto root = weakRoot.get()) root->settings().save();
         };
         if (const auto checker = root_.registry().lookup<UpdateChecker>()) {
             commands_ = std::make_shared<InstallerStatusItemUpdates>(root_.weakReference(), checker, installer_);

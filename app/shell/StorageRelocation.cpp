@@ -54,11 +54,17 @@ std::vector<FileIdentity> linkTargetsIn(const std::vector<std::filesystem::path>
     return targets;
 }
 
+// The bytes that the new file is to hold, made from those of the earlier files found (in their order), and
+// what the log adds once they are there.
+struct Joined {
+    std::string bytes;
+    QString note{};
+};
+
 // How the earlier files of one kind become the file at its place now.
 struct FileForm {
-    // The bytes the new file is to hold, from those of the earlier files found (in their order); nothing
-    // when they cannot be made one.
-    std::function<std::optional<std::string>(const std::vector<std::string>& earlier)> joined;
+    // What the new file is to hold; nothing when the earlier files cannot be made one.
+    std::function<std::optional<Joined>(const std::vector<std::string>& earlier)> joined;
     // Whether the file at its place now holds all that `joined` holds: what a move that stopped before
     // its removals left.
     std::function<bool(const std::string& joined, const std::string& there)> isHeldIn;
@@ -67,35 +73,39 @@ struct FileForm {
 };
 
 const FileForm plainFile{
-    .joined = [](const std::vector<std::string>& earlier) -> std::optional<std::string> { return earlier.front(); },
+    .joined = [](const std::vector<std::string>& earlier) -> std::optional<Joined> { return Joined{earlier.front()}; },
     .isHeldIn = std::equal_to<>(),
 };
 
 // The values of a state file as the JSON form keeps them (what it cannot hold is not kept).
 std::optional<QVariantMap> keptValues(const std::string& bytes) {
-    const auto values = StateStore::valuesIn(bytes);
-    return values ? StateStore::valuesIn(StateStore::bytesOf(*values)) : std::nullopt;
+    const auto contents = StateStore::contentsOf(bytes);
+    if (!contents) return std::nullopt;
+    const auto kept = StateStore::contentsOf(StateStore::bytesOf(contents->values));
+    return kept ? std::optional(kept->values) : std::nullopt;
 }
 
 // The state files as one, the later file's value winning where both hold a key. One file is moved as it
 // is (in the INI form of earlier versions too, which the store converts at its first read).
 const FileForm stateFile{
-    .joined = [](const std::vector<std::string>& earlier) -> std::optional<std::string> {
-        if (earlier.size() == 1) return earlier.front();
+    .joined = [](const std::vector<std::string>& earlier) -> std::optional<Joined> {
+        if (earlier.size() == 1) return Joined{earlier.front()};
         QVariantMap joined;
+        bool converted = false;
         for (const std::string& bytes : earlier) {
-            const auto values = StateStore::valuesIn(bytes);
-            if (!values) return std::nullopt;
-            joined.insert(*values);
+            const auto contents = StateStore::contentsOf(bytes);
+            if (!contents) return std::nullopt;
+            joined.insert(contents->values);
+            converted = converted || contents->earlierForm;
         }
-        return StateStore::bytesOf(joined);
+        return Joined{StateStore::bytesOf(joined), converted ? StateStore::conversionNote(joined.size()) : QString()};
     },
     .isHeldIn =
         [](const std::string& joined, const std::string& there) {
             const auto held = keptValues(joined);
-            const auto thereValues = StateStore::valuesIn(there);
-            return held && thereValues && std::ranges::all_of(held->keys(), [&](const QString& key) {
-                       return thereValues->value(key) == held->value(key);
+            const auto thereContents = StateStore::contentsOf(there);
+            return held && thereContents && std::ranges::all_of(held->keys(), [&](const QString& key) {
+                       return thereContents->values.value(key) == held->value(key);
                    });
         },
     .readLimit = StateStore::maximumFileSize,
@@ -156,18 +166,18 @@ public:
             }
             contents.push_back(std::move(earlier.read.bytes));
         }
-        const std::optional<std::string> bytes = form.joined(contents);
-        if (!bytes) {
+        const std::optional<Joined> joined = form.joined(contents);
+        if (!joined) {
             logLeft(kept, "its keys cannot be read");
             return kept;
         }
         PrivateFolders::make(destination.parent_path());
-        if (!files_.writeAtomically(destination, *bytes)) {
+        if (!files_.writeAtomically(destination, joined->bytes)) {
             logLeft(kept, "it could not be written at its place now");
             return kept;
         }
         const auto written = files_.read(destination, form.readLimit);
-        if (written.status != FileSystemClient::ReadResult::Status::read || written.bytes != *bytes) {
+        if (written.status != FileSystemClient::ReadResult::Status::read || written.bytes != joined->bytes) {
             if (std::ranges::none_of(found, &EarlierFile::inPlace)) files_.remove(destination);
             logLeft(kept, "what was written at its place now read back otherwise");
             return kept;
@@ -181,6 +191,7 @@ public:
         }
         AppLogger::persistence().notice(QStringLiteral("%1 moved from where an earlier version kept it")
                                             .arg(QString::fromStdString(destination.filename().string())));
+        if (!joined->note.isEmpty()) AppLogger::persistence().notice(joined->note);
         return destination;
     }
 
@@ -228,7 +239,7 @@ private:
                 contents.push_back(file->read.bytes);
             }
             const auto joined = form.joined(contents);
-            return joined && form.isHeldIn(*joined, there);
+            return joined && form.isHeldIn(joined->bytes, there);
         };
         std::vector<const EarlierFile*> all;
         for (const EarlierFile& earlier : found)

@@ -891,8 +891,9 @@ TEST_P(SharedFoldersTest, ThePersonsSettingsTimerAndStateSurviveTwoStarts) {
         EXPECT_EQ(SettingsMigrator::load(settings.bytes).general.peekDurationSeconds, 7) << "start " << start;
         const auto timer = TimerSnapshot::fromJSON(LocalFileSystemClient().read(state / "timer.json").bytes);
         EXPECT_EQ(timer ? timer->toJSON() : std::nullopt, paused.toJSON()) << "start " << start << "\n" << log;
-        const auto stateValues =
-            StateStore::valuesIn(LocalFileSystemClient().read(state / "defaults.conf").bytes).value_or(QVariantMap{});
+        const auto stateValues = StateStore::contentsOf(LocalFileSystemClient().read(state / "defaults.conf").bytes)
+                                     .value_or(StateStore::Contents{})
+                                     .values;
         EXPECT_EQ(stateValues.value(QStringLiteral("SettingsLastSelectedTab")).toString().toStdString(), "sources")
             << "start " << start << "\n"
             << log;

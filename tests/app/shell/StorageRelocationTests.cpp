@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -70,7 +71,16 @@ TEST(StorageRelocation, EveryFileMovesOnceToItsPlaceAndTheTwoDefaultsBecomeOne) 
     writeFile(*at.folders.earlierConfigDefaults,
               R"({"SettingsLastSelectedTab": "sources", "installation.locationWarningDismissed": true})");
 
-    EXPECT_EQ(at.relocate(), at.moved);
+    {
+        testing_support::LogCapture log;
+        EXPECT_EQ(at.relocate(), at.moved);
+        EXPECT_TRUE(std::ranges::any_of(log.lines, [](const auto& line) {
+            return line.message == "state file converted from the INI form of earlier versions to JSON, 3 keys kept";
+        })) << "the merge converts the INI file";
+    }
+    EXPECT_NE(fileContent(at.moved.defaultsFile).find(R"("UpdateChecker.LastAutomaticSuccessAt":786000000.25)"),
+              std::string::npos)
+        << "a number stays one";
     EXPECT_EQ(
         ScratchFolder::entriesOf(at.folders.config),
         (std::set<std::string>{"settings.json", "settings.corrupt-1700000000.json", "settings.newer-1700000001.json"}));
