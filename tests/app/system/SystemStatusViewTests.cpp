@@ -87,7 +87,7 @@ TEST_F(SystemStatusViewTest, WiFiSwitchesOffAndTurnsOnAgain) {
         return turnOn != nullptr && turnOn->isEnabled();
     }));
     EXPECT_FALSE(wifiSwitch.isVisible());
-    EXPECT_TRUE(showsText("Off or unavailable"));
+    EXPECT_TRUE(showsText("Off"));
     EXPECT_EQ(system.state().network.wifiPowered, false);
     turnOn->click();
     EXPECT_TRUE(processEventsUntil([&] { return wifiSwitch.isVisible() && wifiSwitch.isOn(); }));
