@@ -140,7 +140,7 @@ void SystemStatusView::showWiFi() {
     wifiSwitch_->setEnabled(enabled);
     wifiSwitch_->setAccessibleDescription(state);
     administratorHint_->setVisible(wifi.requiresAdministrator);
-    wifiError_->present(SystemControlPolicy::shownFailure(wifi.phase, wifi.operation));
+    showFailures();
 }
 
 void SystemStatusView::showNetworkAvailability() {
