@@ -1,6 +1,7 @@
 // The System page in the room the island's panel gives it on a 1920 × 1080 screen without a camera
-// housing, at the default size: what its controls show of themselves while both system controls are
-// unavailable, and with the custom timer's editor open.
+// housing, at the default size: what its controls show of themselves beside a control's failure notice
+// (both controls out of reach; sound working without a Wi-Fi adapter and a headset connected), and with
+// the custom timer's editor open.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,26 +30,63 @@
 namespace nimbrel {
 namespace {
 
-// Controls whose monitoring cannot start, as when the sound server or the network manager is not there.
-class UnmonitoredAudio final : public SystemAudioRoutingBackend {
+// A control that reads the same at every look and whose writes change nothing.
+template <typename Backend, typename Snapshot>
+class FixedReading : public Backend {
 public:
-    SystemControlResult<SystemAudioRoutingSnapshot> start(SystemControlEventHandler) override { return failure; }
+    explicit FixedReading(SystemControlResult<Snapshot> reading) : reading_(std::move(reading)) {}
+    SystemControlResult<Snapshot> start(SystemControlEventHandler) override { return reading_; }
     void stop() override {}
-    SystemControlResult<SystemAudioRoutingSnapshot> snapshot() override { return failure; }
-    SystemControlResult<SystemAudioRoutingSnapshot> selectOutput(const std::string&) override { return failure; }
+    SystemControlResult<Snapshot> snapshot() override { return reading_; }
 
-    static constexpr SystemControlFailure failure = SystemControlFailure::monitoringUnavailable;
+protected:
+    SystemControlResult<Snapshot> reading_;
 };
 
-class UnmonitoredWiFi final : public SystemWiFiPowerBackend {
+class FixedAudio final : public FixedReading<SystemAudioRoutingBackend, SystemAudioRoutingSnapshot> {
 public:
-    SystemControlResult<SystemWiFiPowerSnapshot> start(SystemControlEventHandler) override { return failure; }
-    void stop() override {}
-    SystemControlResult<SystemWiFiPowerSnapshot> snapshot() override { return failure; }
-    SystemControlResult<SystemWiFiPowerSnapshot> setPower(bool) override { return failure; }
-
-    static constexpr SystemControlFailure failure = SystemControlFailure::monitoringUnavailable;
+    using FixedReading::FixedReading;
+    SystemControlResult<SystemAudioRoutingSnapshot> selectOutput(const std::string&) override { return reading_; }
 };
+
+class FixedWiFi final : public FixedReading<SystemWiFiPowerBackend, SystemWiFiPowerSnapshot> {
+public:
+    using FixedReading::FixedReading;
+    SystemControlResult<SystemWiFiPowerSnapshot> setPower(bool) override { return reading_; }
+};
+
+// What the page is shown with: the two controls' readings and the status hub's headset and volume.
+struct PageState {
+    const char* name;
+    SystemControlResult<SystemAudioRoutingSnapshot> audio;
+    SystemControlResult<SystemWiFiPowerSnapshot> wifi;
+    SystemStatusHub::BluetoothSnapshot bluetooth;
+    SystemStatusHub::VolumeSnapshot volume;
+};
+
+// The sound server and the network manager out of reach, the Bluetooth source off.
+PageState unreachable() {
+    return {"Unreachable",
+            SystemControlFailure::monitoringUnavailable,
+            SystemControlFailure::monitoringUnavailable,
+            {SystemSourcePhase::disabled, std::nullopt},
+            {SystemSourcePhase::unavailable, std::nullopt}};
+}
+
+// Sound playing on the speakers, no Wi-Fi adapter, a headset connected.
+PageState withoutWiFi() {
+    std::vector<BluetoothAudioContent> headset{
+        {.deviceName = "Studio Headphones",
+         .symbolName = "headphones",
+         .battery = BluetoothBatteryLevels(72, std::nullopt, std::nullopt, std::nullopt)}};
+    return {
+        "WithoutWiFi",
+        SystemAudioRoutingSnapshot{{{.id = "speakers", .name = "Speakers", .isSelected = true, .isSelectable = true}},
+                                   "speakers"},
+        SystemControlFailure::noWiFiInterface,
+        {SystemSourcePhase::ready, std::move(headset)},
+        {SystemSourcePhase::ready, VolumeContent{.level = 0.5}}};
+}
 
 HUDFrames screenFrames() {
     DisplaySnapshot screen;
@@ -61,31 +99,38 @@ HUDFrames screenFrames() {
 class SystemPageRoomTest : public ExpandedEnvironmentFixture {
 protected:
     SystemPageRoomTest() {
-        owners.provide<SystemControlsTarget>(service);
-        service->start();
-        settleControls();
-        hub.setBluetooth({SystemSourcePhase::disabled, std::nullopt});
-        hub.setVolume({SystemSourcePhase::unavailable, std::nullopt});
         timer->start();
-        main.runUntilIdle();
-        environment.systemStatusHub = &hub;
-        environment.systemControls = service.get();
-        environment.timerHub = &timer->hub();
         store->startConsuming();
         store->apply(HUDInput::activate());
         store->apply(HUDInput::clickActivated());
         main.runUntilIdle();
+        environment.systemStatusHub = &hub;
+        environment.timerHub = &timer->hub();
         window.resize(static_cast<int>(frames.value().panel.width), static_cast<int>(frames.value().panel.height));
-        view = new ExpandedHUDView(environment, binding(), &window);
         window.show();
-        navigation.selectPage(HUDPage::system);
-        settle();
     }
     ~SystemPageRoomTest() override {
         delete view;
-        service->stop();
+        if (service) service->stop();
         store->stop();
         main.runUntilIdle();
+    }
+
+    // Shows the System page on controls and a hub in `state`.
+    void show(const PageState& state) {
+        service = std::make_shared<SystemControlService>(std::make_shared<FixedAudio>(state.audio),
+                                                         std::make_shared<FixedWiFi>(state.wifi), serviceMain, worker,
+                                                         worker);
+        owners.provide<SystemControlsTarget>(service);
+        service->start();
+        settleControls();
+        hub.setBluetooth(state.bluetooth);
+        hub.setVolume(state.volume);
+        environment.systemControls = service.get();
+        view = new ExpandedHUDView(environment, binding(), &window);
+        view->show();
+        navigation.selectPage(HUDPage::system);
+        settle();
     }
 
     ExpandedLayoutBinding binding() {
@@ -143,8 +188,7 @@ protected:
 
     std::shared_ptr<ManualExecutor> serviceMain = std::make_shared<ManualExecutor>();
     std::shared_ptr<ManualExecutor> worker = std::make_shared<ManualExecutor>();
-    std::shared_ptr<SystemControlService> service = std::make_shared<SystemControlService>(
-        std::make_shared<UnmonitoredAudio>(), std::make_shared<UnmonitoredWiFi>(), serviceMain, worker, worker);
+    std::shared_ptr<SystemControlService> service;
     SystemStatusHub hub;
     testing_support::ScratchFolder folder;
     std::shared_ptr<TimerSource> timer = TimerSource::create(
@@ -155,13 +199,22 @@ protected:
     ExpandedHUDView* view = nullptr;
 };
 
-TEST_F(SystemPageRoomTest, EveryControlShowsWhileBothControlsAreUnavailable) {
-    ASSERT_NE(button("Retry"), nullptr) << "the controls' failure shows";
+class SystemPageStatesTest : public SystemPageRoomTest, public ::testing::WithParamInterface<PageState> {};
+
+TEST_P(SystemPageStatesTest, EveryControlShowsBesideAFailureNotice) {
+    show(GetParam());
+    ASSERT_NE(button("Retry"), nullptr) << "a control's failure shows";
     ASSERT_NE(button("Custom timer"), nullptr);
     expectShown(controls(page()));
 }
 
+INSTANTIATE_TEST_SUITE_P(States, SystemPageStatesTest, ::testing::Values(unreachable(), withoutWiFi()),
+                         [](const ::testing::TestParamInfo<PageState>& state) {
+                             return std::string(state.param.name);
+                         });
+
 TEST_F(SystemPageRoomTest, TheOpenedTimerEditorShowsWhole) {
+    show(unreachable());
     QAbstractButton* custom = button("Custom timer");
     ASSERT_NE(custom, nullptr);
     custom->click();
