@@ -25,10 +25,11 @@ public:
         xcb_connection_t* const connection = desktop.connection();
         window_ = xcb_generate_id(connection);
         const std::uint32_t values[] = {0x808080, 1};
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window_, desktop.root(), static_cast<std::int16_t>(area.x()),
-                          static_cast<std::int16_t>(area.y()), static_cast<std::uint16_t>(area.width()),
-                          static_cast<std::uint16_t>(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window_, desktop.root(),
+                          static_cast<std::int16_t>(area.x()), static_cast<std::int16_t>(area.y()),
+                          static_cast<std::uint16_t>(area.width()), static_cast<std::uint16_t>(area.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
         xcb_map_window(connection, window_);
         const std::uint32_t selection = desktop.atom("_NET_SYSTEM_TRAY_S0");
         xcb_set_selection_owner(connection, window_, selection, XCB_CURRENT_TIME);
