@@ -134,7 +134,7 @@ void StatusItemController::buildMenu() {
     // The tray's menu gets no key presses of the program's: only the hot key, beside Show Island, is named.
     menu.addAction(label("Settings…"),
                    withEnvironment(environment, [](AppEnvironment& root) { showSettingsTab(root, {}); }));
-    menu.addAction(label("Permissions…"), withEnvironment(environment, [](AppEnvironment& root) {
+    menu.addAction(label("Privacy…"), withEnvironment(environment, [](AppEnvironment& root) {
                        showSettingsTab(root, SettingsTab::permissions);
                    }));
     menu.addSeparator();

@@ -105,7 +105,7 @@ TEST_F(StatusItemControllerTest, TheMenuReadsTheProgramEachTimeItOpens) {
                                              "Pause island notifications [For 15 minutes, For 30 minutes, "
                                              "For 60 minutes, -]",
                                              "Start Timer [5 min, 10 min, 25 min]"}));
-    EXPECT_EQ(titles.mid(4, 4), (QStringList{"-", "Settings…", "Permissions…", "-"}));
+    EXPECT_EQ(titles.mid(4, 4), (QStringList{"-", "Settings…", "Privacy…", "-"}));
     EXPECT_TRUE(titles[8].startsWith("Nimbrel "));
     EXPECT_EQ(titles.mid(9), (QStringList{"Check for Updates…", "Copy Diagnostics", "Quit Nimbrel"}));
 
