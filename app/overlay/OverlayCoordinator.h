@@ -38,9 +38,10 @@ class ScrollDeviceClient;
 // displays connected but not chosen, and a rebuild whenever the screens, the desktop shown, the
 // application in front, the session or the settings change. It turns the island's mode, keyboard mode
 // and hover into the panels' input behaviour, gives the pointer monitor its zones, collapses the
-// expanded island on a press in another program's window or on the desktop, takes Escape for the open island, offers
-// scroll events to the island's gestures and then to the pager, announces each newly presented event, and ends the file
-// shelf's outbound drag. Nothing is observed and no panel exists until start. Main thread only.
+// expanded island on a press in another program's window or on the desktop, takes Escape for the open
+// island, offers scroll events to the island's gestures and then to the pager, announces each newly
+// presented event, and ends the file shelf's outbound drag. Nothing is observed and no panel exists until
+// start. Main thread only.
 class OverlayCoordinator {
     class Passkey {
         friend class OverlayCoordinator;
