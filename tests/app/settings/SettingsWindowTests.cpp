@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include "app/settings/SettingsForm.h"
+#include "app/settings/SettingsNoResultsView.h"
 #include "app/settings/SettingsRootView.h"
 #include "app/settings/SettingsSidebar.h"
 #include "app/settings/SettingsWindow.h"
@@ -97,6 +99,9 @@ TEST_F(SettingsWindowTest, theSidebarListsTheMatchingTabsInTheirGroupsAndNothing
     EXPECT_TRUE(sidebarRows().isEmpty());
     EXPECT_EQ(root().navigationTitle(), "Search settings");
     EXPECT_EQ(root().pane(), nullptr);
+    // The window says so once, over the empty list.
+    const QList<SettingsNoResultsView*> placeholders = root().findChildren<SettingsNoResultsView*>();
+    EXPECT_EQ(std::ranges::count_if(placeholders, [](const QWidget* shown) { return shown->isVisible(); }), 1);
 }
 
 TEST_F(SettingsWindowTest, aClickOnARowSelectsAndKeepsItsTabAndBuildsAFreshPane) {
@@ -121,7 +126,7 @@ TEST_F(SettingsWindowTest, aClickOnARowSelectsAndKeepsItsTabAndBuildsAFreshPane)
 TEST_F(SettingsWindowTest, aSearchScrollsThePageToTheSectionItLeadsToAndLeavesTheFocusInTheField) {
     panes.add(general, [](const SettingsPaneEnvironment&) {
         auto form = std::make_unique<SettingsForm>();
-        for (const char* heading : {"Autostart", "Idle Activity", "Behaviour", "Gestures", "Global shortcut"}) {
+        for (const char* heading : {"Autostart", "Idle Activity", "Behavior", "Gestures", "Global shortcut"}) {
             form->addSection(QString::fromLatin1(heading)).addWidget(new QLabel(QStringLiteral("row\n").repeated(12)));
         }
         return form;
