@@ -25,6 +25,11 @@ constexpr guint32 edsNoConnectedWait = static_cast<guint32>(-1);
 // The bus name of the store's calendar factory, which runs the backends of calendars and task lists.
 constexpr const char* edsCalendarFactoryBusName = "org.gnome.evolution.dataserver.Calendar8";
 
+// The store places all-day dates and times without a zone by a zone of its own (UTC, or one that some
+// program's query named before), which lies up to 26 hours from the program's: its views are asked for
+// that much more on each side of the window, and the occurrences are read in the window itself.
+const Duration edsFloatingMargin = Duration::seconds(26 * 3600);
+
 // Every task of a list.
 constexpr const char* edsAllTasksQuery = "#t";
 
@@ -71,8 +76,9 @@ std::string edsTimeText(WallInstant instant) {
     return copy;
 }
 
-ICalTime* edsTimeOf(Date date, bool isAllDay) {
-    ICalTimezone* zone = isAllDay ? eds().e_cal_util_get_system_timezone() : eds().i_cal_timezone_get_utc_timezone();
+// A date of an all-day event is its day in `dayZone`; a time is written in UTC.
+ICalTime* edsTimeOf(Date date, bool isAllDay, ICalTimezone* dayZone) {
+    ICalTimezone* zone = isAllDay ? dayZone : eds().i_cal_timezone_get_utc_timezone();
     const WallInstant instant = WallInstant::fromSecondsSinceReferenceDate(date.secondsSinceReferenceDate)
                                     .value_or(WallInstant::referenceDate());
     return eds().i_cal_time_new_from_timet_with_zone(timeOfWallInstant(instant), isAllDay ? 1 : 0, zone);
@@ -80,6 +86,15 @@ ICalTime* edsTimeOf(Date date, bool isAllDay) {
 
 std::string edsSessionText(const char* text) {
     return text ? std::string(text) : std::string();
+}
+
+// A zone's name as the time-zone database writes it (the store's library reads the zone from the file of
+// that name).
+bool edsIsZoneName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '_' ||
+               c == '-' || c == '+';
+    });
 }
 
 }  // namespace
@@ -102,6 +117,7 @@ EdsCalendarSession::EdsCalendarSession(Publish publish)
     : publish_(std::move(publish)),
       context_(g_main_context_ref_thread_default()),
       cancellable_(gio().g_cancellable_new()),
+      zone_(eds().i_cal_timezone_get_utc_timezone()),
       hopTarget_(lifetime_.weak()) {}
 
 void EdsCalendarSession::onOwnContext(std::function<void(EdsCalendarSession&)> work) {
@@ -155,6 +171,11 @@ EdsCalendarSession::~EdsCalendarSession() {
 void EdsCalendarSession::start() {
     connectRegistry();
     gio().g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), busReady, new Pending{lifetime_.weak()});
+}
+
+void EdsCalendarSession::useTimeZone(const std::string& name) {
+    ICalTimezone* zone = edsIsZoneName(name) ? eds().i_cal_timezone_get_builtin_timezone(name.c_str()) : nullptr;
+    zone_ = zone ? zone : eds().i_cal_timezone_get_utc_timezone();
 }
 
 void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data) {
@@ -427,7 +448,7 @@ EdsEventWindow EdsCalendarSession::eventWindow(const std::string& id, const Coll
             .end = window_->second,
             .from = std::max(window_->first, from_),
             .client = calendar.client.get(),
-            .localZone = eds().e_cal_util_get_system_timezone(),
+            .localZone = zone_,
             .calendarID = id};
 }
 
@@ -450,8 +471,8 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
     std::string query = edsAllTasksQuery;
     if (kind == Kind::events) {
         if (!window_) return;
-        query = "(occur-in-time-range? (make-time \"" + edsTimeText(window_->first) + "\") (make-time \"" +
-                edsTimeText(window_->second) + "\"))";
+        query = "(occur-in-time-range? (make-time \"" + edsTimeText(window_->first - edsFloatingMargin) +
+                "\") (make-time \"" + edsTimeText(window_->second + edsFloatingMargin) + "\"))";
     }
     eds().e_cal_client_get_view(collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
                                 new Pending{lifetime_.weak(), kind, id, collection.viewRequest = ++requests_});
@@ -674,8 +695,8 @@ void EdsCalendarSession::save(const ValidatedCalendarDraft& draft, const std::st
     eds().i_cal_component_set_uid(component.get(), uid);
     g_free(uid);
     eds().i_cal_component_set_summary(component.get(), draft.title.c_str());
-    const GObjectPointer<ICalTime> start{edsTimeOf(draft.startDate, draft.isAllDay)};
-    const GObjectPointer<ICalTime> end{edsTimeOf(draft.endDate, draft.isAllDay)};
+    const GObjectPointer<ICalTime> start{edsTimeOf(draft.startDate, draft.isAllDay, zone_)};
+    const GObjectPointer<ICalTime> end{edsTimeOf(draft.endDate, draft.isAllDay, zone_)};
     eds().i_cal_component_set_dtstart(component.get(), start.get());
     eds().i_cal_component_set_dtend(component.get(), end.get());
     const GObjectPointer<ICalTime> stamp{

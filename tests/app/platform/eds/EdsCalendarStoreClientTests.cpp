@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/calendar/EarliestOccurrences.h"
@@ -19,7 +20,9 @@
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/app/platform/eds/ServiceStartWatch.h"
+#include "tests/support/CalendarTestDates.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/TimeZoneOverride.h"
 
 namespace nimbrel {
 namespace {
@@ -32,9 +35,19 @@ using testing_support::processEventsUntil;
 using testing_support::vevent;
 
 using testing_support::edsStoreDeadlineMs;
+using testing_support::localDate;
+using testing_support::TimeZoneOverride;
+using testing_support::zonedCalendar;
 const WallInstant dayStart = edsDayStart;
 const Date windowStart = dateOfWallInstant(dayStart);
 const Date windowEnd = dateOfWallInstant(dayStart + Duration::seconds(2 * 86'400));
+
+// An all-day event of one day ("20300613"), in iCalendar text.
+std::string allDayEvent(const std::string& uid, const std::string& summary, const std::string& day,
+                        const std::string& nextDay) {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20300101T000000Z\r\nSUMMARY:" + summary +
+           "\r\nDTSTART;VALUE=DATE:" + day + "\r\nDTEND;VALUE=DATE:" + nextDay + "\r\nEND:VEVENT\r\n";
+}
 
 std::shared_ptr<EdsCalendarStoreClient> newStoreClient() {
     auto client = std::make_shared<EdsCalendarStoreClient>(
@@ -247,6 +260,87 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     run = std::make_unique<EdsCalendarRun>(client, "Standby");
     EXPECT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}, {"Recheck", edsAt(14)}}));
     store->startServices();
+}
+
+// The program names days in the zone `TZ` names, unlike the machine's (UTC here). Of that zone's day, the
+// store's all-day event of that day and its times without a zone at that zone's hours are read (the one at
+// midnight, which the machine's zone puts outside the day, among them), and the all-day events of the days
+// around it are not. The zone changes while the client runs: it reads them anew in the new zone.
+TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZoneDaysAreNamedIn) {
+    const std::string floating = store->addCalendar("Floating", "#22aa88");
+    store->addEvents(
+        floating, {allDayEvent("eve", "Eve", "20300612", "20300613"), allDayEvent("day", "Day", "20300613", "20300614"),
+                   allDayEvent("morrow", "Morrow", "20300614", "20300615"),
+                   vevent("midnight", "Midnight", "20300613T000000", "20300613T003000"),
+                   vevent("afternoon", "Afternoon", "20300613T150000", "20300613T160000")});
+    using Read = std::tuple<std::string, Date, Date, bool>;
+    for (const char* zone : {"America/New_York", "Pacific/Auckland"}) {
+        SCOPED_TRACE(zone);
+        const TimeZoneOverride named(zone);
+        const auto calendar = zonedCalendar(zone);
+        const auto at = [&](int day, int hour, int minute = 0) {
+            return localDate(*calendar, 2030, 6, day, hour, minute);
+        };
+        const std::vector<Read> expected{{"Midnight", at(13, 0), at(13, 0, 30), false},
+                                         {"Day", at(13, 0), at(14, 0), true},
+                                         {"Afternoon", at(13, 15), at(13, 16), false}};
+        std::vector<Read> read;
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                std::vector<CalendarStoreEvent> events =
+                    client->followEvents(at(13, 0), at(14, 0), at(13, 0), {floating});
+                std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
+                    return std::pair{a.startDate.secondsSinceReferenceDate, a.endDate.secondsSinceReferenceDate} <
+                           std::pair{b.startDate.secondsSinceReferenceDate, b.endDate.secondsSinceReferenceDate};
+                });
+                read.clear();
+                for (const CalendarStoreEvent& event : events) {
+                    read.emplace_back(event.title.value_or(""), event.startDate, event.endDate, event.isAllDay);
+                }
+                return read == expected;
+            },
+            edsStoreDeadlineMs))
+            << testing::PrintToString(read);
+    }
+}
+
+// At 07:00 of 2030-06-13 in the zone `TZ` names, a day ahead of the machine's: the calendar source lists
+// that day's all-day event first and the day's times without a zone at their hours there, not the day
+// before's all-day event; an all-day event added for the next day is written as that day, and listed on it.
+TEST_F(EdsCalendarStoreClientTest, ListsAndAddsAllDayEventsOnTheDaysOfTheProgramsZone) {
+    const TimeZoneOverride auckland("Pacific/Auckland");
+    const auto zone = zonedCalendar("Pacific/Auckland");
+    const std::string away = store->addCalendar("Away", "#8822aa");
+    store->addEvents(away, {allDayEvent("eve", "Eve", "20300612", "20300613"),
+                            allDayEvent("holiday", "Holiday", "20300613", "20300614"),
+                            vevent("walk", "Walk", "20300613T080000", "20300613T090000"),
+                            vevent("tea", "Tea", "20300613T150000", "20300613T160000")});
+    EdsCalendarRun run(client, "Away", currentCalendar);
+    run.wallClock.set(testing_support::localInstant(*zone, 2030, 6, 13, 7));
+    run.source->reload();
+    ASSERT_TRUE(run.waitForUpcoming({{"Holiday", localDate(*zone, 2030, 6, 13)},
+                                     {"Walk", localDate(*zone, 2030, 6, 13, 8)},
+                                     {"Tea", localDate(*zone, 2030, 6, 13, 15)}}))
+        << testing::PrintToString(run.upcoming());
+
+    std::optional<CalendarSource::CreationResult> created;
+    run.source->createEvent({.title = "Picnic",
+                             .startDate = localDate(*zone, 2030, 6, 14, 10),
+                             .endDate = localDate(*zone, 2030, 6, 14, 10),
+                             .isAllDay = true,
+                             .calendarID = away},
+                            [&](CalendarSource::CreationResult result) { created = std::move(result); });
+    ASSERT_TRUE(processEventsUntil([&] { return created.has_value(); }, edsStoreDeadlineMs));
+    const auto* picnic = std::get_if<CalendarContent>(&*created);
+    ASSERT_NE(picnic, nullptr);
+    const std::string written = store->eventText(away, picnic->eventIdentifier.value_or(""));
+    EXPECT_NE(written.find("DTSTART;VALUE=DATE:20300614"), std::string::npos) << written;
+    EXPECT_NE(written.find("DTEND;VALUE=DATE:20300615"), std::string::npos) << written;
+
+    run.wallClock.set(testing_support::localInstant(*zone, 2030, 6, 14, 7));
+    run.source->reload();
+    EXPECT_TRUE(run.waitForUpcoming({{"Picnic", localDate(*zone, 2030, 6, 14)}}))
+        << testing::PrintToString(run.upcoming());
 }
 
 // An event repeating every minute, read from 06:00 (the bound of one event's occurrences counting from the
