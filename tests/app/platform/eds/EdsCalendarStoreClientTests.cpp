@@ -273,6 +273,8 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZone
                    allDayEvent("morrow", "Morrow", "20300614", "20300615"),
                    vevent("midnight", "Midnight", "20300613T000000", "20300613T003000"),
                    vevent("afternoon", "Afternoon", "20300613T150000", "20300613T160000")});
+    // A client that lists the calendar from the start, whatever the store went through before.
+    client = newStoreClient();
     using Read = std::tuple<std::string, Date, Date, bool>;
     for (const char* zone : {"America/New_York", "Pacific/Auckland"}) {
         SCOPED_TRACE(zone);
@@ -315,6 +317,7 @@ TEST_F(EdsCalendarStoreClientTest, ListsAndAddsAllDayEventsOnTheDaysOfTheProgram
                             allDayEvent("holiday", "Holiday", "20300613", "20300614"),
                             vevent("walk", "Walk", "20300613T080000", "20300613T090000"),
                             vevent("tea", "Tea", "20300613T150000", "20300613T160000")});
+    client = newStoreClient();
     EdsCalendarRun run(client, "Away", currentCalendar);
     run.wallClock.set(testing_support::localInstant(*zone, 2030, 6, 13, 7));
     run.source->reload();
