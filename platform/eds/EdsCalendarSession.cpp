@@ -166,10 +166,9 @@ EdsCalendarSession::~EdsCalendarSession() {
     g_main_context_unref(context_);
 }
 
-// The registry is asked for at once (the bus starts it when it is not running); its bus name and the
-// calendar factory's are followed from when the bus connection is there.
+// Once the bus connection is there, the registry's and the calendar factory's bus names are followed and
+// the registry is asked for.
 void EdsCalendarSession::start() {
-    connectRegistry();
     gio().g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), busReady, new Pending{lifetime_.weak()});
 }
 
@@ -182,7 +181,8 @@ void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data)
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     GObjectPointer<GDBusConnection> bus{gio().g_bus_get_finish(result, nullptr)};
     EdsCalendarSession* const session = pending->session.get();
-    if (!session || !bus) return;
+    if (!session) return;
+    if (!bus) return session->registryUnreachable();
     // The program outlives the bus: GLib's shared connection must not end the process when it closes.
     gio().g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
     session->bus_ = std::move(bus);
@@ -193,13 +193,13 @@ void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data)
     session->factoryWatch_ = gio().g_bus_watch_name_on_connection(session->bus_.get(), edsCalendarFactoryBusName,
                                                                   G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared,
                                                                   nullptr, session, nullptr);
+    session->connectRegistry();
 }
 
 void EdsCalendarSession::registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
     auto* session = static_cast<EdsCalendarSession*>(data);
     session->registryOnBus_ = true;
-    session->startFilter_->registrySeen();
-    if (!session->registry_) session->connectRegistry();
+    session->connectRegistry();
 }
 
 void EdsCalendarSession::registryVanished(GDBusConnection*, const gchar*, gpointer data) {
@@ -212,6 +212,7 @@ void EdsCalendarSession::registryVanished(GDBusConnection*, const gchar*, gpoint
     session->dropRegistry();
     session->availability_ = {.answered = true, .unavailableDetail = "the calendar service left the session bus"};
     session->changedBoth();
+    session->reconnectLater();
 }
 
 // Someone started the factory: what waits to be connected is connected at once.
@@ -230,7 +231,8 @@ void EdsCalendarSession::connectWaitingCollections() {
     }
 }
 
-// Only collections of the registry wait to be connected: while it is away, the pause runs out on none.
+// While the registry is away, it is asked for again (which may start it); otherwise the calendars and task
+// lists without a client are connected.
 void EdsCalendarSession::reconnectLater() {
     if (reconnecting_) return;
     reconnecting_ = g_timeout_source_new(reconnectPauseMs_);
@@ -243,15 +245,48 @@ void EdsCalendarSession::reconnectLater() {
 gboolean EdsCalendarSession::reconnect(gpointer data) {
     auto* session = static_cast<EdsCalendarSession*>(data);
     g_source_unref(std::exchange(session->reconnecting_, nullptr));
+    session->connectRegistry();
     session->connectWaitingCollections();
     return G_SOURCE_REMOVE;
 }
 
+// The bus is asked to start the registry first (it answers at once when the registry runs), with as long
+// as the bus allows a service to start: the store's library would wait for its own start only 25 s, and
+// would answer with a registry that holds nothing when the registry cannot be started.
 void EdsCalendarSession::connectRegistry() {
-    if (registryAsked_) return;
+    if (registry_ || registryAsked_ || !bus_) return;
     registryAsked_ = true;
-    eds().e_source_registry_new(cancellable_.get(), registryReady,
-                                new Pending{.session = lifetime_.weak(), .request = registryDepartures_});
+    gio().g_dbus_connection_call(bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                 "StartServiceByName", g_variant_new("(su)", registryBusName, 0U), nullptr,
+                                 G_DBUS_CALL_FLAGS_NONE, G_MAXINT, cancellable_.get(), registryStarted,
+                                 new Pending{.session = lifetime_.weak(), .request = registryDepartures_});
+}
+
+void EdsCalendarSession::registryStarted(GObject* bus, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    GError* error = nullptr;
+    if (GVariant* reply = gio().g_dbus_connection_call_finish(
+            gio().cast<GDBusConnection>(bus, gio().g_dbus_connection_get_type()), result, &error)) {
+        g_variant_unref(reply);
+    }
+    const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
+    const bool started = error == nullptr;
+    g_clear_error(&error);
+    EdsCalendarSession* const session = pending->session.get();
+    // A start asked before the registry's departure is of the service that left: a new one is asked.
+    if (!session || cancelled || pending->request != session->registryDepartures_) return;
+    if (!started) {
+        session->registryAsked_ = false;
+        return session->registryUnreachable();
+    }
+    eds().e_source_registry_new(session->cancellable_.get(), registryReady, pending.release());
+}
+
+// Asked for again after a pause, which may start it.
+void EdsCalendarSession::registryUnreachable() {
+    availability_ = {.answered = true, .unavailableDetail = "no calendar service on the session bus"};
+    changedBoth();
+    reconnectLater();
 }
 
 void EdsCalendarSession::dropRegistry() {
@@ -292,17 +327,14 @@ void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer 
         return;
     }
     session->registryAsked_ = false;
+    if (!registry) return session->registryUnreachable();
     session->availability_.answered = true;
-    if (!registry) {
-        session->availability_.unavailableDetail = "no calendar service on the session bus";
-        session->changedBoth();
-        return;
-    }
     if (session->registry_) {
         session->letGo(registry);
         return;
     }
     session->availability_.unavailableDetail.reset();
+    session->reconnectPauseMs_ = firstReconnectPauseMs;
     session->registry_ = std::move(registry);
     for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled",
                                "notify::default-calendar"}) {

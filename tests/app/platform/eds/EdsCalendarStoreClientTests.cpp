@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -409,18 +410,52 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     store->removeCalendar(large);
 }
 
-// Whether the watched connection asked only to open calendars or task lists while a service was away, and
-// only while the registry was on the bus: the calendar factory may be started by opening one (it is
-// started on demand by its clients), never the registry (the client waits for it), and never by anything
-// else, a teardown's Dispose among them.
-testing::AssertionResult onlyOpeningsStartedTheFactory(const testing_support::ServiceStartWatch& starts) {
+// Whether the watched connection asked to start the store's services only as the client means to: the
+// calendar factory by opening a calendar or task list while the registry was on the bus (the factory is
+// started on demand by its clients), the registry by asking the bus to start it (the client's own request
+// for the registry); never by anything else, a teardown's Dispose among them.
+testing::AssertionResult onlyTheClientsRequestsStartedTheStore(const testing_support::ServiceStartWatch& starts) {
     for (const auto& request : starts.startRequests()) {
         const bool opening = request.member == "StartServiceByName" || request.member == "OpenCalendar" ||
                              request.member == "OpenTaskList";
-        if (request.service != EdsTestStore::factoryName || !opening ||
-            !request.ownedThen.contains(EdsTestStore::registryName)) {
-            return testing::AssertionFailure() << starts.describe();
+        const bool factoryOpened = request.service == EdsTestStore::factoryName && opening &&
+                                   request.ownedThen.contains(EdsTestStore::registryName);
+        const bool registryAsked = request.service == EdsTestStore::registryName &&
+                                   request.member == "StartServiceByName";
+        if (!factoryOpened && !registryAsked) return testing::AssertionFailure() << starts.describe();
+    }
+    return testing::AssertionSuccess();
+}
+
+// When the client's attempts to start `service` began, as the watch heard them. The starts of one attempt
+// (one for each calendar and task list) come together, within less than the shortest pause even on a
+// loaded machine; the pause begins once an attempt has failed, so a start heard a pause or more after the
+// one before it begins the next attempt.
+std::vector<std::chrono::steady_clock::time_point> attemptsToStart(const testing_support::ServiceStartWatch& starts,
+                                                                   const std::string& service) {
+    std::vector<std::chrono::steady_clock::time_point> attempts;
+    std::optional<std::chrono::steady_clock::time_point> previous;
+    for (const auto& request : starts.startRequests()) {
+        if (request.member != "StartServiceByName" || request.service != service) continue;
+        if (!previous || request.heardAt - *previous > std::chrono::milliseconds(900)) {
+            attempts.push_back(request.heardAt);
         }
+        previous = request.heardAt;
+    }
+    return attempts;
+}
+
+// Waits until the client has made three attempts to start `service`, and tells whether the pauses between
+// them grew from a second.
+testing::AssertionResult attemptsComeWithGrowingPauses(const testing_support::ServiceStartWatch& starts,
+                                                       const std::string& service) {
+    if (!processEventsUntil([&] { return attemptsToStart(starts, service).size() >= 3; }, edsStoreDeadlineMs)) {
+        return testing::AssertionFailure() << "fewer than three attempts:\n" << starts.describe();
+    }
+    const auto attempts = attemptsToStart(starts, service);
+    if (attempts[1] - attempts[0] < std::chrono::milliseconds(1000) ||
+        attempts[2] - attempts[1] < std::chrono::milliseconds(2000)) {
+        return testing::AssertionFailure() << "pauses too short:\n" << starts.describe();
     }
     return testing::AssertionSuccess();
 }
@@ -444,7 +479,8 @@ bool askedAfterAll(const testing_support::ServiceStartWatch& starts) {
 
 // A restart of the whole store (a session restart, an update) ends the registry and the calendar factory
 // at the same moment; whichever comes back first, the calendar is read again: the client waits for the
-// registry, and once the registry is back it starts the factory itself, as the store's clients do.
+// registry (or starts it itself after a pause), and once the registry is back it starts the factory
+// itself, as the store's clients do.
 TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEndTogetherAndReturn) {
     const std::string shift = store->addCalendar("Shift", "#2266aa");
     store->addEvent(shift, vevent("handover", "Handover", "20300612T130000Z", "20300612T133000Z"));
@@ -468,7 +504,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEn
         store->startServices();
         ASSERT_TRUE(run->waitForUpcoming({{"Handover", edsAt(13)}})) << run->upcoming().size();
         EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
-        EXPECT_TRUE(onlyOpeningsStartedTheFactory(starts));
+        EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));
     }
 }
 
@@ -487,31 +523,12 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheFactoryAgainWithPausesThatGrowAndNev
     // The factory cannot be started now: each attempt fails.
     store->withdrawServices({"Calendar"});
     ASSERT_TRUE(run->waitForUpcoming({}));
-    // The starts of each attempt (one for each calendar and task list) come together, within less than
-    // the shortest pause even on a loaded machine; the pause begins once an attempt has failed, so a
-    // start heard a pause or more after the one before it begins the next attempt.
-    const auto attemptStarts = [&] {
-        std::vector<std::chrono::steady_clock::time_point> attempts;
-        std::optional<std::chrono::steady_clock::time_point> previous;
-        for (const auto& request : starts.startRequests()) {
-            if (request.member != "StartServiceByName") continue;
-            if (!previous || request.heardAt - *previous > std::chrono::milliseconds(900)) {
-                attempts.push_back(request.heardAt);
-            }
-            previous = request.heardAt;
-        }
-        return attempts;
-    };
-    ASSERT_TRUE(processEventsUntil([&] { return attemptStarts().size() >= 3; }, edsStoreDeadlineMs))
-        << starts.describe();
-    const auto attempts = attemptStarts();
-    EXPECT_GE(attempts[1] - attempts[0], std::chrono::milliseconds(1000));
-    EXPECT_GE(attempts[2] - attempts[1], std::chrono::milliseconds(2000));
+    EXPECT_TRUE(attemptsComeWithGrowingPauses(starts, EdsTestStore::factoryName));
 
     // The factory can be started again: the client's next attempt brings the calendar back.
     store->offerServices();
     EXPECT_TRUE(run->waitForUpcoming({{"Drill", edsAt(15)}}));
-    EXPECT_TRUE(onlyOpeningsStartedTheFactory(starts));
+    EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));
 
     // Away again, and the client let go of meanwhile: its views and clients are disposed of without a start.
     testing_support::ServiceStartWatch teardown(
@@ -520,7 +537,49 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheFactoryAgainWithPausesThatGrowAndNev
     run.reset();
     client.reset();
     ASSERT_TRUE(askedAfterAll(teardown));
-    EXPECT_TRUE(onlyOpeningsStartedTheFactory(teardown));
+    EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(teardown));
+    store->offerServices();
+}
+
+// A registry that ends alone, while the calendar factory stays, with nothing else on the desktop to start
+// it, is started again by the client, which asks for it again after a pause that grows while it cannot be
+// started; the calendars are read again. A client let go of while the registry is away starts nothing.
+TEST_F(EdsCalendarStoreClientTest, StartsTheRegistryAgainWithPausesThatGrowAndNeverFromItsTeardown) {
+    const std::string vigil = store->addCalendar("Vigil", "#22aa44");
+    store->addEvent(vigil, vevent("watch", "Watch", "20300612T160000Z", "20300612T163000Z"));
+    client = newStoreClient();
+    auto run = std::make_unique<EdsCalendarRun>(client, "Vigil");
+    ASSERT_TRUE(run->waitForUpcoming({{"Watch", edsAt(16)}}));
+
+    testing_support::ServiceStartWatch starts(
+        store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
+    bool lost = false;
+    const Subscription loss = client->observeChanges([&] { lost = lost || client->unavailableDetail(); });
+    store->stopServices({"Sources5"});
+    ASSERT_TRUE(processEventsUntil([&] { return lost; }, edsStoreDeadlineMs));
+    ASSERT_TRUE(run->waitForUpcoming({{"Watch", edsAt(16)}})) << starts.describe();
+
+    EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));
+
+    // The registry cannot be started now: each attempt fails, and the next comes after a longer pause.
+    testing_support::ServiceStartWatch retries(
+        store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
+    store->withdrawServices({"Sources5"});
+    ASSERT_TRUE(run->waitForUpcoming({}));
+    EXPECT_TRUE(attemptsComeWithGrowingPauses(retries, EdsTestStore::registryName));
+    store->offerServices();
+    EXPECT_TRUE(run->waitForUpcoming({{"Watch", edsAt(16)}}));
+    EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(retries));
+
+    // Away again, and the client let go of meanwhile: nothing of its teardown starts the registry.
+    store->withdrawServices({"Sources5"});
+    ASSERT_TRUE(processEventsUntil([&] { return client->unavailableDetail().has_value(); }, edsStoreDeadlineMs));
+    testing_support::ServiceStartWatch teardown(
+        store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
+    run.reset();
+    client.reset();
+    ASSERT_TRUE(askedAfterAll(teardown));
+    EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(teardown));
     store->offerServices();
 }
 
