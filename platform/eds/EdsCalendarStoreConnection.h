@@ -22,10 +22,11 @@ namespace nimbrel {
 // registry's name has an owner, or the bus can start it: a `DBusNameOwnerWatch` on Qt's session bus,
 // with the bus's service folders) and opens once the store is offered and a client needs it (`open`):
 // then it starts a GLib thread of its own, where it opens the store's client libraries and starts the
-// session, which follows the store from there on. Nothing of the store is mapped, started or asked before (a switched-off
-// source starts nothing). On the main thread it keeps the last snapshot of each side, whose observers hear
-// of each new one: until the session speaks, the snapshots say whether the store's presence is still
-// unknown or the store is unavailable ("no calendar store on this desktop", or its libraries missing).
+// session, which follows the store from there on. Nothing of the store is mapped, started or asked before
+// (a switched-off source starts nothing). On the main thread it keeps the last snapshot of each side, whose
+// observers hear of each new one: until the session speaks, the snapshots say whether the store's
+// presence is still unknown or the store is unavailable ("no calendar store on this desktop", or its
+// libraries missing).
 // Each change of the store's availability is one line of the log (category `sources`).
 // Made, used and destroyed on the main thread; the executor outlives the posts it is given.
 class EdsCalendarStoreConnection {
