@@ -98,8 +98,14 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     // A request that came earlier, or comes while a scenario file is read (a large one takes a while),
     // ends the program in order too.
     TerminationSignalNotifier terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignalNotifier::terminationRequested, &application,
-                     &QCoreApplication::quit);
+    QObject::connect(
+        &terminationSignals, &TerminationSignalNotifier::terminationRequested, &application, [](int, bool fromWithin) {
+            // Only GLib sends one from within: a bus connection of its own closed.
+            if (fromWithin) {
+                AppLogger::app().notice(QStringLiteral("a bus connection of the program's libraries closed; quitting"));
+            }
+            QCoreApplication::quit();
+        });
 
     LaunchOptions options;
     SimulatedScenario scenario;
