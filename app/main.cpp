@@ -34,6 +34,7 @@
 #include "platform/SimulatedScenarioFile.h"
 #include "platform/StartSteps.h"
 #include "platform/clock/QtWakeScheduler.h"
+#include "platform/dbus/DesktopBusConnector.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "platform/files/BackgroundFileWriter.h"
 #include "platform/files/LocalFileSystemClient.h"
@@ -133,6 +134,15 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     }
 
     StartSteps::mark("options read");
+    // A desktop run's buses are connected off the main thread; the session bus going away (with the login
+    // session) ends the program.
+    std::optional<DesktopBusConnector> desktopBuses;
+    if (runMode == LaunchOptions::RunMode::desktop) {
+        desktopBuses.emplace([] {
+            AppLogger::app().notice(QStringLiteral("session bus connection lost; quitting"));
+            QCoreApplication::quit();
+        });
+    }
     for (const QString& argument : options.ignoredArguments) {
         AppLogger::app().notice(QStringLiteral("ignoring unknown argument %1").arg(AppLogger::privateValue(argument)));
     }

@@ -597,6 +597,34 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     EXPECT_EQ(instanceSockets(), 0);
 }
 
+// The session bus of a desktop run goes away (with the login session): the program ends as a quit ends
+// it and says why.
+TEST_F(HeadlessProgramTest, EndsInOrderWhenItsSessionBusGoesAway) {
+    std::string failure;
+    const auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    std::unique_ptr<testing_support::PrivateBus> bus;
+    try {
+        bus = std::make_unique<testing_support::PrivateBus>();
+    } catch (const std::runtime_error& error) {
+        GTEST_SKIP() << error.what();
+    }
+    auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->readyLine()));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(bus->address()));
+    launch({}, environment);
+    std::string log;
+    ASSERT_TRUE(waitForStart(log)) << log;
+
+    bus.reset();
+    ASSERT_TRUE(program.waitForFinished(60000)) << log;
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << log;
+    EXPECT_NE(log.find("session bus connection lost; quitting"), std::string::npos) << log;
+    EXPECT_EQ(instanceSockets(), 0);
+}
+
 // Whether the process has a file whose name holds `name` mapped.
 bool mapsFile(pid_t process, const std::string& name) {
     std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
