@@ -35,6 +35,7 @@
 #include "platform/SimulatedScenarioFile.h"
 #include "platform/StartSteps.h"
 #include "platform/clock/QtWakeScheduler.h"
+#include "platform/dbus/DesktopBusConnector.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "platform/files/BackgroundFileWriter.h"
 #include "platform/files/LocalFileSystemClient.h"
@@ -97,8 +98,14 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     // A request that came earlier, or comes while a scenario file is read (a large one takes a while),
     // ends the program in order too.
     TerminationSignalNotifier terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignalNotifier::terminationRequested, &application,
-                     &QCoreApplication::quit);
+    QObject::connect(
+        &terminationSignals, &TerminationSignalNotifier::terminationRequested, &application, [](int, bool fromWithin) {
+            // Only GLib sends one from within: a bus connection of its own closed.
+            if (fromWithin) {
+                AppLogger::app().notice(QStringLiteral("a bus connection of the program's libraries closed; quitting"));
+            }
+            QCoreApplication::quit();
+        });
 
     LaunchOptions options;
     SimulatedScenario scenario;
@@ -126,6 +133,15 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     }
 
     StartSteps::mark("options read");
+    // A desktop run's buses are connected off the main thread; the session bus going away (with the login
+    // session) ends the program.
+    std::optional<DesktopBusConnector> desktopBuses;
+    if (runMode == LaunchOptions::RunMode::desktop) {
+        desktopBuses.emplace([] {
+            AppLogger::app().notice(QStringLiteral("session bus connection lost; quitting"));
+            QCoreApplication::quit();
+        });
+    }
     for (const QString& argument : options.ignoredArguments) {
         AppLogger::app().notice(QStringLiteral("ignoring unknown argument %1").arg(AppLogger::privateValue(argument)));
     }

@@ -119,6 +119,23 @@ protected:
             timeoutMs);
     }
 
+    // An X server and a session bus of the test's own for a desktop run, and the program's environment on
+    // them; false, with `failure` saying why, when either cannot start.
+    bool startDesktop(std::string& failure) {
+        desktopDisplay = testing_support::startXvfb(failure);
+        if (!desktopDisplay) return false;
+        try {
+            desktopBus = std::make_unique<testing_support::PrivateBus>();
+        } catch (const std::runtime_error& error) {
+            failure = error.what();
+            return false;
+        }
+        desktop = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+        desktop.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + desktopDisplay->readyLine()));
+        desktop.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(desktopBus->address()));
+        return true;
+    }
+
     // The environment of a run on the X server, with no session bus.
     QProcessEnvironment onXServer(const testing_support::SpawnedServer& xvfb) const {
         auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
@@ -171,6 +188,10 @@ protected:
     QTemporaryDir home;
     QProcess program;
     std::string output;
+    // Those of `startDesktop`.
+    std::unique_ptr<testing_support::SpawnedServer> desktopDisplay;
+    std::unique_ptr<testing_support::PrivateBus> desktopBus;
+    QProcessEnvironment desktop;
 };
 
 // Each signal that asks the program to end: an edit still waiting for its save is written.
@@ -552,15 +573,8 @@ class DesktopRunPlayerTest : public HeadlessProgramTest, public testing::WithPar
 
 TEST_P(DesktopRunPlayerTest, ShowsTheTrackThePlayerOnTheSessionBusPlays) {
     std::string failure;
-    const auto xvfb = testing_support::startXvfb(failure);
-    if (!xvfb) GTEST_SKIP() << failure;
-    std::unique_ptr<testing_support::PrivateBus> bus;
-    try {
-        bus = std::make_unique<testing_support::PrivateBus>();
-    } catch (const std::runtime_error& error) {
-        GTEST_SKIP() << error.what();
-    }
-    testing_support::TestMprisPlayer player(bus->address(), QString::fromUtf8(GetParam().busName));
+    if (!startDesktop(failure)) GTEST_SKIP() << failure;
+    testing_support::TestMprisPlayer player(desktopBus->address(), QString::fromUtf8(GetParam().busName));
     ASSERT_TRUE(player.isPresent());
     player.properties = {{"PlaybackStatus", "Playing"},
                          {"Metadata", QVariantMap{{"xesam:title", "Harbour Lights"},
@@ -569,11 +583,7 @@ TEST_P(DesktopRunPlayerTest, ShowsTheTrackThePlayerOnTheSessionBusPlays) {
                          {"Position", qlonglong{12'000'000}}};
     std::filesystem::create_directories(personalSettingsFile().parent_path());
     std::ofstream(personalSettingsFile()) << GetParam().settings;
-
-    auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->readyLine()));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(bus->address()));
-    launch({}, environment);
+    launch({}, desktop);
 
     // The player answers on this thread, so the wait turns the event loop.
     const std::string shown = std::string("media artwork state=unavailable provider=") + GetParam().provider;
@@ -628,6 +638,24 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     EXPECT_EQ(program.exitCode(), 0) << log;
     EXPECT_NE(log.find(marker + "com.nimbrel.app.app: display connection lost; quitting\n"), std::string::npos) << log;
     EXPECT_TRUE(everyLineBegins(log, marker));
+    EXPECT_EQ(instanceSockets(), 0);
+}
+
+// The session bus of a desktop run goes away (with the login session): the program ends as a quit ends
+// it and says why.
+TEST_F(HeadlessProgramTest, EndsInOrderWhenItsSessionBusGoesAway) {
+    std::string failure;
+    if (!startDesktop(failure)) GTEST_SKIP() << failure;
+    launch({}, desktop);
+    std::string log;
+    ASSERT_TRUE(waitForStart(log)) << log;
+
+    desktopBus.reset();
+    ASSERT_TRUE(program.waitForFinished(60000)) << log;
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << log;
+    EXPECT_NE(log.find("session bus connection lost; quitting"), std::string::npos) << log;
     EXPECT_EQ(instanceSockets(), 0);
 }
 
