@@ -89,6 +89,7 @@ TEST_F(TimerPersistenceTest, AStalledDiskHoldsUpNoSaveOrClearAndTheyEndInTheOrde
     EXPECT_FALSE(persistence.load()) << "a load gives the clear that waits, at once";
     EXPECT_TRUE(stall.holdsAWriteOnAnotherThreadThan(std::this_thread::get_id()));
     stall.release();
+    writer->waitUntilWritten(persistence.fileURL());
     EXPECT_FALSE(persistence.load()) << "the clear came last";
     EXPECT_EQ(files->writes, 1) << "the save that waited gave way to the clear";
 
@@ -96,6 +97,7 @@ TEST_F(TimerPersistenceTest, AStalledDiskHoldsUpNoSaveOrClearAndTheyEndInTheOrde
     persistence.clear();
     persistence.save(paused);
     EXPECT_EQ(persistence.load(), paused) << "the save came last";
+    writer->waitUntilWritten(persistence.fileURL());  // the stall ends with this test: no write may reach it later
 }
 
 TEST_F(TimerPersistenceTest, ADamagedFileLoadsAsNothingAndStaysInPlace) {
