@@ -42,6 +42,7 @@
 #include "platform/simulated/SimulatedScenarioError.h"
 #include "platform/simulated/SimulatedScenarioPlayer.h"
 #include "platform/simulated/SimulatedSystem.h"
+#include "platform/unix/HeapReturnPolicy.h"
 #include "platform/unix/TerminationSignalNotifier.h"
 #include "platform/x11/X11ScreenColormaps.h"
 
@@ -79,6 +80,7 @@ bool waitForWrites(nimbrel::BackgroundFileWriter& writer) {
 extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char* argv[]) {
     using namespace nimbrel;
     StartSteps::mark("main");
+    HeapReturnPolicy::apply();
 
     // A quit request that came while the program was loaded, or comes while it starts, waits for the
     // event loop, which quits at once.
