@@ -31,7 +31,7 @@
 #include "app/shell/SimulatedUserCommands.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "platform/AppLogger.h"
-#include "platform/SimulatedScenarioFile.h"
+#include "platform/simulated/SimulatedScenarioFile.h"
 #include "platform/StartSteps.h"
 #include "platform/clock/QtWakeScheduler.h"
 #include "platform/executors/QtMainExecutor.h"

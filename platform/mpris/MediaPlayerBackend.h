@@ -13,7 +13,7 @@
 #include "core/events/MediaProviderID.h"
 #include "core/time/TimeSource.h"
 #include "platform/ClientChooser.h"
-#include "platform/ScriptEngine.h"
+#include "platform/simulated/ScriptEngine.h"
 #include "platform/mpris/MprisBus.h"
 
 namespace nimbrel {

@@ -8,7 +8,7 @@
 
 #include <QDBusVariant>
 
-#include "platform/ArtworkByteLimit.h"
+#include "core/media/ArtworkByteLimit.h"
 #include "platform/dbus/DBusProperties.h"
 #include "platform/mpris/MprisPlayerProperties.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/SimulatedScenarioFile.h"
+#include "platform/simulated/SimulatedScenarioFile.h"
 #include "platform/files/LocalFileSystemClient.h"
 #include "platform/simulated/SimulatedScenarioError.h"
 #include "tests/support/HostileStandIns.h"

@@ -13,7 +13,7 @@
 #include <QUrl>
 
 #include "app/services/MprisMediaProvider.h"
-#include "platform/ArtworkByteLimit.h"
+#include "core/media/ArtworkByteLimit.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "platform/files/LocalFileSystemClient.h"
 #include "platform/files/StateStore.h"
