@@ -26,8 +26,10 @@ namespace nimbrel {
 // property, SetPosition on the current track (Seek by the distance when the track has no object path),
 // Raise for openApp (a player that does not run but that the bus can start is started instead; else
 // one whose desktop entry, the one it named last, the workspace has is launched through that entry).
-// MPRIS knows no favourite: setFavorite fails. The player's own name (its Identity) is asked once for each
-// process a snapshot was read from, and `identity()` gives the one of the process read last. Cover art is read from a
+// MPRIS knows no favourite: setFavorite fails. The player's own name (its Identity) and its desktop entry
+// are asked once for each process a snapshot was read from, and forgotten when the process leaves;
+// `identity()` gives the one of the process read last. Only a bounded part of the properties is kept
+// (MprisPlayerProperties::fromReply), each reply read as it comes and let go. Cover art is read from a
 // local mpris:artUrl file through the file system's bounded read; an https one is in the snapshot for the artwork
 // pipeline to download.
 //
