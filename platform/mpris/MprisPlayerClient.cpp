@@ -11,6 +11,7 @@
 #include "core/media/ArtworkByteLimit.h"
 #include "platform/dbus/DBusProperties.h"
 #include "platform/mpris/MprisPlayerProperties.h"
+#include "platform/unix/HeapReturnPolicy.h"
 
 namespace nimbrel {
 
@@ -152,8 +153,12 @@ void choose(Player player, const std::stop_token& token, std::function<void(Choi
             player.bus->call(propertiesCall(names[index], QStringLiteral("GetAll")), token,
                              [player, token, gathering, shared, index](const std::optional<QDBusMessage>& reply) {
                                  if (answered(reply)) {
-                                     gathering->answers[index] =
+                                     MprisPlayerProperties::KeptProperties kept =
                                          MprisPlayerProperties::fromReply(reply->arguments().value(0));
+                                     if (kept.fromLargeReply) {
+                                         HeapReturnPolicy::returnFreePages();
+                                     }
+                                     gathering->answers[index] = std::move(kept.properties);
                                  } else if (reply) {
                                      gathering->answers[index] = *reply;
                                  }

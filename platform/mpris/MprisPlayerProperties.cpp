@@ -68,16 +68,37 @@ std::optional<QString> artworkAddress(const QVariantMap& properties) {
 
 namespace {
 
+// How much of a reply was read: the characters of its keys, texts and lists, and whether entries were
+// left unread.
+struct ReadSize {
+    qsizetype characters = 0;
+    bool entriesLeft = false;
+
+    void add(const QString& key, const QVariant& value) {
+        characters += key.size();
+        if (value.typeId() == QMetaType::QString) {
+            characters += value.toString().size();
+        } else if (value.typeId() == QMetaType::QStringList) {
+            for (const QString& item : value.toStringList()) {
+                characters += item.size() + 1;
+            }
+        }
+    }
+};
+
 // Hands `take` each of the first `maximumEntriesRead` entries of an "a{sv}" map, read one at a time from
-// the reply, so that no more of it is ever held at once; false when the value is no such map.
+// the reply, so that no more of it is ever held at once, and counts them in `size`; false when the value
+// is no such map.
 template <typename Take>
-bool readEntries(const QVariant& map, const Take& take) {
+bool readEntries(const QVariant& map, ReadSize& size, const Take& take) {
     if (map.typeId() == QMetaType::QVariantMap) {
         const QVariantMap entries = map.toMap();
         int read = 0;
         for (auto entry = entries.begin(); entry != entries.end() && read < maximumEntriesRead; ++entry, ++read) {
+            size.add(entry.key(), entry.value());
             take(entry.key(), entry.value());
         }
+        size.entriesLeft = size.entriesLeft || entries.size() > maximumEntriesRead;
         return true;
     }
     if (!map.canConvert<QDBusArgument>()) {
@@ -95,8 +116,10 @@ bool readEntries(const QVariant& map, const Take& take) {
         argument.beginMapEntry();
         argument >> key >> value;
         argument.endMapEntry();
+        size.add(key, value.variant());
         take(key, value.variant());
     }
+    size.entriesLeft = size.entriesLeft || !argument.atEnd();
     // Also when entries are left unread: ending the map lets go of the reply it reads from.
     argument.endMap();
     return true;
@@ -146,9 +169,9 @@ QVariant keptArtists(const QVariant& value) {
     return kept;
 }
 
-QVariant keptMetadata(const QVariant& value) {
+QVariant keptMetadata(const QVariant& value, ReadSize& size) {
     QVariantMap track;
-    const bool isMap = readEntries(value, [&track](const QString& key, const QVariant& entry) {
+    const bool isMap = readEntries(value, size, [&track](const QString& key, const QVariant& entry) {
         if (key == QLatin1String("xesam:title") || key == QLatin1String("xesam:album")) {
             keep(track, key, cutText(entry));
         } else if (key == QLatin1String("xesam:artist")) {
@@ -166,18 +189,20 @@ QVariant keptMetadata(const QVariant& value) {
 
 }  // namespace
 
-QVariantMap fromReply(const QVariant& argument) {
-    QVariantMap properties;
-    readEntries(argument, [&properties](const QString& key, const QVariant& value) {
+KeptProperties fromReply(const QVariant& argument) {
+    KeptProperties kept;
+    ReadSize size;
+    readEntries(argument, size, [&kept, &size](const QString& key, const QVariant& value) {
         if (key == QLatin1String("PlaybackStatus")) {
-            keep(properties, key, cutText(value));
+            keep(kept.properties, key, cutText(value));
         } else if (key == QLatin1String("Position") || key == QLatin1String("Shuffle")) {
-            keep(properties, key, scalar(value));
+            keep(kept.properties, key, scalar(value));
         } else if (key == QLatin1String("Metadata")) {
-            keep(properties, key, keptMetadata(value));
+            keep(kept.properties, key, keptMetadata(value, size));
         }
     });
-    return properties;
+    kept.fromLargeReply = size.entriesLeft || size.characters > largeReplyCharacters;
+    return kept;
 }
 
 bool isPlaying(const QVariantMap& properties) {

@@ -10,4 +10,8 @@ void apply() {
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(mappedBlockSize));
 }
 
+void returnFreePages() {
+    malloc_trim(0);
+}
+
 }  // namespace nimbrel::HeapReturnPolicy

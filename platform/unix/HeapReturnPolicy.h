@@ -15,4 +15,10 @@ inline constexpr std::size_t mappedBlockSize = std::size_t{128} * 1024;
 // Call once, at the start, before other threads allocate.
 void apply();
 
+// Hands the pages of the heap's free space back to the system. Small blocks that came and went in great
+// numbers (a player's reply of a million names, read and dropped) leave free space between the blocks
+// still in use, which the heap keeps; this returns its whole pages. It walks the free space, so it is
+// for the end of such a burst, not for every turn.
+void returnFreePages();
+
 }  // namespace nimbrel::HeapReturnPolicy

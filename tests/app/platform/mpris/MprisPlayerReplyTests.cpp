@@ -41,7 +41,7 @@ qsizetype characters(const QVariant& value) {
 class MprisPlayerReplyTest : public ::testing::Test {
 protected:
     // What the program keeps of the player's properties as GetAll answers them now.
-    QVariantMap kept() {
+    MprisPlayerProperties::KeptProperties kept() {
         QDBusMessage getAll = QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.huge", MprisBus::objectPath,
                                                              dbusPropertiesInterface, "GetAll");
         getAll << QString::fromLatin1(MprisBus::playerInterface);
@@ -49,7 +49,8 @@ protected:
         mpris.call(getAll, {}, [&reply](std::optional<QDBusMessage> answer) { reply = std::move(answer); });
         EXPECT_TRUE(processEventsUntil([&] { return reply.has_value(); }));
         EXPECT_EQ(reply.value_or(QDBusMessage()).type(), QDBusMessage::ReplyMessage);
-        return reply ? MprisPlayerProperties::fromReply(reply->arguments().value(0)) : QVariantMap();
+        return reply ? MprisPlayerProperties::fromReply(reply->arguments().value(0))
+                     : MprisPlayerProperties::KeptProperties();
     }
 
     QApplication& application = testing_support::qtApplication();
@@ -77,9 +78,12 @@ TEST_F(MprisPlayerReplyTest, AHugeMetadataChangeKeepsOnlyABoundedTrack) {
         huge.insert(QStringLiteral("zz:extra%1").arg(extra), QString(100, u'x'));
     }
     player.properties = {{"PlaybackStatus", "Playing"}, {"Position", qlonglong{0}}, {"Shuffle", true}};
+    player.announce({{"Metadata", QVariantMap{{"xesam:title", "Small"}}}});
+    EXPECT_FALSE(kept().fromLargeReply);
     player.announce({{"Metadata", huge}});
 
-    const QVariantMap properties = kept();
+    const auto [properties, large] = kept();
+    EXPECT_TRUE(large) << "the heap is handed back what reading it passed through";
     const QVariantMap track = properties.value("Metadata").toMap();
     EXPECT_EQ(track.keys(), (QStringList{"mpris:length", "xesam:album", "xesam:artist", "xesam:title"}))
         << "the address and the path are dropped rather than cut";
@@ -96,7 +100,9 @@ TEST_F(MprisPlayerReplyTest, AHugeMetadataChangeKeepsOnlyABoundedTrack) {
     }
     crowded.insert("xesam:title", "Late");
     player.announce({{"Metadata", crowded}});
-    EXPECT_EQ(kept().value("Metadata").toMap(), QVariantMap());
+    const auto [crowdedProperties, crowdedLarge] = kept();
+    EXPECT_EQ(crowdedProperties.value("Metadata").toMap(), QVariantMap());
+    EXPECT_TRUE(crowdedLarge);
 }
 
 }  // namespace
