@@ -32,7 +32,6 @@
 #include "app/shell/SimulatedUserCommands.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "platform/AppLogger.h"
-#include "platform/SimulatedScenarioFile.h"
 #include "platform/StartSteps.h"
 #include "platform/clock/QtWakeScheduler.h"
 #include "platform/dbus/DesktopBusConnector.h"
@@ -42,8 +41,10 @@
 #include "platform/input/KeyboardState.h"
 #include "platform/simulated/DemoScenario.h"
 #include "platform/simulated/SimulatedScenarioError.h"
+#include "platform/simulated/SimulatedScenarioFile.h"
 #include "platform/simulated/SimulatedScenarioPlayer.h"
 #include "platform/simulated/SimulatedSystem.h"
+#include "platform/unix/HeapReturnPolicy.h"
 #include "platform/unix/TerminationSignalNotifier.h"
 #include "platform/x11/X11ScreenColormaps.h"
 
@@ -79,6 +80,7 @@ bool waitForWrites(nimbrel::BackgroundFileWriter& writer) {
 extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char* argv[]) {
     using namespace nimbrel;
     StartSteps::mark("main");
+    HeapReturnPolicy::apply();
 
     // A quit request that came while the program was loaded, or comes while it starts, waits for the
     // event loop, which quits at once.

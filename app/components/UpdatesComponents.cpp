@@ -104,7 +104,7 @@ private:
     LifetimeGuard<UpdateCheckerComponent> lifetime_{this, "UpdateCheckerComponent"};
 };
 
-// What the menu-bar item and the About pane read of the release check and the installer, and the check the
+// What the tray item and the About pane read of the release check and the installer, and the check the
 // person asks for: unless the program is shutting down, the Updates tab where update windows may be
 // shown, then the installer's check, or the release check where nothing installs in place.
 class InstallerStatusItemUpdates final : public StatusItemUpdates {

@@ -599,7 +599,8 @@ TEST_P(DesktopRunPlayerTest, ShowsTheTrackThePlayerOnTheSessionBusPlays) {
 
 INSTANTIATE_TEST_SUITE_P(Players, DesktopRunPlayerTest,
                          testing::Values(DesktopPlayerCase{"org.mpris.MediaPlayer2.testplayer",
-                                                           R"({"sources": {"appleMusicEnabled": true}})", "appleMusic"},
+                                                           R"({"sources": {"appleMusicEnabled": true}})",
+                                                           "otherPlayers"},
                                          DesktopPlayerCase{"org.mpris.MediaPlayer2.spotify",
                                                            R"({"sources": {"spotifyEnabled": true}})", "spotify"}),
                          [](const auto& row) { return std::string(row.param.provider); });
