@@ -5,13 +5,17 @@
 // it: a quit signal that comes meanwhile waits until the program's handlers exist
 // (TerminationSignalNotifier::catchRequests lets the signals through) and ends it in order.
 #include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/ProgramModule.h"
+#include "app/ProgramModuleCheck.h"
 
 namespace {
 
@@ -27,34 +31,111 @@ void holdQuitSignals(int, char**, char**) {
 
 [[gnu::section(".preinit_array"), gnu::used]] void (*const holdAtStart)(int, char**, char**) = holdQuitSignals;
 
-// The module beside the launcher (a build tree, or an install's library folder given at build time).
-void* openModule() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length > 0) {
-        path[length] = '\0';
-        char* const slash = strrchr(path, '/');
-        const size_t folder = static_cast<size_t>(slash - path) + 1;
-        if (slash != nullptr && folder + strlen(nimbrel::ProgramModule::fileName) < sizeof path) {
-            strcpy(slash + 1, nimbrel::ProgramModule::fileName);
-            if (void* const module = dlopen(path, RTLD_LAZY | RTLD_LOCAL)) return module;
-        }
+constexpr size_t reasonSize = 512;
+
+// What came of opening one module file.
+struct Opening {
+    enum class Outcome { opened, absent, failed };
+    Outcome outcome = Outcome::absent;
+    nimbrel::ProgramModule::Entry entry = nullptr;
+    char reason[reasonSize] = "";
+};
+
+void describeFailure(Opening& opening, const char* text) {
+    opening.outcome = Opening::Outcome::failed;
+    snprintf(opening.reason, sizeof opening.reason, "%s", text);
+}
+
+// Opens the module file at `path` and finds its entry; a file that is not there is absent. Only a regular
+// file whose headers say it is whole is mapped.
+Opening openModule(const char* path) {
+    Opening opening;
+    const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno != ENOENT) describeFailure(opening, strerror(errno));
+        return opening;
     }
-    char installed[PATH_MAX];
-    snprintf(installed, sizeof installed, "%s/%s", NIMBREL_INSTALLED_MODULE_DIR, nimbrel::ProgramModule::fileName);
-    return dlopen(installed, RTLD_LAZY | RTLD_LOCAL);
+    struct stat status {};
+    char reason[reasonSize] = "";
+    bool usable = false;
+    if (fstat(descriptor, &status) != 0) {
+        snprintf(reason, sizeof reason, "%s", strerror(errno));
+    } else if (!S_ISREG(status.st_mode)) {
+        snprintf(reason, sizeof reason, "not a regular file");
+    } else {
+        usable = nimbrel::ProgramModuleCheck::isWhole(descriptor, static_cast<unsigned long long>(status.st_size),
+                                                      reason, sizeof reason);
+    }
+    close(descriptor);
+    if (!usable) {
+        describeFailure(opening, reason);
+        return opening;
+    }
+    void* const module = dlopen(path, RTLD_LAZY | RTLD_LOCAL);
+    if (module == nullptr) {
+        // The loader's text names the file first where the fault is the file's own: it is named once.
+        const char* error = dlerror();
+        const size_t pathLength = strlen(path);
+        if (strncmp(error, path, pathLength) == 0 && strncmp(error + pathLength, ": ", 2) == 0) error += pathLength + 2;
+        describeFailure(opening, error);
+        return opening;
+    }
+    opening.entry = reinterpret_cast<nimbrel::ProgramModule::Entry>(dlsym(module, nimbrel::ProgramModule::entryName));
+    if (opening.entry == nullptr) {
+        opening.outcome = Opening::Outcome::failed;
+        snprintf(opening.reason, sizeof opening.reason, "it has no entry %s", nimbrel::ProgramModule::entryName);
+        return opening;
+    }
+    opening.outcome = Opening::Outcome::opened;
+    return opening;
+}
+
+// `folder`/`name` into `path`; false when it does not fit.
+bool join(char (&path)[PATH_MAX], const char* folder, const char* name) {
+    const int length = snprintf(path, sizeof path, "%s/%s", folder, name);
+    return length > 0 && static_cast<size_t>(length) < sizeof path;
 }
 
 }  // namespace
 
+// The module beside the launcher (a build tree, or an installed launcher's copy), and where it is absent
+// the one installed relative to the launcher (the installation's module folder, under whatever prefix the
+// installation went to). A module that is there but cannot be run is named with its own fault; the
+// installed one is not tried in its place.
 int main(int argc, char* argv[]) {
-    void* const module = openModule();
-    const auto entry =
-        module ? reinterpret_cast<nimbrel::ProgramModule::Entry>(dlsym(module, nimbrel::ProgramModule::entryName))
-               : nullptr;
-    if (entry == nullptr) {
-        fprintf(stderr, "nimbrel: the program's module cannot be opened: %s\n", dlerror());
+    char folder[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", folder, sizeof folder - 1);
+    char* const slash = length > 0 ? static_cast<char*>(memrchr(folder, '/', static_cast<size_t>(length))) : nullptr;
+    if (slash == nullptr) {
+        fprintf(stderr, "nimbrel: cannot find the launcher's own folder (/proc/self/exe): %s\n",
+                length < 0 ? strerror(errno) : "no folder in its path");
         return 1;
     }
-    return entry(argc, argv);
+    *slash = '\0';
+    char beside[PATH_MAX];
+    char installedFolder[PATH_MAX];
+    char installed[PATH_MAX];
+    if (!join(beside, folder, nimbrel::ProgramModule::fileName) ||
+        !join(installedFolder, folder, NIMBREL_MODULE_DIR_FROM_LAUNCHER) ||
+        !join(installed, installedFolder, nimbrel::ProgramModule::fileName)) {
+        fprintf(stderr, "nimbrel: the launcher's folder is too long a path: %s\n", folder);
+        return 1;
+    }
+    const char* path = beside;
+    Opening opening = openModule(beside);
+    if (opening.outcome == Opening::Outcome::absent) {
+        path = installed;
+        opening = openModule(installed);
+    }
+    switch (opening.outcome) {
+    case Opening::Outcome::opened:
+        return opening.entry(argc, argv);
+    case Opening::Outcome::absent:
+        fprintf(stderr, "nimbrel: the program's module is missing: neither %s nor %s exists\n", beside, installed);
+        return 1;
+    case Opening::Outcome::failed:
+        break;
+    }
+    fprintf(stderr, "nimbrel: cannot open the program's module %s: %s\n", path, opening.reason);
+    return 1;
 }

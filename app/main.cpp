@@ -28,20 +28,23 @@
 #include "app/shell/InstanceProtocol.h"
 #include "app/shell/LaunchOptions.h"
 #include "app/shell/ProductionPlatform.h"
+#include "app/shell/ShutdownLimits.h"
 #include "app/shell/SimulatedUserCommands.h"
 #include "core/time/ContinuousTimeSource.h"
 #include "platform/AppLogger.h"
-#include "platform/SimulatedScenarioFile.h"
 #include "platform/StartSteps.h"
 #include "platform/clock/QtWakeScheduler.h"
+#include "platform/dbus/DesktopBusConnector.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "platform/files/BackgroundFileWriter.h"
 #include "platform/files/LocalFileSystemClient.h"
 #include "platform/input/KeyboardState.h"
 #include "platform/simulated/DemoScenario.h"
 #include "platform/simulated/SimulatedScenarioError.h"
+#include "platform/simulated/SimulatedScenarioFile.h"
 #include "platform/simulated/SimulatedScenarioPlayer.h"
 #include "platform/simulated/SimulatedSystem.h"
+#include "platform/unix/HeapReturnPolicy.h"
 #include "platform/unix/TerminationSignalNotifier.h"
 #include "platform/x11/X11ScreenColormaps.h"
 
@@ -57,20 +60,18 @@ void chooseHeadlessPlatformWhenNeeded() {
 
 // Work that the shutdown posted (the router's last policy, the end of cancelled waits, the sources
 // stopped one after another) runs now, so that every task ends before the objects it uses go away:
-// what it posts in turn runs too, until nothing is left or for at most 5 s.
+// what it posts in turn runs too, until nothing is left or for at most its bound.
 void runWorkLeftByTheShutdown() {
-    nimbrel::QtMainExecutor::runQueuedWork(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+    nimbrel::QtMainExecutor::runQueuedWork(std::chrono::steady_clock::now() + nimbrel::ShutdownLimits::leftWork);
 }
 
-// How long the end waits for the file writes asked before it: a disk that holds them longer does not
-// hold the end.
-constexpr std::chrono::seconds writesAtTheEnd{5};
-
-// Waits for the writes asked so far; false, and logged, when the disk still holds them at the bound.
+// Waits for the writes asked so far; false, and logged, when the disk still holds them at the bound: a
+// disk that holds them longer does not hold the end.
 bool waitForWrites(nimbrel::BackgroundFileWriter& writer) {
-    if (writer.waitUntilWritten(std::chrono::steady_clock::now() + writesAtTheEnd)) return true;
+    using nimbrel::ShutdownLimits::lastWrites;
+    if (writer.waitUntilWritten(std::chrono::steady_clock::now() + lastWrites)) return true;
     nimbrel::AppLogger::persistence().error(
-        QStringLiteral("file writes still under way after %1 s; ending without them").arg(writesAtTheEnd.count()));
+        QStringLiteral("file writes still under way after %1 s; ending without them").arg(lastWrites.count()));
     return false;
 }
 
@@ -79,6 +80,7 @@ bool waitForWrites(nimbrel::BackgroundFileWriter& writer) {
 extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char* argv[]) {
     using namespace nimbrel;
     StartSteps::mark("main");
+    HeapReturnPolicy::apply();
 
     // A quit request that came while the program was loaded, or comes while it starts, waits for the
     // event loop, which quits at once.
@@ -98,8 +100,14 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     // A request that came earlier, or comes while a scenario file is read (a large one takes a while),
     // ends the program in order too.
     TerminationSignalNotifier terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignalNotifier::terminationRequested, &application,
-                     &QCoreApplication::quit);
+    QObject::connect(
+        &terminationSignals, &TerminationSignalNotifier::terminationRequested, &application, [](int, bool fromWithin) {
+            // Only GLib sends one from within: a bus connection of its own closed.
+            if (fromWithin) {
+                AppLogger::app().notice(QStringLiteral("a bus connection of the program's libraries closed; quitting"));
+            }
+            QCoreApplication::quit();
+        });
 
     LaunchOptions options;
     SimulatedScenario scenario;
@@ -127,6 +135,15 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
     }
 
     StartSteps::mark("options read");
+    // A desktop run's buses are connected off the main thread; the session bus going away (with the login
+    // session) ends the program.
+    std::optional<DesktopBusConnector> desktopBuses;
+    if (runMode == LaunchOptions::RunMode::desktop) {
+        desktopBuses.emplace([] {
+            AppLogger::app().notice(QStringLiteral("session bus connection lost; quitting"));
+            QCoreApplication::quit();
+        });
+    }
     for (const QString& argument : options.ignoredArguments) {
         AppLogger::app().notice(QStringLiteral("ignoring unknown argument %1").arg(AppLogger::privateValue(argument)));
     }
@@ -195,8 +212,9 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
         AppLogger::app().notice(QStringLiteral("display connection lost; quitting"));
         delegate.applicationWillTerminate();
         runWorkLeftByTheShutdown();
-        delegate.stopListening();
+        // A newer copy that asked this one to quit meanwhile waits for these writes.
         waitForWrites(*fileWriter);
+        delegate.stopListening();
         std::fflush(nullptr);
         std::_Exit(0);
     });

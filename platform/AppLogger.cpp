@@ -1,5 +1,7 @@
 #include "platform/AppLogger.h"
 
+#include <utility>
+
 #include "platform/LogLineBudget.h"
 
 namespace nimbrel {
@@ -18,6 +20,9 @@ Q_LOGGING_CATEGORY(persistenceCategory, "com.nimbrel.app.persistence")
 
 namespace {
 
+// Where the lines logged on this thread go while a DirectLogScope lives; null: through Qt.
+thread_local QtMessageHandler directHandler = nullptr;
+
 QtMsgType messageType(LogLevel level) {
     switch (level) {
     case LogLevel::debug:
@@ -35,6 +40,12 @@ QtMsgType messageType(LogLevel level) {
 
 }  // namespace
 
+DirectLogScope::DirectLogScope(QtMessageHandler handler) : previous_(std::exchange(directHandler, handler)) {}
+
+DirectLogScope::~DirectLogScope() {
+    directHandler = previous_;
+}
+
 // Only lines the category lets through count against its budget.
 void Logger::log(LogLevel level, const QString& message) const {
     if (!category().isEnabled(messageType(level))) {
@@ -51,6 +62,11 @@ void Logger::log(LogLevel level, const QString& message) const {
 }
 
 void Logger::write(LogLevel level, const QString& message) const {
+    if (directHandler != nullptr) {
+        const QMessageLogContext context(nullptr, 0, nullptr, category().categoryName());
+        directHandler(messageType(level), context, message);
+        return;
+    }
     switch (level) {
     case LogLevel::debug:
         qCDebug(category_).noquote() << message;

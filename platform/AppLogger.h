@@ -34,6 +34,22 @@ private:
     CategoryFunction category_;
 };
 
+// Qt writes a line logged from inside its message handler, on the handler's thread, straight to standard
+// error: past every handler, without its message pattern (no time stamp, no category). Work done inside a
+// handler (the display watch's end of the program) holds a scope of these for the while: the program's
+// lines logged on that thread meanwhile go to `handler` directly, as Qt would hand them to it. Scopes
+// nest; each puts back the one it found.
+class DirectLogScope {
+public:
+    explicit DirectLogScope(QtMessageHandler handler);
+    ~DirectLogScope();
+    DirectLogScope(const DirectLogScope&) = delete;
+    DirectLogScope& operator=(const DirectLogScope&) = delete;
+
+private:
+    QtMessageHandler previous_;
+};
+
 // The program's loggers, one per category, named "com.nimbrel.app.<category>": every line of the
 // program's log, from the platform layer as from the application, goes through one of them and so
 // through its budget. Each is created on first use, once per process, from any thread.

@@ -5,6 +5,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/time/TimeSource.h"
+#include "platform/files/BackgroundFileWriter.h"
 #include "platform/files/FileSystemClient.h"
 
 namespace nimbrel {
@@ -13,7 +14,7 @@ class SimulatedSystem;
 
 // What a facility's chooser may build its client from: the simulated system every simulated client
 // follows, whether the run is on the simulated system alone, and the program's shared main executor,
-// clock, files and folder. Everything here outlives the clients made from it.
+// clock, files, file writer and folder. Everything here outlives the clients made from it.
 struct ClientContext {
     SimulatedSystem& system;
     // A run on the simulated system ("--scenario", "--demo", the composition root's tests): every chooser
@@ -23,6 +24,9 @@ struct ClientContext {
     // The program's continuous clock (a hanging simulated player waits out its time-out on it).
     std::shared_ptr<TimeSource> timeSource{};
     std::shared_ptr<FileSystemClient> files{};
+    // The program's one file writer, whose work every end of the program waits for: a client that writes
+    // files writes them there.
+    std::shared_ptr<BackgroundFileWriter> fileWriter{};
     // The program's state folder; the simulated Focus store lies in "SimulatedHome" there.
     std::filesystem::path stateDirectory{};
 };

@@ -20,8 +20,9 @@ void* open(const std::string& path, const char* factoryName, std::string& error)
 void* find(const std::string& preferredPath, const char* fileName, const char* factoryName, std::string& errors) {
     std::vector<std::string> paths;
     if (!preferredPath.empty()) paths.push_back(preferredPath);
-    paths.push_back(QCoreApplication::applicationDirPath().toStdString() + "/" + fileName);
-    paths.push_back(std::string(NIMBREL_INSTALLED_MODULE_DIR) + "/" + fileName);
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    paths.push_back(programFolder + "/" + fileName);
+    paths.push_back(programFolder + "/" NIMBREL_MODULE_DIR_FROM_LAUNCHER "/" + fileName);
     errors.clear();
     for (const std::string& path : paths) {
         std::string error;

@@ -6,7 +6,8 @@ namespace nimbrel::ModuleFactory {
 
 // The program's modules: shared objects of its own, each the one user of a large library that only some
 // runs need (Qt Multimedia, Qt Network), opened at their first use so that the start does not map it.
-// The build puts them beside the program, the installation in its module folder. Each exports one
+// The build puts them beside the program, the installation in its module folder, which is found relative
+// to the program's folder (the launcher's, whatever prefix it was installed under). Each exports one
 // factory function, and needs none of the program's symbols.
 
 // The function `factoryName` of the module file at `path`; null when the file does not open or has no
@@ -14,8 +15,8 @@ namespace nimbrel::ModuleFactory {
 void* open(const std::string& path, const char* factoryName, std::string& error);
 
 // The function `factoryName` of the first module file that opens: `preferredPath` (unless empty), then
-// `fileName` in the program's folder, then in the installed module folder. Null when none does, and
-// `errors` then says why for each.
+// `fileName` in the program's folder, then in the installed module folder relative to it. Null when none
+// does, and `errors` then says why for each.
 void* find(const std::string& preferredPath, const char* fileName, const char* factoryName, std::string& errors);
 
 }  // namespace nimbrel::ModuleFactory

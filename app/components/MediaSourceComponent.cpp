@@ -14,6 +14,7 @@
 #include "app/sources/MediaSource.h"
 #include "app/sources/SourceCoordinator.h"
 #include "platform/executors/SerialThreadExecutor.h"
+#include "platform/files/StateStore.h"
 #include "platform/mpris/MediaPlayerBackend.h"
 #include "platform/simulated/ScriptRunner.h"
 #include "platform/workspace/WorkspaceClientChooser.h"
@@ -128,12 +129,16 @@ MediaPlayers scriptedPlayers(const ScriptEngineFactory& engines, WorkspaceClient
     return players;
 }
 
-// The session bus's players, asked directly.
-MediaPlayers busPlayers(std::shared_ptr<MprisBus> bus, const AppEnvironmentPlatform& platform) {
+// The session bus's players, asked directly; the desktop entry each named last is kept in the program's
+// state file.
+MediaPlayers busPlayers(std::shared_ptr<MprisBus> bus, const std::shared_ptr<WorkspaceClient>& workspace,
+                        const AppEnvironmentPlatform& platform) {
     MediaPlayers players;
+    const auto memory = std::make_shared<StateStore>(platform.storage.defaultsFile, platform.fileWriter);
     for (const MediaProviderID player : {MediaProviderID::otherPlayers, MediaProviderID::spotify}) {
         auto provider = std::make_shared<MprisMediaProvider>(
-            std::make_shared<MprisPlayerClient>(bus, player, platform.files), *platform.mainExecutor);
+            std::make_shared<MprisPlayerClient>(bus, player, platform.files, workspace, memory),
+            *platform.mainExecutor);
         players.providers.emplace(player, provider);
         players.busPlayers.push_back(std::move(provider));
     }
@@ -150,7 +155,7 @@ ComponentFactory mediaSourceComponent() {
         const std::shared_ptr<WorkspaceClient> workspace = root.clients().obtain<WorkspaceClient>();
         MediaPlayers players =
             std::holds_alternative<std::shared_ptr<MprisBus>>(backend->players)
-                ? busPlayers(std::get<std::shared_ptr<MprisBus>>(backend->players), platform)
+                ? busPlayers(std::get<std::shared_ptr<MprisBus>>(backend->players), workspace, platform)
                 : scriptedPlayers(std::get<ScriptEngineFactory>(backend->players), *workspace, platform);
         // Covers are downloaded on the main thread with the product's hosts, cap and time-outs, and
         // decoded on a thread of their own.

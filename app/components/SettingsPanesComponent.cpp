@@ -26,13 +26,13 @@ namespace {
 
 // Registers the combination with the desktop and, only when it is granted, stores it.
 HotKeyControl hotKeyControl(std::weak_ptr<HotKeyService> weakService, std::weak_ptr<SettingsStore> weakSettings) {
-    return {.setHotkey = [weakService,
-                          weakSettings](const std::optional<HotKeyCombination>& spec) -> std::optional<HotKeyError> {
+    return {.setHotkey = [weakService, weakSettings](
+                             const std::optional<HotKeyCombination>& combination) -> std::optional<HotKeyError> {
                 const auto service = weakService.lock();
                 const auto settings = weakSettings.lock();
                 if (!service || !settings) return HotKeyError::registrationFailed(0);
-                if (const auto error = service->setHotkey(spec)) return error;
-                settings->update([&](SettingsSchema& document) { document.general.hotkey = spec; });
+                if (const auto error = service->setHotkey(combination)) return error;
+                settings->update([&](SettingsSchema& document) { document.general.hotkey = combination; });
                 return std::nullopt;
             },
             .failure = [weakService]() -> std::optional<HotKeyError> {

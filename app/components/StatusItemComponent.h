@@ -4,7 +4,7 @@
 
 namespace nimbrel {
 
-// The menu-bar item, made and installed at start and provided then as StatusItemController; taken off
+// The tray item, made and installed at start and provided then as StatusItemController; taken off
 // the tray at shutdown.
 ComponentFactory statusItemComponent();
 

@@ -104,7 +104,7 @@ private:
     LifetimeGuard<UpdateCheckerComponent> lifetime_{this, "UpdateCheckerComponent"};
 };
 
-// What the menu-bar item and the About pane read of the release check and the installer, and the check the
+// What the tray item and the About pane read of the release check and the installer, and the check the
 // person asks for: unless the program is shutting down, the Updates tab where update windows may be
 // shown, then the installer's check, or the release check where nothing installs in place.
 class InstallerStatusItemUpdates final : public StatusItemUpdates {
@@ -169,7 +169,7 @@ public:
             return session.isOnConsole == true && session.isScreenLocked != true;
         };
         installer_->prepareForInstallation = [weakRoot = root_.weakReference()] {
-            if (const auto root = weakRoot.get()) root->settings().flush();
+            if (const auto root = weakRoot.get()) root->settings().save();
         };
         if (const auto checker = root_.registry().lookup<UpdateChecker>()) {
             commands_ = std::make_shared<InstallerStatusItemUpdates>(root_.weakReference(), checker, installer_);

@@ -5,7 +5,7 @@
 namespace nimbrel {
 
 // The release check, provided as UpdateChecker: its found-release callback (which names the release in
-// the menu-bar item and offers it to the announcement) and the automatic check
+// the tray item and offers it to the announcement) and the automatic check
 // (60 s after start, then whenever the schedule says, and once after every wake) begin at start; shutdown
 // ends the loop, drops the callback and abandons any check.
 ComponentFactory updateCheckerComponent();

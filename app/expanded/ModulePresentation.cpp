@@ -135,10 +135,7 @@ struct DetailsOf {
     QStringList& parts;
 
     void operator()(const VolumeContent& volume) const { parts << QString::fromStdString(volume.deviceName); }
-    void operator()(const PowerContent& power) const {
-        const QString status = powerStatus(power);
-        if (!parts.contains(status)) parts << status;
-    }
+    void operator()(const PowerContent& power) const { parts << powerStatus(power); }
     void operator()(const ConnectivityContent& connectivity) const {
         parts << ConnectivityPresentation::interfaceLabel(connectivity.interface);
     }
@@ -202,8 +199,18 @@ QString shortLabel(const HUDEvent& event, const QLocale& locale) {
 }
 
 QString accessibilityLabel(const HUDEvent& event, const QLocale& locale) {
-    QStringList parts{shortLabel(event, locale)};
-    std::visit(DetailsOf{parts}, event.content());
+    const QString label = shortLabel(event, locale);
+    QStringList details;
+    std::visit(DetailsOf{details}, event.content());
+    // A detail the label already ends with is said once: "Focus Off", not "Focus Off, Off".
+    const auto saidByTheLabel = [&](const QString& detail) {
+        return label.endsWith(detail, Qt::CaseInsensitive) &&
+               (label.size() == detail.size() || label.at(label.size() - detail.size() - 1).isSpace());
+    };
+    QStringList parts{label};
+    for (const QString& detail : details) {
+        if (!saidByTheLabel(detail)) parts << detail;
+    }
     parts.removeAll(QString());
     return parts.join(QStringLiteral(", "));
 }

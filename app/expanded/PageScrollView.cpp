@@ -8,6 +8,7 @@
 
 #include "app/design/DesignTokens.h"
 #include "app/design/QtColor.h"
+#include "app/design/RevealRequest.h"
 #include "app/expanded/ExpandedHUDLayout.h"
 
 namespace nimbrel {
@@ -76,6 +77,10 @@ void PageScrollView::fit(int width, int naturalHeight, int visibleHeight) {
     indicator_->setGeometry(width - indicatorInset - indicatorWidth, 0, indicatorWidth, height());
     offset_ = std::clamp(offset_, 0, maximumOffset());
     placeContent();
+    if (QWidget* const asked = pendingReveal_) {
+        pendingReveal_.clear();
+        reveal(asked);
+    }
 }
 
 bool PageScrollView::scrollTo(int offset) {
@@ -86,18 +91,28 @@ bool PageScrollView::scrollTo(int offset) {
     return true;
 }
 
+bool PageScrollView::event(QEvent* event) {
+    if (event->type() != RevealRequest::kind()) return QWidget::event(event);
+    // The widget's new place is known once the pager has measured the content again and fitted it.
+    pendingReveal_ = static_cast<RevealRequest*>(event)->widget();
+    event->accept();
+    return true;
+}
+
 void PageScrollView::wheelEvent(QWheelEvent* event) {
     // What the page cannot take goes on to the pager and the island.
     event->setAccepted(scrollTo(offset_ + wheelTravel(*event)));
 }
 
-void PageScrollView::reveal(QWidget* focused) {
-    if (focused == nullptr || !scrolls() || !content_->isAncestorOf(focused)) return;
-    const QRect area(focused->mapTo(content_, QPoint(0, 0)), focused->size());
+void PageScrollView::reveal(QWidget* widget) {
+    if (widget == nullptr || !widget->isVisible() || !scrolls() || !content_->isAncestorOf(widget)) return;
+    const QRect area(widget->mapTo(content_, QPoint(0, 0)), widget->size());
+    // A scrolling page shows its content above the dots' band only.
+    const int shown = std::max(0, height() - dotsBand);
     if (area.top() < offset_) {
         scrollTo(area.top());
-    } else if (area.bottom() + 1 > offset_ + height()) {
-        scrollTo(std::min(area.top(), area.bottom() + 1 - height()));
+    } else if (area.bottom() + 1 > offset_ + shown) {
+        scrollTo(std::min(area.top(), area.bottom() + 1 - shown));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QWheelEvent;
@@ -8,9 +9,10 @@ namespace nimbrel {
 
 // One page of the pager, seen through a window no taller than the room the panel gives: a page that fits
 // shows whole and does not scroll; a taller one scrolls vertically inside the island by the wheel (one
-// notch, 30 points), by a drag the pager hands on (`scrollTo`) and to a control that takes the keyboard
-// focus, with a thin indicator at its right edge in the island's dim fill. Presses pass through to the
-// pager, so horizontal drags still page.
+// notch, 30 points), by a drag the pager hands on (`scrollTo`), to a control that takes the keyboard
+// focus and, at its next fit, to a widget that asked for it (`RevealRequest`), with a thin indicator at
+// its right edge in the island's dim fill. Presses pass through to the pager, so horizontal drags still
+// page.
 class PageScrollView : public QWidget {
     Q_OBJECT
 public:
@@ -29,16 +31,19 @@ public:
     bool scrollTo(int offset);
 
 protected:
+    bool event(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // Brings a widget of the content that took the focus wholly into view, as far as it fits.
-    void reveal(QWidget* focused);
+    // Brings a shown widget of the content wholly into the part above the dots' band, as far as it fits.
+    void reveal(QWidget* widget);
     void placeContent();
 
     QWidget* content_;
     QWidget* indicator_;
     int offset_ = 0;
+    // The widget that asked to be brought into view, until the next fit has laid out its place.
+    QPointer<QWidget> pendingReveal_;
 };
 
 }  // namespace nimbrel

@@ -12,13 +12,14 @@ namespace {
 // A combination needs one of these to be strong enough.
 constexpr std::uint32_t strongModifiers = HotKeyModifier::super | HotKeyModifier::alt | HotKeyModifier::control;
 
-bool isReserved(const HotKeyCombination& spec) {
-    if ((spec.modifiers & strongModifiers) == 0) {
+bool isReserved(const HotKeyCombination& combination) {
+    if ((combination.modifiers & strongModifiers) == 0) {
         return true;
     }
     return std::any_of(HotKeyService::denylist.begin(), HotKeyService::denylist.end(),
-                       [&spec](const HotKeyService::ReservedCombination& reserved) {
-                           return reserved.modifiers == spec.modifiers && reserved.keyCode == spec.keyCode;
+                       [&combination](const HotKeyService::ReservedCombination& reserved) {
+                           return reserved.modifiers == combination.modifiers &&
+                                  reserved.keyCode == combination.keyCode;
                        });
 }
 
@@ -30,24 +31,24 @@ HotKeyService::~HotKeyService() {
     unregisterAll();
 }
 
-std::optional<HotKeyError> HotKeyService::apply(const std::optional<HotKeyCombination>& spec) {
+std::optional<HotKeyError> HotKeyService::apply(const std::optional<HotKeyCombination>& combination) {
     affinity_.check();
-    if (!spec) {
+    if (!combination) {
         unregisterCombination();
         current_.reset();
         return std::nullopt;
     }
-    if (spec == current_) {
+    if (combination == current_) {
         return std::nullopt;
     }
-    if (isReserved(*spec)) {
+    if (isReserved(*combination)) {
         return HotKeyError::reserved();
     }
     const std::optional<HotKeyCombination> previous = current_;
     unregisterCombination();
-    const std::optional<HotKeyError> error = registerCombination(*spec);
+    const std::optional<HotKeyError> error = registerCombination(*combination);
     if (!error) {
-        current_ = spec;
+        current_ = combination;
         return std::nullopt;
     }
     current_ = previous && !registerCombination(*previous) ? previous : std::nullopt;
@@ -62,7 +63,7 @@ void HotKeyService::unregisterAll() {
     }
 }
 
-std::optional<HotKeyError> HotKeyService::registerCombination(const HotKeyCombination& spec) {
+std::optional<HotKeyError> HotKeyService::registerCombination(const HotKeyCombination& combination) {
     if (!grabs_->isListening()) {
         grabs_->listen([this] {
             affinity_.check();
@@ -71,7 +72,7 @@ std::optional<HotKeyError> HotKeyService::registerCombination(const HotKeyCombin
             }
         });
     }
-    const KeyGrabResult result = grabs_->grab(spec);
+    const KeyGrabResult result = grabs_->grab(combination);
     switch (result.status) {
     case KeyGrabResult::Status::grabbed:
         grabbed_ = true;
@@ -93,13 +94,13 @@ void HotKeyService::unregisterCombination() {
     }
 }
 
-std::optional<HotKeyError> HotKeyService::applySettings(const std::optional<HotKeyCombination>& spec) {
-    failure_ = apply(spec);
+std::optional<HotKeyError> HotKeyService::applySettings(const std::optional<HotKeyCombination>& combination) {
+    failure_ = apply(combination);
     return failure_;
 }
 
-std::optional<HotKeyError> HotKeyService::setHotkey(const std::optional<HotKeyCombination>& spec) {
-    std::optional<HotKeyError> error = apply(spec);
+std::optional<HotKeyError> HotKeyService::setHotkey(const std::optional<HotKeyCombination>& combination) {
+    std::optional<HotKeyError> error = apply(combination);
     if (!error) {
         failure_.reset();
     }

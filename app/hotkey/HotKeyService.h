@@ -40,15 +40,15 @@ public:
     HotKeyService(const HotKeyService&) = delete;
     HotKeyService& operator=(const HotKeyService&) = delete;
 
-    // Makes `spec` the registered combination, or registers none when it is absent. On an error the
+    // Makes `combination` the registered combination, or registers none when it is absent. On an error the
     // previous combination is registered again where it can be (else none is), and the error is the new
     // combination's.
-    std::optional<HotKeyError> apply(const std::optional<HotKeyCombination>& spec);
+    std::optional<HotKeyError> apply(const std::optional<HotKeyCombination>& combination);
     // apply() for the combination the settings hold: its error is kept as the failure until a later
     // application of the settings, or setHotkey(), succeeds.
-    std::optional<HotKeyError> applySettings(const std::optional<HotKeyCombination>& spec);
+    std::optional<HotKeyError> applySettings(const std::optional<HotKeyCombination>& combination);
     // apply() for a combination the person chose: on success it also ends a kept failure.
-    std::optional<HotKeyError> setHotkey(const std::optional<HotKeyCombination>& spec);
+    std::optional<HotKeyError> setHotkey(const std::optional<HotKeyCombination>& combination);
     // Why the settings' combination could not be registered, the last time it was applied.
     const std::optional<HotKeyError>& failure() const { return failure_; }
     // Called on each press of the registered combination.
@@ -60,7 +60,7 @@ public:
     const std::optional<HotKeyCombination>& current() const { return current_; }
 
 private:
-    std::optional<HotKeyError> registerCombination(const HotKeyCombination& spec);
+    std::optional<HotKeyError> registerCombination(const HotKeyCombination& combination);
     void unregisterCombination();
 
     std::shared_ptr<GlobalKeyGrabClient> grabs_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shell/StorageFileNames.h"
 #include "core/display/Rect.h"
 #include "platform/files/BackgroundFileWriter.h"
 
@@ -17,7 +18,7 @@ namespace nimbrel {
 // one) is logged once, and again only after a write succeeded. Main thread only.
 class LockPlacementReport {
 public:
-    static constexpr const char* fileName = "lock-space-diagnostics.txt";
+    static constexpr const char* fileName = StorageFileNames::lockReport;
 
     LockPlacementReport(const std::filesystem::path& directory, std::shared_ptr<BackgroundFileWriter> writer);
 

@@ -53,8 +53,8 @@ LockScreenSettingsView::LockScreenSettingsView(const SettingsPaneEnvironment& en
     placement->setContentsMargins(0, 0, 0, 0);
     placement->addWidget(SettingsTextStyle::makeCaption(text("Standard panel mode"), placement_));
     placement->addWidget(SettingsTextStyle::makeCaption(
-        text("No private-space attachment is active. Nimbrel uses its standard panel when the screen is locked; "
-             "visibility depends on the screen locker."),
+        text("Nimbrel shows the card in a panel of its own above other windows while the screen is locked; "
+             "whether it can be seen depends on the screen locker."),
         placement_));
     auto* latch = SettingsTextStyle::makeCaption(QString(), placement_);
     placement->addWidget(latch);

@@ -19,13 +19,12 @@ namespace nimbrel {
 struct CompactRibbonInputs {
     // The HUD store's idle-content setting.
     IdleContent idleContent = IdleContent::nothing;
-    // The media hub: now-playing content, whether its player hides it, the artwork with the key of the
-    // track it belongs to, and whether the current track's is loading.
+    // The media hub: now-playing content, whether its player hides it, and the artwork with the key of
+    // the track it belongs to.
     std::optional<MediaContent> media{};
     bool isSuppressedBySourceApp = false;
     QImage artwork{};
     std::optional<std::string> artworkTrackKey{};
-    bool isArtworkLoading = false;
     // The timer hub: its snapshot's phase and the time left.
     TimerSnapshot::Phase timerPhase = TimerSnapshot::Phase::idle;
     std::optional<Duration> timerRemaining{};

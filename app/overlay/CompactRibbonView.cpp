@@ -73,7 +73,6 @@ CompactRibbonView::CompactRibbonView(const IslandViewEnvironment& environment, Q
                 this, [this] { refresh(); }, Qt::QueuedConnection);
         }));
         observations_.push_back(media->artworkTrackKey().addObserver([this](const auto&) { refresh(); }));
-        observations_.push_back(media->artworkPhase().addObserver([this](const auto&) { refresh(); }));
     }
     refresh();
 }
@@ -99,7 +98,7 @@ void CompactRibbonView::refresh() {
         trailing_.change(
             trailing, MotionTokens::forBehavior(MotionAnimation::easeOut(RibbonLook::trailingWingFadeSeconds), motion));
     }
-    artwork_.show(inputs_.artwork, inputs_.isArtworkLoading, inputs_.artworkTrackKey,
+    artwork_.show(restingArtworkPicture(inputs_.artwork), inputs_.artworkTrackKey,
                   MotionTokens::forBehavior(ribbonArtworkChange, motion));
     updateBars();
     const QString summary = RibbonLook::accessibilitySummary(inputs_);

@@ -17,14 +17,14 @@ void readTimer(const IslandViewEnvironment& environment, Inputs& inputs) {
     inputs.timerRemaining = environment.timerHub->remaining().value();
 }
 
-// The shown track and its artwork (whether its player hides it is the ribbon's alone, read below).
+// The shown track and its artwork (whether its player hides it is the ribbon's alone, whether the
+// artwork loads the peek's, read below).
 template <typename Inputs>
 void readMedia(const MediaHub* hub, Inputs& inputs) {
     if (!hub) return;
     inputs.media = hub->content().value();
     inputs.artwork = hub->artwork().value().value_or(QImage());
     inputs.artworkTrackKey = hub->artworkTrackKey().value();
-    inputs.isArtworkLoading = hub->isArtworkLoading();
 }
 
 }  // namespace
@@ -33,6 +33,7 @@ PeekWingInputs peekWingInputs(const IslandViewEnvironment& environment) {
     PeekWingInputs inputs;
     readTimer(environment, inputs);
     readMedia(environment.mediaHub, inputs);
+    if (environment.mediaHub) inputs.isArtworkLoading = environment.mediaHub->isArtworkLoading();
     if (const HUDPreferencesModel* preferences = environment.preferences) {
         inputs.showSoundPercentage = preferences->sound().value().showPercentage;
         inputs.hideBatteryPercentage = preferences->battery().value().hidePercentage;

@@ -138,10 +138,17 @@ void OverlayCoordinator::start() {
     observers_.push_back(clients_.pointer.observe([this](const PointerActivity& activity) {
         if (activity.kind != PointerActivity::Kind::buttonPressed) return;
         if (activity.button != PointerButton::left && activity.button != PointerButton::right) return;
+        // A press on the program's own windows (the tray icon and its menu among them) is no click
+        // outside the island: that click picks "Show Island" or "Hide Island".
+        if (activity.onOwnWindow) return;
         // Judged against the island as it stands when the press comes, before the island's own widgets
-        // act on it: a press on a page dot changes the page, and the island's height with it.
-        if (isOnAnOpenIsland(activity.location)) return;
-        later([](OverlayCoordinator& self) { self.pressedOutside(); });
+        // act on it: a press on a page dot changes the page, and the island's height with it. Only the
+        // opening the press came in is closed: one begun before the collapse runs is another.
+        const HUDStore& hud = surfaces_.views.store;
+        if (hud.mode().value().kind() != Kind::expanded || isOnAnOpenIsland(activity.location)) return;
+        later([generation = hud.expansionGeneration().value()](OverlayCoordinator& self) {
+            self.pressedOutside(generation);
+        });
     }));
     inputMonitor_ = std::make_unique<OverlayInputMonitor>(
         store, surfaces_.views.continuousClock, clients_.scrollDevices, [this](const ScrollEvent& event) {
@@ -376,9 +383,11 @@ bool OverlayCoordinator::isOnAnOpenIsland(Point point) const {
     return false;
 }
 
-void OverlayCoordinator::pressedOutside() {
+void OverlayCoordinator::pressedOutside(std::uint64_t generation) {
     HUDStore& store = surfaces_.views.store;
-    if (store.mode().value().kind() == Kind::expanded) store.apply(HUDInput::collapseRequested());
+    if (store.mode().value().kind() == Kind::expanded && store.expansionGeneration().value() == generation) {
+        store.apply(HUDInput::collapseRequested());
+    }
 }
 
 void OverlayCoordinator::announceIfAppropriate(const HUDEvent& event) {

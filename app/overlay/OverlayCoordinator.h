@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,9 +38,10 @@ class ScrollDeviceClient;
 // displays connected but not chosen, and a rebuild whenever the screens, the desktop shown, the
 // application in front, the session or the settings change. It turns the island's mode, keyboard mode
 // and hover into the panels' input behaviour, gives the pointer monitor its zones, collapses the
-// expanded island on a press elsewhere, takes Escape for the open island, offers scroll events to the
-// island's gestures and then to the pager, announces each newly presented event, and ends the file
-// shelf's outbound drag. Nothing is observed and no panel exists until start. Main thread only.
+// expanded island on a press in another program's window or on the desktop, takes Escape for the open
+// island, offers scroll events to the island's gestures and then to the pager, announces each newly
+// presented event, and ends the file shelf's outbound drag. Nothing is observed and no panel exists until
+// start. Main thread only.
 class OverlayCoordinator {
     class Passkey {
         friend class OverlayCoordinator;
@@ -105,8 +107,9 @@ public:
 
 private:
     void workspaceEvent(WorkspaceEvent event);
-    // A left or right press that came off every open island: collapses an expanded (not a pinned) one.
-    void pressedOutside();
+    // A left or right press came off every open island while it was expanded, in the user expansion
+    // `generation`: collapses the island when it is still that expanded (not pinned) island.
+    void pressedOutside(std::uint64_t generation);
     void hideForExcludedApplication();
     void park(const std::string& key, std::unique_ptr<OverlayWindowController> controller);
     std::unique_ptr<OverlayWindowController> makeController(const OverlayWindowController::Placement& placement);

@@ -260,7 +260,7 @@ void PeekCardView::refreshWings(bool animate) {
         const QString value = valueTextOf(trailing_);
         if (value != valueText_.current()) valueText_.change(value, valueAnimation);
     }
-    artwork_.show(inputs_.artwork, inputs_.isArtworkLoading, inputs_.artworkTrackKey,
+    artwork_.show(wingArtworkPicture(inputs_.artwork, inputs_.isArtworkLoading), inputs_.artworkTrackKey,
                   animate ? MotionTokens::forBehavior(artworkChange, motion) : MotionAnimation::none());
     updateBars();
     updateHeadphoneMotion();

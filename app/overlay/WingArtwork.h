@@ -23,4 +23,11 @@ inline WingArtworkPicture wingArtworkPicture(const QImage& artwork, bool isArtwo
     return {wingArtworkFace(artwork, isArtworkLoading), artwork};
 }
 
+// The tile of the compact ribbon, which stays up for as long as the track plays: the artwork, else the
+// music note, also while the artwork loads (a player without a picture is asked again for seconds, and
+// a blank tile would stand there all that time).
+inline WingArtworkPicture restingArtworkPicture(const QImage& artwork) {
+    return wingArtworkPicture(artwork, false);
+}
+
 }  // namespace nimbrel

@@ -16,16 +16,15 @@ class WingArtworkTransition {
 public:
     explicit WingArtworkTransition(FrameClock& clock) : picture_(clock, WingArtworkPicture{}) {}
 
-    // Shows the hub's artwork of `trackKey`; `change` is the animation of a new track at this motion level.
-    void show(const QImage& artwork, bool isArtworkLoading, const std::optional<std::string>& trackKey,
-              const MotionAnimation& change) {
-        const WingArtworkPicture picture = wingArtworkPicture(artwork, isArtworkLoading);
+    // Shows the tile of the hub's artwork of `trackKey`; `change` is the animation of a new track at this
+    // motion level.
+    void show(WingArtworkPicture picture, const std::optional<std::string>& trackKey, const MotionAnimation& change) {
         if (trackKey == trackKey_) {
-            picture_.replace(picture);
+            picture_.replace(std::move(picture));
             return;
         }
         trackKey_ = trackKey;
-        picture_.change(picture, change);
+        picture_.change(std::move(picture), change);
     }
 
     const ContentTransition<WingArtworkPicture>& picture() const { return picture_; }

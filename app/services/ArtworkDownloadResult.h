@@ -7,7 +7,7 @@
 #include <QByteArray>
 
 #include "app/services/ArtworkURLPolicy.h"
-#include "platform/ArtworkByteLimit.h"
+#include "core/media/ArtworkByteLimit.h"
 
 namespace nimbrel {
 

@@ -28,8 +28,8 @@ AccessibilitySettingsView::AccessibilitySettingsView(const SettingsPaneEnvironme
         *keyboard, settings.binding(&SettingsSchema::accessibility, &AccessibilitySettings::keyboardModePreferred)));
 
     addSection().addWidget(SettingsTextStyle::makeCaption(
-        text("Reduce Motion, Reduce Transparency, Increase Contrast and Differentiate Without Color are honored "
-             "automatically from the desktop's settings."),
+        text("Reduce Motion and Increase Contrast follow the desktop's settings: Reduce Motion while its "
+             "animations are off, Increase Contrast while its high contrast is on."),
         this));
 }
 

@@ -88,8 +88,8 @@ AppearanceSettingsView::AppearanceSettingsView(const SettingsPaneEnvironment& en
     addSizeBlock(island, settings);
     addMaterialBlock(island, environment, systemDrawsNativeMaterial);
     island.addWidget(SettingsTextStyle::makeCaption(
-        text("The island is solid black, like the camera housing — it has no transparency to tune. Reduce Motion, "
-             "Reduce Transparency and Increase Contrast are honored automatically."),
+        text("The island is solid black — it has no transparency to tune. Reduce Motion and Increase Contrast "
+             "follow the desktop's settings."),
         this));
 }
 

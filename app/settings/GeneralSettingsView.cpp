@@ -49,12 +49,12 @@ GeneralSettingsView::GeneralSettingsView(const SettingsPaneEnvironment& environm
     idle.addWidget(picker);
     refresh_.add([picker] { picker->refresh(); });
     caption(idle,
-            "Smart follows music, a running timer, or an imminent meeting. Now Playing and Calendar keeps album "
+            "Smart follows music, a running timer, or an imminent meeting. Music + Calendar keeps album "
             "artwork and today's red weekday and date together while music plays.");
 
-    QVBoxLayout& behaviour = addSection(text("Behaviour"));
-    toggle(behaviour, "Expand on hover", settings.binding(&SettingsSchema::general, &GeneralSettings::expandOnHover));
-    caption(behaviour,
+    QVBoxLayout& behavior = addSection(text("Behavior"));
+    toggle(behavior, "Expand on hover", settings.binding(&SettingsSchema::general, &GeneralSettings::expandOnHover));
+    caption(behavior,
             "Pointing at the island opens the full card immediately, in one continuous transition. Off "
             "keeps hover as a gentle breath: click or swipe down to open.");
 

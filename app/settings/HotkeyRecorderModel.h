@@ -40,7 +40,7 @@ class HotkeyRecorderModel {
 public:
     static constexpr std::uint32_t escapeKeyCode = 53;
 
-    using Commit = std::function<std::optional<HotKeyError>(const HotKeyCombination& spec)>;
+    using Commit = std::function<std::optional<HotKeyError>(const HotKeyCombination& combination)>;
 
     explicit HotkeyRecorderModel(KeyDownMonitorInstaller installMonitor);
 

@@ -68,7 +68,8 @@ void HotkeyRecorderView::toggleRecording() {
         model_->end();
         return;
     }
-    model_->setCommit([setHotkey = control_.setHotkey](const HotKeyCombination& spec) { return setHotkey(spec); });
+    model_->setCommit(
+        [setHotkey = control_.setHotkey](const HotKeyCombination& combination) { return setHotkey(combination); });
     model_->begin();
 }
 

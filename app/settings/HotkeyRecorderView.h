@@ -17,7 +17,7 @@ namespace nimbrel {
 // What the settings window may do with the global hot key.
 struct HotKeyControl {
     // Registers the combination (none removes it) and stores it in the settings only when that succeeds.
-    std::function<std::optional<HotKeyError>(const std::optional<HotKeyCombination>& spec)> setHotkey;
+    std::function<std::optional<HotKeyError>(const std::optional<HotKeyCombination>& combination)> setHotkey;
     // Why the stored combination could not be registered when the settings were applied, if it could not.
     std::function<std::optional<HotKeyError>()> failure;
 };

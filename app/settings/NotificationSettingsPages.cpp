@@ -122,11 +122,11 @@ BluetoothSettingsView::BluetoothSettingsView(const SettingsPaneEnvironment& envi
     artwork.addWidget(picker);
     onRefresh([picker] { picker->refresh(); });
     addCaption(artwork,
-               "Original 3D videos play silently for recognised AirPods. Reduce Motion uses a still frame. Symbols "
+               "Original 3D videos play silently for recognized AirPods. Reduce Motion uses a still frame. Symbols "
                "never load video.");
     addCaption(
         artwork,
-        "The desktop does not always report a headphone’s model or colour. Unidentified AirPods Max use a neutral "
+        "The desktop does not always report a headphone’s model or color. Unidentified AirPods Max use a neutral "
         "silver rendition; battery levels are never guessed.");
 }
 

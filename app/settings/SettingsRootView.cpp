@@ -15,7 +15,6 @@
 
 #include "app/design/NimbrelLocalization.h"
 #include "app/settings/CentredRow.h"
-#include "app/settings/SettingsNoResultsView.h"
 #include "app/settings/SettingsSearchPolicy.h"
 #include "app/settings/SettingsSidebar.h"
 
@@ -53,8 +52,7 @@ SettingsRootView::SettingsRootView(SettingsNavigation& navigation, const Setting
       environment_(std::move(environment)),
       sidebar_(new SettingsSidebar(navigation, std::move(updateAvailable))),
       title_(new QLabel),
-      paneArea_(new QScrollArea),
-      noResults_(new SettingsNoResultsView) {
+      paneArea_(new QScrollArea) {
     setMinimumSize(minimumContentSize);
     auto* const layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -78,7 +76,6 @@ SettingsRootView::SettingsRootView(SettingsNavigation& navigation, const Setting
     paneArea_->setWidgetResizable(true);
     paneArea_->setFrameShape(QFrame::NoFrame);
     addCentredRow(*detailLayout, paneArea_, paneMaximumWidth, 1);
-    detailLayout->addWidget(noResults_, 1, Qt::AlignCenter);
     columns->addWidget(detail);
     columns->setStretchFactor(1, 1);
     columns->setSizes({228, idealContentSize.width() - 228});
@@ -140,8 +137,6 @@ void SettingsRootView::refreshDetail() {
     const SettingsTab selected = navigation_.selected().value();
     title_->setText(hasResults ? NimbrelLocalization::text(SettingsTabs::look(selected).title)
                                : NimbrelLocalization::text("Search settings"));
-    noResults_->setQuery(QString::fromStdString(navigation_.searchText().value()));
-    noResults_->setVisible(!hasResults);
     paneArea_->setVisible(hasResults);
     if (!hasResults) {
         paneTab_.reset();

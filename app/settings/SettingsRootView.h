@@ -16,12 +16,11 @@ class QScrollArea;
 
 namespace nimbrel {
 
-class SettingsNoResultsView;
 class SettingsSidebar;
 
 // The content of the settings window: the sidebar beside the detail column, which shows the selected
 // tab's title and a pane built anew each time the selection changes (at most 760 points wide, centred),
-// or the no-results placeholder while a search finds nothing. While a search runs, the pane is scrolled
+// or nothing while a search finds nothing (the sidebar says so, once). While a search runs, the pane is scrolled
 // to the section that the search leads to at each change of the search or the selection.
 class SettingsRootView final : public QWidget {
     Q_OBJECT
@@ -58,7 +57,6 @@ private:
     SettingsSidebar* sidebar_;
     QLabel* title_;
     QScrollArea* paneArea_;
-    SettingsNoResultsView* noResults_;
     QPointer<QWidget> pane_;
     std::optional<SettingsTab> paneTab_;
     Subscription searchObserver_;

@@ -79,7 +79,7 @@ void SettingsWindowController::createWindow() {
         saveFrame();
         navigation().setVisible(false);
         if (const auto store = settings_.lock()) {
-            store->flush();
+            store->save();
         }
     };
     window_->onDestroyedElsewhere = [this] {

@@ -21,7 +21,7 @@ class SettingsWindow;
 // then. A window that another program destroyed counts as closed, and the next showSettings makes a new
 // one on the same navigation. Its frame is kept under "SettingsWindow" in the state
 // file; the first opening shows a 900 × 640 content area centred on the screen. Closing it writes a
-// pending settings change at once. Main thread only.
+// pending settings change at once, without waiting for the disk. Main thread only.
 class SettingsWindowController final : public SettingsWindowTarget {
 public:
     static constexpr const char* frameKey = "SettingsWindow";

@@ -15,7 +15,8 @@ struct ShelfViewEnvironment;
 
 // A horizontal strip of cards without scroll bars: wheel and swipe steps scroll it sideways, and while
 // its cards are wider than the strip, page swipes that start over it scroll it instead of turning the
-// page (the environment's paging exclusion under `id`).
+// page (the environment's paging exclusion under `id`). Where cards go on out of sight, the strip's edge
+// fades into the island.
 class ShelfStripView : public QScrollArea {
     Q_OBJECT
 public:
@@ -33,13 +34,19 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     void publishContentWidth();
+    // Lays the fades over the strip's two edges and shows each while cards go on beyond it.
+    void placeFades();
 
+    const ShelfViewEnvironment& environment_;
     QWidget* row_;
     QHBoxLayout* layout_;
+    QWidget* leadingFade_;
+    QWidget* trailingFade_;
     std::function<void(double)> exclusion_;
 };
 

@@ -20,10 +20,6 @@ QString ownBuildText() {
     return QString::fromStdString(BrandConfig::build());
 }
 
-// How long a launch waits for another launch to finish its check before it runs without the rule:
-// longer than a check and the wait for older copies take together.
-constexpr Duration launchLockTimeout = Duration::seconds(5);
-
 }  // namespace
 
 AppDelegate::AppDelegate(std::optional<std::filesystem::path> instanceDirectory, TimeSource& clock, Hooks hooks,
@@ -85,8 +81,8 @@ void AppDelegate::applyRule() {
     auto allTerminated = [copies] {
         return std::ranges::all_of(*copies, [](const auto& copy) { return copy->isTerminated(); });
     };
-    takeover_ = spawn(SingleInstanceCoordinator::waitForTermination(allTerminated, Duration::seconds(2), clock_,
-                                                                    [this] { proceed(); }));
+    takeover_ = spawn(
+        SingleInstanceCoordinator::waitForTermination(allTerminated, handOverTimeout, clock_, [this] { proceed(); }));
 }
 
 void AppDelegate::proceed() {

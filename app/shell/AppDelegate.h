@@ -8,7 +8,9 @@
 #include <QObject>
 
 #include "app/shell/InstanceChannel.h"
+#include "app/shell/ShutdownLimits.h"
 #include "core/concurrency/Task.h"
+#include "core/time/Duration.h"
 #include "core/time/TimeSource.h"
 #include "platform/files/FileLock.h"
 
@@ -38,17 +40,24 @@ public:
     AppDelegate(std::optional<std::filesystem::path> instanceDirectory, TimeSource& clock, Hooks hooks,
                 QObject* parent = nullptr);
 
+    // How long a copy that asked older ones to quit waits for their ends, their last writes included.
+    static constexpr Duration handOverTimeout = Duration::seconds(ShutdownLimits::handOver.count());
+    // How long a launch waits for another launch to finish its check before it runs without the rule:
+    // longer than a check and the wait for older copies take together.
+    static constexpr Duration launchLockTimeout = handOverTimeout + Duration::seconds(3);
+
     // Runs the single-instance rule under the launch lock, which one launching copy of the user holds
     // at a time, from its check until it listens (the wait for older copies included): this copy
-    // quits, or starts at once, or starts once the older copies are gone (2 s at most). The lock is
-    // tried every 50 ms for at most 5 s; after that the copy applies the rule without it. The event loop
-    // keeps running throughout.
+    // quits, or starts at once, or starts once the older copies are gone (`handOverTimeout` at most).
+    // The lock is tried every 50 ms for at most `launchLockTimeout`; after that the copy applies the
+    // rule without it. The event loop keeps running throughout.
     void applicationDidFinishLaunching();
     // Shuts the running system down, once: the end that follows a lost display may come while a quit
     // is under way.
     void applicationWillTerminate();
-    // Closes this copy's instance socket, for an end that skips the teardown: later launches no longer
-    // find the copy.
+    // Closes this copy's instance socket and its connections, for an end that skips the teardown, once
+    // its last writes are made: later launches no longer find the copy, and those waiting for its end
+    // see it.
     void stopListening();
     // True in every case; reopens only when the system is running.
     bool applicationShouldHandleReopen();

@@ -79,7 +79,7 @@ inline constexpr std::array shutdownOrder{
     ComponentID::clipboardHistoryHub,  // stopped and cleared
     ComponentID::appearance,
     ComponentID::store,
-    ComponentID::statusItem,         // its menu-bar item removed
+    ComponentID::statusItem,         // its tray item removed
     ComponentID::mediaSource,        // the players' script threads quiet, the cover-art decoding joined
     ComponentID::toDoSource,         // the to-do application's script thread quiet
     ComponentID::sourceCoordinator,  // every source asked to stop

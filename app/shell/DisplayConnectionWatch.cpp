@@ -7,6 +7,8 @@
 #include <QString>
 #include <QThread>
 
+#include "platform/AppLogger.h"
+
 namespace nimbrel {
 
 namespace {
@@ -29,10 +31,14 @@ bool onMainThread() {
 
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     // Null only while the watch installs itself.
-    if (const QtMessageHandler previous = previousHandler.load()) {
+    const QtMessageHandler previous = previousHandler.load();
+    if (previous != nullptr) {
         previous(type, context, message);
     }
     if (reportsBrokenConnection(type, message) && onMainThread() && lostHandler != nullptr) {
+        // The end runs inside Qt's handler: the lines it logs go to the handler before the watch directly,
+        // in the log's format as every other line.
+        const DirectLogScope direct(previous);
         (*lostHandler)();
     }
 }

@@ -60,17 +60,19 @@ private:
         });
     }
 
-    std::optional<QByteArray> answer(const QByteArray& request) {
+    std::optional<InstanceConnection::Answer> answer(const QByteArray& request) {
         if (request == InstanceProtocol::buildRequest) {
-            return buildAnswer_;
+            return InstanceConnection::Answer{.bytes = buildAnswer_, .holdOpen = false};
         }
+        // The copy that asked waits for this one's end, last writes included: the connection closes with
+        // the process, or with the channel once those writes are made.
         if (request == InstanceProtocol::terminateRequest) {
             tellChannel(&InstanceChannel::terminationRequested);
-            return QByteArray();
+            return InstanceConnection::Answer{.bytes = {}, .holdOpen = true};
         }
         if (request == InstanceProtocol::activateRequest) {
             tellChannel(&InstanceChannel::activationRequested);
-            return QByteArray();
+            return InstanceConnection::Answer{};
         }
         return std::nullopt;
     }

@@ -61,11 +61,17 @@ bool InstanceConnection::handleCompleteLines() {
             continue;
         }
         lastRequestAt_ = std::chrono::steady_clock::now();
-        idle_.start(limits_.idleTime);
+        heldOpen_ = heldOpen_ || answer->holdOpen;
+        if (heldOpen_) {
+            idle_.stop();
+        } else {
+            idle_.start(limits_.idleTime);
+        }
         // The answers are a few bytes.
-        if (answering && !answer->isEmpty() &&
-            ::send(socket_.get(), answer->constData(), static_cast<std::size_t>(answer->size()),
-                   MSG_NOSIGNAL | MSG_DONTWAIT) != answer->size()) {
+        const QByteArray& bytes = answer->bytes;
+        if (answering && !bytes.isEmpty() &&
+            ::send(socket_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                   MSG_NOSIGNAL | MSG_DONTWAIT) != bytes.size()) {
             answering = false;
         }
     }

@@ -27,14 +27,21 @@ struct InstanceConnectionLimits {
 // thread that creates it. It reads the peer's request lines and writes back what the handler answers.
 // It closes the connection when the peer closes its end, sends a line longer than the limit, goes
 // idle too long without a request, or does not take an answer at once (after the requests it had sent
-// by then are handled), and when it is told to; then it says `closed`.
+// by then are handled), and when it is told to; then it says `closed`. Once an answer holds it open, it
+// has no idle deadline any more: a peer that asked this copy to quit learns of its end by the close.
 class InstanceConnection : public QObject {
     Q_OBJECT
 
 public:
-    // Handles one line (its newline included): nothing when it is no request of the protocol,
-    // otherwise the bytes to write back (none for a request without an answer).
-    using RequestHandler = std::function<std::optional<QByteArray>(const QByteArray& line)>;
+    // What a request of the protocol is answered.
+    struct Answer {
+        // The bytes written back (none for a request without an answer).
+        QByteArray bytes;
+        // The peer waits for this copy's end (it asked it to quit): the connection is held open.
+        bool holdOpen = false;
+    };
+    // Handles one line (its newline included): nothing when it is no request of the protocol.
+    using RequestHandler = std::function<std::optional<Answer>(const QByteArray& line)>;
 
     InstanceConnection(FileDescriptor socket, InstanceConnectionLimits limits, RequestHandler handler,
                        QObject* parent = nullptr);
@@ -58,6 +65,7 @@ private:
     QByteArray pending_;
     QSocketNotifier notifier_;
     QTimer idle_;
+    bool heldOpen_ = false;
     std::chrono::steady_clock::time_point lastRequestAt_ = std::chrono::steady_clock::now();
 };
 

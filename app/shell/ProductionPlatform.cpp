@@ -41,7 +41,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, std::shar
         .mainExecutor = mainExecutor,
         .storage = storage,
         .files = files,
-        .fileWriter = std::move(fileWriter),
+        .fileWriter = fileWriter,
         .programLocation = ProgramLocation::ofExecutable(QCoreApplication::applicationFilePath().toStdString()),
         .safeModeRequested = safeModeRequested,
         .clients = std::make_shared<ClientSet>(ClientContext{.system = system,
@@ -49,6 +49,7 @@ AppEnvironmentPlatform makeProductionPlatform(SimulatedSystem& system, std::shar
                                                              .mainExecutor = mainExecutor,
                                                              .timeSource = timeSource,
                                                              .files = files,
+                                                             .fileWriter = fileWriter,
                                                              .stateDirectory = storage.stateFolder}),
     };
 }

@@ -117,11 +117,6 @@ void SettingsStore::save() {
     saveNow();
 }
 
-void SettingsStore::flush() {
-    save();
-    writer_->waitUntilWritten(fileURL_);
-}
-
 void SettingsStore::scheduleSave() {
     saveTask_ = spawn(debouncedSave(lifetime_.weak(), saveClock_));
 }

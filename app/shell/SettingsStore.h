@@ -24,10 +24,10 @@ namespace nimbrel {
 // Owns "settings.json" in the program's config folder and the live settings document. It loads the file
 // once, applies every edit by one rule (edit a copy, reconcile, normalise, compare; store, announce and
 // save only when it differs), and writes the file atomically 0.4 s after the last stored edit or at
-// once through save() and flush(). Everything but the load's read happens on the program's file writer
-// (a BackgroundFileWriter), so that a slow disk never holds the main thread: saves reach the file in
-// the order they were made, a newer one replacing an older that still waits, and flush() returns once
-// every save is on disk.
+// once through save(). Everything but the load's read happens on the program's file writer (a
+// BackgroundFileWriter), so that a slow disk never holds the main thread: saves reach the file in the
+// order they were made, a newer one replacing an older that still waits; the program's exits wait for
+// them.
 //
 // A file that is not a settings document is moved aside to "settings.corrupt-<seconds>.json" (whole seconds since 1970
 // on `wallClock`; copied when it cannot be moved, as a symbolic link never is) and the defaults are used. A file that
@@ -99,8 +99,6 @@ public:
 
     // Cancels the pending save and saves now, without waiting for the disk.
     void save();
-    // save(), then waits until every save has reached the file.
-    void flush();
 
 private:
     // The bytes of a file that must be kept under a backup name before a save replaces them.

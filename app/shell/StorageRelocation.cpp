@@ -1,5 +1,6 @@
 #include "app/shell/StorageRelocation.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,43 +12,104 @@
 #include <vector>
 
 #include "app/shell/SettingsStore.h"
+#include "app/shell/StorageFileNames.h"
 #include "app/shell/TimerPersistence.h"
 #include "platform/AppLogger.h"
+#include "platform/files/PrivateFolders.h"
 #include "platform/files/StateStore.h"
 
 namespace nimbrel {
 
 namespace {
 
-constexpr const char* defaultsFileName = "defaults.conf";
-
-// An earlier file that is there: what reading it gave.
-struct EarlierFile {
-    std::filesystem::path file;
-    bool link = false;
-    FileSystemClient::ReadResult read;
+// The file or folder a path leads to, through links: the same for every path to it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
 };
 
-// The bytes that the new file is to hold, from those of the earlier files found (in their order); nothing
-// when they cannot be made one.
-using Joining = std::function<std::optional<std::string>(const std::vector<std::string>& earlier)>;
-
-std::optional<std::string> onlyFile(const std::vector<std::string>& earlier) {
-    return earlier.front();
+std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
 }
 
-// The state files as one, the later file's value winning where both hold a key. One file is
-// moved as it is (in the INI form of earlier versions too, which the store converts at its first read).
-std::optional<std::string> joinedDefaults(const std::vector<std::string>& earlier) {
-    if (earlier.size() == 1) return earlier.front();
-    QVariantMap joined;
-    for (const std::string& bytes : earlier) {
-        const auto values = StateStore::valuesIn(bytes);
-        if (!values) return std::nullopt;
-        joined.insert(*values);
+bool isOneOf(const std::optional<FileIdentity>& identity, const std::vector<FileIdentity>& identities) {
+    return identity && std::ranges::find(identities, *identity) != identities.end();
+}
+
+// The files that the symbolic links among the folders' entries lead to.
+std::vector<FileIdentity> linkTargetsIn(const std::vector<std::filesystem::path>& folders) {
+    std::vector<FileIdentity> targets;
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
+            std::error_code typeError;
+            if (!entry->is_symlink(typeError) || typeError) continue;
+            if (const auto target = identityOf(entry->path())) targets.push_back(*target);
+        }
     }
-    return StateStore::bytesOf(joined);
+    return targets;
 }
+
+// The bytes that the new file is to hold, made from those of the earlier files found (in their order), and
+// what the log adds once they are there.
+struct Joined {
+    std::string bytes;
+    QString note{};
+};
+
+// How the earlier files of one kind become the file at its place now.
+struct FileForm {
+    // What the new file is to hold; nothing when the earlier files cannot be made one.
+    std::function<std::optional<Joined>(const std::vector<std::string>& earlier)> joined;
+    // Whether the file at its place now holds all that `joined` holds: what a move that stopped before
+    // its removals left.
+    std::function<bool(const std::string& joined, const std::string& there)> isHeldIn;
+    // The most its owner reads of it.
+    std::size_t readLimit = FileSystemClient::maximumReadSize;
+};
+
+const FileForm plainFile{
+    .joined = [](const std::vector<std::string>& earlier) -> std::optional<Joined> { return Joined{earlier.front()}; },
+    .isHeldIn = std::equal_to<>(),
+};
+
+// The values of a state file as the JSON form keeps them (what it cannot hold is not kept).
+std::optional<QVariantMap> keptValues(const std::string& bytes) {
+    const auto contents = StateStore::contentsOf(bytes);
+    if (!contents) return std::nullopt;
+    const auto kept = StateStore::contentsOf(StateStore::bytesOf(contents->values));
+    return kept ? std::optional(kept->values) : std::nullopt;
+}
+
+// The state files as one, the later file's value winning where both hold a key. One file is moved as it
+// is (in the INI form of earlier versions too, which the store converts at its first read).
+const FileForm stateFile{
+    .joined = [](const std::vector<std::string>& earlier) -> std::optional<Joined> {
+        if (earlier.size() == 1) return Joined{earlier.front()};
+        QVariantMap joined;
+        bool converted = false;
+        for (const std::string& bytes : earlier) {
+            const auto contents = StateStore::contentsOf(bytes);
+            if (!contents) return std::nullopt;
+            joined.insert(contents->values);
+            converted = converted || contents->earlierForm;
+        }
+        return Joined{StateStore::bytesOf(joined), converted ? StateStore::conversionNote(joined.size()) : QString()};
+    },
+    .isHeldIn =
+        [](const std::string& joined, const std::string& there) {
+            const auto held = keptValues(joined);
+            const auto thereContents = StateStore::contentsOf(there);
+            return held && thereContents && std::ranges::all_of(held->keys(), [&](const QString& key) {
+                       return thereContents->values.value(key) == held->value(key);
+                   });
+        },
+    .readLimit = StateStore::maximumFileSize,
+};
 
 void logLeft(const std::filesystem::path& file, const char* reason) {
     AppLogger::persistence().error(
@@ -55,132 +117,193 @@ void logLeft(const std::filesystem::path& file, const char* reason) {
             .arg(QString::fromStdString(file.filename().string()), QString::fromLatin1(reason)));
 }
 
-// Moves the earlier files to `destination` as one file. The file in use afterwards: `destination`, or the
-// last earlier file found when they stay where they are.
-std::filesystem::path relocated(FileSystemClient& files, const std::vector<std::filesystem::path>& earlierFiles,
-                                const std::filesystem::path& destination, const Joining& joining) {
-    std::vector<EarlierFile> found;
-    for (const std::filesystem::path& file : earlierFiles) {
-        EarlierFile earlier{.file = file, .link = files.isSymbolicLink(file), .read = files.read(file)};
-        if (earlier.link || earlier.read.status != FileSystemClient::ReadResult::Status::missing) {
-            found.push_back(std::move(earlier));
-        }
-    }
-    if (found.empty()) return destination;
-    const std::filesystem::path& kept = found.back().file;
+// An earlier file that is there.
+struct EarlierFile {
+    std::filesystem::path file;
+    // A symbolic link stands at its path.
+    bool link = false;
+    // It is the file at its place now, by another path: it stays, and is never removed.
+    bool inPlace = false;
+    // A symbolic link elsewhere leads to it, which a move would break.
+    bool linkedTo = false;
+    FileSystemClient::ReadResult read;
+};
 
-    const auto there = files.read(destination);
-    if (there.status == FileSystemClient::ReadResult::Status::read) {
-        bool left = false;
+// Moves the earlier files of the person's folders, on the file writer.
+class EarlierFilesMove {
+public:
+    EarlierFilesMove(FileSystemClient& files, std::vector<FileIdentity> linkTargets)
+        : files_(files), linkTargets_(std::move(linkTargets)) {}
+
+    // Moves the earlier files to `destination` as one file. The file in use afterwards: `destination`, or
+    // the last earlier file found when they stay where they are.
+    std::filesystem::path relocated(const std::vector<std::filesystem::path>& earlierFiles,
+                                    const std::filesystem::path& destination, const FileForm& form) {
+        // What a killed write of either place left beside it goes first.
+        files_.removeTemporaryFiles(destination);
+        std::vector<EarlierFile> found = earlierFilesFound(earlierFiles, destination, form);
+        if (std::ranges::all_of(found, &EarlierFile::inPlace)) return destination;
+        const std::filesystem::path& kept = found.back().file;
+
+        // A file at its place now that is none of the earlier ones is the one used; one that is an earlier
+        // one takes the others in, as a file moved there would.
+        if (std::ranges::none_of(found, &EarlierFile::inPlace)) {
+            const auto there = files_.read(destination, form.readLimit);
+            if (there.status == FileSystemClient::ReadResult::Status::read) {
+                removeThoseHeldIn(found, there.bytes, form);
+                return destination;
+            }
+            if (there.status == FileSystemClient::ReadResult::Status::failed) {
+                logLeft(kept, "what stands at its place now cannot be read");
+                return kept;
+            }
+        }
+        std::vector<std::string> contents;
+        for (EarlierFile& earlier : found) {
+            if (const char* reason = whyNotMoved(earlier)) {
+                logLeft(earlier.file, reason);
+                return kept;
+            }
+            contents.push_back(std::move(earlier.read.bytes));
+        }
+        const std::optional<Joined> joined = form.joined(contents);
+        if (!joined) {
+            logLeft(kept, "its keys cannot be read");
+            return kept;
+        }
+        PrivateFolders::make(destination.parent_path());
+        if (!files_.writeAtomically(destination, joined->bytes)) {
+            logLeft(kept, "it could not be written at its place now");
+            return kept;
+        }
+        const auto written = files_.read(destination, form.readLimit);
+        if (written.status != FileSystemClient::ReadResult::Status::read || written.bytes != joined->bytes) {
+            if (std::ranges::none_of(found, &EarlierFile::inPlace)) files_.remove(destination);
+            logLeft(kept, "what was written at its place now read back otherwise");
+            return kept;
+        }
         for (const EarlierFile& earlier : found) {
-            const bool same = !earlier.link && earlier.read.status == FileSystemClient::ReadResult::Status::read &&
-                              earlier.read.bytes == there.bytes;
-            left = left || !same || !files.remove(earlier.file);
+            if (!earlier.inPlace && !files_.remove(earlier.file)) {
+                AppLogger::persistence().error(
+                    QStringLiteral("%1 was copied to its place now, but the earlier file could not be removed")
+                        .arg(QString::fromStdString(earlier.file.filename().string())));
+            }
+        }
+        AppLogger::persistence().notice(QStringLiteral("%1 moved from where an earlier version kept it")
+                                            .arg(QString::fromStdString(destination.filename().string())));
+        if (!joined->note.isEmpty()) AppLogger::persistence().notice(joined->note);
+        return destination;
+    }
+
+private:
+    // The earlier files that are there, each once however many of the paths lead to it.
+    std::vector<EarlierFile> earlierFilesFound(const std::vector<std::filesystem::path>& earlierFiles,
+                                               const std::filesystem::path& destination, const FileForm& form) {
+        const std::optional<FileIdentity> destinationIdentity = identityOf(destination);
+        std::vector<EarlierFile> found;
+        std::vector<FileIdentity> seen;
+        for (const std::filesystem::path& file : earlierFiles) {
+            files_.removeTemporaryFiles(file);
+            const std::optional<FileIdentity> identity = identityOf(file);
+            if (isOneOf(identity, seen)) continue;
+            if (identity) seen.push_back(*identity);
+            EarlierFile earlier{.file = file,
+                                .link = files_.isSymbolicLink(file),
+                                .inPlace = identity && identity == destinationIdentity,
+                                .linkedTo = isOneOf(identity, linkTargets_),
+                                .read = files_.read(file, form.readLimit)};
+            if (earlier.link || earlier.read.status != FileSystemClient::ReadResult::Status::missing) {
+                found.push_back(std::move(earlier));
+            }
+        }
+        return found;
+    }
+
+    // Why the earlier file cannot be moved (or, at its place now, joined); nothing when it can.
+    static const char* whyNotMoved(const EarlierFile& earlier) {
+        if (earlier.link && !earlier.inPlace) return "a symbolic link is not moved";
+        if (earlier.linkedTo && !earlier.inPlace) return "a symbolic link leads to it";
+        if (earlier.read.status != FileSystemClient::ReadResult::Status::read) {
+            return "not a regular file that can be read, or larger than its owner reads";
+        }
+        return nullptr;
+    }
+
+    // With a file at its place now, the earlier files are removed when it holds all they hold (together,
+    // or each alone): a move that stopped before its removals. The others stay as they are.
+    void removeThoseHeldIn(const std::vector<EarlierFile>& found, const std::string& there, const FileForm& form) {
+        const auto heldIn = [&](const std::vector<const EarlierFile*>& earlier) {
+            std::vector<std::string> contents;
+            for (const EarlierFile* file : earlier) {
+                if (whyNotMoved(*file)) return false;
+                contents.push_back(file->read.bytes);
+            }
+            const auto joined = form.joined(contents);
+            return joined && form.isHeldIn(joined->bytes, there);
+        };
+        std::vector<const EarlierFile*> all;
+        for (const EarlierFile& earlier : found)
+            all.push_back(&earlier);
+        const bool allHeld = heldIn(all);
+        bool left = false;
+        for (const EarlierFile* earlier : all) {
+            const bool removed = (allHeld || heldIn({earlier})) && files_.remove(earlier->file);
+            left = left || !removed;
         }
         if (left) {
             AppLogger::persistence().notice(
                 QStringLiteral("%1 is both where an earlier version kept it and at its place now: the one at its "
                                "place now is used, the earlier one left as it is")
-                    .arg(QString::fromStdString(destination.filename().string())));
-        }
-        return destination;
-    }
-    if (there.status == FileSystemClient::ReadResult::Status::failed) {
-        logLeft(kept, "what stands at its place now cannot be read");
-        return kept;
-    }
-    std::vector<std::string> contents;
-    for (EarlierFile& earlier : found) {
-        if (earlier.link) {
-            logLeft(earlier.file, "a symbolic link is not moved");
-            return kept;
-        }
-        if (earlier.read.status != FileSystemClient::ReadResult::Status::read) {
-            logLeft(earlier.file, "not a regular file that can be read");
-            return kept;
-        }
-        contents.push_back(std::move(earlier.read.bytes));
-    }
-    const std::optional<std::string> bytes = joining(contents);
-    if (!bytes) {
-        logLeft(kept, "its keys cannot be read");
-        return kept;
-    }
-    std::error_code ignored;
-    std::filesystem::create_directories(destination.parent_path(), ignored);
-    if (!files.writeAtomically(destination, *bytes)) {
-        logLeft(kept, "it could not be written at its place now");
-        return kept;
-    }
-    const auto written = files.read(destination);
-    if (written.status != FileSystemClient::ReadResult::Status::read || written.bytes != *bytes) {
-        files.remove(destination);
-        logLeft(kept, "what was written at its place now read back otherwise");
-        return kept;
-    }
-    for (const EarlierFile& earlier : found) {
-        if (!files.remove(earlier.file)) {
-            AppLogger::persistence().error(
-                QStringLiteral("%1 was copied to its place now, but the earlier file could not be removed")
-                    .arg(QString::fromStdString(earlier.file.filename().string())));
+                    .arg(QString::fromStdString(found.front().file.filename().string())));
         }
     }
-    AppLogger::persistence().notice(QStringLiteral("%1 moved from where an earlier version kept it")
-                                        .arg(QString::fromStdString(destination.filename().string())));
-    return destination;
-}
 
-bool isSetAsideSettings(const std::string& name) {
-    return name.starts_with(SettingsStore::corruptBackupPrefix) || name.starts_with(SettingsStore::newerBackupPrefix);
-}
+    FileSystemClient& files_;
+    const std::vector<FileIdentity> linkTargets_;
+};
 
-// The names of the files in the earlier folder that are not folders and not the temporary files of a
-// killed write, which nobody reads.
-std::vector<std::string> earlierFileNames(const std::filesystem::path& folder) {
+// The names of the settings' set-aside copies in the earlier folder.
+std::vector<std::string> setAsideCopiesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        std::error_code typeError;
         const std::string name = entry->path().filename().string();
-        if (name.starts_with('.') || entry->symlink_status(typeError).type() == std::filesystem::file_type::directory ||
-            typeError) {
-            continue;
-        }
-        names.push_back(name);
+        if (StorageFileNames::isSetAsideSettings(name)) names.push_back(name);
     }
     return names;
 }
 
 StorageLocations relocatedFiles(FileSystemClient& files, const StorageFolders& folders) {
     const std::filesystem::path& earlier = folders.earlierFolders.front();
+    EarlierFilesMove move(files, linkTargetsIn({earlier, folders.config, folders.state}));
     const auto settings =
-        relocated(files, {earlier / SettingsStore::fileName}, folders.config / SettingsStore::fileName, onlyFile);
-    std::vector<std::filesystem::path> earlierDefaults{earlier / defaultsFileName};
-    if (folders.earlierConfigDefaults) earlierDefaults.push_back(*folders.earlierConfigDefaults);
+        move.relocated({earlier / SettingsStore::fileName}, folders.config / SettingsStore::fileName, plainFile);
+    std::vector<std::filesystem::path> earlierStateFiles{earlier / StorageFileNames::stateFile};
+    if (folders.earlierConfigDefaults) earlierStateFiles.push_back(*folders.earlierConfigDefaults);
     const StorageLocations locations{
         .settingsFolder = settings.parent_path(),
-        .timerFolder = relocated(files, {earlier / TimerPersistence::fileName},
-                                 folders.state / TimerPersistence::fileName, onlyFile)
+        .timerFolder = move.relocated({earlier / TimerPersistence::fileName},
+                                      folders.state / TimerPersistence::fileName, plainFile)
                            .parent_path(),
-        .defaultsFile = relocated(files, earlierDefaults, folders.state / defaultsFileName, joinedDefaults),
+        .defaultsFile = move.relocated(earlierStateFiles, folders.state / StorageFileNames::stateFile, stateFile),
         .stateFolder = folders.state,
     };
-    // The rest: the settings' set-aside copies beside the settings, every other file (the lock card's
-    // report) in the state folder.
-    for (const std::string& name : earlierFileNames(earlier)) {
-        if (name == SettingsStore::fileName || name == TimerPersistence::fileName || name == defaultsFileName) {
-            continue;
-        }
-        if (!isSetAsideSettings(name)) {
-            relocated(files, {earlier / name}, folders.state / name, onlyFile);
-        } else if (locations.settingsFolder == folders.config) {
-            relocated(files, {earlier / name}, folders.config / name, onlyFile);
-        }
+    move.relocated({earlier / StorageFileNames::lockReport}, folders.state / StorageFileNames::lockReport, plainFile);
+    // The set-aside copies go beside the settings.
+    if (locations.settingsFolder == folders.config) {
+        for (const std::string& name : setAsideCopiesIn(earlier))
+            move.relocated({earlier / name}, folders.config / name, plainFile);
     }
-    // Only an empty folder is removed.
-    for (const std::filesystem::path& folder : folders.earlierFolders)
-        ::rmdir(folder.c_str());
+    // Only an empty folder is removed, and never one that is a folder of now (or holds one) by another path.
+    std::vector<FileIdentity> foldersOfNow;
+    for (const std::filesystem::path& folder :
+         {folders.config, folders.state, folders.config.parent_path(), folders.state.parent_path()}) {
+        if (const auto identity = identityOf(folder)) foldersOfNow.push_back(*identity);
+    }
+    for (const std::filesystem::path& folder : folders.earlierFolders) {
+        if (!isOneOf(identityOf(folder), foldersOfNow)) ::rmdir(folder.c_str());
+    }
     return locations;
 }
 
@@ -199,15 +322,20 @@ bool earlierFilesMayBeThere(const StorageFolders& folders) {
 }  // namespace
 
 StorageLocations StorageRelocation::relocate(BackgroundFileWriter& writer, const StorageFolders& folders) {
-    // Most starts find nothing of an earlier version: they need neither the writer's thread nor a wait.
-    if (!earlierFilesMayBeThere(folders)) {
-        return StorageLocations{.settingsFolder = folders.config,
-                                .timerFolder = folders.state,
-                                .defaultsFile = folders.state / defaultsFileName,
-                                .stateFolder = folders.state};
+    StorageLocations locations{.settingsFolder = folders.config,
+                               .timerFolder = folders.state,
+                               .defaultsFile = folders.state / StorageFileNames::stateFile,
+                               .stateFolder = folders.state};
+    // Most starts find nothing of an earlier version: they need no wait.
+    if (earlierFilesMayBeThere(folders)) {
+        writer.runAndWait(
+            [&locations, &folders, files = writer.files()] { locations = relocatedFiles(*files, folders); });
     }
-    StorageLocations locations;
-    writer.runAndWait([&locations, &folders, files = writer.files()] { locations = relocatedFiles(*files, folders); });
+    // The state file and the report have no owner that tidies at its start.
+    for (const std::filesystem::path& file :
+         {locations.defaultsFile, locations.stateFolder / StorageFileNames::lockReport}) {
+        writer.change(file, [files = writer.files(), file] { files->removeTemporaryFiles(file); });
+    }
     return locations;
 }
 

@@ -1,14 +1,33 @@
 #include "app/shell/TimerPersistence.h"
 
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <utility>
+
 namespace nimbrel {
 
+struct TimerPersistence::Unwritten {
+    std::mutex mutex;
+    // Whether a save or clear waits for the writer, and the bytes it leaves (nothing: the file removed).
+    bool waiting = false;
+    std::optional<std::string> bytes;
+    // Counts the changes asked, so that the end of one that a newer one replaced ends no hold.
+    std::uint64_t asked = 0;
+};
+
 TimerPersistence::TimerPersistence(const std::filesystem::path& directory, std::shared_ptr<BackgroundFileWriter> writer)
-    : writer_(std::move(writer)), fileURL_(directory / fileName) {
+    : writer_(std::move(writer)), fileURL_(directory / fileName), unwritten_(std::make_shared<Unwritten>()) {
     writer_->tidy(fileURL_);
 }
 
 std::optional<TimerSnapshot> TimerPersistence::load() {
-    writer_->waitUntilWritten(fileURL_);
+    {
+        const std::lock_guard lock(unwritten_->mutex);
+        if (unwritten_->waiting) {
+            return unwritten_->bytes ? TimerSnapshot::fromJSON(*unwritten_->bytes) : std::nullopt;
+        }
+    }
     const auto file = writer_->files()->read(fileURL_);
     if (file.status != FileSystemClient::ReadResult::Status::read) {
         return std::nullopt;
@@ -17,15 +36,28 @@ std::optional<TimerSnapshot> TimerPersistence::load() {
 }
 
 void TimerPersistence::save(const TimerSnapshot& snapshot) {
-    const auto json = snapshot.toJSON();
+    auto json = snapshot.toJSON();
     if (!json) {
         return;
     }
-    writer_->write(fileURL_, *json, writeOutcome_);
+    writer_->write(fileURL_, *json, [ended = hold(*json), outcome = writeOutcome_](bool done) {
+        ended(done);
+        outcome(done);
+    });
 }
 
 void TimerPersistence::clear() {
-    writer_->remove(fileURL_);
+    writer_->remove(fileURL_, hold(std::nullopt));
+}
+
+BackgroundFileWriter::Outcome TimerPersistence::hold(std::optional<std::string> bytes) {
+    const std::lock_guard lock(unwritten_->mutex);
+    unwritten_->waiting = true;
+    unwritten_->bytes = std::move(bytes);
+    return [unwritten = unwritten_, order = ++unwritten_->asked](bool) {
+        const std::lock_guard ended(unwritten->mutex);
+        if (unwritten->asked == order) unwritten->waiting = false;
+    };
 }
 
 }  // namespace nimbrel

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/time/TimerSnapshot.h"
 #include "platform/files/BackgroundFileWriter.h"
@@ -12,9 +13,9 @@ namespace nimbrel {
 // The countdown timer's file, "timer.json" in the application's folder: one TimerSnapshot in its
 // compact JSON form. A missing, unreadable or damaged file loads as nothing and stays where it is. Saves
 // and clears are made in order on the program's file writer, so the timer never waits on the disk; a
-// load reads the file once the timer's own changes asked before it are made. A failed write or removal
-// changes nothing; a failed write is logged once, and again only after a write succeeded. Used by the
-// timer source on the main thread.
+// load never waits either: while the last save or clear has not yet been made it gives what that leaves,
+// else it reads the file. A failed write or removal changes nothing; a failed write is logged once, and
+// again only after a write succeeded. Used by the timer source on the main thread.
 class TimerPersistence {
 public:
     static constexpr const char* fileName = "timer.json";
@@ -30,8 +31,16 @@ public:
     void clear();
 
 private:
+    // The save or clear asked last, until the writer has made it; shared with the writer's thread.
+    struct Unwritten;
+
+    // Holds the bytes the file is to hold (nothing: removed) until the change asked with them is made;
+    // the outcome that ends the hold.
+    BackgroundFileWriter::Outcome hold(std::optional<std::string> bytes);
+
     std::shared_ptr<BackgroundFileWriter> writer_;
     std::filesystem::path fileURL_;
+    std::shared_ptr<Unwritten> unwritten_;
     BackgroundFileWriter::Outcome writeOutcome_ =
         BackgroundFileWriter::failureLoggedOnce("timer file could not be written; left as it was");
 };

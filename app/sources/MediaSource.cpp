@@ -175,7 +175,7 @@ void MediaSource::notePlayerChanged() {
 // --- Polling -----------------------------------------------------------------------------------------------
 
 std::vector<MediaProviderID> MediaSource::providerOrder() const {
-    // The set's order is the raw values' order: "appleMusic" before "spotify".
+    // The set's order is the players' order: the other players before Spotify.
     const auto& enabled = status_.enabledProviders().value();
     std::vector<MediaProviderID> order(enabled.begin(), enabled.end());
     if (currentProviderID_) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/sources/MediaSource.h"
+#include "core/media/MediaPlayerNames.h"
 #include "platform/AppLogger.h"
 
 namespace nimbrel {
@@ -20,10 +21,6 @@ std::span<const Duration> retryDelays(MediaProviderID provider) {
         return streamingRetryDelays;
     }
     return musicRetryDelays;
-}
-
-QString rawValueText(MediaProviderID provider) {
-    return provider == MediaProviderID::spotify ? QStringLiteral("spotify") : QStringLiteral("appleMusic");
 }
 
 }  // namespace
@@ -80,9 +77,9 @@ void MediaSource::finishArtworkRequest(std::optional<QImage> image, const std::s
                                        MediaProviderID provider) {
     const bool ready = image.has_value();
     hub_.finishArtwork(std::move(image), trackKey);
-    AppLogger::sources().info(
-        QStringLiteral("media artwork state=%1 provider=%2")
-            .arg(ready ? QStringLiteral("ready") : QStringLiteral("unavailable"), rawValueText(provider)));
+    AppLogger::sources().info(QStringLiteral("media artwork state=%1 provider=%2")
+                                  .arg(ready ? QStringLiteral("ready") : QStringLiteral("unavailable"),
+                                       QString::fromLatin1(MediaPlayerNames::logName(provider))));
 }
 
 MediaCall<std::optional<std::string>> MediaSource::fetchArtworkData(WeakReference<MediaSource> owner,

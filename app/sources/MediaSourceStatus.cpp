@@ -22,16 +22,12 @@ std::string playerName(const MediaHub& hub, MediaProviderID provider) {
     return identity(hub, provider).value_or(std::string(MediaPlayerNames::playerTitle(provider)));
 }
 
-std::string rawValue(MediaProviderID provider) {
-    return provider == MediaProviderID::spotify ? "spotify" : "appleMusic";
-}
-
 }  // namespace
 
 std::string MediaSource::providerDetail(MediaProviderID provider) const {
     const auto found = providers_.find(provider);
     if (found == providers_.end()) {
-        return rawValue(provider);
+        return std::string(MediaPlayerNames::sourceTitle(provider));
     }
     if (!found->second->isInstalled()) {
         return playerName(hub_, provider) + ": not installed";

@@ -276,17 +276,20 @@ void SystemListeningDeviceHero::paintIdentity(QPainter& painter, const QRectF& a
     const QFontMetricsF component(componentFont(appearance));
     const QFontMetricsF percent(percentFont(appearance));
     x = align(battery.width());
+    // A cell's label and percentage share the identity's alignment: at the left beside the artwork,
+    // centred under it.
+    const Qt::Alignment cellAlignment = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
     for (const BluetoothBatteryItem& item : items) {
         const QString label = Presentation::componentLabel(item.component);
         const QString value = percentText(item.percent);
         const double cell = std::max(component.horizontalAdvance(label), percent.horizontalAdvance(value));
         painter.setFont(componentFont(appearance));
         painter.setPen(toQColor(DesignTokens::textTertiary));
-        painter.drawText(QRectF(x, y, cell, component.height()), Qt::AlignCenter, label);
+        painter.drawText(QRectF(x, y, cell, component.height()), cellAlignment, label);
         painter.setFont(percentFont(appearance));
         painter.setPen(toQColor(Presentation::percentColor(item.percent)));
         painter.drawText(QRectF(x, y + component.height() + batteryCellSpacing.at(c), cell, percent.height()),
-                         Qt::AlignCenter, value);
+                         cellAlignment, value);
         x += cell + batterySpacing.at(c);
     }
 }

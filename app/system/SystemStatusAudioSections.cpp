@@ -110,7 +110,7 @@ void SystemStatusView::showAudioOutput() {
                                                     DesignTokens::textPrimary, *this)));
     outputBusy_->setVisible(audio.operation == SystemControlOperation::pending() ||
                             audio.phase == SystemControlPhase::loading());
-    audioError_->present(SystemControlPolicy::shownFailure(audio.phase, audio.operation));
+    showFailures();
 }
 
 void SystemStatusView::selectOutput(const std::string& id) {

@@ -29,7 +29,7 @@ std::string_view wifiStateLabel(const SystemWiFiControlState& state) {
     switch (state.phase.kind) {
     case SystemControlPhase::Kind::ready:
         if (!state.power) return "Unavailable";
-        return *state.power == SystemWiFiPower::on ? "On" : "Off or unavailable";
+        return *state.power == SystemWiFiPower::on ? "On" : "Off";
     case SystemControlPhase::Kind::loading:
         return "Loading…";
     default:

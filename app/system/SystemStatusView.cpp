@@ -195,6 +195,16 @@ SystemControlErrorNotice* SystemStatusView::controlError(std::function<void()> r
         {.retry = std::move(retry), .openSettings = routeAction(SystemControlRoute::systemSettings)}, this);
 }
 
+void SystemStatusView::showFailures() {
+    const SystemAudioControlState audio = audioControls();
+    const SystemWiFiControlState wifi = wifiControls();
+    const SystemControlNotices shown = SystemControlPolicy::notices(
+        {.phase = audio.phase, .operation = audio.operation, .hasLastWrite = lastRequestedOutputID_.has_value()},
+        {.phase = wifi.phase, .operation = wifi.operation, .hasLastWrite = lastRequestedWiFiPower_.has_value()});
+    audioError_->present(shown.audio);
+    wifiError_->present(shown.wifi);
+}
+
 void SystemStatusView::retryAudioOutput() {
     const SystemAudioControlState audio = audioControls();
     retry(SystemControlPolicy::retry(audio.phase, audio.operation, lastRequestedOutputID_.has_value()), [this] {

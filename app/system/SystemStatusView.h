@@ -107,6 +107,8 @@ private:
     std::function<void()> routeAction(std::optional<SystemControlRoute> route);
     IslandIconButton* systemIconButton(const QString& symbol, const QString& label, std::function<void()> action);
     SystemControlErrorNotice* controlError(std::function<void()> retry);
+    // The two controls' failure notices, one for both when they would say and do the same.
+    void showFailures();
     SystemTimerSection* timerSectionView(SystemTimerSection::DurationEditorFactory makeDurationEditor);
     void retryAudioOutput();
     void retryWiFiPower();

@@ -133,14 +133,14 @@ void SystemStatusView::showWiFi() {
                       wifi.operation == SystemControlOperation::pending();
     const bool enabled = wifi.phase == SystemControlPhase::ready() && wifi.canToggle;
     wifiBusy_->setVisible(busy);
-    wifiPowerButton_->setVisible(!busy && wifi.power == SystemWiFiPower::offOrUnavailable);
+    wifiPowerButton_->setVisible(!busy && wifi.power == SystemWiFiPower::off);
     wifiPowerButton_->setEnabled(enabled);
     wifiSwitch_->setVisible(!busy && on);
     wifiSwitch_->setOn(on);
     wifiSwitch_->setEnabled(enabled);
     wifiSwitch_->setAccessibleDescription(state);
     administratorHint_->setVisible(wifi.requiresAdministrator);
-    wifiError_->present(SystemControlPolicy::shownFailure(wifi.phase, wifi.operation));
+    showFailures();
 }
 
 void SystemStatusView::showNetworkAvailability() {

@@ -12,6 +12,7 @@
 #include "app/design/HUDPreferencesModel.h"
 #include "app/design/MotionTokens.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/design/RevealRequest.h"
 #include "app/design/RollingTextLabel.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/WholePoints.h"
@@ -182,6 +183,8 @@ void SystemTimerSection::rebuild(bool compact) {
     body_->setMinimumHeight(wholePoints(28 * contentScale(scale)));
     layout_->addWidget(body_);
     body_->show();
+    // The editor opens below the presets, maybe below what a tall page shows: the page brings it in.
+    if (shown_.content == SectionContent::editor) RevealRequest::send(*body_);
     if (compact || !hasNarrowArrangement(shown_.content)) return;
     wideWidth_ = body_->sizeHint().width();
     if (width() > 0 && wideWidth_ > width()) rebuild(true);

@@ -29,7 +29,8 @@ class TimerHub;
 // The System page's timers section: the quick presets and the custom duration editor while no timer
 // runs, the clock with Pause or Resume, "Add one minute" and Cancel while one runs or is paused, and the
 // way to the Sources settings while the timer is off. It reads the timer hub and the preferences and
-// acts only through the dispatcher. Main thread only.
+// acts only through the dispatcher. An opened editor asks the page that holds it to scroll it into view.
+// Main thread only.
 class SystemTimerSection : public QWidget {
     Q_OBJECT
 public:

@@ -1,7 +1,7 @@
 #include "app/tray/StatusItemController.h"
 
 #include <QCoreApplication>
-#include <QKeySequence>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTextDocument>
@@ -15,7 +15,6 @@
 #include "app/tray/StatusItemIcon.h"
 #include "app/tray/StatusItemUpdates.h"
 #include "app/tray/StatusMenuGathering.h"
-#include "core/settings/HotKeyFormatting.h"
 #include "platform/AppLogger.h"
 
 namespace nimbrel {
@@ -36,15 +35,6 @@ QString statusMenuString(const StatusMenuText& text) {
 // The text as a menu item's title: '&' doubled, as the menu would take it for a mnemonic.
 QString statusMenuLabel(const StatusMenuText& text) {
     return statusMenuString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-QKeySequence statusMenuKeySequence(const StatusMenuShortcut& shortcut) {
-    QString portable;
-    if ((shortcut.modifiers & HotKeyModifier::control) != 0) portable += QStringLiteral("Ctrl+");
-    if ((shortcut.modifiers & HotKeyModifier::alt) != 0) portable += QStringLiteral("Alt+");
-    if ((shortcut.modifiers & HotKeyModifier::shift) != 0) portable += QStringLiteral("Shift+");
-    if ((shortcut.modifiers & HotKeyModifier::super) != 0) portable += QStringLiteral("Meta+");
-    return QKeySequence::fromString(portable + QString::fromStdString(shortcut.key), QKeySequence::PortableText);
 }
 
 // Runs `action` with the program when it is still there.
@@ -75,9 +65,15 @@ StatusItemController::~StatusItemController() {
 void StatusItemController::install() {
     affinity_.check();
     buildMenu();
-    // At login the desktop's tray often starts after the program: the icon is shown anyway, and Qt docks it
-    // once a tray appears.
+    // At login the desktop's tray often starts after the program: on X11 the icon is shown anyway, and Qt
+    // docks it once a tray appears. Elsewhere (the offscreen platform of a headless run) no tray comes
+    // later, and Qt's watch for one cannot be made there.
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+            AppLogger::app().info(QStringLiteral("no system tray on Qt's %1 platform: no tray icon is shown")
+                                      .arg(QGuiApplication::platformName()));
+            return;
+        }
         AppLogger::app().notice(QStringLiteral("no system tray yet: the icon appears when the desktop's tray starts"));
     }
     trayIcon_ = std::make_unique<QSystemTrayIcon>(statusItemIcon());
@@ -176,10 +172,13 @@ void StatusItemController::menuWillOpen() {
     const StatusMenuState state = root ? StatusMenuPresentation::state(gatherStatusMenuInputs(*root))
                                        : StatusMenuPresentation::state(StatusMenuInputs{});
     toggleItem_->setText(statusMenuLabel(state.toggleTitle));
-    showItem_->setText(statusMenuLabel(state.showTitle));
+    // The menu shows what follows a tab in the shortcut column: the hot key in the settings' own form,
+    // not in Qt's names for a key sequence.
+    showItem_->setText(
+        statusMenuLabel(state.showTitle) +
+        (state.showShortcut ? QLatin1Char('\t') + QString::fromStdString(*state.showShortcut) : QString()));
     notificationPauseItem_->setText(statusMenuLabel(state.pauseTitle));
     resumeNotificationsItem_->setVisible(state.resumeVisible);
-    showItem_->setShortcut(state.showShortcut ? statusMenuKeySequence(*state.showShortcut) : QKeySequence());
     updateItem_->setEnabled(state.updateEnabled);
     updateItem_->setText(statusMenuLabel(state.updateTitle));
     if (!state.tooltipKept) {

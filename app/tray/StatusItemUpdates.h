@@ -4,7 +4,7 @@
 
 namespace nimbrel {
 
-// What the menu-bar item reads of the release check and the installer, and the check it starts. The
+// What the tray item reads of the release check and the installer, and the check it starts. The
 // application-update component provides it; without one the menu offers no check.
 class StatusItemUpdates {
 public:

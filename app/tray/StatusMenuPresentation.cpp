@@ -40,13 +40,11 @@ StatusMenuText StatusMenuPresentation::updateTooltipDetail(const std::string& ve
     return {"Version %@ is available", {}, version};
 }
 
-std::optional<StatusMenuShortcut> StatusMenuPresentation::shortcut(const HotKeyCombination& spec) {
-    // The keys' names are Qt's portable ones.
-    const std::optional<std::string_view> name = HotKeyFormatting::knownKeyName(spec.keyCode);
-    if (!name) {
+std::optional<std::string> StatusMenuPresentation::shortcut(const HotKeyCombination& combination) {
+    if (!HotKeyFormatting::knownKeyName(combination.keyCode)) {
         return std::nullopt;
     }
-    return StatusMenuShortcut{std::string(*name), spec.modifiers};
+    return HotKeyFormatting::display(combination);
 }
 
 }  // namespace nimbrel

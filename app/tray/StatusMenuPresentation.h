@@ -20,15 +20,6 @@ struct StatusMenuText {
     bool operator==(const StatusMenuText&) const = default;
 };
 
-// The shortcut shown beside "Show Island": a key in Qt's portable key names ("Space", "Return", "A")
-// and the hot key's modifier mask.
-struct StatusMenuShortcut {
-    std::string key;
-    std::uint32_t modifiers = 0;
-
-    bool operator==(const StatusMenuShortcut&) const = default;
-};
-
 // What the release check tells the menu; absent where the program has none.
 struct StatusMenuUpdateInputs {
     bool canCheckForUpdates = true;
@@ -53,7 +44,8 @@ struct StatusMenuInputs {
 struct StatusMenuState {
     StatusMenuText toggleTitle;
     StatusMenuText showTitle;
-    std::optional<StatusMenuShortcut> showShortcut;
+    // The hot key shown beside the show item, as the settings name it ("Ctrl+Super+Space").
+    std::optional<std::string> showShortcut;
     StatusMenuText pauseTitle;
     bool resumeVisible = false;
     bool updateEnabled = true;
@@ -75,8 +67,9 @@ StatusMenuState state(const StatusMenuInputs& inputs);
 // The update item and the tooltip detail for a newer release `version`.
 StatusMenuText updateTitle(const std::string& version);
 StatusMenuText updateTooltipDetail(const std::string& version);
-// The shortcut of a hot key whose key has a name the menu can show; nothing otherwise.
-std::optional<StatusMenuShortcut> shortcut(const HotKeyCombination& spec);
+// A hot key as the menu shows it, in the one form the program names keys in (HotKeyFormatting), when its
+// key has a name; nothing for a key known only by its code.
+std::optional<std::string> shortcut(const HotKeyCombination& combination);
 
 }  // namespace StatusMenuPresentation
 

@@ -27,9 +27,10 @@ struct DisplaySnapshot {
     // The UUID when there is one, else "frame:" and the frame's minimum x, minimum y, width and
     // height, each truncated toward zero: "frame:0,0,1512,982".
     std::string identityKey() const;
-    // How far the visible frame stops below the top of the frame; 0 for a hidden menu bar.
+    // How far the visible frame stops below the top of the frame (a panel along the top edge); 0 when
+    // no panel holds that edge.
     double menuBarHeight() const;
-    // The bottom of the menu bar.
+    // The bottom of that panel.
     double unobstructedTopY() const { return frame.maxY() - menuBarHeight(); }
 
     bool operator==(const DisplaySnapshot&) const = default;

@@ -10,4 +10,8 @@ std::string_view MediaPlayerNames::playerTitle(MediaProviderID provider) {
     return provider == MediaProviderID::spotify ? "Spotify" : "Media player";
 }
 
+std::string_view MediaPlayerNames::logName(MediaProviderID provider) {
+    return provider == MediaProviderID::spotify ? "spotify" : "otherPlayers";
+}
+
 }  // namespace nimbrel

@@ -15,6 +15,8 @@ namespace MediaPlayerNames {
 std::string_view sourceTitle(MediaProviderID provider);
 // One player when it gave no name of its own: "Media player" or "Spotify".
 std::string_view playerTitle(MediaProviderID provider);
+// The player in the log's lines: "otherPlayers" or "spotify".
+std::string_view logName(MediaProviderID provider);
 
 }  // namespace MediaPlayerNames
 

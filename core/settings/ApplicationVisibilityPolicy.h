@@ -7,9 +7,9 @@
 
 namespace nimbrel {
 
-// Whether the island hides while a given application is frontmost. Bundle identifiers are compared in
-// a normal form: white space and line breaks trimmed from both ends, then lower-cased (full Unicode
-// lower-casing) and composed canonically; an identifier that is empty in that form matches nothing.
+// Whether the island hides while a given application is frontmost. Application IDs (desktop entry
+// IDs) are compared in a normal form: white space and line breaks trimmed from both ends, then lower-cased (full
+// Unicode lower-casing) and composed canonically; an identifier that is empty in that form matches nothing.
 struct ApplicationVisibilityPolicy {
     ApplicationVisibilityPolicy() = delete;
 

@@ -51,15 +51,15 @@ std::string HotKeyFormatting::keyName(std::uint32_t keyCode) {
     return name ? std::string(*name) : "key " + std::to_string(keyCode);
 }
 
-std::string HotKeyFormatting::display(const HotKeyCombination& spec) {
+std::string HotKeyFormatting::display(const HotKeyCombination& combination) {
     std::string text;
     for (const ModifierName& modifier : modifierNames) {
-        if ((spec.modifiers & modifier.bit) != 0) {
+        if ((combination.modifiers & modifier.bit) != 0) {
             text += modifier.name;
             text += '+';
         }
     }
-    return text + keyName(spec.keyCode);
+    return text + keyName(combination.keyCode);
 }
 
 }  // namespace nimbrel

@@ -27,7 +27,7 @@ std::optional<std::string_view> knownKeyName(std::uint32_t keyCode);
 std::string keyName(std::uint32_t keyCode);
 // The modifiers in the order Ctrl, Alt, Shift, Super, then the key's
 // name, joined by "+" ("Ctrl+Alt+N").
-std::string display(const HotKeyCombination& spec);
+std::string display(const HotKeyCombination& combination);
 
 }  // namespace HotKeyFormatting
 

@@ -36,7 +36,7 @@ constexpr SettingsKeyword generalKeywords[]{{"Launch at login", "Autostart"},
                                             {"Global shortcut"},
                                             {"Hot key", "Global shortcut"},
                                             {"Hotkey", "Global shortcut"},
-                                            {"Expand on hover", "Behaviour"},
+                                            {"Expand on hover", "Behavior"},
                                             {"Pause island notifications"},
                                             {"Resume notifications", "Pause island notifications"},
                                             {"Desktop integration"},
@@ -50,6 +50,7 @@ constexpr SettingsKeyword appearanceKeywords[]{"Accent",
                                                "Animation",
                                                "Size",
                                                "Contrast outline",
+                                               "Wallpaper",
                                                "System page",
                                                "Show headphones",
                                                "Show computer status",
@@ -68,11 +69,16 @@ constexpr SettingsKeyword nowPlayingKeywords[]{"Music", "Spotify", "Player", "Ar
 constexpr SettingsKeyword calendarKeywords[]{"Lead time", "Events", "Calendar colors", "Hourly chime"};
 constexpr SettingsKeyword shelfKeywords[]{"Files", "Clipboard History", "Remember new text copies",
                                           "Clear items after dragging them out"};
-constexpr SettingsKeyword lockScreenKeywords[]{
-    "Glass tint", "Lock and unlock sounds", "Material", "Lock Screen", "Widget size", "Lock-screen compatibility mode"};
+constexpr SettingsKeyword lockScreenKeywords[]{"Glass tint",
+                                               "Lock and unlock sounds",
+                                               "Material",
+                                               "Lock Screen",
+                                               "Widget size",
+                                               "Lock-screen compatibility mode",
+                                               {"Wallpaper", "Material"}};
 constexpr SettingsKeyword updatesKeywords[]{"Version", "Build", "Release notes", "Download", "Check for Updates…"};
 constexpr SettingsKeyword permissionsKeywords[]{"Calendar", "Privacy", "Permissions", "Players and task lists"};
-constexpr SettingsKeyword accessibilityKeywords[]{"Reduce Motion", "Reduce Transparency", "Keyboard",
+constexpr SettingsKeyword accessibilityKeywords[]{"Reduce Motion", "Increase Contrast", "Keyboard",
                                                   "Longer event timeouts"};
 constexpr SettingsKeyword diagnosticsKeywords[]{"Support", "Copy Diagnostics", "Export"};
 constexpr SettingsKeyword aboutKeywords[]{"Version", "Welcome", "Nimbrel"};

@@ -20,6 +20,16 @@ SystemControlRetry retry(SystemControlPhase phase, SystemControlOperation operat
     return SystemControlRetry::refresh;
 }
 
+SystemControlNotices notices(const SystemControlNoticeSource& audio, const SystemControlNoticeSource& wifi) {
+    SystemControlNotices shown{shownFailure(audio.phase, audio.operation), shownFailure(wifi.phase, wifi.operation)};
+    const SystemControlRetry audioRetry = retry(audio.phase, audio.operation, audio.hasLastWrite);
+    const bool sameNotice = shown.audio && shown.audio == shown.wifi &&
+                            audioRetry != SystemControlRetry::resendLastWrite &&
+                            audioRetry == retry(wifi.phase, wifi.operation, wifi.hasLastWrite);
+    if (sameNotice) shown.wifi.reset();
+    return shown;
+}
+
 bool audioOutputMenuEnabled(const SystemAudioControlState& state) {
     return state.phase.kind == SystemControlPhase::Kind::ready &&
            state.operation.kind != SystemControlOperation::Kind::pending &&

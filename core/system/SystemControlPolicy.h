@@ -38,6 +38,22 @@ struct SystemAudioOutputMenu {
     bool operator==(const SystemAudioOutputMenu&) const = default;
 };
 
+// One control's part in the page's failure notices: its phase and operation, and whether a write of it
+// is known to send again.
+struct SystemControlNoticeSource {
+    SystemControlPhase phase = SystemControlPhase::inactive();
+    SystemControlOperation operation = SystemControlOperation::idle();
+    bool hasLastWrite = false;
+};
+
+// The failures the two controls' notices show; none hides a notice.
+struct SystemControlNotices {
+    std::optional<SystemControlFailure> audio;
+    std::optional<SystemControlFailure> wifi;
+
+    bool operator==(const SystemControlNotices&) const = default;
+};
+
 namespace SystemControlPolicy {
 
 // The failure a control's notice shows: a failed write before an unavailable phase; none otherwise.
@@ -46,6 +62,11 @@ std::optional<SystemControlFailure> shownFailure(SystemControlPhase phase, Syste
 // What the notice's button does. A write is sent again only when the write failed and one is known;
 // a failure of the reading (the phase) is met by reading again.
 SystemControlRetry retry(SystemControlPhase phase, SystemControlOperation operation, bool hasLastWrite);
+
+// Each control's notice shows its own failure; but when both would show the same failure and their
+// buttons would do the same (read both controls again, or open the settings), the audio control's
+// notice alone says it for both.
+SystemControlNotices notices(const SystemControlNoticeSource& audio, const SystemControlNoticeSource& wifi);
 
 // The picker is usable: ready, no write in flight, some output can be picked.
 bool audioOutputMenuEnabled(const SystemAudioControlState& state);

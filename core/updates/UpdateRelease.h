@@ -19,7 +19,7 @@ struct UpdateRelease {
     std::optional<std::string> minimumSystemVersion{};
 
     // "2.4 (118)" with a build, "2.4" without: the release's identity on the island, in the announcement
-    // record and in the menu-bar item.
+    // record and in the tray item.
     std::string displayVersion() const;
     // Whether it runs on `system`: true without a minimum, without a system version (a Linux desktop, where
     // the minimum is not applied), or when either version is unreadable.

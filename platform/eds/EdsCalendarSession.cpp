@@ -26,6 +26,11 @@ constexpr guint32 edsNoConnectedWait = static_cast<guint32>(-1);
 // The bus name of the store's calendar factory, which runs the backends of calendars and task lists.
 constexpr const char* edsCalendarFactoryBusName = "org.gnome.evolution.dataserver.Calendar8";
 
+// The store places all-day dates and times without a zone by a zone of its own (UTC, or one that some
+// program's query named before), which lies up to 26 hours from the program's: its views are asked for
+// that much more on each side of the window, and the occurrences are read in the window itself.
+const Duration edsFloatingMargin = Duration::seconds(26 * 3600);
+
 // Every task of a list.
 constexpr const char* edsAllTasksQuery = "#t";
 
@@ -72,8 +77,9 @@ std::string edsTimeText(WallInstant instant) {
     return copy;
 }
 
-ICalTime* edsTimeOf(Date date, bool isAllDay) {
-    ICalTimezone* zone = isAllDay ? eds().e_cal_util_get_system_timezone() : eds().i_cal_timezone_get_utc_timezone();
+// A date of an all-day event is its day in `dayZone`; a time is written in UTC.
+ICalTime* edsTimeOf(Date date, bool isAllDay, ICalTimezone* dayZone) {
+    ICalTimezone* zone = isAllDay ? dayZone : eds().i_cal_timezone_get_utc_timezone();
     const WallInstant instant = WallInstant::fromSecondsSinceReferenceDate(date.secondsSinceReferenceDate)
                                     .value_or(WallInstant::referenceDate());
     return eds().i_cal_time_new_from_timet_with_zone(timeOfWallInstant(instant), isAllDay ? 1 : 0, zone);
@@ -81,6 +87,15 @@ ICalTime* edsTimeOf(Date date, bool isAllDay) {
 
 std::string edsSessionText(const char* text) {
     return text ? std::string(text) : std::string();
+}
+
+// A zone's name as the time-zone database writes it (the store's library reads the zone from the file of
+// that name).
+bool edsIsZoneName(const std::string& name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '_' ||
+               c == '-' || c == '+';
+    });
 }
 
 }  // namespace
@@ -103,6 +118,7 @@ EdsCalendarSession::EdsCalendarSession(Publish publish)
     : publish_(std::move(publish)),
       context_(g_main_context_ref_thread_default()),
       cancellable_(gio().g_cancellable_new()),
+      zone_(eds().i_cal_timezone_get_utc_timezone()),
       hopTarget_(lifetime_.weak()) {}
 
 void EdsCalendarSession::onOwnContext(std::function<void(EdsCalendarSession&)> work) {
@@ -151,18 +167,23 @@ EdsCalendarSession::~EdsCalendarSession() {
     g_main_context_unref(context_);
 }
 
-// The registry is asked for at once (the bus starts it when it is not running); its bus name and the
-// calendar factory's are followed from when the bus connection is there.
+// Once the bus connection is there, the registry's and the calendar factory's bus names are followed and
+// the registry is asked for.
 void EdsCalendarSession::start() {
-    connectRegistry();
     gio().g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), busReady, new Pending{lifetime_.weak()});
+}
+
+void EdsCalendarSession::useTimeZone(const std::string& name) {
+    ICalTimezone* zone = edsIsZoneName(name) ? eds().i_cal_timezone_get_builtin_timezone(name.c_str()) : nullptr;
+    zone_ = zone ? zone : eds().i_cal_timezone_get_utc_timezone();
 }
 
 void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
     GObjectPointer<GDBusConnection> bus{gio().g_bus_get_finish(result, nullptr)};
     EdsCalendarSession* const session = pending->session.get();
-    if (!session || !bus) return;
+    if (!session) return;
+    if (!bus) return session->registryUnreachable();
     // The program outlives the bus: GLib's shared connection must not end the process when it closes.
     gio().g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
     session->bus_ = std::move(bus);
@@ -173,13 +194,13 @@ void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data)
     session->factoryWatch_ = gio().g_bus_watch_name_on_connection(session->bus_.get(), edsCalendarFactoryBusName,
                                                                   G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared,
                                                                   nullptr, session, nullptr);
+    session->connectRegistry();
 }
 
 void EdsCalendarSession::registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
     auto* session = static_cast<EdsCalendarSession*>(data);
     session->registryOnBus_ = true;
-    session->startFilter_->registrySeen();
-    if (!session->registry_) session->connectRegistry();
+    session->connectRegistry();
 }
 
 void EdsCalendarSession::registryVanished(GDBusConnection*, const gchar*, gpointer data) {
@@ -192,6 +213,7 @@ void EdsCalendarSession::registryVanished(GDBusConnection*, const gchar*, gpoint
     session->dropRegistry();
     session->availability_ = {.answered = true, .unavailableDetail = "the calendar service left the session bus"};
     session->changedBoth();
+    session->reconnectLater();
 }
 
 // Someone started the factory: what waits to be connected is connected at once.
@@ -210,7 +232,8 @@ void EdsCalendarSession::connectWaitingCollections() {
     }
 }
 
-// Only collections of the registry wait to be connected: while it is away, the pause runs out on none.
+// While the registry is away, it is asked for again (which may start it); otherwise the calendars and task
+// lists without a client are connected.
 void EdsCalendarSession::reconnectLater() {
     if (reconnecting_) return;
     reconnecting_ = g_timeout_source_new(reconnectPauseMs_);
@@ -223,15 +246,48 @@ void EdsCalendarSession::reconnectLater() {
 gboolean EdsCalendarSession::reconnect(gpointer data) {
     auto* session = static_cast<EdsCalendarSession*>(data);
     g_source_unref(std::exchange(session->reconnecting_, nullptr));
+    session->connectRegistry();
     session->connectWaitingCollections();
     return G_SOURCE_REMOVE;
 }
 
+// The bus is asked to start the registry first (it answers at once when the registry runs), with as long
+// as the bus allows a service to start: the store's library would wait for its own start only 25 s, and
+// would answer with a registry that holds nothing when the registry cannot be started.
 void EdsCalendarSession::connectRegistry() {
-    if (registryAsked_) return;
+    if (registry_ || registryAsked_ || !bus_) return;
     registryAsked_ = true;
-    eds().e_source_registry_new(cancellable_.get(), registryReady,
-                                new Pending{.session = lifetime_.weak(), .request = registryDepartures_});
+    gio().g_dbus_connection_call(bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                 "StartServiceByName", g_variant_new("(su)", registryBusName, 0U), nullptr,
+                                 G_DBUS_CALL_FLAGS_NONE, G_MAXINT, cancellable_.get(), registryStarted,
+                                 new Pending{.session = lifetime_.weak(), .request = registryDepartures_});
+}
+
+void EdsCalendarSession::registryStarted(GObject* bus, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    GError* error = nullptr;
+    if (GVariant* reply = gio().g_dbus_connection_call_finish(
+            gio().cast<GDBusConnection>(bus, gio().g_dbus_connection_get_type()), result, &error)) {
+        g_variant_unref(reply);
+    }
+    const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
+    const bool started = error == nullptr;
+    g_clear_error(&error);
+    EdsCalendarSession* const session = pending->session.get();
+    // A start asked before the registry's departure is of the service that left: a new one is asked.
+    if (!session || cancelled || pending->request != session->registryDepartures_) return;
+    if (!started) {
+        session->registryAsked_ = false;
+        return session->registryUnreachable();
+    }
+    eds().e_source_registry_new(session->cancellable_.get(), registryReady, pending.release());
+}
+
+// Asked for again after a pause, which may start it.
+void EdsCalendarSession::registryUnreachable() {
+    availability_ = {.answered = true, .unavailableDetail = "no calendar service on the session bus"};
+    changedBoth();
+    reconnectLater();
 }
 
 void EdsCalendarSession::dropRegistry() {
@@ -272,17 +328,14 @@ void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer 
         return;
     }
     session->registryAsked_ = false;
+    if (!registry) return session->registryUnreachable();
     session->availability_.answered = true;
-    if (!registry) {
-        session->availability_.unavailableDetail = "no calendar service on the session bus";
-        session->changedBoth();
-        return;
-    }
     if (session->registry_) {
         session->letGo(registry);
         return;
     }
     session->availability_.unavailableDetail.reset();
+    session->reconnectPauseMs_ = firstReconnectPauseMs;
     session->registry_ = std::move(registry);
     for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled",
                                "notify::default-calendar"}) {
@@ -431,7 +484,7 @@ EdsEventWindow EdsCalendarSession::eventWindow(const std::string& id, const Coll
             .end = window_->second,
             .from = std::max(window_->first, from_),
             .client = calendar.client.get(),
-            .localZone = eds().e_cal_util_get_system_timezone(),
+            .localZone = zone_,
             .calendarID = id};
 }
 
@@ -454,8 +507,8 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
     std::string query = edsAllTasksQuery;
     if (kind == Kind::events) {
         if (!window_) return;
-        query = "(occur-in-time-range? (make-time \"" + edsTimeText(window_->first) + "\") (make-time \"" +
-                edsTimeText(window_->second) + "\"))";
+        query = "(occur-in-time-range? (make-time \"" + edsTimeText(window_->first - edsFloatingMargin) +
+                "\") (make-time \"" + edsTimeText(window_->second + edsFloatingMargin) + "\"))";
     }
     eds().e_cal_client_get_view(collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
                                 new Pending{lifetime_.weak(), kind, id, collection.viewRequest = ++requests_});
@@ -689,8 +742,8 @@ void EdsCalendarSession::save(const ValidatedCalendarDraft& draft, const std::st
     eds().i_cal_component_set_uid(component.get(), uid);
     g_free(uid);
     eds().i_cal_component_set_summary(component.get(), draft.title.c_str());
-    const GObjectPointer<ICalTime> start{edsTimeOf(draft.startDate, draft.isAllDay)};
-    const GObjectPointer<ICalTime> end{edsTimeOf(draft.endDate, draft.isAllDay)};
+    const GObjectPointer<ICalTime> start{edsTimeOf(draft.startDate, draft.isAllDay, zone_)};
+    const GObjectPointer<ICalTime> end{edsTimeOf(draft.endDate, draft.isAllDay, zone_)};
     eds().i_cal_component_set_dtstart(component.get(), start.get());
     eds().i_cal_component_set_dtend(component.get(), end.get());
     const GObjectPointer<ICalTime> stamp{

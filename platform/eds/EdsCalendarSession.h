@@ -72,14 +72,15 @@ struct EdsTaskListSnapshot {
 // event calendar it keeps the occurrences its view's objects give (`EdsCalendarOccurrences`), of a task
 // list its objects. The snapshots it hands on, on that thread, are made in a turn of its loop in which
 // something changed, and only of the side that changed; while a calendar is being read, at most one every
-// half second. The session follows the store's services: when the registry leaves the bus everything held
-// goes and the snapshots say so, nothing is asked of the store until the registry is back (the session
-// starts the registry only when it starts itself), and then everything is read anew. A calendar or task
-// list whose client cannot be had, whose backend dies or whose view fails holds nothing and is connected
-// again, at once when the calendar factory comes on the bus and otherwise after a pause that doubles from
-// one second to a minute with each failure in a row (connecting may start the factory: the session is
-// often the store's only client). The registry and clients it lets go of are released in a later turn of
-// its loop, outside its state (releasing them may run that loop); nothing is connected from there.
+// half second. The session follows the store's services, and starts them itself (it is often the store's
+// only client): when the registry leaves the bus, or cannot be had, everything held goes and the snapshots
+// say so, and the registry is asked for again (the bus asked to start it first) at once when it comes back
+// on the bus and otherwise after a pause that doubles from one second to a minute with each failure in a
+// row; then everything is read anew. A calendar or task list whose client cannot be had, whose backend dies
+// or whose view fails holds nothing and is connected again, at once when the calendar factory comes on the
+// bus and otherwise after the same pauses (connecting may start the factory). The registry and clients it
+// lets go of are released in a later turn of its loop, outside its state (releasing them may run that
+// loop); nothing is connected or started from there.
 class EdsCalendarSession final {
 public:
     // The bus name of the source registry.
@@ -97,6 +98,10 @@ public:
 
     // Asks for the source registry and follows its bus name.
     void start();
+    // The zone the program names days in, by its name in the time-zone database: all-day dates and times
+    // without a zone are read in it from the next `followEvents` on, and new all-day events written in it.
+    // A name the store's library does not know reads as UTC.
+    void useTimeZone(const std::string& name);
     // Reads the occurrences of [start, end) from now on, those that end by `from` left out.
     void followEvents(WallInstant start, WallInstant end, WallInstant from);
     // Occurrences that end by `from` are not needed from now on: the events cut short by their bound before
@@ -161,6 +166,7 @@ private:
     static void registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data);
     static void registryVanished(GDBusConnection*, const gchar*, gpointer data);
     static void factoryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data);
+    static void registryStarted(GObject* bus, GAsyncResult* result, gpointer data);
     static void registryReady(GObject*, GAsyncResult* result, gpointer data);
     static void backendDied(gpointer data, ECalClient* client);
     static void clientReady(GObject*, GAsyncResult* result, gpointer data);
@@ -181,7 +187,10 @@ private:
     // The first collection that `matches`, with its kind.
     template <typename Matches>
     std::optional<std::pair<Kind, Collections::iterator>> collectionWhere(const Matches& matches);
+    // Asks the bus to start the registry, then asks for the registry, unless it is held or asked for.
     void connectRegistry();
+    // The registry could not be had: the snapshots say so, and it is asked for again after a pause.
+    void registryUnreachable();
     void dropRegistry();
     // Connects every collection without a client that is not being connected.
     void connectWaitingCollections();
@@ -227,6 +236,8 @@ private:
     std::uint64_t registryDepartures_ = 0;
     EdsStoreAvailability availability_;
     std::optional<std::pair<WallInstant, WallInstant>> window_;
+    // The zone of `useTimeZone`; UTC until it is told.
+    ICalTimezone* zone_ = nullptr;
     // Occurrences that end by then are left out.
     WallInstant from_{};
     bool tasksFollowed_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/clock/ProgramTimeZone.h"
 #include "platform/eds/EdsTime.h"
 
 namespace nimbrel {
@@ -48,11 +49,21 @@ std::optional<std::string> EdsCalendarStoreClient::defaultCalendarID() const {
     return held().defaultCalendarID;
 }
 
+void EdsCalendarStoreClient::followProgramZone() {
+    std::string zone = programTimeZoneID();
+    if (toldZone_ == zone) return;
+    if (connection_->invoke([zone](EdsCalendarSession& session) { session.useTimeZone(zone); })) {
+        toldZone_ = std::move(zone);
+        window_.reset();
+    }
+}
+
 std::vector<CalendarStoreEvent> EdsCalendarStoreClient::followEvents(Date start, Date end, Date from,
                                                                      const std::vector<std::string>& calendarIDs) {
     const auto windowStart = WallInstant::fromSecondsSinceReferenceDate(start.secondsSinceReferenceDate);
     const auto windowEnd = WallInstant::fromSecondsSinceReferenceDate(end.secondsSinceReferenceDate);
     const auto counted = WallInstant::fromSecondsSinceReferenceDate(from.secondsSinceReferenceDate);
+    followProgramZone();
     if (windowStart && windowEnd && counted) {
         if (window_ != std::pair{start, end}) {
             if (connection_->invoke([windowStart = *windowStart, windowEnd = *windowEnd,
@@ -100,6 +111,7 @@ CalendarStoreClient::EventsRead EdsCalendarStoreClient::eventsRead(const std::ve
 
 void EdsCalendarStoreClient::save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
                                   std::function<void(SaveResult)> answer) {
+    followProgramZone();
     const auto answering = connection_->answeringOnMain(std::move(answer));
     if (!connection_->invoke([draft, calendarID, answering](EdsCalendarSession& session) {
             session.save(draft, calendarID, answering);

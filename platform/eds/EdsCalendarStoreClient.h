@@ -17,7 +17,9 @@ namespace nimbrel {
 // holds of the event calendars reaches the main thread in whole snapshots, after which the observers are
 // told. Access is undetermined until the store's registry has answered, then authorized; without a store
 // on the desktop, without its libraries, without a registry on the bus or after it left, it is denied,
-// with a detail that says so, and nothing is held until it is back. Main thread only.
+// with a detail that says so, and nothing is held until it is back. All-day dates and times without a
+// zone are the days and hours of the zone the program names days in (`programTimeZoneID`), read again
+// at each `followEvents` and `save`. Main thread only.
 class EdsCalendarStoreClient final : public CalendarStoreClient {
 public:
     explicit EdsCalendarStoreClient(std::shared_ptr<EdsCalendarStoreConnection> connection);
@@ -42,9 +44,13 @@ public:
 
 private:
     const EdsCalendarSnapshot& held() const { return connection_->calendars(); }
+    // Tells the session the zone the program names days in when it is not the one told last; the window
+    // is then read anew.
+    void followProgramZone();
 
     std::shared_ptr<EdsCalendarStoreConnection> connection_;
     std::optional<std::pair<Date, Date>> window_;
+    std::optional<std::string> toldZone_;
     // The last moment of the snapshot's `readAgainAt` for which the session was asked to read again.
     std::optional<WallInstant> readAgainAsked_;
     std::vector<std::function<void(bool)>> accessAnswers_;

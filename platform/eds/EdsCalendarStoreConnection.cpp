@@ -57,24 +57,41 @@ void EdsCalendarStoreConnection::follow() {
     }
 }
 
+// The libraries are opened on the store's thread (mapping them takes a while), then the session is made
+// there; the main thread hears which came of it.
 void EdsCalendarStoreConnection::startSession() {
-    if (!librariesFailure_ && !libraries_().functions()) {
-        librariesFailure_ = libraries_().failure();
-        AppLogger::sources().error(QStringLiteral("calendar store libraries could not be opened: %1")
-                                       .arg(QString::fromStdString(*librariesFailure_)));
-    }
     if (librariesFailure_) {
         tell({.answered = true, .unavailableDetail = librariesMissingDetail});
         return;
     }
     tell({});
     thread_.emplace();
-    thread_->invoke([this, main = mainExecutor_, connection = lifetime_.weak()] {
+    thread_->invoke([this, libraries = libraries_, main = mainExecutor_, connection = lifetime_.weak()] {
+        const EdsLibraries& opened = libraries();
+        if (!opened.functions()) {
+            main->post([connection, failure = opened.failure()] {
+                if (EdsCalendarStoreConnection* const alive = connection.get()) alive->librariesMissing(failure);
+            });
+            return;
+        }
         session_ = std::make_unique<EdsCalendarSession>(EdsCalendarSession::Publish{
             .calendars = deliverer(main, connection, &EdsCalendarStoreConnection::calendars_),
             .taskLists = deliverer(main, connection, &EdsCalendarStoreConnection::taskLists_)});
         session_->start();
+        // Before the session's first snapshot, which it hands on in a later turn of its loop.
+        main->post([connection] {
+            if (EdsCalendarStoreConnection* const alive = connection.get()) alive->sessionStarted_ = true;
+        });
     });
+}
+
+// The thread, which ran nothing else, ends; the store reads as unavailable from now on.
+void EdsCalendarStoreConnection::librariesMissing(const std::string& failure) {
+    librariesFailure_ = failure;
+    AppLogger::sources().error(
+        QStringLiteral("calendar store libraries could not be opened: %1").arg(QString::fromStdString(failure)));
+    thread_.reset();
+    tell({.answered = true, .unavailableDetail = librariesMissingDetail});
 }
 
 void EdsCalendarStoreConnection::logChange(const EdsStoreAvailability& before, const EdsStoreAvailability& after) {
@@ -97,7 +114,7 @@ void EdsCalendarStoreConnection::tell(const EdsStoreAvailability& availability) 
 }
 
 bool EdsCalendarStoreConnection::invoke(std::function<void(EdsCalendarSession&)> work) {
-    if (!thread_) return false;
+    if (!sessionStarted_) return false;
     thread_->invoke([this, work = std::move(work)] { work(*session_); });
     return true;
 }

@@ -21,16 +21,17 @@ namespace nimbrel {
 // and of its task lists. It follows whether the store is offered on the session bus (its source
 // registry's name has an owner, or the bus can start it: a `DBusNameOwnerWatch` on Qt's session bus,
 // with the bus's service folders) and opens once the store is offered and a client needs it (`open`):
-// then it opens the store's client libraries and starts the session on a GLib thread of its own, which
-// follows the store from there on. Nothing of the store is mapped, started or asked before (a switched-off
-// source starts nothing). On the main thread it keeps the last snapshot of each side, whose observers hear
-// of each new one: until the session speaks, the snapshots say whether the store's presence is still
-// unknown or the store is unavailable ("no calendar store on this desktop", or its libraries missing).
+// then it starts a GLib thread of its own, where it opens the store's client libraries and starts the
+// session, which follows the store from there on. Nothing of the store is mapped, started or asked before
+// (a switched-off source starts nothing). On the main thread it keeps the last snapshot of each side, whose
+// observers hear of each new one: until the session speaks, the snapshots say whether the store's
+// presence is still unknown or the store is unavailable ("no calendar store on this desktop", or its
+// libraries missing).
 // Each change of the store's availability is one line of the log (category `sources`).
 // Made, used and destroyed on the main thread; the executor outlives the posts it is given.
 class EdsCalendarStoreConnection {
 public:
-    // The store's client libraries, opened at the first call.
+    // The store's client libraries, opened at the first call (on the store's thread).
     using Libraries = std::function<const EdsLibraries&()>;
     // The unavailable details while the session has not started.
     static constexpr const char* absentDetail = "no calendar store on this desktop";
@@ -47,7 +48,8 @@ public:
     void open();
     // Whether `open` was called.
     bool isOpen() const { return needed_; }
-    // Runs `work` with the session on its thread; false, with nothing run, while the session has not started.
+    // Runs `work` with the session on its thread; false, with nothing run, while the session has not started
+    // (its libraries are still being opened on its thread, or could not be).
     bool invoke(std::function<void(EdsCalendarSession&)> work);
     // Where the answers of the session's work are posted.
     std::shared_ptr<Executor> mainExecutor() const { return mainExecutor_; }
@@ -80,6 +82,7 @@ private:
     // Starts the session when the store is offered and needed, else says in both snapshots what is known.
     void follow();
     void startSession();
+    void librariesMissing(const std::string& failure);
     // Both snapshots say `availability`, and their observers hear of it.
     void tell(const EdsStoreAvailability& availability);
     // Logs a change of the store's availability: one line when it becomes unavailable (with the detail)
@@ -92,6 +95,8 @@ private:
     Subscription registryChanges_;
     bool needed_ = false;
     std::optional<std::string> librariesFailure_;
+    // Set once the session has been made on its thread.
+    bool sessionStarted_ = false;
     // Main-thread state; the session thread's posts reach it through the lifetime guard.
     Side<EdsCalendarSnapshot> calendars_;
     Side<EdsTaskListSnapshot> taskLists_;

@@ -33,7 +33,6 @@
     X(e_cal_util_component_get_recurid_as_string)    \
     X(e_cal_util_component_has_recurrences)          \
     X(e_cal_util_component_is_instance)              \
-    X(e_cal_util_get_system_timezone)                \
     X(e_client_get_type)                             \
     X(e_client_is_readonly)                          \
     X(e_source_get_display_name)                     \

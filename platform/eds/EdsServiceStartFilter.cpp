@@ -20,13 +20,9 @@ EdsServiceStartFilter::~EdsServiceStartFilter() {
     gio().g_object_unref(bus_);
 }
 
-void EdsServiceStartFilter::registrySeen() {
-    services_->registrySeen = true;
-}
-
 bool EdsServiceStartFilter::mayStart(const Services& services, const char* destination, GDBusMessage* message) {
     const std::string_view to = destination;
-    if (to == services.registry) return !services.registrySeen;
+    if (to == services.registry) return false;
     if (to != services.factory) return true;
     const char* member = gio().g_dbus_message_get_member(message);
     const std::string_view called = member ? member : "";

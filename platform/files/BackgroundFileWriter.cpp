@@ -1,9 +1,9 @@
 #include "platform/files/BackgroundFileWriter.h"
 
-#include <system_error>
 #include <utility>
 
 #include "platform/AppLogger.h"
+#include "platform/files/PrivateFolders.h"
 
 namespace nimbrel {
 
@@ -11,8 +11,7 @@ namespace {
 
 // A folder that cannot be made leaves the write that needs it to fail.
 void makeFolderOf(const std::filesystem::path& file) {
-    std::error_code ignored;
-    std::filesystem::create_directories(file.parent_path(), ignored);
+    PrivateFolders::make(file.parent_path());
 }
 
 }  // namespace
@@ -28,8 +27,8 @@ void BackgroundFileWriter::write(const std::filesystem::path& file, Content cont
     ask(file, Pending{std::move(content), std::move(outcome)});
 }
 
-void BackgroundFileWriter::remove(const std::filesystem::path& file) {
-    ask(file, Pending{std::nullopt, {}});
+void BackgroundFileWriter::remove(const std::filesystem::path& file, Outcome outcome) {
+    ask(file, Pending{std::nullopt, std::move(outcome)});
 }
 
 void BackgroundFileWriter::tidy(const std::filesystem::path& file) {
@@ -97,7 +96,8 @@ void BackgroundFileWriter::make(const std::filesystem::path& file, const std::sh
         pending = std::move(*slot);
     }
     if (!pending.content) {
-        files_->remove(file);
+        const bool done = files_->remove(file);
+        if (pending.outcome) pending.outcome(done);
         return;
     }
     const std::optional<std::string> bytes = (*pending.content)();

@@ -21,16 +21,16 @@ namespace nimbrel {
 // waits, bounded, for what was asked before it.
 //
 // A write replaces the file whole through the file system client's writeAtomically, making its
-// folder first when it is missing; a removal goes through its remove. A write or removal asked while
-// an earlier one of the same file still waits, with no other change of that file asked between them,
-// takes the earlier one's place (whose outcome is then never told), so the file ends as the newest
-// change leaves it. Work posted here runs in the same order; work given with its file is also waited
-// for by that file's waits. What runs here holds no owner: it carries copies, or state shared with
-// its owner, so that an owner may go while its changes wait. Ask from any thread; destroying the
-// writer makes the changes already asked, then ends its thread.
+// folder first when it is missing (open to the user only, as each folder it makes above it); a removal
+// goes through its remove. A write or removal asked while an earlier one of the same file still waits,
+// with no other change of that file asked between them, takes the earlier one's place (whose outcome is
+// then never told), so the file ends as the newest change leaves it. Work posted here runs in the same
+// order; work given with its file is also waited for by that file's waits. What runs here holds no
+// owner: it carries copies, or state shared with its owner, so that an owner may go while its changes
+// wait. Ask from any thread; destroying the writer makes the changes already asked, then ends its thread.
 class BackgroundFileWriter final : public Executor {
 public:
-    // Told on the writer's thread whether the write was made.
+    // Told on the writer's thread whether the write (or removal) was made.
     using Outcome = std::function<void(bool done)>;
     // Run on the writer's thread when the write's turn comes: the bytes the file is to hold, or nothing
     // to leave the file as it is (the outcome is then not told).
@@ -46,8 +46,8 @@ public:
 
     void write(const std::filesystem::path& file, std::string bytes, Outcome outcome = {});
     void write(const std::filesystem::path& file, Content content, Outcome outcome = {});
-    // Removing a file that is not there changes nothing.
-    void remove(const std::filesystem::path& file);
+    // Removing a file that is not there changes nothing (and is told as not done).
+    void remove(const std::filesystem::path& file, Outcome outcome = {});
     // Makes the file's folder when it is missing and removes the temporary files that a killed write
     // of the file left beside it: what an owner asks once, at its start.
     void tidy(const std::filesystem::path& file);

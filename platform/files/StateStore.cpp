@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
-#include <system_error>
 #include <utility>
-
-#include <QSettings>
-#include <QTemporaryFile>
 
 #include "core/json/UntrustedJSON.h"
 #include "platform/AppLogger.h"
+#include "platform/files/IniFormatReader.h"
+#include "platform/files/PrivateFolders.h"
 
 namespace nimbrel {
 namespace {
@@ -94,45 +95,102 @@ bool isEarlierForm(const std::string& bytes) {
     return false;
 }
 
-// The keys of a file in the earlier INI form, read as the earlier versions read them (text, and bytes
-// for what they wrote as bytes), through a private copy of the bytes already read. Nothing when no copy
-// can be made or the bytes are not INI after all.
-std::optional<QVariantMap> earlierFormValues(const std::string& bytes) {
-    QTemporaryFile copy;
-    if (!copy.open() ||
-        copy.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !copy.flush()) {
-        return std::nullopt;
-    }
-    const QSettings earlier(copy.fileName(), QSettings::IniFormat);
-    QVariantMap values;
-    for (const QString& key : earlier.allKeys())
-        values.insert(key, earlier.value(key));
-    if (earlier.status() != QSettings::NoError) return std::nullopt;
-    return values;
-}
-
 }  // namespace
 
-// The file as the writer's thread changes it; reads happen on the main thread too.
+// The file as the writer's thread changes it, and the changes asked of it that are not yet written;
+// used on the main thread and the writer's.
 class StateStore::StoredFile {
 public:
-    struct Change {
-        QString key;
-        // Nothing: the key is removed.
-        std::optional<QVariant> value;
-    };
     enum class Form { json, earlier, unreadable };
+    // What the file holds: its keys (none when it is missing or damaged).
     struct Held {
         Form form = Form::json;
-        // The keys of a JSON file (none when it is missing or damaged); those of the earlier form only
-        // once read on the writer's thread.
         QVariantMap values{};
-        std::string bytes{};
     };
 
     StoredFile(std::filesystem::path file, std::shared_ptr<FileSystemClient> files)
         : path(std::move(file)), files_(std::move(files)) {}
+
+    // The one of the file on the writer, which every store of the file there shares.
+    static std::shared_ptr<StoredFile> of(const std::filesystem::path& file,
+                                          const std::shared_ptr<BackgroundFileWriter>& writer) {
+        static std::mutex mutex;
+        static std::map<std::pair<const BackgroundFileWriter*, std::filesystem::path>, std::weak_ptr<StoredFile>>
+            shared;
+        const std::lock_guard lock(mutex);
+        std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
+        std::weak_ptr<StoredFile>& entry = shared[{writer.get(), file}];
+        if (auto found = entry.lock()) return found;
+        auto made = std::make_shared<StoredFile>(file, writer->files());
+        entry = made;
+        return made;
+    }
+
+    // What the file holds once the changes not yet written are made, without waiting for them: they are
+    // taken before the file is read, so a write made between the two only brought some of them, which are
+    // then made again.
+    Held current() const {
+        const Unwritten unwritten = unwrittenChanges();
+        Held held = read();
+        applyAll(held.values, unwritten);
+        return held;
+    }
+
+    void ask(const QString& key, const std::optional<QVariant>& value) {
+        const std::lock_guard lock(mutex_);
+        unwritten_.insert_or_assign(key, Change{value, ++asked_});
+    }
+
+    // On the writer's thread: writes what the file holds with every change not yet written made over it;
+    // with `changed` false only a file still in the earlier form (its conversion). A file that stands there
+    // but cannot be read is never replaced: its changes wait for a write that can read it, as do those of
+    // a write that failed.
+    void write(bool changed) {
+        const Unwritten unwritten = unwrittenChanges();
+        Held held = read();
+        if (held.form == Form::unreadable || (!changed && held.form != Form::earlier)) return;
+        const qsizetype keptKeys = held.values.size();
+        applyAll(held.values, unwritten);
+        PrivateFolders::make(path.parent_path());
+        if (!files_->writeAtomically(path, encodedValues(held.values))) {
+            reportOnce("state file could not be written; its changes wait for the next write");
+            return;
+        }
+        if (held.form == Form::earlier) AppLogger::persistence().notice(conversionNote(keptKeys));
+        written(unwritten);
+    }
+
+    const std::filesystem::path path;
+
+private:
+    // A change of one key (nothing: removed) and its place among those asked.
+    struct Change {
+        std::optional<QVariant> value;
+        std::uint64_t order = 0;
+    };
+    // The newest change of each key not yet written; the order does not matter between keys.
+    using Unwritten = std::map<QString, Change>;
+
+    static void applyAll(QVariantMap& values, const Unwritten& unwritten) {
+        for (const auto& [key, change] : unwritten)
+            apply(values, key, change.value);
+    }
+
+    Unwritten unwrittenChanges() const {
+        const std::lock_guard lock(mutex_);
+        return unwritten_;
+    }
+
+    // Forgets the changes that a write made, unless a newer change of their key was asked meanwhile.
+    void written(const Unwritten& made) {
+        const std::lock_guard lock(mutex_);
+        for (const auto& [key, change] : made) {
+            if (const auto waiting = unwritten_.find(key);
+                waiting != unwritten_.end() && waiting->second.order == change.order) {
+                unwritten_.erase(waiting);
+            }
+        }
+    }
 
     Held read() const {
         auto file = files_->read(path, maximumFileSize);
@@ -145,64 +203,41 @@ public:
         case FileSystemClient::ReadResult::Status::read:
             break;
         }
-        if (isEarlierForm(file.bytes)) return {.form = Form::earlier, .bytes = std::move(file.bytes)};
-        return {.values = decodedValues(file.bytes).value_or(QVariantMap{})};
+        auto contents = contentsOf(file.bytes);
+        if (!contents) return {};
+        return {.form = contents->earlierForm ? Form::earlier : Form::json, .values = std::move(contents->values)};
     }
 
-    // On the writer's thread: applies the change (none: only a file of the earlier form is converted)
-    // to what the file holds now and writes it. The values the file holds afterwards; nothing when it
-    // stands there but cannot be read.
-    std::optional<QVariantMap> update(const std::optional<Change>& change) {
-        Held held = read();
-        if (held.form == Form::unreadable) return std::nullopt;
-        std::optional<qsizetype> convertedKeys;
-        if (held.form == Form::earlier) {
-            // Not INI after all, or no private copy: damaged, so replaced by the next change.
-            const auto earlier = earlierFormValues(held.bytes);
-            if (earlier) {
-                convertedKeys = std::ranges::count_if(
-                    *earlier, [](const QVariant& value) { return encodedValue(value).has_value(); });
-            }
-            held.values = earlier.value_or(QVariantMap{});
-        }
-        const bool converting = convertedKeys.has_value();
-        if (!change && !converting) return held.values;
-        if (change) apply(held.values, change->key, change->value);
-        std::error_code ignored;
-        std::filesystem::create_directories(path.parent_path(), ignored);
-        if (!files_->writeAtomically(path, encodedValues(held.values))) {
-            reportOnce("state file could not be written; changes kept for this run");
-        } else if (converting) {
-            AppLogger::persistence().notice(
-                QStringLiteral("state file converted from the INI form of earlier versions to JSON, %1 keys kept")
-                    .arg(*convertedKeys));
-        }
-        return held.values;
-    }
-
-    const std::filesystem::path path;
-
-private:
     void reportOnce(const char* message) const {
         if (reported_.exchange(true)) return;
         AppLogger::persistence().error(QString::fromLatin1(message));
     }
 
     std::shared_ptr<FileSystemClient> files_;
+    mutable std::mutex mutex_;
+    Unwritten unwritten_;
+    std::uint64_t asked_ = 0;
     // Set on the main thread or the writer's.
     mutable std::atomic<bool> reported_ = false;
 };
 
-std::optional<QVariantMap> StateStore::valuesIn(const std::string& bytes) {
-    return isEarlierForm(bytes) ? earlierFormValues(bytes) : decodedValues(bytes);
+std::optional<StateStore::Contents> StateStore::contentsOf(const std::string& bytes) {
+    if (isEarlierForm(bytes)) return Contents{.values = IniFormatReader::valuesIn(bytes), .earlierForm = true};
+    auto values = decodedValues(bytes);
+    if (!values) return std::nullopt;
+    return Contents{.values = std::move(*values)};
 }
 
 std::string StateStore::bytesOf(const QVariantMap& values) {
     return encodedValues(values);
 }
 
+QString StateStore::conversionNote(qsizetype keys) {
+    return QStringLiteral("state file converted from the INI form of earlier versions to JSON, %1 keys kept").arg(keys);
+}
+
 StateStore::StateStore(std::filesystem::path file, std::shared_ptr<BackgroundFileWriter> writer)
-    : file_(std::make_shared<StoredFile>(std::move(file), writer->files())), writer_(std::move(writer)) {}
+    : file_(StoredFile::of(file, writer)), writer_(std::move(writer)) {}
 
 QVariant StateStore::value(const QString& key) const {
     return values().value(key);
@@ -218,14 +253,9 @@ void StateStore::remove(const QString& key) {
 
 const QVariantMap& StateStore::values() const {
     if (values_) return *values_;
-    writer_->waitUntilWritten(file_->path);
-    StoredFile::Held held = file_->read();
+    StoredFile::Held held = file_->current();
     if (held.form == StoredFile::Form::earlier) {
-        // Converted once, on the writer's thread, which the main thread waits for this one time.
-        auto converted = std::make_shared<std::optional<QVariantMap>>();
-        writer_->change(file_->path, [file = file_, converted] { *converted = file->update(std::nullopt); });
-        writer_->waitUntilWritten(file_->path);
-        held.values = converted->value_or(QVariantMap{});
+        writer_->change(file_->path, [file = file_] { file->write(false); });
     }
     values_ = std::move(held.values);
     return *values_;
@@ -234,7 +264,8 @@ const QVariantMap& StateStore::values() const {
 void StateStore::store(const QString& key, const std::optional<QVariant>& value) {
     values();
     apply(*values_, key, value);
-    writer_->change(file_->path, [file = file_, change = StoredFile::Change{key, value}] { file->update(change); });
+    file_->ask(key, value);
+    writer_->change(file_->path, [file = file_] { file->write(true); });
 }
 
 }  // namespace nimbrel

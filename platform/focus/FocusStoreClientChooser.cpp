@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/ClientSet.h"
-#include "platform/executors/SerialThreadExecutor.h"
 #include "platform/simulated/SimulatedFocusStore.h"
 
 namespace nimbrel {
@@ -14,8 +13,7 @@ ClientChoice<FocusStoreClient> ClientChooser<FocusStoreClient>::choose(ClientSet
         return {nullptr, "unavailable"};
     }
     return {std::make_shared<SimulatedFocusStore>(context.system, context.mainExecutor, context.files,
-                                                  context.stateDirectory / "SimulatedHome",
-                                                  std::make_shared<SerialThreadExecutor>()),
+                                                  context.stateDirectory / "SimulatedHome", context.fileWriter),
             "simulated"};
 }
 

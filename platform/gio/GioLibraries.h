@@ -27,7 +27,10 @@
     X(g_cancellable_cancel)                 \
     X(g_cancellable_new)                    \
     X(g_dbus_connection_add_filter)         \
+    X(g_dbus_connection_call)               \
+    X(g_dbus_connection_call_finish)        \
     X(g_dbus_connection_flush_sync)         \
+    X(g_dbus_connection_get_type)           \
     X(g_dbus_connection_remove_filter)      \
     X(g_dbus_connection_set_exit_on_close)  \
     X(g_dbus_message_copy)                  \

@@ -30,9 +30,9 @@ class GlobalKeyGrabClient {
 public:
     virtual ~GlobalKeyGrabClient() = default;
 
-    // Takes `spec`, with the Caps Lock and Num Lock states too. One combination at a time: the caller
+    // Takes `combination`, with the Caps Lock and Num Lock states too. One combination at a time: the caller
     // releases the one it holds first. A combination not grabbed whole is not grabbed at all.
-    virtual KeyGrabResult grab(const HotKeyCombination& spec) = 0;
+    virtual KeyGrabResult grab(const HotKeyCombination& combination) = 0;
     // Gives the grabbed combination back; nothing when none is grabbed.
     virtual void release() = 0;
 

@@ -66,13 +66,13 @@ X11GlobalKeyGrabClient::~X11GlobalKeyGrabClient() {
     stopListening();
 }
 
-KeyGrabResult X11GlobalKeyGrabClient::grab(const HotKeyCombination& spec) {
-    const std::optional<std::uint32_t> symbol = x11KeySymbol(spec.keyCode);
+KeyGrabResult X11GlobalKeyGrabClient::grab(const HotKeyCombination& combination) {
+    const std::optional<std::uint32_t> symbol = x11KeySymbol(combination.keyCode);
     const std::optional<std::uint8_t> keycode = symbol ? x11KeycodeOf(connection_, *symbol) : std::nullopt;
     if (!keycode) {
         return {KeyGrabResult::Status::failed, 0};
     }
-    const Grab wanted{*keycode, x11Modifiers(spec.modifiers)};
+    const Grab wanted{*keycode, x11Modifiers(combination.modifiers)};
     std::vector<xcb_void_cookie_t> cookies;
     for (const std::uint16_t lockState : lockStates) {
         cookies.push_back(xcb_grab_key_checked(connection_, 1, root_, wanted.modifiers | lockState, wanted.keycode,

@@ -29,7 +29,7 @@ public:
     X11GlobalKeyGrabClient(const X11GlobalKeyGrabClient&) = delete;
     X11GlobalKeyGrabClient& operator=(const X11GlobalKeyGrabClient&) = delete;
 
-    KeyGrabResult grab(const HotKeyCombination& spec) override;
+    KeyGrabResult grab(const HotKeyCombination& combination) override;
     void release() override;
     void listen(std::function<void()> onPress) override;
     void stopListening() override;

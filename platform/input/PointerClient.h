@@ -18,6 +18,9 @@ struct PointerActivity {
     PointerButton button = PointerButton::left;
     // Global screen coordinates, points, y up.
     Point location;
+    // For a press only: it came on one of this program's own windows (its tray icon or a menu, a settings
+    // window, the island's panels), not on another program's window or the desktop.
+    bool onOwnWindow = false;
 
     bool operator==(const PointerActivity&) const = default;
 };

@@ -47,6 +47,10 @@ std::optional<PointerButton> pressedButton(std::uint32_t detail) {
     }
 }
 
+// How deep the windows under the pointer are followed: a window manager's frame and a tray's window
+// stand between the root and a program's window, seldom more.
+constexpr int windowDepthFollowed = 16;
+
 }  // namespace
 
 std::unique_ptr<X11PointerClient> X11PointerClient::create() {
@@ -107,6 +111,24 @@ void X11PointerClient::selectRawEvents(bool selected) {
                  selected ? XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS : 0);
 }
 
+bool X11PointerClient::pointerIsOnOwnWindow() const {
+    // The identifiers of the windows a connection makes share its base, under the setup's mask.
+    const xcb_setup_t* const setup = xcb_get_setup(connection_);
+    std::uint32_t window = root_;
+    for (int depth = 0; depth < windowDepthFollowed; ++depth) {
+        const X11Reply<xcb_query_pointer_reply_t> reply(
+            xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, window), nullptr));
+        if (reply == nullptr || reply->child == XCB_WINDOW_NONE) {
+            return false;
+        }
+        window = reply->child;
+        if ((window & ~setup->resource_id_mask) == setup->resource_id_base) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool X11PointerClient::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") {
         return false;
@@ -126,6 +148,7 @@ bool X11PointerClient::nativeEventFilter(const QByteArray& eventType, void* mess
         }
         activity.kind = PointerActivity::Kind::buttonPressed;
         activity.button = *button;
+        activity.onOwnWindow = pointerIsOnOwnWindow();
     } else {
         return false;
     }

@@ -18,7 +18,8 @@ namespace nimbrel {
 // The pointer on an X11 desktop. Moves and presses come from the input extension's raw events on the
 // root window, read on Qt's own connection as they arrive, so nothing runs while the pointer rests and
 // the raw events are selected only while someone observes. Each event asks the server once where the
-// pointer is. Main thread only.
+// pointer is; a press also asks which windows are under it, down from the root, until one of the
+// program's own (made on Qt's connection) or none is found. Main thread only.
 class X11PointerClient final : public PointerClient, private QAbstractNativeEventFilter {
 public:
     // Nothing when Qt does not run on X11 or the server lacks the input extension's second version.
@@ -34,6 +35,7 @@ private:
     X11PointerClient(xcb_connection_t* connection, std::uint32_t root, std::uint8_t inputOpcode);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool pointerIsOnOwnWindow() const;
     void observerRemoved();
     void selectRawEvents(bool selected);
 

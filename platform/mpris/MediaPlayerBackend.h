@@ -13,8 +13,8 @@
 #include "core/events/MediaProviderID.h"
 #include "core/time/TimeSource.h"
 #include "platform/ClientChooser.h"
-#include "platform/ScriptEngine.h"
 #include "platform/mpris/MprisBus.h"
+#include "platform/simulated/ScriptEngine.h"
 
 namespace nimbrel {
 

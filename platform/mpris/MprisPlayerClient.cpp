@@ -8,9 +8,10 @@
 
 #include <QDBusVariant>
 
-#include "platform/ArtworkByteLimit.h"
+#include "core/media/ArtworkByteLimit.h"
 #include "platform/dbus/DBusProperties.h"
 #include "platform/mpris/MprisPlayerProperties.h"
+#include "platform/unix/HeapReturnPolicy.h"
 
 namespace nimbrel {
 
@@ -88,31 +89,35 @@ void judgeFailure(const Player& player, const QString& name, const QString& owne
     });
 }
 
-// The answers of the candidates, gathered until the last one comes.
+// A candidate's answer: what is kept of its properties, read as the reply came so that the reply goes
+// at once, or the error it gave.
+using Answer = std::variant<QVariantMap, QDBusMessage>;
+
+// The answers of the candidates, gathered until the last one comes; none where a call was cancelled.
 struct Gathering {
     std::vector<QString> names;
     std::vector<QString> owners;
-    std::vector<std::optional<QDBusMessage>> replies;
+    std::vector<std::optional<Answer>> answers;
     std::size_t unanswered = 0;
 };
 
 // Takes the first candidate that plays, else the first that answered, else the first one's failure.
-void pick(const Player& player, const Gathering& gathering, const std::stop_token& token,
+void pick(const Player& player, Gathering& gathering, const std::stop_token& token,
           std::function<void(Choice)> chosen) {
     std::optional<Reading> reading;
-    for (std::size_t index = 0; index < gathering.replies.size(); ++index) {
-        const auto& reply = gathering.replies[index];
-        if (!reply) {
+    for (std::size_t index = 0; index < gathering.answers.size(); ++index) {
+        auto& answer = gathering.answers[index];
+        if (!answer) {
             chosen(Failure::failed);
             return;
         }
-        if (!answered(reply)) {
+        auto* const properties = std::get_if<QVariantMap>(&*answer);
+        if (properties == nullptr) {
             continue;
         }
-        QVariantMap properties = MprisPlayerProperties::fromReply(reply->arguments().value(0));
-        const bool playing = MprisPlayerProperties::isPlaying(properties);
+        const bool playing = MprisPlayerProperties::isPlaying(*properties);
         if (playing || !reading) {
-            reading = Reading{gathering.names[index], gathering.owners[index], std::move(properties)};
+            reading = Reading{gathering.names[index], gathering.owners[index], std::move(*properties)};
         }
         if (playing) {
             break;
@@ -122,7 +127,8 @@ void pick(const Player& player, const Gathering& gathering, const std::stop_toke
         chosen(std::move(*reading));
         return;
     }
-    judgeFailure(player, gathering.names.front(), gathering.owners.front(), *gathering.replies.front(), token,
+    judgeFailure(player, gathering.names.front(), gathering.owners.front(),
+                 std::get<QDBusMessage>(*gathering.answers.front()), token,
                  [chosen = std::move(chosen)](Failure failure) { chosen(failure); });
 }
 
@@ -140,13 +146,22 @@ void choose(Player player, const std::stop_token& token, std::function<void(Choi
         for (const QString& name : names) {
             gathering->owners.push_back(player.bus->owner(name).value_or(QString()));
         }
-        gathering->replies.resize(names.size());
+        gathering->answers.resize(names.size());
         gathering->unanswered = names.size();
         auto shared = std::make_shared<std::function<void(Choice)>>(std::move(chosen));
         for (std::size_t index = 0; index < names.size(); ++index) {
             player.bus->call(propertiesCall(names[index], QStringLiteral("GetAll")), token,
-                             [player, token, gathering, shared, index](std::optional<QDBusMessage> reply) {
-                                 gathering->replies[index] = std::move(reply);
+                             [player, token, gathering, shared, index](const std::optional<QDBusMessage>& reply) {
+                                 if (answered(reply)) {
+                                     MprisPlayerProperties::KeptProperties kept =
+                                         MprisPlayerProperties::fromReply(reply->arguments().value(0));
+                                     if (kept.fromLargeReply) {
+                                         HeapReturnPolicy::returnFreePages();
+                                     }
+                                     gathering->answers[index] = std::move(kept.properties);
+                                 } else if (reply) {
+                                     gathering->answers[index] = *reply;
+                                 }
                                  if (--gathering->unanswered == 0) {
                                      pick(player, *gathering, token, std::move(*shared));
                                  }
@@ -155,15 +170,9 @@ void choose(Player player, const std::stop_token& token, std::function<void(Choi
     });
 }
 
-// Asks the process of `reading` once for its own name and its desktop entry, keeping them only for the
-// processes that still own one of the player's names.
-void learnIdentity(const Player& player, const Reading& reading) {
+// Forgets what was learned of the processes that own none of the player's names any longer.
+void forgetDeparted(const Player& player) {
     MprisPlayerClient::Identities& known = *player.identities;
-    known.lastOwner = reading.owner;
-    if (reading.owner.isEmpty() || known.byOwner.contains(reading.owner) ||
-        known.desktopEntryByOwner.contains(reading.owner)) {
-        return;
-    }
     const std::vector<QString> names = candidates(player);
     const auto gone = [&](const auto& entry) {
         return std::none_of(names.begin(), names.end(),
@@ -171,27 +180,53 @@ void learnIdentity(const Player& player, const Reading& reading) {
     };
     std::erase_if(known.byOwner, gone);
     std::erase_if(known.desktopEntryByOwner, gone);
-    using Learned = std::map<QString, std::string> MprisPlayerClient::Identities::*;
-    using Reader = std::optional<std::string> (*)(const QVariant&);
-    const std::pair<const char*, std::pair<Learned, Reader>> properties[] = {
-        {"Identity", {&MprisPlayerClient::Identities::byOwner, &MprisPlayerProperties::identity}},
-        {"DesktopEntry", {&MprisPlayerClient::Identities::desktopEntryByOwner, &MprisPlayerProperties::desktopEntry}}};
-    for (const auto& [property, into] : properties) {
-        QDBusMessage get =
-            playerCall(reading.name, QString::fromLatin1(dbusPropertiesInterface), QStringLiteral("Get"));
-        get << QStringLiteral("org.mpris.MediaPlayer2") << QString::fromLatin1(property);
-        player.bus->call(get, std::stop_token(),
-                         [identities = std::weak_ptr(player.identities), owner = reading.owner,
-                          into = into](const std::optional<QDBusMessage>& reply) {
-                             const auto learned = identities.lock();
-                             if (!learned || !answered(reply) || reply->arguments().isEmpty()) {
-                                 return;
-                             }
-                             if (auto value = into.second(reply->arguments().constFirst())) {
-                                 ((*learned).*into.first)[owner] = std::move(*value);
-                             }
-                         });
+}
+
+// Asks the process of `reading` for a property of the root interface and hands `learned` what `read`
+// makes of the answer, while the client is there.
+template <typename Learned>
+void askRoot(const Player& player, const Reading& reading, const char* property,
+             std::optional<std::string> (*read)(const QVariant&), Learned learned) {
+    QDBusMessage get = playerCall(reading.name, QString::fromLatin1(dbusPropertiesInterface), QStringLiteral("Get"));
+    get << QStringLiteral("org.mpris.MediaPlayer2") << QString::fromLatin1(property);
+    player.bus->call(get, std::stop_token(),
+                     [identities = std::weak_ptr(player.identities), read,
+                      learned = std::move(learned)](const std::optional<QDBusMessage>& reply) {
+                         const auto known = identities.lock();
+                         if (!known || !answered(reply) || reply->arguments().isEmpty()) {
+                             return;
+                         }
+                         if (auto value = read(reply->arguments().constFirst())) {
+                             learned(*known, std::move(*value));
+                         }
+                     });
+}
+
+// Asks the process of `reading` once for its own name and its desktop entry, keeping them only for the
+// processes that still own one of the player's names. The desktop entry is also remembered as the one
+// the player named last.
+void learnIdentity(const Player& player, const Reading& reading) {
+    MprisPlayerClient::Identities& known = *player.identities;
+    known.lastOwner = reading.owner;
+    if (reading.owner.isEmpty() || known.byOwner.contains(reading.owner) ||
+        known.desktopEntryByOwner.contains(reading.owner)) {
+        return;
     }
+    forgetDeparted(player);
+    askRoot(player, reading, "Identity", &MprisPlayerProperties::identity,
+            [owner = reading.owner](MprisPlayerClient::Identities& identities, std::string name) {
+                identities.byOwner[owner] = std::move(name);
+            });
+    askRoot(player, reading, "DesktopEntry", &MprisPlayerProperties::desktopEntry,
+            [owner = reading.owner, memory = std::weak_ptr(player.memory),
+             key = MprisPlayerClient::lastDesktopEntryKey(player.id)](MprisPlayerClient::Identities& identities,
+                                                                      std::string entry) {
+                const QString named = QString::fromStdString(entry);
+                if (const auto store = memory.lock(); store && store->value(key) != named) {
+                    store->setValue(key, named);
+                }
+                identities.desktopEntryByOwner[owner] = std::move(entry);
+            });
 }
 
 MediaActionResult actionResult(Failure failure) {
@@ -275,20 +310,44 @@ void runCommand(const Player& player, const MediaAction& action, const Reading& 
 }  // namespace
 
 MprisPlayerClient::MprisPlayerClient(std::shared_ptr<MprisBus> bus, MediaProviderID player,
-                                     std::shared_ptr<FileSystemClient> files)
-    : player_{std::move(bus), std::move(files), player, std::make_shared<Identities>()} {}
+                                     std::shared_ptr<FileSystemClient> files,
+                                     std::shared_ptr<WorkspaceClient> workspace, std::shared_ptr<StateStore> memory)
+    : player_{std::move(bus),       std::move(files), player, std::make_shared<Identities>(),
+              std::move(workspace), std::move(memory)},
+      departures_(player_.bus->addChangeObserver([this](const QString& name) {
+          if (standsFor(player_.id, name) && !player_.bus->owner(name)) {
+              forgetDeparted(player_);
+          }
+      })) {}
 
 bool MprisPlayerClient::isRunning() const {
     return !candidates(player_).empty();
 }
 
-bool MprisPlayerClient::isInstalled() const {
-    if (isRunning()) {
-        return true;
-    }
+std::optional<QString> MprisPlayerClient::startableName() const {
     const std::vector<QString> startable = player_.bus->activatableNames();
-    return std::any_of(startable.begin(), startable.end(),
-                       [this](const QString& name) { return standsFor(player_.id, name); });
+    const auto found = std::find_if(startable.begin(), startable.end(),
+                                    [this](const QString& name) { return standsFor(player_.id, name); });
+    return found != startable.end() ? std::optional(*found) : std::nullopt;
+}
+
+QString MprisPlayerClient::lastDesktopEntryKey(MediaProviderID player) {
+    return player == MediaProviderID::spotify ? QStringLiteral("MediaPlayers.Spotify.LastDesktopEntry")
+                                              : QStringLiteral("MediaPlayers.OtherPlayers.LastDesktopEntry");
+}
+
+std::optional<std::string> MprisPlayerClient::lastDesktopEntry() const {
+    // The state file is outside input too: what it holds counts only as a well-formed entry.
+    return MprisPlayerProperties::desktopEntry(player_.memory->value(lastDesktopEntryKey(player_.id)));
+}
+
+std::optional<std::string> MprisPlayerClient::installedDesktopEntry() const {
+    std::optional<std::string> entry = lastDesktopEntry();
+    return entry && player_.workspace->isApplicationInstalled(*entry) ? entry : std::nullopt;
+}
+
+bool MprisPlayerClient::isInstalled() const {
+    return isRunning() || startableName() || installedDesktopEntry();
 }
 
 // What `learned` holds for the process a snapshot was last read from, else for another running process
@@ -345,16 +404,16 @@ void MprisPlayerClient::fetchSnapshot(const std::stop_token& token, Completion<M
 void MprisPlayerClient::perform(const MediaAction& action, const std::stop_token& token,
                                 Completion<MediaActionResult> done) const {
     if (action.kind() == MediaAction::Case::openApp && !isRunning()) {
-        const std::vector<QString> startable = player_.bus->activatableNames();
-        const auto found = std::find_if(startable.begin(), startable.end(),
-                                        [this](const QString& name) { return standsFor(player_.id, name); });
-        if (found == startable.end()) {
+        if (const std::optional<QString> name = startableName()) {
+            QDBusMessage start = MprisBus::busCall(QStringLiteral("StartServiceByName"));
+            start << *name << 0U;
+            player_.bus->send(start);
+        } else if (const std::optional<std::string> entry = installedDesktopEntry()) {
+            player_.workspace->openApplication(*entry);
+        } else {
             done(MediaActionResult::failed);
             return;
         }
-        QDBusMessage start = MprisBus::busCall(QStringLiteral("StartServiceByName"));
-        start << *found << 0U;
-        player_.bus->send(start);
         done(MediaActionResult::success);
         return;
     }

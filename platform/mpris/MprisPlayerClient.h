@@ -13,7 +13,9 @@
 #include "core/media/MediaActionResult.h"
 #include "core/media/MediaFetchResult.h"
 #include "platform/files/FileSystemClient.h"
+#include "platform/files/StateStore.h"
 #include "platform/mpris/MprisBus.h"
+#include "platform/workspace/WorkspaceClient.h"
 
 namespace nimbrel {
 
@@ -22,9 +24,12 @@ namespace nimbrel {
 // else to the first by name that answers. A request first reads the player's properties (its answer is
 // the player's state), then calls what the request needs: PlayPause, Next, Previous, the Shuffle
 // property, SetPosition on the current track (Seek by the distance when the track has no object path),
-// Raise for openApp (a player that does not run but that the bus can start is started instead).
-// MPRIS knows no favourite: setFavorite fails. The player's own name (its Identity) is asked once for each
-// process a snapshot was read from, and `identity()` gives the one of the process read last. Cover art is read from a
+// Raise for openApp (a player that does not run but that the bus can start is started instead; else
+// one whose desktop entry, the one it named last, the workspace has is launched through that entry).
+// MPRIS knows no favourite: setFavorite fails. The player's own name (its Identity) and its desktop entry
+// are asked once for each process a snapshot was read from, and forgotten when the process leaves;
+// `identity()` gives the one of the process read last. Only a bounded part of the properties is kept
+// (MprisPlayerProperties::fromReply), each reply read as it comes and let go. Cover art is read from a
 // local mpris:artUrl file through the file system's bounded read; an https one is in the snapshot for the artwork
 // pipeline to download.
 //
@@ -40,18 +45,28 @@ public:
     template <typename Value>
     using Completion = std::function<void(Value)>;
 
-    MprisPlayerClient(std::shared_ptr<MprisBus> bus, MediaProviderID player, std::shared_ptr<FileSystemClient> files);
+    // Cover art is read through `files`; a player that left is found and started among the desktop's
+    // applications of `workspace`; the desktop entry it named last is kept in `memory`.
+    MprisPlayerClient(std::shared_ptr<MprisBus> bus, MediaProviderID player, std::shared_ptr<FileSystemClient> files,
+                      std::shared_ptr<WorkspaceClient> workspace, std::shared_ptr<StateStore> memory);
+    MprisPlayerClient(const MprisPlayerClient&) = delete;
+    MprisPlayerClient& operator=(const MprisPlayerClient&) = delete;
 
     MediaProviderID id() const { return player_.id; }
     // A name of the player has an owner (as far as the bus is followed).
     bool isRunning() const;
-    // The player runs, or the bus can start it.
+    // The player runs, the bus can start it, or the workspace has the desktop entry it named last.
     bool isInstalled() const;
     // The own name of the player process a snapshot was last read from, while it runs and once its
     // answer came; else that of another of its running processes already asked; else none.
     std::optional<std::string> identity() const;
     // The desktop entry the player's process named ("vlc", "org.gnome.Music"), chosen as `identity()` is.
     std::optional<std::string> desktopEntry() const;
+    // The desktop entry a process of the player named last, in this run or an earlier one, while it runs
+    // and after it left; none when none named one.
+    std::optional<std::string> lastDesktopEntry() const;
+    // Where `memory` keeps that entry for the player.
+    static QString lastDesktopEntryKey(MediaProviderID player);
 
     void fetchSnapshot(const std::stop_token& token, Completion<MediaFetchResult> done) const;
     void perform(const MediaAction& action, const std::stop_token& token, Completion<MediaActionResult> done) const;
@@ -74,11 +89,19 @@ public:
         std::shared_ptr<FileSystemClient> files;
         MediaProviderID id;
         std::shared_ptr<Identities> identities;
+        std::shared_ptr<WorkspaceClient> workspace;
+        std::shared_ptr<StateStore> memory;
     };
 
 private:
     std::optional<std::string> known(const std::map<QString, std::string>& learned) const;
+    // A name of the player the bus can start.
+    std::optional<QString> startableName() const;
+    // The desktop entry the player named last, while the workspace has it.
+    std::optional<std::string> installedDesktopEntry() const;
     Player player_;
+    // What was learned of a process goes when it leaves.
+    Subscription departures_;
 };
 
 }  // namespace nimbrel

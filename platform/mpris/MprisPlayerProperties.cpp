@@ -15,8 +15,6 @@ namespace {
 
 // What a player gives when it has no current track.
 const QString noTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
-// Longer addresses are refused rather than cut, which would change what they name.
-constexpr qsizetype maximumURLLength = 4096;
 constexpr double microsecondsPerSecond = 1e6;
 constexpr double longestSeekSeconds = 2147483647.0;
 
@@ -59,7 +57,7 @@ std::optional<double> number(const QVariant& value) {
 // The current track's mpris:artUrl as written, when it is a valid URL.
 std::optional<QString> artworkAddress(const QVariantMap& properties) {
     const QVariant address = metadataOf(properties).value(QStringLiteral("mpris:artUrl"));
-    if (address.typeId() != QMetaType::QString || address.toString().size() > maximumURLLength ||
+    if (address.typeId() != QMetaType::QString || address.toString().size() > maximumAddressLength ||
         !QUrl(address.toString(), QUrl::StrictMode).isValid()) {
         return std::nullopt;
     }
@@ -68,16 +66,143 @@ std::optional<QString> artworkAddress(const QVariantMap& properties) {
 
 }  // namespace
 
-QVariantMap fromReply(const QVariant& argument) {
-    QVariantMap map = argument.canConvert<QDBusArgument>() ? qdbus_cast<QVariantMap>(argument.value<QDBusArgument>())
-                                                           : argument.toMap();
-    for (auto entry = map.begin(); entry != map.end(); ++entry) {
-        if (entry->canConvert<QDBusArgument>() &&
-            entry->value<QDBusArgument>().currentType() == QDBusArgument::MapType) {
-            *entry = fromReply(*entry);
+namespace {
+
+// How much of a reply was read: the characters of its keys, texts and lists, and whether entries were
+// left unread.
+struct ReadSize {
+    qsizetype characters = 0;
+    bool entriesLeft = false;
+
+    void add(const QString& key, const QVariant& value) {
+        characters += key.size();
+        if (value.typeId() == QMetaType::QString) {
+            characters += value.toString().size();
+        } else if (value.typeId() == QMetaType::QStringList) {
+            for (const QString& item : value.toStringList()) {
+                characters += item.size() + 1;
+            }
         }
     }
-    return map;
+};
+
+// Hands `take` each of the first `maximumEntriesRead` entries of an "a{sv}" map, read one at a time from
+// the reply, so that no more of it is ever held at once, and counts them in `size`; false when the value
+// is no such map.
+template <typename Take>
+bool readEntries(const QVariant& map, ReadSize& size, const Take& take) {
+    if (map.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap entries = map.toMap();
+        int read = 0;
+        for (auto entry = entries.begin(); entry != entries.end() && read < maximumEntriesRead; ++entry, ++read) {
+            size.add(entry.key(), entry.value());
+            take(entry.key(), entry.value());
+        }
+        size.entriesLeft = size.entriesLeft || entries.size() > maximumEntriesRead;
+        return true;
+    }
+    if (!map.canConvert<QDBusArgument>()) {
+        return false;
+    }
+    const auto argument = map.value<QDBusArgument>();
+    // Anything else would be misread, and libdbus ends the process on a read of the wrong type.
+    if (argument.currentSignature() != QLatin1String("a{sv}")) {
+        return false;
+    }
+    argument.beginMap();
+    for (int read = 0; read < maximumEntriesRead && !argument.atEnd(); ++read) {
+        QString key;
+        QDBusVariant value;
+        argument.beginMapEntry();
+        argument >> key >> value;
+        argument.endMapEntry();
+        size.add(key, value.variant());
+        take(key, value.variant());
+    }
+    size.entriesLeft = size.entriesLeft || !argument.atEnd();
+    // Also when entries are left unread: ending the map lets go of the reply it reads from.
+    argument.endMap();
+    return true;
+}
+
+void keep(QVariantMap& into, const QString& key, const QVariant& value) {
+    if (value.isValid()) {
+        into.insert(key, value);
+    }
+}
+
+// A text cut at the most characters; none for anything else.
+QVariant cutText(const QVariant& value) {
+    const std::optional<QString> kept = text(value);
+    return kept ? QVariant(*kept) : QVariant();
+}
+
+// A text or an object path as it stands while it is at most the longest address, else none.
+QVariant whole(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) {
+        return value.toString().size() <= maximumAddressLength ? value : QVariant();
+    }
+    if (value.typeId() == qMetaTypeId<QDBusObjectPath>()) {
+        return value.value<QDBusObjectPath>().path().size() <= maximumAddressLength ? value : QVariant();
+    }
+    return {};
+}
+
+QVariant scalar(const QVariant& value) {
+    return number(value) || value.typeId() == QMetaType::Bool ? value : QVariant();
+}
+
+// The artists whose names, joined, fill at most the longest text; a single name is cut to it.
+QVariant keptArtists(const QVariant& value) {
+    if (value.typeId() != QMetaType::QStringList) {
+        return cutText(value);
+    }
+    QStringList kept;
+    qsizetype length = 0;
+    for (const QString& name : value.toStringList()) {
+        if (length >= maximumTextLength) {
+            break;
+        }
+        kept.append(name.left(maximumTextLength - length));
+        length += kept.constLast().size() + 2;
+    }
+    return kept;
+}
+
+QVariant keptMetadata(const QVariant& value, ReadSize& size) {
+    QVariantMap track;
+    const bool isMap = readEntries(value, size, [&track](const QString& key, const QVariant& entry) {
+        if (key == QLatin1String("xesam:title") || key == QLatin1String("xesam:album")) {
+            keep(track, key, cutText(entry));
+        } else if (key == QLatin1String("xesam:artist")) {
+            keep(track, key, keptArtists(entry));
+        } else if (key == QLatin1String("mpris:length")) {
+            keep(track, key, scalar(entry));
+        } else if (key == QLatin1String("mpris:trackid")) {
+            keep(track, key, entry.typeId() == QMetaType::QString ? cutText(entry) : whole(entry));
+        } else if (key == QLatin1String("mpris:artUrl")) {
+            keep(track, key, whole(entry));
+        }
+    });
+    return isMap ? QVariant(track) : QVariant();
+}
+
+}  // namespace
+
+KeptProperties fromReply(const QVariant& argument) {
+    KeptProperties kept;
+    ReadSize size;
+    readEntries(argument, size, [&kept, &size](const QString& key, const QVariant& value) {
+        if (key == QLatin1String("PlaybackStatus")) {
+            keep(kept.properties, key, cutText(value));
+        } else if (key == QLatin1String("Position") || key == QLatin1String("Shuffle")) {
+            keep(kept.properties, key, scalar(value));
+        } else if (key == QLatin1String("Metadata")) {
+            keep(kept.properties, key, keptMetadata(value, size));
+        }
+    });
+    kept.fromLargeReply = size.entriesLeft || size.characters > largeReplyCharacters;
+    return kept;
 }
 
 bool isPlaying(const QVariantMap& properties) {

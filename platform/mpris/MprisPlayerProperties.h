@@ -18,9 +18,29 @@
 namespace nimbrel::MprisPlayerProperties {
 
 inline constexpr auto maximumTextLength = static_cast<qsizetype>(OutsideText::maximumLength);
+// Longer addresses and track paths are refused rather than cut, which would change what they name.
+inline constexpr qsizetype maximumAddressLength = 4096;
+// The most entries read of the properties, and of the track's metadata: a map that holds more is read
+// no further.
+inline constexpr int maximumEntriesRead = 256;
 
-// The properties of a GetAll reply's argument, the maps inside them (the track's metadata) read as well.
-QVariantMap fromReply(const QVariant& argument);
+// A reply with more characters than this in the entries read, or with entries left unread, is large.
+inline constexpr qsizetype largeReplyCharacters = qsizetype{1} << 20;
+
+// What is kept of a reply, and whether the reply was large: reading it passed many blocks through the
+// heap, which its owner may then hand back (HeapReturnPolicy::returnFreePages).
+struct KeptProperties {
+    QVariantMap properties;
+    bool fromLargeReply = false;
+};
+
+// What is kept of a GetAll reply's argument (the properties as an "a{sv}" map): only the properties and
+// track metadata read here (status, position, shuffle; title, artists, album, length, track id, cover
+// art address), of the first `maximumEntriesRead` entries of each map. Each text is cut at
+// `maximumTextLength` characters, the artists at that many characters together, and the cover art's
+// address and the track's path are dropped past `maximumAddressLength`; so the whole is a few thousand
+// characters, however large the reply. Anything but such a map keeps nothing.
+KeptProperties fromReply(const QVariant& argument);
 
 // "Stopped" is `stopped`. "Playing" or "Paused" with a current track (metadata with a title) is a
 // snapshot: position and length from microseconds, the artists joined by ", ", the track key from

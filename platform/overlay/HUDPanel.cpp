@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QTransform>
 #include <QVBoxLayout>
@@ -15,8 +16,19 @@ namespace nimbrel {
 
 namespace {
 
-constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+constexpr Qt::WindowFlags panelHints = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                        Qt::X11BypassWindowManagerHint;
+
+// Qt's offscreen and minimal platforms keep no order of windows, and warn at each raise.
+bool platformStacksWindows() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
+
+// A tool window, which Qt raises each time it shows it; a plain one where windows have no order.
+Qt::WindowFlags panelFlags() {
+    return (platformStacksWindows() ? Qt::Tool : Qt::Window) | panelHints;
+}
 
 void reportCaptureExclusionUnavailable() {
     static std::atomic<bool> reported = false;
@@ -29,7 +41,7 @@ void reportCaptureExclusionUnavailable() {
 
 }  // namespace
 
-HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullptr, panelFlags)) {
+HUDPanel::HUDPanel(const Rect& frame) : window_(std::make_unique<QWidget>(nullptr, panelFlags())) {
     window_->setAttribute(Qt::WA_ShowWithoutActivating);
     // No window manager lists an override-redirect panel. With an empty icon of its own, the program's
     // icon, set once the first island is made, is not rendered for it at every size; a panel made after
@@ -190,7 +202,7 @@ void HUDPanel::restack() {
             return;
         }
     }
-    window_->raise();
+    if (platformStacksWindows()) window_->raise();
 }
 
 }  // namespace nimbrel

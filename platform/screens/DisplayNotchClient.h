@@ -10,8 +10,8 @@
 
 namespace nimbrel {
 
-// The camera housings of the displays. No Linux display reports one, so they come from the simulated
-// system; a display has none unless a scenario or a test gives it one.
+// The camera housings of the displays. No Linux display reports one: a desktop run's displays have none,
+// and a simulated run's have those its scenario or a test gives them.
 class DisplayNotchClient {
 public:
     virtual ~DisplayNotchClient() = default;

@@ -7,7 +7,8 @@
 
 namespace nimbrel {
 
-// The displays' camera housings have no Linux form: they are always the simulated system's.
+// The displays' camera housings: a desktop run's displays have none (no Linux display reports one); a
+// simulated run's are the simulated system's.
 template <>
 struct ClientChooser<DisplayNotchClient> {
     static constexpr std::string_view facility = "camera housings";

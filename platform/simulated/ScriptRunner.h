@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/concurrency/Executor.h"
-#include "platform/ScriptEngine.h"
+#include "platform/simulated/ScriptEngine.h"
 #include "platform/simulated/ScriptRun.h"
 
 namespace nimbrel {

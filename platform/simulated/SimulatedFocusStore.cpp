@@ -21,22 +21,22 @@ SimulatedFocusStore::SimulatedFocusStore(SimulatedSystem& system, std::shared_pt
 }
 
 void SimulatedFocusStore::waitUntilWritten() {
-    std::unique_lock lock(mutex_);
-    written_.wait(lock, [this] { return done_ == asked_; });
+    std::unique_lock lock(progress_->mutex);
+    progress_->written.wait(lock, [progress = progress_.get()] { return progress->done == progress->asked; });
 }
 
 void SimulatedFocusStore::post(const SimulatedFocusState& focus) {
     {
-        const std::lock_guard lock(mutex_);
-        ++asked_;
+        const std::lock_guard lock(progress_->mutex);
+        ++progress_->asked;
     }
-    writer_->post([this, focus] {
-        write(focus);
+    writer_->post([files = files_, store = location(), progress = progress_, focus] {
+        write(*files, store, focus);
         {
-            const std::lock_guard lock(mutex_);
-            ++done_;
+            const std::lock_guard lock(progress->mutex);
+            ++progress->done;
         }
-        written_.notify_all();
+        progress->written.notify_all();
     });
 }
 
@@ -49,20 +49,20 @@ FocusStoreLocation SimulatedFocusStore::locationUnder(const std::filesystem::pat
             .configurations = folder / "ModeConfigurations.json"};
 }
 
-void SimulatedFocusStore::write(const SimulatedFocusState& focus) {
-    const FocusStoreLocation store = location();
+void SimulatedFocusStore::write(FileSystemClient& files, const FocusStoreLocation& store,
+                                const SimulatedFocusState& focus) {
     const auto assertions = SimulatedFocusDocuments::assertions(focus);
     const auto configurations = SimulatedFocusDocuments::configurations(focus);
     std::error_code ignored;
     if (!assertions || !configurations) {
-        files_->remove(store.assertions);
-        files_->remove(store.configurations);
+        files.remove(store.assertions);
+        files.remove(store.configurations);
         std::filesystem::remove(store.folder, ignored);
         return;
     }
     std::filesystem::create_directories(store.folder, ignored);
-    files_->writeAtomically(store.configurations, *configurations);
-    files_->writeAtomically(store.assertions, *assertions);
+    files.writeAtomically(store.configurations, *configurations);
+    files.writeAtomically(store.assertions, *assertions);
 }
 
 }  // namespace nimbrel

@@ -18,12 +18,12 @@ namespace nimbrel {
 // A Focus store on disk whose content is the simulated system's Focus: under a home folder of the
 // program's own, "Library/DoNotDisturb/DB" holds the two documents (SimulatedFocusDocuments), written
 // when this is made and again after every change of the Focus section, which it hears on the main
-// executor. The writes themselves run on `writer`, in order, so that the files' trip to the disk keeps
-// off the start: `waitUntilWritten` returns once every write asked for so far has ended. A store that
-// is absent has no "DB" folder. Failures to write are not reported: the reader then sees the store as it
-// is. Create and destroy it on the main thread; the system outlives it. When the writer is the last
-// owner of a thread of its own (a SerialThreadExecutor), destroying the store ends the writes already
-// asked for, so a quit leaves the documents whole and current.
+// executor. The writes themselves run on `writer` (the program's file writer, whose work every end of
+// the program waits for), in order, so that the files' trip to the disk keeps off the start:
+// `waitUntilWritten` returns once every write asked for so far has ended. A write holds copies of what
+// it needs, not the store, so the store may go before its writes: a quit still leaves the documents
+// whole and current. A store that is absent has no "DB" folder. Failures to write are not reported: the
+// reader then sees the store as it is. Create and destroy it on the main thread; the system outlives it.
 class SimulatedFocusStore final : public FocusStoreClient {
 public:
     SimulatedFocusStore(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor,
@@ -36,18 +36,22 @@ public:
     void waitUntilWritten() override;
 
 private:
+    // How many writes were asked and how many ended, shared with the writes that wait.
+    struct Progress {
+        std::mutex mutex;
+        std::condition_variable written;
+        std::uint64_t asked = 0;
+        std::uint64_t done = 0;
+    };
+
     // The store's files under `homeDirectory`.
     static FocusStoreLocation locationUnder(const std::filesystem::path& homeDirectory);
     void post(const SimulatedFocusState& focus);
-    void write(const SimulatedFocusState& focus);
+    static void write(FileSystemClient& files, const FocusStoreLocation& store, const SimulatedFocusState& focus);
 
     std::shared_ptr<FileSystemClient> files_;
     std::filesystem::path homeDirectory_;
-    std::mutex mutex_;
-    std::condition_variable written_;
-    std::uint64_t asked_ = 0;
-    std::uint64_t done_ = 0;
-    // After what its writes use, so that destroying it ends them while those are still there.
+    std::shared_ptr<Progress> progress_ = std::make_shared<Progress>();
     std::shared_ptr<Executor> writer_;
     // Last, so that it stops before anything else goes.
     SimulatedStateObserver<SimulatedFocusState> focus_;

@@ -12,8 +12,8 @@ namespace nimbrel {
 // the person pressing the grabbed one.
 class SimulatedGlobalKeyGrabClient final : public GlobalKeyGrabClient {
 public:
-    KeyGrabResult grab(const HotKeyCombination& spec) override {
-        grabbed_ = spec;
+    KeyGrabResult grab(const HotKeyCombination& combination) override {
+        grabbed_ = combination;
         return {};
     }
     void release() override { grabbed_.reset(); }

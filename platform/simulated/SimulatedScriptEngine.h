@@ -5,7 +5,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/time/TimeSource.h"
-#include "platform/ScriptEngine.h"
+#include "platform/simulated/ScriptEngine.h"
 #include "platform/simulated/SimulatedSystem.h"
 
 namespace nimbrel {

@@ -26,10 +26,9 @@ SoundServerSinks sinksOf(const SimulatedAudioState& audio) {
 
 SystemControlResult<SystemWiFiPowerSnapshot> wifiOf(const SimulatedNetworkState& network) {
     if (!network.wifiPowered) return SystemControlFailure::noWiFiInterface;
-    return SystemWiFiPowerSnapshot{
-        .power = *network.wifiPowered ? SystemWiFiPower::on : SystemWiFiPower::offOrUnavailable,
-        .requiresAdministrator = false,
-        .canToggle = true};
+    return SystemWiFiPowerSnapshot{.power = *network.wifiPowered ? SystemWiFiPower::on : SystemWiFiPower::off,
+                                   .requiresAdministrator = false,
+                                   .canToggle = true};
 }
 
 }  // namespace

@@ -189,10 +189,9 @@ SystemControlResult<SystemWiFiPowerSnapshot> NetworkManagerWiFiBackend::readOnce
     const QVariant hardware = properties.value(QStringLiteral("WirelessHardwareEnabled"));
     // A radio switched off by its hardware switch cannot be turned on from here.
     const bool hardwareOn = hardware.typeId() != QMetaType::Bool || hardware.toBool();
-    return SystemWiFiPowerSnapshot{
-        .power = software && hardwareOn ? SystemWiFiPower::on : SystemWiFiPower::offOrUnavailable,
-        .requiresAdministrator = permissionNeedsAdministrator(deadline, bus_),
-        .canToggle = hardwareOn};
+    return SystemWiFiPowerSnapshot{.power = software && hardwareOn ? SystemWiFiPower::on : SystemWiFiPower::off,
+                                   .requiresAdministrator = permissionNeedsAdministrator(deadline, bus_),
+                                   .canToggle = hardwareOn};
 }
 
 }  // namespace nimbrel

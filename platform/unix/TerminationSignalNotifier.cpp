@@ -20,11 +20,16 @@ constexpr std::array handledSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 volatile std::sig_atomic_t writeEnd = -1;
 int readEnd = -1;
 
-extern "C" void forwardSignal(int signalNumber) {
+// Each request is two bytes: the signal's number, and whether the process sent it to itself.
+extern "C" void forwardSignal(int signalNumber, siginfo_t* info, void*) {
     const int savedErrno = errno;
-    const auto byte = static_cast<unsigned char>(signalNumber);
-    // A full pipe drops the byte; the bytes already waiting deliver the request anyway.
-    [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
+    // Sent by a process (not the kernel), and that process is this one.
+    const bool fromWithin = info != nullptr && info->si_code <= 0 && info->si_pid == ::getpid();
+    const std::array<unsigned char, 2> request{static_cast<unsigned char>(signalNumber),
+                                               static_cast<unsigned char>(fromWithin ? 1 : 0)};
+    // A full pipe drops the request (a write this short is whole or nothing); the requests already waiting
+    // deliver it anyway.
+    [[maybe_unused]] const auto written = ::write(writeEnd, request.data(), request.size());
     errno = savedErrno;
 }
 
@@ -33,6 +38,14 @@ void setDisposition(int signalNumber, void (*handler)(int)) {
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+void forwardRequests(int signalNumber) {
+    struct sigaction action {};
+    action.sa_sigaction = forwardSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     sigaction(signalNumber, &action, nullptr);
 }
 
@@ -51,7 +64,7 @@ void TerminationSignalNotifier::catchRequests() {
     sigset_t held;
     sigemptyset(&held);
     for (const int signalNumber : handledSignals) {
-        setDisposition(signalNumber, forwardSignal);
+        forwardRequests(signalNumber);
         sigaddset(&held, signalNumber);
     }
     setDisposition(SIGPIPE, SIG_IGN);
@@ -80,9 +93,9 @@ TerminationSignalNotifier::~TerminationSignalNotifier() {
 }
 
 void TerminationSignalNotifier::drain() {
-    unsigned char byte = 0;
-    while (::read(readEnd, &byte, 1) == 1) {
-        Q_EMIT terminationRequested(byte);
+    std::array<unsigned char, 2> request{};
+    while (::read(readEnd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+        Q_EMIT terminationRequested(request[0], request[1] != 0);
     }
 }
 

@@ -27,7 +27,9 @@ public:
     ~TerminationSignalNotifier() override;
 
 Q_SIGNALS:
-    void terminationRequested(int signalNumber);
+    // `fromWithin` when the process sent the signal to itself: GLib does so, with SIGTERM, when a bus
+    // connection of its own that ends the process on its close (its default) closes.
+    void terminationRequested(int signalNumber, bool fromWithin);
 
 private:
     void drain();

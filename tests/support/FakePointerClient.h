@@ -18,8 +18,12 @@ public:
     }
     // Puts the pointer somewhere without telling anyone, as between two events.
     void placeSilently(Point location) { location_ = location; }
-    void press(PointerButton button) {
-        observers_.notify({.kind = PointerActivity::Kind::buttonPressed, .button = button, .location = location_});
+    // A press where the pointer is, on one of the program's own windows or not.
+    void press(PointerButton button, bool onOwnWindow = false) {
+        observers_.notify({.kind = PointerActivity::Kind::buttonPressed,
+                           .button = button,
+                           .location = location_,
+                           .onOwnWindow = onOwnWindow});
     }
     std::size_t locationReads() const { return locationReads_; }
 

@@ -14,8 +14,8 @@ class HeldKeyGrabClient final : public GlobalKeyGrabClient {
 public:
     std::set<std::uint32_t> held;
 
-    KeyGrabResult grab(const HotKeyCombination& spec) override {
-        return held.contains(spec.keyCode) ? KeyGrabResult{KeyGrabResult::Status::inUse, 10} : KeyGrabResult{};
+    KeyGrabResult grab(const HotKeyCombination& combination) override {
+        return held.contains(combination.keyCode) ? KeyGrabResult{KeyGrabResult::Status::inUse, 10} : KeyGrabResult{};
     }
     void release() override {}
     void listen(std::function<void()> onPress) override { onPress_ = std::move(onPress); }

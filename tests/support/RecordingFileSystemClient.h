@@ -10,11 +10,12 @@
 namespace nimbrel::testing_support {
 
 // The local file system for tests: it counts the atomic writes, tells `onWrite` of each one before it
-// is made, and fails the operations the test asks to fail, leaving the files as they were (or alters
-// the bytes a write leaves).
+// is made, and fails the operations the test asks to fail (a read as an input error would), leaving the
+// files as they were (or alters the bytes a write leaves).
 class RecordingFileSystemClient final : public FileSystemClient {
 public:
-    // Set by the test, read on the thread that writes.
+    // Set by the test, read on the thread that writes (and, for reads, on any).
+    std::atomic<bool> failRead = false;
     std::atomic<bool> failMove = false;
     std::atomic<bool> failCopy = false;
     std::atomic<bool> failWrite = false;
@@ -25,6 +26,7 @@ public:
     std::function<void(const std::filesystem::path& file)> onWrite;
 
     ReadResult read(const std::filesystem::path& file, std::size_t maximumSize = maximumReadSize) const override {
+        if (failRead) return {.status = ReadResult::Status::failed, .bytes = {}};
         return local_.read(file, maximumSize);
     }
     bool isSymbolicLink(const std::filesystem::path& file) const override { return local_.isSymbolicLink(file); }

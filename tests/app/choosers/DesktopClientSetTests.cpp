@@ -23,10 +23,6 @@
 namespace nimbrel {
 namespace {
 
-// The facilities with no form on this desktop at all, where the simulated system stands in (on a desktop
-// run it holds nothing): the displays' camera housings.
-const std::set<std::string> withoutADesktopForm{"camera housings"};
-
 // Facilities whose fallback was the simulated one: each must be among those the run obtains.
 const std::set<std::string> formerlySimulatedFallbacks{
     "hot key", "workspace events", "workspace",      "autostart",         "clock changes",
@@ -97,7 +93,6 @@ TEST_P(DesktopClientSetTest, NoFacilityIsSimulated) {
         EXPECT_TRUE(chosen.contains(facility)) << facility << " was not obtained";
     }
     for (const auto& [facility, choice] : chosen) {
-        if (withoutADesktopForm.contains(facility)) continue;
         EXPECT_NE(choice.backend, "simulated") << facility << ": " << choice.implementation;
         EXPECT_EQ(choice.implementation.find("Simulated"), std::string::npos) << facility << ": " << choice.backend;
     }

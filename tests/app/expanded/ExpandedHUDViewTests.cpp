@@ -317,10 +317,14 @@ TEST_F(ExpandedTallPageTest, ThePageStaysWithinTheRoomAndTheWheelBringsItsLastCo
     ASSERT_FALSE(publishedHeights.empty());
     EXPECT_LE(publishedHeights.back(), room()) << "the island reaches no lower than the room";
     EXPECT_LE(view->height(), room());
-    EXPECT_FALSE(wholeInIsland(*start));
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return wholeInIsland(*start); }))
+        << "the opened editor is brought into view";
 
     // Over the page's middle, away from the volume slider; each notch goes 30 points.
     const QPoint middle(view->width() / 2, view->height() / 2);
+    wheel(middle, 120 * 40);
+    ASSERT_EQ(view->pager().pageView(HUDPage::system)->mapTo(view, QPoint(0, 0)), QPoint(0, 0));
+    EXPECT_FALSE(wholeInIsland(*start));
     for (int notch = 0; notch < 40 && !wholeInIsland(*start); ++notch)
         wheel(middle, -120);
     EXPECT_TRUE(wholeInIsland(*start)) << "the Start button lies at " << inIsland(*start).y() << " in an island "

@@ -77,6 +77,7 @@ AppEnvironmentHarness::AppEnvironmentHarness(Options options) {
                                                              .mainExecutor = executor,
                                                              .timeSource = clock,
                                                              .files = files,
+                                                             .fileWriter = fileWriter,
                                                              .stateDirectory = directory()});
     clients->handIn<SystemAppearanceClient>(appearance, "fake");
     clients->handIn<ClipboardWriter>(clipboard, "recording");

@@ -26,9 +26,9 @@ public:
     std::set<std::uint32_t> takenKeys;
     std::function<void()> onPress;
 
-    KeyGrabResult grab(const HotKeyCombination& spec) override {
-        calls.push_back("grab " + std::to_string(spec.keyCode));
-        if (takenKeys.contains(spec.keyCode)) {
+    KeyGrabResult grab(const HotKeyCombination& combination) override {
+        calls.push_back("grab " + std::to_string(combination.keyCode));
+        if (takenKeys.contains(combination.keyCode)) {
             return {KeyGrabResult::Status::inUse, 10};
         }
         return {};
@@ -115,7 +115,7 @@ TEST(HotKeyServiceWithoutAKeyGrab, EveryCombinationIsUnavailableAndTheFailureSay
 
 struct ReservedCase {
     const char* name;
-    HotKeyCombination spec;
+    HotKeyCombination combination;
     bool reserved;
 };
 
@@ -124,10 +124,10 @@ class HotKeyReservation : public HotKeyServiceTest, public ::testing::WithParamI
 TEST_P(HotKeyReservation, WeakAndSystemCombinationsAreRefusedUntouched) {
     ASSERT_EQ(service->apply(optionSpace), std::nullopt);
     grabs->calls.clear();
-    const std::optional<HotKeyError> error = service->apply(GetParam().spec);
+    const std::optional<HotKeyError> error = service->apply(GetParam().combination);
     EXPECT_EQ(error == HotKeyError::reserved(), GetParam().reserved);
     EXPECT_EQ(grabs->calls.empty(), GetParam().reserved);
-    EXPECT_EQ(service->current(), GetParam().reserved ? optionSpace : GetParam().spec);
+    EXPECT_EQ(service->current(), GetParam().reserved ? optionSpace : GetParam().combination);
 }
 
 INSTANTIATE_TEST_SUITE_P(

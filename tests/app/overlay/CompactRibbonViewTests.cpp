@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QImage>
 
+#include "app/sources/MediaHub.h"
 #include "tests/app/overlay/OverlayViewFixture.h"
 
 namespace nimbrel {
@@ -63,6 +66,43 @@ TEST_F(CompactRibbonViewTest, ReadsTheWallClockForTheDate) {
     wallClock.advance(Duration::seconds(86'400));
     ribbon.refresh();
     EXPECT_DOUBLE_EQ(ribbon.inputs().now.secondsSinceReferenceDate, before + 86'400);
+}
+
+// The album tile shows the music note whenever there is no picture, also while the player is asked for
+// one, and the picture once it comes.
+TEST_F(CompactRibbonViewTest, TheAlbumTileShowsTheMusicNoteWithoutAPicture) {
+    setAnimation(AnimationIntensity::off);
+    MediaHub hub{time};
+    IslandViewEnvironment views = environment();
+    views.mediaHub = &hub;
+    hub.set(MediaContent{.state = MediaContent::PlayerState::playing, .title = "Song", .trackKey = "a"});
+    ASSERT_TRUE(hub.isArtworkLoading());
+    CompactRibbonView ribbon(views);
+    ribbon.setFrames(frames(true));
+    ribbon.resize(ribbon.sizeHint());
+    ASSERT_EQ(ribbon.leadingWing(), IdleWingContent::of(IdleWingContent::Case::artwork));
+    // The note is the one light ink of the leading half (the playing bars are in the trailing one).
+    const auto showsNote = [&] {
+        QImage drawn(ribbon.size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::black);
+        ribbon.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width() / 2; ++x) {
+                if (qGray(drawn.pixel(x, y)) > 100) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(showsNote()) << "while the artwork loads";
+    hub.finishArtwork(std::nullopt, "a");
+    EXPECT_TRUE(showsNote()) << "without artwork";
+
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(QColor(20, 40, 60));
+    hub.finishArtwork(picture, "a");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ribbon.artwork().current().face, WingArtworkFace::image);
+    EXPECT_FALSE(showsNote()) << "the picture in its place";
 }
 
 }  // namespace

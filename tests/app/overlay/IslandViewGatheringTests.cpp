@@ -33,7 +33,7 @@ TEST_F(IslandViewGatheringTest, WithoutAMediaHubNothingPlays) {
     EXPECT_FALSE(peek.media);
     EXPECT_FALSE(ribbon.media);
     EXPECT_TRUE(ribbon.artwork.isNull());
-    EXPECT_FALSE(ribbon.isArtworkLoading || ribbon.isSuppressedBySourceApp);
+    EXPECT_FALSE(peek.isArtworkLoading || ribbon.isSuppressedBySourceApp);
 }
 
 // The previous track's picture stays, named by its key, while the next track's loads; suppression by the
@@ -57,14 +57,13 @@ TEST_F(IslandViewGatheringTest, ReadsTheTrackItsArtworkWithItsKeyTheLoadingAndTh
     ASSERT_TRUE(ribbon.media);
     EXPECT_EQ(ribbon.media->trackKey, "b");
     EXPECT_EQ(ribbon.artworkTrackKey, "a");
-    EXPECT_TRUE(ribbon.isArtworkLoading);
     EXPECT_TRUE(ribbon.isSuppressedBySourceApp);
 
     hub.finishArtwork(std::nullopt, "b");
     const CompactRibbonInputs unavailable = IslandViewGathering::compactRibbonInputs(withHub());
     EXPECT_TRUE(unavailable.artwork.isNull());
     EXPECT_FALSE(unavailable.artworkTrackKey);
-    EXPECT_FALSE(unavailable.isArtworkLoading);
+    EXPECT_FALSE(IslandViewGathering::peekWingInputs(withHub()).isArtworkLoading);
 }
 
 }  // namespace

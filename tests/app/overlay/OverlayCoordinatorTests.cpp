@@ -221,6 +221,40 @@ TEST_F(OverlayCoordinatorTest, APressElsewhereCollapsesTheExpandedIslandButNotAP
     EXPECT_EQ(store->mode().value().kind(), HUDMode::Kind::compact);
 }
 
+// The collapse of a press runs a main-loop turn after it: the tray menu's "Show Island" opens the island
+// in that turn, after the press that picked it.
+TEST_F(OverlayCoordinatorTest, APressClosesOnlyTheOpeningItCameInAndNeverFromTheProgramsOwnWindows) {
+    struct Case {
+        const char* name;
+        bool openAtThePress;
+        bool onOwnWindow;
+        // What happens between the press and the main loop's turn.
+        int hotKeyTogglesBeforeTheTurn;
+    };
+    const Case cases[] = {
+        {"pressed on another program while closed, opened before the turn", false, false, 1},
+        {"pressed on another program while open, closed and opened again before the turn", true, false, 2},
+        {"pressed on the program's own tray icon while open", true, true, 0},
+        {"pressed on the program's own menu while closed, opened by its item", false, true, 1},
+    };
+    start(DisplayPolicy::builtIn());
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        if (test.openAtThePress) {
+            openIsland();
+        }
+        pointer.placeSilently({100, 100});
+        pointer.press(PointerButton::left, test.onOwnWindow);
+        for (int toggle = 0; toggle < test.hotKeyTogglesBeforeTheTurn; ++toggle) {
+            store->toggleViaHotkey();
+        }
+        main.runUntilIdle();
+        EXPECT_EQ(store->mode().value().kind(), HUDMode::Kind::expanded);
+        store->apply(HUDInput::collapseRequested());
+        main.runUntilIdle();
+    }
+}
+
 TEST_F(OverlayCoordinatorTest, EndingADragOutOfTheShelfKeepsTheIslandOpenOnlyUnderThePointer) {
     start(DisplayPolicy::builtIn());
     openIsland();

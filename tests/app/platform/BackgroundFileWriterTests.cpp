@@ -84,6 +84,10 @@ TEST_F(BackgroundFileWriterTest, AWriteMakesTheFoldersItsFileNeedsAndContentMade
     writer.write(folder / "left", [] { return std::optional<std::string>(); });
     writer.waitUntilWritten(file);
     EXPECT_EQ(fileContent(file), "bytes");
+    for (const auto& made : {folder / "made", file.parent_path()}) {
+        EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms::owner_all)
+            << made << ": open to the user only";
+    }
     writer.waitUntilWritten(folder / "left");
     EXPECT_EQ(folder.entries(), std::set<std::string>{"made"});
 }

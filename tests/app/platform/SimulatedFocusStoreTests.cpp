@@ -1,4 +1,4 @@
-// The simulated Focus store writing its documents on a thread of its own, as the program makes it.
+// The simulated Focus store writing its documents on the program's file writer, as the program makes it.
 #include <chrono>
 #include <memory>
 #include <set>
@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "core/concurrency/ManualExecutor.h"
-#include "platform/executors/SerialThreadExecutor.h"
+#include "platform/ClientSet.h"
+#include "platform/files/BackgroundFileWriter.h"
 #include "platform/files/LocalFileSystemClient.h"
+#include "platform/focus/FocusStoreClientChooser.h"
 #include "platform/simulated/SimulatedFocusDocuments.h"
 #include "platform/simulated/SimulatedFocusStore.h"
 #include "tests/support/ScratchFolder.h"
@@ -44,9 +46,10 @@ private:
 class SimulatedFocusStoreTest : public ::testing::Test {
 protected:
     std::unique_ptr<SimulatedFocusStore> makeStore() {
-        return std::make_unique<SimulatedFocusStore>(system, main, files, home.path(),
-                                                     std::make_shared<SerialThreadExecutor>());
+        return std::make_unique<SimulatedFocusStore>(system, main, files, home.path(), writer);
     }
+    // What every end of the program waits for.
+    bool writerDone() { return writer->waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1)); }
     void turnOn(const std::string& mode) {
         system.update([&](SimulatedSystemState& state) { state.focus.mode = mode; });
         main->runUntilIdle();
@@ -66,13 +69,34 @@ protected:
     testing_support::ScratchFolder home;
     SimulatedSystem system;
     std::shared_ptr<FileSystemClient> files = std::make_shared<SlowWritingFiles>();
+    std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
 };
 
+// The store may go before its writes, which the end waits for on the writer.
 TEST_F(SimulatedFocusStoreTest, AQuitRightAfterStartLeavesTheDocumentsWholeAndCurrent) {
     auto store = makeStore();
     turnOn("com.apple.focus.work");
     store.reset();
+    ASSERT_TRUE(writerDone());
     expectCurrentDocuments();
+}
+
+// An end that leaves the running program as it is (the X server went away) waits only for the program's
+// file writer: the store the program chose writes there.
+TEST_F(SimulatedFocusStoreTest, TheProgramsStoreWritesOnTheFileWriterEveryEndWaitsFor) {
+    ClientSet clients(ClientContext{.system = system,
+                                    .simulatedRun = true,
+                                    .mainExecutor = main,
+                                    .files = files,
+                                    .fileWriter = writer,
+                                    .stateDirectory = home.path()});
+    const auto store = clients.obtain<FocusStoreClient>();
+    ASSERT_EQ(store->location().folder, home.path() / "SimulatedHome/Library/DoNotDisturb/DB");
+    turnOn("com.apple.focus.work");
+    ASSERT_TRUE(writerDone());
+    const std::filesystem::path db = store->location().folder;
+    EXPECT_EQ(testing_support::fileContent(db / "Assertions.json"),
+              SimulatedFocusDocuments::assertions(system.state().focus));
 }
 
 TEST_F(SimulatedFocusStoreTest, AReaderWaitingForTheWritesFindsTheNewestDocuments) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/SimulatedScenarioFile.h"
 #include "platform/files/LocalFileSystemClient.h"
 #include "platform/simulated/SimulatedScenarioError.h"
+#include "platform/simulated/SimulatedScenarioFile.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -3,6 +3,9 @@
 #include <csignal>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include "platform/unix/TerminationSignalNotifier.h"
 #include "tests/support/QtApplication.h"
 
@@ -16,8 +19,12 @@ TEST(TerminationSignalNotifier, TurnsEachQuitRequestIntoOneSignalOnTheLoop) {
     qtApplication();
     TerminationSignalNotifier notifier;
     std::vector<int> received;
+    std::vector<bool> fromWithin;
     QObject::connect(&notifier, &TerminationSignalNotifier::terminationRequested,
-                     [&](int signalNumber) { received.push_back(signalNumber); });
+                     [&](int signalNumber, bool sentFromWithin) {
+                         received.push_back(signalNumber);
+                         fromWithin.push_back(sentFromWithin);
+                     });
 
     const std::vector<int> sent{SIGTERM, SIGINT, SIGHUP, SIGQUIT};
     for (const int signalNumber : sent) {
@@ -26,6 +33,15 @@ TEST(TerminationSignalNotifier, TurnsEachQuitRequestIntoOneSignalOnTheLoop) {
     EXPECT_TRUE(received.empty()) << "delivered from the event loop, not the handler";
     ASSERT_TRUE(processEventsUntil([&] { return received.size() == sent.size(); }));
     EXPECT_EQ(received, sent);
+    EXPECT_EQ(fromWithin, std::vector<bool>(sent.size(), true));
+
+    // Another process's request is told apart from the process's own.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("kill"),
+                                {QStringLiteral("-TERM"), QString::number(QCoreApplication::applicationPid())}),
+              0);
+    ASSERT_TRUE(processEventsUntil([&] { return received.size() == sent.size() + 1; }));
+    EXPECT_EQ(received.back(), SIGTERM);
+    EXPECT_FALSE(fromWithin.back());
 }
 
 TEST(TerminationSignalNotifier, LeavesQuitRequestsAndBrokenPipesIgnoredWhenDestroyed) {

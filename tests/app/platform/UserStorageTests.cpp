@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <pwd.h>
@@ -158,12 +160,18 @@ TEST(StateStoreFile, TheIniFileOfEarlierVersionsIsReadOnceIntoJsonAndTheLogSaysS
         testing_support::LogCapture log;
         const StateStore converted(file, writer);
         readBack(converted);
+        writer->waitUntilWritten(file);
         EXPECT_EQ(log.lines.size(), 1U);
         EXPECT_NE(log.lines.at(0).message.find("converted from the INI form of earlier versions to JSON, 4 keys"),
                   std::string::npos)
             << log.lines.at(0).message;
     }
-    EXPECT_TRUE(testing_support::fileContent(file).starts_with("{")) << "JSON took its place";
+    const std::string converted = testing_support::fileContent(file);
+    EXPECT_TRUE(converted.starts_with("{")) << "JSON took its place";
+    for (const char* typed : {R"("installation.locationWarningDismissed":true)",
+                              R"("UpdateChecker.LastAutomaticSuccessAt":786000000.25)"}) {
+        EXPECT_NE(converted.find(typed), std::string::npos) << "kept as the type it was written from: " << converted;
+    }
     testing_support::LogCapture log;
     const StateStore reopened(file, writer);
     readBack(reopened);
@@ -190,7 +198,7 @@ TEST(StateStoreFile, WhatIsNotARegularFileOfBoundedSizeIsNeitherOpenedNorReplace
     }
 }
 
-TEST(StateStoreFile, AStalledDiskHoldsUpNoChangeNorTheFirstReadOfAnotherFile) {
+TEST(StateStoreFile, AStalledDiskHoldsUpNoChangeNorTheFirstReadOfAnyStore) {
     const testing_support::ScratchFolder folder;
     const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
     const auto writer = std::make_shared<BackgroundFileWriter>(files);
@@ -212,12 +220,100 @@ TEST(StateStoreFile, AStalledDiskHoldsUpNoChangeNorTheFirstReadOfAnotherFile) {
         });
         ASSERT_EQ(otherRead.wait_for(std::chrono::seconds(30)), std::future_status::ready);
         EXPECT_EQ(otherRead.get(), QStringLiteral("general"));
+
+        // So does a second store of the same file, with the changes that wait.
+        auto sameRead = std::async(std::launch::async, [&] {
+            const StateStore second(folder / "defaults.conf", writer);
+            return std::pair(second.value(QStringLiteral("flag")).toBool(),
+                             second.value(QStringLiteral("tab")).isValid());
+        });
+        ASSERT_EQ(sameRead.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(sameRead.get(), std::pair(true, false));
     }  // the store goes; its changes stay asked
     stall.release();
-    const StateStore reopened(folder / "defaults.conf", writer);
+    writer->waitUntilWritten(folder / "defaults.conf");
+    const StateStore reopened(folder / "defaults.conf", testing_support::localFileWriter());
     EXPECT_TRUE(reopened.value(QStringLiteral("flag")).toBool());
     EXPECT_FALSE(reopened.value(QStringLiteral("tab")).isValid());
     EXPECT_EQ(files->writes, 3) << "every change written, in order";
+}
+
+// Points the temporary folder at a place where nothing can be made, for the life of the object.
+class UnusableTemporaryFolder {
+public:
+    explicit UnusableTemporaryFolder(const std::filesystem::path& regularFile) : saved_(qgetenv("TMPDIR")) {
+        testing_support::writeFile(regularFile, "a file, not a folder");
+        qputenv("TMPDIR", QByteArray::fromStdString(regularFile.string()));
+    }
+    ~UnusableTemporaryFolder() {
+        if (saved_.isNull()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", saved_);
+        }
+    }
+    UnusableTemporaryFolder(const UnusableTemporaryFolder&) = delete;
+    UnusableTemporaryFolder& operator=(const UnusableTemporaryFolder&) = delete;
+
+private:
+    QByteArray saved_;
+};
+
+TEST(StateStoreFile, TheIniFileOfEarlierVersionsKeepsItsKeysThroughAChangeWithoutATemporaryFolder) {
+    testing_support::qtApplication();
+    const testing_support::ScratchFolder folder;
+    const auto file = folder / "defaults.conf";
+    {
+        QSettings earlier(QString::fromStdString(file.string()), QSettings::IniFormat);
+        earlier.setValue(QStringLiteral("installation.locationWarningDismissed"), true);
+        earlier.setValue(QStringLiteral("LastAnnouncedUpdate"), QStringLiteral("2.10"));
+    }
+    const auto writer = testing_support::localFileWriter();
+    {
+        const UnusableTemporaryFolder temporary(folder / "no-temporary-folder");
+        StateStore stateStore(file, writer);
+        EXPECT_TRUE(stateStore.value(QStringLiteral("installation.locationWarningDismissed")).toBool());
+        stateStore.setValue(QStringLiteral("SettingsLastSelectedTab"), QStringLiteral("sources"));
+        writer->waitUntilWritten(file);
+    }
+    const StateStore reopened(file, testing_support::localFileWriter());
+    EXPECT_TRUE(reopened.value(QStringLiteral("installation.locationWarningDismissed")).toBool());
+    EXPECT_EQ(reopened.value(QStringLiteral("LastAnnouncedUpdate")), QVariant(QStringLiteral("2.10")))
+        << "text that reads back otherwise as a number stays text";
+    EXPECT_EQ(reopened.value(QStringLiteral("SettingsLastSelectedTab")).toString(), QStringLiteral("sources"));
+}
+
+// A write that fails, or one that cannot read the file it would replace, leaves the file as it was; its
+// change waits and is made by the next write that can.
+TEST(StateStoreFile, AChangeThatCouldNotBeWrittenIsMadeByTheNextWrite) {
+    testing_support::qtApplication();
+    const testing_support::ScratchFolder folder;
+    const auto file = folder / "defaults.conf";
+    testing_support::writeFile(file, R"({"kept": "yes"})");
+    const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
+    const auto writer = std::make_shared<BackgroundFileWriter>(files);
+    StateStore stateStore(file, writer);
+    ASSERT_EQ(stateStore.value(QStringLiteral("kept")).toString(), QStringLiteral("yes"));
+    struct Case {
+        const char* name;
+        std::atomic<bool> testing_support::RecordingFileSystemClient::*failure;
+    };
+    for (const Case& failing : {Case{"write failed", &testing_support::RecordingFileSystemClient::failWrite},
+                                Case{"read failed", &testing_support::RecordingFileSystemClient::failRead}}) {
+        const std::string before = testing_support::fileContent(file);
+        ((*files).*failing.failure) = true;
+        stateStore.setValue(QString::fromLatin1(failing.name), true);
+        writer->waitUntilWritten(file);
+        ((*files).*failing.failure) = false;
+        EXPECT_EQ(testing_support::fileContent(file), before) << failing.name << ": left as it was";
+
+        stateStore.setValue(QStringLiteral("later"), QString::fromLatin1(failing.name));
+        writer->waitUntilWritten(file);
+        const StateStore reopened(file, testing_support::localFileWriter());
+        EXPECT_TRUE(reopened.value(QString::fromLatin1(failing.name)).toBool()) << failing.name;
+        EXPECT_EQ(reopened.value(QStringLiteral("later")).toString(), QString::fromLatin1(failing.name));
+        EXPECT_EQ(reopened.value(QStringLiteral("kept")).toString(), QStringLiteral("yes")) << failing.name;
+    }
 }
 
 TEST(KeyboardState, NoKeyIsHeldWithoutX11) {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include <QByteArray>
 #include <QDBusConnection>
 
 #include "platform/workspace/DesktopWorkspaceClient.h"
@@ -14,7 +13,7 @@
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingWorkspaceClient.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestDesktop.h"
 
 namespace nimbrel {
 namespace {
@@ -62,87 +61,33 @@ TEST(RecordingWorkspaceClient, RecordsEveryRequestInOrder) {
     EXPECT_EQ(workspace.frontmostApplication(), "org.gnome.Music");
 }
 
-// Points one environment variable elsewhere for the life of the value, then restores it.
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* name, const std::filesystem::path& value)
-        : name_(name), previous_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
-        qputenv(name, QByteArray::fromStdString(value.string()));
-    }
-    ~EnvironmentOverride() {
-        if (wasSet_) {
-            qputenv(name_, previous_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-private:
-    const char* name_;
-    QByteArray previous_;
-    bool wasSet_;
-};
-
-// A desktop of the test's own: its application entries and MIME associations in folders that stand in
-// for the user's and the system's, written once per process before GIO first reads them (it keeps the
-// folders it read), and a session bus where running applications own their names. Each entry's launch
-// creates its file in `launches`.
+// A desktop of the test's own, made once per process before GIO first reads it (TestDesktop), and a
+// session bus where running applications own their names.
 class DesktopWorkspaceClientTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         qtApplication();
-        desktop = std::make_unique<Desktop>();
-        std::filesystem::create_directories(desktop->data / "applications");
-        std::filesystem::create_directories(desktop->config);
-        std::filesystem::create_directories(launches());
-        install("nimbrel-test-calendar", "text/calendar;");
-        install("org.example.Editor", "");
-        install("org.example.Tweaks", "", "Settings;");
-        install("org.example.Panel", "", "GTK;Settings;DesktopSettings;");
-        std::ofstream(desktop->config / "mimeapps.list")
+        desktop = std::make_unique<testing_support::TestDesktop>();
+        desktop->install("nimbrel-test-calendar", "MimeType=text/calendar;");
+        desktop->install("org.example.Editor");
+        desktop->install("org.example.Tweaks", "Categories=Settings;");
+        desktop->install("org.example.Panel", "Categories=GTK;Settings;DesktopSettings;");
+        std::ofstream(desktop->config() / "mimeapps.list")
             << "[Default Applications]\ntext/calendar=nimbrel-test-calendar.desktop\n";
     }
     static void TearDownTestSuite() { desktop.reset(); }
 
-    DesktopWorkspaceClientTest() {
-        std::filesystem::remove_all(launches());
-        std::filesystem::create_directories(launches());
-    }
+    DesktopWorkspaceClientTest() { desktop->clearLaunches(); }
 
-    static std::filesystem::path launches() { return desktop->folder / "launches"; }
+    static bool launched(const std::string& identifier) { return desktop->launched(identifier); }
 
-    static bool launched(const std::string& identifier) {
-        const std::filesystem::path file = launches() / identifier;
-        return testing_support::processEventsUntil([&] { return std::filesystem::exists(file); });
-    }
-
-    struct Desktop {
-        const testing_support::ScratchFolder folder;
-        const std::filesystem::path data = folder / "data";
-        const std::filesystem::path config = folder / "config";
-        const EnvironmentOverride dataHome{"XDG_DATA_HOME", data};
-        const EnvironmentOverride dataDirs{"XDG_DATA_DIRS", data};
-        const EnvironmentOverride configHome{"XDG_CONFIG_HOME", config};
-        const EnvironmentOverride configDirs{"XDG_CONFIG_DIRS", config};
-    };
-    static inline std::unique_ptr<Desktop> desktop;
+    static inline std::unique_ptr<testing_support::TestDesktop> desktop;
 
     testing_support::PrivateBus bus;
     std::shared_ptr<testing_support::FakeWorkspaceEventsClient> events =
         std::make_shared<testing_support::FakeWorkspaceEventsClient>();
     DesktopWorkspaceClient workspace{[connection = bus.connect(QStringLiteral("workspace"))] { return connection; },
                                      events};
-
-private:
-    static void install(const std::string& identifier, const std::string& mimeTypes,
-                        const std::string& categories = "") {
-        std::ofstream(desktop->data / "applications" / (identifier + ".desktop"))
-            << "[Desktop Entry]\nType=Application\nName=" << identifier << "\nExec=/usr/bin/touch "
-            << (launches() / identifier).string() << "\nMimeType=" << mimeTypes << "\nCategories=" << categories
-            << "\n";
-    }
 };
 
 // The desktop's calendar is the default application of "text/calendar" in its MIME associations.
@@ -179,7 +124,6 @@ TEST_F(DesktopWorkspaceClientTest, AnApplicationRunsWhileItOwnsItsNameAndOnlyThe
     workspace.activateApplication("org.example.Editor");
     EXPECT_FALSE(workspace.isApplicationRunning("org.example.Editor")) << "the bus has not answered yet";
     EXPECT_TRUE(launched("org.example.Editor")) << "activated once the bus answered";
-    std::filesystem::remove(launches() / "org.example.Editor");
     EXPECT_TRUE(workspace.isApplicationRunning("org.example.Editor"));
     EXPECT_FALSE(workspace.isApplicationRunning("not a bus name"));
 
@@ -191,7 +135,8 @@ TEST_F(DesktopWorkspaceClientTest, AnApplicationRunsWhileItOwnsItsNameAndOnlyThe
     // launched too.
     workspace.openApplication("org.example.Tweaks");
     ASSERT_TRUE(launched("org.example.Tweaks"));
-    EXPECT_FALSE(std::filesystem::exists(launches() / "org.example.Editor")) << "one that does not run stays behind";
+    EXPECT_FALSE(std::filesystem::exists(desktop->launches() / "org.example.Editor"))
+        << "one that does not run stays behind";
 
     events->frontmost = "org.example.Editor";
     EXPECT_EQ(workspace.frontmostApplication(), "org.example.Editor") << "the one the workspace's events name";

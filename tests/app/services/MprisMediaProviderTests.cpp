@@ -13,14 +13,19 @@
 #include <QUrl>
 
 #include "app/services/MprisMediaProvider.h"
-#include "platform/ArtworkByteLimit.h"
+#include "core/media/ArtworkByteLimit.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "platform/files/LocalFileSystemClient.h"
+#include "platform/files/StateStore.h"
+#include "platform/workspace/DesktopWorkspaceClient.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FakeWorkspaceEventsClient.h"
 #include "tests/support/HostileStandIns.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestDesktop.h"
 #include "tests/support/TestMprisPlayer.h"
 
 namespace nimbrel {
@@ -51,10 +56,21 @@ Task awaitInto(MediaCall<Value> call, std::shared_ptr<std::optional<Value>> into
     *into = co_await call;
 }
 
-// The program's side: both players' providers over one followed bus, on the event loop's executor.
+// The program's side: both players' providers over one followed bus, on the event loop's executor, on a
+// desktop of the test's own (made once, before GIO first reads it) that has one player's desktop entry.
 class MprisMediaProviderTest : public ::testing::Test {
 protected:
-    void SetUp() override { follow(std::chrono::seconds(3)); }
+    static void SetUpTestSuite() {
+        testing_support::qtApplication();
+        desktop = std::make_unique<testing_support::TestDesktop>();
+        desktop->install("org.example.Player");
+    }
+    static void TearDownTestSuite() { desktop.reset(); }
+
+    void SetUp() override {
+        desktop->clearLaunches();
+        follow(std::chrono::seconds(3));
+    }
 
     // Follows the bus afresh, each call waiting at most `timeout` for its answer.
     void follow(std::chrono::milliseconds timeout) {
@@ -77,7 +93,8 @@ protected:
     }
 
     std::shared_ptr<MprisMediaProvider> provider(MediaProviderID id) {
-        return std::make_shared<MprisMediaProvider>(std::make_shared<MprisPlayerClient>(mpris, id, files), main);
+        return std::make_shared<MprisMediaProvider>(
+            std::make_shared<MprisPlayerClient>(mpris, id, files, workspace, memory), main);
     }
 
     // A player under "org.mpris.MediaPlayer2.<name>", once the program knows it runs.
@@ -110,10 +127,18 @@ protected:
     }
     std::optional<std::string> musicArtwork() { return finish(music->fetchArtworkData()).value_or(std::nullopt); }
 
+    static inline std::unique_ptr<testing_support::TestDesktop> desktop;
+
     QApplication& application = testing_support::qtApplication();
     QtMainExecutor main;
     testing_support::PrivateBus bus;
     std::shared_ptr<LocalFileSystemClient> files = std::make_shared<LocalFileSystemClient>();
+    std::shared_ptr<DesktopWorkspaceClient> workspace =
+        std::make_shared<DesktopWorkspaceClient>([connection = bus.connect("workspace")] { return connection; },
+                                                 std::make_shared<testing_support::FakeWorkspaceEventsClient>());
+    testing_support::ScratchFolder state;
+    std::shared_ptr<BackgroundFileWriter> writer = testing_support::localFileWriter();
+    std::shared_ptr<StateStore> memory = std::make_shared<StateStore>(state / "defaults.conf", writer);
     std::shared_ptr<MprisBus> mpris;
     std::shared_ptr<MprisMediaProvider> music;
     std::shared_ptr<MprisMediaProvider> streaming;
@@ -165,6 +190,33 @@ TEST_F(MprisMediaProviderTest, AnswersByThePlayersPresenceAndState) {
     spotifyPlayer->leave();
     EXPECT_TRUE(processEventsUntil([&] { return !streaming->isRunning(); }));
     EXPECT_EQ(fetch(*streaming), MediaFetchResult::Case::notRunning);
+}
+
+// A player that leaves stays installed while the desktop has the entry it named, and its opening launches
+// that entry; the entry is remembered for the next run, where only a well-formed entry counts.
+TEST_F(MprisMediaProviderTest, APlayerThatLeftIsInstalledByItsDesktopEntryAndStartsThroughIt) {
+    auto named = addPlayer("named", player("Playing", "Song", "/t/1"));
+    named->desktopEntry = "org.example.Player";
+    EXPECT_EQ(title(*music), "Song");
+    ASSERT_TRUE(processEventsUntil([&] { return music->applicationID() == "org.example.Player"; }));
+    named.reset();
+    ASSERT_TRUE(processEventsUntil([&] { return !music->isRunning(); }));
+    EXPECT_TRUE(music->isInstalled());
+    EXPECT_EQ(perform(*music, MediaAction::openApp()), MediaActionResult::success);
+    EXPECT_TRUE(desktop->launched("org.example.Player"));
+
+    // The next run reads the state file afresh.
+    memory = std::make_shared<StateStore>(state / "defaults.conf", writer);
+    follow(std::chrono::seconds(3));
+    EXPECT_TRUE(music->isInstalled()) << "remembered";
+    EXPECT_FALSE(streaming->isInstalled()) << "each player has its own";
+    const QString key = MprisPlayerClient::lastDesktopEntryKey(otherPlayers);
+    for (const QVariant& stored : {QVariant("org.example.Missing"), QVariant("../applications/org.example.Player"),
+                                   QVariant("/usr/bin/touch"), QVariant(7)}) {
+        memory->setValue(key, stored);
+        EXPECT_FALSE(music->isInstalled()) << stored.toString().toStdString();
+        EXPECT_EQ(perform(*music, MediaAction::openApp()), MediaActionResult::failed);
+    }
 }
 
 TEST_F(MprisMediaProviderTest, LearnsThePlayersThatRunWhenFollowingStartsAndForgetsThemWhenItEnds) {

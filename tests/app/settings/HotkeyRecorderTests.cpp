@@ -11,8 +11,8 @@ namespace {
 
 struct RecorderFixture {
     RecorderFixture() {
-        model->setCommit([this](const HotKeyCombination& spec) {
-            committed.push_back(spec);
+        model->setCommit([this](const HotKeyCombination& combination) {
+            committed.push_back(combination);
             return answer;
         });
     }

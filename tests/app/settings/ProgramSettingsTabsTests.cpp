@@ -2,6 +2,13 @@
 // subsystem registers, never the title-only pane of a tab that nobody registered.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStringList>
+
 #include "app/settings/SettingsRootView.h"
 #include "app/settings/SettingsTitlePane.h"
 #include "app/settings/SettingsWindow.h"
@@ -13,6 +20,18 @@ namespace nimbrel {
 namespace {
 
 using testing_support::AppEnvironmentHarness;
+
+// What a pane shows in words: its labels, its buttons' and sections' titles.
+QStringList shownTexts(const QWidget& pane) {
+    QStringList texts;
+    for (const QLabel* label : pane.findChildren<QLabel*>())
+        texts << label->text();
+    for (const QAbstractButton* button : pane.findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (const QGroupBox* section : pane.findChildren<QGroupBox*>())
+        texts << section->title();
+    return texts;
+}
 
 class ProgramSettingsTabsTest : public ::testing::Test {
 protected:
@@ -35,6 +54,38 @@ TEST_F(ProgramSettingsTabsTest, everyTabShowsItsOwnPane) {
         const QWidget* const pane = settingsWindow().window()->root().pane();
         ASSERT_NE(pane, nullptr) << SettingsTabs::id(tab);
         EXPECT_EQ(qobject_cast<const SettingsTitlePane*>(pane), nullptr) << SettingsTabs::id(tab);
+    }
+}
+
+// No page speaks of what a desktop lacks (display options no desktop setting gives, a camera housing, a
+// window server's private space) or names a choice other than as its control does, and every page spells
+// as the others do (US English).
+TEST_F(ProgramSettingsTabsTest, thePagesSpeakOnlyOfWhatTheDesktopHasInOneSpelling) {
+    using enum SettingsTab;
+    struct Unsaid {
+        std::optional<SettingsTab> tab;  // none: on every page
+        const char* text;
+    };
+    const Unsaid unsaid[] = {
+        {appearance, "camera housing"},
+        {appearance, "Reduce Transparency"},
+        {accessibility, "Reduce Transparency"},
+        {accessibility, "Differentiate Without Color"},
+        {lockScreen, "private-space"},
+        {general, "Now Playing and Calendar"},
+        {std::nullopt, "Behaviour"},
+        {std::nullopt, "behaviour"},
+        {std::nullopt, "colour"},
+        {std::nullopt, "recognised"},
+    };
+    for (const SettingsTab tab : allCases<SettingsTab>()) {
+        settingsWindow().showSettings(tab);
+        harness.run();
+        const QString texts = shownTexts(*settingsWindow().window()->root().pane()).join(QLatin1Char('\n'));
+        for (const Unsaid& phrase : unsaid) {
+            if (phrase.tab && phrase.tab != tab) continue;
+            EXPECT_FALSE(texts.contains(QLatin1String(phrase.text))) << SettingsTabs::id(tab) << ": " << phrase.text;
+        }
     }
 }
 

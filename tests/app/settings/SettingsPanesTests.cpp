@@ -42,12 +42,13 @@ struct GeneralPaneFixture : SettingsPaneFixture {
         return {
             .launchAtLogin = login,
             .notificationPause = pause,
-            .hotKey = {.setHotkey = [this](const std::optional<HotKeyCombination>& spec) -> std::optional<HotKeyError> {
-                           if (spec && spec->modifiers == 0) return HotKeyError::reserved();
-                           settings->update([&](SettingsSchema& document) { document.general.hotkey = spec; });
-                           return std::nullopt;
-                       },
-                       .failure = [] { return std::optional<HotKeyError>(); }},
+            .hotKey = {
+                .setHotkey = [this](const std::optional<HotKeyCombination>& combination) -> std::optional<HotKeyError> {
+                    if (combination && combination->modifiers == 0) return HotKeyError::reserved();
+                    settings->update([&](SettingsSchema& document) { document.general.hotkey = combination; });
+                    return std::nullopt;
+                },
+                .failure = [] { return std::optional<HotKeyError>(); }},
             .keyMonitor = monitors.installer(),
             .today = Date{819'000'000},
             .systemIntegrationSections = {}};

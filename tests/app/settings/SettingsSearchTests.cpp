@@ -40,19 +40,19 @@ TEST_P(SettingsSearchTableTest, findsTheTabsWhoseTextsHoldEveryWord) {
 using enum SettingsTab;
 INSTANTIATE_TEST_SUITE_P(
     EnglishTexts, SettingsSearchTableTest,
-    ::testing::Values(SearchCase{"twoWordsInDifferentTexts", "lock glass", {lockScreen}},
-                      SearchCase{"aHyphenIsNotSkipped", "lock wifi", {}},
-                      SearchCase{"lowerCaseHyphenated", "wi-fi", {network}}, SearchCase{"capitals", "WI-FI", {network}},
-                      SearchCase{"diacriticsIgnored", "blúétooth", {sources, bluetooth}},
-                      SearchCase{"precomposedAndDecomposedAlike", "e\u0301vents", {calendar}},
-                      SearchCase{"byID", "nowplaying", {nowPlaying}},
-                      SearchCase{"byGroupTitle", "live activities", {nowPlaying, calendar, shelf, lockScreen}},
-                      SearchCase{"permissionsIsTitledPrivacy", "privacy task lists", {permissions}},
-                      SearchCase{"threeLetters", "bat", {battery, bluetooth}},
-                      SearchCase{
-                          "wordsAroundTabsAndNewlines", " \t dur\n", {battery, bluetooth, sound, focus, network}},
-                      SearchCase{"hotKeyInTwoWords", "hot key", {general}},
-                      SearchCase{"hotkeyInOneWord", "Hotkey", {general}}, SearchCase{"nothing", "zzz", {}}),
+    ::testing::Values(
+        SearchCase{"twoWordsInDifferentTexts", "lock glass", {lockScreen}},
+        SearchCase{"aHyphenIsNotSkipped", "lock wifi", {}}, SearchCase{"lowerCaseHyphenated", "wi-fi", {network}},
+        SearchCase{"capitals", "WI-FI", {network}}, SearchCase{"diacriticsIgnored", "blúétooth", {sources, bluetooth}},
+        SearchCase{"precomposedAndDecomposedAlike", "e\u0301vents", {calendar}},
+        SearchCase{"byID", "nowplaying", {nowPlaying}},
+        SearchCase{"byGroupTitle", "live activities", {nowPlaying, calendar, shelf, lockScreen}},
+        SearchCase{"permissionsIsTitledPrivacy", "privacy task lists", {permissions}},
+        SearchCase{"threeLetters", "bat", {battery, bluetooth}},
+        SearchCase{"wordsAroundTabsAndNewlines", " \t dur\n", {battery, bluetooth, sound, focus, network}},
+        SearchCase{"hotKeyInTwoWords", "hot key", {general}}, SearchCase{"hotkeyInOneWord", "Hotkey", {general}},
+        SearchCase{"wallpaperOnThePagesThatSpeakOfIt", "wallpaper", {appearance, lockScreen}},
+        SearchCase{"nothing", "zzz", {}}),
     testing_support::CaseName());
 
 // The section of a page that a query leads to: the first keyword holding every word names it.
@@ -68,8 +68,9 @@ TEST(SettingsSearchTests, aQueryLeadsToTheSectionItsKeywordNames) {
         {general, "HOTKEY", "Global shortcut"},
         {general, "login", "Autostart"},
         {general, "gestures", "Gestures"},
-        {general, "hover", "Behaviour"},
+        {general, "hover", "Behavior"},
         {sound, "output", "Output"},
+        {lockScreen, "wallpaper", "Material"},
         // Words that no one keyword holds together, a blank query, a tab the words are not in: no section.
         {general, "hot gestures", std::nullopt},
         {general, "  ", std::nullopt},

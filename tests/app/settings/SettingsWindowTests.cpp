@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,11 +12,15 @@
 #include <QTest>
 
 #include "app/settings/SettingsForm.h"
+#include "app/settings/SettingsNoResultsView.h"
 #include "app/settings/SettingsRootView.h"
 #include "app/settings/SettingsSidebar.h"
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
+#include "core/settings/SettingsMigrator.h"
 #include "tests/app/settings/SettingsPaneFixture.h"
+#include "tests/support/ConditionWait.h"
+#include "tests/support/DiskStall.h"
 #include "tests/support/LocalFileWriter.h"
 #include "tests/support/QtApplication.h"
 
@@ -91,6 +99,9 @@ TEST_F(SettingsWindowTest, theSidebarListsTheMatchingTabsInTheirGroupsAndNothing
     EXPECT_TRUE(sidebarRows().isEmpty());
     EXPECT_EQ(root().navigationTitle(), "Search settings");
     EXPECT_EQ(root().pane(), nullptr);
+    // The window says so once, over the empty list.
+    const QList<SettingsNoResultsView*> placeholders = root().findChildren<SettingsNoResultsView*>();
+    EXPECT_EQ(std::ranges::count_if(placeholders, [](const QWidget* shown) { return shown->isVisible(); }), 1);
 }
 
 TEST_F(SettingsWindowTest, aClickOnARowSelectsAndKeepsItsTabAndBuildsAFreshPane) {
@@ -115,7 +126,7 @@ TEST_F(SettingsWindowTest, aClickOnARowSelectsAndKeepsItsTabAndBuildsAFreshPane)
 TEST_F(SettingsWindowTest, aSearchScrollsThePageToTheSectionItLeadsToAndLeavesTheFocusInTheField) {
     panes.add(general, [](const SettingsPaneEnvironment&) {
         auto form = std::make_unique<SettingsForm>();
-        for (const char* heading : {"Autostart", "Idle Activity", "Behaviour", "Gestures", "Global shortcut"}) {
+        for (const char* heading : {"Autostart", "Idle Activity", "Behavior", "Gestures", "Global shortcut"}) {
             form->addSection(QString::fromLatin1(heading)).addWidget(new QLabel(QStringLiteral("row\n").repeated(12)));
         }
         return form;
@@ -171,13 +182,38 @@ TEST_F(SettingsWindowTest, closingWritesAPendingSettingsChangeAtOnceAndKeepsTheF
     fixture.settings->update([](SettingsSchema& document) { document.general.hapticsEnabled = false; });
     const int writes = fixture.files->writes;
     controller->window()->close();
-    EXPECT_EQ(fixture.files->writes, writes + 1);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return fixture.files->writes == writes + 1; }))
+        << "written without the save's 0.4 s wait";
     EXPECT_TRUE(stateStore.value(SettingsWindowController::frameKey).isValid());
 
     controller = std::make_unique<SettingsWindowController>(stateStore, panes, fixture.settings, fixture.appearance,
                                                             std::nullopt);
     controller->showSettings(std::nullopt);
     EXPECT_EQ(controller->window()->pos(), QPoint(40, 30));
+}
+
+TEST_F(SettingsWindowTest, closingOnAStalledDiskReturnsAtOnceAndItsWritesLandOnceTheDiskMovesOn) {
+    testing_support::DiskStall stall(*fixture.files);
+    const std::filesystem::path stateFile = fixture.folder / "stalled.conf";
+    StateStore stalledState{stateFile, fixture.writer};
+    controller = std::make_unique<SettingsWindowController>(stalledState, panes, fixture.settings, fixture.appearance,
+                                                            std::nullopt);
+    controller->showSettings(std::nullopt);
+    fixture.settings->save();
+    ASSERT_TRUE(stall.waitUntilStalled());
+    fixture.settings->update([](SettingsSchema& document) { document.general.hapticsEnabled = false; });
+
+    controller->window()->close();
+    EXPECT_TRUE(stall.holdsAWriteOnAnotherThreadThan(std::this_thread::get_id()))
+        << "closed while the disk still holds the first write";
+
+    stall.release();
+    EXPECT_TRUE(fixture.writer->waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1)));
+    EXPECT_FALSE(
+        SettingsMigrator::load(testing_support::fileContent(fixture.settings->fileURL())).general.hapticsEnabled);
+    EXPECT_TRUE(
+        StateStore(stateFile, testing_support::localFileWriter()).value(SettingsWindowController::frameKey).isValid());
+    controller.reset();
 }
 
 TEST_F(SettingsWindowTest, theUpdatesRowAloneCarriesTheBadgeWhileAnUpdateIsKnown) {

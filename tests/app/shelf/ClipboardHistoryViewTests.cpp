@@ -2,6 +2,7 @@
 
 #include <QEnterEvent>
 #include <QMenu>
+#include <QScrollBar>
 
 #include "app/design/DesignTokens.h"
 #include "app/design/IslandIconButton.h"
@@ -93,6 +94,32 @@ TEST_F(ClipboardHistoryViewTest, AClickedCardCopiesMovesToTheFrontAndShowsItsChe
     EXPECT_TRUE(older->showsCopiedMark());
     continuousClock.advance(Duration::milliseconds(100));
     EXPECT_FALSE(older->showsCopiedMark());
+}
+
+// Cards cut by the strip's edge fade into the island there: at the trailing edge while more follow, at
+// the leading edge once the strip is scrolled to its end.
+TEST_F(ClipboardHistoryViewTest, CardsFadeWhereTheStripCutsThem) {
+    copyElsewhere({"one", "two", "three", "four", "five", "six"});
+    ShelfStripView& strip = *view().findChild<ShelfStripView*>();
+    ASSERT_GT(strip.contentWidth(), strip.width());
+    // Drawn over the island's black; the row just inside the cards' top padding holds only their fill.
+    const auto drawn = [&] {
+        QImage image(strip.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        strip.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const int y = 5;
+    QImage image = drawn();
+    const int fill = qGray(image.pixel(strip.width() / 2, y));
+    ASSERT_GT(fill, 10) << "a card's fill over the island";
+    EXPECT_EQ(qGray(image.pixel(20, y)), fill) << "the first card begins at the strip's start, unfaded";
+    EXPECT_LT(qGray(image.pixel(strip.width() - 2, y)), fill / 4) << "the cut card fades out";
+
+    strip.horizontalScrollBar()->setValue(strip.horizontalScrollBar()->maximum());
+    image = drawn();
+    EXPECT_LT(qGray(image.pixel(1, y)), fill / 4);
+    EXPECT_EQ(qGray(image.pixel(strip.width() - 20, y)), fill) << "the last card ends whole";
 }
 
 TEST_F(ClipboardHistoryViewTest, ARefusedCopyShowsNoCheckMark) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -59,18 +60,25 @@ TEST_F(AppDelegateLaunchLockTest, ChecksOnceTheOtherLaunchLetsTheLockGoAndHoldsI
     EXPECT_TRUE(FileLock::open(InstanceProtocol::launchLockPath(directory))->tryLock()) << "let go once listening";
 }
 
-TEST_F(AppDelegateLaunchLockTest, AppliesTheRuleWithoutTheLockWhenItStaysTakenForFiveSeconds) {
+// The other launch may be waiting the whole hand-over for an older copy's end: the lock is waited for
+// longer than that.
+TEST_F(AppDelegateLaunchLockTest, AppliesTheRuleWithoutTheLockWhenItStaysTakenPastTheHandOver) {
+    EXPECT_GT(AppDelegate::launchLockTimeout, AppDelegate::handOverTimeout);
     testing_support::LogCapture log;
     AppDelegate delegate(directory, time, {});
     delegate.applicationDidFinishLaunching();
-    advance(4950);
+    const auto timeoutMs = static_cast<int>(AppDelegate::launchLockTimeout.wholeSeconds() * 1000);
+    advance(timeoutMs - 50);
     EXPECT_FALSE(delegate.isRunning());
     advance(50);
     EXPECT_TRUE(delegate.isRunning());
     EXPECT_TRUE(listens());
-    EXPECT_EQ(log.lines, (std::vector<testing_support::LogLine>{
-                             {QtWarningMsg, "com.nimbrel.app.app",
-                              "launch lock held by another launch for 5 s; single-instance rule applied without it"}}));
+    EXPECT_EQ(
+        log.lines,
+        (std::vector<testing_support::LogLine>{{QtWarningMsg, "com.nimbrel.app.app",
+                                                "launch lock held by another launch for " +
+                                                    std::to_string(AppDelegate::launchLockTimeout.wholeSeconds()) +
+                                                    " s; single-instance rule applied without it"}}));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -31,9 +33,11 @@
 
 #include "app/shell/DisplayOpeningCheck.h"
 #include "core/settings/SettingsMigrator.h"
+#include "core/time/TimerSnapshot.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileSystemClient.h"
 #include "platform/files/LocalFileSystemClient.h"
+#include "platform/files/StateStore.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/ProgramUnderTest.h"
@@ -115,6 +119,23 @@ protected:
             timeoutMs);
     }
 
+    // An X server and a session bus of the test's own for a desktop run, and the program's environment on
+    // them; false, with `failure` saying why, when either cannot start.
+    bool startDesktop(std::string& failure) {
+        desktopDisplay = testing_support::startXvfb(failure);
+        if (!desktopDisplay) return false;
+        try {
+            desktopBus = std::make_unique<testing_support::PrivateBus>();
+        } catch (const std::runtime_error& error) {
+            failure = error.what();
+            return false;
+        }
+        desktop = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
+        desktop.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + desktopDisplay->readyLine()));
+        desktop.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(desktopBus->address()));
+        return true;
+    }
+
     // The environment of a run on the X server, with no session bus.
     QProcessEnvironment onXServer(const testing_support::SpawnedServer& xvfb) const {
         auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
@@ -167,6 +188,10 @@ protected:
     QTemporaryDir home;
     QProcess program;
     std::string output;
+    // Those of `startDesktop`.
+    std::unique_ptr<testing_support::SpawnedServer> desktopDisplay;
+    std::unique_ptr<testing_support::PrivateBus> desktopBus;
+    QProcessEnvironment desktop;
 };
 
 // Each signal that asks the program to end: an edit still waiting for its save is written.
@@ -403,7 +428,8 @@ TEST_F(HeadlessProgramTest, TheDemoShowsACountdownAndItsFinish) {
 }
 
 // The Focus source, once switched on, takes its baseline; turning the Work Focus on and off then peeks
-// twice (the store's files are written by the simulated system and read for real).
+// twice (the store's files are written by the simulated system and read for real), each line saying
+// what the island shows once.
 TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
     start(R"([
       {"at": 0, "set": {"editSettings": {"sources": {"focusEnabled": true}}}},
@@ -414,14 +440,29 @@ TEST_F(HeadlessProgramTest, AScenarioShowsTheFocusTurningOnAndOff) {
     const std::string focusOn = "\npeek  focus  Work, On\n";
     ASSERT_TRUE(waitForText(focusOn)) << output;
     ASSERT_TRUE(waitForOutput([&] {
-        return output.find("\npeek  focus  ", output.find(focusOn) + 1) != std::string::npos;
+        const std::size_t off = output.find("\npeek  focus  ", output.find(focusOn) + 1);
+        return off != std::string::npos && output.find('\n', off + 1) != std::string::npos;
     })) << output;
+    EXPECT_NE(output.find(focusOn + "mode compact\npeek  focus  Focus Off\n"), std::string::npos) << output;
 
     terminate();
     const auto stored = LocalFileSystemClient().read(settingsFile());
     ASSERT_EQ(stored.status, FileSystemClient::ReadResult::Status::read);
     EXPECT_TRUE(SettingsMigrator::load(stored.bytes).sources.focusEnabled);
     EXPECT_FALSE(std::filesystem::exists(personalSettingsFile()));
+}
+
+// A headless run makes no call that Qt's offscreen platform cannot serve and warns about on standard
+// error: no raise of the island's panels, no watch for a system tray that never comes.
+TEST_F(HeadlessProgramTest, MakesNoCallTheOffscreenPlatformWarnsAbout) {
+    start("[]");
+    std::string log;
+    ASSERT_TRUE(waitForStart(log)) << log;
+    ASSERT_TRUE(waitForLine("mode compact")) << output;
+    terminate();
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(log.find("does not support raise()"), std::string::npos) << log;
+    EXPECT_EQ(log.find("systemTrayWindowChanged"), std::string::npos) << log;
 }
 
 // The settings that an earlier version kept in the data home are moved to the config folder before the
@@ -532,15 +573,8 @@ class DesktopRunPlayerTest : public HeadlessProgramTest, public testing::WithPar
 
 TEST_P(DesktopRunPlayerTest, ShowsTheTrackThePlayerOnTheSessionBusPlays) {
     std::string failure;
-    const auto xvfb = testing_support::startXvfb(failure);
-    if (!xvfb) GTEST_SKIP() << failure;
-    std::unique_ptr<testing_support::PrivateBus> bus;
-    try {
-        bus = std::make_unique<testing_support::PrivateBus>();
-    } catch (const std::runtime_error& error) {
-        GTEST_SKIP() << error.what();
-    }
-    testing_support::TestMprisPlayer player(bus->address(), QString::fromUtf8(GetParam().busName));
+    if (!startDesktop(failure)) GTEST_SKIP() << failure;
+    testing_support::TestMprisPlayer player(desktopBus->address(), QString::fromUtf8(GetParam().busName));
     ASSERT_TRUE(player.isPresent());
     player.properties = {{"PlaybackStatus", "Playing"},
                          {"Metadata", QVariantMap{{"xesam:title", "Harbour Lights"},
@@ -549,11 +583,7 @@ TEST_P(DesktopRunPlayerTest, ShowsTheTrackThePlayerOnTheSessionBusPlays) {
                          {"Position", qlonglong{12'000'000}}};
     std::filesystem::create_directories(personalSettingsFile().parent_path());
     std::ofstream(personalSettingsFile()) << GetParam().settings;
-
-    auto environment = testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->readyLine()));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(bus->address()));
-    launch({}, environment);
+    launch({}, desktop);
 
     // The player answers on this thread, so the wait turns the event loop.
     const std::string shown = std::string("media artwork state=unavailable provider=") + GetParam().provider;
@@ -569,13 +599,24 @@ TEST_P(DesktopRunPlayerTest, ShowsTheTrackThePlayerOnTheSessionBusPlays) {
 
 INSTANTIATE_TEST_SUITE_P(Players, DesktopRunPlayerTest,
                          testing::Values(DesktopPlayerCase{"org.mpris.MediaPlayer2.testplayer",
-                                                           R"({"sources": {"appleMusicEnabled": true}})", "appleMusic"},
+                                                           R"({"sources": {"appleMusicEnabled": true}})",
+                                                           "otherPlayers"},
                                          DesktopPlayerCase{"org.mpris.MediaPlayer2.spotify",
                                                            R"({"sources": {"spotifyEnabled": true}})", "spotify"}),
                          [](const auto& row) { return std::string(row.param.provider); });
 
+// Whether every line of `log` is in the log's format of the test, which begins each line with `marker`.
+testing::AssertionResult everyLineBegins(const std::string& log, const std::string& marker) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(marker)) return testing::AssertionFailure() << "\"" << line << "\" in:\n" << log;
+    }
+    return testing::AssertionSuccess();
+}
+
 // The X server of a desktop run goes away: the program ends as a quit ends it, not through Qt's own end
-// with status 1, and takes its instance socket with it.
+// with status 1, and takes its instance socket with it. What it logs on the way is in the log's format,
+// though it runs inside Qt's message handler.
 TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     std::string failure;
     auto xvfb = testing_support::startXvfb(failure);
@@ -583,6 +624,9 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     const auto scenarioFile = folder("scenario.json");
     std::ofstream(scenarioFile) << "[]";
     auto environment = onXServer(*xvfb);
+    const std::string marker = "log| ";
+    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
+                       QString::fromStdString(marker) + QStringLiteral("%{category}: %{message}"));
     launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())}, environment);
     std::string log;
     ASSERT_TRUE(waitForStart(log)) << log;
@@ -593,7 +637,26 @@ TEST_F(HeadlessProgramTest, EndsInOrderWhenItsXServerGoesAway) {
     log += program.readAllStandardError().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << log;
-    EXPECT_NE(log.find("display connection lost; quitting"), std::string::npos) << log;
+    EXPECT_NE(log.find(marker + "com.nimbrel.app.app: display connection lost; quitting\n"), std::string::npos) << log;
+    EXPECT_TRUE(everyLineBegins(log, marker));
+    EXPECT_EQ(instanceSockets(), 0);
+}
+
+// The session bus of a desktop run goes away (with the login session): the program ends as a quit ends
+// it and says why.
+TEST_F(HeadlessProgramTest, EndsInOrderWhenItsSessionBusGoesAway) {
+    std::string failure;
+    if (!startDesktop(failure)) GTEST_SKIP() << failure;
+    launch({}, desktop);
+    std::string log;
+    ASSERT_TRUE(waitForStart(log)) << log;
+
+    desktopBus.reset();
+    ASSERT_TRUE(program.waitForFinished(60000)) << log;
+    log += program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << log;
+    EXPECT_NE(log.find("session bus connection lost; quitting"), std::string::npos) << log;
     EXPECT_EQ(instanceSockets(), 0);
 }
 
@@ -803,6 +866,76 @@ TEST_F(HeadlessProgramTest, StopsWithStatusTwoWhenAScenarioHasNoFile) {
     EXPECT_EQ(program.exitCode(), 2);
     EXPECT_TRUE(program.readAllStandardError().contains("(other arguments are ignored)"));
 }
+
+// The person's own folders (a desktop run) with XDG homes that are one place, or the earlier versions'
+// folder a link to the config folder: what the person kept is there after each of two starts.
+struct SharedFolders {
+    const char* name;
+    const char* dataHome;
+    const char* configHome;
+    const char* stateHome;
+    // Where "Nimbrel" in the data home leads; nothing: no link.
+    const char* dataFolderLinkedTo = nullptr;
+};
+
+void PrintTo(const SharedFolders& folders, std::ostream* output) {
+    *output << folders.name;
+}
+
+class SharedFoldersTest : public HeadlessProgramTest, public testing::WithParamInterface<SharedFolders> {};
+
+TEST_P(SharedFoldersTest, ThePersonsSettingsTimerAndStateSurviveTwoStarts) {
+    std::string failure;
+    const auto xvfb = testing_support::startXvfb(failure);
+    if (!xvfb) GTEST_SKIP() << failure;
+    auto environment = onXServer(*xvfb);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(folder(GetParam().dataHome)));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(folder(GetParam().configHome)));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), QString::fromStdString(folder(GetParam().stateHome)));
+    const std::filesystem::path config = folder(GetParam().configHome) / "Nimbrel";
+    const std::filesystem::path state = folder(GetParam().stateHome) / "Nimbrel";
+    std::filesystem::create_directories(config);
+    std::filesystem::create_directories(state);
+    if (GetParam().dataFolderLinkedTo) {
+        std::filesystem::create_directories(folder(GetParam().dataHome));
+        std::filesystem::create_directory_symlink(folder(GetParam().dataFolderLinkedTo) / "Nimbrel",
+                                                  folder(GetParam().dataHome) / "Nimbrel");
+    }
+    std::ofstream(config / "settings.json") << R"({"general": {"peekDurationSeconds": 7}})";
+    TimerSnapshot paused;
+    paused.phase = TimerSnapshot::Phase::paused;
+    paused.total = Duration::seconds(600);
+    paused.remainingWhenPaused = Duration::seconds(420);
+    std::ofstream(state / "timer.json") << *paused.toJSON();
+    std::ofstream(state / "defaults.conf") << R"({"SettingsLastSelectedTab": "sources"})";
+
+    for (int start = 1; start <= 2; ++start) {
+        launch({}, environment);
+        std::string log;
+        ASSERT_TRUE(waitForStart(log)) << log;
+        terminate();
+        log += program.readAllStandardError().toStdString();
+        const auto settings = LocalFileSystemClient().read(config / "settings.json");
+        ASSERT_EQ(settings.status, FileSystemClient::ReadResult::Status::read) << "start " << start << "\n" << log;
+        EXPECT_EQ(SettingsMigrator::load(settings.bytes).general.peekDurationSeconds, 7) << "start " << start;
+        const auto timer = TimerSnapshot::fromJSON(LocalFileSystemClient().read(state / "timer.json").bytes);
+        EXPECT_EQ(timer ? timer->toJSON() : std::nullopt, paused.toJSON()) << "start " << start << "\n" << log;
+        const auto stateValues = StateStore::contentsOf(LocalFileSystemClient().read(state / "defaults.conf").bytes)
+                                     .value_or(StateStore::Contents{})
+                                     .values;
+        EXPECT_EQ(stateValues.value(QStringLiteral("SettingsLastSelectedTab")).toString().toStdString(), "sources")
+            << "start " << start << "\n"
+            << log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SharedFoldersTest,
+                         testing::Values(SharedFolders{"dataHomeIsConfigHome", "config", "config", "state"},
+                                         SharedFolders{"stateHomeIsDataHome", "data", "config", "data"},
+                                         SharedFolders{"stateHomeIsConfigHome", "data", "config", "config"},
+                                         SharedFolders{"dataFolderLinkedToTheConfigFolder", "data", "config", "state",
+                                                       "config"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace nimbrel

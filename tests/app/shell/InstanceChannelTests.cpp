@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,6 +147,23 @@ TEST_F(InstanceChannelTest, ClosesAConnectionThatStaysIdleWithoutARequest) {
     EXPECT_TRUE(silent.closedByChannel());
     EXPECT_TRUE(halfway.closedByChannel());
     EXPECT_TRUE(answersABuildQuery(channel));
+}
+
+// A newcomer that asked the copy to quit waits for the copy's end by its connection: that connection
+// stays open past the idle time, until the channel goes with the copy.
+TEST_F(InstanceChannelTest, HoldsTheConnectionThatAskedItToQuitOpenUntilItGoes) {
+    InstanceChannelLimits limits;
+    limits.eachConnection.idleTime = std::chrono::milliseconds(100);
+    auto channel = std::make_unique<InstanceChannel>(directory(), QStringLiteral("42"), limits);
+    bool asked = false;
+    QObject::connect(channel.get(), &InstanceChannel::terminationRequested, [&] { asked = true; });
+    PeerClient newcomer(channel->socketPath());
+    ASSERT_TRUE(newcomer.send(InstanceProtocol::terminateRequest.toStdString()));
+    ASSERT_TRUE(processEventsUntil([&] { return asked; }));
+
+    EXPECT_FALSE(newcomer.closedByChannel(1000)) << "closed at its idle deadline";
+    channel.reset();
+    EXPECT_TRUE(newcomer.closedByChannel());
 }
 
 // Quiet peers that fill every place cannot keep a newcomer from its answer: the one quiet the longest

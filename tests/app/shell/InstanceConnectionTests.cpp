@@ -31,10 +31,13 @@ TEST(InstanceConnectionTest, CarriesOutTheRequestsOfAPeerThatLeftBeforeItsAnswer
     newcomerEnd.close();
 
     std::vector<QByteArray> handled;
-    InstanceConnection connection(std::move(copyEnd), {}, [&](const QByteArray& line) -> std::optional<QByteArray> {
-        handled.push_back(line);
-        return line == InstanceProtocol::buildRequest ? QByteArrayLiteral("42\n") : QByteArray();
-    });
+    InstanceConnection connection(
+        std::move(copyEnd), {}, [&](const QByteArray& line) -> std::optional<InstanceConnection::Answer> {
+            handled.push_back(line);
+            return InstanceConnection::Answer{
+                .bytes = line == InstanceProtocol::buildRequest ? QByteArrayLiteral("42\n") : QByteArray(),
+                .holdOpen = false};
+        });
     bool closed = false;
     QObject::connect(&connection, &InstanceConnection::closed, [&] { closed = true; });
 

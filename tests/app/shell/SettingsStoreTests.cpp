@@ -47,6 +47,11 @@ protected:
         return store;
     }
     std::filesystem::path settingsFile() const { return folder / "settings.json"; }
+    // Saves at once, then waits until the save reached the file.
+    void saveAndWait(SettingsStore& store) {
+        store.save();
+        writer->waitUntilWritten(settingsFile());
+    }
     // The one backup file with the prefix in the folder, or nothing.
     std::optional<std::filesystem::path> backupFile(const std::string& prefix = "settings.corrupt-") const {
         std::optional<std::filesystem::path> found;
@@ -87,7 +92,7 @@ TEST_F(SettingsStoreTest, FirstLaunchUsesDefaultsAndWritesNothingUntilAnEditSett
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 4);
 }
 
-TEST_F(SettingsStoreTest, ABurstOfEditsIsWrittenOnceAfterTheLastAndFlushWritesAtOnce) {
+TEST_F(SettingsStoreTest, ABurstOfEditsIsWrittenOnceAfterTheLastAndASaveWritesAtOnce) {
     const auto store = open();
     setPeek(*store, 3);
     clock.advance(Duration::milliseconds(200));
@@ -101,11 +106,11 @@ TEST_F(SettingsStoreTest, ABurstOfEditsIsWrittenOnceAfterTheLastAndFlushWritesAt
 
     setPeek(*store, 5);
     clock.advance(Duration::milliseconds(100));
-    store->flush();
+    saveAndWait(*store);
     EXPECT_EQ(files->writes, 2);
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 5);
     clock.advance(Duration::seconds(5));
-    EXPECT_EQ(files->writes, 2) << "flush cancelled the pending save";
+    EXPECT_EQ(files->writes, 2) << "the save cancelled the pending one";
 }
 
 TEST_F(SettingsStoreTest, AnEditThatNormalisesToTheCurrentDocumentChangesNothing) {
@@ -187,7 +192,7 @@ TEST_F(SettingsStoreTest, AnOlderDocumentLoadsMigratedAndStaysOnDiskUntilTheNext
     EXPECT_EQ(store->document().schemaVersion, SettingsSchema::currentVersion);
     EXPECT_FALSE(store->recoveredFromCorruption().value());
     EXPECT_EQ(fileContent(settingsFile()), stored);
-    store->flush();
+    saveAndWait(*store);
     EXPECT_EQ(fileContent(settingsFile()), SettingsMigrator::encode(store->document()));
 }
 
@@ -204,7 +209,7 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideUnchangedAndTheDefaultsAreUsed
     EXPECT_EQ(persistenceLines(log),
               std::vector<std::string>{"settings file unreadable; backed up and reset to defaults"});
 
-    store->flush();
+    saveAndWait(*store);
     EXPECT_EQ(fileContent(settingsFile()), SettingsMigrator::encode(SettingsSchema::defaults()));
 }
 
@@ -218,7 +223,7 @@ TEST_F(SettingsStoreTest, ADamagedFileThatCannotBeMovedIsCopiedBeforeItIsReplace
     EXPECT_EQ(fileContent(*backup), "[1]");
     EXPECT_EQ(fileContent(settingsFile()), "[1]");
 
-    store->flush();
+    saveAndWait(*store);
     EXPECT_EQ(fileContent(settingsFile()), SettingsMigrator::encode(SettingsSchema::defaults()));
     EXPECT_EQ(fileContent(*backup), "[1]");
 }
@@ -265,12 +270,12 @@ TEST_F(SettingsStoreTest, ANewerVersionsFileIsUsedAndSetAsideBeforeTheFirstSaveR
               std::vector<std::string>{
                   "settings file written by a newer version; in use, and set aside before a save replaces it"});
 
-    store->flush();
+    saveAndWait(*store);
     EXPECT_EQ(fileContent(settingsFile()), stored) << "a run without edits leaves it as it is";
     EXPECT_EQ(folder.entries(), std::set<std::string>{"settings.json"});
 
     setPeek(*store, 4);
-    store->flush();
+    saveAndWait(*store);
     const auto backup = backupFile("settings.newer-");
     ASSERT_TRUE(backup);
     EXPECT_EQ(fileContent(*backup), stored);
@@ -297,7 +302,7 @@ TEST_F(LinkedSettingsFileTest, ASaveReplacesTheTargetAndKeepsTheLink) {
     const auto store = open();
     EXPECT_EQ(store->document().general.peekDurationSeconds, 3);
     setPeek(*store, 6);
-    store->flush();
+    saveAndWait(*store);
     EXPECT_TRUE(linkIsKept());
     EXPECT_EQ(SettingsMigrator::load(fileContent(target())).general.peekDurationSeconds, 6);
     EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"), std::set<std::string>{"settings.json"});
@@ -306,7 +311,7 @@ TEST_F(LinkedSettingsFileTest, ASaveReplacesTheTargetAndKeepsTheLink) {
 TEST_F(LinkedSettingsFileTest, ADanglingLinkIsWrittenThrough) {
     const auto store = open();
     setPeek(*store, 6);
-    store->flush();
+    saveAndWait(*store);
     EXPECT_TRUE(linkIsKept());
     EXPECT_EQ(SettingsMigrator::load(fileContent(target())).general.peekDurationSeconds, 6);
 }
@@ -318,7 +323,7 @@ TEST_F(LinkedSettingsFileTest, ADamagedTargetIsCopiedAsideAndTheLinkKept) {
     ASSERT_TRUE(backup);
     EXPECT_FALSE(std::filesystem::is_symlink(*backup));
     EXPECT_EQ(fileContent(*backup), "{");
-    store->flush();
+    saveAndWait(*store);
     EXPECT_TRUE(linkIsKept());
     EXPECT_EQ(fileContent(target()), SettingsMigrator::encode(SettingsSchema::defaults()));
 }
@@ -375,7 +380,7 @@ TEST_F(UnreadableSettingsFileTest, IsLoggedAndLeftInPlaceByARunWithoutEdits) {
     const auto store = open();
     EXPECT_EQ(store->document(), SettingsSchema::defaults());
     EXPECT_FALSE(store->recoveredFromCorruption().value()) << "nothing was set aside";
-    store->flush();
+    saveAndWait(*store);
     EXPECT_TRUE(originalIsInPlace());
     EXPECT_FALSE(backupFile());
     EXPECT_EQ(files->writes, 0);
@@ -403,7 +408,7 @@ TEST_F(UnreadableSettingsFileTest, IsCopiedWhenTheMoveFails) {
     std::filesystem::remove_all(settingsFile());
     writeFile(settingsFile(), "old bytes");
     files->failMove = true;
-    store->flush();
+    saveAndWait(*store);
     const auto backup = backupFile();
     ASSERT_TRUE(backup);
     EXPECT_EQ(fileContent(*backup), "old bytes");
@@ -416,14 +421,14 @@ TEST_F(UnreadableSettingsFileTest, IsNeverReplacedWhileItsBytesCannotBeKept) {
     files->failCopy = true;
     testing_support::LogCapture log;
     setPeek(*store, 6);
-    store->flush();
+    saveAndWait(*store);
     EXPECT_TRUE(originalIsInPlace());
     EXPECT_EQ(files->writes, 0);
     EXPECT_EQ(persistenceLines(log), std::vector<std::string>{"failed to persist settings"});
     EXPECT_EQ(store->document().general.peekDurationSeconds, 6) << "the edit stays in memory";
 
     files->failMove = false;
-    store->flush();
+    saveAndWait(*store);
     EXPECT_TRUE(backupFile());
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 6);
 }
@@ -433,7 +438,7 @@ TEST_F(SettingsStoreTest, WhatIsNotARegularFileOfBoundedSizeLoadsAsUnreadableAtO
         standIn.place(settingsFile());
         testing_support::LogCapture log;
         const auto store = open();
-        store->flush();
+        saveAndWait(*store);
         EXPECT_EQ(store->document(), SettingsSchema::defaults()) << standIn.name;
         EXPECT_FALSE(store->recoveredFromCorruption().value()) << standIn.name;
         EXPECT_EQ(persistenceLines(log),
@@ -449,12 +454,12 @@ TEST_F(SettingsStoreTest, AFailedWriteIsLoggedAndTheNextSaveWritesAgain) {
     files->failWrite = true;
     testing_support::LogCapture log;
     setPeek(*store, 7);
-    store->flush();
+    saveAndWait(*store);
     EXPECT_EQ(persistenceLines(log), std::vector<std::string>{"failed to persist settings"});
     EXPECT_EQ(store->document().general.peekDurationSeconds, 7);
 
     files->failWrite = false;
-    store->flush();
+    saveAndWait(*store);
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 7);
 }
 
@@ -462,7 +467,7 @@ TEST_F(SettingsStoreTest, SavesLeaveNoTemporaryFilesBehind) {
     const auto store = open();
     for (double seconds : {3.0, 4.0, 5.0}) {
         setPeek(*store, seconds);
-        store->flush();
+        saveAndWait(*store);
     }
     EXPECT_EQ(folder.entries(), std::set<std::string>{"settings.json"});
 }
@@ -475,7 +480,7 @@ TEST_F(SettingsStoreTest, APendingSaveEndsQuietlyWithTheStore) {
     EXPECT_EQ(files->writes, 0);
 }
 
-TEST_F(SettingsStoreTest, AStalledDiskHoldsNoEditAndAFlushWaitsForTheLastState) {
+TEST_F(SettingsStoreTest, AStalledDiskHoldsNoEditAndTheFileEndsWithTheLastState) {
     testing_support::DiskStall stall(*files);
     const auto store = open();
     setPeek(*store, 3);
@@ -492,9 +497,9 @@ TEST_F(SettingsStoreTest, AStalledDiskHoldsNoEditAndAFlushWaitsForTheLastState) 
         << "the save waits on a thread of its own";
 
     stall.release();
-    store->flush();
+    saveAndWait(*store);
     EXPECT_EQ(SettingsMigrator::load(fileContent(settingsFile())).general.peekDurationSeconds, 5);
-    // The held save, the newest of the two that waited behind it, and the flush's own when it came late.
+    // The held save, the newest of the two that waited behind it, and the last save's own when it came late.
     EXPECT_LE(files->writes, 3) << "a save that waited gave way to a newer one";
 }
 

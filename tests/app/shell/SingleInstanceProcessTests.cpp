@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -28,6 +29,7 @@
 #include "app/shell/BuildNumber.h"
 #include "app/shell/InstanceChannel.h"
 #include "app/shell/InstanceProtocol.h"
+#include "app/shell/ShutdownLimits.h"
 #include "app/shell/SingleInstanceCoordinator.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileLock.h"
@@ -167,6 +169,29 @@ TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsOnceTheOlderCopyHasQuit) {
     EXPECT_TRUE(log.contains(QStringLiteral("newer Nimbrel build=") + programBuild(0) +
                              QStringLiteral(" requested older instance termination")));
     EXPECT_FALSE(log.contains(QStringLiteral("takeover timeout")));
+}
+
+// An older copy asked to quit may take its end's whole bound for its last writes: the newer one waits
+// for it to end, and reads none of the files it still writes.
+TEST_F(SingleInstanceProcessTest, ANewerLaunchWaitsWhileTheOlderCopyMakesItsLastWrites) {
+    auto older = std::make_unique<InstanceChannel>(directory, programBuild(-1));
+    bool asked = false;
+    QObject::connect(older.get(), &InstanceChannel::terminationRequested, [&] { asked = true; });
+
+    startProgram();
+    ASSERT_TRUE(processEventsUntil([&] { return asked; }));
+    // Its writes alone may take their whole bound, after the shutdown's own work.
+    const auto ending = std::chrono::duration_cast<std::chrono::milliseconds>(ShutdownLimits::lastWrites) +
+                        std::chrono::seconds(1);
+    EXPECT_FALSE(processEventsUntil([&] { return programRuns(); }, static_cast<int>(ending.count())))
+        << "it went on while the older copy was still writing";
+    older.reset();
+    ASSERT_TRUE(processEventsUntil([&] { return programRuns(); }));
+
+    program.terminate();
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
+    expectCleanExit();
+    EXPECT_FALSE(programLog().contains(QStringLiteral("takeover timeout")));
 }
 
 TEST_F(SingleInstanceProcessTest, ANewerLaunchRunsAnywayWhenTheOlderCopyStays) {

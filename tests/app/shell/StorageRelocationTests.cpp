@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -12,6 +13,7 @@
 #include "platform/files/StateStore.h"
 #include "tests/support/HostileStandIns.h"
 #include "tests/support/LocalFileWriter.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingFileSystemClient.h"
 #include "tests/support/ScratchFolder.h"
@@ -69,7 +71,16 @@ TEST(StorageRelocation, EveryFileMovesOnceToItsPlaceAndTheTwoDefaultsBecomeOne) 
     writeFile(*at.folders.earlierConfigDefaults,
               R"({"SettingsLastSelectedTab": "sources", "installation.locationWarningDismissed": true})");
 
-    EXPECT_EQ(at.relocate(), at.moved);
+    {
+        testing_support::LogCapture log;
+        EXPECT_EQ(at.relocate(), at.moved);
+        EXPECT_TRUE(std::ranges::any_of(log.lines, [](const auto& line) {
+            return line.message == "state file converted from the INI form of earlier versions to JSON, 3 keys kept";
+        })) << "the merge converts the INI file";
+    }
+    EXPECT_NE(fileContent(at.moved.defaultsFile).find(R"("UpdateChecker.LastAutomaticSuccessAt":786000000.25)"),
+              std::string::npos)
+        << "a number stays one";
     EXPECT_EQ(
         ScratchFolder::entriesOf(at.folders.config),
         (std::set<std::string>{"settings.json", "settings.corrupt-1700000000.json", "settings.newer-1700000001.json"}));
@@ -85,6 +96,10 @@ TEST(StorageRelocation, EveryFileMovesOnceToItsPlaceAndTheTwoDefaultsBecomeOne) 
     EXPECT_EQ(defaultsValue(defaults, "SettingsLastSelectedTab").toString(), QStringLiteral("sources"))
         << "the config folder's value wins";
     EXPECT_FALSE(std::filesystem::exists(at.earlier)) << "the emptied earlier folder goes";
+    for (const auto& made : {at.home / "state", at.folders.state}) {
+        EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms::owner_all)
+            << made << ": open to the user only";
+    }
 
     const int writes = at.files->writes;
     EXPECT_EQ(at.relocate(), at.moved);
@@ -196,6 +211,163 @@ TEST(StorageRelocation, TwoDefaultsFilesThatCannotBeJoinedStayAndTheConfigFolder
     EXPECT_EQ(fileContent(at.earlier / "defaults.conf"), R"({"LastAnnouncedUpdate": "2.0"})");
     EXPECT_EQ(fileContent(*at.folders.earlierConfigDefaults), R"({"SettingsLastSelectedTab": )");
     EXPECT_FALSE(std::filesystem::exists(at.folders.state / "defaults.conf"));
+}
+
+// The XDG homes of a person's run, each a folder of the test's home, and a link made before the files
+// are written.
+struct SharedPlaces {
+    const char* name;
+    const char* dataHome;
+    const char* configHome;
+    const char* stateHome;
+    // A symbolic link at `linkAt` to `linkTo`, both in the test's home; none when empty.
+    const char* linkAt = "";
+    const char* linkTo = "";
+};
+
+// Where two places are one (two XDG homes that are one folder, a link from a place of now to the
+// earlier one or back), the file there is the person's: it is neither moved nor removed, start after
+// start, and the earlier second state file joins the state file.
+TEST(StorageRelocation, AFileThatIsAtItsPlaceNowByAnotherPathStaysStartAfterStart) {
+    const SharedPlaces rows[] = {
+        {"the data home is the config home", "config", "config", "state"},
+        {"the state home is the data home", "data", "config", "data"},
+        {"the state home is the config home", "data", "config", "config"},
+        {"the earlier folder a link to the config folder", "data", "config", "state", "data/Nimbrel", "config/Nimbrel"},
+        {"the timer a link to the earlier one", "data", "config", "state", "state/Nimbrel/timer.json",
+         "data/Nimbrel/timer.json"},
+    };
+    for (const SharedPlaces& row : rows) {
+        testing_support::qtApplication();
+        ScratchFolder home;
+        const StorageFolders folders{.config = home / row.configHome / "Nimbrel",
+                                     .state = home / row.stateHome / "Nimbrel",
+                                     .earlierFolders = {home / row.dataHome / "Nimbrel"},
+                                     .earlierConfigDefaults = home / row.configHome / "Nimbrel" / "defaults.conf"};
+        for (const auto& folder : {folders.config, folders.state, folders.earlierFolders.front()}) {
+            if (!std::filesystem::is_symlink(folder)) std::filesystem::create_directories(folder);
+        }
+        if (*row.linkAt) {
+            std::filesystem::remove(home / row.linkAt);
+            std::filesystem::create_symlink(home / row.linkTo, home / row.linkAt);
+        }
+        writeFile(folders.config / "settings.json", "settings");
+        writeFile(folders.state / "timer.json", "timer");
+        writeFile(folders.state / "lock-space-diagnostics.txt", "report");
+        writeFile(*folders.earlierConfigDefaults, R"({"SettingsLastSelectedTab": "sources"})");
+        writeFile(folders.state / "defaults.conf",
+                  R"({"SettingsLastSelectedTab": "sources", "LastAnnouncedUpdate": "2.0"})");
+        const auto writer = testing_support::localFileWriter();
+
+        for (int start = 1; start <= 2; ++start) {
+            const StorageLocations locations = StorageRelocation::relocate(*writer, folders);
+            EXPECT_EQ(locations.settingsFolder, folders.config) << row.name << ", start " << start;
+            EXPECT_EQ(locations.timerFolder, folders.state) << row.name << ", start " << start;
+            EXPECT_EQ(locations.defaultsFile, folders.state / "defaults.conf") << row.name << ", start " << start;
+            EXPECT_EQ(fileContent(folders.config / "settings.json"), "settings") << row.name << ", start " << start;
+            EXPECT_EQ(fileContent(folders.state / "timer.json"), "timer") << row.name << ", start " << start;
+            EXPECT_EQ(fileContent(folders.state / "lock-space-diagnostics.txt"), "report")
+                << row.name << ", start " << start;
+            EXPECT_EQ(
+                defaultsValue(folders.state / "defaults.conf", "SettingsLastSelectedTab").toString().toStdString(),
+                "sources")
+                << row.name << ", start " << start;
+            EXPECT_EQ(defaultsValue(folders.state / "defaults.conf", "LastAnnouncedUpdate").toString().toStdString(),
+                      "2.0")
+                << row.name << ", start " << start;
+        }
+        if (*row.linkAt) {
+            EXPECT_TRUE(std::filesystem::is_symlink(home / row.linkAt)) << row.name;
+        }
+    }
+}
+
+// Of the earlier folder only the program's own files move, and none that a link there leads to: a link
+// that the person made keeps its file.
+TEST(StorageRelocation, OnlyTheProgramsOwnFilesMoveAndNoLinkLosesItsFile) {
+    RelocationHome at;
+    writeFile(at.earlier / "settings.json", "settings");
+    std::filesystem::create_symlink("settings.json", at.earlier / "my-settings.json");
+    writeFile(at.earlier / "timer-kept.json", "timer");
+    std::filesystem::create_symlink("timer-kept.json", at.earlier / "timer.json");
+    writeFile(at.earlier / "settings.newer-1700000001.json", "newer");
+    writeFile(at.earlier / "settings.newer-soon.json", "not a set-aside copy");
+    writeFile(at.earlier / "notes.txt", "the person's own");
+
+    const StorageLocations locations = at.relocate();
+    EXPECT_EQ(locations.settingsFolder, at.earlier) << "the link there still needs it";
+    EXPECT_EQ(locations.timerFolder, at.earlier);
+    EXPECT_EQ(fileContent(at.earlier / "my-settings.json"), "settings");
+    EXPECT_EQ(fileContent(at.earlier / "timer.json"), "timer");
+    EXPECT_EQ(ScratchFolder::entriesOf(at.earlier),
+              (std::set<std::string>{"settings.json", "my-settings.json", "timer-kept.json", "timer.json",
+                                     "settings.newer-1700000001.json", "settings.newer-soon.json", "notes.txt"}))
+        << "set-aside copies stay beside the settings in use";
+    EXPECT_FALSE(std::filesystem::exists(at.folders.state));
+
+    std::filesystem::remove(at.earlier / "my-settings.json");
+    EXPECT_EQ(at.relocate().settingsFolder, at.folders.config);
+    EXPECT_EQ(ScratchFolder::entriesOf(at.folders.config),
+              (std::set<std::string>{"settings.json", "settings.newer-1700000001.json"}));
+    EXPECT_EQ(ScratchFolder::entriesOf(at.earlier),
+              (std::set<std::string>{"timer-kept.json", "timer.json", "settings.newer-soon.json", "notes.txt"}));
+}
+
+// A state file larger than the state store reads stays where it is, in use there (the store then keeps
+// its values for the run), rather than moved where it would read as nothing all the same.
+TEST(StorageRelocation, AStateFileTheStoreCannotReadIsNotMoved) {
+    RelocationHome at;
+    writeFile(at.earlier / "defaults.conf", "");
+    std::filesystem::resize_file(at.earlier / "defaults.conf", StateStore::maximumFileSize + 1);
+
+    EXPECT_EQ(at.relocate().defaultsFile, at.earlier / "defaults.conf");
+    EXPECT_EQ(std::filesystem::file_size(at.earlier / "defaults.conf"), StateStore::maximumFileSize + 1);
+    EXPECT_FALSE(std::filesystem::exists(at.folders.state / "defaults.conf"));
+}
+
+// A kill after the joined state file was written, before or between the removals of the two earlier
+// ones: the next start removes what is left, without a word.
+TEST(StorageRelocation, AJoinThatStoppedBeforeItsRemovalsEndsAtTheNextStart) {
+    for (const bool dataFolderFileLeft : {true, false}) {
+        RelocationHome at;
+        if (dataFolderFileLeft) writeFile(at.earlier / "defaults.conf", R"({"SettingsLastSelectedTab": "general"})");
+        writeFile(*at.folders.earlierConfigDefaults, R"({"SettingsLastSelectedTab": "sources"})");
+        std::filesystem::create_directories(at.folders.state);
+        writeFile(at.folders.state / "defaults.conf", R"({"SettingsLastSelectedTab":"sources"})");
+        testing_support::LogCapture log;
+
+        EXPECT_EQ(at.relocate(), at.moved);
+        EXPECT_FALSE(std::filesystem::exists(*at.folders.earlierConfigDefaults)) << dataFolderFileLeft;
+        EXPECT_FALSE(std::filesystem::exists(at.earlier)) << dataFolderFileLeft;
+        EXPECT_EQ(fileContent(at.folders.state / "defaults.conf"), R"({"SettingsLastSelectedTab":"sources"})");
+        EXPECT_TRUE(log.lines.empty()) << dataFolderFileLeft << ": " << log.lines.front().message;
+    }
+}
+
+// Temporary files that killed writes left beside the state file, the report and a set-aside copy being
+// moved go at the next start, on the file writer; other names stay.
+TEST(StorageRelocation, TemporaryFilesThatAKilledWriteLeftGoAtTheNextStart) {
+    RelocationHome at;
+    std::filesystem::create_directories(at.folders.state);
+    for (const char* name : {".defaults.conf.a1B2c3", ".lock-space-diagnostics.txt.Zz9876", ".notes.txt.abcdef"})
+        writeFile(at.folders.state / name, "partial");
+    writeFile(at.folders.config / ".settings.corrupt-1700000000.json.q1w2e3", "partial");
+    writeFile(at.earlier / "settings.json", "settings");
+    writeFile(at.earlier / "settings.corrupt-1700000000.json", "damaged");
+    writeFile(at.earlier / ".timer.json.x9y8z7", "partial");
+
+    at.relocate();
+    at.writer->waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    EXPECT_EQ(ScratchFolder::entriesOf(at.folders.state), std::set<std::string>{".notes.txt.abcdef"});
+    EXPECT_EQ(ScratchFolder::entriesOf(at.folders.config),
+              (std::set<std::string>{"settings.json", "settings.corrupt-1700000000.json"}));
+    EXPECT_FALSE(std::filesystem::exists(at.earlier)) << "nothing left in the earlier folder";
+
+    writeFile(at.folders.state / ".defaults.conf.d4e5f6", "partial");
+    at.relocate();
+    at.writer->waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1));
+    EXPECT_EQ(ScratchFolder::entriesOf(at.folders.state), std::set<std::string>{".notes.txt.abcdef"})
+        << "also at a start that finds nothing of an earlier version";
 }
 
 // A start that finds nothing of an earlier version has nothing to wait for, not even a writer that a

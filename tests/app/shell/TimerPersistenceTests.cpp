@@ -40,7 +40,8 @@ protected:
 TEST_F(TimerPersistenceTest, TheFileLiesInTheFolderItCreates) {
     EXPECT_EQ(persistence.fileURL(), folder / "Nimbrel" / "timer.json");
     EXPECT_FALSE(persistence.load()) << "no file yet";
-    EXPECT_TRUE(std::filesystem::is_directory(folder / "Nimbrel")) << "made on the file writer, which a load waits for";
+    writer->waitUntilWritten(persistence.fileURL());
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Nimbrel")) << "made on the file writer";
 }
 
 TEST_F(TimerPersistenceTest, ASavedSnapshotLoadsBackAndClearRemovesIt) {
@@ -51,6 +52,7 @@ TEST_F(TimerPersistenceTest, ASavedSnapshotLoadsBackAndClearRemovesIt) {
     running.wallDeadline = WallInstant::referenceDate() + Duration::milliseconds(787'000'000'250);
     persistence.save(running);
     EXPECT_EQ(persistence.load(), running) << "a load reads what was saved before it";
+    writer->waitUntilWritten(persistence.fileURL());
     EXPECT_EQ(fileContent(persistence.fileURL()), *running.toJSON());
 
     TimerSnapshot paused;
@@ -59,12 +61,15 @@ TEST_F(TimerPersistenceTest, ASavedSnapshotLoadsBackAndClearRemovesIt) {
     paused.remainingWhenPaused = Duration::seconds(12);
     persistence.save(paused);
     EXPECT_EQ(persistence.load(), paused);
+    writer->waitUntilWritten(persistence.fileURL());
     EXPECT_EQ(folder.entries(), std::set<std::string>{"Nimbrel"});
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "Nimbrel"), {}), 1) << "no temporary files";
 
     persistence.clear();
     EXPECT_FALSE(persistence.load());
+    writer->waitUntilWritten(persistence.fileURL());
     EXPECT_FALSE(std::filesystem::exists(persistence.fileURL()));
+    EXPECT_FALSE(persistence.load()) << "read from the file once the clear is made";
     persistence.clear();  // nothing to remove: nothing happens
 }
 
@@ -79,9 +84,12 @@ TEST_F(TimerPersistenceTest, AStalledDiskHoldsUpNoSaveOrClearAndTheyEndInTheOrde
 
     // While the disk holds the first save, the next changes are taken without waiting.
     persistence.save(TimerSnapshot::idle());
+    EXPECT_EQ(persistence.load(), TimerSnapshot::idle()) << "a load gives the save that waits, at once";
     persistence.clear();
+    EXPECT_FALSE(persistence.load()) << "a load gives the clear that waits, at once";
     EXPECT_TRUE(stall.holdsAWriteOnAnotherThreadThan(std::this_thread::get_id()));
     stall.release();
+    writer->waitUntilWritten(persistence.fileURL());
     EXPECT_FALSE(persistence.load()) << "the clear came last";
     EXPECT_EQ(files->writes, 1) << "the save that waited gave way to the clear";
 
@@ -89,6 +97,7 @@ TEST_F(TimerPersistenceTest, AStalledDiskHoldsUpNoSaveOrClearAndTheyEndInTheOrde
     persistence.clear();
     persistence.save(paused);
     EXPECT_EQ(persistence.load(), paused) << "the save came last";
+    writer->waitUntilWritten(persistence.fileURL());  // the stall ends with this test: no write may reach it later
 }
 
 TEST_F(TimerPersistenceTest, ADamagedFileLoadsAsNothingAndStaysInPlace) {
@@ -133,6 +142,7 @@ TEST_F(TimerPersistenceTest, AFailedWriteKeepsTheFileAsItWas) {
     paused.total = Duration::seconds(60);
     paused.remainingWhenPaused = Duration::seconds(12);
     persistence.save(paused);
+    writer->waitUntilWritten(persistence.fileURL());
     EXPECT_EQ(persistence.load(), TimerSnapshot::idle());
 }
 

@@ -12,9 +12,12 @@
 #include "app/services/MprisMediaProvider.h"
 #include "platform/executors/QtMainExecutor.h"
 #include "platform/files/LocalFileSystemClient.h"
+#include "platform/files/StateStore.h"
 #include "tests/app/sources/MediaSourceFixture.h"
+#include "tests/support/LocalFileWriter.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestMprisPlayer.h"
 
 namespace nimbrel {
@@ -42,10 +45,11 @@ protected:
         player->desktopEntry = QStringLiteral("vlc");
         mpris = std::make_shared<MprisBus>(bus.connect("program"));
         provider = std::make_shared<MprisMediaProvider>(
-            std::make_shared<MprisPlayerClient>(mpris, MediaProviderID::otherPlayers,
-                                                std::make_shared<LocalFileSystemClient>()),
+            std::make_shared<MprisPlayerClient>(
+                mpris, MediaProviderID::otherPlayers, std::make_shared<LocalFileSystemClient>(), workspace,
+                std::make_shared<StateStore>(folder / "defaults.conf", testing_support::localFileWriter())),
             main);
-        source = MediaSource::create(clock, main, workspace, {{MediaProviderID::otherPlayers, provider}}, artwork);
+        source = MediaSource::create(clock, main, *workspace, {{MediaProviderID::otherPlayers, provider}}, artwork);
         // As the media component wires it: the bus followed while the source runs, a change polls soon.
         following =
             source->providerStatusState().enabled().addObserver([this](bool enabled) { mpris->setFollowing(enabled); });
@@ -71,7 +75,9 @@ protected:
     QApplication& application = testing_support::qtApplication();
     QtMainExecutor main;
     ManualTimeSource clock;
-    testing_support::RecordingWorkspaceClient workspace;
+    std::shared_ptr<testing_support::RecordingWorkspaceClient> workspace =
+        std::make_shared<testing_support::RecordingWorkspaceClient>();
+    testing_support::ScratchFolder folder;
     testing_support::PrivateBus bus;
     std::unique_ptr<testing_support::TestMprisPlayer> player;
     std::shared_ptr<MprisBus> mpris;
@@ -130,10 +136,19 @@ TEST_F(MediaSourcePlayerSignalTest, ThePlayerIsCalledByItsOwnName) {
     EXPECT_EQ(source->providerStatus(MediaProviderID::otherPlayers).toStdString(), "Connected to VLC media player");
     EXPECT_EQ(source->capabilities().detail, "VLC media player: connected");
 
-    // The player that leaves takes its name along.
+    // The player that leaves takes its name along; the desktop entry it named, while the desktop has it,
+    // keeps it installed, so that its button starts it.
+    ASSERT_TRUE(processEventsUntil([&] { return provider->applicationID() == "vlc"; }));
+    workspace->installed = {"vlc"};
     player->leave();
     ASSERT_TRUE(processEventsUntil([&] { return !provider->isRunning(); }));
     EXPECT_EQ(provider->identity(), std::nullopt);
+    EXPECT_EQ(source->providerStatus(MediaProviderID::otherPlayers).toStdString(),
+              "Not running — will connect when it plays");
+    EXPECT_TRUE(source->canOpenPlayer(MediaProviderID::otherPlayers));
+    workspace->installed.clear();
+    EXPECT_EQ(source->providerStatus(MediaProviderID::otherPlayers).toStdString(), "Not installed");
+    EXPECT_FALSE(source->canOpenPlayer(MediaProviderID::otherPlayers));
 }
 
 // The window in front names its application by its class, in its own letter case; the player names its
@@ -141,10 +156,10 @@ TEST_F(MediaSourcePlayerSignalTest, ThePlayerIsCalledByItsOwnName) {
 TEST_F(MediaSourcePlayerSignalTest, TheCardHidesWhileThePlayersWindowIsInFront) {
     source->setActivitySettings({.hideWhileSourceAppIsActive = true});
     ASSERT_TRUE(processEventsUntil([&] { return provider->applicationID() == "vlc"; }));
-    workspace.frontmost = "VLC";
+    workspace->frontmost = "VLC";
     source->noteApplicationActivated();
     EXPECT_TRUE(source->hub().isSuppressedBySourceApp().value());
-    workspace.frontmost = "Firefox";
+    workspace->frontmost = "Firefox";
     source->noteApplicationActivated();
     EXPECT_FALSE(source->hub().isSuppressedBySourceApp().value());
 }

@@ -89,6 +89,18 @@ TEST_F(MediaSourcePollTest, NotRunningClearsAtOnceAndDenialIsReportedUntilTheNex
     EXPECT_EQ(source->capabilities().state, CapabilityState::active);
 }
 
+// The readiness names a player by what it is, also one the source has no provider for.
+TEST_F(MediaSourcePollTest, APlayerWithoutAProviderIsNamedByItsSwitch) {
+    const auto onlyMusic =
+        MediaSource::create(clock, main, workspace, {{MediaProviderID::otherPlayers, musicPlayer}}, artwork);
+    onlyMusic->updateEnabledProviders(true, true);
+    onlyMusic->start();
+    EXPECT_EQ(onlyMusic->capabilities().detail, "Media player: connected; Spotify");
+    EXPECT_EQ(onlyMusic->providerStatus(MediaProviderID::spotify).toStdString(), "");
+    onlyMusic->stop();
+    main.runUntilIdle();
+}
+
 TEST_F(MediaSourcePollTest, WithNoPlayerEnabledNothingIsAskedAndBothLinesReadOff) {
     startSource(false, false);
     advance(Duration::seconds(30));

@@ -47,7 +47,7 @@ TEST_F(NetworkManagerWiFiTest, ReadsFollowsAndWritesWirelessEnabled) {
     EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(first), (SystemWiFiPowerSnapshot{SystemWiFiPower::on, false, true}));
 
     const auto off = backend.setPower(false);
-    EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(off).power, SystemWiFiPower::offOrUnavailable);
+    EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(off).power, SystemWiFiPower::off);
     EXPECT_FALSE(manager->wirelessEnabled());
     EXPECT_TRUE(saw(SystemControlBackendEvent::changed));
 
@@ -59,7 +59,7 @@ TEST_F(NetworkManagerWiFiTest, ReadsFollowsAndWritesWirelessEnabled) {
     // Switched off by its hardware switch: off, and no switch to offer.
     manager->setManagerProperties({{"WirelessHardwareEnabled", false}});
     EXPECT_EQ(std::get<SystemWiFiPowerSnapshot>(backend.snapshot()),
-              (SystemWiFiPowerSnapshot{SystemWiFiPower::offOrUnavailable, false, false}));
+              (SystemWiFiPowerSnapshot{SystemWiFiPower::off, false, false}));
 
     backend.stop();
     EXPECT_EQ(std::get<SystemControlFailure>(backend.setPower(true)), SystemControlFailure::monitoringUnavailable);

@@ -191,10 +191,10 @@ TEST(SystemControlMachineTest, WiFiRequestsWriteOffAlwaysAndOnOnlyWhenOff) {
     };
     const std::vector<Case> cases{
         {"on while on", SystemWiFiPower::on, true, true, false},
-        {"on while off", SystemWiFiPower::offOrUnavailable, true, true, true},
+        {"on while off", SystemWiFiPower::off, true, true, true},
         {"off while on", SystemWiFiPower::on, true, false, true},
-        {"off while off", SystemWiFiPower::offOrUnavailable, true, false, true},
-        {"no switch", SystemWiFiPower::offOrUnavailable, false, true, false},
+        {"off while off", SystemWiFiPower::off, true, false, true},
+        {"no switch", SystemWiFiPower::off, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,7 +333,7 @@ TEST(SystemControlMachineTest, EventsAndPhases) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto machine = readyWiFi(SystemWiFiPower::offOrUnavailable);
+        auto machine = readyWiFi(SystemWiFiPower::off);
         std::optional<SystemControlEffects::Write<bool>> write;
         if (c.pendingWrite) write = machine.request(true);
         EXPECT_EQ(machine.event(c.event, 1), c.effects);

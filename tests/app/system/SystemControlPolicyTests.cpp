@@ -44,6 +44,46 @@ TEST(SystemControlPolicyTest, RetrySendsTheWriteAgainOnlyWhenTheWriteFailed) {
     }
 }
 
+// Two notices that say the same and whose buttons do the same are shown once, at the audio control.
+TEST(SystemControlPolicyTest, BothControlsSayingTheSameShowOneNotice) {
+    using Source = SystemControlNoticeSource;
+    const Source lost{Phase::unavailable(Failure::monitoringUnavailable), Operation::idle(), true};
+    const Source refused{Phase::ready(), Operation::failed(Failure::authorizationRequired), false};
+    const Source failedWrite{Phase::ready(), Operation::failed(Failure::operationFailed), true};
+    const Source failedUnknownWrite{Phase::ready(), Operation::failed(Failure::operationFailed), false};
+    const Source noAdapter{Phase::unavailable(Failure::noWiFiInterface), Operation::idle(), false};
+    const Source fine{Phase::ready(), Operation::idle(), true};
+    struct Case {
+        const char* name;
+        Source audio;
+        Source wifi;
+        SystemControlNotices shown;
+    };
+    const std::vector<Case> cases{
+        {"both lost their monitoring", lost, lost, {Failure::monitoringUnavailable, std::nullopt}},
+        {"both need a permission", refused, refused, {Failure::authorizationRequired, std::nullopt}},
+        {"both writes failed: each sends its own again",
+         failedWrite,
+         failedWrite,
+         {Failure::operationFailed, Failure::operationFailed}},
+        {"one sends its write again, the other reads",
+         failedWrite,
+         failedUnknownWrite,
+         {Failure::operationFailed, Failure::operationFailed}},
+        {"both failed writes read again",
+         failedUnknownWrite,
+         failedUnknownWrite,
+         {Failure::operationFailed, std::nullopt}},
+        {"different failures", lost, noAdapter, {Failure::monitoringUnavailable, Failure::noWiFiInterface}},
+        {"only Wi-Fi failed", fine, lost, {std::nullopt, Failure::monitoringUnavailable}},
+        {"neither failed", fine, fine, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SystemControlPolicy::notices(c.audio, c.wifi), c.shown);
+    }
+}
+
 SystemAudioOutput namedOutput(std::string id, bool selected, bool selectable = true) {
     return {.id = id, .name = "Name " + id, .isSelected = selected, .isSelectable = selectable};
 }

@@ -24,11 +24,11 @@ public:
     }
     SystemControlResult<SystemWiFiPowerSnapshot> setPower(bool on) override {
         ++writes;
-        reading.power = on ? SystemWiFiPower::on : SystemWiFiPower::offOrUnavailable;
+        reading.power = on ? SystemWiFiPower::on : SystemWiFiPower::off;
         return reading;
     }
 
-    SystemWiFiPowerSnapshot reading{.power = SystemWiFiPower::offOrUnavailable, .canToggle = true};
+    SystemWiFiPowerSnapshot reading{.power = SystemWiFiPower::off, .canToggle = true};
     int starts = 0;
     int stops = 0;
     int reads = 0;

@@ -7,6 +7,7 @@
 #include "app/system/SystemListeningDevicePresentation.h"
 #include "app/system/SystemPageRules.h"
 #include "app/system/SystemStatusMetricsPresentation.h"
+#include "app/system/SystemStatusTexts.h"
 
 namespace nimbrel {
 namespace {
@@ -136,6 +137,26 @@ TEST(SystemStatusMetricsPresentationTest, FocusTileWithAndWithoutAMode) {
               (SystemMetricContent{"Work", QStringLiteral("On"), "briefcase.fill", DesignTokens::tintFocus}));
     EXPECT_EQ(SystemStatusMetricsPresentation::focusMetric({SourcePhase::loading, std::nullopt}),
               (SystemMetricContent{"…", std::nullopt, "moon", DesignTokens::textSecondary}));
+}
+
+// A radio the program reads as switched off says so; "Unavailable" is kept for a control without a reading.
+TEST(SystemStatusTextsTest, WiFiStateByPhaseAndPower) {
+    struct Case {
+        SystemControlPhase phase;
+        std::optional<SystemWiFiPower> power;
+        const char* label;
+    };
+    const Case cases[] = {
+        {SystemControlPhase::ready(), SystemWiFiPower::on, "On"},
+        {SystemControlPhase::ready(), SystemWiFiPower::off, "Off"},
+        {SystemControlPhase::ready(), std::nullopt, "Unavailable"},
+        {SystemControlPhase::loading(), SystemWiFiPower::off, "Loading…"},
+        {SystemControlPhase::unavailable(SystemControlFailure::noWiFiInterface), std::nullopt, "Unavailable"},
+        {SystemControlPhase::inactive(), std::nullopt, "Unavailable"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SystemStatusTexts::wifiStateLabel({.phase = c.phase, .power = c.power}), c.label) << c.label;
+    }
 }
 
 TEST(SystemListeningDevicePresentationTest, AccessibilityValueReadsStateBatteriesAndFurtherDevices) {

@@ -87,7 +87,7 @@ TEST_F(SystemStatusViewTest, WiFiSwitchesOffAndTurnsOnAgain) {
         return turnOn != nullptr && turnOn->isEnabled();
     }));
     EXPECT_FALSE(wifiSwitch.isVisible());
-    EXPECT_TRUE(showsText("Off or unavailable"));
+    EXPECT_TRUE(showsText("Off"));
     EXPECT_EQ(system.state().network.wifiPowered, false);
     turnOn->click();
     EXPECT_TRUE(processEventsUntil([&] { return wifiSwitch.isVisible() && wifiSwitch.isOn(); }));
@@ -162,6 +162,52 @@ TEST_F(SystemStatusViewTest, HeadsetBlockOrNoticeByTheBluetoothSource) {
         notice.click();
         EXPECT_EQ(owners->calls, c.click ? std::vector{*c.click} : std::vector<std::string>{}) << c.label.toStdString();
     }
+}
+
+// Bands of rows with ink right of `left` in a picture drawn on black: each band's leftmost inked column.
+std::vector<int> inkedBandStarts(const QImage& drawn, int left) {
+    std::vector<int> starts;
+    bool inBand = false;
+    for (int y = 0; y < drawn.height(); ++y) {
+        int first = -1;
+        for (int x = left; x < drawn.width() && first < 0; ++x) {
+            if (qGray(drawn.pixel(x, y)) > 40) first = x;
+        }
+        if (first < 0) {
+            inBand = false;
+            continue;
+        }
+        if (!inBand) starts.push_back(first);
+        inBand = true;
+        starts.back() = std::min(starts.back(), first);
+    }
+    return starts;
+}
+
+// Beside the artwork the name, its battery label and the percentage start on one line at the left.
+TEST_F(SystemStatusViewTest, TheHeadsetsPercentageStandsUnderItsLabel) {
+    SystemListeningDeviceHero hero({.appearance = appearance, .frames = &frames});
+    hero.present({.deviceName = "Studio Headphones",
+                  .symbolName = "headphones",
+                  .battery = BluetoothBatteryLevels(72, std::nullopt, std::nullopt, std::nullopt)},
+                 0);
+    hero.resize(300, hero.heightForWidth(300));
+    ASSERT_TRUE(hero.isWide());
+    QImage drawn(hero.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::black);
+    hero.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The identity begins at the green status dot, right of the artwork.
+    int dot = -1;
+    for (int x = 0; x < drawn.width() && dot < 0; ++x) {
+        for (int y = 0; y < drawn.height() && dot < 0; ++y) {
+            const QColor ink = drawn.pixelColor(x, y);
+            if (ink.green() > ink.red() + 60 && ink.green() > ink.blue() + 60) dot = x;
+        }
+    }
+    ASSERT_GE(dot, 0);
+    const std::vector<int> starts = inkedBandStarts(drawn, dot);
+    ASSERT_EQ(starts.size(), 3U) << "the name, the label and the percentage";
+    EXPECT_NEAR(starts[2], starts[1], 1) << "the percentage starts where its label does";
 }
 
 TEST_F(SystemStatusViewTest, SettingsHideTheHeadsetStatusAndTimerSections) {

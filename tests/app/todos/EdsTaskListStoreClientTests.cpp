@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +27,7 @@
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/RecordingWorkspaceClient.h"
+#include "tests/support/TimeZoneOverride.h"
 
 namespace nimbrel {
 namespace {
@@ -47,29 +47,6 @@ using Tasks = std::map<std::string, TaskListEntry>;
 
 // 2030-06-12 10:00 UTC: every task due in 2020 is overdue.
 const WallInstant june12At10UTC = WallInstant::fromEpoch(Duration::seconds(1'907'488'800));
-
-// The process's time zone set for a while, as `TZ` sets it.
-class TimeZoneOverride {
-public:
-    explicit TimeZoneOverride(const char* zone) {
-        if (const char* before = std::getenv("TZ")) before_ = before;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~TimeZoneOverride() {
-        if (before_) {
-            setenv("TZ", before_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    TimeZoneOverride(const TimeZoneOverride&) = delete;
-    TimeZoneOverride& operator=(const TimeZoneOverride&) = delete;
-
-private:
-    std::optional<std::string> before_;
-};
 
 class EdsTaskListStoreClientTest : public ::testing::Test {
 protected:
@@ -240,7 +217,7 @@ TEST_F(EdsTaskListStoreClientTest, KeepsTheListWhileTheCalendarFactoryRestarts) 
 // `TZ` names a zone a day ahead of the machine's own (UTC here): the store's due date of that zone's today
 // is listed, due today, not overdue, and yesterday's there is overdue, as the rest of the program counts days.
 TEST_F(EdsTaskListStoreClientTest, CountsDueDatesInTheZoneTZNames) {
-    const TimeZoneOverride kiritimati("Pacific/Kiritimati");
+    const testing_support::TimeZoneOverride kiritimati("Pacific/Kiritimati");
     store->addTask(vtodo("zone-today", "Due today in the zone", "DUE;VALUE=DATE:20300612\r\n"));
     store->addTask(vtodo("zone-yesterday", "Due yesterday in the zone", "DUE;VALUE=DATE:20300611\r\n"));
     store->addTask(vtodo("zone-tomorrow", "Due tomorrow in the zone", "DUE;VALUE=DATE:20300613\r\n"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QStringList>
 
@@ -38,9 +39,10 @@ QStringList statusMenuTitles(const QMenu& menu) {
     return titles;
 }
 
+// The item of that title, whatever key it names after a tab.
 QAction* statusMenuItem(const QMenu& menu, const QString& title) {
     for (QAction* action : menu.actions()) {
-        if (action->text() == title) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == title) {
             return action;
         }
         if (action->menu() != nullptr) {
@@ -52,11 +54,17 @@ QAction* statusMenuItem(const QMenu& menu, const QString& title) {
     return nullptr;
 }
 
+// The key an item names in the menu's shortcut column (after a tab in its text, or its own shortcut).
+QString namedKey(const QAction& action) {
+    return action.shortcut().isEmpty() ? action.text().section(QLatin1Char('\t'), 1)
+                                       : action.shortcut().toString(QKeySequence::NativeText);
+}
+
 // The titles of the items, in submenus too, that name a key.
 QStringList itemsWithAKey(const QMenu& menu) {
     QStringList titles;
     for (QAction* action : menu.actions()) {
-        if (!action->shortcut().isEmpty()) titles << action->text();
+        if (!namedKey(*action).isEmpty()) titles << action->text().section(QLatin1Char('\t'), 0, 0);
         if (action->menu() != nullptr) titles << itemsWithAKey(*action->menu());
     }
     return titles;
@@ -93,15 +101,13 @@ struct StatusItemControllerTest : ::testing::Test {
 TEST_F(StatusItemControllerTest, TheMenuReadsTheProgramEachTimeItOpens) {
     const QStringList titles = openedMenu();
     ASSERT_EQ(titles.size(), 12);
-    EXPECT_EQ(titles.mid(0, 4), (QStringList{"Show Island", "Turn Island Off",
+    EXPECT_EQ(titles.mid(0, 4), (QStringList{"Show Island\tCtrl+Super+Space", "Turn Island Off",
                                              "Pause island notifications [For 15 minutes, For 30 minutes, "
                                              "For 60 minutes, -]",
                                              "Start Timer [5 min, 10 min, 25 min]"}));
     EXPECT_EQ(titles.mid(4, 4), (QStringList{"-", "Settings…", "Permissions…", "-"}));
     EXPECT_TRUE(titles[8].startsWith("Nimbrel "));
     EXPECT_EQ(titles.mid(9), (QStringList{"Check for Updates…", "Copy Diagnostics", "Quit Nimbrel"}));
-    // The default hot key, Ctrl+Super+Space, in Qt's names.
-    EXPECT_EQ(statusMenuItem(menu(), "Show Island")->shortcut().toString(), "Meta+Ctrl+Space");
 
     choose("For 15 minutes");
     EXPECT_EQ(openedMenu()[2],
@@ -112,7 +118,7 @@ TEST_F(StatusItemControllerTest, TheMenuReadsTheProgramEachTimeItOpens) {
 
     choose("Show Island");
     EXPECT_TRUE(harness.store().mode().value().isOpen());
-    EXPECT_EQ(openedMenu()[0], "Hide Island");
+    EXPECT_EQ(openedMenu()[0], "Hide Island\tCtrl+Super+Space");
     choose("Hide Island");
     EXPECT_FALSE(harness.store().mode().value().isOpen());
 
@@ -167,12 +173,13 @@ TEST(StatusItemControllerHotKey, TheShowItemNamesTheHotKeyOnlyWhileTheDesktopGav
     // The settings still ask for the default key, which another client holds.
     ASSERT_EQ(harness.environment->settings().document().general.hotkey, HotKeyCombination::defaultToggleIsland());
     controller.menuWillOpen();
-    EXPECT_TRUE(statusMenuItem(*controller.menu(), "Show Island")->shortcut().isEmpty());
+    EXPECT_EQ(namedKey(*statusMenuItem(*controller.menu(), "Show Island")), "");
 
     grabs->held.clear();
     ASSERT_EQ(harness.provided<HotKeyService>().setHotkey(HotKeyCombination{40, 0x1800}), std::nullopt);
     controller.menuWillOpen();
-    EXPECT_EQ(statusMenuItem(*controller.menu(), "Show Island")->shortcut().toString(), "Ctrl+Alt+K");
+    // In the form the settings' recorder shows it.
+    EXPECT_EQ(namedKey(*statusMenuItem(*controller.menu(), "Show Island")), "Ctrl+Alt+K");
 }
 
 }  // namespace

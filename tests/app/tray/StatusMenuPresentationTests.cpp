@@ -26,14 +26,16 @@ TEST(StatusMenuPresentation, TitlesFollowTheIslandThePauseAndTheHotKey) {
     EXPECT_EQ(busy.showTitle.key, "Hide Island");
     EXPECT_EQ(busy.pauseTitle, (StatusMenuText{"Notifications paused · %d min", 14, {}}));
     EXPECT_TRUE(busy.resumeVisible);
-    EXPECT_EQ(busy.showShortcut, (StatusMenuShortcut{"Space", 0x800}));
+    EXPECT_EQ(busy.showShortcut, "Alt+Space");
 }
 
-TEST(StatusMenuPresentation, OnlyKeysWithAShowableNameGetAShortcut) {
-    EXPECT_EQ(StatusMenuPresentation::shortcut({36, 0x1100}), (StatusMenuShortcut{"Return", 0x1100}));
-    EXPECT_EQ(StatusMenuPresentation::shortcut({53, 0x800}), (StatusMenuShortcut{"Esc", 0x800}));
-    EXPECT_EQ(StatusMenuPresentation::shortcut({125, 0x1000}), (StatusMenuShortcut{"Down", 0x1000}));
-    EXPECT_EQ(StatusMenuPresentation::shortcut({40, 0x300}), (StatusMenuShortcut{"K", 0x300}));
+// The menu names a hot key as the settings do; a key known only by its code is not shown.
+TEST(StatusMenuPresentation, OnlyKeysWithAShowableNameGetAShortcutInTheSettingsForm) {
+    EXPECT_EQ(StatusMenuPresentation::shortcut({49, 0x1100}), "Ctrl+Super+Space");
+    EXPECT_EQ(StatusMenuPresentation::shortcut({36, 0x1100}), "Ctrl+Super+Return");
+    EXPECT_EQ(StatusMenuPresentation::shortcut({53, 0x800}), "Alt+Esc");
+    EXPECT_EQ(StatusMenuPresentation::shortcut({125, 0x1000}), "Ctrl+Down");
+    EXPECT_EQ(StatusMenuPresentation::shortcut({40, 0x300}), "Shift+Super+K");
     EXPECT_EQ(StatusMenuPresentation::shortcut({122, 0x800}), std::nullopt);
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,10 @@
 
 #include "platform/x11/QtX11Connection.h"
 #include "tests/app/x11/CompositingManager.h"
+#include "tests/app/x11/TestTrayHost.h"
 #include "tests/app/x11/WindowBeneath.h"
 #include "tests/app/x11/X11Fixture.h"
+#include "tests/app/x11/X11TestDesktop.h"
 #include "tests/app/x11/XwdCapture.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/ProgramUnderTest.h"
@@ -303,6 +306,67 @@ TEST_F(IslandOnScreenTest, TheIslandFollowsTheWorkAreaWhenADesktopPanelComesAndG
     setWorkArea(QRect(0, 0, 1920, 1080));
     EXPECT_TRUE(waitForIsland([](const QRect& island) { return isCompact(island) && island.top() == 0; }))
         << "the island stayed below the desktop panel that went";
+}
+
+// The windows on the root that no window manager handles (the island's panels, a menu), by where they
+// stand, while they show.
+std::map<xcb_window_t, QRect> shownOverrideRedirectWindows(xcb_connection_t* connection, xcb_window_t root) {
+    std::map<xcb_window_t, QRect> windows;
+    const X11Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+    if (!tree) return windows;
+    const xcb_window_t* const children = xcb_query_tree_children(tree.get());
+    for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
+        const xcb_window_t child = children[index];
+        const X11Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, child), nullptr));
+        const X11Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, child), nullptr));
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && attributes->override_redirect != 0 &&
+            geometry) {
+            windows.emplace(child, QRect(geometry->x, geometry->y, geometry->width, geometry->height));
+        }
+    }
+    return windows;
+}
+
+// The tray's menu, opened with the pointer on the program's icon in the desktop's tray: its first item
+// opens the closed island and closes the open one, picked with the pointer as the person picks it.
+TEST_F(IslandOnScreenTest, TheTrayMenusFirstItemPickedWithThePointerOpensAndClosesTheIsland) {
+    X11TestDesktop desktop;
+    TestTrayHost tray(desktop);
+    launch({});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    ASSERT_TRUE(processEventsUntil([&] { return tray.dockedWindow().has_value(); })) << "the icon never docked";
+
+    for (const bool wasOpen : {false, true}) {
+        SCOPED_TRACE(wasOpen ? "Hide Island" : "Show Island");
+        // The press on the icon is no click outside the island: the open island stays open under the menu.
+        const std::map<xcb_window_t, QRect> before = shownOverrideRedirectWindows(connection, root);
+        desktop.movePointer(tray.iconCentre().x(), tray.iconCentre().y());
+        desktop.click(3);
+        QRect menu;
+        ASSERT_TRUE(processEventsUntil([&] {
+            for (const auto& [window, frame] : shownOverrideRedirectWindows(connection, root)) {
+                if (!before.contains(window)) menu = frame;
+            }
+            return !menu.isNull();
+        })) << "the icon's menu never showed";
+        ASSERT_TRUE(
+            waitForIsland([&](const QRect& island) { return wasOpen ? isOpen(shot, island) : isCompact(island); }));
+        // The first item's middle, 11 pixels under the menu's top.
+        desktop.movePointer(menu.center().x(), menu.top() + 11);
+        desktop.click(1);
+        // The island stands as the item said, through some ten screens in a row.
+        int framesAsSaid = 0;
+        EXPECT_TRUE(waitForIsland([&](const QRect& island) {
+            const bool asSaid = wasOpen ? isCompact(island) : isOpen(shot, island);
+            framesAsSaid = asSaid ? framesAsSaid + 1 : 0;
+            return framesAsSaid >= 10;
+        })) << "the island did not do what the item said";
+        shot.save(wasOpen ? QStringLiteral("/tmp/nimbrel-tray-hide-island.png")
+                          : QStringLiteral("/tmp/nimbrel-tray-show-island.png"));
+    }
 }
 
 // A shown window of the program: where it stands on the root, whether it is one no window manager

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include <QWidget>
 
 #include <xcb/xinput.h>
 
@@ -57,6 +60,64 @@ TEST(X11PointerClient, TellsMovesAndPressesAnywhereWithTheLocationInGlobalPoints
             {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::right, .location = {200, 930}},
             {.kind = PointerActivity::Kind::buttonPressed, .button = PointerButton::left, .location = {200, 930}},
         }));
+}
+
+// Whether the server shows the window (it and every window above it are mapped).
+bool viewable(const X11TestDesktop& desktop, std::uint32_t window) {
+    const X11Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+        desktop.connection(), xcb_get_window_attributes(desktop.connection(), window), nullptr));
+    return reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+TEST(X11PointerClient, TellsWhetherAPressCameOnOneOfTheProgramsOwnWindows) {
+    X11TestDesktop desktop;
+    const auto pointer = X11PointerClient::create();
+    ASSERT_NE(pointer, nullptr);
+    std::vector<PointerActivity> told;
+    Subscription observation = pointer->observe([&](const PointerActivity& activity) { told.push_back(activity); });
+
+    // A window of the program's on the desktop; another program's window, which holds a second window of
+    // the program's as a tray holds an icon (or a window manager's frame a window).
+    QWidget own;
+    own.setGeometry(100, 100, 80, 80);
+    own.show();
+    const std::uint32_t host = xcb_generate_id(desktop.connection());
+    xcb_create_window(desktop.connection(), XCB_COPY_FROM_PARENT, host, desktop.root(), 300, 100, 200, 200, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(desktop.connection(), host);
+    QWidget held;
+    held.setGeometry(0, 0, 40, 40);
+    held.show();
+    ASSERT_TRUE(processEventsUntil([&] { return viewable(desktop, own.winId()) && viewable(desktop, held.winId()); }));
+    xcb_reparent_window(desktop.connection(), held.winId(), host, 20, 20);
+    desktop.sync();
+    ASSERT_TRUE(processEventsUntil([&] { return viewable(desktop, held.winId()); }));
+
+    const struct {
+        const char* where;
+        int x;
+        int y;
+        bool onOwnWindow;
+    } presses[] = {
+        {"the program's window", 140, 140, true},
+        {"another program's window", 310, 110, false},
+        {"the program's window held in another program's", 330, 130, true},
+        {"the desktop", 800, 600, false},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.where);
+        desktop.movePointer(press.x, press.y);
+        told.clear();
+        desktop.click(1);
+        const auto pressed = [&] {
+            return std::ranges::find(told, PointerActivity::Kind::buttonPressed, &PointerActivity::kind);
+        };
+        ASSERT_TRUE(processEventsUntil([&] { return pressed() != told.end(); }));
+        EXPECT_EQ(pressed()->onOwnWindow, press.onOwnWindow);
+    }
+    xcb_reparent_window(desktop.connection(), held.winId(), desktop.root(), 0, 0);
+    xcb_destroy_window(desktop.connection(), host);
+    desktop.sync();
 }
 
 TEST(X11PointerClient, SelectsRawEventsOnlyWhileSomeoneObserves) {

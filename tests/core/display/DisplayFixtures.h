@@ -19,7 +19,7 @@ inline DisplaySnapshot notchedDisplay() {
     return display;
 }
 
-// A 1920 × 1080 display without a housing, with a 25 pt menu bar, at backing scale 1.
+// A 1920 × 1080 display without a housing, with a 25 pt panel along the top, at backing scale 1.
 inline DisplaySnapshot plainDisplay() {
     DisplaySnapshot display;
     display.frame = {0, 0, 1920, 1080};

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "core/time/ManualTimeSource.h"
@@ -150,8 +151,13 @@ TEST_P(UnopenedLibrariesTest, TheStoreReadsUnavailableAndNothingStartsIt) {
     ASSERT_EQ(libraries.functions(), nullptr);
 
     testing_support::LogCapture log;
-    const auto connection = std::make_shared<EdsCalendarStoreConnection>(
-        std::make_shared<QtMainExecutor>(), [&]() -> const EdsLibraries& { return libraries; });
+    // Written on the store's thread, read here after its answer has been posted to this one.
+    std::optional<std::thread::id> openedOn;
+    const auto connection =
+        std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>(), [&]() -> const EdsLibraries& {
+            openedOn = std::this_thread::get_id();
+            return libraries;
+        });
     EdsCalendarStoreClient calendars(connection);
     const EdsTaskListStoreClient tasks(connection);
     calendars.open();
@@ -168,6 +174,9 @@ TEST_P(UnopenedLibrariesTest, TheStoreReadsUnavailableAndNothingStartsIt) {
     EXPECT_EQ(said->category, "com.nimbrel.app.sources");
     EXPECT_NE(said->message.find(GetParam().reason), std::string::npos) << said->message;
     EXPECT_FALSE(store->isRunning(EdsTestStore::registryName));
+    // Mapping the libraries takes a while: never on the main thread.
+    ASSERT_TRUE(openedOn.has_value());
+    EXPECT_NE(*openedOn, std::this_thread::get_id());
 }
 
 // libm is on every machine, and has none of the store's functions, nor GIO's.

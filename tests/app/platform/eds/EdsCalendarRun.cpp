@@ -7,14 +7,15 @@
 
 namespace nimbrel::testing_support {
 
-EdsCalendarRun::EdsCalendarRun(std::shared_ptr<CalendarStoreClient> store, std::string title)
+EdsCalendarRun::EdsCalendarRun(std::shared_ptr<CalendarStoreClient> store, std::string title, CalendarProvider calendar)
     : calendarTitle(std::move(title)),
-      source(CalendarSource::create(time, wallClock, *executor,
-                                    {.store = std::move(store),
-                                     .wake = std::make_shared<FakeSleepWakeClient>(),
-                                     .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
-                                     .sounds = std::make_shared<SystemSoundService>(cues)},
-                                    [] { return zonedCalendar("UTC"); })) {
+      source(CalendarSource::create(
+          time, wallClock, *executor,
+          {.store = std::move(store),
+           .wake = std::make_shared<FakeSleepWakeClient>(),
+           .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
+           .sounds = std::make_shared<SystemSoundService>(cues)},
+          calendar ? std::move(calendar) : [] { return zonedCalendar("UTC"); })) {
     const auto note = [this](const auto&) {
         shown.push_back({source->hub().sourceState().value(), upcoming().size()});
     };

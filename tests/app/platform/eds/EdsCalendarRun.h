@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/calendar/CalendarSource.h"
+#include "app/calendar/CurrentCalendar.h"
 #include "core/time/ManualTimeSource.h"
 #include "core/time/ManualWallClock.h"
 #include "platform/eds/EdsTime.h"
@@ -43,11 +44,12 @@ inline std::string vevent(const std::string& uid, const std::string& summary, co
            "\r\nDTSTART:" + start + "\r\nDTEND:" + end + "\r\n" + extra + "END:VEVENT\r\n";
 }
 
-// A calendar source over a client of the store, at 06:00 UTC of the first day, in UTC, that looks at the
-// events of one calendar (the store holds those of the other tests too).
+// A calendar source over a client of the store, at 06:00 UTC of the first day, that looks at the events of
+// one calendar (the store holds those of the other tests too) and counts days in UTC, or in the calendar
+// given.
 class EdsCalendarRun {
 public:
-    EdsCalendarRun(std::shared_ptr<CalendarStoreClient> store, std::string title);
+    EdsCalendarRun(std::shared_ptr<CalendarStoreClient> store, std::string title, CalendarProvider calendar = {});
     ~EdsCalendarRun();
 
     // The titles and starts of the calendar's rest of today, as the hub has them.

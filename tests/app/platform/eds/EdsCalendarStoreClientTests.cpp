@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,7 +25,9 @@
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/app/platform/eds/ServiceStartWatch.h"
+#include "tests/support/CalendarTestDates.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/TimeZoneOverride.h"
 
 namespace nimbrel {
 namespace {
@@ -36,9 +40,19 @@ using testing_support::processEventsUntil;
 using testing_support::vevent;
 
 using testing_support::edsStoreDeadlineMs;
+using testing_support::localDate;
+using testing_support::TimeZoneOverride;
+using testing_support::zonedCalendar;
 const WallInstant dayStart = edsDayStart;
 const Date windowStart = dateOfWallInstant(dayStart);
 const Date windowEnd = dateOfWallInstant(dayStart + Duration::seconds(2 * 86'400));
+
+// An all-day event of one day ("20300613"), in iCalendar text.
+std::string allDayEvent(const std::string& uid, const std::string& summary, const std::string& day,
+                        const std::string& nextDay) {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20300101T000000Z\r\nSUMMARY:" + summary +
+           "\r\nDTSTART;VALUE=DATE:" + day + "\r\nDTEND;VALUE=DATE:" + nextDay + "\r\nEND:VEVENT\r\n";
+}
 
 std::shared_ptr<EdsCalendarStoreClient> newStoreClient() {
     auto client = std::make_shared<EdsCalendarStoreClient>(
@@ -257,6 +271,90 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     store->startServices();
 }
 
+// The program names days in the zone `TZ` names, unlike the machine's (UTC here). Of that zone's day, the
+// store's all-day event of that day and its times without a zone at that zone's hours are read (the one at
+// midnight, which the machine's zone puts outside the day, among them), and the all-day events of the days
+// around it are not. The zone changes while the client runs: it reads them anew in the new zone.
+TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZoneDaysAreNamedIn) {
+    const std::string floating = store->addCalendar("Floating", "#22aa88");
+    store->addEvents(
+        floating, {allDayEvent("eve", "Eve", "20300612", "20300613"), allDayEvent("day", "Day", "20300613", "20300614"),
+                   allDayEvent("morrow", "Morrow", "20300614", "20300615"),
+                   vevent("midnight", "Midnight", "20300613T000000", "20300613T003000"),
+                   vevent("afternoon", "Afternoon", "20300613T150000", "20300613T160000")});
+    // A client that lists the calendar from the start, whatever the store went through before.
+    client = newStoreClient();
+    using Read = std::tuple<std::string, Date, Date, bool>;
+    for (const char* zone : {"America/New_York", "Pacific/Auckland"}) {
+        SCOPED_TRACE(zone);
+        const TimeZoneOverride named(zone);
+        const auto calendar = zonedCalendar(zone);
+        const auto at = [&](int day, int hour, int minute = 0) {
+            return localDate(*calendar, 2030, 6, day, hour, minute);
+        };
+        const std::vector<Read> expected{{"Midnight", at(13, 0), at(13, 0, 30), false},
+                                         {"Day", at(13, 0), at(14, 0), true},
+                                         {"Afternoon", at(13, 15), at(13, 16), false}};
+        std::vector<Read> read;
+        EXPECT_TRUE(processEventsUntil(
+            [&] {
+                std::vector<CalendarStoreEvent> events =
+                    client->followEvents(at(13, 0), at(14, 0), at(13, 0), {floating});
+                std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) {
+                    return std::pair{a.startDate.secondsSinceReferenceDate, a.endDate.secondsSinceReferenceDate} <
+                           std::pair{b.startDate.secondsSinceReferenceDate, b.endDate.secondsSinceReferenceDate};
+                });
+                read.clear();
+                for (const CalendarStoreEvent& event : events) {
+                    read.emplace_back(event.title.value_or(""), event.startDate, event.endDate, event.isAllDay);
+                }
+                return read == expected;
+            },
+            edsStoreDeadlineMs))
+            << testing::PrintToString(read);
+    }
+}
+
+// At 07:00 of 2030-06-13 in the zone `TZ` names, a day ahead of the machine's: the calendar source lists
+// that day's all-day event first and the day's times without a zone at their hours there, not the day
+// before's all-day event; an all-day event added for the next day is written as that day, and listed on it.
+TEST_F(EdsCalendarStoreClientTest, ListsAndAddsAllDayEventsOnTheDaysOfTheProgramsZone) {
+    const TimeZoneOverride auckland("Pacific/Auckland");
+    const auto zone = zonedCalendar("Pacific/Auckland");
+    const std::string away = store->addCalendar("Away", "#8822aa");
+    store->addEvents(away, {allDayEvent("eve", "Eve", "20300612", "20300613"),
+                            allDayEvent("holiday", "Holiday", "20300613", "20300614"),
+                            vevent("walk", "Walk", "20300613T080000", "20300613T090000"),
+                            vevent("tea", "Tea", "20300613T150000", "20300613T160000")});
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Away", currentCalendar);
+    run.wallClock.set(testing_support::localInstant(*zone, 2030, 6, 13, 7));
+    run.source->reload();
+    ASSERT_TRUE(run.waitForUpcoming({{"Holiday", localDate(*zone, 2030, 6, 13)},
+                                     {"Walk", localDate(*zone, 2030, 6, 13, 8)},
+                                     {"Tea", localDate(*zone, 2030, 6, 13, 15)}}))
+        << testing::PrintToString(run.upcoming());
+
+    std::optional<CalendarSource::CreationResult> created;
+    run.source->createEvent({.title = "Picnic",
+                             .startDate = localDate(*zone, 2030, 6, 14, 10),
+                             .endDate = localDate(*zone, 2030, 6, 14, 10),
+                             .isAllDay = true,
+                             .calendarID = away},
+                            [&](CalendarSource::CreationResult result) { created = std::move(result); });
+    ASSERT_TRUE(processEventsUntil([&] { return created.has_value(); }, edsStoreDeadlineMs));
+    const auto* picnic = std::get_if<CalendarContent>(&*created);
+    ASSERT_NE(picnic, nullptr);
+    const std::string written = store->eventText(away, picnic->eventIdentifier.value_or(""));
+    EXPECT_NE(written.find("DTSTART;VALUE=DATE:20300614"), std::string::npos) << written;
+    EXPECT_NE(written.find("DTEND;VALUE=DATE:20300615"), std::string::npos) << written;
+
+    run.wallClock.set(testing_support::localInstant(*zone, 2030, 6, 14, 7));
+    run.source->reload();
+    EXPECT_TRUE(run.waitForUpcoming({{"Picnic", localDate(*zone, 2030, 6, 14)}}))
+        << testing::PrintToString(run.upcoming());
+}
+
 // An event repeating every minute, read from 06:00 (the bound of one event's occurrences counting from the
 // moment the source is at) and late in the day read again from then: the rest of the day keeps its
 // occurrences at any hour.
@@ -415,18 +513,52 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     store->removeCalendar(steady);
 }
 
-// Whether the watched connection asked only to open calendars or task lists while a service was away, and
-// only while the registry was on the bus: the calendar factory may be started by opening one (it is
-// started on demand by its clients), never the registry (the client waits for it), and never by anything
-// else, a teardown's Dispose among them.
-testing::AssertionResult onlyOpeningsStartedTheFactory(const testing_support::ServiceStartWatch& starts) {
+// Whether the watched connection asked to start the store's services only as the client means to: the
+// calendar factory by opening a calendar or task list while the registry was on the bus (the factory is
+// started on demand by its clients), the registry by asking the bus to start it (the client's own request
+// for the registry); never by anything else, a teardown's Dispose among them.
+testing::AssertionResult onlyTheClientsRequestsStartedTheStore(const testing_support::ServiceStartWatch& starts) {
     for (const auto& request : starts.startRequests()) {
         const bool opening = request.member == "StartServiceByName" || request.member == "OpenCalendar" ||
                              request.member == "OpenTaskList";
-        if (request.service != EdsTestStore::factoryName || !opening ||
-            !request.ownedThen.contains(EdsTestStore::registryName)) {
-            return testing::AssertionFailure() << starts.describe();
+        const bool factoryOpened = request.service == EdsTestStore::factoryName && opening &&
+                                   request.ownedThen.contains(EdsTestStore::registryName);
+        const bool registryAsked = request.service == EdsTestStore::registryName &&
+                                   request.member == "StartServiceByName";
+        if (!factoryOpened && !registryAsked) return testing::AssertionFailure() << starts.describe();
+    }
+    return testing::AssertionSuccess();
+}
+
+// When the client's attempts to start `service` began, as the watch heard them. The starts of one attempt
+// (one for each calendar and task list) come together, within less than the shortest pause even on a
+// loaded machine; the pause begins once an attempt has failed, so a start heard a pause or more after the
+// one before it begins the next attempt.
+std::vector<std::chrono::steady_clock::time_point> attemptsToStart(const testing_support::ServiceStartWatch& starts,
+                                                                   const std::string& service) {
+    std::vector<std::chrono::steady_clock::time_point> attempts;
+    std::optional<std::chrono::steady_clock::time_point> previous;
+    for (const auto& request : starts.startRequests()) {
+        if (request.member != "StartServiceByName" || request.service != service) continue;
+        if (!previous || request.heardAt - *previous > std::chrono::milliseconds(900)) {
+            attempts.push_back(request.heardAt);
         }
+        previous = request.heardAt;
+    }
+    return attempts;
+}
+
+// Waits until the client has made three attempts to start `service`, and tells whether the pauses between
+// them grew from a second.
+testing::AssertionResult attemptsComeWithGrowingPauses(const testing_support::ServiceStartWatch& starts,
+                                                       const std::string& service) {
+    if (!processEventsUntil([&] { return attemptsToStart(starts, service).size() >= 3; }, edsStoreDeadlineMs)) {
+        return testing::AssertionFailure() << "fewer than three attempts:\n" << starts.describe();
+    }
+    const auto attempts = attemptsToStart(starts, service);
+    if (attempts[1] - attempts[0] < std::chrono::milliseconds(1000) ||
+        attempts[2] - attempts[1] < std::chrono::milliseconds(2000)) {
+        return testing::AssertionFailure() << "pauses too short:\n" << starts.describe();
     }
     return testing::AssertionSuccess();
 }
@@ -450,7 +582,8 @@ bool askedAfterAll(const testing_support::ServiceStartWatch& starts) {
 
 // A restart of the whole store (a session restart, an update) ends the registry and the calendar factory
 // at the same moment; whichever comes back first, the calendar is read again: the client waits for the
-// registry, and once the registry is back it starts the factory itself, as the store's clients do.
+// registry (or starts it itself after a pause), and once the registry is back it starts the factory
+// itself, as the store's clients do.
 TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEndTogetherAndReturn) {
     const std::string shift = store->addCalendar("Shift", "#2266aa");
     store->addEvent(shift, vevent("handover", "Handover", "20300612T130000Z", "20300612T133000Z"));
@@ -474,7 +607,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEn
         store->startServices();
         ASSERT_TRUE(run->waitForUpcoming({{"Handover", edsAt(13)}})) << run->upcoming().size();
         EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
-        EXPECT_TRUE(onlyOpeningsStartedTheFactory(starts));
+        EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));
     }
 }
 
@@ -504,31 +637,12 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheFactoryAgainWithPausesThatGrowAndNev
                                              " more: the calendar service could not be started");
     EXPECT_TRUE(run->upcoming().empty());
     EXPECT_FALSE(run->showedFewerThan(1, shownBefore));
-    // The starts of each attempt (one for each calendar and task list) come together, within less than
-    // the shortest pause even on a loaded machine; the pause begins once an attempt has failed, so a
-    // start heard a pause or more after the one before it begins the next attempt.
-    const auto attemptStarts = [&] {
-        std::vector<std::chrono::steady_clock::time_point> attempts;
-        std::optional<std::chrono::steady_clock::time_point> previous;
-        for (const auto& request : starts.startRequests()) {
-            if (request.member != "StartServiceByName") continue;
-            if (!previous || request.heardAt - *previous > std::chrono::milliseconds(900)) {
-                attempts.push_back(request.heardAt);
-            }
-            previous = request.heardAt;
-        }
-        return attempts;
-    };
-    ASSERT_TRUE(processEventsUntil([&] { return attemptStarts().size() >= 3; }, edsStoreDeadlineMs))
-        << starts.describe();
-    const auto attempts = attemptStarts();
-    EXPECT_GE(attempts[1] - attempts[0], std::chrono::milliseconds(1000));
-    EXPECT_GE(attempts[2] - attempts[1], std::chrono::milliseconds(2000));
+    EXPECT_TRUE(attemptsComeWithGrowingPauses(starts, EdsTestStore::factoryName));
 
     // The factory can be started again: the client's next attempt brings the calendar back.
     store->offerServices();
     EXPECT_TRUE(run->waitForUpcoming({{"Drill", edsAt(15)}}));
-    EXPECT_TRUE(onlyOpeningsStartedTheFactory(starts));
+    EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));
 
     // Away again, and the client let go of meanwhile: its views and clients are disposed of without a start.
     testing_support::ServiceStartWatch teardown(
@@ -537,7 +651,49 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheFactoryAgainWithPausesThatGrowAndNev
     run.reset();
     client.reset();
     ASSERT_TRUE(askedAfterAll(teardown));
-    EXPECT_TRUE(onlyOpeningsStartedTheFactory(teardown));
+    EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(teardown));
+    store->offerServices();
+}
+
+// A registry that ends alone, while the calendar factory stays, with nothing else on the desktop to start
+// it, is started again by the client, which asks for it again after a pause that grows while it cannot be
+// started; the calendars are read again. A client let go of while the registry is away starts nothing.
+TEST_F(EdsCalendarStoreClientTest, StartsTheRegistryAgainWithPausesThatGrowAndNeverFromItsTeardown) {
+    const std::string vigil = store->addCalendar("Vigil", "#22aa44");
+    store->addEvent(vigil, vevent("watch", "Watch", "20300612T160000Z", "20300612T163000Z"));
+    client = newStoreClient();
+    auto run = std::make_unique<EdsCalendarRun>(client, "Vigil");
+    ASSERT_TRUE(run->waitForUpcoming({{"Watch", edsAt(16)}}));
+
+    testing_support::ServiceStartWatch starts(
+        store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
+    bool lost = false;
+    const Subscription loss = client->observeChanges([&] { lost = lost || client->unavailableDetail(); });
+    store->stopServices({"Sources5"});
+    ASSERT_TRUE(processEventsUntil([&] { return lost; }, edsStoreDeadlineMs));
+    ASSERT_TRUE(run->waitForUpcoming({{"Watch", edsAt(16)}})) << starts.describe();
+
+    EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));
+
+    // The registry cannot be started now: each attempt fails, and the next comes after a longer pause.
+    testing_support::ServiceStartWatch retries(
+        store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
+    store->withdrawServices({"Sources5"});
+    ASSERT_TRUE(run->waitForUpcoming({}));
+    EXPECT_TRUE(attemptsComeWithGrowingPauses(retries, EdsTestStore::registryName));
+    store->offerServices();
+    EXPECT_TRUE(run->waitForUpcoming({{"Watch", edsAt(16)}}));
+    EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(retries));
+
+    // Away again, and the client let go of meanwhile: nothing of its teardown starts the registry.
+    store->withdrawServices({"Sources5"});
+    ASSERT_TRUE(processEventsUntil([&] { return client->unavailableDetail().has_value(); }, edsStoreDeadlineMs));
+    testing_support::ServiceStartWatch teardown(
+        store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
+    run.reset();
+    client.reset();
+    ASSERT_TRUE(askedAfterAll(teardown));
+    EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(teardown));
     store->offerServices();
 }
 

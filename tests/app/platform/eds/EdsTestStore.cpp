@@ -285,6 +285,18 @@ void EdsTestStore::addEvents(const std::string& calendarID, const std::vector<st
     edsTestCheck(error, "adding the events");
 }
 
+std::string EdsTestStore::eventText(const std::string& calendarID, const std::string& eventID) {
+    ICalComponent* found = nullptr;
+    GError* error = nullptr;
+    e_cal_client_get_object_sync(client(calendarID), eventID.c_str(), nullptr, &found, nullptr, &error);
+    edsTestCheck(error, "reading the event");
+    const GObjectPointer<ICalComponent> event{found};
+    gchar* text = i_cal_component_as_ical_string(event.get());
+    std::string copy = text ? text : "";
+    g_free(text);
+    return copy;
+}
+
 void EdsTestStore::removeCalendar(const std::string& calendarID) {
     clients_.erase(calendarID);
     const GObjectPointer<ESource> source{e_source_registry_ref_source(registry_.get(), calendarID.c_str())};

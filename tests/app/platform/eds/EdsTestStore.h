@@ -50,6 +50,8 @@ public:
     std::string addEvent(const std::string& calendarID, const std::string& event);
     // Writes the events into the calendar at once.
     void addEvents(const std::string& calendarID, const std::vector<std::string>& events);
+    // The event of the calendar in iCalendar text, as another program reads it.
+    std::string eventText(const std::string& calendarID, const std::string& eventID);
     // Removes the calendar with its events.
     void removeCalendar(const std::string& calendarID);
     // Replaces the event with the same identifier: every occurrence, or the one its RECURRENCE-ID names.

@@ -1,4 +1,4 @@
-#include "platform/SimulatedScenarioFile.h"
+#include "platform/simulated/SimulatedScenarioFile.h"
 
 #include <string>
 

@@ -1,0 +1,196 @@
+// The built launcher, copied into a tree of the test's own, opening modules that cannot run: each says which
+// file it tried and what is wrong with it, and the installed module stands in only where none is beside
+// the launcher.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "tests/support/ConditionWait.h"
+#include "tests/support/ProgramUnderTest.h"
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* moduleName = "nimbrel-program.so";
+// What the probe module writes when its entry runs, and the status it ends with.
+constexpr const char* probeRan = "program module probe ran";
+constexpr int probeStatus = 7;
+
+// A module file made at a place of the tree: `at` is its path, `tree` the tree's folder.
+using ModuleMaker = std::function<void(const fs::path& at, const fs::path& tree)>;
+
+void copyOf(const char* source, const fs::path& at) {
+    fs::copy_file(source, at, fs::copy_options::overwrite_existing);
+}
+
+void probe(const fs::path& at, const fs::path&) {
+    copyOf(NIMBREL_PROGRAM_MODULE_PROBE, at);
+}
+
+struct BrokenModuleCase {
+    const char* name;
+    // The module beside the launcher, and the one installed relative to it; none where absent.
+    ModuleMaker beside = {};
+    ModuleMaker installed = probe;
+    // The environment of the run beyond the test's own.
+    std::function<void(QProcessEnvironment&, const fs::path& tree)> environment = {};
+    // What standard error says, beside the path of the module tried (`triesInstalled`: the installed one).
+    std::vector<std::string> said = {};
+    bool triesInstalled = false;
+    // Only where the probe's entry is to run.
+    bool runs = false;
+    bool needsUnprivilegedUser = false;
+};
+
+void PrintTo(const BrokenModuleCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ProgramLauncherTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::qtApplication();
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(fs::exists(testing_support::programPath())) << "build the nimbrel target first";
+        tree = fs::canonical(home.path().toStdString());
+        fs::create_directories(tree / "bin");
+        fs::copy_file(testing_support::programPath(), launcher());
+        fs::create_directories(installedFolder());
+    }
+
+    fs::path launcher() const { return tree / "bin" / "nimbrel"; }
+    fs::path beside() const { return tree / "bin" / moduleName; }
+    // As the launcher names it: relative to its own folder.
+    fs::path installedFolder() const { return tree / "bin" / NIMBREL_MODULE_DIR_FROM_LAUNCHER; }
+    fs::path installed() const { return installedFolder() / moduleName; }
+
+    // Runs the launcher with two arguments until it ends.
+    void run(const QProcessEnvironment& environment) {
+        program.setProcessEnvironment(environment);
+        program.setProgram(QString::fromStdString(launcher().string()));
+        program.setArguments({QStringLiteral("--one"), QStringLiteral("--two")});
+        program.start();
+        ASSERT_TRUE(program.waitForFinished(testing_support::conditionDeadlineMs));
+        ASSERT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by signal " << program.exitCode();
+        output = program.readAllStandardOutput().toStdString();
+        errors = program.readAllStandardError().toStdString();
+    }
+
+    QTemporaryDir home;
+    fs::path tree;
+    QProcess program;
+    std::string output;
+    std::string errors;
+};
+
+class BrokenModuleTest : public ProgramLauncherTest, public testing::WithParamInterface<BrokenModuleCase> {};
+
+TEST_P(BrokenModuleTest, NamesTheModuleTriedAndItsOwnFaultOrRunsTheOneThatWorks) {
+    const BrokenModuleCase& row = GetParam();
+    if (row.needsUnprivilegedUser && geteuid() == 0) GTEST_SKIP() << "a file's permissions do not bind root";
+    if (row.beside) row.beside(beside(), tree);
+    if (row.installed) row.installed(installed(), tree);
+    auto environment = QProcessEnvironment::systemEnvironment();
+    if (row.environment) row.environment(environment, tree);
+
+    run(environment);
+
+    if (row.runs) {
+        EXPECT_EQ(program.exitCode(), probeStatus) << errors;
+        EXPECT_TRUE(output.starts_with(std::string(probeRan) + " with 3 arguments")) << output;
+        EXPECT_EQ(errors, "");
+        return;
+    }
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(output.find(probeRan), std::string::npos) << "the installed module ran in its place";
+    const std::string tried = "nimbrel: cannot open the program's module " +
+                              (row.triesInstalled ? installed() : beside()).string() + ": ";
+    EXPECT_TRUE(errors.starts_with(tried)) << errors;
+    for (const std::string& words : row.said) {
+        EXPECT_NE(errors.find(words), std::string::npos) << "no \"" << words << "\" in: " << errors;
+    }
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+// The first bytes of the probe, as an installation cut short leaves it: `kept` of its size.
+ModuleMaker probeKeeping(std::function<std::uintmax_t(std::uintmax_t size)> kept) {
+    return [kept](const fs::path& at, const fs::path& tree) {
+        probe(at, tree);
+        fs::resize_file(at, kept(fs::file_size(at)));
+    };
+}
+const ModuleMaker probeCutShort = probeKeeping([](std::uintmax_t size) { return size * 3 / 5; });
+
+ModuleMaker fileHolding(std::string bytes) {
+    return [bytes](const fs::path& at, const fs::path&) { std::ofstream(at, std::ios::binary) << bytes; };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, BrokenModuleTest,
+    testing::Values(
+        BrokenModuleCase{.name = "Working", .beside = probe, .runs = true},
+        BrokenModuleCase{.name = "OnlyInstalledRelativeToTheLauncher", .runs = true},
+        BrokenModuleCase{.name = "Empty", .beside = fileHolding(""), .said = {"the file is empty"}},
+        BrokenModuleCase{.name = "NotELF", .beside = fileHolding("#!/bin/sh\nexit 0\n"), .said = {"not an ELF file"}},
+        BrokenModuleCase{.name = "CutShort", .beside = probeCutShort, .said = {"the file is cut short"}},
+        BrokenModuleCase{.name = "CutShortInItsELFHeader",
+                         .beside = probeKeeping([](std::uintmax_t) { return 40; }),
+                         .said = {"the file is cut short"}},
+        BrokenModuleCase{.name = "AFolder",
+                         .beside = [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
+                         .said = {"not a regular file"}},
+        BrokenModuleCase{.name = "Unreadable",
+                         .beside =
+                             [](const fs::path& at, const fs::path& tree) {
+                                 probe(at, tree);
+                                 fs::permissions(at, fs::perms::none);
+                             },
+                         .said = {"Permission denied"},
+                         .needsUnprivilegedUser = true},
+        BrokenModuleCase{.name = "ALinkToItself",
+                         .beside = [](const fs::path& at, const fs::path&) { fs::create_symlink(at, at); },
+                         .said = {"Too many levels of symbolic links"}},
+        BrokenModuleCase{.name = "WithoutTheEntry",
+                         .beside = [](const fs::path& at,
+                                      const fs::path&) { copyOf(NIMBREL_PROGRAM_MODULE_PROBE_WITHOUT_ENTRY, at); },
+                         .said = {"it has no entry nimbrelProgramMain"}},
+        // Qt Core, which the module needs, is found first in a folder that holds a broken copy of it.
+        BrokenModuleCase{.name = "ABrokenQtOnTheLibraryPath",
+                         .beside = probe,
+                         .environment =
+                             [](QProcessEnvironment& environment, const fs::path& tree) {
+                                 fs::create_directories(tree / "broken");
+                                 std::ofstream(tree / "broken" / "libQt6Core.so.6") << "not a library\n";
+                                 environment.insert(QStringLiteral("LD_LIBRARY_PATH"),
+                                                    QString::fromStdString((tree / "broken").string()));
+                             },
+                         .said = {"broken/libQt6Core.so.6: "}},
+        BrokenModuleCase{.name = "OnlyInstalledAndCutShort",
+                         .installed = probeCutShort,
+                         .said = {"the file is cut short"},
+                         .triesInstalled = true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ProgramLauncherTest, NamesBothPlacesWhereNoModuleIsFound) {
+    run(QProcessEnvironment::systemEnvironment());
+
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(errors, "nimbrel: the program's module is missing: neither " + beside().string() + " nor " +
+                          installed().string() + " exists\n");
+}
+
+}  // namespace
+}  // namespace nimbrel
