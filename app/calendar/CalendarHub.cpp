@@ -9,6 +9,7 @@ bool CalendarHub::showsEvents(SourceState state) {
     case SourceState::loading:
     case SourceState::active:
     case SourceState::empty:
+    case SourceState::unreadable:
         return true;
     case SourceState::disabled:
     case SourceState::needsPermission:
@@ -46,6 +47,11 @@ void CalendarHub::setCalendarDescriptors(std::vector<CalendarDescriptor> descrip
 void CalendarHub::setMutationState(CalendarMutationState state) {
     affinity_.check();
     mutationState_.set(state);
+}
+
+void CalendarHub::setReadFailure(std::optional<std::string> failure) {
+    affinity_.check();
+    readFailure_.set(std::move(failure));
 }
 
 }  // namespace nimbrel

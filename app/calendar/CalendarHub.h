@@ -32,6 +32,9 @@ public:
         active,
         // Full access, but no calendar is included or no event of today is left.
         empty,
+        // Full access, but an included calendar could not be opened or read (`readFailure` says which and
+        // why): the events are those of the others.
+        unreadable,
     };
 
     CalendarHub() = default;
@@ -49,10 +52,17 @@ public:
         return ObservableReader(calendarDescriptors_);
     }
     ObservableReader<CalendarMutationState> mutationState() const { return ObservableReader(mutationState_); }
+    // While unreadable: the calendar that could not be read, how many more could not, and why ("Work: Not a
+    // directory", "Work and 2 more: the calendar service could not be started"); else none.
+    ObservableReader<std::optional<std::string>> readFailure() const { return ObservableReader(readFailure_); }
 
     // Whether a view may show the day's events in this state: the source loads, or has loaded with
     // full access.
     static bool showsEvents(SourceState state);
+    // Whether the hub holds events read in this state: some calendar's, read whole.
+    static bool holdsEvents(SourceState state) {
+        return state == SourceState::active || state == SourceState::unreadable;
+    }
 
     // --- Written by the calendar source ------------------------------------------------------------------
     void setEnabled(bool enabled);
@@ -61,6 +71,7 @@ public:
     void setUpcoming(std::vector<CalendarContent> upcoming);
     void setCalendarDescriptors(std::vector<CalendarDescriptor> descriptors);
     void setMutationState(CalendarMutationState state);
+    void setReadFailure(std::optional<std::string> failure);
 
 private:
     ObservableValue<bool> isEnabled_{false};
@@ -69,6 +80,7 @@ private:
     ObservableValue<std::vector<CalendarContent>> upcoming_;
     ObservableValue<std::vector<CalendarDescriptor>> calendarDescriptors_;
     ObservableValue<CalendarMutationState> mutationState_;
+    ObservableValue<std::optional<std::string>> readFailure_;
     ThreadAffinity affinity_{"CalendarHub"};
 };
 

@@ -1,11 +1,13 @@
 #include "app/calendar/CalendarSource.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/calendar/CalendarDate.h"
 #include "app/calendar/CalendarGlancePolicy.h"
-#include "core/calendar/CalendarSchedulingPolicy.h"
 
 namespace nimbrel {
 namespace {
@@ -16,6 +18,19 @@ constexpr double secondsPerHour = 3600;
 
 Duration secondsDuration(double seconds) {
     return Duration::fromSeconds(seconds).value_or(Duration::seconds(0));
+}
+
+// The calendar that could not be read first, how many more could not, and why the first could not
+// ("Work and 2 more: the calendar service could not be started"); none while every one was read.
+std::optional<std::string> failureLine(const CalendarStoreClient::EventsRead& read,
+                                       const std::vector<CalendarStoreCalendar>& calendars) {
+    if (read.failures.empty()) return std::nullopt;
+    const auto& [failedID, reason] = read.failures.front();
+    const auto failed = std::find_if(calendars.begin(), calendars.end(),
+                                     [&](const CalendarStoreCalendar& candidate) { return candidate.id == failedID; });
+    std::string named = failed != calendars.end() ? failed->title : "A calendar";
+    if (read.failures.size() > 1) named += " and " + std::to_string(read.failures.size() - 1) + " more";
+    return named + ": " + reason;
 }
 
 }  // namespace
@@ -48,6 +63,9 @@ CalendarSource::~CalendarSource() = default;
 struct CalendarSource::Reading {
     Date now;
     Date endOfToday;
+    CalendarSchedulingPolicy::DateInterval planning;
+    // An included calendar that could not be opened or read, and why.
+    std::optional<std::string> failure;
     std::vector<CalendarStoreCalendar> calendars;
     // The store's occurrences in order of their starts, then their ends.
     std::vector<CalendarStoreEvent> events;
@@ -79,6 +97,10 @@ SourceCapabilities CalendarSource::capabilities() const {
     switch (clients_.store->access()) {
     case CalendarStoreClient::Access::authorized:
         capabilities.state = CapabilityState::active;
+        break;
+    case CalendarStoreClient::Access::starting:
+        capabilities.state = CapabilityState::active;
+        capabilities.detail = "the calendar store is starting";
         break;
     case CalendarStoreClient::Access::notDetermined:
         capabilities.state = CapabilityState::needsPermission;
@@ -116,7 +138,9 @@ void CalendarSource::stop() noexcept {
     hub_->setUpcoming({});
     hub_->setCalendarDescriptors({});
     hub_->setMutationState(CalendarMutationState::idle());
+    hub_->setReadFailure(std::nullopt);
     hub_->setSourceState(CalendarHub::SourceState::disabled);
+    heldDays_.reset();
     announcedOccurrenceKeys_.clear();
 }
 
@@ -134,6 +158,7 @@ void CalendarSource::publishDisabled() {
     hub_->setNext(std::nullopt);
     hub_->setUpcoming({});
     hub_->setCalendarDescriptors({});
+    hub_->setReadFailure(std::nullopt);
     hub_->setSourceState(CalendarHub::SourceState::disabled);
 }
 
@@ -168,8 +193,10 @@ void CalendarSource::updateSettings(double lookaheadHours, int leadMinutes, std:
 // --- Reading the store ----------------------------------------------------------------------------------
 
 void CalendarSource::clearProjections(bool clearCalendarDescriptors) {
+    heldDays_.reset();
     hub_->setNext(std::nullopt);
     hub_->setUpcoming({});
+    hub_->setReadFailure(std::nullopt);
     if (clearCalendarDescriptors) hub_->setCalendarDescriptors({});
     peekTask_.cancel();
     maintenanceTask_.cancel();
@@ -180,9 +207,19 @@ void CalendarSource::reload() {
     if (!enabled_) return;
     reading_.reset();
     CalendarStoreClient& store = *clients_.store;
-    if (store.access() != CalendarStoreClient::Access::authorized) {
-        const bool undecided = store.access() == CalendarStoreClient::Access::notDetermined;
-        hub_->setSourceState(undecided ? CalendarHub::SourceState::needsPermission : CalendarHub::SourceState::denied);
+    switch (store.access()) {
+    case CalendarStoreClient::Access::authorized:
+        break;
+    case CalendarStoreClient::Access::starting:
+        // No refusal: the day is read once the store answers.
+        hub_->setSourceState(CalendarHub::SourceState::loading);
+        clearProjections(true);
+        return;
+    case CalendarStoreClient::Access::notDetermined:
+    case CalendarStoreClient::Access::denied:
+        hub_->setSourceState(store.access() == CalendarStoreClient::Access::notDetermined
+                                 ? CalendarHub::SourceState::needsPermission
+                                 : CalendarHub::SourceState::denied);
         clearProjections(true);
         return;
     }
@@ -206,11 +243,16 @@ void CalendarSource::reload() {
     std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
     const CalendarSchedulingPolicy::DateInterval planning =
         CalendarSchedulingPolicy::planningInterval(now, calendar.get());
+    std::vector<CalendarStoreEvent> followed = store.followEvents(planning.start, planning.end, now, included);
+    const CalendarStoreClient::EventsRead read = store.eventsRead(included);
+    if (read.reading) return keepWhileReading(planning);
     auto reading = std::make_unique<Reading>(Reading{
         .now = now,
         .endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get()),
+        .planning = planning,
+        .failure = failureLine(read, calendars),
         .calendars = calendars,
-        .events = store.followEvents(planning.start, planning.end, now, included),
+        .events = std::move(followed),
     });
     const auto earlier = [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) {
         if (a.startDate.secondsSinceReferenceDate != b.startDate.secondsSinceReferenceDate) {
@@ -258,12 +300,28 @@ void CalendarSource::readSlice() {
     publishReading();
 }
 
+// Until the store has read the included calendars the hub keeps the day of their last whole read when it
+// is of the same days; else (a first read, a new day) it holds nothing and says it is loading. The peek and
+// the maintenance planned from the day held stay as they are.
+void CalendarSource::keepWhileReading(const CalendarSchedulingPolicy::DateInterval& planning) {
+    if (heldDays_ == planning) return;
+    hub_->setSourceState(CalendarHub::SourceState::loading);
+    clearProjections(false);
+}
+
 void CalendarSource::publishReading() {
     const std::unique_ptr<Reading> reading = std::move(reading_);
     const std::vector<CalendarScheduleItem>& items = reading->items;
+    heldDays_ = reading->planning;
+    // The hub never pairs a read day's state with events it does not describe: a calendar that could not be
+    // read is said first (its events are the ones that go), else the events come before the state they make.
+    hub_->setReadFailure(reading->failure);
+    if (reading->failure) hub_->setSourceState(CalendarHub::SourceState::unreadable);
     hub_->setUpcoming(std::move(reading->upcoming));
-    hub_->setSourceState(hub_->upcoming().value().empty() ? CalendarHub::SourceState::empty
-                                                          : CalendarHub::SourceState::active);
+    if (!reading->failure) {
+        hub_->setSourceState(hub_->upcoming().value().empty() ? CalendarHub::SourceState::empty
+                                                              : CalendarHub::SourceState::active);
+    }
 
     std::set<std::string> stillActive;
     for (const CalendarScheduleItem& item : items) {

@@ -23,6 +23,8 @@ namespace {
 
 PermissionStatus calendarPermission(CalendarStoreClient::Access access) {
     switch (access) {
+    // A store that asks no permission and has not answered yet refuses nothing: its state is the source's.
+    case CalendarStoreClient::Access::starting:
     case CalendarStoreClient::Access::authorized:
         return PermissionStatus::authorized;
     case CalendarStoreClient::Access::denied:

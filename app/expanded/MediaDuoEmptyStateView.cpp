@@ -2,25 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
-#include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/expanded/MediaDuoPresentation.h"
 
 namespace nimbrel {
 
-MediaDuoEmptyStateView::MediaDuoEmptyStateView(const AppearanceModel& appearance, QWidget* parent)
-    : QWidget(parent),
-      appearance_(appearance),
-      headline_(NimbrelLocalization::text("No events today")),
-      detail_(NimbrelLocalization::text("Your day is clear")) {
-    setAccessibleName(headline_ + QStringLiteral(", ") + detail_);
+MediaDuoEmptyStateView::MediaDuoEmptyStateView(const AppearanceModel& appearance, QString headline, QString detail,
+                                               QWidget* parent)
+    : QWidget(parent), appearance_(appearance), headline_(std::move(headline)), detail_(std::move(detail)) {
+    setAccessibleName(detail_.isEmpty() ? headline_ : headline_ + QStringLiteral(", ") + detail_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 

@@ -6,12 +6,13 @@ namespace nimbrel {
 
 class AppearanceModel;
 
-// The duo card's empty day: "No events today" above "Your day is clear", read by assistive
-// technologies as one element holding both lines.
+// The duo card's column without events: a headline above a detail ("No events today" above "Your day is
+// clear"), each cut to the width, read by assistive technologies as one element holding both lines.
 class MediaDuoEmptyStateView : public QWidget {
     Q_OBJECT
 public:
-    explicit MediaDuoEmptyStateView(const AppearanceModel& appearance, QWidget* parent = nullptr);
+    MediaDuoEmptyStateView(const AppearanceModel& appearance, QString headline, QString detail,
+                           QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
 

@@ -59,6 +59,20 @@ MediaDuoCalendarColumn calendarColumn(const MediaDuoCalendarInputs& inputs, cons
     if (remaining.size() > column.rows.size()) {
         column.overflow = localizedFormat("+%d more", static_cast<std::int64_t>(remaining.size() - column.rows.size()));
     }
+    if (!column.rows.empty()) return column;
+    switch (inputs.state) {
+    case CalendarHub::SourceState::loading:
+        column.emptyHeadline = NimbrelLocalization::text("Loading events…");
+        break;
+    case CalendarHub::SourceState::unreadable:
+        column.emptyHeadline = NimbrelLocalization::text("Calendar could not be read");
+        column.emptyDetail = QString::fromStdString(inputs.readFailure.value_or(""));
+        break;
+    default:
+        column.emptyHeadline = NimbrelLocalization::text("No events today");
+        column.emptyDetail = NimbrelLocalization::text("Your day is clear");
+        break;
+    }
     return column;
 }
 
@@ -69,6 +83,8 @@ namespace MediaDuoGathering {
 MediaDuoCalendarInputs gather(const CalendarHub* calendarHub, const HUDPreferencesModel* preferences,
                               const WallClock& wallClock) {
     return {.upcoming = calendarHub ? calendarHub->upcoming().value() : std::vector<CalendarContent>{},
+            .state = calendarHub ? calendarHub->sourceState().value() : CalendarHub::SourceState::empty,
+            .readFailure = calendarHub ? calendarHub->readFailure().value() : std::nullopt,
             .now = CalendarDate::fromWallInstant(wallClock.now()),
             .useCalendarColor = preferences ? preferences->calendar().value().useCalendarColor : true};
 }

@@ -9,13 +9,13 @@
 #include <QString>
 #include <QTimeZone>
 
+#include "app/calendar/CalendarHub.h"
 #include "core/appearance/RGBAColor.h"
 #include "core/events/CalendarContent.h"
 #include "core/events/HUDActionKind.h"
 
 namespace nimbrel {
 
-class CalendarHub;
 class HUDPreferencesModel;
 class WallClock;
 
@@ -23,6 +23,9 @@ class WallClock;
 struct MediaDuoCalendarInputs {
     // The calendar hub's remaining events of today.
     std::vector<CalendarContent> upcoming{};
+    // The hub's state, and which calendar could not be read and why while one could not.
+    CalendarHub::SourceState state = CalendarHub::SourceState::empty;
+    std::optional<std::string> readFailure{};
     Date now{};
     bool useCalendarColor = true;
 };
@@ -43,10 +46,12 @@ struct MediaDuoEventRow {
 };
 
 // The column below the date tile: up to three rows and, when more events remain, "+N more"; without
-// rows, the empty day's two lines.
+// rows, two lines that say why: the empty day, the day being read, or the calendar that could not be.
 struct MediaDuoCalendarColumn {
     std::vector<MediaDuoEventRow> rows;
     QString overflow;
+    QString emptyHeadline{};
+    QString emptyDetail{};
 
     bool operator==(const MediaDuoCalendarColumn&) const = default;
 };

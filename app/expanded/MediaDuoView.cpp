@@ -35,6 +35,8 @@ MediaDuoView::MediaDuoView(const ExpandedHUDEnvironment& environment, const Medi
     observations_.push_back(environment_.appearance.sizeScale().addObserver([this](double) { build(); }));
     if (const CalendarHub* calendar = environment_.calendarHub) {
         observations_.push_back(calendar->upcoming().addObserver([this](const auto&) { refreshCalendar(); }));
+        observations_.push_back(calendar->sourceState().addObserver([this](const auto&) { refreshCalendar(); }));
+        observations_.push_back(calendar->readFailure().addObserver([this](const auto&) { refreshCalendar(); }));
     }
     if (const HUDPreferencesModel* preferences = environment_.preferences) {
         observations_.push_back(preferences->calendar().addObserver([this](const auto&) { refreshCalendar(); }));
@@ -105,7 +107,8 @@ QWidget* MediaDuoView::buildEvents(QWidget* parent) {
     overflow_ = nullptr;
     emptyState_ = nullptr;
     if (column_.rows.empty()) {
-        emptyState_ = new MediaDuoEmptyStateView(environment_.appearance, parent);
+        emptyState_ =
+            new MediaDuoEmptyStateView(environment_.appearance, column_.emptyHeadline, column_.emptyDetail, parent);
         return emptyState_;
     }
     auto* list = new QWidget(parent);

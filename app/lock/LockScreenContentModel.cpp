@@ -40,7 +40,7 @@ std::optional<LockScreenContent> LockScreenContentModel::live(const LockContentH
     if (const auto timer = LockContentRules::liveTimer(hubs.timer.snapshot().value(), hubs.timer.remaining().value())) {
         return *timer;
     }
-    if (hubs.calendar.sourceState().value() == CalendarHub::SourceState::active) {
+    if (CalendarHub::holdsEvents(hubs.calendar.sourceState().value())) {
         const std::optional<CalendarContent>& next = hubs.calendar.next().value();
         if (next && LockContentRules::isImminentEvent(*next, now)) return *next;
     }

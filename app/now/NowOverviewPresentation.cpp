@@ -97,6 +97,7 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
                          "The calendar store is not running.", "", std::nullopt);
     case SourceState::active:
     case SourceState::empty:
+    case SourceState::unreadable:
         break;
     }
     const std::vector<CalendarContent> remaining =
@@ -106,6 +107,12 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
     }
     if (inputs.next && inputs.next->endDate.secondsSinceReferenceDate > inputs.now.secondsSinceReferenceDate) {
         return eventHero(*inputs.next, inputs.now, calendar, locale, zone);
+    }
+    if (inputs.calendarState == SourceState::unreadable) {
+        NowCalendarStateCard unread =
+            stateCard("calendar.badge.exclamationmark", "Calendar could not be read", "", "", std::nullopt);
+        unread.detail = QString::fromStdString(inputs.calendarReadFailure.value_or(""));
+        return unread;
     }
     return stateCard("checkmark.circle", "Your day is clear", "No events today", "Calendar",
                      NowCalendarCardAction::showToday);

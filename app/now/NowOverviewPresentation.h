@@ -39,6 +39,8 @@ constexpr std::string_view rawValue(OverviewDestination destination) {
 // What the overview is decided from, read from the hubs at one moment.
 struct NowOverviewInputs {
     CalendarHub::SourceState calendarState = CalendarHub::SourceState::disabled;
+    // Which calendar could not be read and why, while one could not.
+    std::optional<std::string> calendarReadFailure{};
     std::optional<CalendarContent> next{};
     std::vector<CalendarContent> upcoming{};
     bool tasksEnabled = false;
@@ -161,7 +163,8 @@ QString headerDate(Date now, const QLocale& locale = QLocale(), const QTimeZone&
 
 // The calendar section by the source's state: a card that explains, the loading row, or the event of
 // today that leads (CalendarGlancePolicy), else the hub's next event while it has not ended, else the
-// clear day. Days are counted in `calendar`; dates and times are written in `locale` and `zone`.
+// clear day, or, when a calendar could not be read, the card that says so with its reason. Days are counted in
+// `calendar`; dates and times are written in `locale` and `zone`.
 NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::Calendar* calendar,
                                    const QLocale& locale = QLocale(),
                                    const QTimeZone& zone = QTimeZone::systemTimeZone());

@@ -86,6 +86,7 @@ NowOverviewView::NowOverviewView(const NowOverviewEnvironment& environment, QWid
     };
     if (const CalendarHub* calendar = environment_.hubs.calendar) {
         refreshOnChange(calendar->sourceState());
+        refreshOnChange(calendar->readFailure());
         refreshOnChange(calendar->next());
         refreshOnChange(calendar->upcoming());
     }

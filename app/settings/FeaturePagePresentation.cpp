@@ -70,6 +70,8 @@ std::string_view calendarSourceCaption(bool savedEnabled, bool safeMode, Permiss
         return "Needs permission";
     case CalendarHub::SourceState::denied:
         return calendarDeniedSentence;
+    case CalendarHub::SourceState::unreadable:
+        return "Calendar could not be read";
     case CalendarHub::SourceState::active:
     case CalendarHub::SourceState::empty:
         break;

@@ -26,7 +26,7 @@ StatusLabelView::Style AgendaStatusRow::agendaStyle(const AppearanceModel& appea
             .spacing = metrics.statusSpacing,
             .font = scaledFont(appearance, 12, QFont::Medium),
             .textColor = DesignTokens::textSecondary,
-            .maximumLines = 2};
+            .maximumLines = 3};
 }
 
 AgendaStatusRow::AgendaStatusRow(const AppearanceModel& appearance, FrameClock& frames, const TimeSource& clock,

@@ -17,7 +17,7 @@ class IslandPillButton;
 class TimeSource;
 
 // One line that explains a source's state: the glyph (or a small progress indicator while loading) and
-// the status text, wrapped onto at most two lines, and a capsule button when both a title and an action
+// the status text, wrapped onto at most three lines, and a capsule button when both a title and an action
 // are given; the button goes under the text, at the trailing edge, when the two do not fit one line.
 class AgendaStatusRow : public QWidget {
     Q_OBJECT
@@ -34,7 +34,7 @@ public:
                     const StatusLabelView::Style& style, QWidget* parent = nullptr);
 
     // The agenda's label: the glyph in a frame 16 × s wide, 8 × s before the text in 12 points medium,
-    // at most two lines.
+    // at most three lines (a calendar that could not be read names itself and why).
     static StatusLabelView::Style agendaStyle(const AppearanceModel& appearance);
 
     StatusLabelView* label() const { return label_; }

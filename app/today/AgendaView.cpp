@@ -69,6 +69,7 @@ AgendaView::AgendaView(TodayPageEnvironment environment, QWidget* parent)
     if (const CalendarHub* calendar = environment_.calendarHub) {
         observations_.push_back(calendar->sourceState().addObserver([this](const auto&) { sourceStateChanged(); }));
         observations_.push_back(calendar->upcoming().addObserver([this](const auto&) { refresh(); }));
+        observations_.push_back(calendar->readFailure().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(calendar->next().addObserver([this](const auto&) { refresh(); }));
     }
     if (const ToDoHub* toDos = environment_.toDoHub) {
@@ -107,7 +108,12 @@ void AgendaView::refresh() {
     }
     AgendaGrid grid = TodayAgendaPresentation::grid(upcoming, next, moment, calendar.get());
     std::optional<AgendaStatus> status;
-    if (grid.remaining.empty()) status = TodayAgendaPresentation::status(sourceState());
+    // A calendar that could not be read says so under the events of the others too.
+    if (grid.remaining.empty() || sourceState() == State::unreadable) {
+        status = TodayAgendaPresentation::status(sourceState(), environment_.calendarHub != nullptr
+                                                                    ? environment_.calendarHub->readFailure().value()
+                                                                    : std::nullopt);
+    }
     const bool rebuild = !built_ || (!quickAdd_.formIsOpen() && (!sameCells(grid, grid_) || status != statusShown_ ||
                                                                  grid.remaining.empty() != grid_.remaining.empty()));
     grid_ = std::move(grid);
@@ -208,7 +214,7 @@ void AgendaView::buildCalendar() {
         column->addWidget(form_);
     } else {
         column->addWidget(buildMasonry(calendar_));
-        if (grid_.remaining.empty()) column->addWidget(buildStatus(calendar_));
+        if (grid_.remaining.empty() || statusShown_) column->addWidget(buildStatus(calendar_));
     }
     layout_->insertWidget(0, calendar_);
     refreshControls();

@@ -43,6 +43,7 @@ AgendaQuickAddToggle::Effect AgendaQuickAddToggle::toggle(State state, bool text
         return Effect::none;
     case State::active:
     case State::empty:
+    case State::unreadable:
         formIsOpen_ = true;
         return Effect::none;
     }
@@ -51,7 +52,7 @@ AgendaQuickAddToggle::Effect AgendaQuickAddToggle::toggle(State state, bool text
 
 void AgendaQuickAddToggle::sourceStateChanged(State state) {
     if (state == State::disabled || state == State::denied) awaitsAuthorization_ = false;
-    if ((state == State::active || state == State::empty) && awaitsAuthorization_) {
+    if ((state == State::active || state == State::empty || state == State::unreadable) && awaitsAuthorization_) {
         awaitsAuthorization_ = false;
         formIsOpen_ = true;
     }
@@ -89,7 +90,7 @@ AgendaGrid grid(const std::vector<CalendarContent>& upcoming, const std::optiona
     return grid;
 }
 
-std::optional<AgendaStatus> status(State state) {
+std::optional<AgendaStatus> status(State state, const std::optional<std::string>& readFailure) {
     switch (state) {
     case State::disabled:
         return AgendaStatus{.symbol = QStringLiteral("calendar.badge.minus"),
@@ -114,6 +115,12 @@ std::optional<AgendaStatus> status(State state) {
     case State::denied:
         return AgendaStatus{.symbol = QStringLiteral("calendar.badge.exclamationmark"),
                             .text = text("Calendars unavailable"),
+                            .tint = DesignTokens::tintWarning};
+    case State::unreadable:
+        return AgendaStatus{.symbol = QStringLiteral("calendar.badge.exclamationmark"),
+                            .text = readFailure ? text("Calendar could not be read") + QStringLiteral(": ") +
+                                                      QString::fromStdString(*readFailure)
+                                                : text("Calendar could not be read"),
                             .tint = DesignTokens::tintWarning};
     case State::active:
     case State::empty:

@@ -95,8 +95,10 @@ AgendaGrid grid(const std::vector<CalendarContent>& upcoming, const std::optiona
                 const icu::Calendar* calendar);
 
 // The status row for the source's state; none while it has loaded with full access. Refused access means
-// that the calendar store does not answer: the calendars read as unavailable, with no button.
-std::optional<AgendaStatus> status(CalendarHub::SourceState state);
+// that the calendar store does not answer: the calendars read as unavailable, with no button. A calendar
+// that could not be read says so with `readFailure` (which and why), with or without events.
+std::optional<AgendaStatus> status(CalendarHub::SourceState state,
+                                   const std::optional<std::string>& readFailure = std::nullopt);
 
 // The quick-add button's symbol and label.
 QString quickAddSymbol(bool formIsOpen);

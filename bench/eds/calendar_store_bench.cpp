@@ -13,6 +13,10 @@
 // Then the store's registry and factory end and start again (--restarts times), and it prints the peak
 // and resident memory once the calendar is read again.
 //
+// Last, with the large calendar gone, a calendar holding only an event that has repeated every minute
+// since five years before that day is read by a new client and source, and it prints how long the day
+// took to be read and the CPU time this process and the factory spent on it.
+//
 // usage: calendar_store_bench [--events N] [--restarts N]   (20000 events and 1 restart by default)
 // The figures are measured, not judged: the exit status is non-zero only when the read did not end.
 //
@@ -143,18 +147,52 @@ private:
     double lastCpuMs_ = 0;
 };
 
-// Turns the main loop until `done` holds; false after the benchmark's patience.
+// Turns the main loop until `done` holds; false after the benchmark's patience. The loop sleeps until an
+// event comes (a tick every 50 ms at the latest), so that waiting costs this process no CPU time:
+// processEvents with a time limit never waits.
 bool turnUntil(const std::function<bool()>& done) {
     const auto started = std::chrono::steady_clock::now();
+    QTimer tick;
+    tick.start(50);
     while (!done()) {
         if (std::chrono::steady_clock::now() - started > patience) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
 
-int run(int events, int restarts) {
-    EdsTestStore store;
+// Reads the calendar of one event that has repeated every minute for five years: what the day's read cost.
+int readLongRepeatingEvent(EdsTestStore& store) {
+    const std::string ticking = store.addCalendar("Ticking", "#22aaaa");
+    const std::time_t day = timeOfWallInstant(testing_support::edsDayStart);
+    const std::time_t since = day - 5 * 365 * 86'400;
+    store.addEvent(ticking, testing_support::vevent("old-ticker", "Ticker", edsUtcStamp(since), edsUtcStamp(since + 30),
+                                                    "RRULE:FREQ=MINUTELY\r\n"));
+    std::vector<pid_t> factory;
+    const double factoryBefore = factorySeconds(store, factory);
+    const double selfBefore = selfSeconds();
+    const auto started = std::chrono::steady_clock::now();
+    auto client = std::make_shared<EdsCalendarStoreClient>(
+        std::make_shared<EdsCalendarStoreConnection>(std::make_shared<QtMainExecutor>()));
+    const testing_support::EdsCalendarRun reading(client, "Ticking");
+    const EdsCalendarSnapshot& held = client->connection()->calendars();
+    if (!turnUntil(
+            [&] { return !held.reading && reading.upcoming().size() == EarliestOccurrences::maximumPerEvent; })) {
+        std::fprintf(stderr, "calendar_store_bench: the day of the event repeating every minute was not read\n");
+        return 1;
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double self = selfSeconds() - selfBefore;
+    const double factoryUsed = factorySeconds(store, factory) - factoryBefore;
+    std::printf("read the day of an event repeating every minute for five years: %zu occurrences, in %.2f s\n",
+                reading.upcoming().size(), took);
+    std::printf("  CPU, this process            %8.2f s\n", self);
+    std::printf("  CPU, the calendar factory    %8.2f s\n", factoryUsed);
+    return 0;
+}
+
+// Reads the large calendar, restarts the store and reads it again; the calendar is removed after.
+int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
     const std::string large = store.addCalendar("Large", "#6622aa");
     std::vector<std::string> written;
     const std::time_t day = timeOfWallInstant(testing_support::edsDayStart);
@@ -224,7 +262,14 @@ int run(int events, int restarts) {
                 probe.longestHoldMs);
     std::printf("  longest gap between probes   %8.1f ms   (the hold and the machine's other work)\n",
                 probe.longestGapMs);
+    store.removeCalendar(large);
     return 0;
+}
+
+int run(int events, int restarts) {
+    EdsTestStore store;
+    const int large = readLargeCalendar(store, events, restarts);
+    return large != 0 ? large : readLongRepeatingEvent(store);
 }
 
 }  // namespace

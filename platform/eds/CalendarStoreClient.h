@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -19,8 +20,9 @@ namespace nimbrel {
 // thread; observers are called there.
 class CalendarStoreClient {
 public:
-    // Whether the program may read and write the user's events.
-    enum class Access { notDetermined, authorized, denied };
+    // Whether the program may read and write the user's events. A store that asks no permission is
+    // `starting` from its opening until it has answered: access then follows from whether it runs.
+    enum class Access { notDetermined, starting, authorized, denied };
 
     // Why a save failed; the store's own message is not kept.
     struct SaveFailure {};
@@ -47,6 +49,19 @@ public:
     // `from` (the present moment) may be left out: the bound of one event's occurrences counts from there.
     virtual std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
                                                          const std::vector<std::string>& calendarIDs) = 0;
+    // How far the occurrences of the window last followed have been read in some calendars.
+    struct EventsRead {
+        // Some of them is still being opened or read, or the window was asked for since the last answer.
+        bool reading = false;
+        // Those that could not be opened or read, each by identifier with a plain phrase that says why
+        // ("the calendar service could not be started"), in the order asked.
+        std::vector<std::pair<std::string, std::string>> failures{};
+
+        bool operator==(const EventsRead&) const = default;
+    };
+    // How far the occurrences of the window followed last are read in the calendars named: what
+    // `followEvents` answers is all of them once none is reading or failed.
+    virtual EventsRead eventsRead(const std::vector<std::string>& calendarIDs) const = 0;
     using SaveResult = std::variant<CalendarStoreEvent, SaveFailure>;
     // Writes one occurrence of a new event into the calendar `calendarID`; `answer` is called once, in a
     // later turn of the main thread, with the saved record (with the identifier the store gave it).

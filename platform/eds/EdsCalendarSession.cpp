@@ -10,6 +10,7 @@
 #include "core/text/OutsideText.h"
 #include "platform/eds/EdsEventOccurrences.h"
 #include "platform/eds/EdsLibraries.h"
+#include "platform/eds/EdsReadFailure.h"
 #include "platform/eds/EdsTaskEntries.h"
 #include "platform/eds/EdsTime.h"
 
@@ -404,9 +405,10 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
     return std::nullopt;
 }
 
-void EdsCalendarSession::dropBrokenClient(Kind kind, Collection& collection) {
+void EdsCalendarSession::dropBrokenClient(Kind kind, Collection& collection, std::optional<std::string> failure) {
     closeView(collection);
     dropClient(collection);
+    if (failure) collection.failure = std::move(failure);
     changed(kind);
     reconnectLater();
 }
@@ -428,6 +430,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     GError* error = nullptr;
     GObjectPointer<EClient> client{eds().e_cal_client_connect_finish(result, &error)};
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
+    std::string reason = client ? std::string() : readFailureReason(error);
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
@@ -440,6 +443,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     Collection& collection = found->second;
     collection.clientRequest = 0;
     if (!client) {
+        collection.failure = std::move(reason);
         session->changed(pending->kind);
         session->reconnectLater();
         return;
@@ -528,6 +532,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     GError* error = nullptr;
     eds().e_cal_client_get_view_finish(edsCalClient(client), result, &made, &error);
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
+    std::string reason = made ? std::string() : readFailureReason(error);
     g_clear_error(&error);
     GObjectPointer<ECalClientView> view{made};
     EdsCalendarSession* const session = pending->session.get();
@@ -541,7 +546,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     Collection& collection = found->second;
     collection.viewRequest = 0;
     if (!view) {
-        session->dropBrokenClient(pending->kind, collection);
+        session->dropBrokenClient(pending->kind, collection, std::move(reason));
         return;
     }
     EdsCalendarSession* self = session;
@@ -611,16 +616,19 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
         });
 }
 
-// A view that ends in an error (its backend gone in the middle of it) has not given all it held.
+// A view that ends in an error has not given all it held.
 void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error, gpointer data) {
-    const bool failed = error != nullptr;
+    std::optional<std::string> failure;
+    if (error != nullptr) failure = readFailureReason(error);
     changeThroughView(view, data,
-                      [failed](EdsCalendarSession& session, Kind kind, const std::string&, Collection& collection) {
-                          if (failed) {
-                              session.dropBrokenClient(kind, collection);
+                      [failure = std::move(failure)](EdsCalendarSession& session, Kind kind, const std::string&,
+                                                     Collection& collection) {
+                          if (failure) {
+                              session.dropBrokenClient(kind, collection, failure);
                               return;
                           }
                           collection.viewComplete = true;
+                          collection.failure.reset();
                           session.reconnectPauseMs_ = firstReconnectPauseMs;
                       });
 }
@@ -661,15 +669,20 @@ gboolean EdsCalendarSession::publishChanged(gpointer data) {
 }
 
 EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
-    EdsCalendarSnapshot snapshot{.availability = availability_, .reading = calendarsReading()};
+    EdsCalendarSnapshot snapshot{.availability = availability_, .window = window_, .reading = calendarsReading()};
     EarliestOccurrences events;
     for (const auto& [id, calendar] : calendars_) {
-        if (!calendar.client) continue;
+        if (calendar.failure) {
+            snapshot.unread.emplace(id, calendar.failure);
+        } else if (calendar.reading()) {
+            snapshot.unread.emplace(id, std::nullopt);
+        }
         ESource* source = calendar.source.get();
         CalendarStoreCalendar described{
             .id = id,
             .title = OutsideText::bounded(edsSessionText(eds().e_source_get_display_name(source))),
-            .allowsContentModifications = !eds().e_client_is_readonly(edsClient(calendar.client.get())),
+            .allowsContentModifications = calendar.client &&
+                                          !eds().e_client_is_readonly(edsClient(calendar.client.get())),
         };
         if (const char* parent = eds().e_source_get_parent(source)) {
             if (GObjectPointer<ESource> account{eds().e_source_registry_ref_source(registry_.get(), parent)}) {
@@ -684,6 +697,8 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
             g_free(color);
         }
         snapshot.calendars.push_back(std::move(described));
+        // A calendar that failed is read again whole before any of it is handed on.
+        if (calendar.failure) continue;
         calendar.occurrences.collect(events);
         if (const std::optional<WallInstant> cut = calendar.occurrences.nextCut()) {
             if (!snapshot.readAgainAt || *cut < *snapshot.readAgainAt) snapshot.readAgainAt = cut;
@@ -705,7 +720,7 @@ EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
     std::vector<TaskListEntry> tasks;
     bool anyRead = taskLists_.empty();
     for (const auto& [id, list] : taskLists_) {
-        snapshot.reading = snapshot.reading || list.connecting() || (list.client && !list.viewComplete);
+        snapshot.reading = snapshot.reading || list.reading();
         anyRead = anyRead || list.client;
         const std::string listName =
             OutsideText::bounded(edsSessionText(eds().e_source_get_display_name(list.source.get())));

@@ -35,13 +35,20 @@ struct EdsStoreAvailability {
 // What the store holds of its event calendars for the program at one moment.
 struct EdsCalendarSnapshot {
     EdsStoreAvailability availability{};
+    // Every enabled event calendar of the registry, those not connected now among them (not writable then).
     std::vector<CalendarStoreCalendar> calendars{};
     std::optional<std::string> defaultCalendarID{};
+    // The window the occurrences are of; none before one was followed.
+    std::optional<std::pair<WallInstant, WallInstant>> window{};
     // The occurrences of the followed window, in every calendar, those that end by the moment they were
     // read from left out.
     std::vector<CalendarStoreEvent> events{};
     // Some calendar is being connected, or its view has not given all it held when it started.
     bool reading = false;
+    // The calendars whose occurrences of the window are not all held: each with why it could not be opened
+    // or read, or none while it is being connected or read (or waits to be connected again after its
+    // backend ended).
+    std::map<std::string, std::optional<std::string>> unread{};
     // The start of the earliest last occurrence of an event cut short by its bound: once the moment read
     // from passes it, the event is to be read again from then.
     std::optional<WallInstant> readAgainAt{};
@@ -129,6 +136,9 @@ private:
         std::uint64_t clientRequest = 0;
         // The view has passed on what it held when it started.
         bool viewComplete = false;
+        // Why its last attempt to be connected or read failed, until its view has passed on all it held. A
+        // backend that ended is no failure: connecting starts the factory again.
+        std::optional<std::string> failure;
         // Of a task list: its objects in the view, by identifier and changed occurrence.
         std::map<std::pair<std::string, std::string>, GObjectPointer<ICalComponent>> components;
         // Of an event calendar: the occurrences of its view's objects in the window.
@@ -137,8 +147,11 @@ private:
         std::uint64_t viewRequest = 0;
 
         bool connecting() const { return clientRequest != 0; }
-        // Being connected, or its view has not passed on all it held.
-        bool reading() const { return connecting() || viewRequest != 0 || (view && !viewComplete); }
+        // Being connected, its view has not passed on all it held, or it waits to be connected again after
+        // its backend ended.
+        bool reading() const {
+            return connecting() || viewRequest != 0 || (view && !viewComplete) || (!client && !failure);
+        }
     };
     using Collections = std::map<std::string, Collection>;
     struct Pending;
@@ -185,9 +198,9 @@ private:
     void reconnectLater();
     void connectCollection(Kind kind, const std::string& id, Collection& collection);
     void dropClient(Collection& collection);
-    // The collection's client failed it (its backend died, its view failed): it holds nothing and is
-    // connected again later.
-    void dropBrokenClient(Kind kind, Collection& collection);
+    // The collection's client failed it (its backend died, or its view failed for `failure`): it holds
+    // nothing and is connected again later.
+    void dropBrokenClient(Kind kind, Collection& collection, std::optional<std::string> failure = std::nullopt);
     // Takes the object out of the session's state; it is released in a later turn of the loop.
     template <typename Object>
     void letGo(GObjectPointer<Object>& object);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/clock/ProgramTimeZone.h"
+#include "platform/eds/EdsTime.h"
 
 namespace nimbrel {
 
@@ -15,8 +16,9 @@ EdsCalendarStoreClient::EdsCalendarStoreClient(std::shared_ptr<EdsCalendarStoreC
           }
       })) {}
 
+// The store asks no permission: an opened store is starting until it answers, then readable while it runs.
 CalendarStoreClient::Access EdsCalendarStoreClient::access() const {
-    if (!held().availability.answered) return Access::notDetermined;
+    if (!held().availability.answered) return connection_->isOpen() ? Access::starting : Access::notDetermined;
     return held().availability.unavailableDetail ? Access::denied : Access::authorized;
 }
 
@@ -87,6 +89,24 @@ std::vector<CalendarStoreEvent> EdsCalendarStoreClient::followEvents(Date start,
         }
     }
     return found;
+}
+
+// The snapshot speaks of the window the session was last asked for only once it says so.
+CalendarStoreClient::EventsRead EdsCalendarStoreClient::eventsRead(const std::vector<std::string>& calendarIDs) const {
+    EventsRead read;
+    const auto& window = held().window;
+    read.reading = !window_ || !window ||
+                   window_ != std::pair{dateOfWallInstant(window->first), dateOfWallInstant(window->second)};
+    for (const std::string& id : calendarIDs) {
+        const auto unread = held().unread.find(id);
+        if (unread == held().unread.end()) continue;
+        if (unread->second) {
+            read.failures.emplace_back(id, *unread->second);
+        } else {
+            read.reading = true;
+        }
+    }
+    return read;
 }
 
 void EdsCalendarStoreClient::save(const ValidatedCalendarDraft& draft, const std::string& calendarID,

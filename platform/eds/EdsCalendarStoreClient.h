@@ -32,6 +32,7 @@ public:
     std::optional<std::string> defaultCalendarID() const override;
     std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
                                                  const std::vector<std::string>& calendarIDs) override;
+    EventsRead eventsRead(const std::vector<std::string>& calendarIDs) const override;
     void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
               std::function<void(SaveResult)> answer) override;
     [[nodiscard]] Subscription observeChanges(std::function<void()> observer) override;

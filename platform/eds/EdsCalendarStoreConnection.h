@@ -46,6 +46,8 @@ public:
 
     // The store is needed from now on: the session starts as soon as the store is offered.
     void open();
+    // Whether `open` was called.
+    bool isOpen() const { return needed_; }
     // Runs `work` with the session on its thread; false, with nothing run, while the session has not started
     // (its libraries are still being opened on its thread, or could not be).
     bool invoke(std::function<void(EdsCalendarSession&)> work);

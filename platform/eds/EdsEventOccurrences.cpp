@@ -3,6 +3,7 @@
 #include "core/calendar/EarliestOccurrences.h"
 #include "core/text/OutsideText.h"
 #include "platform/eds/EdsLibraries.h"
+#include "platform/eds/EdsSeriesStart.h"
 #include "platform/eds/EdsTime.h"
 #include "platform/gio/GObjectPointer.h"
 
@@ -93,9 +94,11 @@ EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWind
         timeOfWallInstant(window.start), 0, eds().i_cal_timezone_get_utc_timezone())};
     const GObjectPointer<ICalTime> to{eds().i_cal_time_new_from_timet_with_zone(
         timeOfWallInstant(window.end), 0, eds().i_cal_timezone_get_utc_timezone())};
-    eds().e_cal_recur_generate_instances_sync(object, from.get(), to.get(), edsAddOccurrence, &expansion,
-                                              eds().e_cal_client_tzlookup_cb, window.client, window.localZone, nullptr,
-                                              nullptr);
+    // A dense series of long ago is expanded from near the window, not from its first occurrence.
+    const GObjectPointer<ICalComponent> near = seriesStartingNear(object, window.from);
+    eds().e_cal_recur_generate_instances_sync(near ? near.get() : object, from.get(), to.get(), edsAddOccurrence,
+                                              &expansion, eds().e_cal_client_tzlookup_cb, window.client,
+                                              window.localZone, nullptr, nullptr);
     return found;
 }
 

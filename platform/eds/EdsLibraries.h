@@ -64,10 +64,21 @@
     X(i_cal_component_take_property)                 \
     X(i_cal_parameter_get_tzid)                      \
     X(i_cal_property_get_categories)                 \
+    X(i_cal_property_get_dtend)                      \
+    X(i_cal_property_get_dtstart)                    \
     X(i_cal_property_get_due)                        \
     X(i_cal_property_get_first_parameter)            \
+    X(i_cal_property_get_rrule)                      \
     X(i_cal_property_get_url)                        \
     X(i_cal_property_new_url)                        \
+    X(i_cal_property_set_dtend)                      \
+    X(i_cal_property_set_dtstart)                    \
+    X(i_cal_property_set_rrule)                      \
+    X(i_cal_recurrence_get_count)                    \
+    X(i_cal_recurrence_get_freq)                     \
+    X(i_cal_recurrence_get_interval)                 \
+    X(i_cal_recurrence_set_count)                    \
+    X(i_cal_recurrence_to_string)                    \
     X(i_cal_time_adjust)                             \
     X(i_cal_time_as_ical_string)                     \
     X(i_cal_time_as_timet_with_zone)                 \

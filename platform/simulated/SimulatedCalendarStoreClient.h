@@ -34,6 +34,8 @@ public:
     // The section holds every event: any window is read at once.
     std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
                                                  const std::vector<std::string>& calendarIDs) override;
+    // Every window of the section is read whole at once.
+    EventsRead eventsRead(const std::vector<std::string>&) const override { return {}; }
     void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
               std::function<void(SaveResult)> answer) override;
     [[nodiscard]] Subscription observeChanges(std::function<void()> observer) override;

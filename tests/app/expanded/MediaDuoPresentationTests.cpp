@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unicode/gregocal.h>
@@ -76,6 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"A", "B", "C"},
                                  "+1 more"}),
     testing_support::CaseName());
+
+// Without rows the column says why: the clear day only once the day was read whole.
+TEST(MediaDuoPresentationTest, WithoutRowsTheColumnSaysWhetherTheDayIsClearLoadingOrUnread) {
+    using Lines = std::pair<std::string, std::string>;
+    const auto calendar = berlinCalendar();
+    const auto lines = [&](CalendarHub::SourceState state, std::optional<std::string> failure = std::nullopt) {
+        const MediaDuoCalendarColumn shown =
+            MediaDuoPresentation::calendarColumn({.state = state, .readFailure = std::move(failure), .now = duoNoon},
+                                                 calendar.get(), QLocale("en_US"), QTimeZone("Europe/Berlin"));
+        return Lines{shown.emptyHeadline.toStdString(), shown.emptyDetail.toStdString()};
+    };
+    EXPECT_EQ(lines(CalendarHub::SourceState::empty), Lines("No events today", "Your day is clear"));
+    EXPECT_EQ(lines(CalendarHub::SourceState::loading), Lines("Loading events…", ""));
+    EXPECT_EQ(lines(CalendarHub::SourceState::unreadable, "Work: Not a directory"),
+              Lines("Calendar could not be read", "Work: Not a directory"));
+}
 
 struct ColourCase {
     std::string name;

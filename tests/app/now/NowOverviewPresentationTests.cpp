@@ -77,6 +77,23 @@ INSTANTIATE_TEST_SUITE_P(
                                 NowCalendarCardAction::showToday}),
     testing_support::CaseName());
 
+// A calendar that could not be read says so with its reason, never that the day is clear; the events of
+// the calendars that were read still lead.
+TEST(NowOverviewPresentationTests, AnUnreadCalendarSaysWhyUnlessAnEventLeads) {
+    const std::optional<NowCalendarStateCard> card =
+        partOf<NowCalendarStateCard>({.calendarState = SourceState::unreadable,
+                                      .calendarReadFailure = "Work: the calendar service could not be started",
+                                      .now = now});
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->title, "Calendar could not be read");
+    EXPECT_EQ(card->detail, "Work: the calendar service could not be started");
+    EXPECT_EQ(card->action, std::nullopt);
+    EXPECT_TRUE(partOf<NowEventHero>({.calendarState = SourceState::unreadable,
+                                      .calendarReadFailure = "Work: Not a directory",
+                                      .upcoming = {meeting(60, 600)},
+                                      .now = now}));
+}
+
 TEST(NowOverviewPresentationTests, LoadingShowsTheProgressRowWhateverTheHubHolds) {
     const NowCalendarSection section =
         sectionOf({.calendarState = SourceState::loading, .upcoming = {meeting(60, 600)}, .now = now});

@@ -117,6 +117,12 @@ TEST(TodayAgendaPresentationTest, StatusRowFollowsTheSourceState) {
     EXPECT_FALSE(denied->actionTitle);
     EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::active));
     EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::empty));
+    // A calendar that could not be read names itself and why.
+    const auto unread = TodayAgendaPresentation::status(CalendarState::unreadable, "Work: Not a directory");
+    ASSERT_TRUE(unread);
+    EXPECT_EQ(unread->text, "Calendar could not be read: Work: Not a directory");
+    EXPECT_EQ(unread->tint, DesignTokens::tintWarning);
+    EXPECT_FALSE(unread->isLoading);
 }
 
 TEST(TodayAgendaPresentationTest, ChipShowsRelativeTimeOnlyWithinTheHourBeforeATimedStart) {

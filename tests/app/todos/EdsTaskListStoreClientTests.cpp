@@ -148,13 +148,14 @@ public:
         return std::nullopt;
     }
     bool lists(const std::string& id) const { return listed(id).has_value(); }
-    // Waits until `condition` holds, reading the list again every two seconds.
-    bool waitFor(const std::function<bool()>& condition) {
+    // Waits until `condition` holds, reading the list again every `interval`.
+    bool waitFor(const std::function<bool()>& condition,
+                 std::chrono::milliseconds interval = std::chrono::milliseconds(2'000)) {
         auto nextRead = std::chrono::steady_clock::now();
         return processEventsUntil(
             [&] {
                 if (std::chrono::steady_clock::now() >= nextRead) {
-                    nextRead += std::chrono::seconds(2);
+                    nextRead += interval;
                     source->refresh(false);
                 }
                 return condition();
@@ -186,6 +187,31 @@ TEST_F(EdsTaskListStoreClientTest, FollowsTheStoreWhenItsServicesEndAndStartAgai
     EXPECT_TRUE(run.waitFor([&] { return !run.lists("after-6") && run.source->hub().completing().empty(); }));
     EXPECT_EQ(run.source->hub().failedCompletionID().value(), std::nullopt);
     EXPECT_TRUE(store->isTaskCompleted("after-6"));
+}
+
+// The calendar factory ends alone, as a crash would, and the client starts it again (it connects the list
+// anew after a pause) while the list is shown and read ten times a second: the rows stay, and the source
+// never says it failed.
+TEST_F(EdsTaskListStoreClientTest, KeepsTheListWhileTheCalendarFactoryRestarts) {
+    store->addTask(vtodo("steady-7", "Water the plants", "DUE:20200105T090000Z\r\n"));
+    StoreToDoRun run(client, *main);
+    ASSERT_TRUE(run.waitFor([&] { return run.lists("steady-7"); }));
+    bool rowsLost = false;
+    const auto watch = [&](const auto&) {
+        rowsLost = rowsLost || !run.lists("steady-7") ||
+                   run.source->hub().sourceState().value() != ToDoHub::SourceState::active;
+    };
+    const Subscription tasks = run.source->hub().tasks().addObserver(watch);
+    const Subscription state = run.source->hub().sourceState().addObserver(watch);
+
+    store->stopServices({"Calendar"});
+    // Nothing but the client starts the factory again; a task written after it has is read through the list
+    // connected anew.
+    ASSERT_TRUE(
+        run.waitFor([&] { return store->isRunning(EdsTestStore::factoryName); }, std::chrono::milliseconds(100)));
+    store->addTask(vtodo("later-8", "Call back", "DUE:20200106T090000Z\r\n"));
+    ASSERT_TRUE(run.waitFor([&] { return run.lists("later-8"); }, std::chrono::milliseconds(100)));
+    EXPECT_FALSE(rowsLost);
 }
 
 // `TZ` names a zone a day ahead of the machine's own (UTC here): the store's due date of that zone's today

@@ -16,6 +16,11 @@ EdsCalendarRun::EdsCalendarRun(std::shared_ptr<CalendarStoreClient> store, std::
            .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
            .sounds = std::make_shared<SystemSoundService>(cues)},
           calendar ? std::move(calendar) : [] { return zonedCalendar("UTC"); })) {
+    const auto note = [this](const auto&) {
+        shown.push_back({source->hub().sourceState().value(), upcoming().size()});
+    };
+    watching_.push_back(source->hub().sourceState().addObserver(note));
+    watching_.push_back(source->hub().upcoming().addObserver(note));
     source->start();
 }
 
@@ -29,6 +34,15 @@ std::vector<std::pair<std::string, Date>> EdsCalendarRun::upcoming() const {
         if (event.calendarName == calendarTitle) listed.emplace_back(event.title, event.startDate);
     }
     return listed;
+}
+
+bool EdsCalendarRun::showedFewerThan(std::size_t events, std::size_t from) const {
+    for (std::size_t index = from; index < shown.size(); ++index) {
+        const bool read = shown[index].state == CalendarHub::SourceState::active ||
+                          shown[index].state == CalendarHub::SourceState::empty;
+        if (read && shown[index].events < events) return true;
+    }
+    return false;
 }
 
 bool EdsCalendarRun::waitForUpcoming(const std::vector<std::pair<std::string, Date>>& expected) const {

@@ -55,6 +55,17 @@ public:
     // The titles and starts of the calendar's rest of today, as the hub has them.
     std::vector<std::pair<std::string, Date>> upcoming() const;
     bool waitForUpcoming(const std::vector<std::pair<std::string, Date>>& expected) const;
+    // Whether the hub said, at some change since the `from`th, that the day was read (active or empty) while
+    // it listed fewer than `events` of the calendar's events: a clear or partial day.
+    bool showedFewerThan(std::size_t events, std::size_t from = 0) const;
+
+    // What the hub showed at each change of its state or events: the state, and how many of the calendar's
+    // events it listed.
+    struct Shown {
+        CalendarHub::SourceState state;
+        std::size_t events;
+    };
+    std::vector<Shown> shown;
 
     std::string calendarTitle;
     SimulatedSystem system;
@@ -63,6 +74,9 @@ public:
     ManualWallClock wallClock{edsDayStart + Duration::seconds(6 * 3600)};
     RecordingSoundCueClient cues;
     std::shared_ptr<CalendarSource> source;
+
+private:
+    std::vector<Subscription> watching_;
 };
 
 }  // namespace nimbrel::testing_support

@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/calendar/EarliestOccurrences.h"
@@ -69,7 +73,8 @@ protected:
         store->startServices();
         client = newStoreClient();
         changes = client->observeChanges([this] { ++changeCount; });
-        ASSERT_TRUE(processEventsUntil([&] { return client->access() != CalendarStoreClient::Access::notDetermined; },
+        // The store has answered: access is then decided.
+        ASSERT_TRUE(processEventsUntil([&] { return client->connection()->calendars().availability.answered; },
                                        edsStoreDeadlineMs));
         ASSERT_EQ(client->access(), CalendarStoreClient::Access::authorized);
         ASSERT_EQ(client->unavailableDetail(), std::nullopt);
@@ -102,8 +107,11 @@ protected:
 
 TEST_F(EdsCalendarStoreClientTest, ReadsTheCalendarsAndFollowsTheirEvents) {
     const std::string work = store->addCalendar("Work <b>", "#3366cc");
-    ASSERT_TRUE(processEventsUntil([&] { return calendar(work) && calendar(EdsTestStore::readOnlyCalendarID); },
-                                   edsStoreDeadlineMs));
+    // A calendar is listed from the registry on, and writable once it is connected.
+    const EdsCalendarSnapshot& held = client->connection()->calendars();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return calendar(work) && calendar(EdsTestStore::readOnlyCalendarID) && !held.reading; },
+        edsStoreDeadlineMs));
     const CalendarStoreCalendar listed = *calendar(work);
     EXPECT_EQ(listed.title, "Work <b>");
     EXPECT_EQ(listed.color, RGBAColor::fromHexString("#3366cc"));
@@ -388,9 +396,12 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     store->addEvents(large, events);
     client = newStoreClient();
     auto run = std::make_unique<EdsCalendarRun>(client, "Large");
-    // Some of the calendar has been handed on, and its view is still being read.
+    // Some of the calendar has been handed on, and its view is still being read: the source holds none of
+    // it, and says the day is loading.
     const EdsCalendarSnapshot& held = client->connection()->calendars();
-    ASSERT_TRUE(processEventsUntil([&] { return held.reading && !run->upcoming().empty(); }, edsStoreDeadlineMs));
+    ASSERT_TRUE(processEventsUntil([&] { return held.reading && !held.events.empty(); }, edsStoreDeadlineMs));
+    EXPECT_TRUE(run->upcoming().empty());
+    EXPECT_EQ(run->source->hub().sourceState().value(), CalendarHub::SourceState::loading);
 
     store->stopServices({"Sources5", "Calendar"});
     ASSERT_TRUE(processEventsUntil([&] { return client->unavailableDetail().has_value(); }, edsStoreDeadlineMs));
@@ -404,10 +415,102 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
         processEventsUntil([&] { return !held.reading && held.events.size() == EarliestOccurrences::maximumPerWindow; },
                            4 * edsStoreDeadlineMs))
         << held.events.size() << (held.reading ? ", still reading" : "");
-    EXPECT_FALSE(run->upcoming().empty());
+    // The source reads what the client holds a slice per turn of the main loop, and publishes it whole.
+    EXPECT_TRUE(processEventsUntil([&] { return !run->upcoming().empty(); }, edsStoreDeadlineMs));
     EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
+    EXPECT_FALSE(run->showedFewerThan(run->upcoming().size()));
     run.reset();
     store->removeCalendar(large);
+}
+
+// The calendar factory ends alone, as a crash would, and is started again by the client, which reads the
+// calendar anew: until it has, the source keeps the day it read whole, never a clear or partial one.
+TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryRestarts) {
+    const std::string crowded = store->addCalendar("Crowded", "#aa8822");
+    constexpr std::size_t slots = 2'000;
+    std::vector<std::string> events;
+    for (std::size_t index = 0; index < slots; ++index) {
+        // From 07:00, twenty seconds apart.
+        const std::string start =
+            testing_support::edsUtcStamp(timeOfWallInstant(edsDayStart) + 7 * 3600 + static_cast<long>(index) * 20);
+        events.push_back(vevent("slot-" + std::to_string(index), "Slot " + std::to_string(index), start, start));
+    }
+    store->addEvents(crowded, events);
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Crowded");
+    ASSERT_TRUE(processEventsUntil([&] { return run.upcoming().size() == slots; }, edsStoreDeadlineMs));
+    EXPECT_FALSE(run.showedFewerThan(slots));
+
+    const EdsCalendarSnapshot& held = client->connection()->calendars();
+    const auto heldOfCalendar = [&] {
+        return std::count_if(held.events.begin(), held.events.end(),
+                             [&](const CalendarStoreEvent& event) { return event.calendarID == crowded; });
+    };
+    bool rereading = false;
+    const Subscription reread = client->observeChanges([&] { rereading = rereading || held.reading; });
+    const std::size_t shownBefore = run.shown.size();
+    store->stopServices({"Calendar"});
+    ASSERT_TRUE(
+        processEventsUntil([&] { return rereading && !held.reading && heldOfCalendar() == static_cast<long>(slots); },
+                           edsStoreDeadlineMs));
+    EXPECT_EQ(run.upcoming().size(), slots);
+    EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::active);
+    EXPECT_FALSE(run.showedFewerThan(slots, shownBefore));
+    store->removeCalendar(crowded);
+}
+
+// A cold start: a client and source made while none of the store's services runs say the day is loading
+// until the store has read it, never that it is clear, nor that the store, which asks no permission, needs
+// one while it starts.
+TEST_F(EdsCalendarStoreClientTest, SaysTheDayIsLoadingUntilAColdStoreHasReadIt) {
+    const std::string morning = store->addCalendar("Morning", "#2288aa");
+    store->addEvent(morning, vevent("coffee", "Coffee", "20300612T100000Z", "20300612T101500Z"));
+    client.reset();
+    store->stopServices({""});
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Morning");
+    EXPECT_EQ(client->access(), CalendarStoreClient::Access::starting);
+    EXPECT_EQ(run.source->capabilities().state, CapabilityState::active);
+    EXPECT_TRUE(run.waitForUpcoming({{"Coffee", edsAt(10)}}));
+    EXPECT_FALSE(run.showedFewerThan(1));
+    for (const EdsCalendarRun::Shown& shown : run.shown) {
+        EXPECT_TRUE(shown.state == CalendarHub::SourceState::loading || shown.state == CalendarHub::SourceState::active)
+            << static_cast<int>(shown.state);
+    }
+    store->startServices();
+    store->removeCalendar(morning);
+}
+
+// A calendar whose folder was replaced by a plain file cannot be opened by the store: the source names it
+// with the store's reason, and still shows the events of the calendars it read.
+TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
+    const std::string steady = store->addCalendar("Steady", "#22aa44");
+    store->addEvent(steady, vevent("tea", "Tea", "20300612T160000Z", "20300612T161500Z"));
+    const std::string folded = store->addCalendar("Folded", "#4422aa");
+    // No backend of the store holds the calendar open when its folder is replaced.
+    client.reset();
+    store->stopServices({"Calendar"});
+    const std::filesystem::path folder = store->dataHome() / "evolution" / "calendar" / folded;
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "not a folder\n";
+
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Steady");
+    const CalendarHub& hub = run.source->hub();
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return hub.sourceState().value() == CalendarHub::SourceState::unreadable && !run.upcoming().empty(); },
+        edsStoreDeadlineMs));
+    EXPECT_EQ(run.upcoming(), (std::vector<std::pair<std::string, Date>>{{"Tea", edsAt(16)}}));
+    const std::string failure = hub.readFailure().value().value_or("");
+    EXPECT_TRUE(failure.starts_with("Folded: ")) << failure;
+    EXPECT_GT(failure.size(), std::string_view("Folded: ").size()) << failure;
+    EXPECT_EQ(failure.find("could not be started"), std::string::npos) << failure;
+    EXPECT_EQ(failure.find("GDBus"), std::string::npos) << failure;
+    EXPECT_FALSE(run.showedFewerThan(1));
+
+    std::filesystem::remove(folder);
+    store->removeCalendar(folded);
+    store->removeCalendar(steady);
 }
 
 // Whether the watched connection asked to start the store's services only as the client means to: the
@@ -520,9 +623,20 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheFactoryAgainWithPausesThatGrowAndNev
 
     testing_support::ServiceStartWatch starts(
         store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
-    // The factory cannot be started now: each attempt fails.
+    // The factory cannot be started now: each attempt fails, and the source says the calendars could not be
+    // read and why, never that the day is clear.
+    const std::size_t shownBefore = run->shown.size();
     store->withdrawServices({"Calendar"});
-    ASSERT_TRUE(run->waitForUpcoming({}));
+    const CalendarHub& hub = run->source->hub();
+    ASSERT_TRUE(processEventsUntil([&] { return hub.sourceState().value() == CalendarHub::SourceState::unreadable; },
+                                   edsStoreDeadlineMs));
+    // Every calendar failed alike: the first is named, and how many more.
+    const std::vector<CalendarStoreCalendar> calendars = client->calendars();
+    ASSERT_GT(calendars.size(), 1U);
+    EXPECT_EQ(hub.readFailure().value(), calendars.front().title + " and " + std::to_string(calendars.size() - 1) +
+                                             " more: the calendar service could not be started");
+    EXPECT_TRUE(run->upcoming().empty());
+    EXPECT_FALSE(run->showedFewerThan(1, shownBefore));
     EXPECT_TRUE(attemptsComeWithGrowingPauses(starts, EdsTestStore::factoryName));
 
     // The factory can be started again: the client's next attempt brings the calendar back.

@@ -1,0 +1,44 @@
+#include "platform/eds/EdsReadFailure.h"
+
+#include <gio/gio.h>
+
+#include <string_view>
+
+#include "core/text/OutsideText.h"
+
+namespace nimbrel {
+
+std::string readFailureReason(const GError* error) {
+    if (error == nullptr) return "the calendar service did not answer";
+    // The bus's own errors: the service's name was not offered, or its process could not be run.
+    if (error->domain == g_quark_try_string("g-dbus-error-quark")) {
+        switch (error->code) {
+        case G_DBUS_ERROR_SERVICE_UNKNOWN:
+        case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
+        case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
+        case G_DBUS_ERROR_SPAWN_FORK_FAILED:
+        case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
+        case G_DBUS_ERROR_SPAWN_CHILD_SIGNALED:
+        case G_DBUS_ERROR_SPAWN_FAILED:
+        case G_DBUS_ERROR_SPAWN_SERVICE_INVALID:
+        case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
+        case G_DBUS_ERROR_SPAWN_PERMISSIONS_INVALID:
+        case G_DBUS_ERROR_SPAWN_FILE_INVALID:
+            return "the calendar service could not be started";
+        default:
+            return "the calendar service did not answer";
+        }
+    }
+    std::string_view message = error->message != nullptr ? error->message : "";
+    // "GDBus.Error:org.example.Name: the message": the store's message alone.
+    if (message.starts_with("GDBus.Error:")) {
+        const std::size_t named = message.find(": ");
+        message = named == std::string_view::npos ? std::string_view() : message.substr(named + 2);
+    }
+    while (!message.empty() && (message.back() == '.' || message.back() == ' ' || message.back() == '\n'))
+        message.remove_suffix(1);
+    if (message.empty()) return "the calendar store gave no reason";
+    return OutsideText::bounded(message);
+}
+
+}  // namespace nimbrel
