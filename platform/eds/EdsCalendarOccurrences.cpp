@@ -22,6 +22,12 @@ void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> ob
     auto entry = held_.find(key);
     if (entry == held_.end() && held_.size() >= maximumObjects) return;
     EdsObjectOccurrences read = objectOccurrences(object.get(), window);
+    // An event with nothing in the window (the view reaches beyond it) takes no room; a changed occurrence
+    // is kept wherever it moved, as it stands in for the one its series gives.
+    if (key.second.empty() && read.events.empty() && !read.cutAt) {
+        if (entry != held_.end()) erase(entry);
+        return;
+    }
     const std::size_t before = entry != held_.end() ? entry->second.read.events.size() : 0;
     const std::size_t room = maximumOccurrences - (occurrences_ - before);
     if (read.events.size() > room) {

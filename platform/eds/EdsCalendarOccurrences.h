@@ -18,8 +18,9 @@ namespace nimbrel {
 // What the view of one event calendar has given, kept as the view changes: the occurrences of each of its
 // objects in the window (not the objects themselves), so that a change costs the work of the objects it
 // names, whatever the calendar holds. An event cut short by its bound keeps its object, to be read again
-// from a later moment. Bounded: at most `maximumObjects` objects and `maximumOccurrences` occurrences in
-// all; what comes beyond is left out. Used on the store session's thread.
+// from a later moment; an event with no occurrence in the window is not kept. Bounded: at most
+// `maximumObjects` objects and `maximumOccurrences` occurrences in all; what comes beyond is left out.
+// Used on the store session's thread.
 class EdsCalendarOccurrences {
 public:
     static constexpr std::size_t maximumObjects = 10'000;
