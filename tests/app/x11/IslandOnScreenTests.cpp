@@ -308,16 +308,20 @@ TEST_F(IslandOnScreenTest, TheIslandFollowsTheWorkAreaWhenADesktopPanelComesAndG
         << "the island stayed below the desktop panel that went";
 }
 
+// The root's children, bottom to top.
+std::vector<xcb_window_t> rootChildren(xcb_connection_t* connection, xcb_window_t root) {
+    const X11Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
+    if (!tree) return {};
+    const xcb_window_t* const children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
 // The windows on the root that no window manager handles (the island's panels, a menu), by where they
 // stand, while they show.
 std::map<xcb_window_t, QRect> shownOverrideRedirectWindows(xcb_connection_t* connection, xcb_window_t root) {
     std::map<xcb_window_t, QRect> windows;
-    const X11Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
-    if (!tree) return windows;
-    const xcb_window_t* const children = xcb_query_tree_children(tree.get());
-    for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
-        const xcb_window_t child = children[index];
+    for (const xcb_window_t child : rootChildren(connection, root)) {
         const X11Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, child), nullptr));
         const X11Reply<xcb_get_geometry_reply_t> geometry(
@@ -381,12 +385,7 @@ struct ProgramWindow {
 std::vector<ProgramWindow> programWindows(xcb_connection_t* connection, xcb_window_t root) {
     std::vector<ProgramWindow> windows;
     const xcb_atom_t iconAtom = internX11Atom(connection, "_NET_WM_ICON");
-    const X11Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr));
-    if (!tree) return windows;
-    const xcb_window_t* const children = xcb_query_tree_children(tree.get());
-    for (int index = 0; index < xcb_query_tree_children_length(tree.get()); ++index) {
-        const xcb_window_t child = children[index];
+    for (const xcb_window_t child : rootChildren(connection, root)) {
         const X11Reply<xcb_get_window_attributes_reply_t> attributes(
             xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, child), nullptr));
         const X11Reply<xcb_get_property_reply_t> wmClass(xcb_get_property_reply(
