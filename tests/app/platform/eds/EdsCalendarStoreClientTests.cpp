@@ -160,8 +160,13 @@ TEST_F(EdsCalendarStoreClientTest, ReadsTheCalendarsAndFollowsTheirEvents) {
 
 TEST_F(EdsCalendarStoreClientTest, WritesEventsIntoWritableCalendarsOnly) {
     const std::string personal = store->addCalendar("Personal", "#aa0000");
-    ASSERT_TRUE(processEventsUntil([&] { return calendar(personal) && calendar(EdsTestStore::readOnlyCalendarID); },
-                                   edsStoreDeadlineMs));
+    // A calendar is listed from the registry on, and offered for writing once it is connected.
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return calendar(personal) && calendar(personal)->allowsContentModifications &&
+                   calendar(EdsTestStore::readOnlyCalendarID);
+        },
+        edsStoreDeadlineMs));
     ASSERT_TRUE(eventsIn(personal).empty());
     const ValidatedCalendarDraft draft{.title = "Dentist",
                                        .startDate = dateOfWallInstant(dayStart + Duration::seconds(14 * 3600)),
