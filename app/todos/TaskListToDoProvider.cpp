@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/services/AwaitedCompletion.h"
+#include "core/concurrency/CancellationError.h"
 #include "core/tasks/TaskListSelection.h"
 
 namespace nimbrel {
@@ -23,6 +24,9 @@ MediaCall<ToDoFetchResult> TaskListToDoProvider::fetchToday() {
     auto read = AwaitedCompletion<TaskListStoreClient::Tasks>(
         mainExecutor_, [store](const std::stop_token&, auto done) { store->readTasks(std::move(done)); });
     const TaskListStoreClient::Tasks tasks = co_await read;
+    // A fetch cancelled while the store read ends there: whoever asked has gone, and the clock that judges
+    // the dues may have gone with it.
+    if ((co_await currentStopToken()).stop_requested()) throw CancellationError();
     if (!tasks) {
         // The store left meanwhile, or none of its lists could be read.
         co_return ToDoFetchResult::of(store->isAvailable() ? ToDoFetchResult::Kind::failed

@@ -16,7 +16,8 @@ namespace nimbrel {
 // (TaskListSelection), read directly, never as script text. The store counts as the installed application
 // unless it was found missing or left; a completion marks the task done in the store; opening shows the
 // desktop's application for tasks, where it has one. Today is today as `dueClock` judges it when the list
-// is read. Main thread only; the executor and the workspace outlive the calls.
+// is read; a fetch cancelled while the store reads fails with CancellationError once the store answers,
+// judging nothing. Main thread only; the executor and the workspace outlive the calls.
 class TaskListToDoProvider final : public ToDoProviding {
 public:
     TaskListToDoProvider(std::shared_ptr<TaskListStoreClient> store, TaskDueClock dueClock, Executor& mainExecutor,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
     Tasks tasks = std::vector<TaskListEntry>{};
     // Whether the store leaves while a read is under way (the read answers none).
     bool leavesWhileReading = false;
+    // Whether a read waits for the test to give its answer (`heldAnswer`).
+    bool holdsAnswers = false;
+    std::function<void(Tasks)> heldAnswer;
     bool takesCompletions = true;
     std::vector<std::string> completed;
     int reads = 0;
@@ -42,6 +46,10 @@ public:
     void readTasks(std::function<void(Tasks)> answer) override {
         ++reads;
         if (leavesWhileReading) available = false;
+        if (holdsAnswers) {
+            heldAnswer = std::move(answer);
+            return;
+        }
         answer(leavesWhileReading ? std::nullopt : tasks);
     }
     void complete(const std::string& taskID, std::function<void(bool completed)> answer) override {
@@ -71,7 +79,13 @@ protected:
     ManualWallClock wallClock{storeNow};
     testing_support::RecordingWorkspaceClient workspace;
     std::shared_ptr<AnsweringTaskListStore> store = std::make_shared<AnsweringTaskListStore>();
-    TaskListToDoProvider provider{store, TaskDueClock(wallClock, [] { return testing_support::zonedCalendar("UTC"); }),
+    int calendarReads = 0;
+    TaskListToDoProvider provider{store,
+                                  TaskDueClock(wallClock,
+                                               [this] {
+                                                   ++calendarReads;
+                                                   return testing_support::zonedCalendar("UTC");
+                                               }),
                                   main, workspace};
 };
 
@@ -118,6 +132,21 @@ TEST_F(TaskListToDoProviderTest, AStoreGoneOrUnreadableIsNotRunningOrFailed) {
         EXPECT_EQ(read().kind, c.kind);
         EXPECT_EQ(store->reads, c.reads);
     }
+}
+
+// Whoever asked went while the store read, and may have taken the clock with it: the answer ends the
+// fetch without judging a due.
+TEST_F(TaskListToDoProviderTest, AFetchCancelledWhileTheStoreReadsJudgesNothing) {
+    store->holdsAnswers = true;
+    std::optional<ToDoFetchResult> result;
+    TaskHandle fetch = spawn(testing_support::fetchInto(provider, &result));
+    main.runUntilIdle();
+    ASSERT_TRUE(store->heldAnswer);
+    fetch = TaskHandle();
+    store->heldAnswer(std::vector<TaskListEntry>{{.uid = "today", .summary = "Due today", .due = storeToday}});
+    main.runUntilIdle();
+    EXPECT_EQ(result, std::nullopt);
+    EXPECT_EQ(calendarReads, 0);
 }
 
 TEST_F(TaskListToDoProviderTest, CompletesInTheStoreAndOpensTheDesktopsTaskApplication) {
