@@ -1,7 +1,7 @@
 // The System page in the room the island's panel gives it on a 1920 × 1080 screen without a camera
 // housing, at the default size: what its controls show of themselves beside a control's failure notice
-// (both controls out of reach; sound working without a Wi-Fi adapter and a headset connected), and with
-// the custom timer's editor open.
+// (both controls out of reach; the sound server out of reach and no Wi-Fi adapter; sound working without
+// a Wi-Fi adapter and one headset connected, or two), and with the custom timer's editor open.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -86,6 +86,23 @@ PageState withoutWiFi() {
         SystemControlFailure::noWiFiInterface,
         {SystemSourcePhase::ready, std::move(headset)},
         {SystemSourcePhase::ready, VolumeContent{.level = 0.5}}};
+}
+
+// The sound server out of reach and no Wi-Fi adapter: two notices that say different things.
+PageState differentFailures() {
+    return {"DifferentFailures",
+            SystemControlFailure::monitoringUnavailable,
+            SystemControlFailure::noWiFiInterface,
+            {SystemSourcePhase::disabled, std::nullopt},
+            {SystemSourcePhase::unavailable, std::nullopt}};
+}
+
+// As without Wi-Fi, with a second headset connected: the headset block says "+1 more" below.
+PageState moreHeadsets() {
+    PageState state = withoutWiFi();
+    state.name = "MoreHeadsets";
+    state.bluetooth.value->push_back({.deviceName = "Travel Earbuds", .symbolName = "earbuds"});
+    return state;
 }
 
 HUDFrames screenFrames() {
@@ -208,7 +225,8 @@ TEST_P(SystemPageStatesTest, EveryControlShowsBesideAFailureNotice) {
     expectShown(controls(page()));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, SystemPageStatesTest, ::testing::Values(unreachable(), withoutWiFi()),
+INSTANTIATE_TEST_SUITE_P(States, SystemPageStatesTest,
+                         ::testing::Values(unreachable(), withoutWiFi(), differentFailures(), moreHeadsets()),
                          [](const ::testing::TestParamInfo<PageState>& state) {
                              return std::string(state.param.name);
                          });
