@@ -74,7 +74,7 @@ double SystemStatusView::scale() const {
 void SystemStatusView::buildFrame() {
     const double c = scale();
     auto* const page = new YieldingColumnLayout(this);
-    page->setGaps(static_cast<int>(12 * c), static_cast<int>(6 * c));
+    page->setGaps(static_cast<int>(12 * c), static_cast<int>(4 * c));
     page_ = page;
 
     auto* const audio = column(8 * c);

@@ -67,7 +67,7 @@ public:
 
     SystemPageSections sections() const;
     // The height the page can give before it scrolls: the gaps between the page's groups yield, down to
-    // half their height, to keep within it.
+    // a third of their height, to keep within it.
     void setRoom(int height);
 
 protected:

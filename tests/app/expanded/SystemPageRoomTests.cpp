@@ -1,8 +1,9 @@
 // The System page in the room the island's panel gives it on a 1920 × 1080 screen without a camera
-// housing, at the default size: what its controls show of themselves beside a control's failure notice
-// (both controls out of reach; the sound server out of reach and no Wi-Fi adapter; sound working without
-// a Wi-Fi adapter and one headset connected, or two), and with the custom timer's editor open; and at the
-// smallest size, where it cannot fit, its fades and the keyboard's way through it.
+// housing, on a laptop on its adapter, at the default size: what its controls show of themselves beside a
+// control's failure notice (both controls out of reach; the sound server out of reach and no Wi-Fi
+// adapter; sound working without a Wi-Fi adapter and one headset connected, or two), and with the custom
+// timer's editor open; and at the smallest size, where it cannot fit, its fades and the keyboard's way
+// through it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,9 @@ struct PageState {
     SystemControlResult<SystemWiFiPowerSnapshot> wifi;
     SystemStatusHub::BluetoothSnapshot bluetooth;
     SystemStatusHub::VolumeSnapshot volume;
+    // A laptop on its adapter: the power tile reads its charge above "On power adapter".
+    SystemStatusHub::PowerSnapshot power{
+        SystemSourcePhase::ready, SystemPowerStatus{.hasBattery = true, .isOnACPower = true, .batteryPercent = 80}};
 };
 
 // The sound server and the network manager out of reach, the Bluetooth source off.
@@ -151,6 +155,7 @@ protected:
         settleControls();
         hub.setBluetooth(state.bluetooth);
         hub.setVolume(state.volume);
+        hub.setPower(state.power);
         environment.systemControls = service.get();
         view = new ExpandedHUDView(environment, binding(), &window);
         view->show();
@@ -231,6 +236,7 @@ TEST_P(SystemPageStatesTest, EveryControlShowsBesideAFailureNotice) {
     show(GetParam());
     ASSERT_NE(button("Retry"), nullptr) << "a control's failure shows";
     ASSERT_NE(button("Custom timer"), nullptr);
+    EXPECT_FALSE(scrollView().scrolls()) << "the page fits its room, so no edge fades";
     expectShown(controls(page()));
 }
 
