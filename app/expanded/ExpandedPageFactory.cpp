@@ -24,8 +24,12 @@ HUDPager::PageFactory pages(const ExpandedHUDEnvironment& environment, Observabl
             return std::make_unique<NowPageView>(environment, frames);
         case HUDPage::today:
             return std::make_unique<UtilityPageView>(environment.appearance, frames, agendaView(environment));
-        case HUDPage::system:
-            return std::make_unique<UtilityPageView>(environment.appearance, frames, systemStatusView(environment));
+        case HUDPage::system: {
+            SystemStatusView* const status = systemStatusView(environment);
+            auto view = std::make_unique<UtilityPageView>(environment.appearance, frames, status);
+            view->followContentRoom([status](int room) { status->setRoom(room); });
+            return view;
+        }
         case HUDPage::shelf:
             return std::make_unique<UtilityPageView>(environment.appearance, frames, shelfWorkspaceView(environment));
         }
@@ -73,7 +77,7 @@ QWidget* agendaView(const ExpandedHUDEnvironment& environment) {
     return new AgendaView(std::move(today));
 }
 
-QWidget* systemStatusView(const ExpandedHUDEnvironment& environment) {
+SystemStatusView* systemStatusView(const ExpandedHUDEnvironment& environment) {
     return new SystemStatusView(
         {.appearance = environment.appearance,
          .frames = environment.frames,

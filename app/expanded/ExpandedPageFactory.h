@@ -6,6 +6,8 @@
 
 namespace nimbrel {
 
+class SystemStatusView;
+
 // The views of the expanded island's four pages. The Today, System and File Shelf pages are views of
 // later subsystems; until each exists, its function below gives an empty
 // view with no height of its own (the page then takes the pager's least height), and the subsystem's
@@ -24,8 +26,9 @@ QWidget* mediaHubCard(const ExpandedHUDEnvironment& environment, const MediaCont
 // The Today page: the day's agenda, the event quick-add form and the to-dos, read again every 30 s on
 // the continuous clock.
 QWidget* agendaView(const ExpandedHUDEnvironment& environment);
-// The System page: the headset, audio output and volume, Wi-Fi and the computer's status, and the timers.
-QWidget* systemStatusView(const ExpandedHUDEnvironment& environment);
+// The System page: the headset, audio output and volume, Wi-Fi and the computer's status, and the timers;
+// the pages' factory tells it the room its page has.
+SystemStatusView* systemStatusView(const ExpandedHUDEnvironment& environment);
 // The File Shelf page's files and clipboard history (the shelf's ShelfWorkspaceView), with the pager
 // kept from turning over the strips while they scroll; an empty page without the two hubs.
 QWidget* shelfWorkspaceView(const ExpandedHUDEnvironment& environment);

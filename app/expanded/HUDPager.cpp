@@ -21,6 +21,7 @@ double seconds(const QInputEvent& event) {
 HUDPager::HUDPager(const AppearanceModel& appearance, FrameClock& frames, const TimeSource& continuousClock,
                    HUDPagerInputs inputs, PageFactory content, QWidget* parent)
     : QWidget(parent),
+      appearance_(appearance),
       controller_(appearance, frames, continuousClock, std::move(inputs)),
       content_(std::move(content)),
       strip_(new QWidget(this)) {
@@ -138,7 +139,7 @@ PageScrollView* HUDPager::ensureScrollView(HUDPage page) {
     if (PageScrollView* view = scrollView(page)) return view;
     std::unique_ptr<QWidget> built = content_ ? content_(page) : nullptr;
     if (!built) built = std::make_unique<PlainPageView>(page, 0);
-    auto* const view = new PageScrollView(built.release(), strip_);
+    auto* const view = new PageScrollView(appearance_, built.release(), strip_);
     view->installEventFilter(this);
     pageViews_.emplace(page, view);
     return view;

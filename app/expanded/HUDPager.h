@@ -69,6 +69,7 @@ private:
     void placeStrip();
     void followHeight();
 
+    const AppearanceModel& appearance_;
     HUDPagerController controller_;
     PageFactory content_;
     QWidget* strip_;

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "app/design/AppearanceModel.h"
 #include "app/design/DesignTokens.h"
+#include "app/design/EdgeFadeView.h"
 #include "app/design/QtColor.h"
 #include "app/design/RevealRequest.h"
 #include "app/expanded/ExpandedHUDLayout.h"
@@ -60,9 +62,16 @@ private:
 
 }  // namespace
 
-PageScrollView::PageScrollView(QWidget* content, QWidget* parent)
-    : QWidget(parent), content_(content), indicator_(new ScrollIndicator(*this)) {
+PageScrollView::PageScrollView(const AppearanceModel& appearance, QWidget* content, QWidget* parent)
+    : QWidget(parent),
+      appearance_(appearance),
+      content_(content),
+      topFade_(new EdgeFadeView(Qt::TopEdge, this)),
+      bottomFade_(new EdgeFadeView(Qt::BottomEdge, this)),
+      indicator_(new ScrollIndicator(*this)) {
     content_->setParent(this);
+    topFade_->raise();
+    bottomFade_->raise();
     indicator_->raise();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { reveal(now); });
 }
@@ -104,11 +113,22 @@ void PageScrollView::wheelEvent(QWheelEvent* event) {
     event->setAccepted(scrollTo(offset_ + wheelTravel(*event)));
 }
 
+int PageScrollView::shownHeight() const {
+    // A scrolling page shows its content above the dots' band only.
+    return std::max(0, height() - dotsBand);
+}
+
+int PageScrollView::fadeReach() const {
+    return std::min(EdgeFadeView::reach(appearance_.sizeScale().value()), shownHeight() / 4);
+}
+
 void PageScrollView::reveal(QWidget* widget) {
     if (widget == nullptr || !widget->isVisible() || !scrolls() || !content_->isAncestorOf(widget)) return;
-    const QRect area(widget->mapTo(content_, QPoint(0, 0)), widget->size());
-    // A scrolling page shows its content above the dots' band only.
-    const int shown = std::max(0, height() - dotsBand);
+    // The widget with the fades' reach around it: a fade shows only where more content lies beyond, so
+    // near the content's ends the range holds the scroll short of a margin no fade covers.
+    const QRect area =
+        QRect(widget->mapTo(content_, QPoint(0, 0)), widget->size()).adjusted(0, -fadeReach(), 0, fadeReach());
+    const int shown = shownHeight();
     if (area.top() < offset_) {
         scrollTo(area.top());
     } else if (area.bottom() + 1 > offset_ + shown) {
@@ -120,12 +140,18 @@ void PageScrollView::placeContent() {
     content_->move(0, -offset_);
     // A scrolling page shows its content above the dots' band, where it ends its own padding, so that what
     // scrolls never passes under the dots.
-    if (scrolls()) {
-        setMask(QRegion(0, 0, width(), std::max(0, height() - dotsBand)));
+    const bool scrolling = scrolls();
+    if (scrolling) {
+        setMask(QRegion(0, 0, width(), shownHeight()));
     } else {
         clearMask();
     }
-    indicator_->setVisible(scrolls());
+    const int reach = fadeReach();
+    topFade_->setGeometry(0, 0, width(), reach);
+    bottomFade_->setGeometry(0, shownHeight() - reach, width(), reach);
+    topFade_->setVisible(scrolling && offset_ > 0);
+    bottomFade_->setVisible(scrolling && offset_ < maximumOffset());
+    indicator_->setVisible(scrolling);
     indicator_->update();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/expanded/PaddedPageView.h"
 #include "core/concurrency/ObservableReader.h"
 #include "core/concurrency/Subscription.h"
@@ -18,13 +20,19 @@ public:
     UtilityPageView(const AppearanceModel& appearance, ObservableReader<HUDFrames> frames, QWidget* content,
                     QWidget* parent = nullptr);
 
+    // Tells `handler`, now and at each change, how tall the content can be before the page outgrows the
+    // room the panel gives and scrolls.
+    void followContentRoom(std::function<void(int)> handler);
+
 private:
     void applyPadding();
+    int contentRoom() const;
 
     const AppearanceModel& appearance_;
     ObservableReader<HUDFrames> frames_;
     Subscription scaleObservation_;
     Subscription framesObservation_;
+    std::function<void(int)> roomHandler_;
 };
 
 }  // namespace nimbrel

@@ -4,57 +4,22 @@
 #include <cmath>
 
 #include <QHBoxLayout>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include "app/design/AppearanceModel.h"
-#include "app/design/ContentScale.h"
-#include "app/design/DesignTokens.h"
-#include "app/design/QtColor.h"
+#include "app/design/EdgeFadeView.h"
 #include "app/shelf/ShelfViewEnvironment.h"
 
 namespace nimbrel {
-namespace {
-
-// How far into the strip a fade reaches, in points at the size scale 1.
-constexpr double fadeWidth = 24;
-
-// The island's colour over one edge of the strip, clearing towards its middle, so that a card cut there
-// fades out instead of ending mid-word.
-class StripEdgeFade final : public QWidget {
-public:
-    StripEdgeFade(Qt::Edge edge, QWidget* parent) : QWidget(parent), edge_(edge) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const QColor island = toQColor(DesignTokens::islandFill);
-        QColor clear = island;
-        clear.setAlpha(0);
-        const bool leading = edge_ == Qt::LeftEdge;
-        QLinearGradient fade(leading ? 0 : width(), 0, leading ? width() : 0, 0);
-        fade.setColorAt(0, island);
-        fade.setColorAt(1, clear);
-        QPainter(this).fillRect(rect(), fade);
-    }
-
-private:
-    Qt::Edge edge_;
-};
-
-}  // namespace
 
 ShelfStripView::ShelfStripView(const ShelfViewEnvironment& environment, std::string id, QWidget* parent)
     : QScrollArea(parent),
       environment_(environment),
       row_(new QWidget),
       layout_(new QHBoxLayout(row_)),
-      leadingFade_(new StripEdgeFade(Qt::LeftEdge, this)),
-      trailingFade_(new StripEdgeFade(Qt::RightEdge, this)) {
+      leadingFade_(new EdgeFadeView(Qt::LeftEdge, this)),
+      trailingFade_(new EdgeFadeView(Qt::RightEdge, this)) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -116,9 +81,7 @@ void ShelfStripView::resizeEvent(QResizeEvent* event) {
 
 void ShelfStripView::placeFades() {
     const QRect strip = viewport()->geometry();
-    const int reach =
-        std::min(static_cast<int>(std::lround(fadeWidth * contentScale(environment_.appearance.sizeScale().value()))),
-                 strip.width() / 2);
+    const int reach = std::min(EdgeFadeView::reach(environment_.appearance.sizeScale().value()), strip.width() / 2);
     leadingFade_->setGeometry(strip.left(), strip.top(), reach, strip.height());
     trailingFade_->setGeometry(strip.right() + 1 - reach, strip.top(), reach, strip.height());
     const QScrollBar* bar = horizontalScrollBar();

@@ -11,6 +11,7 @@ class QHBoxLayout;
 
 namespace nimbrel {
 
+class EdgeFadeView;
 struct ShelfViewEnvironment;
 
 // A horizontal strip of cards without scroll bars: wheel and swipe steps scroll it sideways, and while
@@ -45,8 +46,8 @@ private:
     const ShelfViewEnvironment& environment_;
     QWidget* row_;
     QHBoxLayout* layout_;
-    QWidget* leadingFade_;
-    QWidget* trailingFade_;
+    EdgeFadeView* leadingFade_;
+    EdgeFadeView* trailingFade_;
     std::function<void(double)> exclusion_;
 };
 

@@ -10,6 +10,7 @@
 #include "app/design/IslandIconButton.h"
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
+#include "app/design/YieldingColumnLayout.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/TimerHub.h"
 #include "app/system/SystemControlErrorNotice.h"
@@ -72,9 +73,9 @@ double SystemStatusView::scale() const {
 
 void SystemStatusView::buildFrame() {
     const double c = scale();
-    auto* const page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(static_cast<int>(12 * c));
+    auto* const page = new YieldingColumnLayout(this);
+    page->setGaps(static_cast<int>(12 * c), static_cast<int>(4 * c));
+    page_ = page;
 
     auto* const audio = column(8 * c);
     audio->addWidget(bluetoothSection());
@@ -91,7 +92,10 @@ void SystemStatusView::buildFrame() {
     page->addWidget(timerSeparator_);
     timerSection_ = column(0);
     page->addLayout(timerSection_);
-    page->addStretch(1);
+}
+
+void SystemStatusView::setRoom(int height) {
+    page_->setRoom(height);
 }
 
 void SystemStatusView::observe() {

@@ -35,6 +35,7 @@ class SystemSourceNotice;
 class SystemVolumeSlider;
 class TimeSource;
 class TimerHub;
+class YieldingColumnLayout;
 
 // The System page of the expanded island, top to bottom: the headset block and the audio output and
 // volume rows; the Wi-Fi row and the Power and Focus tiles; the timers. It reads the system status and
@@ -65,6 +66,9 @@ public:
     ~SystemStatusView() override;
 
     SystemPageSections sections() const;
+    // The height the page can give before it scrolls: the gaps between the page's groups yield, down to
+    // a third of their height, to keep within it.
+    void setRoom(int height);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -168,6 +172,8 @@ private:
     QVBoxLayout* timerSection_ = nullptr;
     SystemTimerSection* timers_ = nullptr;
 
+    // The column of the groups above, its gaps yielding to the page's room.
+    YieldingColumnLayout* page_ = nullptr;
     std::vector<Subscription> observations_;
 };
 

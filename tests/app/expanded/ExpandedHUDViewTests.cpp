@@ -294,12 +294,18 @@ protected:
             if (event.isAccepted()) return;
         }
     }
-    // Opens the custom timer editor and waits until its Start button shows.
+    // Opens the custom timer editor and waits until its Start button shows and the page, measured again,
+    // holds it.
     QAbstractButton* openTimerEditor() {
         QAbstractButton* custom = button("Custom timer");
         if (custom == nullptr) return nullptr;
         custom->click();
-        if (!testing_support::processEventsUntil([&] { return button("Start timer") != nullptr; })) return nullptr;
+        const auto held = [&] {
+            const QAbstractButton* start = button("Start timer");
+            const QWidget* page = view->pager().pageView(HUDPage::system);
+            return start != nullptr && page->rect().contains(QRect(start->mapTo(page, QPoint(0, 0)), start->size()));
+        };
+        if (!testing_support::processEventsUntil(held)) return nullptr;
         runFrames();
         return button("Start timer");
     }

@@ -1,19 +1,26 @@
 // The System page in the room the island's panel gives it on a 1920 × 1080 screen without a camera
-// housing, at the default size: what its controls show of themselves beside a control's failure notice
-// (both controls out of reach; sound working without a Wi-Fi adapter and a headset connected), and with
-// the custom timer's editor open.
+// housing, on a laptop on its adapter, at the default size: what its controls show of themselves beside a
+// control's failure notice (both controls out of reach; the sound server out of reach and no Wi-Fi
+// adapter; sound working without a Wi-Fi adapter and one headset connected, or two), and with the custom
+// timer's editor open; and at the smallest size, where it cannot fit, its fades and the keyboard's way
+// through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QKeyEvent>
 
+#include "app/design/EdgeFadeView.h"
 #include "app/expanded/ExpandedHUDLayout.h"
 #include "app/expanded/ExpandedHUDView.h"
 #include "app/expanded/HUDPager.h"
+#include "app/expanded/PageScrollView.h"
 #include "app/expanded/SystemTimerDurationEditor.h"
 #include "app/shell/TimerPersistence.h"
 #include "app/sources/SystemStatusHub.h"
@@ -62,6 +69,9 @@ struct PageState {
     SystemControlResult<SystemWiFiPowerSnapshot> wifi;
     SystemStatusHub::BluetoothSnapshot bluetooth;
     SystemStatusHub::VolumeSnapshot volume;
+    // A laptop on its adapter: the power tile reads its charge above "On power adapter".
+    SystemStatusHub::PowerSnapshot power{
+        SystemSourcePhase::ready, SystemPowerStatus{.hasBattery = true, .isOnACPower = true, .batteryPercent = 80}};
 };
 
 // The sound server and the network manager out of reach, the Bluetooth source off.
@@ -88,12 +98,29 @@ PageState withoutWiFi() {
         {SystemSourcePhase::ready, VolumeContent{.level = 0.5}}};
 }
 
-HUDFrames screenFrames() {
+// The sound server out of reach and no Wi-Fi adapter: two notices that say different things.
+PageState differentFailures() {
+    return {"DifferentFailures",
+            SystemControlFailure::monitoringUnavailable,
+            SystemControlFailure::noWiFiInterface,
+            {SystemSourcePhase::disabled, std::nullopt},
+            {SystemSourcePhase::unavailable, std::nullopt}};
+}
+
+// As without Wi-Fi, with a second headset connected: the headset block says "+1 more" below.
+PageState moreHeadsets() {
+    PageState state = withoutWiFi();
+    state.name = "MoreHeadsets";
+    state.bluetooth.value->push_back({.deviceName = "Travel Earbuds", .symbolName = "earbuds"});
+    return state;
+}
+
+HUDFrames screenFrames(double sizeScale) {
     DisplaySnapshot screen;
     screen.frame = {0, 0, 1920, 1080};
     screen.visibleFrame = screen.frame;
     screen.isPrimary = true;
-    return WindowFrameCalculator::frames(screen, HUDDesignSizes::island(1));
+    return WindowFrameCalculator::frames(screen, HUDDesignSizes::island(sizeScale));
 }
 
 class SystemPageRoomTest : public ExpandedEnvironmentFixture {
@@ -106,8 +133,6 @@ protected:
         main.runUntilIdle();
         environment.systemStatusHub = &hub;
         environment.timerHub = &timer->hub();
-        window.resize(static_cast<int>(frames.value().panel.width), static_cast<int>(frames.value().panel.height));
-        window.show();
     }
     ~SystemPageRoomTest() override {
         delete view;
@@ -116,8 +141,12 @@ protected:
         main.runUntilIdle();
     }
 
-    // Shows the System page on controls and a hub in `state`.
-    void show(const PageState& state) {
+    // Shows the System page on controls and a hub in `state`, at the size scale `sizeScale`.
+    void show(const PageState& state, double sizeScale = 1) {
+        setSizeScale(sizeScale);
+        frames.set(screenFrames(sizeScale));
+        window.resize(static_cast<int>(frames.value().panel.width), static_cast<int>(frames.value().panel.height));
+        window.show();
         service = std::make_shared<SystemControlService>(std::make_shared<FixedAudio>(state.audio),
                                                          std::make_shared<FixedWiFi>(state.wifi), serviceMain, worker,
                                                          worker);
@@ -126,6 +155,7 @@ protected:
         settleControls();
         hub.setBluetooth(state.bluetooth);
         hub.setVolume(state.volume);
+        hub.setPower(state.power);
         environment.systemControls = service.get();
         view = new ExpandedHUDView(environment, binding(), &window);
         view->show();
@@ -155,6 +185,7 @@ protected:
         }
     }
     QWidget& page() const { return *view->pager().pageView(HUDPage::system); }
+    PageScrollView& scrollView() const { return *qobject_cast<PageScrollView*>(page().parentWidget()); }
     // The shown controls of the page or of a part of it.
     std::vector<QWidget*> controls(const QWidget& within) const {
         std::vector<QWidget*> found;
@@ -193,7 +224,7 @@ protected:
     testing_support::ScratchFolder folder;
     std::shared_ptr<TimerSource> timer = TimerSource::create(
         time, wall, std::make_shared<TimerPersistence>(folder.path(), testing_support::localFileWriter()), main);
-    ObservableValue<HUDFrames> frames{screenFrames()};
+    ObservableValue<HUDFrames> frames{screenFrames(1)};
     ExpandedHUDEnvironment environment{*store, appearance, dispatcher, navigation, clock, continuous, wall, main};
     QWidget window;
     ExpandedHUDView* view = nullptr;
@@ -205,10 +236,12 @@ TEST_P(SystemPageStatesTest, EveryControlShowsBesideAFailureNotice) {
     show(GetParam());
     ASSERT_NE(button("Retry"), nullptr) << "a control's failure shows";
     ASSERT_NE(button("Custom timer"), nullptr);
+    EXPECT_FALSE(scrollView().scrolls()) << "the page fits its room, so no edge fades";
     expectShown(controls(page()));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, SystemPageStatesTest, ::testing::Values(unreachable(), withoutWiFi()),
+INSTANTIATE_TEST_SUITE_P(States, SystemPageStatesTest,
+                         ::testing::Values(unreachable(), withoutWiFi(), differentFailures(), moreHeadsets()),
                          [](const ::testing::TestParamInfo<PageState>& state) {
                              return std::string(state.param.name);
                          });
@@ -224,6 +257,79 @@ TEST_F(SystemPageRoomTest, TheOpenedTimerEditorShowsWhole) {
     ASSERT_NE(button("Start timer"), nullptr);
     EXPECT_TRUE(visibleArea().contains(inIsland(*editor)));
     expectShown(controls(*editor));
+}
+
+// A page that the island cannot show whole at the smallest size.
+class SystemPageCutTest : public SystemPageRoomTest {
+protected:
+    SystemPageCutTest() {
+        PageState state = differentFailures();
+        state.bluetooth = moreHeadsets().bluetooth;
+        show(state, HUDDesignSizes::minSizeScale);
+    }
+
+    // Where the shown fades lie over the page.
+    std::vector<QRect> fades() const {
+        std::vector<QRect> shown;
+        for (const EdgeFadeView* fade : scrollView().findChildren<EdgeFadeView*>(Qt::FindDirectChildrenOnly)) {
+            if (fade->isVisible()) shown.push_back(fade->geometry());
+        }
+        return shown;
+    }
+    // The part of the page shown above the dots' band.
+    int shownHeight() const { return scrollView().height() - static_cast<int>(ExpandedHUDLayout::bottomPadding); }
+    // The control lies in the shown part of the page, clear of its fades.
+    bool inView(const QWidget& control) const {
+        const QRect area(control.mapTo(&scrollView(), QPoint(0, 0)), control.size());
+        const std::vector<QRect> shown = fades();
+        return area.top() >= 0 && area.bottom() < shownHeight() &&
+               std::none_of(shown.begin(), shown.end(), [&](const QRect& fade) { return fade.intersects(area); });
+    }
+    void pressTab() {
+        QWidget* const target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        settle();
+    }
+};
+
+TEST_F(SystemPageCutTest, TheCutEdgeFadesWhereMoreFollows) {
+    ASSERT_TRUE(scrollView().scrolls()) << "the page is taller than the room";
+    const int width = scrollView().width();
+    EXPECT_EQ(fades(), (std::vector<QRect>{{0, shownHeight() - EdgeFadeView::reach(HUDDesignSizes::minSizeScale), width,
+                                            EdgeFadeView::reach(HUDDesignSizes::minSizeScale)}}))
+        << "at the top, the bottom edge fades";
+    scrollView().scrollTo(scrollView().maximumOffset() / 2);
+    EXPECT_EQ(fades().size(), 2U) << "midway, both edges fade";
+    scrollView().scrollTo(scrollView().maximumOffset());
+    EXPECT_EQ(fades(), (std::vector<QRect>{{0, 0, width, EdgeFadeView::reach(HUDDesignSizes::minSizeScale)}}))
+        << "at the end, the last control ends unfaded";
+}
+
+TEST_F(SystemPageCutTest, TabBringsEachControlIntoViewClearOfTheFades) {
+    ASSERT_TRUE(scrollView().scrolls());
+    window.activateWindow();
+    ASSERT_TRUE(testing_support::processEventsUntil([&] { return QApplication::activeWindow() == &window; }));
+    std::set<QWidget*> reached;
+    const std::vector<QWidget*> shown = controls(page());
+    for (std::size_t press = 0; press < 3 * shown.size() + 5; ++press) {
+        pressTab();
+        QWidget* const focused = QApplication::focusWidget();
+        if (focused == nullptr || !page().isAncestorOf(focused)) continue;
+        reached.insert(focused);
+        EXPECT_TRUE(inView(*focused)) << focused->metaObject()->className() << " \""
+                                      << focused->accessibleName().toStdString() << "\" lies at y "
+                                      << focused->mapTo(&scrollView(), QPoint(0, 0)).y() << " in a shown part "
+                                      << shownHeight() << " tall";
+    }
+    for (QWidget* control : shown) {
+        if (control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) != 0) {
+            EXPECT_TRUE(reached.contains(control))
+                << "Tab reaches \"" << control->accessibleName().toStdString() << '"';
+        }
+    }
 }
 
 }  // namespace

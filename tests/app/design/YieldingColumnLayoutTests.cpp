@@ -1,0 +1,59 @@
+#include "app/design/YieldingColumnLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+
+#include <QWidget>
+
+#include "tests/support/QtApplication.h"
+
+namespace nimbrel {
+namespace {
+
+struct RoomCase {
+    const char* name;
+    std::optional<int> room;
+    int gap;
+};
+
+class YieldingColumnLayoutTest : public ::testing::TestWithParam<RoomCase> {
+protected:
+    static void SetUpTestSuite() { testing_support::qtApplication(); }
+};
+
+// Three shown items 40 tall and a hidden one, 12 apart where the room allows, never less than 6: the
+// gaps yield alike (rounded up) just enough to come within the room, and the items keep their height.
+TEST_P(YieldingColumnLayoutTest, GapsYieldAlikeToTheRoomAndItemsKeepTheirHeight) {
+    QWidget column;
+    auto* const layout = new YieldingColumnLayout(&column);
+    layout->setGaps(12, 6);
+    std::array<QWidget*, 4> items{};
+    for (QWidget*& item : items) {
+        item = new QWidget(&column);
+        item->setFixedHeight(40);
+        layout->addWidget(item);
+    }
+    items[2]->hide();
+    layout->setRoom(GetParam().room);
+    const int height = column.heightForWidth(200);
+    column.resize(200, height);
+    column.show();
+    layout->activate();
+
+    const int gap = GetParam().gap;
+    EXPECT_EQ(height, 3 * 40 + 2 * gap);
+    EXPECT_EQ(items[0]->geometry(), QRect(0, 0, 200, 40));
+    EXPECT_EQ(items[1]->geometry(), QRect(0, 40 + gap, 200, 40));
+    EXPECT_EQ(items[3]->geometry(), QRect(0, 80 + 2 * gap, 200, 40)) << "a hidden item takes no gap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, YieldingColumnLayoutTest,
+                         ::testing::Values(RoomCase{"NoRoom", std::nullopt, 12}, RoomCase{"Ample", 200, 12},
+                                           RoomCase{"Exact", 144, 12}, RoomCase{"FiveShort", 139, 9},
+                                           RoomCase{"TooSmall", 100, 6}),
+                         [](const ::testing::TestParamInfo<RoomCase>& room) { return std::string(room.param.name); });
+
+}  // namespace
+}  // namespace nimbrel
