@@ -3,6 +3,8 @@
 // after the start is judged against that, and a daemon going or coming back is no change to announce.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -40,10 +42,21 @@ protected:
         main.runUntilIdle();
     }
 
-    // Starts the source and waits until the hub shows the daemons' first answers.
+    // Starts the source and waits until the hub shows the daemons' first answers. Each object has then
+    // answered the start's read, so a change made after it reaches the client after that answer: a change
+    // and not part of the first reading.
     void startAndWaitFor(const SystemStatusHub::PowerSnapshot& shown) {
+        const std::array objects{&services.device, &services.upower, &services.profiles};
+        std::array<int, objects.size()> answeredBefore{};
+        std::transform(objects.begin(), objects.end(), answeredBefore.begin(),
+                       [](const auto* object) { return object->answers.calls(); });
         source.start();
-        ASSERT_TRUE(processEventsUntil([&] { return hub.power().value() == shown; }));
+        ASSERT_TRUE(processEventsUntil([&] {
+            for (std::size_t index = 0; index < objects.size(); ++index) {
+                if (objects[index]->answers.calls() == answeredBefore[index]) return false;
+            }
+            return hub.power().value() == shown;
+        }));
         main.runUntilIdle();
     }
 
