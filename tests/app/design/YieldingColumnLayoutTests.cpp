@@ -7,10 +7,13 @@
 
 #include <QWidget>
 
+#include "tests/support/CaseName.h"
 #include "tests/support/QtApplication.h"
 
 namespace nimbrel {
 namespace {
+
+using testing_support::PrintTo;
 
 struct RoomCase {
     const char* name;
@@ -53,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, YieldingColumnLayoutTest,
                          ::testing::Values(RoomCase{"NoRoom", std::nullopt, 12}, RoomCase{"Ample", 200, 12},
                                            RoomCase{"Exact", 144, 12}, RoomCase{"FiveShort", 139, 9},
                                            RoomCase{"TooSmall", 100, 6}),
-                         [](const ::testing::TestParamInfo<RoomCase>& room) { return std::string(room.param.name); });
+                         testing_support::CaseName());
 
 }  // namespace
 }  // namespace nimbrel
