@@ -3,11 +3,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <QWidget>
 
 #include "app/today/QuickAddPresentation.h"
+#include "core/calendar/CalendarMutationError.h"
+#include "core/events/CalendarContent.h"
 #include "core/concurrency/Subscription.h"
 
 class QComboBox;
