@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/text/OutsideText.h"
 #include "platform/eds/EdsLibraries.h"
@@ -30,10 +31,7 @@ void EdsCalendarOccurrences::put(ObjectKey key, GObjectPointer<ICalComponent> ob
     }
     const std::size_t before = entry != held_.end() ? entry->second.read.events.size() : 0;
     const std::size_t room = maximumOccurrences - (occurrences_ - before);
-    if (read.events.size() > room) {
-        read.events.resize(room);
-        if (!read.recurrenceKeys.empty()) read.recurrenceKeys.resize(room);
-    }
+    if (read.events.size() > room) read.events.resize(room);
     occurrences_ = occurrences_ - before + read.events.size();
     if (entry == held_.end()) entry = held_.emplace(std::move(key), Held{}).first;
     Held& held = entry->second;
@@ -80,12 +78,22 @@ std::optional<WallInstant> EdsCalendarOccurrences::nextCut() const {
 }
 
 void EdsCalendarOccurrences::collect(EarliestOccurrences& found) const {
-    for (const auto& [key, held] : held_) {
-        const std::vector<CalendarStoreEvent>& events = held.read.events;
-        const std::vector<std::string>& recurrences = held.read.recurrenceKeys;
-        for (std::size_t index = 0; index < events.size(); ++index) {
-            const bool changedElsewhere = index < recurrences.size() && held_.contains({key.first, recurrences[index]});
-            if (!changedElsewhere) found.add(events[index]);
+    const auto earlier = [](const Date& one, const Date& other) {
+        return one.secondsSinceReferenceDate < other.secondsSinceReferenceDate;
+    };
+    // The starts of an event's occurrences that changed occurrences stand in for.
+    std::vector<Date> replaced;
+    for (auto entry = held_.begin(); entry != held_.end(); ++entry) {
+        const auto& [key, held] = *entry;
+        replaced.clear();
+        // An event's own object sorts first of its objects, its changed occurrences after it.
+        for (auto changed = std::next(entry);
+             key.second.empty() && changed != held_.end() && changed->first.first == key.first; ++changed) {
+            if (changed->second.read.replaces) replaced.push_back(*changed->second.read.replaces);
+        }
+        std::sort(replaced.begin(), replaced.end(), earlier);
+        for (const CalendarStoreEvent& event : held.read.events) {
+            if (!std::binary_search(replaced.begin(), replaced.end(), event.startDate, earlier)) found.add(event);
         }
     }
 }

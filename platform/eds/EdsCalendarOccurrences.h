@@ -36,7 +36,8 @@ public:
     void readCutEventsAgain(const EdsEventWindow& window);
     // The start of the earliest last occurrence of an event cut short; none when none was.
     std::optional<WallInstant> nextCut() const;
-    // Adds every occurrence held to `found`, a changed occurrence standing in for the one its series gives.
+    // Adds every occurrence held to `found`, a changed occurrence standing in for the occurrence of its series
+    // that starts at its recurrence instant.
     void collect(EarliestOccurrences& found) const;
     void clear();
 

@@ -38,7 +38,6 @@ struct EdsExpansion {
     const EdsEventWindow* window;
     // The object's own texts, read once for all its occurrences.
     const CalendarStoreEvent* described;
-    bool keyed;
     EdsObjectOccurrences* found;
     // The start of the last occurrence kept.
     WallInstant lastStart{};
@@ -60,8 +59,18 @@ gboolean edsAddOccurrence(ICalComponent*, ICalTime* start, ICalTime* end, gpoint
     occurrence.endDate = dateOfWallInstant(ends);
     occurrence.isAllDay = eds().i_cal_time_is_date(start) != 0;
     found.events.push_back(std::move(occurrence));
-    if (expansion.keyed) found.recurrenceKeys.push_back(edsOwnedText(eds().i_cal_time_as_ical_string(start)));
     return TRUE;
+}
+
+// The start of the occurrence a changed occurrence stands in for: its RECURRENCE-ID, in the zone it names.
+std::optional<Date> edsReplacedStart(ICalComponent* object, const EdsEventWindow& window) {
+    const GObjectPointer<ICalProperty> property{
+        eds().i_cal_component_get_first_property(object, I_CAL_RECURRENCEID_PROPERTY)};
+    const GObjectPointer<ICalTime> time{property ? eds().i_cal_property_get_recurrenceid(property.get()) : nullptr};
+    if (!time || eds().i_cal_time_is_null_time(time.get())) return std::nullopt;
+    ICalTimezone* zone = window.zoneOf(property.get(), time.get());
+    return dateOfWallInstant(
+        wallInstantOfTime(eds().i_cal_time_as_timet_with_zone(time.get(), zone ? zone : window.localZone)));
 }
 
 }  // namespace
@@ -85,19 +94,16 @@ EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWind
         if (described.url && described.url->size() > OutsideText::maximumLength) described.url.reset();
     }
     EdsObjectOccurrences found;
-    EdsExpansion expansion{
-        .window = &window,
-        .described = &described,
-        .keyed = !eds().e_cal_util_component_is_instance(object) && eds().e_cal_util_component_has_recurrences(object),
-        .found = &found};
+    if (eds().e_cal_util_component_is_instance(object)) found.replaces = edsReplacedStart(object, window);
+    EdsExpansion expansion{.window = &window, .described = &described, .found = &found};
     const GObjectPointer<ICalTime> from{eds().i_cal_time_new_from_timet_with_zone(
         timeOfWallInstant(window.start), 0, eds().i_cal_timezone_get_utc_timezone())};
     const GObjectPointer<ICalTime> to{eds().i_cal_time_new_from_timet_with_zone(
         timeOfWallInstant(window.end), 0, eds().i_cal_timezone_get_utc_timezone())};
     // A dense series of long ago is expanded from near the window, not from its first occurrence.
-    const GObjectPointer<ICalComponent> near = seriesStartingNear(object, window.from);
+    const GObjectPointer<ICalComponent> near = seriesStartingNear(object, window);
     eds().e_cal_recur_generate_instances_sync(near ? near.get() : object, from.get(), to.get(), edsAddOccurrence,
-                                              &expansion, eds().e_cal_client_tzlookup_cb, window.client,
+                                              &expansion, edsWindowZoneNamed, const_cast<EdsEventWindow*>(&window),
                                               window.localZone, nullptr, nullptr);
     return found;
 }

@@ -7,29 +7,18 @@
 #include <libecal/libecal.h>
 
 #include "core/calendar/CalendarStoreRecords.h"
+#include "core/events/Date.h"
 #include "core/time/WallInstant.h"
+#include "platform/eds/EdsEventWindow.h"
 
 namespace nimbrel {
-
-// Where an event calendar's objects are read: the window followed, the moment from which occurrences
-// count, and how the calendar's times are read (times without a zone and all-day dates in `localZone`,
-// zone names through `client`).
-struct EdsEventWindow {
-    WallInstant start;
-    WallInstant end;
-    // Occurrences that end by then are left out, and do not count towards an event's bound.
-    WallInstant from;
-    ECalClient* client = nullptr;
-    ICalTimezone* localZone = nullptr;
-    std::string calendarID;
-};
 
 // The occurrences of one object of an event calendar in its window, as the store's records.
 struct EdsObjectOccurrences {
     std::vector<CalendarStoreEvent> events;
-    // Of a repeating event's main object, each occurrence's recurrence key (a changed occurrence of the
-    // series, an object of its own with that key, stands in for it), in the order of `events`; else empty.
-    std::vector<std::string> recurrenceKeys;
+    // Of a changed occurrence of a series: the start of the occurrence of the series it stands in for (its
+    // RECURRENCE-ID, in whatever zone it is written, read as the series' starts are).
+    std::optional<Date> replaces;
     // Set when the event's bound cut its occurrences short: the start of the last one kept.
     std::optional<WallInstant> cutAt;
 };

@@ -31,7 +31,6 @@
     X(e_cal_component_set_status)                    \
     X(e_cal_recur_generate_instances_sync)           \
     X(e_cal_util_component_get_recurid_as_string)    \
-    X(e_cal_util_component_has_recurrences)          \
     X(e_cal_util_component_is_instance)              \
     X(e_client_get_type)                             \
     X(e_client_is_readonly)                          \
@@ -48,8 +47,10 @@
     X(e_util_generate_uid)                           \
     X(i_cal_component_clone)                         \
     X(i_cal_component_get_description)               \
+    X(i_cal_component_get_first_component)           \
     X(i_cal_component_get_first_property)            \
     X(i_cal_component_get_location)                  \
+    X(i_cal_component_get_next_component)            \
     X(i_cal_component_get_next_property)             \
     X(i_cal_component_get_status)                    \
     X(i_cal_component_get_summary)                   \
@@ -62,12 +63,17 @@
     X(i_cal_component_set_summary)                   \
     X(i_cal_component_set_uid)                       \
     X(i_cal_component_take_property)                 \
+    X(i_cal_datetimeperiod_get_time)                 \
+    X(i_cal_duration_as_int)                         \
     X(i_cal_parameter_get_tzid)                      \
     X(i_cal_property_get_categories)                 \
     X(i_cal_property_get_dtend)                      \
     X(i_cal_property_get_dtstart)                    \
     X(i_cal_property_get_due)                        \
+    X(i_cal_property_get_duration)                   \
     X(i_cal_property_get_first_parameter)            \
+    X(i_cal_property_get_rdate)                      \
+    X(i_cal_property_get_recurrenceid)               \
     X(i_cal_property_get_rrule)                      \
     X(i_cal_property_get_url)                        \
     X(i_cal_property_new_url)                        \
@@ -77,10 +83,10 @@
     X(i_cal_recurrence_get_count)                    \
     X(i_cal_recurrence_get_freq)                     \
     X(i_cal_recurrence_get_interval)                 \
+    X(i_cal_recurrence_get_until)                    \
     X(i_cal_recurrence_set_count)                    \
     X(i_cal_recurrence_to_string)                    \
     X(i_cal_time_adjust)                             \
-    X(i_cal_time_as_ical_string)                     \
     X(i_cal_time_as_timet_with_zone)                 \
     X(i_cal_time_get_timezone)                       \
     X(i_cal_time_is_date)                            \
@@ -91,6 +97,7 @@
     X(i_cal_time_new_from_timet_with_zone)           \
     X(i_cal_timezone_get_builtin_timezone)           \
     X(i_cal_timezone_get_builtin_timezone_from_tzid) \
+    X(i_cal_timezone_get_component)                  \
     X(i_cal_timezone_get_utc_timezone)               \
     X(isodate_from_time_t)
 

@@ -1,91 +1,46 @@
 // A series that repeats every few seconds, minutes or hours from long before the window is read from near
-// the window: the occurrences read are those the store's generator gives from the series' first one.
+// the window where that gives what the store's generator gives from the series' first occurrence: where its
+// times keep one offset from UTC. Where the clocks change, the generator carries each change into the series
+// as it steps (a time that falls into a skipped hour moves the series on by that hour), so such a series is
+// read from its first occurrence.
 #include <gtest/gtest.h>
 
-#include <ctime>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "core/calendar/EarliestOccurrences.h"
 #include "platform/eds/EdsEventOccurrences.h"
-#include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsSeriesStart.h"
-#include "platform/eds/EdsTime.h"
-#include "platform/gio/GObjectPointer.h"
 #include "tests/app/platform/eds/EdsCalendarRun.h"
+#include "tests/app/platform/eds/EdsStoreExpansion.h"
 #include "tests/support/CaseName.h"
 
 namespace nimbrel {
 namespace {
 
 using testing_support::edsDayStart;
-using Spans = std::vector<std::pair<std::time_t, std::time_t>>;
+using testing_support::PrintTo;
 
 struct SeriesCase {
     const char* name;
-    // DTSTART, DTEND and the rule (and any exceptions) of the event.
+    // DTSTART, DTEND or DURATION, the rule and any exceptions and extra dates of the event.
     const char* lines;
     // Whether it is read from near the window.
     bool moved;
+    // Where floating times are read.
+    const char* localZone = "Europe/Berlin";
 };
 
-class EdsSeriesStartTest : public ::testing::TestWithParam<SeriesCase> {
-protected:
-    // Floating times are read in Berlin, where the clocks change twice a year.
-    ICalTimezone* berlin = i_cal_timezone_get_builtin_timezone("Europe/Berlin");
-};
+class EdsSeriesStartTest : public ::testing::TestWithParam<SeriesCase> {};
 
-// What the store's generator gives of the object itself from its first occurrence, as the window reads it:
-// those that end after `from`, at most an event's bound of them.
-Spans generated(ICalComponent* object, const EdsEventWindow& window) {
-    struct Found {
-        const EdsEventWindow* window;
-        Spans spans;
-    } found{&window, {}};
-    const GObjectPointer<ICalTime> from{
-        i_cal_time_new_from_timet_with_zone(timeOfWallInstant(window.start), 0, i_cal_timezone_get_utc_timezone())};
-    const GObjectPointer<ICalTime> to{
-        i_cal_time_new_from_timet_with_zone(timeOfWallInstant(window.end), 0, i_cal_timezone_get_utc_timezone())};
-    const auto add = [](ICalComponent*, ICalTime* start, ICalTime* end, gpointer data, GCancellable*,
-                        GError**) -> gboolean {
-        auto& into = *static_cast<Found*>(data);
-        const auto seconds = [&](ICalTime* time) {
-            ICalTimezone* zone = i_cal_time_get_timezone(time);
-            if (i_cal_time_is_utc(time)) zone = i_cal_timezone_get_utc_timezone();
-            return i_cal_time_as_timet_with_zone(time, zone ? zone : into.window->localZone);
-        };
-        if (seconds(end) <= timeOfWallInstant(into.window->from)) return TRUE;
-        if (into.spans.size() == EarliestOccurrences::maximumPerEvent) return FALSE;
-        into.spans.emplace_back(seconds(start), seconds(end));
-        return TRUE;
-    };
-    e_cal_recur_generate_instances_sync(object, from.get(), to.get(), add, &found, nullptr, nullptr, window.localZone,
-                                        nullptr, nullptr);
-    return found.spans;
-}
-
-TEST_P(EdsSeriesStartTest, ReadsTheSameOccurrencesAsFromTheSeriesFirstOne) {
-    const std::string text =
-        std::string("BEGIN:VEVENT\r\nUID:series\r\nDTSTAMP:20200101T000000Z\r\nSUMMARY:Series\r\n") + GetParam().lines +
-        "END:VEVENT\r\n";
-    const GObjectPointer<ICalComponent> object{i_cal_component_new_from_string(text.c_str())};
+TEST_P(EdsSeriesStartTest, ReadsTheOccurrencesTheStoreGivesFromTheSeriesFirstOne) {
+    const GObjectPointer<ICalComponent> object = testing_support::edsEventObject("series", GetParam().lines);
     ASSERT_NE(object, nullptr);
     // Two days from the first one's midnight (UTC), read from 06:00.
     const EdsEventWindow window{.start = edsDayStart,
                                 .end = edsDayStart + Duration::seconds(2 * 86'400),
                                 .from = edsDayStart + Duration::seconds(6 * 3600),
-                                .localZone = berlin,
+                                .localZone = i_cal_timezone_get_builtin_timezone(GetParam().localZone),
                                 .calendarID = "series"};
-    EXPECT_EQ(seriesStartingNear(object.get(), window.from) != nullptr, GetParam().moved);
-
-    Spans read;
-    for (const CalendarStoreEvent& event : objectOccurrences(object.get(), window).events) {
-        read.emplace_back(
-            timeOfWallInstant(*WallInstant::fromSecondsSinceReferenceDate(event.startDate.secondsSinceReferenceDate)),
-            timeOfWallInstant(*WallInstant::fromSecondsSinceReferenceDate(event.endDate.secondsSinceReferenceDate)));
-    }
-    EXPECT_EQ(read, generated(object.get(), window));
+    EXPECT_EQ(seriesStartingNear(object.get(), window) != nullptr, GetParam().moved);
+    EXPECT_EQ(testing_support::edsSpansOf(objectOccurrences(object.get(), window).events),
+              testing_support::edsStoreExpansion(object.get(), window));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,15 +48,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SeriesCase{"everySevenMinutesInUTC",
                    "DTSTART:20290407T000500Z\r\nDTEND:20290407T000530Z\r\nRRULE:FREQ=MINUTELY;INTERVAL=7\r\n", true},
-        // Floating, in Berlin, through two years of clock changes.
-        SeriesCase{"hourlyFloatingAcrossClockChanges",
-                   "DTSTART:20280301T013000\r\nDTEND:20280301T021500\r\nRRULE:FREQ=HOURLY\r\n", true},
         SeriesCase{"everyNinetySeconds",
                    "DTSTART:20300501T000000Z\r\nDTEND:20300501T000010Z\r\nRRULE:FREQ=SECONDLY;INTERVAL=90\r\n", true},
-        // Its count runs out within the window: the occurrences left are counted from the later start.
+        // Each occurrence lasts three days: those that began three days before the window still run in it.
+        SeriesCase{"hourlyLastingThreeDays", "DTSTART:20280612T000000Z\r\nDURATION:P3D\r\nRRULE:FREQ=HOURLY\r\n", true},
+        // Tokyo's clocks last changed in 1951.
+        SeriesCase{"everySevenHoursInTokyo",
+                   "DTSTART;TZID=Asia/Tokyo:20280301T013000\r\nDTEND;TZID=Asia/Tokyo:20280301T021500\r\n"
+                   "RRULE:FREQ=HOURLY;INTERVAL=7\r\n",
+                   true},
+        SeriesCase{"floatingWhereTheClocksKeepOneOffset",
+                   "DTSTART:20280301T013000\r\nDTEND:20280301T021500\r\nRRULE:FREQ=HOURLY;INTERVAL=5\r\n", true, "UTC"},
+        // Its count runs out within the window: the occurrences left are counted from the later start, and
+        // neither the exception nor the extra date counts.
         SeriesCase{
             "countedIntoTheWindow",
-            "DTSTART:20290612T000000Z\r\nDTEND:20290612T000100Z\r\nRRULE:FREQ=MINUTELY;INTERVAL=5;COUNT=105200\r\n",
+            "DTSTART:20300101T000300Z\r\nDTEND:20300101T000400Z\r\nRRULE:FREQ=MINUTELY;INTERVAL=7;COUNT=33420\r\n"
+            "EXDATE:20300612T060200Z\r\nRDATE:20300612T063300Z\r\n",
             true},
         SeriesCase{"countedOutBeforeTheWindow",
                    "DTSTART:20290612T000000Z\r\nDTEND:20290612T000100Z\r\nRRULE:FREQ=MINUTELY;COUNT=1000\r\n", true},
@@ -113,15 +76,36 @@ INSTANTIATE_TEST_SUITE_P(
         SeriesCase{"endingWithinTheWindow",
                    "DTSTART:20280612T003000Z\r\nDTEND:20280612T010000Z\r\nRRULE:FREQ=HOURLY;UNTIL=20300612T120000Z\r\n",
                    true},
-        SeriesCase{"withAnExceptionInTheWindow",
-                   "DTSTART:20290612T000000Z\r\nDTEND:20290612T000100Z\r\nRRULE:FREQ=MINUTELY;INTERVAL=10\r\n"
-                   "EXDATE:20300612T070000Z\r\n",
-                   true},
+        // Where the clocks change, through two springs (and autumns) in Berlin and New York.
+        SeriesCase{"everyThreeHoursInBerlin",
+                   "DTSTART;TZID=Europe/Berlin:20280301T013000\r\nDTEND;TZID=Europe/Berlin:20280301T020000\r\n"
+                   "RRULE:FREQ=HOURLY;INTERVAL=3\r\n",
+                   false},
+        SeriesCase{"floatingEveryThreeHoursInBerlin",
+                   "DTSTART:20280301T013000\r\nDTEND:20280301T021500\r\nRRULE:FREQ=HOURLY;INTERVAL=3\r\n", false},
+        SeriesCase{"everyHundredMinutesInBerlin",
+                   "DTSTART;TZID=Europe/Berlin:20290101T001000\r\nDTEND;TZID=Europe/Berlin:20290101T002000\r\n"
+                   "RRULE:FREQ=MINUTELY;INTERVAL=100\r\n",
+                   false},
+        SeriesCase{"countedInNewYork",
+                   "DTSTART;TZID=America/New_York:20291001T004500\r\nDURATION:PT50M\r\n"
+                   "RRULE:FREQ=HOURLY;INTERVAL=5;COUNT=1225\r\n"
+                   "EXDATE;TZID=America/New_York:20300612T094500\r\nRDATE;TZID=America/New_York:20300612T033000\r\n",
+                   false},
+        SeriesCase{"untilInBerlin",
+                   "DTSTART;TZID=Europe/Berlin:20281030T020000\r\nDTEND;TZID=Europe/Berlin:20281030T021000\r\n"
+                   "RRULE:FREQ=HOURLY;INTERVAL=4;UNTIL=20300612T150000Z\r\n",
+                   false},
+        // In UTC, but its end in Berlin: the occurrences' length follows Berlin's clocks.
+        SeriesCase{
+            "endingInBerlin",
+            "DTSTART:20280101T000000Z\r\nDTEND;TZID=Europe/Berlin:20280101T020000\r\nRRULE:FREQ=HOURLY;INTERVAL=6\r\n",
+            false},
         // A count with BY parts cannot be counted on from a later start; a weekly series is short anyway.
         SeriesCase{"countedAndNarrowed",
                    "DTSTART:20290612T000000Z\r\nDTEND:20290612T000100Z\r\nRRULE:FREQ=HOURLY;COUNT=9000;BYHOUR=9\r\n",
                    false},
-        SeriesCase{"weekly", "DTSTART:20200612T090000Z\r\nDTEND:20200612T100000Z\r\nRRULE:FREQ=WEEKLY\r\n", false},
+        SeriesCase{"weekly", "DTSTART:20200610T090000Z\r\nDTEND:20200610T100000Z\r\nRRULE:FREQ=WEEKLY\r\n", false},
         SeriesCase{"recentMinutely", "DTSTART:20300611T090000Z\r\nDTEND:20300611T090030Z\r\nRRULE:FREQ=MINUTELY\r\n",
                    false}),
     testing_support::CaseName());
