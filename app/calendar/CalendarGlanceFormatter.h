@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include "core/events/CalendarContent.h"
+#include "platform/clock/ProgramTimeZone.h"
 
 namespace nimbrel::CalendarGlanceFormatter {
 
@@ -18,12 +19,12 @@ std::optional<QDateTime> zonedDateTime(Date date, const QTimeZone& zone);
 // "All-day" (localized) for an all-day event, else its start as a time of day in hours and minutes in
 // the locale's clock; empty for a start no clock can show.
 QString timeLabel(const CalendarContent& event, const QLocale& locale = QLocale(),
-                  const QTimeZone& zone = QTimeZone::systemTimeZone());
+                  const QTimeZone& zone = programQtTimeZone());
 
 // "All-day" (localized) for an all-day event, else its start and end times in hours and minutes in the
 // locale's clock, joined by an en dash without blanks.
 QString rangeLabel(const CalendarContent& event, const QLocale& locale = QLocale(),
-                   const QTimeZone& zone = QTimeZone::systemTimeZone());
+                   const QTimeZone& zone = programQtTimeZone());
 
 // When the event starts, seen from `now`; the first that applies: "Ended" once it has ended; "Today"
 // for an all-day event that has begun; "now" for a start at or before `now`; "in %d min" with the
@@ -31,25 +32,22 @@ QString rangeLabel(const CalendarContent& event, const QLocale& locale = QLocale
 // locale ("tomorrow", "in 3 hours"), counted in the largest calendar unit of `zone` that the two dates
 // differ by. All but the last are localized texts.
 QString relativeLabel(const CalendarContent& event, Date now, const QLocale& locale = QLocale(),
-                      const QTimeZone& zone = QTimeZone::systemTimeZone());
+                      const QTimeZone& zone = programQtTimeZone());
 
 // The abbreviated weekday of `date` in `zone`, its first letter upper-cased; empty for a date no clock
 // can show.
-QString weekdayLabel(Date date, const QLocale& locale = QLocale(), const QTimeZone& zone = QTimeZone::systemTimeZone());
+QString weekdayLabel(Date date, const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 // The abbreviated weekday and the day of the month of `date` in `zone`, in the order and punctuation of
 // the locale, its first letter upper-cased; empty for a date no clock can show.
-QString weekdayDayLabel(Date date, const QLocale& locale = QLocale(),
-                        const QTimeZone& zone = QTimeZone::systemTimeZone());
+QString weekdayDayLabel(Date date, const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 // The abbreviated weekday, the day of the month and the abbreviated month of `date` in `zone`, in the
 // order and punctuation of the locale, its first letter upper-cased; empty for a date no clock can show.
-QString weekdayDayMonthLabel(Date date, const QLocale& locale = QLocale(),
-                             const QTimeZone& zone = QTimeZone::systemTimeZone());
+QString weekdayDayMonthLabel(Date date, const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 // `date` in the locale's abbreviated date style without the time ("Jun 11, 2026"); empty for a date no
 // clock can show.
-QString abbreviatedDateLabel(Date date, const QLocale& locale = QLocale(),
-                             const QTimeZone& zone = QTimeZone::systemTimeZone());
+QString abbreviatedDateLabel(Date date, const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 }  // namespace nimbrel::CalendarGlanceFormatter

@@ -14,6 +14,7 @@
 #include "app/design/DesignTokens.h"
 #include "core/appearance/RGBAColor.h"
 #include "core/events/CalendarContent.h"
+#include "platform/clock/ProgramTimeZone.h"
 
 namespace nimbrel {
 
@@ -139,7 +140,7 @@ namespace CalendarGlanceLook {
 // The glance's content for `inputs`, the day's events counted in `calendar` (86,400 s days without one),
 // texts written in `locale` and `zone`.
 CalendarGlanceContent content(const CalendarGlanceInputs& inputs, const icu::Calendar* calendar,
-                              const QLocale& locale = QLocale(), const QTimeZone& zone = QTimeZone::systemTimeZone());
+                              const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 }  // namespace CalendarGlanceLook
 }  // namespace nimbrel

@@ -5,6 +5,7 @@
 #include <QTimeZone>
 
 #include "core/events/Date.h"
+#include "platform/clock/ProgramTimeZone.h"
 
 namespace nimbrel {
 
@@ -20,8 +21,7 @@ struct CalendarTileContent {
 
 namespace CalendarTilePresentation {
 
-CalendarTileContent content(Date date, const QLocale& locale = QLocale(),
-                            const QTimeZone& zone = QTimeZone::systemTimeZone());
+CalendarTileContent content(Date date, const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 }  // namespace CalendarTilePresentation
 }  // namespace nimbrel

@@ -1,9 +1,9 @@
 #include "app/design/IslandCapsuleButton.h"
 
+#include <QPainterPath>
+
 #include "app/design/ContinuousRoundedRect.h"
 #include "app/design/QtColor.h"
-
-#include <QPainterPath>
 
 namespace nimbrel {
 

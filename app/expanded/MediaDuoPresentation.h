@@ -13,6 +13,7 @@
 #include "core/appearance/RGBAColor.h"
 #include "core/events/CalendarContent.h"
 #include "core/events/HUDActionKind.h"
+#include "platform/clock/ProgramTimeZone.h"
 
 namespace nimbrel {
 
@@ -82,8 +83,7 @@ MediaDuoMetrics metrics(double sizeScale);
 // The column for `inputs.now`: today's remaining events in `calendar` (CalendarGlancePolicy), the
 // first three as rows, times written in `locale` and `zone`.
 MediaDuoCalendarColumn calendarColumn(const MediaDuoCalendarInputs& inputs, const icu::Calendar* calendar,
-                                      const QLocale& locale = QLocale(),
-                                      const QTimeZone& zone = QTimeZone::systemTimeZone());
+                                      const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 }  // namespace MediaDuoPresentation
 

@@ -18,6 +18,7 @@
 #include "app/design/IslandButtonLook.h"
 #include "core/events/CalendarContent.h"
 #include "core/events/MediaProviderID.h"
+#include "platform/clock/ProgramTimeZone.h"
 
 namespace nimbrel {
 
@@ -159,19 +160,18 @@ NowOverviewMetrics metrics(double sizeScale);
 RGBAColor linkFill(ButtonInteraction interaction);
 
 // "Now" over the day: its abbreviated weekday, day and month in `locale`.
-QString headerDate(Date now, const QLocale& locale = QLocale(), const QTimeZone& zone = QTimeZone::systemTimeZone());
+QString headerDate(Date now, const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 // The calendar section by the source's state: a card that explains, the loading row, or the event of
 // today that leads (CalendarGlancePolicy), else the hub's next event while it has not ended, else the
 // clear day, or, when a calendar could not be read, the card that says so with its reason. Days are counted in
 // `calendar`; dates and times are written in `locale` and `zone`.
 NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::Calendar* calendar,
-                                   const QLocale& locale = QLocale(),
-                                   const QTimeZone& zone = QTimeZone::systemTimeZone());
+                                   const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 // The hero card of `event` at `now`.
 NowEventHero eventHero(const CalendarContent& event, Date now, const icu::Calendar* calendar,
-                       const QLocale& locale = QLocale(), const QTimeZone& zone = QTimeZone::systemTimeZone());
+                       const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 // The two players, in their order, each by its own name where it gave one (`identities`), else by what
 // this desktop calls it.

@@ -11,6 +11,7 @@
 #include "core/events/CalendarContent.h"
 #include "core/events/Date.h"
 #include "core/events/HUDActionKind.h"
+#include "platform/clock/ProgramTimeZone.h"
 
 namespace nimbrel {
 
@@ -69,10 +70,10 @@ AgendaRowsMetrics metrics(double sizeScale);
 // The chip time label: relative for a timed event starting more than 0 s and at most 3,600 s after
 // `now`, else the range; a running event shows its range, not "now".
 QString timeLabel(const CalendarContent& event, Date now, const QLocale& locale = QLocale(),
-                  const QTimeZone& zone = QTimeZone::systemTimeZone());
+                  const QTimeZone& zone = programQtTimeZone());
 
 AgendaEventChipLook eventChip(const CalendarContent& event, Date now, bool useCalendarColor,
-                              const QLocale& locale = QLocale(), const QTimeZone& zone = QTimeZone::systemTimeZone());
+                              const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
 // "+N more" (localized) for the events the grid leaves out.
 QString overflowText(int count);

@@ -5,6 +5,7 @@
 
 #include "core/concurrency/ObserverList.h"
 #include "platform/clock/SystemClockClient.h"
+#include "platform/clock/TimeZoneNameResolver.h"
 #include "platform/files/FileDescriptor.h"
 
 class QFileSystemWatcher;
@@ -18,7 +19,7 @@ namespace nimbrel {
 // change is told. Main thread only.
 class TimerfdSystemClockClient final : public SystemClockClient {
 public:
-    static constexpr const char* localZoneFile = "/etc/localtime";
+    static constexpr const char* localZoneFile = TimeZoneNameResolver::localZoneFile;
 
     static std::shared_ptr<TimerfdSystemClockClient> create(std::filesystem::path zoneFile = localZoneFile);
     // `timer`: a real-time timerfd, or none (an invalid descriptor).

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/executors/SerialThreadExecutor.h"
-#include "tests/support/RecordingWorkspaceClient.h"
 #include "tests/app/shelf/ShelfHubFixture.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
 namespace {

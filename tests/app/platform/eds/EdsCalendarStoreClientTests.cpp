@@ -276,10 +276,11 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     store->startServices();
 }
 
-// The program names days in the zone `TZ` names, unlike the machine's (UTC here). Of that zone's day, the
-// store's all-day event of that day and its times without a zone at that zone's hours are read (the one at
-// midnight, which the machine's zone puts outside the day, among them), and the all-day events of the days
-// around it are not. The zone changes while the client runs: it reads them anew in the new zone.
+// The program names days in the zone `TZ` names, by its name or by the path of its file, unlike the
+// machine's (UTC here). Of that zone's day, the store's all-day event of that day and its times without a
+// zone at that zone's hours are read (the one at midnight, which the machine's zone puts outside the day,
+// among them), and the all-day events of the days around it are not. The zone changes while the client
+// runs: it reads them anew in the new zone.
 TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZoneDaysAreNamedIn) {
     const std::string floating = store->addCalendar("Floating", "#22aa88");
     store->addEvents(
@@ -290,9 +291,11 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAllDayDatesAndTimesWithoutAZoneInTheZone
     // A client that lists the calendar from the start, whatever the store went through before.
     client = newStoreClient();
     using Read = std::tuple<std::string, Date, Date, bool>;
-    for (const char* zone : {"America/New_York", "Pacific/Auckland"}) {
-        SCOPED_TRACE(zone);
-        const TimeZoneOverride named(zone);
+    for (const auto& [tz, zone] :
+         {std::pair{"America/New_York", "America/New_York"}, std::pair{"Pacific/Auckland", "Pacific/Auckland"},
+          std::pair{":/usr/share/zoneinfo/Europe/Berlin", "Europe/Berlin"}}) {
+        SCOPED_TRACE(tz);
+        const TimeZoneOverride named(tz);
         const auto calendar = zonedCalendar(zone);
         const auto at = [&](int day, int hour, int minute = 0) {
             return localDate(*calendar, 2030, 6, day, hour, minute);
