@@ -30,12 +30,15 @@
 #include "core/display/HUDDesignSizes.h"
 #include "core/display/WindowFrameCalculator.h"
 #include "tests/app/expanded/ExpandedEnvironmentFixture.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LocalFileWriter.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
+
+using testing_support::PrintTo;
 
 // A control that reads the same at every look and whose writes change nothing.
 template <typename Backend, typename Snapshot>

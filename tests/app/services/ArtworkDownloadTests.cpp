@@ -8,6 +8,8 @@
 namespace nimbrel {
 namespace {
 
+using testing_support::PrintTo;
+
 using testing_support::processEventsUntil;
 
 struct PolicyCase {

@@ -38,6 +38,7 @@
 #include "platform/files/FileSystemClient.h"
 #include "platform/files/LocalFileSystemClient.h"
 #include "platform/files/StateStore.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ConditionWait.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/ProgramUnderTest.h"
@@ -47,6 +48,8 @@
 
 namespace nimbrel {
 namespace {
+
+using testing_support::PrintTo;
 
 using testing_support::programPath;
 

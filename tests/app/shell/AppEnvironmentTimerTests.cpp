@@ -17,6 +17,8 @@
 namespace nimbrel {
 namespace {
 
+using testing_support::PrintTo;
+
 using testing_support::AppEnvironmentHarness;
 using testing_support::EventBuilder;
 

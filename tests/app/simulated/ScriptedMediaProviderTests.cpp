@@ -9,10 +9,13 @@
 
 #include "app/simulated/ScriptedMediaProvider.h"
 #include "core/concurrency/ManualExecutor.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
 namespace {
+
+using testing_support::PrintTo;
 
 class RecordingRunner final : public ScriptExecuting {
 public:
