@@ -42,18 +42,21 @@ void EdsRegistryClient::busReady(GObject*, GAsyncResult* result, gpointer data) 
                                                                   registryVanished, client, nullptr);
     client->factoryWatch_ = gio().g_bus_watch_name_on_connection(
         client->bus_.get(), factoryBusName, G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared, nullptr, client, nullptr);
-    client->ask();
 }
 
+// The registry is asked for once the watch has said whether its name has an owner: one that has is used
+// whether or not the bus could start it.
 void EdsRegistryClient::registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
     auto* client = static_cast<EdsRegistryClient*>(data);
     client->registryOnBus_ = true;
+    client->watchAnswered_ = true;
     client->events_.appeared();
 }
 
 void EdsRegistryClient::registryVanished(GDBusConnection*, const gchar*, gpointer data) {
     auto* client = static_cast<EdsRegistryClient*>(data);
-    // Until the name has been seen it is simply not there yet.
+    // Until the name has been seen it is simply not there yet: the bus is asked to start it.
+    if (!std::exchange(client->watchAnswered_, true)) return client->ask();
     if (!std::exchange(client->registryOnBus_, false)) return;
     // A registry asked for before is of the service that left: its answer is not taken.
     ++client->departures_;
@@ -65,10 +68,17 @@ void EdsRegistryClient::factoryAppeared(GDBusConnection*, const gchar*, const gc
     static_cast<EdsRegistryClient*>(data)->events_.factoryAppeared();
 }
 
-// The bus answers at once when the registry runs.
+// A registry that owns its name is asked for at once. Otherwise the bus is asked to start it first; it
+// answers ServiceUnknown for a name it has no service file of, though the name may have come on the bus
+// meanwhile.
 void EdsRegistryClient::ask() {
-    if (asked_ || !bus_) return;
+    if (asked_ || !watchAnswered_) return;
     asked_ = true;
+    if (registryOnBus_) {
+        eds().e_source_registry_new(cancellable_, registryReady,
+                                    new Request{.client = lifetime_.weak(), .departures = departures_});
+        return;
+    }
     gio().g_dbus_connection_call(bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                  "StartServiceByName", g_variant_new("(su)", registryBusName, 0U), nullptr,
                                  G_DBUS_CALL_FLAGS_NONE, G_MAXINT, cancellable_, registryStarted,
@@ -88,7 +98,7 @@ void EdsRegistryClient::registryStarted(GObject* bus, GAsyncResult* result, gpoi
     EdsRegistryClient* const client = request->client.get();
     // A start asked before the registry's departure is of the service that left: a new one is asked.
     if (!client || cancelled || request->departures != client->departures_) return;
-    if (!started) {
+    if (!started && !client->registryOnBus_) {
         client->asked_ = false;
         return client->events_.answered(nullptr);
     }

@@ -14,11 +14,13 @@ namespace nimbrel {
 
 // The store's source registry for the calendar session, and the bus names of the registry and of the
 // calendar factory, which it follows on GLib's session connection. The store's services are started on
-// demand by their clients, and the program is often the only one: to ask for the registry it has the bus
-// start it first, with as long as the bus gives a service to start (the library's own start waits 25 s,
-// and when the registry cannot be started it answers with a registry that holds nothing); every other call
-// to the registry goes without starting it (`EdsServiceStartFilter`). Made, used and destroyed on the
-// session's thread; what it reports reaches the session there, never from within a call of the session.
+// demand by their clients, and the program is often the only one: to ask for a registry whose name has no
+// owner it has the bus start it first, with as long as the bus gives a service to start (the library's own
+// start waits 25 s, and when the registry cannot be started it answers with a registry that holds
+// nothing); a registry that owns its name is asked for at once, whether or not the bus could start it.
+// Every other call to the registry goes without starting it (`EdsServiceStartFilter`). Made, used and
+// destroyed on the session's thread; what it reports reaches the session there, never from within a call
+// of the session.
 class EdsRegistryClient final {
 public:
     static constexpr const char* registryBusName = "org.gnome.evolution.dataserver.Sources5";
@@ -45,7 +47,7 @@ public:
 
     // Gets the bus connection, then follows both names and asks for the registry.
     void start();
-    // Asks for the registry, unless it is asked for already or the bus connection is not there yet.
+    // Asks for the registry, unless it is asked for already or the watch of its name has not answered yet.
     void ask();
 
 private:
@@ -64,6 +66,8 @@ private:
     std::optional<EdsServiceStartFilter> startFilter_;
     guint registryWatch_ = 0;
     guint factoryWatch_ = 0;
+    // The watch of the registry's name has said whether it has an owner.
+    bool watchAnswered_ = false;
     bool registryOnBus_ = false;
     // Between asking for the registry and its answer.
     bool asked_ = false;

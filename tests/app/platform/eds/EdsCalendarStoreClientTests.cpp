@@ -486,6 +486,22 @@ TEST_F(EdsCalendarStoreClientTest, SaysTheDayIsLoadingUntilAColdStoreHasReadIt) 
     store->removeCalendar(morning);
 }
 
+// The store's registry and calendar factory run, started by hand, on a bus that has no service file of
+// them and so cannot start them: the registry that owns its name is used, and the calendar is read.
+TEST_F(EdsCalendarStoreClientTest, ReadsAStoreStartedByHandOnABusThatCannotStartIt) {
+    const std::string manual = store->addCalendar("Manual", "#2244aa");
+    store->addEvent(manual, vevent("by-hand", "By hand", "20300612T170000Z", "20300612T173000Z"));
+    client.reset();
+    store->withdrawServices();
+    store->runServicesByHand({"Sources5", "Calendar8"});
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Manual");
+    EXPECT_TRUE(run.waitForUpcoming({{"By hand", edsAt(17)}}));
+    EXPECT_EQ(client->unavailableDetail(), std::nullopt);
+    store->stopServices({""});
+    store->offerServices();
+}
+
 // A calendar whose folder was replaced by a plain file cannot be opened by the store: the source names it
 // with the store's reason, and still shows the events of the calendars it read.
 TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
