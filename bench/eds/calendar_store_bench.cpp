@@ -247,7 +247,8 @@ int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
         probe.pause();
         store.stopServices({"Sources5", "Calendar"});
         probe.resume();
-        if (!turnUntil([&] { return held.availability.unavailableDetail.has_value(); })) return 1;
+        // The client has the bus start the registry again at once, and reads the calendar anew.
+        if (!turnUntil([&] { return held.reading; })) return 1;
         probe.pause();
         store.startServices();
         probe.resume();

@@ -156,11 +156,29 @@ void EdsCalendarSession::useTimeZone(const std::string& name) {
     zone_ = edsZoneNamed(name);
 }
 
+// A registry restarted through the bus (the store's update, its crash) is back within seconds: meanwhile
+// each calendar keeps how it was listed, and reads as being read, so that what was read of it is kept on
+// screen. Each departure counts as an end of its connection.
 void EdsCalendarSession::registryLeft() {
-    dropRegistry();
-    availability_ = {.answered = true, .unavailableDetail = "the calendar service left the session bus"};
+    if (registry_) {
+        leftDefaultCalendarID_ = defaultCalendarID();
+        for (auto& [id, calendar] : calendars_) {
+            if (calendar.source) {
+                calendar.described = edsDescribedCalendar(id, calendar.source.get(), registry_.get(), nullptr);
+            }
+        }
+        gio().disconnectAll(registry_.get(), this);
+        letGo(registry_);
+    }
+    for (const Kind kind : {Kind::events, Kind::tasks}) {
+        for (auto& [id, collection] : collections(kind)) {
+            endConnection(collection, "the calendar service keeps stopping", true);
+            letGo(collection.source);
+        }
+    }
+    registryReturning_ = true;
     changedBoth();
-    reconnectLater();
+    connectRegistry();
 }
 
 // Calendars and task lists without a client (their backend died, their client could not be had) are
@@ -168,7 +186,9 @@ void EdsCalendarSession::registryLeft() {
 void EdsCalendarSession::connectWaitingCollections() {
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
-            if (!collection.client && !collection.connecting()) connectCollection(kind, id, collection);
+            if (collection.source && !collection.client && !collection.connecting()) {
+                connectCollection(kind, id, collection);
+            }
         }
         changed(kind);
     }
@@ -198,6 +218,7 @@ void EdsCalendarSession::connectRegistry() {
 }
 
 void EdsCalendarSession::dropRegistry() {
+    leftDefaultCalendarID_.reset();
     letGoOfAll(calendars_);
     letGoOfAll(taskLists_);
     if (registry_) gio().disconnectAll(registry_.get(), this);
@@ -224,8 +245,12 @@ gboolean EdsCalendarSession::releaseLetGo(gpointer data) {
 
 // Asked for again after a pause, which may start it.
 void EdsCalendarSession::registryAnswered(GObjectPointer<ESourceRegistry> registry) {
+    const bool returning = std::exchange(registryReturning_, false);
     if (!registry) {
-        availability_ = {.answered = true, .unavailableDetail = "no calendar service on the session bus"};
+        dropRegistry();
+        availability_ = {.answered = true,
+                         .unavailableDetail = returning ? "the calendar service left the session bus"
+                                                        : "no calendar service on the session bus"};
         changedBoth();
         reconnectLater();
         return;
@@ -237,6 +262,7 @@ void EdsCalendarSession::registryAnswered(GObjectPointer<ESourceRegistry> regist
     }
     availability_.unavailableDetail.reset();
     reconnectPauseMs_ = firstReconnectPauseMs;
+    leftDefaultCalendarID_.reset();
     registry_ = std::move(registry);
     for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled",
                                "notify::default-calendar"}) {
@@ -268,7 +294,13 @@ void EdsCalendarSession::followSources(Kind kind) {
         auto* source = static_cast<ESource*>(item->data);
         const std::string id = edsText(eds().e_source_get_uid(source));
         if (const auto found = current.find(id); found != current.end()) {
-            kept.insert(current.extract(found));
+            Collection& returned = kept.insert(current.extract(found)).position->second;
+            // Kept while its registry was away: connected anew through the registry that answered.
+            if (!returned.source) {
+                returned.source = retained(source);
+                returned.described.reset();
+                connectCollection(kind, id, returned);
+            }
             continue;
         }
         Collection& added = kept[id];
@@ -306,10 +338,14 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
     return std::nullopt;
 }
 
-void EdsCalendarSession::dropBrokenClient(Kind kind, Collection& collection, std::optional<std::string> failure) {
+void EdsCalendarSession::endConnection(Collection& collection, std::string reason, bool ended) {
     closeView(collection);
     dropClient(collection);
-    if (failure) collection.failure = std::move(failure);
+    if (!ended || ++collection.endsInARow > maximumEndsInARow) collection.failure = std::move(reason);
+}
+
+void EdsCalendarSession::dropBrokenClient(Kind kind, Collection& collection, std::string reason, bool ended) {
+    endConnection(collection, std::move(reason), ended);
     changed(kind);
     reconnectLater();
 }
@@ -322,7 +358,7 @@ void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
             session.collectionWhere([client](const Collection& held) { return held.client.get() == client; });
         if (!dead) return;
         const auto [kind, entry] = *dead;
-        session.dropBrokenClient(kind, entry->second);
+        session.dropBrokenClient(kind, entry->second, "the calendar service keeps stopping", true);
     });
 }
 
@@ -332,6 +368,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     GObjectPointer<EClient> client{eds().e_cal_client_connect_finish(result, &error)};
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     std::string reason = client ? std::string() : readFailureReason(error);
+    const bool ended = serviceLeftUnanswered(error);
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
@@ -343,12 +380,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     }
     Collection& collection = found->second;
     collection.clientRequest = 0;
-    if (!client) {
-        collection.failure = std::move(reason);
-        session->changed(pending->kind);
-        session->reconnectLater();
-        return;
-    }
+    if (!client) return session->dropBrokenClient(pending->kind, collection, std::move(reason), ended);
     collection.client.reset(edsCalClient(client.release()));
     gio().connect(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
     gio().connect(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
@@ -433,6 +465,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     eds().e_cal_client_get_view_finish(edsCalClient(client), result, &made, &error);
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     std::string reason = made ? std::string() : readFailureReason(error);
+    const bool ended = serviceLeftUnanswered(error);
     g_clear_error(&error);
     GObjectPointer<ECalClientView> view{made};
     EdsCalendarSession* const session = pending->session.get();
@@ -446,7 +479,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     Collection& collection = found->second;
     collection.viewRequest = 0;
     if (!view) {
-        session->dropBrokenClient(pending->kind, collection, std::move(reason));
+        session->dropBrokenClient(pending->kind, collection, std::move(reason), ended);
         return;
     }
     EdsCalendarSession* self = session;
@@ -520,15 +553,17 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
 void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error, gpointer data) {
     std::optional<std::string> failure;
     if (error != nullptr) failure = readFailureReason(error);
+    const bool ended = serviceLeftUnanswered(error);
     changeThroughView(view, data,
-                      [failure = std::move(failure)](EdsCalendarSession& session, Kind kind, const std::string&,
-                                                     Collection& collection) {
+                      [failure = std::move(failure), ended](EdsCalendarSession& session, Kind kind, const std::string&,
+                                                            Collection& collection) {
                           if (failure) {
-                              session.dropBrokenClient(kind, collection, failure);
+                              session.dropBrokenClient(kind, collection, *failure, ended);
                               return;
                           }
                           collection.viewComplete = true;
                           collection.failure.reset();
+                          collection.endsInARow = 0;
                           session.reconnectPauseMs_ = firstReconnectPauseMs;
                       });
 }
@@ -578,7 +613,8 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
             snapshot.unread.emplace(id, std::nullopt);
         }
         snapshot.calendars.push_back(
-            edsDescribedCalendar(id, calendar.source.get(), registry_.get(), calendar.client.get()));
+            calendar.source ? edsDescribedCalendar(id, calendar.source.get(), registry_.get(), calendar.client.get())
+                            : calendar.described.value_or(CalendarStoreCalendar{.id = id}));
         // A calendar that failed is read again whole before any of it is handed on.
         if (calendar.failure) continue;
         calendar.occurrences.collect(events);
@@ -589,12 +625,15 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
     snapshot.events = std::move(events).take();
     std::stable_sort(snapshot.calendars.begin(), snapshot.calendars.end(),
                      [](const CalendarStoreCalendar& a, const CalendarStoreCalendar& b) { return a.title < b.title; });
-    if (registry_) {
-        if (GObjectPointer<ESource> chosen{eds().e_source_registry_ref_default_calendar(registry_.get())}) {
-            snapshot.defaultCalendarID = edsText(eds().e_source_get_uid(chosen.get()));
-        }
-    }
+    snapshot.defaultCalendarID = defaultCalendarID();
     return snapshot;
+}
+
+std::optional<std::string> EdsCalendarSession::defaultCalendarID() const {
+    if (!registry_) return leftDefaultCalendarID_;
+    const GObjectPointer<ESource> chosen{eds().e_source_registry_ref_default_calendar(registry_.get())};
+    if (!chosen) return std::nullopt;
+    return edsText(eds().e_source_get_uid(chosen.get()));
 }
 
 EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {

@@ -29,14 +29,17 @@ namespace nimbrel {
 // list its objects. The snapshots it hands on, on that thread, are made in a turn of its loop in which
 // something changed, and only of the side that changed; while a calendar is being read, at most one every
 // half second. The session follows the store's services (`EdsRegistryClient`), and starts them itself (it
-// is often the store's only client): when the registry leaves the bus, or cannot be had, everything held
-// goes and the snapshots say so, and the registry is asked for again at once when it comes back on the bus
-// and otherwise after a pause that doubles from one second to a minute with each failure in a row; then
-// everything is read anew. A calendar or task list whose client cannot be had, whose backend dies
-// or whose view fails holds nothing and is connected again, at once when the calendar factory comes on the
-// bus and otherwise after the same pauses (connecting may start the factory). The registry and clients it
-// lets go of are released in a later turn of its loop, outside its state (releasing them may run that
-// loop); nothing is connected or started from there.
+// is often the store's only client): when the registry leaves the bus, the bus is asked at once to start it
+// again, and its calendars and task lists are kept, listed as being read, until it answers; when it cannot
+// be had, everything held goes and the snapshots say so, and the registry is asked for again at once when
+// it comes back on the bus and otherwise after a pause that doubles from one second to a minute with each
+// failure in a row; then everything is read anew. A calendar or task list whose client cannot be had,
+// whose backend dies or whose view fails holds nothing and is connected again, at once when the calendar
+// factory comes on the bus and otherwise after the same pauses (connecting may start the factory): while
+// its connection merely ended (the service left) it reads as being read, and it is unreadable, with why,
+// once it has ended three times in a row before its view passed on all it held, or failed otherwise. The
+// registry and clients it lets go of are released in a later turn of its loop, outside its state (releasing
+// them may run that loop); nothing is connected or started from there.
 class EdsCalendarSession final {
 public:
     struct Publish {
@@ -78,6 +81,9 @@ private:
     static constexpr guint longestReconnectPauseMs = 60'000;
     // The least time between two snapshots of the calendars while one is being read.
     static constexpr gint64 readingPublishPauseUs = 500'000;
+    // How many times in a row a calendar's or task list's connection may end before its view has passed on
+    // all it held, and it still be read again as if it had not: it is unreadable at the next end.
+    static constexpr unsigned maximumEndsInARow = 2;
 
     enum class Kind { events, tasks };
     // One calendar or task list of the registry.
@@ -90,8 +96,14 @@ private:
         // The view has passed on what it held when it started.
         bool viewComplete = false;
         // Why its last attempt to be connected or read failed, until its view has passed on all it held. A
-        // backend that ended is no failure: connecting starts the factory again.
+        // connection that ended (its backend or its registry left, or its service left a request unanswered)
+        // is no failure while it has ended at most `maximumEndsInARow` times in a row: connecting starts the
+        // service again.
         std::optional<std::string> failure;
+        // How many times in a row its connection ended before its view passed on all it held.
+        unsigned endsInARow = 0;
+        // Of an event calendar while its registry is away: how it was listed when it left.
+        std::optional<CalendarStoreCalendar> described;
         // Of a task list: its objects in the view, by identifier and changed occurrence.
         std::map<std::pair<std::string, std::string>, GObjectPointer<ICalComponent>> components;
         // Of an event calendar: the occurrences of its view's objects in the window.
@@ -101,7 +113,7 @@ private:
 
         bool connecting() const { return clientRequest != 0; }
         // Being connected, its view has not passed on all it held, or it waits to be connected again after
-        // its backend ended.
+        // its connection ended.
         bool reading() const {
             return connecting() || viewRequest != 0 || (view && !viewComplete) || (!client && !failure);
         }
@@ -139,6 +151,7 @@ private:
     // The registry asked for answered, or could not be had (null): then the snapshots say so, and it is
     // asked for again after a pause.
     void registryAnswered(GObjectPointer<ESourceRegistry> registry);
+    // The calendars and task lists are kept, being read, while the registry is asked for again at once.
     void registryLeft();
     void dropRegistry();
     // Connects every collection without a client that is not being connected.
@@ -147,9 +160,13 @@ private:
     void reconnectLater();
     void connectCollection(Kind kind, const std::string& id, Collection& collection);
     void dropClient(Collection& collection);
-    // The collection's client failed it (its backend died, or its view failed for `failure`): it holds
-    // nothing and is connected again later.
-    void dropBrokenClient(Kind kind, Collection& collection, std::optional<std::string> failure = std::nullopt);
+    // The collection holds nothing of its client and view from now on. When its connection `ended`, it is
+    // unreadable for `reason` only once it has ended more than `maximumEndsInARow` times in a row; otherwise
+    // it is at once.
+    void endConnection(Collection& collection, std::string reason, bool ended);
+    // The collection's client failed it (its connection ended or failed for `reason`): it holds nothing and
+    // is connected again later.
+    void dropBrokenClient(Kind kind, Collection& collection, std::string reason, bool ended);
     // Takes the object out of the session's state; it is released in a later turn of the loop.
     template <typename Object>
     void letGo(GObjectPointer<Object>& object);
@@ -165,6 +182,8 @@ private:
     void changed(Kind kind);
     void changedBoth();
     EdsCalendarSnapshot calendarSnapshot() const;
+    // The registry's default calendar, or the one it named when it left.
+    std::optional<std::string> defaultCalendarID() const;
     EdsTaskListSnapshot taskListSnapshot() const;
 
     Publish publish_;
@@ -173,6 +192,10 @@ private:
     GObjectPointer<GCancellable> cancellable_;
     std::optional<EdsRegistryClient> registryClient_;
     GObjectPointer<ESourceRegistry> registry_;
+    // Between the registry's departure and the answer to asking for it again.
+    bool registryReturning_ = false;
+    // The default calendar the registry named when it left.
+    std::optional<std::string> leftDefaultCalendarID_;
     // Counts the clients and views asked for, so that the answer to an overtaken request is dropped.
     std::uint64_t requests_ = 0;
     EdsStoreAvailability availability_;

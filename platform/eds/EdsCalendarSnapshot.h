@@ -38,7 +38,7 @@ struct EdsCalendarSnapshot {
     bool reading = false;
     // The calendars whose occurrences of the window are not all held: each with why it could not be opened
     // or read, or none while it is being connected or read (or waits to be connected again after its
-    // backend ended).
+    // connection ended: its backend or registry left, at most twice in a row).
     std::map<std::string, std::optional<std::string>> unread{};
     // The start of the earliest last occurrence of an event cut short by its bound: once the moment read
     // from passes it, the event is to be read again from then.
