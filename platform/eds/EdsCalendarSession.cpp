@@ -338,7 +338,9 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
     return std::nullopt;
 }
 
+// A client asked for and not yet answered is of the connection that ended: its answer is let go of.
 void EdsCalendarSession::endConnection(Collection& collection, std::string reason, bool ended) {
+    collection.clientRequest = 0;
     closeView(collection);
     dropClient(collection);
     if (!ended || ++collection.endsInARow > maximumEndsInARow) collection.failure = std::move(reason);
