@@ -81,8 +81,8 @@ private:
     static constexpr guint longestReconnectPauseMs = 60'000;
     // The least time between two snapshots of the calendars while one is being read.
     static constexpr gint64 readingPublishPauseUs = 500'000;
-    // How many times in a row a calendar's or task list's connection may end before its view has passed on
-    // all it held, and it still be read again as if it had not: it is unreadable at the next end.
+    // The most times in a row a calendar's or task list's connection may end before its view has passed on
+    // all it held while it still reads as being read; at the next end it is unreadable.
     static constexpr unsigned maximumEndsInARow = 2;
 
     enum class Kind { events, tasks };
