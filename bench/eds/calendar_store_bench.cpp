@@ -4,7 +4,9 @@
 // It prints what the read cost from the moment the client was made until the client holds the window's
 // occurrences with no calendar still being read:
 //   - the CPU time of this process (the store's session, its bus traffic and the main thread) against
-//     that of the store's calendar factory and its backend processes, and their ratio;
+//     that of the store's calendar factory and its backend processes, and their ratio; this process's
+//     again once the calendar source has published the day (it reads what the client holds a slice per
+//     turn of the main loop), and that ratio;
 //   - the growth of this process's peak resident memory over its resident memory before;
 //   - the longest time the main thread was held: a probe every millisecond notes the most CPU time the
 //     main thread spent between two of its runs (and the longest wall time between them, which on a loaded
@@ -234,12 +236,22 @@ int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double self = selfSeconds() - selfBefore;
     const double factoryUsed = factorySeconds(store, factory) - factoryBefore;
+    // The source reads what the client holds a slice per turn of the main loop, and publishes it whole.
+    if (!turnUntil([&] { return !reading.upcoming().empty(); })) {
+        std::fprintf(stderr, "calendar_store_bench: the source did not publish the read\n");
+        return 1;
+    }
+    const double tookPublished = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double selfPublished = selfSeconds() - selfBefore;
     const double peakGrowth = statusMB("VmHWM") - residentBefore;
-    std::printf("read %d events and a minutely event: %zu occurrences held, in %.2f s\n", events, held.events.size(),
-                took);
-    std::printf("  CPU, this process            %8.2f s\n", self);
-    std::printf("  CPU, the calendar factory    %8.2f s    %.2f x (goal 3 x)\n", factoryUsed,
-                factoryUsed > 0 ? self / factoryUsed : 0.0);
+    std::printf(
+        "read %d events and a minutely event: %zu occurrences held, in %.2f s; the source published %zu "
+        "of today in %.2f s\n",
+        events, held.events.size(), took, reading.upcoming().size(), tookPublished);
+    std::printf("  CPU, this process, held      %8.2f s\n", self);
+    std::printf("  CPU, this process, published %8.2f s\n", selfPublished);
+    std::printf("  CPU, the calendar factory    %8.2f s    %.2f x held, %.2f x published (goal 3 x)\n", factoryUsed,
+                factoryUsed > 0 ? self / factoryUsed : 0.0, factoryUsed > 0 ? selfPublished / factoryUsed : 0.0);
     std::printf("  peak resident growth         %8.1f MB   (goal 100 MB)\n", peakGrowth);
 
     // The store's registry and factory end and start again: the calendar is read anew, in as much memory.
@@ -247,7 +259,8 @@ int readLargeCalendar(EdsTestStore& store, int events, int restarts) {
         probe.pause();
         store.stopServices({"Sources5", "Calendar"});
         probe.resume();
-        if (!turnUntil([&] { return held.availability.unavailableDetail.has_value(); })) return 1;
+        // The client has the bus start the registry again at once, and reads the calendar anew.
+        if (!turnUntil([&] { return held.reading; })) return 1;
         probe.pause();
         store.startServices();
         probe.resume();

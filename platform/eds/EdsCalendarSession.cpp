@@ -8,11 +8,11 @@
 
 #include "core/calendar/EarliestOccurrences.h"
 #include "core/text/OutsideText.h"
+#include "platform/eds/EdsCalendarRecords.h"
 #include "platform/eds/EdsEventOccurrences.h"
 #include "platform/eds/EdsLibraries.h"
 #include "platform/eds/EdsReadFailure.h"
 #include "platform/eds/EdsTaskEntries.h"
-#include "platform/eds/EdsTime.h"
 
 namespace nimbrel {
 
@@ -22,14 +22,6 @@ namespace {
 // a remote calendar fetches later reaches the view as changes, and a store that is only starting never
 // holds the first listing back.
 constexpr guint32 edsNoConnectedWait = static_cast<guint32>(-1);
-
-// The bus name of the store's calendar factory, which runs the backends of calendars and task lists.
-constexpr const char* edsCalendarFactoryBusName = "org.gnome.evolution.dataserver.Calendar8";
-
-// The store places all-day dates and times without a zone by a zone of its own (UTC, or one that some
-// program's query named before), which lies up to 26 hours from the program's: its views are asked for
-// that much more on each side of the window, and the occurrences are read in the window itself.
-const Duration edsFloatingMargin = Duration::seconds(26 * 3600);
 
 // Every task of a list.
 constexpr const char* edsAllTasksQuery = "#t";
@@ -70,42 +62,13 @@ void edsCompleted(GObject* client, GAsyncResult* result, gpointer data) {
     if (request->session.get()) request->answer(modified);
 }
 
-std::string edsTimeText(WallInstant instant) {
-    gchar* text = eds().isodate_from_time_t(timeOfWallInstant(instant));
-    std::string copy = text ? text : "";
-    g_free(text);
-    return copy;
-}
-
-// A date of an all-day event is its day in `dayZone`; a time is written in UTC.
-ICalTime* edsTimeOf(Date date, bool isAllDay, ICalTimezone* dayZone) {
-    ICalTimezone* zone = isAllDay ? dayZone : eds().i_cal_timezone_get_utc_timezone();
-    const WallInstant instant = WallInstant::fromSecondsSinceReferenceDate(date.secondsSinceReferenceDate)
-                                    .value_or(WallInstant::referenceDate());
-    return eds().i_cal_time_new_from_timet_with_zone(timeOfWallInstant(instant), isAllDay ? 1 : 0, zone);
-}
-
-std::string edsSessionText(const char* text) {
-    return text ? std::string(text) : std::string();
-}
-
-// A zone's name as the time-zone database writes it (the store's library reads the zone from the file of
-// that name).
-bool edsIsZoneName(const std::string& name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '_' ||
-               c == '-' || c == '+';
-    });
-}
-
 }  // namespace
 
 struct EdsCalendarSession::Pending {
     WeakReference<EdsCalendarSession> session;
     Kind kind = Kind::events;
     std::string id{};
-    // The number of the client or view request it answers, or the count of the registry's departures when
-    // the registry was asked for.
+    // The number of the client or view request it answers.
     std::uint64_t request = 0;
 };
 
@@ -119,7 +82,27 @@ EdsCalendarSession::EdsCalendarSession(Publish publish)
       context_(g_main_context_ref_thread_default()),
       cancellable_(gio().g_cancellable_new()),
       zone_(eds().i_cal_timezone_get_utc_timezone()),
-      hopTarget_(lifetime_.weak()) {}
+      hopTarget_(lifetime_.weak()) {
+    // The registry client outlives the session's end (its filter keeps the teardown from starting services):
+    // what it reports meanwhile is dropped.
+    const auto alive = [session = lifetime_.weak()](auto work) {
+        return [session, work](auto&&... arguments) {
+            if (EdsCalendarSession* const held = session.get()) work(*held, std::move(arguments)...);
+        };
+    };
+    registryClient_.emplace(
+        cancellable_.get(),
+        EdsRegistryClient::Events{
+            .answered = alive([](EdsCalendarSession& session, GObjectPointer<ESourceRegistry> registry) {
+                session.registryAnswered(std::move(registry));
+            }),
+            .appeared = alive([](EdsCalendarSession& session) { session.connectRegistry(); }),
+            .left = alive([](EdsCalendarSession& session) { session.registryLeft(); }),
+            .factoryAppeared = alive([](EdsCalendarSession& session) { session.connectWaitingCollections(); }),
+            .overtaken = alive(
+                [](EdsCalendarSession& session, GObjectPointer<ESourceRegistry> registry) { session.letGo(registry); }),
+        });
+}
 
 void EdsCalendarSession::onOwnContext(std::function<void(EdsCalendarSession&)> work) {
     if (g_main_context_is_owner(context_)) {
@@ -149,13 +132,10 @@ void EdsCalendarSession::letGo(GObjectPointer<Object>& object) {
 }
 
 // Nothing of the session runs once the release of what it held has begun: its callbacks find it gone, its
-// name watches and sources are removed and its handlers disconnected.
+// sources are removed and its handlers disconnected.
 EdsCalendarSession::~EdsCalendarSession() {
     lifetime_.end();
     gio().g_cancellable_cancel(cancellable_.get());
-    for (const guint watch : {registryWatch_, factoryWatch_}) {
-        if (watch != 0) gio().g_bus_unwatch_name(watch);
-    }
     for (GSource* source : {publishing_, releasing_, reconnecting_}) {
         if (!source) continue;
         g_source_destroy(source);
@@ -164,61 +144,41 @@ EdsCalendarSession::~EdsCalendarSession() {
     publishing_ = releasing_ = reconnecting_ = nullptr;
     dropRegistry();
     std::exchange(letGo_, {}).clear();
+    registryClient_.reset();
     g_main_context_unref(context_);
 }
 
-// Once the bus connection is there, the registry's and the calendar factory's bus names are followed and
-// the registry is asked for.
 void EdsCalendarSession::start() {
-    gio().g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), busReady, new Pending{lifetime_.weak()});
+    registryClient_->start();
 }
 
 void EdsCalendarSession::useTimeZone(const std::string& name) {
-    ICalTimezone* zone = edsIsZoneName(name) ? eds().i_cal_timezone_get_builtin_timezone(name.c_str()) : nullptr;
-    zone_ = zone ? zone : eds().i_cal_timezone_get_utc_timezone();
+    zone_ = edsZoneNamed(name);
 }
 
-void EdsCalendarSession::busReady(GObject*, GAsyncResult* result, gpointer data) {
-    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    GObjectPointer<GDBusConnection> bus{gio().g_bus_get_finish(result, nullptr)};
-    EdsCalendarSession* const session = pending->session.get();
-    if (!session) return;
-    if (!bus) return session->registryUnreachable();
-    // The program outlives the bus: GLib's shared connection must not end the process when it closes.
-    gio().g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
-    session->bus_ = std::move(bus);
-    session->startFilter_.emplace(session->bus_.get(), registryBusName, edsCalendarFactoryBusName);
-    session->registryWatch_ = gio().g_bus_watch_name_on_connection(session->bus_.get(), registryBusName,
-                                                                   G_BUS_NAME_WATCHER_FLAGS_NONE, registryAppeared,
-                                                                   registryVanished, session, nullptr);
-    session->factoryWatch_ = gio().g_bus_watch_name_on_connection(session->bus_.get(), edsCalendarFactoryBusName,
-                                                                  G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared,
-                                                                  nullptr, session, nullptr);
-    session->connectRegistry();
-}
-
-void EdsCalendarSession::registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
-    auto* session = static_cast<EdsCalendarSession*>(data);
-    session->registryOnBus_ = true;
-    session->connectRegistry();
-}
-
-void EdsCalendarSession::registryVanished(GDBusConnection*, const gchar*, gpointer data) {
-    auto* session = static_cast<EdsCalendarSession*>(data);
-    // Until the name has been seen it is simply not there yet.
-    if (!std::exchange(session->registryOnBus_, false)) return;
-    // A registry asked for before is of the service that left: its answer is dropped.
-    ++session->registryDepartures_;
-    session->registryAsked_ = false;
-    session->dropRegistry();
-    session->availability_ = {.answered = true, .unavailableDetail = "the calendar service left the session bus"};
-    session->changedBoth();
-    session->reconnectLater();
-}
-
-// Someone started the factory: what waits to be connected is connected at once.
-void EdsCalendarSession::factoryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
-    static_cast<EdsCalendarSession*>(data)->connectWaitingCollections();
+// A registry restarted through the bus (the store's update, its crash) is back within seconds: meanwhile
+// each calendar keeps how it was listed, and reads as being read, so that what was read of it is kept on
+// screen. Each departure counts as an end of its connection.
+void EdsCalendarSession::registryLeft() {
+    if (registry_) {
+        leftDefaultCalendarID_ = defaultCalendarID();
+        for (auto& [id, calendar] : calendars_) {
+            if (calendar.source) {
+                calendar.described = edsDescribedCalendar(id, calendar.source.get(), registry_.get(), nullptr);
+            }
+        }
+        gio().disconnectAll(registry_.get(), this);
+        letGo(registry_);
+    }
+    for (const Kind kind : {Kind::events, Kind::tasks}) {
+        for (auto& [id, collection] : collections(kind)) {
+            endConnection(collection, "the calendar service keeps stopping", true);
+            letGo(collection.source);
+        }
+    }
+    registryReturning_ = true;
+    changedBoth();
+    connectRegistry();
 }
 
 // Calendars and task lists without a client (their backend died, their client could not be had) are
@@ -226,7 +186,9 @@ void EdsCalendarSession::factoryAppeared(GDBusConnection*, const gchar*, const g
 void EdsCalendarSession::connectWaitingCollections() {
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
-            if (!collection.client && !collection.connecting()) connectCollection(kind, id, collection);
+            if (collection.source && !collection.client && !collection.connecting()) {
+                connectCollection(kind, id, collection);
+            }
         }
         changed(kind);
     }
@@ -251,46 +213,12 @@ gboolean EdsCalendarSession::reconnect(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-// The bus is asked to start the registry first (it answers at once when the registry runs), with as long
-// as the bus allows a service to start: the store's library would wait for its own start only 25 s, and
-// would answer with a registry that holds nothing when the registry cannot be started.
 void EdsCalendarSession::connectRegistry() {
-    if (registry_ || registryAsked_ || !bus_) return;
-    registryAsked_ = true;
-    gio().g_dbus_connection_call(bus_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                 "StartServiceByName", g_variant_new("(su)", registryBusName, 0U), nullptr,
-                                 G_DBUS_CALL_FLAGS_NONE, G_MAXINT, cancellable_.get(), registryStarted,
-                                 new Pending{.session = lifetime_.weak(), .request = registryDepartures_});
-}
-
-void EdsCalendarSession::registryStarted(GObject* bus, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    GError* error = nullptr;
-    if (GVariant* reply = gio().g_dbus_connection_call_finish(
-            gio().cast<GDBusConnection>(bus, gio().g_dbus_connection_get_type()), result, &error)) {
-        g_variant_unref(reply);
-    }
-    const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
-    const bool started = error == nullptr;
-    g_clear_error(&error);
-    EdsCalendarSession* const session = pending->session.get();
-    // A start asked before the registry's departure is of the service that left: a new one is asked.
-    if (!session || cancelled || pending->request != session->registryDepartures_) return;
-    if (!started) {
-        session->registryAsked_ = false;
-        return session->registryUnreachable();
-    }
-    eds().e_source_registry_new(session->cancellable_.get(), registryReady, pending.release());
-}
-
-// Asked for again after a pause, which may start it.
-void EdsCalendarSession::registryUnreachable() {
-    availability_ = {.answered = true, .unavailableDetail = "no calendar service on the session bus"};
-    changedBoth();
-    reconnectLater();
+    if (!registry_) registryClient_->ask();
 }
 
 void EdsCalendarSession::dropRegistry() {
+    leftDefaultCalendarID_.reset();
     letGoOfAll(calendars_);
     letGoOfAll(taskLists_);
     if (registry_) gio().disconnectAll(registry_.get(), this);
@@ -315,35 +243,34 @@ gboolean EdsCalendarSession::releaseLetGo(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-void EdsCalendarSession::registryReady(GObject*, GAsyncResult* result, gpointer data) {
-    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    GError* error = nullptr;
-    GObjectPointer<ESourceRegistry> registry{eds().e_source_registry_new_finish(result, &error)};
-    const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
-    g_clear_error(&error);
-    EdsCalendarSession* const session = pending->session.get();
-    if (!session || cancelled) return;
-    if (pending->request != session->registryDepartures_) {
-        session->letGo(registry);
+// Asked for again after a pause, which may start it.
+void EdsCalendarSession::registryAnswered(GObjectPointer<ESourceRegistry> registry) {
+    const bool returning = std::exchange(registryReturning_, false);
+    if (!registry) {
+        dropRegistry();
+        availability_ = {.answered = true,
+                         .unavailableDetail = returning ? "the calendar service left the session bus"
+                                                        : "no calendar service on the session bus"};
+        changedBoth();
+        reconnectLater();
         return;
     }
-    session->registryAsked_ = false;
-    if (!registry) return session->registryUnreachable();
-    session->availability_.answered = true;
-    if (session->registry_) {
-        session->letGo(registry);
+    availability_.answered = true;
+    if (registry_) {
+        letGo(registry);
         return;
     }
-    session->availability_.unavailableDetail.reset();
-    session->reconnectPauseMs_ = firstReconnectPauseMs;
-    session->registry_ = std::move(registry);
+    availability_.unavailableDetail.reset();
+    reconnectPauseMs_ = firstReconnectPauseMs;
+    leftDefaultCalendarID_.reset();
+    registry_ = std::move(registry);
     for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled",
                                "notify::default-calendar"}) {
-        gio().connect(session->registry_.get(), signal, G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
+        gio().connect(registry_.get(), signal, G_CALLBACK(registryChanged), this, G_CONNECT_SWAPPED);
     }
-    session->followSources(Kind::events);
-    session->followSources(Kind::tasks);
-    session->changedBoth();
+    followSources(Kind::events);
+    followSources(Kind::tasks);
+    changedBoth();
 }
 
 void EdsCalendarSession::registryChanged(gpointer data) {
@@ -365,9 +292,15 @@ void EdsCalendarSession::followSources(Kind kind) {
     Collections kept;
     for (GList* item = sources; item != nullptr; item = item->next) {
         auto* source = static_cast<ESource*>(item->data);
-        const std::string id = edsSessionText(eds().e_source_get_uid(source));
+        const std::string id = edsText(eds().e_source_get_uid(source));
         if (const auto found = current.find(id); found != current.end()) {
-            kept.insert(current.extract(found));
+            Collection& returned = kept.insert(current.extract(found)).position->second;
+            // Kept while its registry was away: connected anew through the registry that answered.
+            if (!returned.source) {
+                returned.source = retained(source);
+                returned.described.reset();
+                connectCollection(kind, id, returned);
+            }
             continue;
         }
         Collection& added = kept[id];
@@ -405,10 +338,16 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
     return std::nullopt;
 }
 
-void EdsCalendarSession::dropBrokenClient(Kind kind, Collection& collection, std::optional<std::string> failure) {
+// A client asked for and not yet answered is of the connection that ended: its answer is let go of.
+void EdsCalendarSession::endConnection(Collection& collection, std::string reason, bool ended) {
+    collection.clientRequest = 0;
     closeView(collection);
     dropClient(collection);
-    if (failure) collection.failure = std::move(failure);
+    if (!ended || ++collection.endsInARow > maximumEndsInARow) collection.failure = std::move(reason);
+}
+
+void EdsCalendarSession::dropBrokenClient(Kind kind, Collection& collection, std::string reason, bool ended) {
+    endConnection(collection, std::move(reason), ended);
     changed(kind);
     reconnectLater();
 }
@@ -421,7 +360,7 @@ void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
             session.collectionWhere([client](const Collection& held) { return held.client.get() == client; });
         if (!dead) return;
         const auto [kind, entry] = *dead;
-        session.dropBrokenClient(kind, entry->second);
+        session.dropBrokenClient(kind, entry->second, "the calendar service keeps stopping", true);
     });
 }
 
@@ -431,6 +370,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     GObjectPointer<EClient> client{eds().e_cal_client_connect_finish(result, &error)};
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     std::string reason = client ? std::string() : readFailureReason(error);
+    const bool ended = serviceLeftUnanswered(error);
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
@@ -442,12 +382,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     }
     Collection& collection = found->second;
     collection.clientRequest = 0;
-    if (!client) {
-        collection.failure = std::move(reason);
-        session->changed(pending->kind);
-        session->reconnectLater();
-        return;
-    }
+    if (!client) return session->dropBrokenClient(pending->kind, collection, std::move(reason), ended);
     collection.client.reset(edsCalClient(client.release()));
     gio().connect(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
     gio().connect(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
@@ -507,8 +442,7 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
     std::string query = edsAllTasksQuery;
     if (kind == Kind::events) {
         if (!window_) return;
-        query = "(occur-in-time-range? (make-time \"" + edsTimeText(window_->first - edsFloatingMargin) +
-                "\") (make-time \"" + edsTimeText(window_->second + edsFloatingMargin) + "\"))";
+        query = edsEventQuery(window_->first, window_->second);
     }
     eds().e_cal_client_get_view(collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
                                 new Pending{lifetime_.weak(), kind, id, collection.viewRequest = ++requests_});
@@ -533,6 +467,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     eds().e_cal_client_get_view_finish(edsCalClient(client), result, &made, &error);
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     std::string reason = made ? std::string() : readFailureReason(error);
+    const bool ended = serviceLeftUnanswered(error);
     g_clear_error(&error);
     GObjectPointer<ECalClientView> view{made};
     EdsCalendarSession* const session = pending->session.get();
@@ -546,7 +481,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     Collection& collection = found->second;
     collection.viewRequest = 0;
     if (!view) {
-        session->dropBrokenClient(pending->kind, collection, std::move(reason));
+        session->dropBrokenClient(pending->kind, collection, std::move(reason), ended);
         return;
     }
     EdsCalendarSession* self = session;
@@ -600,8 +535,8 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
     std::vector<std::pair<std::string, std::string>> removed;
     for (const GSList* item = ids; item != nullptr; item = item->next) {
         auto* id = static_cast<ECalComponentId*>(item->data);
-        removed.emplace_back(edsSessionText(eds().e_cal_component_id_get_uid(id)),
-                             edsSessionText(eds().e_cal_component_id_get_rid(id)));
+        removed.emplace_back(edsText(eds().e_cal_component_id_get_uid(id)),
+                             edsText(eds().e_cal_component_id_get_rid(id)));
     }
     changeThroughView(
         view, data,
@@ -620,15 +555,17 @@ void EdsCalendarSession::objectsRemoved(ECalClientView* view, const GSList* ids,
 void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error, gpointer data) {
     std::optional<std::string> failure;
     if (error != nullptr) failure = readFailureReason(error);
+    const bool ended = serviceLeftUnanswered(error);
     changeThroughView(view, data,
-                      [failure = std::move(failure)](EdsCalendarSession& session, Kind kind, const std::string&,
-                                                     Collection& collection) {
+                      [failure = std::move(failure), ended](EdsCalendarSession& session, Kind kind, const std::string&,
+                                                            Collection& collection) {
                           if (failure) {
-                              session.dropBrokenClient(kind, collection, failure);
+                              session.dropBrokenClient(kind, collection, *failure, ended);
                               return;
                           }
                           collection.viewComplete = true;
                           collection.failure.reset();
+                          collection.endsInARow = 0;
                           session.reconnectPauseMs_ = firstReconnectPauseMs;
                       });
 }
@@ -677,26 +614,9 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
         } else if (calendar.reading()) {
             snapshot.unread.emplace(id, std::nullopt);
         }
-        ESource* source = calendar.source.get();
-        CalendarStoreCalendar described{
-            .id = id,
-            .title = OutsideText::bounded(edsSessionText(eds().e_source_get_display_name(source))),
-            .allowsContentModifications = calendar.client &&
-                                          !eds().e_client_is_readonly(edsClient(calendar.client.get())),
-        };
-        if (const char* parent = eds().e_source_get_parent(source)) {
-            if (GObjectPointer<ESource> account{eds().e_source_registry_ref_source(registry_.get(), parent)}) {
-                if (const char* name = eds().e_source_get_display_name(account.get()))
-                    described.sourceTitle = OutsideText::bounded(name);
-            }
-        }
-        auto* selectable =
-            static_cast<ESourceSelectable*>(eds().e_source_get_extension(source, E_SOURCE_EXTENSION_CALENDAR));
-        if (gchar* color = eds().e_source_selectable_dup_color(selectable)) {
-            described.color = RGBAColor::fromHexString(std::string_view(color));
-            g_free(color);
-        }
-        snapshot.calendars.push_back(std::move(described));
+        snapshot.calendars.push_back(
+            calendar.source ? edsDescribedCalendar(id, calendar.source.get(), registry_.get(), calendar.client.get())
+                            : calendar.described.value_or(CalendarStoreCalendar{.id = id}));
         // A calendar that failed is read again whole before any of it is handed on.
         if (calendar.failure) continue;
         calendar.occurrences.collect(events);
@@ -707,12 +627,15 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
     snapshot.events = std::move(events).take();
     std::stable_sort(snapshot.calendars.begin(), snapshot.calendars.end(),
                      [](const CalendarStoreCalendar& a, const CalendarStoreCalendar& b) { return a.title < b.title; });
-    if (registry_) {
-        if (GObjectPointer<ESource> chosen{eds().e_source_registry_ref_default_calendar(registry_.get())}) {
-            snapshot.defaultCalendarID = edsSessionText(eds().e_source_get_uid(chosen.get()));
-        }
-    }
+    snapshot.defaultCalendarID = defaultCalendarID();
     return snapshot;
+}
+
+std::optional<std::string> EdsCalendarSession::defaultCalendarID() const {
+    if (!registry_) return leftDefaultCalendarID_;
+    const GObjectPointer<ESource> chosen{eds().e_source_registry_ref_default_calendar(registry_.get())};
+    if (!chosen) return std::nullopt;
+    return edsText(eds().e_source_get_uid(chosen.get()));
 }
 
 EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
@@ -722,8 +645,7 @@ EdsTaskListSnapshot EdsCalendarSession::taskListSnapshot() const {
     for (const auto& [id, list] : taskLists_) {
         snapshot.reading = snapshot.reading || list.reading();
         anyRead = anyRead || list.client;
-        const std::string listName =
-            OutsideText::bounded(edsSessionText(eds().e_source_get_display_name(list.source.get())));
+        const std::string listName = OutsideText::bounded(edsText(eds().e_source_get_display_name(list.source.get())));
         for (const auto& [key, task] : list.components) {
             if (tasks.size() == EdsTaskListSnapshot::maximumTasks) break;
             tasks.push_back(taskListEntry(task.get(), listName));
@@ -737,21 +659,7 @@ void EdsCalendarSession::save(const ValidatedCalendarDraft& draft, const std::st
                               std::function<void(CalendarStoreClient::SaveResult)> answer) {
     const auto found = calendars_.find(calendarID);
     if (found == calendars_.end() || !found->second.client) return answer(CalendarStoreClient::SaveFailure{});
-    GObjectPointer<ICalComponent> component{eds().i_cal_component_new_vevent()};
-    gchar* uid = eds().e_util_generate_uid();
-    eds().i_cal_component_set_uid(component.get(), uid);
-    g_free(uid);
-    eds().i_cal_component_set_summary(component.get(), draft.title.c_str());
-    const GObjectPointer<ICalTime> start{edsTimeOf(draft.startDate, draft.isAllDay, zone_)};
-    const GObjectPointer<ICalTime> end{edsTimeOf(draft.endDate, draft.isAllDay, zone_)};
-    eds().i_cal_component_set_dtstart(component.get(), start.get());
-    eds().i_cal_component_set_dtend(component.get(), end.get());
-    const GObjectPointer<ICalTime> stamp{
-        eds().i_cal_time_new_current_with_zone(eds().i_cal_timezone_get_utc_timezone())};
-    eds().i_cal_component_set_dtstamp(component.get(), stamp.get());
-    if (draft.location) eds().i_cal_component_set_location(component.get(), draft.location->c_str());
-    if (draft.url)
-        eds().i_cal_component_take_property(component.get(), eds().i_cal_property_new_url(draft.url->c_str()));
+    const GObjectPointer<ICalComponent> component = edsNewEvent(draft, zone_);
     auto* request = new EdsSaveRequest{
         .session = lifetime_.weak(),
         .event = {.title = draft.title,
@@ -771,14 +679,8 @@ void EdsCalendarSession::complete(const std::string& taskID, std::function<void(
     for (const auto& [id, list] : taskLists_) {
         const auto found = list.components.find({taskID, ""});
         if (found == list.components.end() || !list.client) continue;
-        GObjectPointer<ECalComponent> task{
-            eds().e_cal_component_new_from_icalcomponent(eds().i_cal_component_clone(found->second.get()))};
+        GObjectPointer<ECalComponent> task = edsCompletedTask(found->second.get());
         if (!task) break;
-        eds().e_cal_component_set_status(task.get(), I_CAL_STATUS_COMPLETED);
-        eds().e_cal_component_set_percent_complete(task.get(), 100);
-        const GObjectPointer<ICalTime> now{
-            eds().i_cal_time_new_current_with_zone(eds().i_cal_timezone_get_utc_timezone())};
-        eds().e_cal_component_set_completed(task.get(), now.get());
         ICalComponent* modified = eds().e_cal_component_get_icalcomponent(task.get());
         eds().e_cal_client_modify_object(
             list.client.get(), modified, E_CAL_OBJ_MOD_ALL, E_CAL_OPERATION_FLAG_NONE, cancellable_.get(), edsCompleted,

@@ -13,58 +13,14 @@
 #include <libedataserver/libedataserver.h>
 
 #include "core/concurrency/LifetimeGuard.h"
-#include "core/tasks/TaskListEntry.h"
 #include "core/time/WallInstant.h"
 #include "platform/eds/CalendarStoreClient.h"
 #include "platform/eds/EdsCalendarOccurrences.h"
-#include "platform/eds/EdsServiceStartFilter.h"
+#include "platform/eds/EdsCalendarSnapshot.h"
+#include "platform/eds/EdsRegistryClient.h"
 #include "platform/gio/GObjectPointer.h"
 
 namespace nimbrel {
-
-// Whether the desktop's calendar store answers.
-struct EdsStoreAvailability {
-    // False until the store was found missing, or its source registry has answered or failed.
-    bool answered = false;
-    // Set while the store is missing, or its registry cannot be reached.
-    std::optional<std::string> unavailableDetail{};
-
-    bool operator==(const EdsStoreAvailability&) const = default;
-};
-
-// What the store holds of its event calendars for the program at one moment.
-struct EdsCalendarSnapshot {
-    EdsStoreAvailability availability{};
-    // Every enabled event calendar of the registry, those not connected now among them (not writable then).
-    std::vector<CalendarStoreCalendar> calendars{};
-    std::optional<std::string> defaultCalendarID{};
-    // The window the occurrences are of; none before one was followed.
-    std::optional<std::pair<WallInstant, WallInstant>> window{};
-    // The occurrences of the followed window, in every calendar, those that end by the moment they were
-    // read from left out.
-    std::vector<CalendarStoreEvent> events{};
-    // Some calendar is being connected, or its view has not given all it held when it started.
-    bool reading = false;
-    // The calendars whose occurrences of the window are not all held: each with why it could not be opened
-    // or read, or none while it is being connected or read (or waits to be connected again after its
-    // backend ended).
-    std::map<std::string, std::optional<std::string>> unread{};
-    // The start of the earliest last occurrence of an event cut short by its bound: once the moment read
-    // from passes it, the event is to be read again from then.
-    std::optional<WallInstant> readAgainAt{};
-};
-
-// What it holds of its task lists.
-struct EdsTaskListSnapshot {
-    EdsStoreAvailability availability{};
-    // Some task list is being connected, or its tasks have not all been read since it was.
-    bool reading = false;
-    // The tasks of every task list read, at most `maximumTasks`; none when there are lists and none of them
-    // could be read.
-    std::optional<std::vector<TaskListEntry>> tasks{};
-
-    static constexpr std::size_t maximumTasks = 10'000;
-};
 
 // The program's connection to the desktop's calendar store, on a GLib thread of its own (made, used and
 // destroyed there): the enabled event calendars and task lists of the source registry, a client of each,
@@ -72,20 +28,20 @@ struct EdsTaskListSnapshot {
 // event calendar it keeps the occurrences its view's objects give (`EdsCalendarOccurrences`), of a task
 // list its objects. The snapshots it hands on, on that thread, are made in a turn of its loop in which
 // something changed, and only of the side that changed; while a calendar is being read, at most one every
-// half second. The session follows the store's services, and starts them itself (it is often the store's
-// only client): when the registry leaves the bus, or cannot be had, everything held goes and the snapshots
-// say so, and the registry is asked for again (the bus asked to start it first) at once when it comes back
-// on the bus and otherwise after a pause that doubles from one second to a minute with each failure in a
-// row; then everything is read anew. A calendar or task list whose client cannot be had, whose backend dies
-// or whose view fails holds nothing and is connected again, at once when the calendar factory comes on the
-// bus and otherwise after the same pauses (connecting may start the factory). The registry and clients it
-// lets go of are released in a later turn of its loop, outside its state (releasing them may run that
-// loop); nothing is connected or started from there.
+// half second. The session follows the store's services (`EdsRegistryClient`), and starts them itself (it
+// is often the store's only client): when the registry leaves the bus, the bus is asked at once to start it
+// again, and its calendars and task lists are kept, listed as being read, until it answers; when it cannot
+// be had, everything held goes and the snapshots say so, and the registry is asked for again at once when
+// it comes back on the bus and otherwise after a pause that doubles from one second to a minute with each
+// failure in a row; then everything is read anew. A calendar or task list whose client cannot be had,
+// whose backend dies or whose view fails holds nothing and is connected again, at once when the calendar
+// factory comes on the bus and otherwise after the same pauses (connecting may start the factory): while
+// its connection merely ended (the service left) it reads as being read, and it is unreadable, with why,
+// once it has ended three times in a row before its view passed on all it held, or failed otherwise. The
+// registry and clients it lets go of are released in a later turn of its loop, outside its state (releasing
+// them may run that loop); nothing is connected or started from there.
 class EdsCalendarSession final {
 public:
-    // The bus name of the source registry.
-    static constexpr const char* registryBusName = "org.gnome.evolution.dataserver.Sources5";
-
     struct Publish {
         std::function<void(EdsCalendarSnapshot)> calendars;
         std::function<void(EdsTaskListSnapshot)> taskLists;
@@ -125,6 +81,9 @@ private:
     static constexpr guint longestReconnectPauseMs = 60'000;
     // The least time between two snapshots of the calendars while one is being read.
     static constexpr gint64 readingPublishPauseUs = 500'000;
+    // The most times in a row a calendar's or task list's connection may end before its view has passed on
+    // all it held while it still reads as being read; at the next end it is unreadable.
+    static constexpr unsigned maximumEndsInARow = 2;
 
     enum class Kind { events, tasks };
     // One calendar or task list of the registry.
@@ -137,8 +96,14 @@ private:
         // The view has passed on what it held when it started.
         bool viewComplete = false;
         // Why its last attempt to be connected or read failed, until its view has passed on all it held. A
-        // backend that ended is no failure: connecting starts the factory again.
+        // connection that ended (its backend or its registry left, or its service left a request unanswered)
+        // is no failure while it has ended at most `maximumEndsInARow` times in a row: connecting starts the
+        // service again.
         std::optional<std::string> failure;
+        // How many times in a row its connection ended before its view passed on all it held.
+        unsigned endsInARow = 0;
+        // Of an event calendar while its registry is away: how it was listed when it left.
+        std::optional<CalendarStoreCalendar> described;
         // Of a task list: its objects in the view, by identifier and changed occurrence.
         std::map<std::pair<std::string, std::string>, GObjectPointer<ICalComponent>> components;
         // Of an event calendar: the occurrences of its view's objects in the window.
@@ -148,7 +113,7 @@ private:
 
         bool connecting() const { return clientRequest != 0; }
         // Being connected, its view has not passed on all it held, or it waits to be connected again after
-        // its backend ended.
+        // its connection ended.
         bool reading() const {
             return connecting() || viewRequest != 0 || (view && !viewComplete) || (!client && !failure);
         }
@@ -162,12 +127,6 @@ private:
     // program's main thread among them; the session's state is only ever touched on its own.
     void onOwnContext(std::function<void(EdsCalendarSession&)> work);
 
-    static void busReady(GObject*, GAsyncResult* result, gpointer data);
-    static void registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data);
-    static void registryVanished(GDBusConnection*, const gchar*, gpointer data);
-    static void factoryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data);
-    static void registryStarted(GObject* bus, GAsyncResult* result, gpointer data);
-    static void registryReady(GObject*, GAsyncResult* result, gpointer data);
     static void backendDied(gpointer data, ECalClient* client);
     static void clientReady(GObject*, GAsyncResult* result, gpointer data);
     static void viewReady(GObject* client, GAsyncResult* result, gpointer data);
@@ -187,10 +146,13 @@ private:
     // The first collection that `matches`, with its kind.
     template <typename Matches>
     std::optional<std::pair<Kind, Collections::iterator>> collectionWhere(const Matches& matches);
-    // Asks the bus to start the registry, then asks for the registry, unless it is held or asked for.
+    // Asks for the registry unless it is held.
     void connectRegistry();
-    // The registry could not be had: the snapshots say so, and it is asked for again after a pause.
-    void registryUnreachable();
+    // The registry asked for answered, or could not be had (null): then the snapshots say so, and it is
+    // asked for again after a pause.
+    void registryAnswered(GObjectPointer<ESourceRegistry> registry);
+    // The calendars and task lists are kept, being read, while the registry is asked for again at once.
+    void registryLeft();
     void dropRegistry();
     // Connects every collection without a client that is not being connected.
     void connectWaitingCollections();
@@ -198,9 +160,13 @@ private:
     void reconnectLater();
     void connectCollection(Kind kind, const std::string& id, Collection& collection);
     void dropClient(Collection& collection);
-    // The collection's client failed it (its backend died, or its view failed for `failure`): it holds
-    // nothing and is connected again later.
-    void dropBrokenClient(Kind kind, Collection& collection, std::optional<std::string> failure = std::nullopt);
+    // The collection holds nothing of its client and view from now on. When its connection `ended`, it is
+    // unreadable for `reason` only once it has ended more than `maximumEndsInARow` times in a row; otherwise
+    // it is at once.
+    void endConnection(Collection& collection, std::string reason, bool ended);
+    // The collection's client failed it (its connection ended or failed for `reason`): it holds nothing and
+    // is connected again later.
+    void dropBrokenClient(Kind kind, Collection& collection, std::string reason, bool ended);
     // Takes the object out of the session's state; it is released in a later turn of the loop.
     template <typename Object>
     void letGo(GObjectPointer<Object>& object);
@@ -216,24 +182,22 @@ private:
     void changed(Kind kind);
     void changedBoth();
     EdsCalendarSnapshot calendarSnapshot() const;
+    // The registry's default calendar, or the one it named when it left.
+    std::optional<std::string> defaultCalendarID() const;
     EdsTaskListSnapshot taskListSnapshot() const;
 
     Publish publish_;
     // The thread-default context of the thread that made the session.
     GMainContext* context_;
     GObjectPointer<GCancellable> cancellable_;
-    GObjectPointer<GDBusConnection> bus_;
-    std::optional<EdsServiceStartFilter> startFilter_;
-    guint registryWatch_ = 0;
-    guint factoryWatch_ = 0;
-    bool registryOnBus_ = false;
+    std::optional<EdsRegistryClient> registryClient_;
     GObjectPointer<ESourceRegistry> registry_;
-    // Between asking for the registry and its answer.
-    bool registryAsked_ = false;
+    // Between the registry's departure and the answer to asking for it again.
+    bool registryReturning_ = false;
+    // The default calendar the registry named when it left.
+    std::optional<std::string> leftDefaultCalendarID_;
     // Counts the clients and views asked for, so that the answer to an overtaken request is dropped.
     std::uint64_t requests_ = 0;
-    // Counts the registry's departures, so that the answer to a request made before one is dropped.
-    std::uint64_t registryDepartures_ = 0;
     EdsStoreAvailability availability_;
     std::optional<std::pair<WallInstant, WallInstant>> window_;
     // The zone of `useTimeZone`; UTC until it is told.

@@ -16,10 +16,10 @@ namespace nimbrel {
 // the program's connection to it, which `open` and `requestAccess` open: what the connection's session
 // holds of the event calendars reaches the main thread in whole snapshots, after which the observers are
 // told. Access is undetermined until the store's registry has answered, then authorized; without a store
-// on the desktop, without its libraries, without a registry on the bus or after it left, it is denied,
-// with a detail that says so, and nothing is held until it is back. All-day dates and times without a
-// zone are the days and hours of the zone the program names days in (`programTimeZoneID`), read again
-// at each `followEvents` and `save`. Main thread only.
+// on the desktop, without its libraries, without a registry on the bus or after it left and could not be
+// started again, it is denied, with a detail that says so, and nothing is held until it is back. All-day
+// dates and times without a zone are the days and hours of the zone the program names days in
+// (`programTimeZoneID`), read again at each `followEvents` and `save`. Main thread only.
 class EdsCalendarStoreClient final : public CalendarStoreClient {
 public:
     explicit EdsCalendarStoreClient(std::shared_ptr<EdsCalendarStoreConnection> connection);

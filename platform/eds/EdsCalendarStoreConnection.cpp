@@ -32,7 +32,7 @@ EdsCalendarStoreConnection::EdsCalendarStoreConnection(std::shared_ptr<Executor>
     : mainExecutor_(std::move(mainExecutor)),
       libraries_(std::move(libraries)),
       registry_(std::make_unique<DBusNameOwnerWatch>(
-          QDBusConnection::sessionBus(), QLatin1String(EdsCalendarSession::registryBusName),
+          QDBusConnection::sessionBus(), QLatin1String(EdsRegistryClient::registryBusName),
           DBusNameOwnerWatch::Startable::counted, DBusNameOwnerWatch::sessionServiceFolders())),
       registryChanges_(registry_->addPresenceObserver([this] { follow(); })) {}
 

@@ -8,10 +8,26 @@
 
 namespace nimbrel {
 
+namespace {
+
+bool edsBusError(const GError* error) {
+    return error != nullptr && error->domain == g_quark_try_string("g-dbus-error-quark");
+}
+
+// The bus answers ServiceUnknown or NameHasNoOwner, naming the connection's unique name (":1.42"), for a
+// call to a connection that has ended: the service ran and is gone, no start of it failed.
+bool edsNamesAnEndedConnection(const GError* error) {
+    return edsBusError(error) &&
+           (error->code == G_DBUS_ERROR_SERVICE_UNKNOWN || error->code == G_DBUS_ERROR_NAME_HAS_NO_OWNER) &&
+           error->message != nullptr && std::string_view(error->message).find("name :") != std::string_view::npos;
+}
+
+}  // namespace
+
 std::string readFailureReason(const GError* error) {
-    if (error == nullptr) return "the calendar service did not answer";
+    if (error == nullptr || edsNamesAnEndedConnection(error)) return "the calendar service did not answer";
     // The bus's own errors: the service's name was not offered, or its process could not be run.
-    if (error->domain == g_quark_try_string("g-dbus-error-quark")) {
+    if (edsBusError(error)) {
         switch (error->code) {
         case G_DBUS_ERROR_SERVICE_UNKNOWN:
         case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
@@ -39,6 +55,10 @@ std::string readFailureReason(const GError* error) {
         message.remove_suffix(1);
     if (message.empty()) return "the calendar store gave no reason";
     return OutsideText::bounded(message);
+}
+
+bool serviceLeftUnanswered(const GError* error) {
+    return (edsBusError(error) && error->code == G_DBUS_ERROR_NO_REPLY) || edsNamesAnEndedConnection(error);
 }
 
 }  // namespace nimbrel

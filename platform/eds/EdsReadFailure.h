@@ -11,4 +11,7 @@ namespace nimbrel {
 // text, without the bus's error name before it, bounded as such text is).
 std::string readFailureReason(const GError* error);
 
+// Whether the service left the request unanswered (it ended meanwhile): a restart of it may answer.
+bool serviceLeftUnanswered(const GError* error);
+
 }  // namespace nimbrel

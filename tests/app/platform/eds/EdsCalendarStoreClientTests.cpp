@@ -239,8 +239,8 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     auto run = std::make_unique<EdsCalendarRun>(client, "Standby");
     ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}}));
 
-    // The whole store goes: the source says so and keeps none of its events. The bus may start the services
-    // again at once, so the source is looked at as soon as it has heard of the loss.
+    // The whole store goes, and the bus can start it no more: the source says so and keeps none of its
+    // events.
     std::optional<SourceCapabilities> whenLost;
     bool heldEventsWhenLost = true;
     const Subscription loss = client->observeChanges([&] {
@@ -249,13 +249,14 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
         heldEventsWhenLost = !run->source->hub().upcoming().value().empty() ||
                              run->source->hub().next().value().has_value();
     });
-    store->stopServices({""});
+    store->withdrawServices();
     ASSERT_TRUE(processEventsUntil([&] { return whenLost.has_value(); }, edsStoreDeadlineMs));
     EXPECT_EQ(whenLost->state, CapabilityState::failed);
     EXPECT_EQ(whenLost->detail, "the calendar service left the session bus");
     EXPECT_FALSE(heldEventsWhenLost);
 
     // Back on the bus (the registry, and the factory that opens its calendars), it is read again.
+    store->offerServices();
     store->startServices();
     store->startService("org.gnome.evolution.dataserver.Calendar8");
     ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}}));
@@ -391,9 +392,9 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAnEventRepeatingEveryMinuteFromTheMoment
 }
 
 // The store's registry and calendar factory end while a calendar of 20,000 events is being read, and start
-// again: the read ends, the source says the store is unavailable and holds none of the calendar's events,
-// and once the registry is back the calendar is read whole, as far as the window's bound.
-TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhileReadingIt) {
+// again: the read ends, the source holds none of the calendar's events and says the day is loading, and
+// once the registry is back the calendar is read whole, as far as the window's bound.
+TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhileReadingItUnlessItKeepsEnding) {
     const std::string large = store->addCalendar("Large", "#6622aa");
     std::vector<std::string> events;
     for (int index = 0; index < 20'000; ++index) {
@@ -412,8 +413,6 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     EXPECT_EQ(run->source->hub().sourceState().value(), CalendarHub::SourceState::loading);
 
     store->stopServices({"Sources5", "Calendar"});
-    ASSERT_TRUE(processEventsUntil([&] { return client->unavailableDetail().has_value(); }, edsStoreDeadlineMs));
-    EXPECT_EQ(run->source->capabilities().state, CapabilityState::failed);
     EXPECT_TRUE(run->upcoming().empty());
 
     // The window keeps its bound of the store's occurrences, of all calendars. Reading the whole calendar
@@ -427,12 +426,43 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     EXPECT_TRUE(processEventsUntil([&] { return !run->upcoming().empty(); }, edsStoreDeadlineMs));
     EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
     EXPECT_FALSE(run->showedFewerThan(run->upcoming().size()));
+
+    // Then its backend ends again and again, the factory ended each time the calendar is connected and part
+    // of it passed on: it is not read for ever, but after a few attempts the client says that the calendar
+    // could not be read, and why.
+    const auto failures = [&] { return client->eventsRead({large}).failures; };
+    const auto connected = [&] {
+        const std::optional<CalendarStoreCalendar> listed = calendar(large);
+        return listed && listed->allowsContentModifications;
+    };
+    const auto partlyRead = [&] {
+        return connected() && held.reading &&
+               std::any_of(held.events.begin(), held.events.end(),
+                           [&](const auto& event) { return event.calendarID == large; });
+    };
+    for (int ends = 0; ends < 6 && failures().empty(); ++ends) {
+        if (ends > 0) {
+            ASSERT_TRUE(
+                processEventsUntil([&] { return partlyRead() || !failures().empty(); }, 4 * edsStoreDeadlineMs));
+            if (!failures().empty()) break;
+        }
+        store->stopServices({"Calendar"});
+        ASSERT_TRUE(processEventsUntil([&] { return !connected(); }, edsStoreDeadlineMs));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return !failures().empty(); }, edsStoreDeadlineMs));
+    EXPECT_EQ(failures().front().first, large);
+    EXPECT_FALSE(failures().front().second.empty());
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return run->source->hub().sourceState().value() == CalendarHub::SourceState::unreadable; },
+        edsStoreDeadlineMs));
     run.reset();
     store->removeCalendar(large);
 }
 
 // The calendar factory ends alone, as a crash would, and is started again by the client, which reads the
-// calendar anew: until it has, the source keeps the day it read whole, never a clear or partial one.
+// calendar anew: until it has, the source keeps the day it read whole, never a clear or partial one. Then it
+// ends twice in a row, the second time as soon as the client has started it anew (while it opens the
+// calendar): still the day it read, never one that could not be read.
 TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryRestarts) {
     const std::string crowded = store->addCalendar("Crowded", "#aa8822");
     constexpr std::size_t slots = 2'000;
@@ -456,14 +486,26 @@ TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryResta
     };
     bool rereading = false;
     const Subscription reread = client->observeChanges([&] { rereading = rereading || held.reading; });
-    const std::size_t shownBefore = run.shown.size();
-    store->stopServices({"Calendar"});
-    ASSERT_TRUE(
-        processEventsUntil([&] { return rereading && !held.reading && heldOfCalendar() == static_cast<long>(slots); },
-                           edsStoreDeadlineMs));
-    EXPECT_EQ(run.upcoming().size(), slots);
-    EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::active);
-    EXPECT_FALSE(run.showedFewerThan(slots, shownBefore));
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "ended during its restart" : "ended once");
+        rereading = false;
+        const std::size_t shownBefore = run.shown.size();
+        store->stopServices({"Calendar"});
+        if (again) {
+            ASSERT_TRUE(
+                processEventsUntil([&] { return store->isRunning(EdsTestStore::factoryName); }, edsStoreDeadlineMs));
+            store->stopServices({"Calendar"});
+        }
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return rereading && !held.reading && heldOfCalendar() == static_cast<long>(slots); },
+            edsStoreDeadlineMs));
+        EXPECT_EQ(run.upcoming().size(), slots);
+        EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::active);
+        EXPECT_FALSE(run.showedFewerThan(slots, shownBefore));
+        EXPECT_TRUE(std::none_of(
+            run.shown.begin() + static_cast<long>(shownBefore), run.shown.end(),
+            [](const EdsCalendarRun::Shown& shown) { return shown.state == CalendarHub::SourceState::unreadable; }));
+    }
     store->removeCalendar(crowded);
 }
 
@@ -487,6 +529,22 @@ TEST_F(EdsCalendarStoreClientTest, SaysTheDayIsLoadingUntilAColdStoreHasReadIt) 
     }
     store->startServices();
     store->removeCalendar(morning);
+}
+
+// The store's registry and calendar factory run, started by hand, on a bus that has no service file of
+// them and so cannot start them: the registry that owns its name is used, and the calendar is read.
+TEST_F(EdsCalendarStoreClientTest, ReadsAStoreStartedByHandOnABusThatCannotStartIt) {
+    const std::string manual = store->addCalendar("Manual", "#2244aa");
+    store->addEvent(manual, vevent("by-hand", "By hand", "20300612T170000Z", "20300612T173000Z"));
+    client.reset();
+    store->withdrawServices();
+    store->runServicesByHand({"Sources5", "Calendar8"});
+    client = newStoreClient();
+    EdsCalendarRun run(client, "Manual");
+    EXPECT_TRUE(run.waitForUpcoming({{"By hand", edsAt(17)}}));
+    EXPECT_EQ(client->unavailableDetail(), std::nullopt);
+    store->stopServices({""});
+    store->offerServices();
 }
 
 // A calendar whose folder was replaced by a plain file cannot be opened by the store: the source names it
@@ -589,9 +647,9 @@ bool askedAfterAll(const testing_support::ServiceStartWatch& starts) {
 }
 
 // A restart of the whole store (a session restart, an update) ends the registry and the calendar factory
-// at the same moment; whichever comes back first, the calendar is read again: the client waits for the
-// registry (or starts it itself after a pause), and once the registry is back it starts the factory
-// itself, as the store's clients do.
+// at the same moment; whichever comes back first, the calendar is read again: the client has the bus start
+// the registry at once (or takes the one started meanwhile), and once the registry is back it starts the
+// factory itself, as the store's clients do. Through the restart the source keeps the day it read.
 TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEndTogetherAndReturn) {
     const std::string shift = store->addCalendar("Shift", "#2266aa");
     store->addEvent(shift, vevent("handover", "Handover", "20300612T130000Z", "20300612T133000Z"));
@@ -604,18 +662,25 @@ TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEn
         SCOPED_TRACE(registryFirst ? "the registry alone" : "the factory first");
         testing_support::ServiceStartWatch starts(
             store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
+        const EdsCalendarSnapshot& held = client->connection()->calendars();
         bool lost = false;
-        const Subscription loss = client->observeChanges([&] { lost = lost || client->unavailableDetail(); });
+        bool rereading = false;
+        const Subscription loss = client->observeChanges([&] {
+            lost = lost || client->unavailableDetail();
+            rereading = rereading || held.reading;
+        });
+        const std::size_t shownBefore = run->shown.size();
         store->stopServices({"Sources5", "Calendar8"});
-        ASSERT_TRUE(processEventsUntil([&] { return lost; }, edsStoreDeadlineMs));
-        EXPECT_TRUE(run->upcoming().empty());
 
         // Only the registry comes back: the client starts the factory that opens the calendar.
         if (!registryFirst) store->startService(EdsTestStore::factoryName);
-        store->startServices();
-        ASSERT_TRUE(run->waitForUpcoming({{"Handover", edsAt(13)}})) << run->upcoming().size();
+        ASSERT_TRUE(processEventsUntil([&] { return rereading && !held.reading; }, edsStoreDeadlineMs));
+        EXPECT_EQ(run->upcoming(), (std::vector<std::pair<std::string, Date>>{{"Handover", edsAt(13)}}));
+        EXPECT_FALSE(lost);
+        EXPECT_FALSE(run->showedFewerThan(1, shownBefore));
         EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
         EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));
+        store->startServices();
     }
 }
 
@@ -675,10 +740,8 @@ TEST_F(EdsCalendarStoreClientTest, StartsTheRegistryAgainWithPausesThatGrowAndNe
 
     testing_support::ServiceStartWatch starts(
         store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
-    bool lost = false;
-    const Subscription loss = client->observeChanges([&] { lost = lost || client->unavailableDetail(); });
     store->stopServices({"Sources5"});
-    ASSERT_TRUE(processEventsUntil([&] { return lost; }, edsStoreDeadlineMs));
+    ASSERT_TRUE(processEventsUntil([&] { return store->isRunning(EdsTestStore::registryName); }, edsStoreDeadlineMs));
     ASSERT_TRUE(run->waitForUpcoming({{"Watch", edsAt(16)}})) << starts.describe();
 
     EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));

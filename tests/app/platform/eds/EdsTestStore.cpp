@@ -390,6 +390,31 @@ void EdsTestStore::startService(const std::string& name) {
     g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
 }
 
+void EdsTestStore::runServicesByHand(const std::vector<std::string>& nameParts) {
+    std::vector<std::string> names;
+    for (const std::filesystem::path& file : edsTestServiceFiles()) {
+        const std::string name = file.stem().string();
+        if (std::none_of(nameParts.begin(), nameParts.end(),
+                         [&](const std::string& part) { return name.find(part) != std::string::npos; })) {
+            continue;
+        }
+        std::ifstream lines(file);
+        std::string program;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("Exec=")) program = line.substr(5);
+        }
+        gchar* arguments[] = {program.data(), nullptr};
+        GError* error = nullptr;
+        // Without G_SPAWN_DO_NOT_REAP_CHILD the service is left to the system, never a zombie of the test's.
+        g_spawn_async(nullptr, arguments, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
+        edsTestCheck(error, "running the service by hand");
+        names.push_back(name);
+    }
+    if (!edsTestWait(
+            [&] { return std::all_of(names.begin(), names.end(), [&](const auto& n) { return isRunning(n); }); }))
+        throw std::runtime_error("the services run by hand did not come on the bus");
+}
+
 void EdsTestStore::removeEvent(const std::string& calendarID, const std::string& eventID,
                                const std::string& occurrence) {
     GError* error = nullptr;

@@ -80,6 +80,10 @@ public:
     void startServices();
     // Has the bus start the service of that well-known name, asked through a connection of its own.
     void startService(const std::string& name);
+    // Runs by hand, as a person would, the store's services whose bus names contain one of `nameParts`:
+    // the program each of their service files names, started without the bus, which need not be able to
+    // start it. Waits until their names are on the bus.
+    void runServicesByHand(const std::vector<std::string>& nameParts);
 
     // Whether the service of that well-known name has an owner on the bus now.
     bool isRunning(const std::string& name);
