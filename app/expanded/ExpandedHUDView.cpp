@@ -141,7 +141,7 @@ void ExpandedHUDView::leaveEvent(QEvent* event) {
 void ExpandedHUDView::dotsHovered(bool hovered) {
     const bool nowShowsMedia =
         NowPageGathering::gather(environment_.store, environment_.wallClock, environment_.liveActivityHubs())
-            .strip.nowShowsMedia;
+            .strip.media.has_value();
     if (!ExpandedHUDPresentation::tracksPageDotsHover(environment_.navigation.selectedPage().value(), nowShowsMedia))
         return;
     pageDotsHovered_ = hovered;

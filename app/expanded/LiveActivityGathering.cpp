@@ -2,14 +2,13 @@
 
 #include "app/calendar/CalendarDate.h"
 #include "app/calendar/CalendarHub.h"
-#include "app/shell/HUDStore.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/TimerHub.h"
 #include "core/time/WallClock.h"
 
 namespace nimbrel::LiveActivityGathering {
 
-LiveActivityStripInputs gather(const HUDStore& store, const WallClock& wallClock, const LiveActivityHubs& hubs) {
+LiveActivityStripInputs gather(const WallClock& wallClock, const LiveActivityHubs& hubs) {
     LiveActivityStripInputs inputs;
     if (hubs.media) {
         inputs.media = hubs.media->content().value();
@@ -21,8 +20,6 @@ LiveActivityStripInputs gather(const HUDStore& store, const WallClock& wallClock
     if (hubs.calendar) {
         inputs.nextCalendarEvent = hubs.calendar->next().value();
     }
-    const std::optional<HUDEvent>& presented = store.activeEvent().value();
-    inputs.nowShowsMedia = inputs.media.has_value() || (presented && presented->kind() == HUDKind::media);
     inputs.now = CalendarDate::fromWallInstant(wallClock.now());
     return inputs;
 }

@@ -5,7 +5,6 @@
 namespace nimbrel {
 
 class CalendarHub;
-class HUDStore;
 class MediaHub;
 class TimerHub;
 class WallClock;
@@ -21,9 +20,9 @@ struct LiveActivityHubs {
 
 namespace LiveActivityGathering {
 
-// The strip's inputs from what the program has: the HUD store's presented event, the hubs' media
-// content, countdown and next calendar event, and the wall clock.
-LiveActivityStripInputs gather(const HUDStore& store, const WallClock& wallClock, const LiveActivityHubs& hubs);
+// The strip's inputs from what the program has: the hubs' media content, countdown and next calendar
+// event, and the wall clock.
+LiveActivityStripInputs gather(const WallClock& wallClock, const LiveActivityHubs& hubs);
 
 }  // namespace LiveActivityGathering
 }  // namespace nimbrel

@@ -48,7 +48,7 @@ std::vector<LiveActivityKind> kinds(const LiveActivityStripInputs& inputs) {
 }
 
 bool stripIsShown(const LiveActivityStripInputs& inputs) {
-    return inputs.nowShowsMedia && kinds(inputs).size() >= 2;
+    return inputs.media && kinds(inputs).size() >= 2;
 }
 
 QString label(LiveActivityKind kind, const LiveActivityStripInputs& inputs) {
@@ -96,7 +96,7 @@ std::optional<LiveActivityKind> highlighted(const LiveActivityStripInputs& input
                                             std::optional<LiveActivityKind> selected) {
     const std::vector<LiveActivityKind> present = kinds(inputs);
     if (selected && std::find(present.begin(), present.end(), *selected) != present.end()) return selected;
-    if (inputs.nowShowsMedia) return LiveActivityKind::media;
+    if (inputs.media) return LiveActivityKind::media;
     return std::nullopt;
 }
 

@@ -13,7 +13,7 @@ namespace nimbrel {
 // What the live-activity strip reads from the hubs, the HUD store and the wall clock, gathered in one
 // place (LiveActivityGathering) so that the strip itself reads plain values.
 struct LiveActivityStripInputs {
-    // The media hub's now-playing content.
+    // The media hub's now-playing content: the Now page shows media while there is some.
     std::optional<MediaContent> media{};
     // The phase of the countdown timer's snapshot and the timer hub's remaining time.
     TimerSnapshot::Phase timerPhase = TimerSnapshot::Phase::idle;
@@ -23,8 +23,6 @@ struct LiveActivityStripInputs {
     // The items on the file shelf and in the clipboard history.
     int shelfFileCount = 0;
     int clipboardEntryCount = 0;
-    // The Now page shows media: the media hub has content, or the presented event is about media.
-    bool nowShowsMedia = false;
     // The wall clock's reading as a calendar date.
     Date now{};
 };

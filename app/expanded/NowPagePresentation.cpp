@@ -1,7 +1,5 @@
 #include "app/expanded/NowPagePresentation.h"
 
-#include <variant>
-
 #include "app/calendar/CalendarHub.h"
 #include "app/expanded/LiveActivityPresentation.h"
 #include "app/shell/HUDStore.h"
@@ -12,12 +10,10 @@ namespace NowPagePresentation {
 
 NowPageContent content(const NowPageInputs& inputs) {
     NowPageContent content;
-    content.showsMedia = inputs.strip.nowShowsMedia;
+    content.showsMedia = inputs.strip.media.has_value();
     content.showsDuoCard = inputs.idleContent == IdleContent::duo && inputs.calendarSourceIsUsable;
     if (inputs.strip.media) {
         content.lead = content.showsDuoCard ? NowPageLead::mediaDuoCard : NowPageLead::mediaCard;
-    } else if (inputs.activeEvent && std::holds_alternative<MediaContent>(inputs.activeEvent->content())) {
-        content.lead = NowPageLead::eventMediaCard;
     }
     content.showsStrip = LiveActivityPresentation::stripIsShown(inputs.strip);
     content.showsStatusRow = inputs.activeEvent && inputs.activeEvent->kind() != HUDKind::media;
@@ -29,7 +25,7 @@ NowPageContent content(const NowPageInputs& inputs) {
 namespace NowPageGathering {
 
 NowPageInputs gather(const HUDStore& store, const WallClock& wallClock, const LiveActivityHubs& hubs) {
-    return {.strip = LiveActivityGathering::gather(store, wallClock, hubs),
+    return {.strip = LiveActivityGathering::gather(wallClock, hubs),
             .activeEvent = store.activeEvent().value(),
             .idleContent = store.idleContent().value(),
             .calendarSourceIsUsable = hubs.calendar && CalendarHub::showsEvents(hubs.calendar->sourceState().value())};

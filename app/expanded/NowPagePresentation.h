@@ -13,7 +13,7 @@ class WallClock;
 
 // What the Now page reads, gathered in one place (NowPageGathering).
 struct NowPageInputs {
-    // The live-activity strip's inputs: what is live now and whether the page shows media.
+    // The live-activity strip's inputs: what is live now, the media hub's track among it.
     LiveActivityStripInputs strip{};
     std::optional<HUDEvent> activeEvent{};
     IdleContent idleContent = IdleContent::nothing;
@@ -24,11 +24,11 @@ struct NowPageInputs {
 
 // What leads the Now page's stack.
 enum class NowPageLead {
-    // The media hub's content as the full media card, or beside the calendar as the duo card.
+    // The media hub's content as the full media card, or beside the calendar as the duo card. The hub
+    // alone tells what plays: a media event that is still presented (one the island opened on stays
+    // until it closes) may name a track whose player has gone.
     mediaCard,
     mediaDuoCard,
-    // The presented media event's content as the full media card.
-    eventMediaCard,
     // The overview of the Now page when nothing plays.
     overview,
 };

@@ -12,7 +12,6 @@
 #include "app/expanded/ExpandedPageFactory.h"
 #include "app/expanded/LiveActivityPresentation.h"
 #include "app/expanded/LiveActivityStripView.h"
-#include "app/expanded/ModuleViewFactory.h"
 #include "app/expanded/TransientStatusRowView.h"
 #include "app/shell/HUDStore.h"
 #include "app/sources/MediaHub.h"
@@ -109,8 +108,6 @@ QWidget* NowPageView::makeLead(const NowPageInputs& inputs, QWidget* parent) {
     case NowPageLead::mediaCard:
     case NowPageLead::mediaDuoCard:
         return ExpandedPageFactory::mediaHubCard(environment_, *inputs.strip.media, shown_.lead, parent);
-    case NowPageLead::eventMediaCard:
-        return ModuleViewFactory::make(*inputs.activeEvent, ModuleVariant::full, environment_.moduleViews(), parent);
     case NowPageLead::overview:
         break;
     }

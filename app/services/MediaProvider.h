@@ -8,10 +8,11 @@
 #include "core/events/MediaProviderID.h"
 #include "core/media/MediaActionResult.h"
 #include "core/media/MediaFetchResult.h"
+#include "core/media/MediaPlayerPresence.h"
 
 namespace nimbrel {
 
-// One music player as the media source asks it: whether it is installed and running, what it plays,
+// One music player as the media source asks it: whether it runs or could be started, what it plays,
 // the commands, and the current track's cover art as bytes. Used on the main thread; the calls are
 // awaited there, and a call never throws on its own (a cancelled awaiting task is the exception).
 // Nothing here launches a player except openApp.
@@ -20,8 +21,7 @@ public:
     virtual ~MediaProvider() = default;
 
     virtual MediaProviderID id() const = 0;
-    virtual bool isRunning() const = 0;
-    virtual bool isInstalled() const = 0;
+    virtual MediaPlayerPresence presence() const = 0;
     // The player's own name ("mpv", "Firefox"), where it gave one; outside text.
     virtual std::optional<std::string> identity() const = 0;
     // The application the workspace knows the player by, for the media source to tell it in front;

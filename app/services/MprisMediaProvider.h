@@ -20,8 +20,7 @@ public:
     MprisMediaProvider(std::shared_ptr<const MprisPlayerClient> player, Executor& mainExecutor);
 
     MediaProviderID id() const override { return player_->id(); }
-    bool isRunning() const override { return player_->isRunning(); }
-    bool isInstalled() const override { return player_->isInstalled(); }
+    MediaPlayerPresence presence() const override { return player_->presence(); }
     std::optional<std::string> identity() const override { return player_->identity(); }
     // The player's desktop entry, which names the application as the window in front's class does.
     std::optional<std::string> applicationID() const override { return player_->desktopEntry(); }

@@ -27,6 +27,13 @@ bool ScriptedMediaProvider::isInstalled() const {
     return workspace_.isApplicationInstalled(playerApplicationID());
 }
 
+MediaPlayerPresence ScriptedMediaProvider::presence() const {
+    if (isRunning()) {
+        return MediaPlayerPresence::running;
+    }
+    return isInstalled() ? MediaPlayerPresence::startable : MediaPlayerPresence::notInstalled;
+}
+
 MediaCall<MediaFetchResult> ScriptedMediaProvider::fetchSnapshot() {
     if (!isRunning()) {
         co_return MediaFetchResult::notRunning();

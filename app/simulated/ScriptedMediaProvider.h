@@ -21,8 +21,8 @@ public:
     ScriptedMediaProvider(MediaProviderID id, std::shared_ptr<ScriptExecuting> runner, WorkspaceClient& workspace);
 
     MediaProviderID id() const override { return id_; }
-    bool isRunning() const override;
-    bool isInstalled() const override;
+    // Running, else startable while the workspace has it installed, else not installed.
+    MediaPlayerPresence presence() const override;
     // The scripted players give no name of their own.
     std::optional<std::string> identity() const override { return std::nullopt; }
     std::optional<std::string> applicationID() const override;
@@ -34,6 +34,8 @@ public:
 
 private:
     std::string playerApplicationID() const;
+    bool isRunning() const;
+    bool isInstalled() const;
 
     MediaProviderID id_;
     std::shared_ptr<ScriptExecuting> runner_;

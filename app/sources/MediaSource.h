@@ -89,7 +89,7 @@ public:
     void perform(const MediaAction& action, ResultHandler onResult = {});
     // Music's favourite of the shown track, flipped; nothing for the streaming player or an unknown state.
     void toggleFavorite();
-    // Whether the player runs or can be started, whether or not it is enabled.
+    // Whether the player runs or would be started, whether or not it is enabled.
     bool canOpenPlayer(MediaProviderID player) const;
     // Brings the player forward, or starts it; nobody waits for it to come.
     void openPlayer(MediaProviderID player);

@@ -69,7 +69,11 @@ void MediaSource::toggleFavorite() {
 bool MediaSource::canOpenPlayer(MediaProviderID player) const {
     affinity_.check();
     const auto provider = providers_.find(player);
-    return provider != providers_.end() && provider->second->isInstalled();
+    if (provider == providers_.end()) {
+        return false;
+    }
+    const MediaPlayerPresence presence = provider->second->presence();
+    return presence == MediaPlayerPresence::running || presence == MediaPlayerPresence::startable;
 }
 
 void MediaSource::openPlayer(MediaProviderID player) {

@@ -29,13 +29,14 @@ std::string MediaSource::providerDetail(MediaProviderID provider) const {
     if (found == providers_.end()) {
         return std::string(MediaPlayerNames::sourceTitle(provider));
     }
-    if (!found->second->isInstalled()) {
+    const MediaPlayerPresence presence = found->second->presence();
+    if (presence == MediaPlayerPresence::notInstalled) {
         return playerName(hub_, provider) + ": not installed";
     }
     if (status_.deniedProviders().value().contains(provider)) {
         return playerName(hub_, provider) + ": control refused";
     }
-    return playerName(hub_, provider) + (found->second->isRunning() ? ": connected" : ": not running");
+    return playerName(hub_, provider) + (presence == MediaPlayerPresence::running ? ": connected" : ": not running");
 }
 
 SourceCapabilities MediaSource::capabilities() const {
@@ -64,13 +65,17 @@ QString MediaSource::providerStatus(MediaProviderID provider) const {
     if (found == providers_.end()) {
         return {};
     }
-    if (!found->second->isInstalled()) {
+    const MediaPlayerPresence presence = found->second->presence();
+    if (presence == MediaPlayerPresence::notInstalled) {
         return NimbrelLocalization::text("Not installed");
+    }
+    if (presence == MediaPlayerPresence::unknown) {
+        return NimbrelLocalization::text("No player running");
     }
     if (status_.deniedProviders().value().contains(provider)) {
         return NimbrelLocalization::text("The player refused to be controlled.");
     }
-    if (!found->second->isRunning()) {
+    if (presence != MediaPlayerPresence::running) {
         return NimbrelLocalization::text("Not running — will connect when it plays");
     }
     if (const std::optional<std::string> name = identity(hub_, provider)) {

@@ -35,6 +35,7 @@ class NoWorkspace final : public WorkspaceClient {
 public:
     bool openURL(const std::string&) override { return false; }
     bool isApplicationInstalled(const std::string&) const override { return false; }
+    bool isMediaApplication(const std::string&) const override { return false; }
     bool isApplicationRunning(const std::string&) const override { return false; }
     void openApplication(const std::string&) override {}
     void activateApplication(const std::string&) override {}

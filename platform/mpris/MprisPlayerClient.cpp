@@ -174,12 +174,14 @@ void choose(Player player, const std::stop_token& token, std::function<void(Choi
 void forgetDeparted(const Player& player) {
     MprisPlayerClient::Identities& known = *player.identities;
     const std::vector<QString> names = candidates(player);
-    const auto gone = [&](const auto& entry) {
+    const auto departed = [&](const QString& owner) {
         return std::none_of(names.begin(), names.end(),
-                            [&](const QString& name) { return player.bus->owner(name) == entry.first; });
+                            [&](const QString& name) { return player.bus->owner(name) == owner; });
     };
-    std::erase_if(known.byOwner, gone);
-    std::erase_if(known.desktopEntryByOwner, gone);
+    const auto ofDeparted = [&](const auto& learned) { return departed(learned.first); };
+    std::erase_if(known.byOwner, ofDeparted);
+    std::erase_if(known.desktopEntryByOwner, ofDeparted);
+    std::erase_if(known.asked, departed);
 }
 
 // Asks the process of `reading` for a property of the root interface and hands `learned` what `read`
@@ -202,14 +204,34 @@ void askRoot(const Player& player, const Reading& reading, const char* property,
                      });
 }
 
-// Asks the process of `reading` once for its own name and its desktop entry, keeping them only for the
-// processes that still own one of the player's names. The desktop entry is also remembered as the one
-// the player named last.
+void keep(StateStore& memory, const QString& key, const QString& value) {
+    if (memory.value(key) != value) {
+        memory.setValue(key, value);
+    }
+}
+
+// Keeps the player read last: the name it answered under and the entry it named (empty: none, or none yet).
+void rememberLastPlayer(const std::weak_ptr<StateStore>& memory, MediaProviderID player, const QString& name,
+                        const std::string& entry) {
+    if (const auto store = memory.lock()) {
+        keep(*store, MprisPlayerClient::lastBusNameKey(player), name);
+        keep(*store, MprisPlayerClient::lastDesktopEntryKey(player), QString::fromStdString(entry));
+    }
+}
+
+// Remembers the process of `reading` as the player read last, and asks it once for its own name and its
+// desktop entry, keeping them only for the processes that still own one of the player's names.
 void learnIdentity(const Player& player, const Reading& reading) {
     MprisPlayerClient::Identities& known = *player.identities;
-    known.lastOwner = reading.owner;
-    if (reading.owner.isEmpty() || known.byOwner.contains(reading.owner) ||
-        known.desktopEntryByOwner.contains(reading.owner)) {
+    if (reading.owner.isEmpty()) {
+        return;
+    }
+    if (std::exchange(known.lastOwner, reading.owner) != reading.owner) {
+        const auto entry = known.desktopEntryByOwner.find(reading.owner);
+        rememberLastPlayer(player.memory, player.id, reading.name,
+                           entry != known.desktopEntryByOwner.end() ? entry->second : std::string());
+    }
+    if (!known.asked.insert(reading.owner).second) {
         return;
     }
     forgetDeparted(player);
@@ -218,12 +240,10 @@ void learnIdentity(const Player& player, const Reading& reading) {
                 identities.byOwner[owner] = std::move(name);
             });
     askRoot(player, reading, "DesktopEntry", &MprisPlayerProperties::desktopEntry,
-            [owner = reading.owner, memory = std::weak_ptr(player.memory),
-             key = MprisPlayerClient::lastDesktopEntryKey(player.id)](MprisPlayerClient::Identities& identities,
-                                                                      std::string entry) {
-                const QString named = QString::fromStdString(entry);
-                if (const auto store = memory.lock(); store && store->value(key) != named) {
-                    store->setValue(key, named);
+            [owner = reading.owner, name = reading.name, memory = std::weak_ptr(player.memory), id = player.id](
+                MprisPlayerClient::Identities& identities, std::string entry) {
+                if (identities.lastOwner == owner) {
+                    rememberLastPlayer(memory, id, name, entry);
                 }
                 identities.desktopEntryByOwner[owner] = std::move(entry);
             });
@@ -324,11 +344,9 @@ bool MprisPlayerClient::isRunning() const {
     return !candidates(player_).empty();
 }
 
-std::optional<QString> MprisPlayerClient::startableName() const {
-    const std::vector<QString> startable = player_.bus->activatableNames();
-    const auto found = std::find_if(startable.begin(), startable.end(),
-                                    [this](const QString& name) { return standsFor(player_.id, name); });
-    return found != startable.end() ? std::optional(*found) : std::nullopt;
+QString MprisPlayerClient::lastBusNameKey(MediaProviderID player) {
+    return player == MediaProviderID::spotify ? QStringLiteral("MediaPlayers.Spotify.LastBusName")
+                                              : QStringLiteral("MediaPlayers.OtherPlayers.LastBusName");
 }
 
 QString MprisPlayerClient::lastDesktopEntryKey(MediaProviderID player) {
@@ -336,18 +354,38 @@ QString MprisPlayerClient::lastDesktopEntryKey(MediaProviderID player) {
                                               : QStringLiteral("MediaPlayers.OtherPlayers.LastDesktopEntry");
 }
 
-std::optional<std::string> MprisPlayerClient::lastDesktopEntry() const {
-    // The state file is outside input too: what it holds counts only as a well-formed entry.
-    return MprisPlayerProperties::desktopEntry(player_.memory->value(lastDesktopEntryKey(player_.id)));
+bool MprisPlayerClient::lastPlayerKnown() const {
+    return player_.memory->value(lastBusNameKey(player_.id)).isValid() ||
+           player_.memory->value(lastDesktopEntryKey(player_.id)).isValid();
 }
 
-std::optional<std::string> MprisPlayerClient::installedDesktopEntry() const {
-    std::optional<std::string> entry = lastDesktopEntry();
-    return entry && player_.workspace->isApplicationInstalled(*entry) ? entry : std::nullopt;
+// The state file is outside input too: the name it holds is only compared with the bus's own names.
+std::optional<QString> MprisPlayerClient::startableName() const {
+    const QVariant last = player_.memory->value(lastBusNameKey(player_.id));
+    const bool known = lastPlayerKnown();
+    for (const QString& name : player_.bus->activatableNames()) {
+        if (known ? last.typeId() == QMetaType::QString && name == last.toString() : standsFor(player_.id, name)) {
+            return name;
+        }
+    }
+    return std::nullopt;
 }
 
-bool MprisPlayerClient::isInstalled() const {
-    return isRunning() || startableName() || installedDesktopEntry();
+// What the state file holds counts only as a well-formed entry.
+std::optional<std::string> MprisPlayerClient::launchableEntry() const {
+    std::optional<std::string> entry =
+        MprisPlayerProperties::desktopEntry(player_.memory->value(lastDesktopEntryKey(player_.id)));
+    return entry && player_.workspace->isMediaApplication(*entry) ? entry : std::nullopt;
+}
+
+MediaPlayerPresence MprisPlayerClient::presence() const {
+    if (isRunning()) {
+        return MediaPlayerPresence::running;
+    }
+    if (startableName() || launchableEntry()) {
+        return MediaPlayerPresence::startable;
+    }
+    return lastPlayerKnown() ? MediaPlayerPresence::notRunning : MediaPlayerPresence::unknown;
 }
 
 // What `learned` holds for the process a snapshot was last read from, else for another running process
@@ -408,7 +446,7 @@ void MprisPlayerClient::perform(const MediaAction& action, const std::stop_token
             QDBusMessage start = MprisBus::busCall(QStringLiteral("StartServiceByName"));
             start << *name << 0U;
             player_.bus->send(start);
-        } else if (const std::optional<std::string> entry = installedDesktopEntry()) {
+        } else if (const std::optional<std::string> entry = launchableEntry()) {
             player_.workspace->openApplication(*entry);
         } else {
             done(MediaActionResult::failed);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "core/events/MediaProviderID.h"
 #include "core/media/MediaActionResult.h"
 #include "core/media/MediaFetchResult.h"
+#include "core/media/MediaPlayerPresence.h"
 #include "platform/files/FileSystemClient.h"
 #include "platform/files/StateStore.h"
 #include "platform/mpris/MprisBus.h"
@@ -24,8 +26,12 @@ namespace nimbrel {
 // else to the first by name that answers. A request first reads the player's properties (its answer is
 // the player's state), then calls what the request needs: PlayPause, Next, Previous, the Shuffle
 // property, SetPosition on the current track (Seek by the distance when the track has no object path),
-// Raise for openApp (a player that does not run but that the bus can start is started instead; else
-// one whose desktop entry, the one it named last, the workspace has is launched through that entry).
+// Raise for openApp. A player that does not run is started as the one a snapshot was read from last,
+// in this run or an earlier one (its bus name and the desktop entry it named are kept in `memory`): by
+// the bus, where the bus can start its name, else through its desktop entry where the workspace has that
+// entry as a media application's; a player that named no entry, or any other, is not started. Before
+// any player was read, one the bus can start is started. A bus peer names the entry, so only an entry
+// that files itself as a player is launched: nothing else on the desktop can be started this way.
 // MPRIS knows no favourite: setFavorite fails. The player's own name (its Identity) and its desktop entry
 // are asked once for each process a snapshot was read from, and forgotten when the process leaves;
 // `identity()` gives the one of the process read last. Only a bounded part of the properties is kept
@@ -46,7 +52,7 @@ public:
     using Completion = std::function<void(Value)>;
 
     // Cover art is read through `files`; a player that left is found and started among the desktop's
-    // applications of `workspace`; the desktop entry it named last is kept in `memory`.
+    // applications of `workspace`; the player read last is kept in `memory`.
     MprisPlayerClient(std::shared_ptr<MprisBus> bus, MediaProviderID player, std::shared_ptr<FileSystemClient> files,
                       std::shared_ptr<WorkspaceClient> workspace, std::shared_ptr<StateStore> memory);
     MprisPlayerClient(const MprisPlayerClient&) = delete;
@@ -55,17 +61,17 @@ public:
     MediaProviderID id() const { return player_.id; }
     // A name of the player has an owner (as far as the bus is followed).
     bool isRunning() const;
-    // The player runs, the bus can start it, or the workspace has the desktop entry it named last.
-    bool isInstalled() const;
+    // Runs; else startable, as openApp would start it; else notRunning while a player was read in this
+    // run or an earlier one, unknown while none was.
+    MediaPlayerPresence presence() const;
     // The own name of the player process a snapshot was last read from, while it runs and once its
     // answer came; else that of another of its running processes already asked; else none.
     std::optional<std::string> identity() const;
     // The desktop entry the player's process named ("vlc", "org.gnome.Music"), chosen as `identity()` is.
     std::optional<std::string> desktopEntry() const;
-    // The desktop entry a process of the player named last, in this run or an earlier one, while it runs
-    // and after it left; none when none named one.
-    std::optional<std::string> lastDesktopEntry() const;
-    // Where `memory` keeps that entry for the player.
+    // Where `memory` keeps the player read last: the name it answered under, and the desktop entry it
+    // named (empty while it named none).
+    static QString lastBusNameKey(MediaProviderID player);
     static QString lastDesktopEntryKey(MediaProviderID player);
 
     void fetchSnapshot(const std::stop_token& token, Completion<MediaFetchResult> done) const;
@@ -76,10 +82,11 @@ public:
     [[nodiscard]] Subscription addChangeObserver(std::function<void()> observer) const;
 
     // The own names and desktop entries learned of the player's processes, by the unique name of each,
-    // and the process a snapshot was last read from.
+    // the processes asked for them, and the process a snapshot was last read from.
     struct Identities {
         std::map<QString, std::string> byOwner;
         std::map<QString, std::string> desktopEntryByOwner;
+        std::set<QString> asked;
         QString lastOwner;
     };
 
@@ -95,10 +102,13 @@ public:
 
 private:
     std::optional<std::string> known(const std::map<QString, std::string>& learned) const;
-    // A name of the player the bus can start.
+    // Whether `memory` keeps a player read last.
+    bool lastPlayerKnown() const;
+    // The name of the player read last, when the bus can start it; before any was read, a name of the
+    // player the bus can start.
     std::optional<QString> startableName() const;
-    // The desktop entry the player named last, while the workspace has it.
-    std::optional<std::string> installedDesktopEntry() const;
+    // The desktop entry the player read last named, while the workspace has it as a media application's.
+    std::optional<std::string> launchableEntry() const;
     Player player_;
     // What was learned of a process goes when it leaves.
     Subscription departures_;

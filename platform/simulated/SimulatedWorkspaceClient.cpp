@@ -1,9 +1,17 @@
 #include "platform/simulated/SimulatedWorkspaceClient.h"
 
+#include "platform/simulated/PlayerScripts.h"
+
 namespace nimbrel {
 
 bool SimulatedWorkspaceClient::isApplicationInstalled(const std::string& applicationID) const {
     return system_.state().applications.isInstalled(applicationID);
+}
+
+bool SimulatedWorkspaceClient::isMediaApplication(const std::string& applicationID) const {
+    return isApplicationInstalled(applicationID) &&
+           (applicationID == PlayerScripts::applicationID(MediaProviderID::otherPlayers) ||
+            applicationID == PlayerScripts::applicationID(MediaProviderID::spotify));
 }
 
 bool SimulatedWorkspaceClient::isApplicationRunning(const std::string& applicationID) const {

@@ -21,6 +21,8 @@ public:
 
     bool openURL(const std::string& url) override { return desktop_->openURL(url); }
     bool isApplicationInstalled(const std::string& applicationID) const override;
+    // The simulated system's players are its media applications.
+    bool isMediaApplication(const std::string& applicationID) const override;
     bool isApplicationRunning(const std::string& applicationID) const override;
     void openApplication(const std::string& applicationID) override;
     void activateApplication(const std::string& applicationID) override;

@@ -33,16 +33,22 @@ bool launchWithNothingToOpen(const GioFunctions& gio, const AppInfo& application
     return launched;
 }
 
-// Whether the entry's categories hold the category: a list separated by semicolons.
-bool filedUnder(const char* categories, std::string_view category) {
-    std::string_view list = categories != nullptr ? categories : "";
+// Whether an item of the list, separated by semicolons, is one that `matches`.
+template <typename Match>
+bool listHolds(const char* items, Match matches) {
+    std::string_view list = items != nullptr ? items : "";
     while (!list.empty()) {
         const auto separator = list.find(';');
-        if (list.substr(0, separator) == category) return true;
+        if (matches(list.substr(0, separator))) return true;
         if (separator == std::string_view::npos) break;
         list.remove_prefix(separator + 1);
     }
     return false;
+}
+
+// Whether the entry's categories hold the category.
+bool filedUnder(const char* categories, std::string_view category) {
+    return listHolds(categories, [category](std::string_view item) { return item == category; });
 }
 
 }  // namespace
@@ -57,6 +63,21 @@ bool DesktopWorkspaceClient::openURL(const std::string& url) {
 
 bool DesktopWorkspaceClient::isApplicationInstalled(const std::string& applicationID) const {
     return desktopEntry(gio_.functions(), applicationID) != nullptr;
+}
+
+bool DesktopWorkspaceClient::isMediaApplication(const std::string& applicationID) const {
+    const GioFunctions* const gio = gio_.functions();
+    const AppInfo application = desktopEntry(gio, applicationID);
+    if (!application) return false;
+    auto* const entry = gio->cast<GDesktopAppInfo>(application.get(), gio->g_desktop_app_info_get_type());
+    const char* categories = gio->g_desktop_app_info_get_categories(entry);
+    if (filedUnder(categories, "AudioVideo") || filedUnder(categories, "Audio") || filedUnder(categories, "Video")) {
+        return true;
+    }
+    const std::unique_ptr<char, decltype(&g_free)> types(gio->g_desktop_app_info_get_string(entry, "MimeType"),
+                                                         &g_free);
+    return listHolds(types.get(),
+                     [](std::string_view type) { return type.starts_with("audio/") || type.starts_with("video/"); });
 }
 
 DBusNameOwnerWatch* DesktopWorkspaceClient::follow(const std::string& identifier) const {

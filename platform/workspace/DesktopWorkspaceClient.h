@@ -42,6 +42,9 @@ public:
 
     bool openURL(const std::string& url) override;
     bool isApplicationInstalled(const std::string& applicationID) const override;
+    // Filed under the AudioVideo, Audio or Video category, or opening an audio or video type (its
+    // MimeType): what a player's entry declares, and an editor's, a terminal's or a browser's does not.
+    bool isMediaApplication(const std::string& applicationID) const override;
     bool isApplicationRunning(const std::string& applicationID) const override;
     void openApplication(const std::string& applicationID) override;
     void activateApplication(const std::string& applicationID) override;

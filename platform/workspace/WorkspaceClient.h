@@ -18,6 +18,8 @@ public:
     // or no handler took it.
     virtual bool openURL(const std::string& url) = 0;
     virtual bool isApplicationInstalled(const std::string& applicationID) const = 0;
+    // Whether the application is installed and its own entry files it as one that plays sound or video.
+    virtual bool isMediaApplication(const std::string& applicationID) const = 0;
     // Whether the application runs, as far as the workspace knows without waiting.
     virtual bool isApplicationRunning(const std::string& applicationID) const = 0;
     // Launches the application, or brings it forward when it runs. Does nothing when it is not

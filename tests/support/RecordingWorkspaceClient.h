@@ -22,6 +22,8 @@ public:
     };
 
     std::set<std::string> installed;
+    // The installed applications whose entries file them as media players.
+    std::set<std::string> mediaApplications;
     std::set<std::string> running;
     std::optional<std::string> frontmost;
     // The content types the desktop has a default application for.
@@ -34,6 +36,9 @@ public:
 
     bool openURL(const std::string& url) override;
     bool isApplicationInstalled(const std::string& applicationID) const override;
+    bool isMediaApplication(const std::string& applicationID) const override {
+        return installed.contains(applicationID) && mediaApplications.contains(applicationID);
+    }
     bool isApplicationRunning(const std::string& applicationID) const override {
         return running.contains(applicationID);
     }

@@ -120,7 +120,7 @@ TEST(NowPagePresentationTest, StackFollowsTheMediaTheStripAndThePresentedEvent) 
     const MediaContent song{.title = "Song"};
     const HUDEvent mediaEvent = EventBuilder{.kind = HUDKind::media, .content = song}.build();
     const HUDEvent message = EventBuilder::message(2).build();
-    NowPageInputs withHubMedia{.strip = {.media = song, .shelfFileCount = 2, .nowShowsMedia = true}};
+    NowPageInputs withHubMedia{.strip = {.media = song, .shelfFileCount = 2}};
     NowPageInputs duo = withHubMedia;
     duo.idleContent = IdleContent::duo;
     duo.calendarSourceIsUsable = true;
@@ -133,9 +133,7 @@ TEST(NowPagePresentationTest, StackFollowsTheMediaTheStripAndThePresentedEvent) 
     } cases[] = {
         {"nothing", {}, {.lead = NowPageLead::overview}},
         {"a message", {.activeEvent = message}, {.lead = NowPageLead::overview, .showsStatusRow = true}},
-        {"a media event",
-         {.strip = {.nowShowsMedia = true}, .activeEvent = mediaEvent},
-         {.lead = NowPageLead::eventMediaCard, .showsMedia = true}},
+        {"a media event whose player has gone", {.activeEvent = mediaEvent}, {.lead = NowPageLead::overview}},
         {"hub media, two chips",
          withHubMedia,
          {.lead = NowPageLead::mediaCard, .showsStrip = true, .showsMedia = true}},

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName());
 
 TEST(LiveActivityChipsTest, KindsFollowTheHubsAndTheStripNeedsMediaAndTwoChips) {
-    const LiveActivityStripInputs mediaOnly{.media = MediaContent{.title = "Song"}, .nowShowsMedia = true};
+    const LiveActivityStripInputs mediaOnly{.media = MediaContent{.title = "Song"}};
     EXPECT_EQ(LiveActivityPresentation::kinds(mediaOnly), std::vector<K>{K::media});
     EXPECT_FALSE(LiveActivityPresentation::stripIsShown(mediaOnly));
 
@@ -111,8 +111,9 @@ TEST(LiveActivityChipsTest, KindsFollowTheHubsAndTheStripNeedsMediaAndTwoChips) 
     withPausedTimer.timerPhase = TimerSnapshot::Phase::paused;
     EXPECT_EQ(LiveActivityPresentation::kinds(withPausedTimer), (std::vector<K>{K::timer, K::media}));
     EXPECT_TRUE(LiveActivityPresentation::stripIsShown(withPausedTimer));
-    withPausedTimer.nowShowsMedia = false;
-    EXPECT_FALSE(LiveActivityPresentation::stripIsShown(withPausedTimer));
+    withPausedTimer.clipboardEntryCount = 1;
+    withPausedTimer.media.reset();
+    EXPECT_FALSE(LiveActivityPresentation::stripIsShown(withPausedTimer)) << "two chips, but no media";
 
     LiveActivityStripInputs everything = withMeeting(120);
     everything.media = MediaContent{.title = "Song"};
@@ -125,14 +126,12 @@ TEST(LiveActivityChipsTest, KindsFollowTheHubsAndTheStripNeedsMediaAndTwoChips) 
 }
 
 TEST(LiveActivityChipsTest, HighlightIsTheChosenChipWhileItStaysElseMediaOnTheNowPage) {
-    const LiveActivityStripInputs mediaAndShelf{.media = MediaContent{.title = "Song"},
-                                                .shelfFileCount = 1,
-                                                .nowShowsMedia = true};
+    const LiveActivityStripInputs mediaAndShelf{.media = MediaContent{.title = "Song"}, .shelfFileCount = 1};
     EXPECT_EQ(LiveActivityPresentation::highlighted(mediaAndShelf, K::shelf), K::shelf);
     EXPECT_EQ(LiveActivityPresentation::highlighted(mediaAndShelf, std::nullopt), K::media);
     EXPECT_EQ(LiveActivityPresentation::highlighted(mediaAndShelf, K::timer), K::media) << "the timer chip has left";
     LiveActivityStripInputs notOnNow = mediaAndShelf;
-    notOnNow.nowShowsMedia = false;
+    notOnNow.media.reset();
     EXPECT_EQ(LiveActivityPresentation::highlighted(notOnNow, K::timer), std::nullopt);
 
     const std::vector<LiveActivityChipContent> expected{{K::media, "Song", false},

@@ -24,7 +24,6 @@
 #include "core/time/ManualWallClock.h"
 #include "tests/app/expanded/ExpandedEnvironmentFixture.h"
 #include "tests/app/expanded/ExpandedViewFixture.h"
-#include "tests/support/EventBuilder.h"
 #include "tests/support/LocalFileWriter.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -44,7 +43,6 @@ LiveActivityStripInputs everythingLive() {
                                                  .joinURLString = "https://meet.example/x"},
             .shelfFileCount = 0,
             .clipboardEntryCount = 2,
-            .nowShowsMedia = true,
             .now = now};
 }
 
@@ -147,31 +145,15 @@ TEST_F(LiveActivityStripTest, ChipsStayWhileTheirKindsStay) {
     EXPECT_EQ(kinds(), (std::vector<K>{K::meeting, K::media, K::shelf}));
 }
 
-TEST_F(LiveActivityStripTest, GatheringReadsThePresentedEventAndTheWallClockWithoutHubs) {
-    ManualTimeSource time;
-    ManualExecutor main;
-    auto router = std::make_shared<EventRouter>(time, main, PresentationPolicy::defaultPolicy());
-    const auto store = HUDStore::create(SerialEventRouter(router, main), time, main);
-    store->startConsuming();
-    store->apply(HUDInput::activate());
-    main.runUntilIdle();
+TEST_F(LiveActivityStripTest, GatheringReadsTheWallClockAndWithoutHubsFindsNothingLive) {
     const ManualWallClock wall(WallInstant::referenceDate() + Duration::milliseconds(1'000'500));
 
-    const LiveActivityStripInputs idle = LiveActivityGathering::gather(*store, wall, {});
-    EXPECT_FALSE(idle.nowShowsMedia);
+    const LiveActivityStripInputs idle = LiveActivityGathering::gather(wall, {});
     EXPECT_EQ(idle.now, Date{1000.5});
     EXPECT_FALSE(idle.media);
     EXPECT_EQ(idle.timerPhase, TimerSnapshot::Phase::idle);
     EXPECT_FALSE(idle.nextCalendarEvent);
     EXPECT_EQ(idle.shelfFileCount + idle.clipboardEntryCount, 0);
-
-    router->submit(
-        testing_support::EventBuilder{.kind = HUDKind::media, .content = MediaContent{.title = "Song"}}.build());
-    main.runUntilIdle();
-    ASSERT_TRUE(store->activeEvent().value());
-    EXPECT_TRUE(LiveActivityGathering::gather(*store, wall, {}).nowShowsMedia);
-    store->stop();
-    main.runUntilIdle();
 }
 
 // The Now page reads the media hub's track: it leads the page as the media card, whatever is presented.
@@ -191,7 +173,6 @@ TEST_F(LiveActivityStripTest, TheNowPageGathersTheMediaHubsTrackAndWhetherTheCal
 
     ASSERT_TRUE(inputs.strip.media);
     EXPECT_EQ(inputs.strip.media->title, "Song");
-    EXPECT_TRUE(inputs.strip.nowShowsMedia);
     EXPECT_EQ(NowPagePresentation::content(inputs).lead, NowPageLead::mediaCard);
 
     CalendarHub calendar;

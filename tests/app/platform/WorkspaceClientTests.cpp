@@ -72,6 +72,10 @@ protected:
         desktop->install("org.example.Editor");
         desktop->install("org.example.Tweaks", "Categories=Settings;");
         desktop->install("org.example.Panel", "Categories=GTK;Settings;DesktopSettings;");
+        desktop->install("org.example.Player", "Categories=AudioVideo;Player;");
+        desktop->install("org.example.Radio", "Categories=Network;Audio");
+        desktop->install("org.example.Viewer", "MimeType=image/png;video/webm;");
+        desktop->install("org.example.Sounds", "Categories=Utility;AudioVideoEditing;\nMimeType=text/x-audio;");
         std::ofstream(desktop->config() / "mimeapps.list")
             << "[Default Applications]\ntext/calendar=nimbrel-test-calendar.desktop\n";
     }
@@ -107,6 +111,18 @@ TEST_F(DesktopWorkspaceClientTest, FindsAndOpensTheDesktopsApplicationsByTheirEn
     }
     workspace.openApplication("org.example.Editor");
     EXPECT_TRUE(launched("org.example.Editor"));
+}
+
+// A player's entry says so by its categories or by the types it opens; no other entry passes for one.
+TEST_F(DesktopWorkspaceClientTest, AMediaApplicationIsOneWhoseEntryFilesItAsPlayingSoundOrVideo) {
+    const std::pair<const char*, bool> cases[] = {
+        {"org.example.Player", true},   {"org.example.Radio", true},   {"org.example.Viewer", true},
+        {"org.example.Sounds", false},  {"org.example.Editor", false}, {"nimbrel-test-calendar", false},
+        {"org.example.Missing", false},
+    };
+    for (const auto& [identifier, media] : cases) {
+        EXPECT_EQ(workspace.isMediaApplication(identifier), media) << identifier;
+    }
 }
 
 // Without one of the known control centres, the settings application is the entry filed under both

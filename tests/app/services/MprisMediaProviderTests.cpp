@@ -57,13 +57,16 @@ Task awaitInto(MediaCall<Value> call, std::shared_ptr<std::optional<Value>> into
 }
 
 // The program's side: both players' providers over one followed bus, on the event loop's executor, on a
-// desktop of the test's own (made once, before GIO first reads it) that has one player's desktop entry.
+// desktop of the test's own (made once, before GIO first reads it) that has one player's desktop entry and
+// another application's.
 class MprisMediaProviderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         testing_support::qtApplication();
         desktop = std::make_unique<testing_support::TestDesktop>();
-        desktop->install("org.example.Player");
+        desktop->install("org.example.Player", "Categories=AudioVideo;Player;");
+        desktop->install("org.example.Tool", "Categories=Utility;");
+        desktop->install("org.example.Sentinel");
     }
     static void TearDownTestSuite() { desktop.reset(); }
 
@@ -126,6 +129,7 @@ protected:
         return finish(provider.perform(action));
     }
     std::optional<std::string> musicArtwork() { return finish(music->fetchArtworkData()).value_or(std::nullopt); }
+    void playAndQuit(const QString& name, const QString& desktopEntry);
 
     static inline std::unique_ptr<testing_support::TestDesktop> desktop;
 
@@ -147,8 +151,8 @@ protected:
 TEST_F(MprisMediaProviderTest, TheStreamingPlayerHasItsOwnNameAndMusicIsAnyOther) {
     const auto spotifyPlayer = addPlayer("spotify", player("Playing", "Song", "/com/spotify/track/7"));
     const auto other = addPlayer("vlc", player("Paused", "Tune", "/org/example/Track/1"));
-    EXPECT_TRUE(streaming->isRunning() && streaming->isInstalled());
-    EXPECT_TRUE(music->isRunning() && music->isInstalled());
+    EXPECT_EQ(streaming->presence(), MediaPlayerPresence::running);
+    EXPECT_EQ(music->presence(), MediaPlayerPresence::running);
 
     const auto song = finish(streaming->fetchSnapshot());
     ASSERT_TRUE(song && song->content());
@@ -179,7 +183,7 @@ TEST_F(MprisMediaProviderTest, AnswersByThePlayersPresenceAndState) {
     EXPECT_EQ(fetch(*music), MediaFetchResult::Case::notRunning);
     EXPECT_EQ(perform(*music, MediaAction::playPause()), MediaActionResult::notRunning);
     EXPECT_EQ(perform(*music, MediaAction::openApp()), MediaActionResult::failed) << "nothing to start";
-    EXPECT_FALSE(music->isRunning() || music->isInstalled());
+    EXPECT_EQ(music->presence(), MediaPlayerPresence::unknown) << "no player was ever read";
 
     const auto spotifyPlayer = addPlayer("spotify", {{"PlaybackStatus", "Stopped"}});
     EXPECT_EQ(fetch(*streaming), MediaFetchResult::Case::stopped);
@@ -188,35 +192,54 @@ TEST_F(MprisMediaProviderTest, AnswersByThePlayersPresenceAndState) {
     EXPECT_EQ(fetch(*streaming), MediaFetchResult::Case::failed) << "no current track";
 
     spotifyPlayer->leave();
-    EXPECT_TRUE(processEventsUntil([&] { return !streaming->isRunning(); }));
+    EXPECT_TRUE(processEventsUntil([&] { return streaming->presence() != MediaPlayerPresence::running; }));
     EXPECT_EQ(fetch(*streaming), MediaFetchResult::Case::notRunning);
 }
 
-// A player that leaves stays installed while the desktop has the entry it named, and its opening launches
-// that entry; the entry is remembered for the next run, where only a well-formed entry counts.
-TEST_F(MprisMediaProviderTest, APlayerThatLeftIsInstalledByItsDesktopEntryAndStartsThroughIt) {
-    auto named = addPlayer("named", player("Playing", "Song", "/t/1"));
-    named->desktopEntry = "org.example.Player";
+// Reads a snapshot of the player, lets it quit and waits until the program knows it left.
+void MprisMediaProviderTest::playAndQuit(const QString& name, const QString& desktopEntry) {
+    auto played = addPlayer(name, player("Playing", "Song", "/t/1"));
+    played->desktopEntry = desktopEntry;
     EXPECT_EQ(title(*music), "Song");
-    ASSERT_TRUE(processEventsUntil([&] { return music->applicationID() == "org.example.Player"; }));
-    named.reset();
-    ASSERT_TRUE(processEventsUntil([&] { return !music->isRunning(); }));
-    EXPECT_TRUE(music->isInstalled());
+    // Its desktop entry is asked after the snapshot: the answer to a later call of the same player comes
+    // after it.
+    EXPECT_EQ(title(*music), "Song");
+    played.reset();
+    ASSERT_TRUE(processEventsUntil([&] { return music->presence() != MediaPlayerPresence::running; }));
+}
+
+// A player that left is started as the one read last, through the desktop entry it named, while the desktop
+// has that entry as a player's; it is remembered for the next run, where only a well-formed entry counts.
+// A player that named no entry, or one that is not a player's, is not started, nor is one read before it.
+TEST_F(MprisMediaProviderTest, APlayerThatLeftStartsThroughItsDesktopEntryOnlyWhileItWasReadLast) {
+    playAndQuit("named", "org.example.Player");
+    EXPECT_EQ(music->presence(), MediaPlayerPresence::startable);
     EXPECT_EQ(perform(*music, MediaAction::openApp()), MediaActionResult::success);
     EXPECT_TRUE(desktop->launched("org.example.Player"));
 
     // The next run reads the state file afresh.
     memory = std::make_shared<StateStore>(state / "defaults.conf", writer);
     follow(std::chrono::seconds(3));
-    EXPECT_TRUE(music->isInstalled()) << "remembered";
-    EXPECT_FALSE(streaming->isInstalled()) << "each player has its own";
+    EXPECT_EQ(music->presence(), MediaPlayerPresence::startable) << "remembered";
+    EXPECT_EQ(streaming->presence(), MediaPlayerPresence::unknown) << "each player has its own";
+
+    for (const QString& entry : {QString(), QStringLiteral("org.example.Tool")}) {
+        playAndQuit("other", entry);
+        EXPECT_EQ(music->presence(), MediaPlayerPresence::notRunning) << entry.toStdString();
+        EXPECT_EQ(perform(*music, MediaAction::openApp()), MediaActionResult::failed);
+    }
     const QString key = MprisPlayerClient::lastDesktopEntryKey(otherPlayers);
     for (const QVariant& stored : {QVariant("org.example.Missing"), QVariant("../applications/org.example.Player"),
                                    QVariant("/usr/bin/touch"), QVariant(7)}) {
         memory->setValue(key, stored);
-        EXPECT_FALSE(music->isInstalled()) << stored.toString().toStdString();
+        EXPECT_EQ(music->presence(), MediaPlayerPresence::notRunning) << stored.toString().toStdString();
         EXPECT_EQ(perform(*music, MediaAction::openApp()), MediaActionResult::failed);
     }
+    // Launches start in order: the one asked for now shows whether an earlier one was.
+    workspace->openApplication("org.example.Sentinel");
+    ASSERT_TRUE(desktop->launched("org.example.Sentinel"));
+    EXPECT_FALSE(std::filesystem::exists(desktop->launches() / "org.example.Player"));
+    EXPECT_FALSE(std::filesystem::exists(desktop->launches() / "org.example.Tool"));
 }
 
 TEST_F(MprisMediaProviderTest, LearnsThePlayersThatRunWhenFollowingStartsAndForgetsThemWhenItEnds) {
@@ -225,10 +248,10 @@ TEST_F(MprisMediaProviderTest, LearnsThePlayersThatRunWhenFollowingStartsAndForg
     streaming = provider(spotify);
     mpris->setFollowing(true);
     EXPECT_EQ(title(*streaming), "Song") << "the first request waits for the names";
-    EXPECT_TRUE(streaming->isRunning());
+    EXPECT_EQ(streaming->presence(), MediaPlayerPresence::running);
 
     mpris->setFollowing(false);
-    EXPECT_FALSE(streaming->isRunning());
+    EXPECT_NE(streaming->presence(), MediaPlayerPresence::running);
     EXPECT_EQ(fetch(*streaming), MediaFetchResult::Case::notRunning);
 }
 
@@ -304,7 +327,7 @@ TEST_F(MprisMediaProviderTest, AHangingPlayerTimesOutAsAFailureAndStillRuns) {
     vlc->hangs = true;
     EXPECT_EQ(fetch(*music), MediaFetchResult::Case::failed);
     EXPECT_EQ(perform(*music, MediaAction::nextTrack()), MediaActionResult::failed);
-    EXPECT_TRUE(music->isRunning());
+    EXPECT_EQ(music->presence(), MediaPlayerPresence::running);
 }
 
 // Calls that would wait a minute for a hanging player: what ends them comes first.

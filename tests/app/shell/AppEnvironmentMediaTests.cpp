@@ -2,17 +2,23 @@
 // now-playing peek reaches the island, the dispatcher's media actions reach the player, and the
 // workspace's events (the application in front, a wake) reach the source. The players are the simulated
 // engine's, whose scripts run on the runners' own threads, so the tests run the main thread's work until
-// the answer has come back.
+// the answer has come back; or a player of a private bus, which answers on the event loop.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "app/expanded/NowPagePresentation.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/MediaHub.h"
 #include "app/sources/MediaProviderStatusState.h"
+#include "platform/mpris/MediaPlayerBackend.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/ConditionWait.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/QtApplication.h"
+#include "tests/support/TestMprisPlayer.h"
 
 namespace nimbrel {
 namespace {
@@ -112,6 +118,62 @@ TEST_F(MediaInTheProgramTest, TheCardHidesWhileItsPlayerIsInFrontWhenTheSettings
     harness.workspace->frontmost = "org.gnome.Nautilus";
     harness.workspaceEvents->send(WorkspaceEvent::applicationActivated);
     EXPECT_FALSE(hub().isSuppressedBySourceApp().value());
+}
+
+// The program's players are those of a private bus, where a test player plays.
+class BusPlayerInTheProgramTest : public testing::Test {
+protected:
+    BusPlayerInTheProgramTest() {
+        player->properties = {{"PlaybackStatus", "Playing"},
+                              {"Metadata", QVariantMap{{"xesam:title", "First Light"}, {"xesam:artist", "Ada"}}},
+                              {"Position", qlonglong{0}}};
+    }
+
+    // Turns the event loop, where the player and the bus answer, and the program's main thread, with its
+    // clock moving a short while at a time (the open island asks the players every second).
+    bool runUntil(const std::function<bool()>& holds) {
+        return testing_support::processEventsUntil([&] {
+            harness.advance(Duration::milliseconds(200));
+            return holds();
+        });
+    }
+
+    const MediaHub& hub() { return harness.provided<const MediaHub>(); }
+    NowPageContent nowPage() {
+        return NowPagePresentation::content(
+            NowPageGathering::gather(harness.store(), *harness.wallClock, {.media = &hub()}));
+    }
+
+    QApplication& application = testing_support::qtApplication();
+    testing_support::PrivateBus bus;
+    std::unique_ptr<testing_support::TestMprisPlayer> player =
+        std::make_unique<testing_support::TestMprisPlayer>(bus.address(), "org.mpris.MediaPlayer2.vlc");
+    AppEnvironmentHarness harness{{.handIns = [this](ClientSet& clients) {
+        clients.handIn<MediaPlayerBackend>(
+            std::make_shared<MediaPlayerBackend>(MediaPlayerBackend{std::make_shared<MprisBus>(bus.connect("program")),
+                                                                    MediaPlayerBackend::sessionBusName}),
+            MediaPlayerBackend::sessionBusName);
+    }}};
+};
+
+// The island opened on the track's peek carries that peek until it closes; the Now page follows the player.
+TEST_F(BusPlayerInTheProgramTest, ThePlayerThatQuitsWhileTheIslandIsOpenLeavesTheNowPage) {
+    harness.edit([](SettingsSchema& s) { s.sources.otherPlayersEnabled = true; });
+    harness.startAndSettle();
+    ASSERT_TRUE(runUntil([&] {
+        return harness.mode() == HUDMode::Kind::peek && harness.activeEvent()->semanticKey() == "media.nowplaying";
+    }));
+    harness.store().apply(HUDInput::clickActivated());
+    ASSERT_EQ(harness.mode(), HUDMode::Kind::expanded);
+    EXPECT_EQ(nowPage().lead, NowPageLead::mediaCard);
+
+    player.reset();
+
+    ASSERT_TRUE(runUntil([&] { return !hub().content().value(); }));
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::expanded);
+    EXPECT_EQ(harness.activeEvent()->semanticKey(), "media.nowplaying") << "carried until the island closes";
+    EXPECT_EQ(nowPage().lead, NowPageLead::overview);
+    EXPECT_FALSE(nowPage().showsMedia);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // over fake players and a fake artwork loader on the manual clock.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "tests/app/sources/MediaSourceFixture.h"
 
@@ -46,11 +47,7 @@ TEST_F(MediaSourceCommandTest, APlayerIsOpenedByNameWhateverIsShownOrEnabled) {
     musicPlayer->answer = snapshot(track(music, "m", State::playing));
     startSource(true, false);
     main.runUntilIdle();
-    streamingPlayer->running = false;
-    streamingPlayer->installed = false;
-    EXPECT_FALSE(source->canOpenPlayer(MediaProviderID::spotify));
-    streamingPlayer->installed = true;
-    EXPECT_TRUE(source->canOpenPlayer(MediaProviderID::spotify));
+    streamingPlayer->knownPresence = MediaPlayerPresence::startable;
     source->openPlayer(MediaProviderID::spotify);
     main.runUntilIdle();
     EXPECT_EQ(streamingPlayer->performed, std::vector<MediaAction>{MediaAction::openApp()});
@@ -61,6 +58,28 @@ TEST_F(MediaSourceCommandTest, APlayerIsOpenedByNameWhateverIsShownOrEnabled) {
     source->openPlayer(MediaProviderID::otherPlayers);
     main.runUntilIdle();
     EXPECT_EQ(musicPlayer->performed, std::vector<MediaAction>{MediaAction::openApp()});
+}
+
+// The player's line says only what is known of it, and its button opens only a player that runs or that
+// it would start.
+TEST_F(MediaSourceCommandTest, APlayersLineAndButtonFollowWhatIsKnownOfIt) {
+    startSource(true, false);
+    const struct {
+        MediaPlayerPresence presence;
+        std::string line;
+        bool opens;
+    } cases[] = {
+        {MediaPlayerPresence::running, "Connected", true},
+        {MediaPlayerPresence::startable, "Not running — will connect when it plays", true},
+        {MediaPlayerPresence::notRunning, "Not running — will connect when it plays", false},
+        {MediaPlayerPresence::unknown, "No player running", false},
+        {MediaPlayerPresence::notInstalled, "Not installed", false},
+    };
+    for (const auto& c : cases) {
+        musicPlayer->knownPresence = c.presence;
+        EXPECT_EQ(source->providerStatus(MediaProviderID::otherPlayers).toStdString(), c.line) << c.line;
+        EXPECT_EQ(source->canOpenPlayer(MediaProviderID::otherPlayers), c.opens) << c.line;
+    }
 }
 
 TEST_F(MediaSourceCommandTest, ProblemsShowForThreeSeconds) {

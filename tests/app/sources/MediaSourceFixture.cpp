@@ -11,14 +11,6 @@ MediaProviderID FakeMediaProvider::id() const {
     return id_;
 }
 
-bool FakeMediaProvider::isRunning() const {
-    return running;
-}
-
-bool FakeMediaProvider::isInstalled() const {
-    return installed;
-}
-
 MediaCall<MediaFetchResult> FakeMediaProvider::fetchSnapshot() {
     ++fetches;
     if (latency > Duration::zero()) {

@@ -28,8 +28,7 @@ public:
     // Artwork bytes per attempt; attempts past the list yield none.
     std::vector<std::optional<std::string>> artworkAnswers;
     Duration latency = Duration::zero();
-    bool installed = true;
-    bool running = true;
+    MediaPlayerPresence knownPresence = MediaPlayerPresence::running;
     std::optional<std::string> ownName;
     std::optional<std::string> application;
     int fetches = 0;
@@ -37,8 +36,7 @@ public:
     int artworkFetches = 0;
 
     MediaProviderID id() const override;
-    bool isRunning() const override;
-    bool isInstalled() const override;
+    MediaPlayerPresence presence() const override { return knownPresence; }
     std::optional<std::string> identity() const override { return ownName; }
     std::optional<std::string> applicationID() const override { return application; }
     MediaCall<MediaFetchResult> fetchSnapshot() override;

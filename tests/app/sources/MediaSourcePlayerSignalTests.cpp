@@ -27,6 +27,8 @@ using testing_support::processEventsUntil;
 
 // How long the source gathers a player's changes before it polls.
 constexpr Duration gathering = Duration::milliseconds(200);
+const QString vlc = QStringLiteral("org.mpris.MediaPlayer2.vlc");
+const QString otherName = QStringLiteral("org.mpris.MediaPlayer2.other");
 
 QVariantMap track(const QString& title) {
     return {{"xesam:title", title},
@@ -38,16 +40,15 @@ QVariantMap track(const QString& title) {
 class MediaSourcePlayerSignalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        player = std::make_unique<testing_support::TestMprisPlayer>(bus.address(), "org.mpris.MediaPlayer2.vlc");
+        player = std::make_unique<testing_support::TestMprisPlayer>(bus.address(), vlc);
         ASSERT_TRUE(player->isPresent());
         player->properties = {{"PlaybackStatus", "Playing"}, {"Metadata", track("One")}, {"Position", qlonglong{0}}};
         player->identity = QStringLiteral("VLC media\tplayer ");
         player->desktopEntry = QStringLiteral("vlc");
         mpris = std::make_shared<MprisBus>(bus.connect("program"));
         provider = std::make_shared<MprisMediaProvider>(
-            std::make_shared<MprisPlayerClient>(
-                mpris, MediaProviderID::otherPlayers, std::make_shared<LocalFileSystemClient>(), workspace,
-                std::make_shared<StateStore>(folder / "defaults.conf", testing_support::localFileWriter())),
+            std::make_shared<MprisPlayerClient>(mpris, MediaProviderID::otherPlayers,
+                                                std::make_shared<LocalFileSystemClient>(), workspace, memory),
             main);
         source = MediaSource::create(clock, main, *workspace, {{MediaProviderID::otherPlayers, provider}}, artwork);
         // As the media component wires it: the bus followed while the source runs, a change polls soon.
@@ -67,6 +68,7 @@ protected:
         EXPECT_TRUE(processEventsUntil([] { return QtMainExecutor::queuedWork() == 0; }));
     }
 
+    std::string status() const { return source->providerStatus(MediaProviderID::otherPlayers).toStdString(); }
     std::optional<std::string> shownTitle() const {
         const auto& shown = source->hub().content().value();
         return shown ? std::optional(shown->title) : std::nullopt;
@@ -78,6 +80,8 @@ protected:
     std::shared_ptr<testing_support::RecordingWorkspaceClient> workspace =
         std::make_shared<testing_support::RecordingWorkspaceClient>();
     testing_support::ScratchFolder folder;
+    std::shared_ptr<StateStore> memory =
+        std::make_shared<StateStore>(folder / "defaults.conf", testing_support::localFileWriter());
     testing_support::PrivateBus bus;
     std::unique_ptr<testing_support::TestMprisPlayer> player;
     std::shared_ptr<MprisBus> mpris;
@@ -136,19 +140,63 @@ TEST_F(MediaSourcePlayerSignalTest, ThePlayerIsCalledByItsOwnName) {
     EXPECT_EQ(source->providerStatus(MediaProviderID::otherPlayers).toStdString(), "Connected to VLC media player");
     EXPECT_EQ(source->capabilities().detail, "VLC media player: connected");
 
-    // The player that leaves takes its name along; the desktop entry it named, while the desktop has it,
-    // keeps it installed, so that its button starts it.
-    ASSERT_TRUE(processEventsUntil([&] { return provider->applicationID() == "vlc"; }));
-    workspace->installed = {"vlc"};
+    // The player that leaves takes its name along.
     player->leave();
-    ASSERT_TRUE(processEventsUntil([&] { return !provider->isRunning(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !mpris->owner(vlc); }));
     EXPECT_EQ(provider->identity(), std::nullopt);
-    EXPECT_EQ(source->providerStatus(MediaProviderID::otherPlayers).toStdString(),
-              "Not running — will connect when it plays");
+}
+
+// The player read last is the one the button starts, through the desktop entry it named while the desktop
+// has it as a player's; one that named none, or another application's, is known but not started, nor is
+// the one before it. Before any player was read, none is known.
+TEST_F(MediaSourcePlayerSignalTest, OnlyThePlayerReadLastIsStartedAndOnlyAsAPlayer) {
+    ASSERT_TRUE(processEventsUntil([&] { return provider->applicationID() == "vlc"; }));
+    workspace->installed = {"vlc", "org.example.Tool"};
+    workspace->mediaApplications = {"vlc"};
+    player.reset();
+    ASSERT_TRUE(processEventsUntil([&] { return !mpris->owner(vlc); }));
+    EXPECT_EQ(status(), "Not running — will connect when it plays");
     EXPECT_TRUE(source->canOpenPlayer(MediaProviderID::otherPlayers));
-    workspace->installed.clear();
-    EXPECT_EQ(source->providerStatus(MediaProviderID::otherPlayers).toStdString(), "Not installed");
+    workspace->installed.erase("vlc");
+    EXPECT_EQ(status(), "Not running — will connect when it plays") << "known, though it cannot be started";
     EXPECT_FALSE(source->canOpenPlayer(MediaProviderID::otherPlayers));
+    workspace->installed.insert("vlc");
+
+    for (const QString& entry : {QString(), QStringLiteral("org.example.Tool")}) {
+        testing_support::TestMprisPlayer other(bus.address(), otherName);
+        other.properties = {{"PlaybackStatus", "Playing"}, {"Metadata", track("Two")}, {"Position", qlonglong{0}}};
+        other.desktopEntry = entry;
+        ASSERT_TRUE(processEventsUntil([&] {
+            clock.advance(gathering);
+            return shownTitle() == "Two";
+        }));
+        // What the player names is asked after its snapshot, and answered before a later call of it.
+        bool answered = false;
+        QDBusMessage get = QDBusMessage::createMethodCall(otherName, "/org/mpris/MediaPlayer2",
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("PlaybackStatus");
+        mpris->call(get, {}, [&answered](const std::optional<QDBusMessage>&) { answered = true; });
+        ASSERT_TRUE(processEventsUntil([&] { return answered; }));
+        other.leave();
+        ASSERT_TRUE(processEventsUntil([&] { return !mpris->owner(otherName); }));
+        EXPECT_EQ(status(), "Not running — will connect when it plays") << entry.toStdString();
+        EXPECT_FALSE(source->canOpenPlayer(MediaProviderID::otherPlayers)) << entry.toStdString();
+        source->openPlayer(MediaProviderID::otherPlayers);
+        EXPECT_EQ(workspace->requests.size(), 0u) << entry.toStdString() << ": another application was started";
+    }
+
+    // Spotify has never been read.
+    const auto streaming = std::make_shared<MprisMediaProvider>(
+        std::make_shared<MprisPlayerClient>(mpris, MediaProviderID::spotify, std::make_shared<LocalFileSystemClient>(),
+                                            workspace, memory),
+        main);
+    const auto streamingSource =
+        MediaSource::create(clock, main, *workspace, {{MediaProviderID::spotify, streaming}}, artwork);
+    streamingSource->updateEnabledProviders(false, true);
+    streamingSource->start();
+    EXPECT_EQ(streamingSource->providerStatus(MediaProviderID::spotify).toStdString(), "No player running");
+    EXPECT_FALSE(streamingSource->canOpenPlayer(MediaProviderID::spotify));
+    streamingSource->stop();
 }
 
 // The window in front names its application by its class, in its own letter case; the player names its
