@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include "app/calendar/CalendarHub.h"
 #include "core/events/CalendarContent.h"
 
 namespace nimbrel::CalendarGlanceFormatter {
@@ -51,5 +52,9 @@ QString weekdayDayMonthLabel(Date date, const QLocale& locale = QLocale(),
 // clock can show.
 QString abbreviatedDateLabel(Date date, const QLocale& locale = QLocale(),
                              const QTimeZone& zone = QTimeZone::systemTimeZone());
+
+// What a calendar part says of the calendars whose events are missing: "Could not read Work: Not a
+// directory" and "Loading Home…" (localized), joined by " · " when both are missing; empty when none is.
+QString missingLabel(const CalendarsMissing& missing);
 
 }  // namespace nimbrel::CalendarGlanceFormatter

@@ -23,9 +23,9 @@ class WallClock;
 struct MediaDuoCalendarInputs {
     // The calendar hub's remaining events of today.
     std::vector<CalendarContent> upcoming{};
-    // The hub's state, and which calendar could not be read and why while one could not.
+    // The hub's state, and the calendars whose events are missing while some are.
     CalendarHub::SourceState state = CalendarHub::SourceState::empty;
-    std::optional<std::string> readFailure{};
+    CalendarsMissing missing{};
     Date now{};
     bool useCalendarColor = true;
 };
@@ -45,11 +45,13 @@ struct MediaDuoEventRow {
     bool operator==(const MediaDuoEventRow&) const = default;
 };
 
-// The column below the date tile: up to three rows and, when more events remain, "+N more"; without
-// rows, two lines that say why: the empty day, the day being read, or the calendar that could not be.
+// The column below the date tile: up to three rows and, when more events remain, "+N more", then a note
+// naming the calendars whose events are missing; without rows, two lines that say why: the empty day, the
+// day being read, or the calendar that could not be.
 struct MediaDuoCalendarColumn {
     std::vector<MediaDuoEventRow> rows;
     QString overflow;
+    QString note{};
     QString emptyHeadline{};
     QString emptyDetail{};
 

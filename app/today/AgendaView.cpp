@@ -70,6 +70,7 @@ AgendaView::AgendaView(TodayPageEnvironment environment, QWidget* parent)
         observations_.push_back(calendar->sourceState().addObserver([this](const auto&) { sourceStateChanged(); }));
         observations_.push_back(calendar->upcoming().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(calendar->readFailure().addObserver([this](const auto&) { refresh(); }));
+        observations_.push_back(calendar->loadingCalendars().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(calendar->next().addObserver([this](const auto&) { refresh(); }));
     }
     if (const ToDoHub* toDos = environment_.toDoHub) {
@@ -107,13 +108,9 @@ void AgendaView::refresh() {
         next = hub->next().value();
     }
     AgendaGrid grid = TodayAgendaPresentation::grid(upcoming, next, moment, calendar.get());
-    std::optional<AgendaStatus> status;
-    // A calendar that could not be read says so under the events of the others too.
-    if (grid.remaining.empty() || sourceState() == State::unreadable) {
-        status = TodayAgendaPresentation::status(sourceState(), environment_.calendarHub != nullptr
-                                                                    ? environment_.calendarHub->readFailure().value()
-                                                                    : std::nullopt);
-    }
+    std::optional<AgendaStatus> status = TodayAgendaPresentation::status(
+        sourceState(), environment_.calendarHub != nullptr ? environment_.calendarHub->missing() : CalendarsMissing(),
+        !grid.remaining.empty());
     const bool rebuild = !built_ || (!quickAdd_.formIsOpen() && (!sameCells(grid, grid_) || status != statusShown_ ||
                                                                  grid.remaining.empty() != grid_.remaining.empty()));
     grid_ = std::move(grid);
