@@ -60,7 +60,10 @@ MediaDuoCalendarColumn calendarColumn(const MediaDuoCalendarInputs& inputs, cons
         column.overflow = localizedFormat("+%d more", static_cast<std::int64_t>(remaining.size() - column.rows.size()));
     }
     if (!column.rows.empty()) {
-        column.note = CalendarGlanceFormatter::missingLabel(inputs.missing);
+        QStringList notes;
+        if (!inputs.calendarApplicationFound) notes.push_back(NimbrelLocalization::text("No calendar application"));
+        if (inputs.missing.any()) notes.push_back(CalendarGlanceFormatter::missingLabel(inputs.missing));
+        column.note = notes.join(QStringLiteral(" · "));
         return column;
     }
     if (inputs.state == CalendarHub::SourceState::unreadable) {

@@ -26,6 +26,8 @@ struct MediaDuoCalendarInputs {
     // The hub's state, and the calendars whose events are missing while some are.
     CalendarHub::SourceState state = CalendarHub::SourceState::empty;
     CalendarsMissing missing{};
+    // Whether the last click on an event that opens the calendar application found one; true before the first.
+    bool calendarApplicationFound = true;
     Date now{};
     bool useCalendarColor = true;
 };
@@ -46,8 +48,8 @@ struct MediaDuoEventRow {
 };
 
 // The column below the date tile: up to three rows and, when more events remain, "+N more", then a note
-// naming the calendars whose events are missing; without rows, two lines that say why: the empty day, the
-// day being read, or the calendar that could not be.
+// saying that no calendar application opened and naming the calendars whose events are missing; without
+// rows, two lines that say why: the empty day, the day being read, or the calendar that could not be.
 struct MediaDuoCalendarColumn {
     std::vector<MediaDuoEventRow> rows;
     QString overflow;

@@ -88,8 +88,9 @@ void MediaDuoView::build() {
 }
 
 void MediaDuoView::refreshCalendar() {
-    const MediaDuoCalendarInputs inputs =
+    MediaDuoCalendarInputs inputs =
         MediaDuoGathering::gather(environment_.calendarHub, environment_.preferences, environment_.wallClock);
+    inputs.calendarApplicationFound = calendarOpenFound_;
     dateTile_->setDate(inputs.now);
     const std::unique_ptr<icu::Calendar> calendar = currentCalendar();
     MediaDuoCalendarColumn next = MediaDuoPresentation::calendarColumn(inputs, calendar.get());
@@ -120,7 +121,11 @@ QWidget* MediaDuoView::buildEvents(QWidget* parent) {
     for (const MediaDuoEventRow& row : column_.rows) {
         auto* view = new MediaDuoEventRowView(environment_.appearance, row, list);
         connect(view, &QAbstractButton::clicked, this, [this, action = row.action] {
-            environment_.dispatcher.perform({"media.duo.event", action, false});
+            if (action.kind() != HUDActionKind::Case::openCalendar) {
+                return environment_.dispatcher.perform({"media.duo.event", action, false});
+            }
+            calendarOpenFound_ = environment_.dispatcher.openCalendar();
+            refreshCalendar();
         });
         stack->addWidget(view);
         rows_.push_back(view);

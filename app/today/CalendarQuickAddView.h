@@ -10,8 +10,8 @@
 
 #include "app/today/QuickAddPresentation.h"
 #include "core/calendar/CalendarMutationError.h"
-#include "core/events/CalendarContent.h"
 #include "core/concurrency/Subscription.h"
+#include "core/events/CalendarContent.h"
 
 class QComboBox;
 class QDateTimeEdit;
