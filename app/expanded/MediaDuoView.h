@@ -29,8 +29,9 @@ class PeriodicTickSource;
 // application through the dispatcher; one that finds no calendar application says so in that line until
 // one opens. The column is decided again (MediaDuoPresentation, inputs from MediaDuoGathering) when the
 // calendar hub's events or the calendar preferences change and every 30 s on the continuous clock, so an
-// ended event leaves within 30 s; its widgets are built again only when what it shows changes. A change of the size scale builds the whole
-// card again. Assistive technologies read the card as "Now Playing and Calendar" holding its parts.
+// ended event leaves within 30 s; its widgets are built again only when what it shows changes. A change of the size
+// scale builds the whole card again. Assistive technologies read the card as "Now Playing and Calendar" holding its
+// parts.
 class MediaDuoView : public QWidget {
     Q_OBJECT
 public:
