@@ -187,4 +187,11 @@ QString abbreviatedDateLabel(Date date, const QLocale& locale, const QTimeZone& 
     return format ? formatted(*format, date) : QString();
 }
 
+QString missingLabel(const CalendarsMissing& missing) {
+    QStringList said;
+    if (missing.unread) said.push_back(localizedFormat("Could not read %@", QString::fromStdString(*missing.unread)));
+    if (missing.loading) said.push_back(localizedFormat("Loading %@…", QString::fromStdString(*missing.loading)));
+    return said.join(QStringLiteral(" · "));
+}
+
 }  // namespace nimbrel::CalendarGlanceFormatter

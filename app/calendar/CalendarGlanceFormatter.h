@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include "app/calendar/CalendarHub.h"
 #include "core/events/CalendarContent.h"
 #include "platform/clock/ProgramTimeZone.h"
 
@@ -49,5 +50,9 @@ QString weekdayDayMonthLabel(Date date, const QLocale& locale = QLocale(), const
 // `date` in the locale's abbreviated date style without the time ("Jun 11, 2026"); empty for a date no
 // clock can show.
 QString abbreviatedDateLabel(Date date, const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
+
+// What a calendar part says of the calendars whose events are missing: "Could not read Work: Not a
+// directory" and "Loading Home…" (localized), joined by " · " when both are missing; empty when none is.
+QString missingLabel(const CalendarsMissing& missing);
 
 }  // namespace nimbrel::CalendarGlanceFormatter

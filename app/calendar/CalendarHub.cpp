@@ -54,4 +54,9 @@ void CalendarHub::setReadFailure(std::optional<std::string> failure) {
     readFailure_.set(std::move(failure));
 }
 
+void CalendarHub::setLoadingCalendars(std::optional<std::string> calendars) {
+    affinity_.check();
+    loadingCalendars_.set(std::move(calendars));
+}
+
 }  // namespace nimbrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/calendar/CalendarDescriptor.h"
@@ -12,6 +13,17 @@
 
 namespace nimbrel {
 
+// The included calendars whose events the hub does not hold, as the calendar views name them.
+struct CalendarsMissing {
+    // Which could not be opened or read, and why (the hub's `readFailure`).
+    std::optional<std::string> unread{};
+    // Which are still being read (the hub's `loadingCalendars`).
+    std::optional<std::string> loading{};
+
+    bool any() const { return unread || loading; }
+    bool operator==(const CalendarsMissing&) const = default;
+};
+
 // The calendar as every calendar view reads it: whether its source runs, what the calendar part can
 // show, the next timed event, the rest of today's events, the store's calendars and the state of the
 // last event creation. The calendar source writes it (and the program clears the creation state when
@@ -22,15 +34,17 @@ public:
     enum class SourceState {
         // The source is stopped.
         disabled,
-        // The source has started or asks for access, and has not finished a load.
+        // The source has started or asks for access, and holds no event of today yet while some included
+        // calendar is still being read (`loadingCalendars` says which, once the store lists them).
         loading,
         // Access to events has not been asked for yet.
         needsPermission,
         // Access is decided and is anything but full access.
         denied,
-        // Full access, and at least one event of today has not ended.
+        // Full access, and at least one event of today has not ended; some calendar may still be being read
+        // (`loadingCalendars`): the events are those of the others.
         active,
-        // Full access, but no calendar is included or no event of today is left.
+        // Full access, and every included calendar is read (or none is included): no event of today is left.
         empty,
         // Full access, but an included calendar could not be opened or read (`readFailure` says which and
         // why): the events are those of the others.
@@ -55,6 +69,13 @@ public:
     // While unreadable: the calendar that could not be read, how many more could not, and why ("Work: Not a
     // directory", "Work and 2 more: the calendar service could not be started"); else none.
     ObservableReader<std::optional<std::string>> readFailure() const { return ObservableReader(readFailure_); }
+    // While some included calendar is still being read and none of its events is held: which ("Work",
+    // "Work and 2 more"); else none.
+    ObservableReader<std::optional<std::string>> loadingCalendars() const {
+        return ObservableReader(loadingCalendars_);
+    }
+
+    CalendarsMissing missing() const { return {.unread = readFailure_.value(), .loading = loadingCalendars_.value()}; }
 
     // Whether a view may show the day's events in this state: the source loads, or has loaded with
     // full access.
@@ -72,6 +93,7 @@ public:
     void setCalendarDescriptors(std::vector<CalendarDescriptor> descriptors);
     void setMutationState(CalendarMutationState state);
     void setReadFailure(std::optional<std::string> failure);
+    void setLoadingCalendars(std::optional<std::string> calendars);
 
 private:
     ObservableValue<bool> isEnabled_{false};
@@ -81,6 +103,7 @@ private:
     ObservableValue<std::vector<CalendarDescriptor>> calendarDescriptors_;
     ObservableValue<CalendarMutationState> mutationState_;
     ObservableValue<std::optional<std::string>> readFailure_;
+    ObservableValue<std::optional<std::string>> loadingCalendars_;
     ThreadAffinity affinity_{"CalendarHub"};
 };
 

@@ -20,17 +20,45 @@ Duration secondsDuration(double seconds) {
     return Duration::fromSeconds(seconds).value_or(Duration::seconds(0));
 }
 
-// The calendar that could not be read first, how many more could not, and why the first could not
-// ("Work and 2 more: the calendar service could not be started"); none while every one was read.
-std::optional<std::string> failureLine(const CalendarStoreClient::EventsRead& read,
+// The first of `ids` by its title, and how many more there are ("Work", "Work and 2 more").
+std::string namedCalendars(const std::vector<std::string>& ids, const std::vector<CalendarStoreCalendar>& calendars) {
+    const auto first = std::find_if(calendars.begin(), calendars.end(), [&](const CalendarStoreCalendar& candidate) {
+        return candidate.id == ids.front();
+    });
+    std::string named = first != calendars.end() ? first->title : "A calendar";
+    if (ids.size() > 1) named += " and " + std::to_string(ids.size() - 1) + " more";
+    return named;
+}
+
+// The calendars still loading; none while there are none.
+std::optional<std::string> loadingLine(const CalendarReadLedger::Day& day,
                                        const std::vector<CalendarStoreCalendar>& calendars) {
-    if (read.failures.empty()) return std::nullopt;
-    const auto& [failedID, reason] = read.failures.front();
-    const auto failed = std::find_if(calendars.begin(), calendars.end(),
-                                     [&](const CalendarStoreCalendar& candidate) { return candidate.id == failedID; });
-    std::string named = failed != calendars.end() ? failed->title : "A calendar";
-    if (read.failures.size() > 1) named += " and " + std::to_string(read.failures.size() - 1) + " more";
-    return named + ": " + reason;
+    if (day.loading.empty()) return std::nullopt;
+    return namedCalendars(day.loading, calendars);
+}
+
+// The calendars that could not be read, and why the first could not ("Work and 2 more: the calendar
+// service could not be started"); none while there are none.
+std::optional<std::string> failureLine(const CalendarReadLedger::Day& day,
+                                       const std::vector<CalendarStoreCalendar>& calendars) {
+    if (day.failed.empty()) return std::nullopt;
+    std::vector<std::string> ids;
+    for (const auto& [id, reason] : day.failed)
+        ids.push_back(id);
+    return namedCalendars(ids, calendars) + ": " + day.failed.front().second;
+}
+
+// How far the store has read each of `included`. A calendar read again after it failed is being read.
+std::vector<CalendarReadLedger::CalendarRead> calendarReads(const CalendarStoreClient& store,
+                                                            const std::vector<std::string>& included) {
+    std::vector<CalendarReadLedger::CalendarRead> reads;
+    reads.reserve(included.size());
+    for (const std::string& id : included) {
+        const CalendarStoreClient::EventsRead read = store.eventsRead({id});
+        reads.push_back({.id = id, .reading = read.reading});
+        if (!read.reading && !read.failures.empty()) reads.back().failure = read.failures.front().second;
+    }
+    return reads;
 }
 
 }  // namespace
@@ -64,10 +92,13 @@ struct CalendarSource::Reading {
     Date now;
     Date endOfToday;
     CalendarSchedulingPolicy::DateInterval planning;
-    // An included calendar that could not be opened or read, and why.
+    // The included calendars still loading, and those that could not be opened or read, with why.
+    std::optional<std::string> loading;
     std::optional<std::string> failure;
     std::vector<CalendarStoreCalendar> calendars;
-    // The store's occurrences in order of their starts, then their ends.
+    // The calendars whose occurrences are read whole, and those occurrences in order of their starts, then
+    // their ends.
+    std::set<std::string> whole;
     std::vector<CalendarStoreEvent> events;
     std::unique_ptr<icu::Calendar> calendar{};
     // How many of `events` have been looked at.
@@ -139,8 +170,9 @@ void CalendarSource::stop() noexcept {
     hub_->setCalendarDescriptors({});
     hub_->setMutationState(CalendarMutationState::idle());
     hub_->setReadFailure(std::nullopt);
+    hub_->setLoadingCalendars(std::nullopt);
     hub_->setSourceState(CalendarHub::SourceState::disabled);
-    heldDays_.reset();
+    ledger_.clear();
     announcedOccurrenceKeys_.clear();
 }
 
@@ -159,6 +191,7 @@ void CalendarSource::publishDisabled() {
     hub_->setUpcoming({});
     hub_->setCalendarDescriptors({});
     hub_->setReadFailure(std::nullopt);
+    hub_->setLoadingCalendars(std::nullopt);
     hub_->setSourceState(CalendarHub::SourceState::disabled);
 }
 
@@ -193,10 +226,11 @@ void CalendarSource::updateSettings(double lookaheadHours, int leadMinutes, std:
 // --- Reading the store ----------------------------------------------------------------------------------
 
 void CalendarSource::clearProjections(bool clearCalendarDescriptors) {
-    heldDays_.reset();
+    ledger_.clear();
     hub_->setNext(std::nullopt);
     hub_->setUpcoming({});
     hub_->setReadFailure(std::nullopt);
+    hub_->setLoadingCalendars(std::nullopt);
     if (clearCalendarDescriptors) hub_->setCalendarDescriptors({});
     peekTask_.cancel();
     maintenanceTask_.cancel();
@@ -243,16 +277,18 @@ void CalendarSource::reload() {
     std::unique_ptr<icu::Calendar> calendar = calendarProvider_();
     const CalendarSchedulingPolicy::DateInterval planning =
         CalendarSchedulingPolicy::planningInterval(now, calendar.get());
+    // The store answers how far it read the days once it follows them.
     std::vector<CalendarStoreEvent> followed = store.followEvents(planning.start, planning.end, now, included);
-    const CalendarStoreClient::EventsRead read = store.eventsRead(included);
-    if (read.reading) return keepWhileReading(planning);
+    CalendarReadLedger::Day day = ledger_.day(planning, calendarReads(store, included), std::move(followed));
     auto reading = std::make_unique<Reading>(Reading{
         .now = now,
         .endOfToday = CalendarGlancePolicy::dayEnd(now, calendar.get()),
         .planning = planning,
-        .failure = failureLine(read, calendars),
+        .loading = loadingLine(day, calendars),
+        .failure = failureLine(day, calendars),
         .calendars = calendars,
-        .events = std::move(followed),
+        .whole = std::move(day.whole),
+        .events = std::move(day.events),
     });
     const auto earlier = [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) {
         if (a.startDate.secondsSinceReferenceDate != b.startDate.secondsSinceReferenceDate) {
@@ -300,28 +336,21 @@ void CalendarSource::readSlice() {
     publishReading();
 }
 
-// Until the store has read the included calendars the hub keeps the day of their last whole read when it
-// is of the same days; else (a first read, a new day) it holds nothing and says it is loading. The peek and
-// the maintenance planned from the day held stay as they are.
-void CalendarSource::keepWhileReading(const CalendarSchedulingPolicy::DateInterval& planning) {
-    if (heldDays_ == planning) return;
-    hub_->setSourceState(CalendarHub::SourceState::loading);
-    clearProjections(false);
-}
-
 void CalendarSource::publishReading() {
     const std::unique_ptr<Reading> reading = std::move(reading_);
     const std::vector<CalendarScheduleItem>& items = reading->items;
-    heldDays_ = reading->planning;
-    // The hub never pairs a read day's state with events it does not describe: a calendar that could not be
-    // read is said first (its events are the ones that go), else the events come before the state they make.
+    using State = CalendarHub::SourceState;
+    const State state = reading->failure             ? State::unreadable
+                        : !reading->upcoming.empty() ? State::active
+                        : reading->loading           ? State::loading
+                                                     : State::empty;
+    // The hub never pairs a state with events it does not describe: a state that says a calendar is missing
+    // comes before the events go, one that says they are read after the events it describes.
     hub_->setReadFailure(reading->failure);
-    if (reading->failure) hub_->setSourceState(CalendarHub::SourceState::unreadable);
+    hub_->setLoadingCalendars(reading->loading);
+    if (state == State::unreadable || state == State::loading) hub_->setSourceState(state);
     hub_->setUpcoming(std::move(reading->upcoming));
-    if (!reading->failure) {
-        hub_->setSourceState(hub_->upcoming().value().empty() ? CalendarHub::SourceState::empty
-                                                              : CalendarHub::SourceState::active);
-    }
+    hub_->setSourceState(state);
 
     std::set<std::string> stillActive;
     for (const CalendarScheduleItem& item : items) {
@@ -340,6 +369,7 @@ void CalendarSource::publishReading() {
                       : std::nullopt);
     scheduleNextPeek(items, reading->itemEvents, reading->calendars, reading->now, lookaheadSeconds);
     scheduleMaintenance(items, reading->now, lookaheadSeconds, reading->calendar.get());
+    ledger_.keep(reading->planning, std::move(reading->events), std::move(reading->whole));
 }
 
 // --- Peeks and maintenance ------------------------------------------------------------------------------

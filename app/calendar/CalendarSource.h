@@ -12,6 +12,7 @@
 #include "app/calendar/CalendarCuePlayer.h"
 #include "app/calendar/CalendarEventProjection.h"
 #include "app/calendar/CalendarHub.h"
+#include "app/calendar/CalendarReadLedger.h"
 #include "app/calendar/CurrentCalendar.h"
 #include "app/services/SystemSoundService.h"
 #include "core/calendar/CalendarDraft.h"
@@ -36,11 +37,11 @@ namespace nimbrel {
 // starts as a "calendar.next" peek (with a join button when it carries a meeting link), and reads the
 // store again at the next midnight, event end or look-ahead entry, and after each store change, wake and
 // time-zone change; a store of many occurrences is read a slice at a time, one turn of the main loop each,
-// and published once all are. A calendar whose events are still being read is not an empty one: until
-// they are, the hub keeps the day it holds from a whole read of the same days, else says it is loading; a
-// calendar that could not be opened or read makes the hub say so, with the events of the others. It writes new events
-// into a writable calendar. Its cue player sounds the cue of each announced event and, apart from the source's running,
-// the hourly chime.
+// and published once all are. Each calendar stands for itself (CalendarReadLedger): the hub shows the
+// events of the calendars read whole, or whose last whole read of the same days stands in while the store
+// reads them again, and names those still loading and those that could not be read, so that a day not
+// read never reads as a clear one. It writes new events into a writable calendar. Its cue player sounds
+// the cue of each announced event and, apart from the source's running, the hourly chime.
 //
 // Main thread only. Waiting tasks, observers and store answers hold a weak reference to the source;
 // the tasks sleep on the monotonic clock.
@@ -116,8 +117,6 @@ private:
     // Projects the next slice of `reading_`, and then the next in a later turn, or publishes what was read.
     void readSlice();
     void publishReading();
-    // What a store whose included calendars are still being read leaves on the hub.
-    void keepWhileReading(const CalendarSchedulingPolicy::DateInterval& planning);
     void clearProjections(bool clearCalendarDescriptors);
     void publishDisabled();
     // `itemEvents` are the occurrences of `items`, in the same order; `calendars` give their projections.
@@ -151,8 +150,8 @@ private:
     // The reading under way, and the count of readings begun: a later turn goes on with only the latest.
     std::unique_ptr<Reading> reading_;
     std::uint64_t readingGeneration_ = 0;
-    // The days (the planning interval) whose whole read the hub holds; none while it holds no such read.
-    std::optional<CalendarSchedulingPolicy::DateInterval> heldDays_;
+    // The last whole read of each calendar, which stands for it while the store reads it again.
+    CalendarReadLedger ledger_;
     bool enabled_ = false;
     bool accessRequested_ = false;
     double lookaheadHours_ = 8.0;

@@ -59,19 +59,21 @@ MediaDuoCalendarColumn calendarColumn(const MediaDuoCalendarInputs& inputs, cons
     if (remaining.size() > column.rows.size()) {
         column.overflow = localizedFormat("+%d more", static_cast<std::int64_t>(remaining.size() - column.rows.size()));
     }
-    if (!column.rows.empty()) return column;
-    switch (inputs.state) {
-    case CalendarHub::SourceState::loading:
-        column.emptyHeadline = NimbrelLocalization::text("Loading events…");
-        break;
-    case CalendarHub::SourceState::unreadable:
+    if (!column.rows.empty()) {
+        QStringList notes;
+        if (!inputs.calendarApplicationFound) notes.push_back(NimbrelLocalization::text("No calendar application"));
+        if (inputs.missing.any()) notes.push_back(CalendarGlanceFormatter::missingLabel(inputs.missing));
+        column.note = notes.join(QStringLiteral(" · "));
+        return column;
+    }
+    if (inputs.state == CalendarHub::SourceState::unreadable) {
         column.emptyHeadline = NimbrelLocalization::text("Calendar could not be read");
-        column.emptyDetail = QString::fromStdString(inputs.readFailure.value_or(""));
-        break;
-    default:
+        column.emptyDetail = QString::fromStdString(inputs.missing.unread.value_or(""));
+    } else if (inputs.state == CalendarHub::SourceState::loading || inputs.missing.loading) {
+        column.emptyHeadline = NimbrelLocalization::text("Loading events…");
+    } else {
         column.emptyHeadline = NimbrelLocalization::text("No events today");
         column.emptyDetail = NimbrelLocalization::text("Your day is clear");
-        break;
     }
     return column;
 }
@@ -84,7 +86,7 @@ MediaDuoCalendarInputs gather(const CalendarHub* calendarHub, const HUDPreferenc
                               const WallClock& wallClock) {
     return {.upcoming = calendarHub ? calendarHub->upcoming().value() : std::vector<CalendarContent>{},
             .state = calendarHub ? calendarHub->sourceState().value() : CalendarHub::SourceState::empty,
-            .readFailure = calendarHub ? calendarHub->readFailure().value() : std::nullopt,
+            .missing = calendarHub ? calendarHub->missing() : CalendarsMissing(),
             .now = CalendarDate::fromWallInstant(wallClock.now()),
             .useCalendarColor = preferences ? preferences->calendar().value().useCalendarColor : true};
 }

@@ -24,9 +24,11 @@ class WallClock;
 struct MediaDuoCalendarInputs {
     // The calendar hub's remaining events of today.
     std::vector<CalendarContent> upcoming{};
-    // The hub's state, and which calendar could not be read and why while one could not.
+    // The hub's state, and the calendars whose events are missing while some are.
     CalendarHub::SourceState state = CalendarHub::SourceState::empty;
-    std::optional<std::string> readFailure{};
+    CalendarsMissing missing{};
+    // Whether the last click on an event that opens the calendar application found one; true before the first.
+    bool calendarApplicationFound = true;
     Date now{};
     bool useCalendarColor = true;
 };
@@ -46,11 +48,13 @@ struct MediaDuoEventRow {
     bool operator==(const MediaDuoEventRow&) const = default;
 };
 
-// The column below the date tile: up to three rows and, when more events remain, "+N more"; without
+// The column below the date tile: up to three rows and, when more events remain, "+N more", then a note
+// saying that no calendar application opened and naming the calendars whose events are missing; without
 // rows, two lines that say why: the empty day, the day being read, or the calendar that could not be.
 struct MediaDuoCalendarColumn {
     std::vector<MediaDuoEventRow> rows;
     QString overflow;
+    QString note{};
     QString emptyHeadline{};
     QString emptyDetail{};
 

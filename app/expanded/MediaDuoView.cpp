@@ -20,6 +20,7 @@
 #include "app/expanded/BareLayout.h"
 #include "app/expanded/MediaDuoEmptyStateView.h"
 #include "app/expanded/MediaDuoEventRowView.h"
+#include "app/expanded/MediaElidedLabel.h"
 #include "app/expanded/MediaView.h"
 #include "app/shell/ActionDispatcher.h"
 #include "core/time/WallClock.h"
@@ -37,6 +38,7 @@ MediaDuoView::MediaDuoView(const ExpandedHUDEnvironment& environment, const Medi
         observations_.push_back(calendar->upcoming().addObserver([this](const auto&) { refreshCalendar(); }));
         observations_.push_back(calendar->sourceState().addObserver([this](const auto&) { refreshCalendar(); }));
         observations_.push_back(calendar->readFailure().addObserver([this](const auto&) { refreshCalendar(); }));
+        observations_.push_back(calendar->loadingCalendars().addObserver([this](const auto&) { refreshCalendar(); }));
     }
     if (const HUDPreferencesModel* preferences = environment_.preferences) {
         observations_.push_back(preferences->calendar().addObserver([this](const auto&) { refreshCalendar(); }));
@@ -80,13 +82,15 @@ void MediaDuoView::build() {
     column_ = {};
     rows_.clear();
     overflow_ = nullptr;
+    note_ = nullptr;
     emptyState_ = nullptr;
     refreshCalendar();
 }
 
 void MediaDuoView::refreshCalendar() {
-    const MediaDuoCalendarInputs inputs =
+    MediaDuoCalendarInputs inputs =
         MediaDuoGathering::gather(environment_.calendarHub, environment_.preferences, environment_.wallClock);
+    inputs.calendarApplicationFound = calendarOpenFound_;
     dateTile_->setDate(inputs.now);
     const std::unique_ptr<icu::Calendar> calendar = currentCalendar();
     MediaDuoCalendarColumn next = MediaDuoPresentation::calendarColumn(inputs, calendar.get());
@@ -105,6 +109,7 @@ void MediaDuoView::refreshCalendar() {
 QWidget* MediaDuoView::buildEvents(QWidget* parent) {
     rows_.clear();
     overflow_ = nullptr;
+    note_ = nullptr;
     emptyState_ = nullptr;
     if (column_.rows.empty()) {
         emptyState_ =
@@ -116,22 +121,33 @@ QWidget* MediaDuoView::buildEvents(QWidget* parent) {
     for (const MediaDuoEventRow& row : column_.rows) {
         auto* view = new MediaDuoEventRowView(environment_.appearance, row, list);
         connect(view, &QAbstractButton::clicked, this, [this, action = row.action] {
-            environment_.dispatcher.perform({"media.duo.event", action, false});
+            if (action.kind() != HUDActionKind::Case::openCalendar) {
+                return environment_.dispatcher.perform({"media.duo.event", action, false});
+            }
+            calendarOpenFound_ = environment_.dispatcher.openCalendar();
+            refreshCalendar();
         });
         stack->addWidget(view);
         rows_.push_back(view);
     }
+    // The lines under the rows, in the rows' indent.
+    const QFont lineFont = scaledMediaFont(environment_.appearance, 10, QFont::Medium);
+    const auto addLine = [&](QLabel* line) {
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::WindowText, toQColor(DesignTokens::textTertiary));
+        line->setPalette(palette);
+        line->setContentsMargins(wholePoints(metrics_.overflowIndent), 0, 0, 0);
+        stack->addWidget(line);
+        return line;
+    };
     if (!column_.overflow.isEmpty()) {
-        overflow_ = new QLabel(list);
+        overflow_ = addLine(new QLabel(list));
         overflow_->setTextFormat(Qt::PlainText);
         overflow_->setText(column_.overflow);
-        overflow_->setFont(scaledMediaFont(environment_.appearance, 10, QFont::Medium));
-        QPalette palette = overflow_->palette();
-        palette.setColor(QPalette::WindowText, toQColor(DesignTokens::textTertiary));
-        overflow_->setPalette(palette);
-        overflow_->setContentsMargins(wholePoints(metrics_.overflowIndent), 0, 0, 0);
-        stack->addWidget(overflow_);
+        overflow_->setFont(lineFont);
     }
+    // Cut at its tail: the reason a calendar could not be read may be long.
+    if (!column_.note.isEmpty()) note_ = addLine(new MediaElidedLabel(column_.note, lineFont, list));
     return list;
 }
 

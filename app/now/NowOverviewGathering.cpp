@@ -12,7 +12,7 @@ NowOverviewInputs gather(const NowOverviewHubs& hubs, const WallClock& wallClock
     NowOverviewInputs inputs{.now = CalendarDate::fromWallInstant(wallClock.now())};
     if (const CalendarHub* calendar = hubs.calendar) {
         inputs.calendarState = calendar->sourceState().value();
-        inputs.calendarReadFailure = calendar->readFailure().value();
+        inputs.missingCalendars = calendar->missing();
         inputs.next = calendar->next().value();
         inputs.upcoming = calendar->upcoming().value();
     }

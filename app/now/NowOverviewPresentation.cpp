@@ -100,20 +100,26 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
     case SourceState::unreadable:
         break;
     }
+    const CalendarsMissing& missing = inputs.missingCalendars;
     const std::vector<CalendarContent> remaining =
         CalendarGlancePolicy::remainingEvents(inputs.upcoming, inputs.now, std::nullopt, calendar);
-    if (const std::optional<CalendarContent> hero = CalendarGlancePolicy::rank(remaining).hero) {
-        return eventHero(*hero, inputs.now, calendar, locale, zone);
+    std::optional<CalendarContent> leading = CalendarGlancePolicy::rank(remaining).hero;
+    if (!leading && inputs.next &&
+        inputs.next->endDate.secondsSinceReferenceDate > inputs.now.secondsSinceReferenceDate) {
+        leading = inputs.next;
     }
-    if (inputs.next && inputs.next->endDate.secondsSinceReferenceDate > inputs.now.secondsSinceReferenceDate) {
-        return eventHero(*inputs.next, inputs.now, calendar, locale, zone);
+    if (leading) {
+        NowEventHero hero = eventHero(*leading, inputs.now, calendar, locale, zone);
+        hero.note = CalendarGlanceFormatter::missingLabel(missing);
+        return hero;
     }
     if (inputs.calendarState == SourceState::unreadable) {
         NowCalendarStateCard unread =
             stateCard("calendar.badge.exclamationmark", "Calendar could not be read", "", "", std::nullopt);
-        unread.detail = QString::fromStdString(inputs.calendarReadFailure.value_or(""));
+        unread.detail = QString::fromStdString(missing.unread.value_or(""));
         return unread;
     }
+    if (missing.loading) return NowCalendarLoading{};
     return stateCard("checkmark.circle", "Your day is clear", "No events today", "Calendar",
                      NowCalendarCardAction::showToday);
 }

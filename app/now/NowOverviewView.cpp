@@ -87,6 +87,7 @@ NowOverviewView::NowOverviewView(const NowOverviewEnvironment& environment, QWid
     if (const CalendarHub* calendar = environment_.hubs.calendar) {
         refreshOnChange(calendar->sourceState());
         refreshOnChange(calendar->readFailure());
+        refreshOnChange(calendar->loadingCalendars());
         refreshOnChange(calendar->next());
         refreshOnChange(calendar->upcoming());
     }
@@ -224,6 +225,11 @@ QWidget* NowOverviewView::makeEventHero(const NowEventHero& hero, QWidget* paren
             environment_.dispatcher.perform({.id = "join", .kind = HUDActionKind::joinMeeting(url), .isPrimary = true});
         });
         lines->addWidget(join, 0, Qt::AlignLeft);
+    }
+    if (!hero.note.isEmpty()) {
+        lines->addWidget(new OverviewTextView(
+            appearance, hero.note, {.fontSize = 10.5, .weight = QFont::Normal, .color = DesignTokens::textSecondary},
+            part));
     }
     return part;
 }

@@ -13,7 +13,6 @@
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
 #include "app/design/SymbolImage.h"
-#include "app/shell/ActionDispatcher.h"
 
 namespace nimbrel {
 
@@ -32,16 +31,13 @@ QPainterPath chipShape(const QRectF& bounds, double radius) {
 
 }  // namespace
 
-AgendaEventChip::AgendaEventChip(const AppearanceModel& appearance, FrameClock& clock, ActionDispatcher& dispatcher,
-                                 AgendaEventChipLook look, QWidget* parent)
-    : IslandButton(appearance, clock, parent), dispatcher_(dispatcher), look_(std::move(look)) {
+AgendaEventChip::AgendaEventChip(const AppearanceModel& appearance, FrameClock& clock, AgendaEventChipLook look,
+                                 QWidget* parent)
+    : IslandButton(appearance, clock, parent), look_(std::move(look)) {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     describe();
     redrawOnChange(appearance.sizeScale());
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        dispatcher_.perform({"today.event", look_.action, false});
-    });
 }
 
 void AgendaEventChip::setLook(AgendaEventChipLook look) {

@@ -6,18 +6,16 @@
 
 namespace nimbrel {
 
-class ActionDispatcher;
-
 // One event of the day as a tappable chip: a bar in the event's colour beside its title (cut at its tail
 // on one line, with a video symbol for a meeting link) over its time, on a rounded background of the same
-// colour that brightens under the pointer. A click joins the meeting or opens the calendar application
-// through the dispatcher. Assistive technologies read "time, title" with what a click does; the tooltip
-// shows the title, the time and the same.
+// colour that brightens under the pointer. A click emits clicked(): the agenda performs the look's action
+// (joins the meeting or opens the calendar application). Assistive technologies read "time, title" with
+// what a click does; the tooltip shows the title, the time and the same.
 class AgendaEventChip : public IslandButton {
     Q_OBJECT
 public:
-    AgendaEventChip(const AppearanceModel& appearance, FrameClock& clock, ActionDispatcher& dispatcher,
-                    AgendaEventChipLook look, QWidget* parent = nullptr);
+    AgendaEventChip(const AppearanceModel& appearance, FrameClock& clock, AgendaEventChipLook look,
+                    QWidget* parent = nullptr);
 
     const AgendaEventChipLook& look() const { return look_; }
     // A new reading of the same event (its time label moves on with the clock).
@@ -52,7 +50,6 @@ private:
     double titleRoom() const;
     void describe();
 
-    ActionDispatcher& dispatcher_;
     AgendaEventChipLook look_;
     PictureCache<PictureKey> picture_;
 };

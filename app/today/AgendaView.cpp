@@ -70,6 +70,7 @@ AgendaView::AgendaView(TodayPageEnvironment environment, QWidget* parent)
         observations_.push_back(calendar->sourceState().addObserver([this](const auto&) { sourceStateChanged(); }));
         observations_.push_back(calendar->upcoming().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(calendar->readFailure().addObserver([this](const auto&) { refresh(); }));
+        observations_.push_back(calendar->loadingCalendars().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(calendar->next().addObserver([this](const auto&) { refresh(); }));
     }
     if (const ToDoHub* toDos = environment_.toDoHub) {
@@ -107,13 +108,9 @@ void AgendaView::refresh() {
         next = hub->next().value();
     }
     AgendaGrid grid = TodayAgendaPresentation::grid(upcoming, next, moment, calendar.get());
-    std::optional<AgendaStatus> status;
-    // A calendar that could not be read says so under the events of the others too.
-    if (grid.remaining.empty() || sourceState() == State::unreadable) {
-        status = TodayAgendaPresentation::status(sourceState(), environment_.calendarHub != nullptr
-                                                                    ? environment_.calendarHub->readFailure().value()
-                                                                    : std::nullopt);
-    }
+    std::optional<AgendaStatus> status = TodayAgendaPresentation::status(
+        sourceState(), environment_.calendarHub != nullptr ? environment_.calendarHub->missing() : CalendarsMissing(),
+        !grid.remaining.empty());
     const bool rebuild = !built_ || (!quickAdd_.formIsOpen() && (!sameCells(grid, grid_) || status != statusShown_ ||
                                                                  grid.remaining.empty() != grid_.remaining.empty()));
     grid_ = std::move(grid);
@@ -195,6 +192,11 @@ void AgendaView::buildCalendar() {
     const double s = AgendaRowsPresentation::sizeFactor(environment_.appearance.sizeScale().value());
     calendar_ = new QWidget(this);
     QVBoxLayout* column = bareColumn(calendar_, 12 * s);
+    noApplication_ = nullptr;
+    if (!calendarOpenFound_) {
+        noApplication_ = noApplicationLabel(environment_.appearance, text("No calendar application"), calendar_);
+        column->addWidget(noApplication_);
+    }
     if (quickAdd_.formIsOpen()) {
         auto* header = new QWidget(calendar_);
         auto* row = new QHBoxLayout(header);
@@ -235,7 +237,7 @@ QWidget* AgendaView::buildControls(QWidget* parent) {
     openCalendarButton_ = new IslandIconButton(environment_.appearance, environment_.frames,
                                                QStringLiteral("arrow.up.forward"), text("Open Calendar"), false,
                                                controls_);
-    connect(openCalendarButton_, &QAbstractButton::clicked, this, [this] { environment_.dispatcher.openCalendar(); });
+    connect(openCalendarButton_, &QAbstractButton::clicked, this, [this] { openCalendar(); });
     row->addWidget(quickAddButton_);
     row->addWidget(openCalendarButton_);
     fadeControls(controlsOpacity_.value());
@@ -280,17 +282,20 @@ QWidget* AgendaView::buildCell(const AgendaCell& cell, QWidget* parent) {
     case AgendaCell::Kind::event: {
         const bool useCalendarColor = environment_.preferences == nullptr ||
                                       environment_.preferences->calendar().value().useCalendarColor;
-        auto* chip = new AgendaEventChip(environment_.appearance, environment_.frames, environment_.dispatcher,
+        auto* chip = new AgendaEventChip(environment_.appearance, environment_.frames,
                                          AgendaRowsPresentation::eventChip(*cell.event, moment, useCalendarColor),
                                          parent);
+        connect(chip, &QAbstractButton::clicked, this, [this, chip] {
+            const HUDActionKind& action = chip->look().action;
+            if (action.kind() == HUDActionKind::Case::openCalendar) return openCalendar();
+            environment_.dispatcher.perform({"today.event", action, false});
+        });
         chips_.push_back(chip);
         return chip;
     }
     case AgendaCell::Kind::overflow: {
         auto* chip = new AgendaOverflowChip(environment_.appearance, environment_.frames, cell.count, parent);
-        connect(chip, &QAbstractButton::clicked, this, [this, chip] {
-            if (!environment_.dispatcher.openCalendar()) chip->setText(text("No calendar application"));
-        });
+        connect(chip, &QAbstractButton::clicked, this, [this] { openCalendar(); });
         return chip;
     }
     case AgendaCell::Kind::nextDay: {
@@ -329,6 +334,13 @@ QWidget* AgendaView::buildStatus(QWidget* parent) {
         plainLabel(detail, scaledFont(appearance, 11.5, QFont::Normal), DesignTokens::textSecondary, clear));
     clear->setAccessibleName(title + QStringLiteral(", ") + detail);
     return clear;
+}
+
+void AgendaView::openCalendar() {
+    const bool found = environment_.dispatcher.openCalendar();
+    if (found == calendarOpenFound_) return;
+    calendarOpenFound_ = found;
+    buildCalendar();
 }
 
 void AgendaView::performStatusAction(AgendaStatusAction action) {

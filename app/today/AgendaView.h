@@ -12,6 +12,7 @@
 #include "core/time/Duration.h"
 
 class QGridLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace nimbrel {
@@ -57,8 +58,9 @@ struct TodayPageEnvironment {
 // left, or, while the user adds an event, the date tile above the quick-add form; then, while the to-do
 // source is on, a divider and the to-do list. "New event" opens the form, or asks for what opening it
 // needs (the Sources settings, calendar access, which opens the form once granted, or the desktop's settings).
-// The controls show while the pointer is over the page, the island takes keys or the form is open. The
-// page reads its now from the wall clock every 30 s and at every change of what it shows.
+// The controls show while the pointer is over the page, the island takes keys or the form is open. An event,
+// "+N more" or "Open Calendar" that finds no calendar application says so in a line above the agenda until
+// one opens. The page reads its now from the wall clock every 30 s and at every change of what it shows.
 class AgendaView : public QWidget {
     Q_OBJECT
 public:
@@ -82,6 +84,8 @@ public:
     const std::vector<AgendaEventChip*>& eventChips() const { return chips_; }
     IslandIconButton* quickAddButton() const { return quickAddButton_; }
     IslandIconButton* openCalendarButton() const { return openCalendarButton_; }
+    // The line saying that no calendar application opens; null while none is shown.
+    QLabel* noApplicationLine() const { return noApplication_; }
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -99,6 +103,7 @@ private:
     void followTasksSource();
     void refreshControls();
     void fadeControls(double opacity);
+    void openCalendar();
     void performStatusAction(AgendaStatusAction action);
     void formClosed();
 
@@ -117,6 +122,9 @@ private:
     QWidget* controls_ = nullptr;
     IslandIconButton* quickAddButton_ = nullptr;
     IslandIconButton* openCalendarButton_ = nullptr;
+    QLabel* noApplication_ = nullptr;
+    // Whether the last opening of the calendar application found one; true before the first.
+    bool calendarOpenFound_ = true;
     QWidget* divider_ = nullptr;
     TasksListView* tasks_ = nullptr;
     AnimatedValue controlsOpacity_;

@@ -2,6 +2,7 @@
 
 #include "app/design/DesignTokens.h"
 #include "app/design/QtColor.h"
+#include "app/design/ScaledFont.h"
 
 namespace nimbrel {
 
@@ -16,6 +17,10 @@ QLabel* plainLabel(const QString& text, const QFont& font, RGBAColor color, QWid
     palette.setColor(QPalette::PlaceholderText, toQColor(DesignTokens::textTertiary));
     label->setPalette(palette);
     return label;
+}
+
+QLabel* noApplicationLabel(const AppearanceModel& appearance, const QString& text, QWidget* parent) {
+    return plainLabel(text, scaledFont(appearance, 11, QFont::Normal), DesignTokens::textTertiary, parent);
 }
 
 }  // namespace nimbrel

@@ -146,8 +146,8 @@ void TasksListView::build() {
     stack->setSpacing(layout_->spacing());
     const double k = AgendaRowsPresentation::sizeFactor(appearance.sizeScale().value());
     if (!openFound_) {
-        noApplication_ = plainLabel(NimbrelLocalization::text("No application for task lists"),
-                                    scaledFont(appearance, 11, QFont::Normal), DesignTokens::textTertiary, body_);
+        noApplication_ =
+            noApplicationLabel(appearance, NimbrelLocalization::text("No application for task lists"), body_);
         stack->addWidget(noApplication_);
     }
     if (content_.empty) {

@@ -1,5 +1,6 @@
 #include "app/today/TodayAgendaPresentation.h"
 
+#include "app/calendar/CalendarGlanceFormatter.h"
 #include "app/calendar/CalendarGlancePolicy.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"
@@ -90,7 +91,16 @@ AgendaGrid grid(const std::vector<CalendarContent>& upcoming, const std::optiona
     return grid;
 }
 
-std::optional<AgendaStatus> status(State state, const std::optional<std::string>& readFailure) {
+std::optional<AgendaStatus> status(State state, const CalendarsMissing& missing, bool listsEvents) {
+    const auto loadingRow = [&missing] {
+        return AgendaStatus{
+            .symbol = QStringLiteral("calendar"),
+            .text = missing.loading ? CalendarGlanceFormatter::missingLabel(missing) : text("Collecting…"),
+            .tint = DesignTokens::textTertiary,
+            .actionSymbol = QStringLiteral("gearshape"),
+            .isLoading = true};
+    };
+    if (listsEvents && !missing.any()) return std::nullopt;
     switch (state) {
     case State::disabled:
         return AgendaStatus{.symbol = QStringLiteral("calendar.badge.minus"),
@@ -100,11 +110,7 @@ std::optional<AgendaStatus> status(State state, const std::optional<std::string>
                             .actionSymbol = QStringLiteral("gearshape"),
                             .action = AgendaStatusAction::openSourcesSettings};
     case State::loading:
-        return AgendaStatus{.symbol = QStringLiteral("calendar"),
-                            .text = text("Collecting…"),
-                            .tint = DesignTokens::textTertiary,
-                            .actionSymbol = QStringLiteral("gearshape"),
-                            .isLoading = true};
+        return loadingRow();
     case State::needsPermission:
         return AgendaStatus{.symbol = QStringLiteral("calendar.badge.plus"),
                             .text = text("Needs permission"),
@@ -118,12 +124,12 @@ std::optional<AgendaStatus> status(State state, const std::optional<std::string>
                             .tint = DesignTokens::tintWarning};
     case State::unreadable:
         return AgendaStatus{.symbol = QStringLiteral("calendar.badge.exclamationmark"),
-                            .text = readFailure ? text("Calendar could not be read") + QStringLiteral(": ") +
-                                                      QString::fromStdString(*readFailure)
-                                                : text("Calendar could not be read"),
+                            .text = missing.unread ? CalendarGlanceFormatter::missingLabel(missing)
+                                                   : text("Calendar could not be read"),
                             .tint = DesignTokens::tintWarning};
     case State::active:
     case State::empty:
+        if (missing.loading) return loadingRow();
         return std::nullopt;
     }
     return std::nullopt;

@@ -94,11 +94,12 @@ inline constexpr std::size_t maximumEventCells = 6;
 AgendaGrid grid(const std::vector<CalendarContent>& upcoming, const std::optional<CalendarContent>& next, Date now,
                 const icu::Calendar* calendar);
 
-// The status row for the source's state; none while it has loaded with full access. Refused access means
-// that the calendar store does not answer: the calendars read as unavailable, with no button. A calendar
-// that could not be read says so with `readFailure` (which and why), with or without events.
-std::optional<AgendaStatus> status(CalendarHub::SourceState state,
-                                   const std::optional<std::string>& readFailure = std::nullopt);
+// The status row for the source's state under a grid that lists some of today's events (`listsEvents`) or
+// none. Refused access means that the calendar store does not answer: the calendars read as unavailable,
+// with no button. A calendar missing from the events is named with or without them: one that could not be
+// read with why, else one still being read; with events, nothing else is said.
+std::optional<AgendaStatus> status(CalendarHub::SourceState state, const CalendarsMissing& missing = {},
+                                   bool listsEvents = false);
 
 // The quick-add button's symbol and label.
 QString quickAddSymbol(bool formIsOpen);

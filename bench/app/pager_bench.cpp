@@ -20,8 +20,6 @@
 #include "app/design/AppearanceModel.h"
 #include "app/design/FrameClock.h"
 #include "app/expanded/HUDPager.h"
-#include "app/shell/ActionDispatcher.h"
-#include "app/shell/ComponentRegistry.h"
 #include "app/today/AgendaEventChip.h"
 #include "bench/app/OffscreenBench.h"
 #include "core/time/ManualTimeSource.h"
@@ -43,8 +41,7 @@ enum class PageContent { empty, islandViews, drawnEachFrame };
 
 class RowsPage final : public QWidget {
 public:
-    RowsPage(const AppearanceModel& appearance, FrameClock& frames, ActionDispatcher& dispatcher, HUDPage page,
-             int height, PageContent content)
+    RowsPage(const AppearanceModel& appearance, FrameClock& frames, HUDPage page, int height, PageContent content)
         : page_(page), height_(height), content_(content) {
         if (content_ != PageContent::islandViews) return;
         auto* column = new QVBoxLayout(this);
@@ -55,7 +52,7 @@ public:
                                      .timeLabel = QStringLiteral("A second line of detail"),
                                      .color = RGBAColor::bytes(255, 159, 10),
                                      .showsJoinSymbol = row % 3 == 0};
-            column->addWidget(new AgendaEventChip(appearance, frames, dispatcher, std::move(look), this));
+            column->addWidget(new AgendaEventChip(appearance, frames, std::move(look), this));
         }
         column->addStretch(1);
     }
@@ -102,8 +99,7 @@ struct PagerBench {
         pager = new HUDPager(
             appearance, frames, continuous, inputs,
             [this, content](HUDPage page) {
-                return std::make_unique<RowsPage>(appearance, frames, dispatcher, page,
-                                                  270 + 40 * static_cast<int>(page), content);
+                return std::make_unique<RowsPage>(appearance, frames, page, 270 + 40 * static_cast<int>(page), content);
             },
             &host);
         host.show();
@@ -145,9 +141,6 @@ struct PagerBench {
     AppearanceModel appearance{system};
     FrameClock frames;
     ManualTimeSource continuous;
-    bench::NoWorkspace workspace;
-    ComponentRegistry owners;
-    ActionDispatcher dispatcher{workspace, owners};
     QWidget host;
     HUDPager* pager;
     QImage image;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,49 @@ CalendarStoreEvent storeEvent(std::string id, Date start, double length, std::st
             .endDate = Date{start.secondsSinceReferenceDate + length},
             .calendarID = std::move(calendar)};
 }
+
+// The simulated store, each calendar read whole unless the test says it is still being read or failed.
+class ReadStatesStoreClient final : public CalendarStoreClient {
+public:
+    explicit ReadStatesStoreClient(std::shared_ptr<CalendarStoreClient> store) : store_(std::move(store)) {}
+
+    void open() override { store_->open(); }
+    Access access() const override { return store_->access(); }
+    std::optional<std::string> unavailableDetail() const override { return store_->unavailableDetail(); }
+    void requestAccess(std::function<void(bool)> answer) override { store_->requestAccess(std::move(answer)); }
+    std::vector<CalendarStoreCalendar> calendars() const override { return store_->calendars(); }
+    std::optional<std::string> defaultCalendarID() const override { return store_->defaultCalendarID(); }
+    std::vector<CalendarStoreEvent> followEvents(Date start, Date end, Date from,
+                                                 const std::vector<std::string>& calendarIDs) override {
+        return store_->followEvents(start, end, from, calendarIDs);
+    }
+    EventsRead eventsRead(const std::vector<std::string>& calendarIDs) const override {
+        EventsRead read;
+        for (const std::string& id : calendarIDs) {
+            const auto found = unread.find(id);
+            if (found == unread.end()) continue;
+            if (found->second) {
+                read.failures.emplace_back(id, *found->second);
+            } else {
+                read.reading = true;
+            }
+        }
+        return read;
+    }
+    void save(const ValidatedCalendarDraft& draft, const std::string& calendarID,
+              std::function<void(SaveResult)> answer) override {
+        store_->save(draft, calendarID, std::move(answer));
+    }
+    Subscription observeChanges(std::function<void()> observer) override {
+        return store_->observeChanges(std::move(observer));
+    }
+
+    // The calendars not read whole: each one still being read (none) or failed, with why.
+    std::map<std::string, std::optional<std::string>> unread;
+
+private:
+    std::shared_ptr<CalendarStoreClient> store_;
+};
 
 // Gathers what the source yields.
 Task collectCalendarPeeks(std::shared_ptr<SourceEventStream::Stream> stream, std::vector<HUDEvent>* into) {
@@ -105,9 +149,11 @@ protected:
     std::shared_ptr<SystemSoundService> cuePlayer = std::make_shared<SystemSoundService>(*sounds);
     int chimes = 0;
     int calendarsMade = 0;
+    std::shared_ptr<ReadStatesStoreClient> store =
+        std::make_shared<ReadStatesStoreClient>(std::make_shared<SimulatedCalendarStoreClient>(system, executor, time));
     std::shared_ptr<CalendarSource> source = CalendarSource::create(
         time, wallClock, *executor,
-        {.store = std::make_shared<SimulatedCalendarStoreClient>(system, executor, time),
+        {.store = store,
          .wake = wake,
          .clock = std::make_shared<SimulatedSystemClockClient>(system, executor),
          .sounds = cuePlayer},
@@ -183,6 +229,69 @@ TEST_F(CalendarSourceTest, ReadsManyOccurrencesASliceATurnAndPublishesThemWhole)
     EXPECT_EQ(source->hub().sourceState().value(), State::active);
     ASSERT_TRUE(source->hub().next().value());
     EXPECT_EQ(source->hub().next().value()->eventIdentifier, "busy-0");
+}
+
+// Each calendar stands for itself: the calendars read are shown while another is still being read or
+// failed, which the hub names; the last whole read of a calendar stands in while the store reads it again
+// (what it holds meanwhile may be a part); a calendar with no whole read of the days is loading, never
+// clear, and the day a new day starts with is read anew.
+TEST_F(CalendarSourceTest, ShowsTheCalendarsReadWhileAnotherIsReadOrFails) {
+    addEvents({{.event = storeEvent("standup", localDate(*berlin, 2024, 6, 12, 10), 900)},
+               {.event = storeEvent("fair", localDate(*berlin, 2024, 6, 12, 11), 900, "holidays")},
+               {.event = storeEvent("parade", localDate(*berlin, 2024, 6, 12, 12), 900, "holidays")}});
+    const auto shown = [&] {
+        std::vector<std::string> ids;
+        for (const CalendarContent& event : source->hub().upcoming().value()) {
+            ids.push_back(event.eventIdentifier.value_or(""));
+        }
+        return ids;
+    };
+    const CalendarHub& hub = source->hub();
+    store->unread["holidays"] = std::nullopt;
+    source->start();
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::active);
+    EXPECT_EQ(shown(), std::vector<std::string>{"standup"}) << "a part of Holidays is never shown";
+    EXPECT_EQ(hub.loadingCalendars().value(), "Holidays");
+    EXPECT_EQ(hub.readFailure().value(), std::nullopt);
+
+    store->unread["holidays"] = "the calendar service did not answer";
+    source->reload();
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::unreadable);
+    EXPECT_EQ(shown(), std::vector<std::string>{"standup"});
+    EXPECT_EQ(hub.readFailure().value(), "Holidays: the calendar service did not answer");
+    EXPECT_EQ(hub.loadingCalendars().value(), std::nullopt);
+
+    store->unread.clear();
+    source->reload();
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::active);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"standup", "fair", "parade"}));
+    EXPECT_EQ(hub.readFailure().value(), std::nullopt);
+
+    // Read again (its backend restarts) with part of it held: its last whole read stands in.
+    store->unread["holidays"] = std::nullopt;
+    system.update([](SimulatedSystemState& state) {
+        std::erase_if(state.calendar.events, [](const auto& held) { return held.event.eventIdentifier == "parade"; });
+    });
+    executor->runUntilIdle();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"standup", "fair", "parade"}));
+    EXPECT_EQ(hub.loadingCalendars().value(), std::nullopt);
+
+    // A new day, being read: no whole read of it yet. Then Work is read, with no event on it.
+    store->unread["work"] = std::nullopt;
+    setWallClock(localDate(*berlin, 2024, 6, 13, 9));
+    source->reload();
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::loading);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(hub.loadingCalendars().value(), "Work and 1 more");
+    store->unread.erase("work");
+    source->reload();
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::loading);
+    EXPECT_EQ(hub.loadingCalendars().value(), "Holidays");
 }
 
 TEST_F(CalendarSourceTest, ReadsNoCalendarDataWhileNoCalendarIsIncluded) {

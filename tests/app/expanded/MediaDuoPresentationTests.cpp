@@ -78,20 +78,32 @@ INSTANTIATE_TEST_SUITE_P(
                                  "+1 more"}),
     testing_support::CaseName());
 
-// Without rows the column says why: the clear day only once the day was read whole.
+// Without rows the column says why: the clear day only once the day was read whole. With rows, a line
+// names the calendars whose events are missing.
 TEST(MediaDuoPresentationTest, WithoutRowsTheColumnSaysWhetherTheDayIsClearLoadingOrUnread) {
     using Lines = std::pair<std::string, std::string>;
     const auto calendar = berlinCalendar();
-    const auto lines = [&](CalendarHub::SourceState state, std::optional<std::string> failure = std::nullopt) {
-        const MediaDuoCalendarColumn shown =
-            MediaDuoPresentation::calendarColumn({.state = state, .readFailure = std::move(failure), .now = duoNoon},
-                                                 calendar.get(), QLocale("en_US"), QTimeZone("Europe/Berlin"));
+    const auto column = [&](CalendarHub::SourceState state, CalendarsMissing missing,
+                            std::vector<CalendarContent> upcoming = {}) {
+        return MediaDuoPresentation::calendarColumn(
+            {.upcoming = std::move(upcoming), .state = state, .missing = std::move(missing), .now = duoNoon},
+            calendar.get(), QLocale("en_US"), QTimeZone("Europe/Berlin"));
+    };
+    const auto lines = [&](CalendarHub::SourceState state, CalendarsMissing missing = {}) {
+        const MediaDuoCalendarColumn shown = column(state, std::move(missing));
         return Lines{shown.emptyHeadline.toStdString(), shown.emptyDetail.toStdString()};
     };
     EXPECT_EQ(lines(CalendarHub::SourceState::empty), Lines("No events today", "Your day is clear"));
     EXPECT_EQ(lines(CalendarHub::SourceState::loading), Lines("Loading events…", ""));
-    EXPECT_EQ(lines(CalendarHub::SourceState::unreadable, "Work: Not a directory"),
+    EXPECT_EQ(lines(CalendarHub::SourceState::active, {.loading = "Work"}), Lines("Loading events…", ""));
+    EXPECT_EQ(lines(CalendarHub::SourceState::unreadable, {.unread = "Work: Not a directory"}),
               Lines("Calendar could not be read", "Work: Not a directory"));
+
+    EXPECT_EQ(column(CalendarHub::SourceState::active, {}, {timed("A", 10)}).note, "");
+    EXPECT_EQ(column(CalendarHub::SourceState::unreadable, {.unread = "Work: Not a directory", .loading = "Home"},
+                     {timed("A", 10)})
+                  .note,
+              "Could not read Work: Not a directory · Loading Home…");
 }
 
 struct ColourCase {

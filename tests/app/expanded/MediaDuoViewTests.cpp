@@ -137,6 +137,17 @@ TEST_F(MediaDuoViewTest, RowsJoinTheirMeetingOrOpenTheCalendar) {
                                                         {Request::Kind::openDefaultApplication, "text/calendar"}}));
     EXPECT_EQ(view->eventRows()[0]->accessibleDescription().toStdString(), "Join");
     EXPECT_EQ(view->eventRows()[1]->accessibleDescription().toStdString(), "Open Calendar");
+    EXPECT_EQ(view->noteLine(), nullptr);
+
+    // Where the desktop has no calendar application, the line under the rows says so until one opens.
+    workspace.defaultApplications.clear();
+    click(view->eventRows()[1], QPointF(1, 1));
+    ASSERT_NE(view->noteLine(), nullptr);
+    EXPECT_EQ(view->noteLine()->text().toStdString(), "No calendar application");
+    ASSERT_EQ(view->eventRows().size(), 2u) << "the rows stay";
+    workspace.defaultApplications.insert("text/calendar");
+    click(view->eventRows()[1], QPointF(1, 1));
+    EXPECT_EQ(view->noteLine(), nullptr);
 }
 
 TEST_F(MediaDuoViewTest, ALongTitleEndsWithAnEllipsisAndKeepsTheSymbolInside) {

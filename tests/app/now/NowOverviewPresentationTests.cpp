@@ -78,20 +78,36 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName());
 
 // A calendar that could not be read says so with its reason, never that the day is clear; the events of
-// the calendars that were read still lead.
-TEST(NowOverviewPresentationTests, AnUnreadCalendarSaysWhyUnlessAnEventLeads) {
+// the calendars that were read still lead, with a line under them naming what is missing. A calendar still
+// being read is named so too, and without an event to lead the day is loading, not clear.
+TEST(NowOverviewPresentationTests, AMissingCalendarIsNamedUnderTheEventThatLeadsElseExplained) {
     const std::optional<NowCalendarStateCard> card =
         partOf<NowCalendarStateCard>({.calendarState = SourceState::unreadable,
-                                      .calendarReadFailure = "Work: the calendar service could not be started",
+                                      .missingCalendars = {.unread = "Work: the calendar service could not be started"},
                                       .now = now});
     ASSERT_TRUE(card);
     EXPECT_EQ(card->title, "Calendar could not be read");
     EXPECT_EQ(card->detail, "Work: the calendar service could not be started");
     EXPECT_EQ(card->action, std::nullopt);
-    EXPECT_TRUE(partOf<NowEventHero>({.calendarState = SourceState::unreadable,
-                                      .calendarReadFailure = "Work: Not a directory",
-                                      .upcoming = {meeting(60, 600)},
-                                      .now = now}));
+
+    const std::optional<NowEventHero> unread =
+        partOf<NowEventHero>({.calendarState = SourceState::unreadable,
+                              .missingCalendars = {.unread = "Work: Not a directory"},
+                              .upcoming = {meeting(60, 600)},
+                              .now = now});
+    ASSERT_TRUE(unread);
+    EXPECT_EQ(unread->note, "Could not read Work: Not a directory");
+    const std::optional<NowEventHero> loading = partOf<NowEventHero>({.calendarState = SourceState::active,
+                                                                      .missingCalendars = {.loading = "Work"},
+                                                                      .next = meeting(3600, 600),
+                                                                      .now = now});
+    ASSERT_TRUE(loading);
+    EXPECT_EQ(loading->note, "Loading Work…");
+    EXPECT_EQ(
+        partOf<NowEventHero>({.calendarState = SourceState::active, .upcoming = {meeting(60, 600)}, .now = now})->note,
+        "");
+    EXPECT_TRUE(std::holds_alternative<NowCalendarLoading>(sectionOf(
+        {.calendarState = SourceState::active, .missingCalendars = {.loading = "Work"}, .upcoming = {}, .now = now})));
 }
 
 TEST(NowOverviewPresentationTests, LoadingShowsTheProgressRowWhateverTheHubHolds) {

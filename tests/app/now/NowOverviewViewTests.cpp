@@ -11,6 +11,7 @@
 #include "app/now/NowCalendarLoadingView.h"
 #include "app/now/NowDestinationButton.h"
 #include "app/now/NowEventHeroButton.h"
+#include "app/now/OverviewTextView.h"
 #include "app/shelf/ClipboardHistoryHub.h"
 #include "app/shelf/FileShelfHub.h"
 #include "app/shell/ActionTargets.h"
@@ -134,6 +135,37 @@ TEST_F(NowOverviewViewTests, TheCalendarPartFollowsTheHubsState) {
     // No permission centre is installed: the button does nothing.
     pill("Grant Access")->click();
     EXPECT_TRUE(workspace.requests.empty());
+}
+
+// The line naming a missing calendar comes under the whole card, and follows the hub.
+TEST_F(NowOverviewViewTests, AMissingCalendarIsNamedUnderTheCardThatLeads) {
+    calendar.setUpcoming({meeting(600)});
+    open();
+    ASSERT_NE(hero(), nullptr);
+    const int heroHeight = hero()->height();
+    const auto note = [&]() -> const OverviewTextView* {
+        for (const OverviewTextView* line : view->calendarPart()->findChildren<OverviewTextView*>()) {
+            if (line->isVisibleTo(view.get())) return line;
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(note(), nullptr);
+
+    calendar.setReadFailure("Work: the calendar service did not answer");
+    calendar.setSourceState(CalendarHub::SourceState::unreadable);
+    QApplication::processEvents();
+    ASSERT_NE(hero(), nullptr);
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(note()->text(), "Could not read Work: the calendar service did not answer");
+    EXPECT_EQ(hero()->height(), heroHeight);
+    EXPECT_GE(note()->mapTo(view.get(), QPoint(0, 0)).y(), hero()->mapTo(view.get(), QPoint(0, heroHeight)).y());
+
+    calendar.setReadFailure(std::nullopt);
+    calendar.setLoadingCalendars("Work");
+    calendar.setSourceState(CalendarHub::SourceState::active);
+    QApplication::processEvents();
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(note()->text(), "Loading Work…");
 }
 
 TEST_F(NowOverviewViewTests, TheClearDaysButtonOpensToday) {

@@ -117,12 +117,51 @@ TEST(TodayAgendaPresentationTest, StatusRowFollowsTheSourceState) {
     EXPECT_FALSE(denied->actionTitle);
     EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::active));
     EXPECT_FALSE(TodayAgendaPresentation::status(CalendarState::empty));
-    // A calendar that could not be read names itself and why.
-    const auto unread = TodayAgendaPresentation::status(CalendarState::unreadable, "Work: Not a directory");
-    ASSERT_TRUE(unread);
-    EXPECT_EQ(unread->text, "Calendar could not be read: Work: Not a directory");
-    EXPECT_EQ(unread->tint, DesignTokens::tintWarning);
-    EXPECT_FALSE(unread->isLoading);
+}
+
+// A calendar missing from the events is named under them, or in place of the clear day: one that could
+// not be read with why, one still being read as loading; with events and none missing, nothing is said.
+TEST(TodayAgendaPresentationTest, StatusRowNamesTheCalendarsMissingWithOrWithoutEvents) {
+    struct Case {
+        const char* name;
+        CalendarState state;
+        CalendarsMissing missing;
+        bool listsEvents;
+        std::optional<QString> text;
+        bool isLoading = false;
+    };
+    const std::vector<Case> cases{
+        {"unread",
+         CalendarState::unreadable,
+         {.unread = "Work: Not a directory"},
+         true,
+         "Could not read Work: Not a directory"},
+        {"unread and loading",
+         CalendarState::unreadable,
+         {.unread = "Work: Not a directory", .loading = "Home"},
+         false,
+         "Could not read Work: Not a directory · Loading Home…"},
+        {"loading beside events",
+         CalendarState::active,
+         {.loading = "Work and 1 more"},
+         true,
+         "Loading Work and 1 more…",
+         true},
+        {"loading in place of the clear day", CalendarState::active, {.loading = "Work"}, false, "Loading Work…", true},
+        {"loading before any event", CalendarState::loading, {.loading = "Work"}, false, "Loading Work…", true},
+        {"the store starting", CalendarState::loading, {}, false, "Collecting…", true},
+        {"events, none missing", CalendarState::active, {}, true, std::nullopt},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::optional<AgendaStatus> status =
+            TodayAgendaPresentation::status(row.state, row.missing, row.listsEvents);
+        ASSERT_EQ(status.has_value(), row.text.has_value());
+        if (!status) continue;
+        EXPECT_EQ(status->text, *row.text);
+        EXPECT_EQ(status->isLoading, row.isLoading);
+        EXPECT_EQ(status->tint, row.isLoading ? DesignTokens::textTertiary : DesignTokens::tintWarning);
+    }
 }
 
 TEST(TodayAgendaPresentationTest, ChipShowsRelativeTimeOnlyWithinTheHourBeforeATimedStart) {

@@ -126,7 +126,7 @@ TEST_F(TodayPageDrawingTest, KeptChipsAndRowsFollowTheSizeScale) {
         EXPECT_NE(drawn(chip), chipBefore);
         EXPECT_NE(drawn(row), rowBefore);
 
-        AgendaEventChip freshChip(appearance, frames, dispatcher, chip.look());
+        AgendaEventChip freshChip(appearance, frames, chip.look());
         freshChip.resize(chip.size());
         EXPECT_EQ(drawn(chip), drawn(freshChip));
         TaskRow freshRow(appearance, frames, row.look(), [] {});
@@ -156,7 +156,7 @@ TEST_F(TodayPageDrawingTest, AChipDrawsEveryFrameOfItsHoverFade) {
     EXPECT_NE(fading, hovered);
     EXPECT_NE(hovered, resting);
 
-    AgendaEventChip fresh(appearance, frames, dispatcher, chip.look());
+    AgendaEventChip fresh(appearance, frames, chip.look());
     fresh.resize(chip.size());
     QApplication::sendEvent(&fresh, &enter);
     settleFrames(frames);

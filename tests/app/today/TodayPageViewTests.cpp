@@ -259,24 +259,34 @@ TEST_F(TodayPageTest, AgendaKeepsLongTitlesOnOneLineAtBothEndsOfTheScale) {
     EXPECT_EQ(page().eventChips().front()->look().title, "Standup");
 }
 
-TEST_F(TodayPageTest, TheOverflowChipSaysSoWhenTheDesktopHasNoCalendarApplication) {
+// An event, "+N more" and "Open Calendar" alike say so in a line above the agenda when the desktop has no
+// calendar application, until one opens; the agenda stays.
+TEST_F(TodayPageTest, OpeningTheCalendarSaysSoWhenTheDesktopHasNoCalendarApplication) {
     std::vector<CalendarStoreEvent> events;
     for (int hour = 10; hour < 19; ++hour) {
         events.push_back(meeting("e" + std::to_string(hour), "Meeting", localDate(*berlin, 2024, 6, 12, hour)));
     }
     addEvents(std::move(events));
-    auto* const chip = page().findChild<AgendaOverflowChip*>();
-    ASSERT_NE(chip, nullptr);
-    const QString count = chip->text();
-    ASSERT_TRUE(count.startsWith("+")) << count.toStdString();
-
-    workspace.defaultApplications = {"text/calendar"};
-    chip->click();
-    EXPECT_EQ(chip->text(), count) << "the desktop's calendar application opened";
-    workspace.defaultApplications.clear();
-    chip->click();
-    EXPECT_EQ(chip->text(), "No calendar application");
-    EXPECT_EQ(chip->accessibleName(), "No calendar application");
+    const std::vector<std::pair<std::string, std::function<QAbstractButton*()>>> presses{
+        {"an event", [&] { return page().eventChips().front(); }},
+        {"+N more", [&] { return page().findChild<AgendaOverflowChip*>(); }},
+        {"Open Calendar", [&] { return page().openCalendarButton(); }},
+    };
+    for (const auto& [name, button] : presses) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(button(), nullptr);
+        workspace.defaultApplications.clear();
+        button()->click();
+        settleAll();
+        ASSERT_NE(page().noApplicationLine(), nullptr);
+        EXPECT_EQ(page().noApplicationLine()->text(), "No calendar application");
+        EXPECT_EQ(page().eventChips().size(), TodayAgendaPresentation::maximumEventCells);
+        workspace.defaultApplications = {"text/calendar"};
+        button()->click();
+        settleAll();
+        EXPECT_EQ(page().noApplicationLine(), nullptr);
+    }
+    EXPECT_EQ(workspace.requests.size(), 6u);
 }
 
 // The header's Open and the empty list's "Open Tasks App" alike say so when no application opens task

@@ -1,0 +1,47 @@
+#include "app/calendar/CalendarReadLedger.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace nimbrel {
+
+CalendarReadLedger::Day CalendarReadLedger::day(const Days& days, const std::vector<CalendarRead>& reads,
+                                                std::vector<CalendarStoreEvent> held) const {
+    Day day;
+    std::set<std::string> kept;
+    for (const CalendarRead& read : reads) {
+        if (read.failure) {
+            day.failed.emplace_back(read.id, *read.failure);
+        } else if (!read.reading) {
+            day.whole.insert(read.id);
+        } else if (days_ == days && whole_.contains(read.id)) {
+            day.whole.insert(read.id);
+            kept.insert(read.id);
+        } else {
+            day.loading.push_back(read.id);
+        }
+    }
+    const auto of = [](const std::set<std::string>& calendars, const CalendarStoreEvent& event) {
+        return event.calendarID && calendars.contains(*event.calendarID);
+    };
+    // What the store holds of a calendar it is still reading, or could not read, may be a part.
+    std::erase_if(held, [&](const CalendarStoreEvent& event) { return !of(day.whole, event) || of(kept, event); });
+    day.events = std::move(held);
+    std::copy_if(events_.begin(), events_.end(), std::back_inserter(day.events),
+                 [&](const CalendarStoreEvent& event) { return of(kept, event); });
+    return day;
+}
+
+void CalendarReadLedger::keep(const Days& days, std::vector<CalendarStoreEvent> events, std::set<std::string> whole) {
+    days_ = days;
+    events_ = std::move(events);
+    whole_ = std::move(whole);
+}
+
+void CalendarReadLedger::clear() {
+    days_.reset();
+    events_.clear();
+    whole_.clear();
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/calendar/CalendarSchedulingPolicy.h"
+#include "core/calendar/CalendarStoreRecords.h"
+
+namespace nimbrel {
+
+// What stands for each included calendar on the days the calendar source shows, and the last whole read
+// of each one. A calendar the store has read whole stands with the events it holds now; one the store is
+// reading again (after a change, through a restart of its backend) stands with its last whole read of the
+// same days; one being read with no such read is loading, and one that could not be read has failed:
+// neither has events in the day, so a day that was not read never reads as a clear one, while the other
+// calendars' events show.
+class CalendarReadLedger {
+public:
+    using Days = CalendarSchedulingPolicy::DateInterval;
+
+    // How far the store has read one included calendar of the days followed.
+    struct CalendarRead {
+        std::string id;
+        // Still being opened or read.
+        bool reading = false;
+        // Why it could not be opened or read; none while it is read or being read.
+        std::optional<std::string> failure{};
+    };
+
+    // The day to show.
+    struct Day {
+        // The events of the calendars in `whole`, in the order held.
+        std::vector<CalendarStoreEvent> events{};
+        std::set<std::string> whole{};
+        // The calendars being read with no whole read of the days, in the order asked.
+        std::vector<std::string> loading{};
+        // The calendars that could not be read, each with why, in the order asked.
+        std::vector<std::pair<std::string, std::string>> failed{};
+    };
+
+    // The day of `reads` (one per included calendar), from `held` (the store's events of the included
+    // calendars on `days` now) and the last whole reads kept.
+    Day day(const Days& days, const std::vector<CalendarRead>& reads, std::vector<CalendarStoreEvent> held) const;
+    // Keeps `events`, read whole for the calendars of `whole` on `days`, as their last whole reads in place
+    // of every read kept before.
+    void keep(const Days& days, std::vector<CalendarStoreEvent> events, std::set<std::string> whole);
+    // Forgets every read.
+    void clear();
+
+private:
+    std::optional<Days> days_;
+    std::vector<CalendarStoreEvent> events_;
+    std::set<std::string> whole_;
+};
+
+}  // namespace nimbrel

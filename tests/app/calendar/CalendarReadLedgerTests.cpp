@@ -1,0 +1,82 @@
+// What stands for each calendar of a day: the store's events of a calendar read whole, the last whole read
+// of one read again, and neither for one loading or failed.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/calendar/CalendarReadLedger.h"
+
+namespace nimbrel {
+namespace {
+
+using Read = CalendarReadLedger::CalendarRead;
+
+const CalendarReadLedger::Days june12{.start = Date{0}, .end = Date{172'800}};
+const CalendarReadLedger::Days june13{.start = Date{86'400}, .end = Date{259'200}};
+
+CalendarStoreEvent event(const std::string& id, const std::string& calendar) {
+    return {.eventIdentifier = id, .startDate = Date{90'000}, .endDate = Date{91'800}, .calendarID = calendar};
+}
+
+std::vector<std::string> ids(const std::vector<CalendarStoreEvent>& events) {
+    std::vector<std::string> listed;
+    for (const CalendarStoreEvent& held : events)
+        listed.push_back(held.eventIdentifier.value_or(""));
+    return listed;
+}
+
+struct DayCase {
+    std::string name;
+    CalendarReadLedger::Days days;
+    Read work;
+    std::vector<std::string> events;
+    std::vector<std::string> loading;
+    std::vector<std::pair<std::string, std::string>> failed;
+};
+
+// Kept: a whole read of Work ("standup") and Home ("chores") on 12 June. The store holds "review" of Work
+// now (all of it, or a part while it reads), and "dishes" of Home, read whole.
+TEST(CalendarReadLedgerTest, EachCalendarStandsWithItsReadItsLastWholeReadOrNothing) {
+    const std::vector<DayCase> cases{
+        {"read whole: what the store holds", june12, {.id = "work"}, {"review", "dishes"}, {}, {}},
+        {"read again: its last whole read", june12, {.id = "work", .reading = true}, {"dishes", "standup"}, {}, {}},
+        {"read again on other days: loading", june13, {.id = "work", .reading = true}, {"dishes"}, {"work"}, {}},
+        {"failed: nothing, with why",
+         june12,
+         {.id = "work", .failure = "Not a directory"},
+         {"dishes"},
+         {},
+         {{"work", "Not a directory"}}},
+    };
+    for (const DayCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        CalendarReadLedger ledger;
+        ledger.keep(june12, {event("standup", "work"), event("chores", "home")}, {"work", "home"});
+        const CalendarReadLedger::Day day =
+            ledger.day(test.days, {test.work, {.id = "home"}}, {event("review", "work"), event("dishes", "home")});
+        EXPECT_EQ(ids(day.events), test.events);
+        EXPECT_EQ(day.loading, test.loading);
+        EXPECT_EQ(day.failed, test.failed);
+    }
+}
+
+// A calendar that was not whole in the last day kept has no whole read any more, though an earlier day had
+// one; one never read whole is loading from the start.
+TEST(CalendarReadLedgerTest, OnlyTheLastDayKeptStandsIn) {
+    CalendarReadLedger ledger;
+    EXPECT_EQ(ledger.day(june12, {{.id = "work", .reading = true}}, {event("part", "work")}).loading,
+              std::vector<std::string>{"work"});
+    ledger.keep(june12, {event("standup", "work"), event("chores", "home")}, {"work", "home"});
+    ledger.keep(june12, {event("chores", "home")}, {"home"});
+    const CalendarReadLedger::Day day =
+        ledger.day(june12, {{.id = "work", .reading = true}, {.id = "home", .reading = true}}, {});
+    EXPECT_EQ(ids(day.events), std::vector<std::string>{"chores"});
+    EXPECT_EQ(day.loading, std::vector<std::string>{"work"});
+    ledger.clear();
+    EXPECT_EQ(ledger.day(june12, {{.id = "home", .reading = true}}, {}).loading, std::vector<std::string>{"home"});
+}
+
+}  // namespace
+}  // namespace nimbrel
