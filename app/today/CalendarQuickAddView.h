@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include "app/today/QuickAddPresentation.h"
+#include "core/calendar/CalendarMutationError.h"
 #include "core/concurrency/Subscription.h"
+#include "core/events/CalendarContent.h"
 
 class QComboBox;
 class QDateTimeEdit;
