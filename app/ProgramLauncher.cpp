@@ -6,16 +6,14 @@
 // (TerminationSignalNotifier::catchRequests lets the signals through) and ends it in order.
 #include <dlfcn.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/ProgramModule.h"
-#include "app/ProgramModuleCheck.h"
+#include "platform/ModuleFileLoader.h"
 
 namespace {
 
@@ -30,65 +28,6 @@ void holdQuitSignals(int, char**, char**) {
 }
 
 [[gnu::section(".preinit_array"), gnu::used]] void (*const holdAtStart)(int, char**, char**) = holdQuitSignals;
-
-constexpr size_t reasonSize = 512;
-
-// What came of opening one module file.
-struct Opening {
-    enum class Outcome { opened, absent, failed };
-    Outcome outcome = Outcome::absent;
-    nimbrel::ProgramModule::Entry entry = nullptr;
-    char reason[reasonSize] = "";
-};
-
-void describeFailure(Opening& opening, const char* text) {
-    opening.outcome = Opening::Outcome::failed;
-    snprintf(opening.reason, sizeof opening.reason, "%s", text);
-}
-
-// Opens the module file at `path` and finds its entry; a file that is not there is absent. Only a regular
-// file whose headers say it is whole is mapped.
-Opening openModule(const char* path) {
-    Opening opening;
-    const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (errno != ENOENT) describeFailure(opening, strerror(errno));
-        return opening;
-    }
-    struct stat status {};
-    char reason[reasonSize] = "";
-    bool usable = false;
-    if (fstat(descriptor, &status) != 0) {
-        snprintf(reason, sizeof reason, "%s", strerror(errno));
-    } else if (!S_ISREG(status.st_mode)) {
-        snprintf(reason, sizeof reason, "not a regular file");
-    } else {
-        usable = nimbrel::ProgramModuleCheck::isWhole(descriptor, static_cast<unsigned long long>(status.st_size),
-                                                      reason, sizeof reason);
-    }
-    close(descriptor);
-    if (!usable) {
-        describeFailure(opening, reason);
-        return opening;
-    }
-    void* const module = dlopen(path, RTLD_LAZY | RTLD_LOCAL);
-    if (module == nullptr) {
-        // The loader's text names the file first where the fault is the file's own: it is named once.
-        const char* error = dlerror();
-        const size_t pathLength = strlen(path);
-        if (strncmp(error, path, pathLength) == 0 && strncmp(error + pathLength, ": ", 2) == 0) error += pathLength + 2;
-        describeFailure(opening, error);
-        return opening;
-    }
-    opening.entry = reinterpret_cast<nimbrel::ProgramModule::Entry>(dlsym(module, nimbrel::ProgramModule::entryName));
-    if (opening.entry == nullptr) {
-        opening.outcome = Opening::Outcome::failed;
-        snprintf(opening.reason, sizeof opening.reason, "it has no entry %s", nimbrel::ProgramModule::entryName);
-        return opening;
-    }
-    opening.outcome = Opening::Outcome::opened;
-    return opening;
-}
 
 // `folder`/`name` into `path`; false when it does not fit.
 bool join(char (&path)[PATH_MAX], const char* folder, const char* name) {
@@ -121,21 +60,23 @@ int main(int argc, char* argv[]) {
         fprintf(stderr, "nimbrel: the launcher's folder is too long a path: %s\n", folder);
         return 1;
     }
-    const char* path = beside;
-    Opening opening = openModule(beside);
-    if (opening.outcome == Opening::Outcome::absent) {
-        path = installed;
-        opening = openModule(installed);
-    }
-    switch (opening.outcome) {
-    case Opening::Outcome::opened:
-        return opening.entry(argc, argv);
-    case Opening::Outcome::absent:
+    using nimbrel::ModuleFileLoader::Result;
+    const char* const places[] = {beside, installed};
+    Result module = nimbrel::ModuleFileLoader::loadFirst(places, 2, RTLD_LAZY | RTLD_LOCAL);
+    switch (module.outcome) {
+    case Result::Outcome::loaded:
+        if (const auto entry = reinterpret_cast<nimbrel::ProgramModule::Entry>(
+                dlsym(module.handle, nimbrel::ProgramModule::entryName))) {
+            return entry(argc, argv);
+        }
+        snprintf(module.reason, sizeof module.reason, "it has no entry %s", nimbrel::ProgramModule::entryName);
+        break;
+    case Result::Outcome::absent:
         fprintf(stderr, "nimbrel: the program's module is missing: neither %s nor %s exists\n", beside, installed);
         return 1;
-    case Opening::Outcome::failed:
+    case Result::Outcome::refused:
         break;
     }
-    fprintf(stderr, "nimbrel: cannot open the program's module %s: %s\n", path, opening.reason);
+    fprintf(stderr, "nimbrel: cannot open the program's module %s: %s\n", module.path, module.reason);
     return 1;
 }

@@ -204,7 +204,10 @@ extern "C" [[gnu::visibility("default")]] int nimbrelProgramMain(int argc, char*
                                          settings->showSettings(std::nullopt);
                                      }
                                  },
-                         });
+                         },
+                         options.demo           ? AppDelegate::RequestedPlay::demo
+                         : options.scenarioFile ? AppDelegate::RequestedPlay::scenario
+                                                : AppDelegate::RequestedPlay::none);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     // Qt ends the process when the X server goes away; the program ends first, as a quit ends it, and
     // leaves what it would have torn down to the end of the process.

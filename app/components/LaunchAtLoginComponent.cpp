@@ -39,9 +39,9 @@ private:
 ComponentFactory launchAtLoginComponent() {
     return providing<LaunchAtLoginService, LaunchAtLoginComponent>([](AppEnvironment& root) {
         const ProgramLocation& location = root.platform().programLocation;
-        // An installed program starts from "<prefix>/bin"; a run from elsewhere (the build tree) starts
-        // the executable that runs now. A path no desktop entry can carry leaves the item unsupported.
-        std::filesystem::path executable = location.isInstalled ? location.path / "bin" / "nimbrel" : location.path;
+        // The executable that runs now starts at login, installed or not. A path no desktop entry can carry
+        // leaves the item unsupported.
+        std::filesystem::path executable = location.executable;
         std::optional<std::filesystem::path> startable;
         if (desktopEntryExecValue(executable)) {
             startable = std::move(executable);

@@ -20,8 +20,8 @@ std::filesystem::path sourceTreeRoot() {
 std::filesystem::path resourceRoot() {
     if (QCoreApplication::instance()) {
         const std::filesystem::path installed =
-            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "share" / "nimbrel" /
-            "localization";
+            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+            NIMBREL_RESOURCE_DIR_FROM_LAUNCHER / "localization";
         std::error_code error;
         if (std::filesystem::is_directory(installed, error)) return installed.lexically_normal();
     }

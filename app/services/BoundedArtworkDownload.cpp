@@ -22,6 +22,7 @@ ArtworkDownloadFailure artworkFailureOf(BoundedGetFailure failure) {
     case BoundedGetFailure::timedOut:
         return ArtworkDownloadFailure::timedOut;
     case BoundedGetFailure::transferFailed:
+    case BoundedGetFailure::unavailable:
         return ArtworkDownloadFailure::networkFailed;
     case BoundedGetFailure::cancelled:
         return ArtworkDownloadFailure::cancelled;

@@ -1,7 +1,9 @@
 #include "app/shell/AppDelegate.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include <QCoreApplication>
@@ -23,8 +25,12 @@ QString ownBuildText() {
 }  // namespace
 
 AppDelegate::AppDelegate(std::optional<std::filesystem::path> instanceDirectory, TimeSource& clock, Hooks hooks,
-                         QObject* parent)
-    : QObject(parent), instanceDirectory_(std::move(instanceDirectory)), clock_(clock), hooks_(std::move(hooks)) {}
+                         RequestedPlay requestedPlay, QObject* parent)
+    : QObject(parent),
+      instanceDirectory_(std::move(instanceDirectory)),
+      clock_(clock),
+      hooks_(std::move(hooks)),
+      requestedPlay_(requestedPlay) {}
 
 void AppDelegate::applicationDidFinishLaunching() {
     StartSteps::mark("event loop running");
@@ -67,10 +73,23 @@ void AppDelegate::launchLockWaitEnded(bool taken) {
 }
 
 void AppDelegate::applyRule() {
-    auto verdict = SingleInstanceCoordinator::coordinate(*instanceDirectory_, ownBuildText());
-    if (verdict.kind == SingleInstanceVerdict::Kind::yield) {
+    auto verdict = SingleInstanceCoordinator::coordinate(*instanceDirectory_, ownBuildText(),
+                                                         requestedPlay_ != RequestedPlay::none);
+    if (verdict.kind != SingleInstanceVerdict::Kind::proceed) {
         launchLock_.reset();
-        QCoreApplication::quit();
+        const std::string running = "nimbrel: Nimbrel is already running (process " +
+                                    std::to_string(verdict.runningCopy) + "); ";
+        if (verdict.kind == SingleInstanceVerdict::Kind::yield) {
+            std::fprintf(stderr, "%sits Settings window opens.\n", running.c_str());
+            QCoreApplication::quit();
+            return;
+        }
+        const char* const played = requestedPlay_ == RequestedPlay::demo ? "demo" : "scenario";
+        std::fprintf(stderr,
+                     "%squit it to play the %s here: the two would share the island's place, the hot key and the "
+                     "tray. The running copy is left as it is.\n",
+                     running.c_str(), played);
+        QCoreApplication::exit(alreadyRunningStatus);
         return;
     }
     if (verdict.askedToQuit.empty()) {

@@ -33,12 +33,22 @@ public:
         std::function<void()> reopen;
     };
 
+    // What the command line asked this launch to play. The person's own copy (`none`; a run without a
+    // display plays the demo on its own, as such a copy) follows the single-instance rule. The demo or a
+    // scenario asked for leaves every running copy as it is: it would share the island's place at the top
+    // of the screen, the hot key and the tray with a copy that runs, and must not end the person's copy;
+    // where one runs, it says so and ends with `alreadyRunningStatus`.
+    enum class RequestedPlay { none, demo, scenario };
+
+    // The status of a launch asked to play the demo or a scenario that ended because a copy runs.
+    static constexpr int alreadyRunningStatus = 1;
+
     // `instanceDirectory` holds the running copies' sockets and the launch lock (nothing where the user
     // has no runtime folder: the copy runs without the rule and without a socket); `clock` is the
     // continuous clock that the waits for the lock and for older copies sleep on, and must outlive
     // the delegate.
     AppDelegate(std::optional<std::filesystem::path> instanceDirectory, TimeSource& clock, Hooks hooks,
-                QObject* parent = nullptr);
+                RequestedPlay requestedPlay = RequestedPlay::none, QObject* parent = nullptr);
 
     // How long a copy that asked older ones to quit waits for their ends, their last writes included.
     static constexpr Duration handOverTimeout = Duration::seconds(ShutdownLimits::handOver.count());
@@ -48,7 +58,8 @@ public:
 
     // Runs the single-instance rule under the launch lock, which one launching copy of the user holds
     // at a time, from its check until it listens (the wait for older copies included): this copy
-    // quits, or starts at once, or starts once the older copies are gone (`handOverTimeout` at most).
+    // quits, saying on standard error which copy runs and what comes of the launch, or starts at once,
+    // or starts once the older copies are gone (`handOverTimeout` at most).
     // The lock is tried every 50 ms for at most `launchLockTimeout`; after that the copy applies the
     // rule without it. The event loop keeps running throughout.
     void applicationDidFinishLaunching();
@@ -73,6 +84,7 @@ private:
     std::optional<std::filesystem::path> instanceDirectory_;
     TimeSource& clock_;
     Hooks hooks_;
+    RequestedPlay requestedPlay_;
     std::optional<FileLock> launchLock_;
     std::unique_ptr<InstanceChannel> channel_;
     TaskHandle lockWait_;

@@ -4,14 +4,19 @@
 
 namespace nimbrel {
 
-ProgramLocation ProgramLocation::ofExecutable(const std::filesystem::path& executable) {
+ProgramLocation::Layout ProgramLocation::Layout::configured() {
+    return {.prefix = NIMBREL_PREFIX_FROM_LAUNCHER, .resources = NIMBREL_RESOURCE_DIR_FROM_LAUNCHER};
+}
+
+ProgramLocation ProgramLocation::ofExecutable(const std::filesystem::path& executable, const Layout& layout) {
     const std::filesystem::path folder = executable.parent_path();
-    const std::filesystem::path prefix = folder.parent_path();
     std::error_code error;
-    if (folder.filename() == "bin" && std::filesystem::is_directory(prefix / "share" / "nimbrel", error)) {
-        return ProgramLocation{prefix, true};
+    if (std::filesystem::is_directory(folder / layout.resources, error)) {
+        std::filesystem::path prefix = (folder / layout.prefix).lexically_normal();
+        if (!prefix.has_filename()) prefix = prefix.parent_path();  // a trailing separator
+        return ProgramLocation{prefix, true, executable};
     }
-    return ProgramLocation{executable, false};
+    return ProgramLocation{executable, false, executable};
 }
 
 }  // namespace nimbrel

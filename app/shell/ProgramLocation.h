@@ -4,15 +4,28 @@
 
 namespace nimbrel {
 
-// Where the running program lies. An installed program — the executable in "<prefix>/bin" beside its
-// resources in "<prefix>/share/nimbrel", as the install step lays it out — counts as installed,
-// its location the prefix. A program run from anywhere else, such as the build tree, is a
-// bare development executable at its own path.
+// Where the running program lies. An installed program — the launcher beside its resources as the install
+// step lays them out under a prefix — counts as installed, its location the prefix. A program run from
+// anywhere else, such as the build tree, is a bare development executable at its own path.
 struct ProgramLocation {
+    // Where an installation puts the prefix and the program's resources, relative to the launcher's folder.
+    struct Layout {
+        std::filesystem::path prefix;
+        std::filesystem::path resources;
+
+        // As the build was configured (its install folders for the launcher and the resources).
+        static Layout configured();
+    };
+
+    // The prefix where installed, else the executable.
     std::filesystem::path path;
     bool isInstalled = false;
+    // The program's own executable (the launcher).
+    std::filesystem::path executable{};
 
-    static ProgramLocation ofExecutable(const std::filesystem::path& executable);
+    // Installed where the folder `layout.resources` from the executable's folder exists.
+    static ProgramLocation ofExecutable(const std::filesystem::path& executable,
+                                        const Layout& layout = Layout::configured());
 };
 
 }  // namespace nimbrel

@@ -44,20 +44,29 @@ std::int64_t buildOf(RunningCopy& copy) {
 
 }  // namespace
 
-SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const QString& ownBuildText) {
+SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const QString& ownBuildText,
+                                 bool leavesOthersAlone) {
     const std::int64_t ownBuild = BuildNumber::parse(ownBuildText.toStdString());
     std::vector<std::unique_ptr<RunningCopy>> copies;
     std::vector<std::int64_t> builds;
+    std::vector<pid_t> processes;
     for (const pid_t processID : listedProcesses(directory)) {
         if (auto copy = RunningCopy::connect(InstanceProtocol::socketPath(directory, processID))) {
             builds.push_back(buildOf(*copy));
             copies.push_back(std::move(copy));
+            processes.push_back(processID);
         }
+    }
+    if (leavesOthersAlone && !copies.empty()) {
+        AppLogger::app().notice(
+            QStringLiteral("standing aside for existing Nimbrel instance build=%1, which is left as it is")
+                .arg(builds.front()));
+        return {SingleInstanceVerdict::Kind::standAside, {}, processes.front()};
     }
     if (const auto newest = SingleInstanceRule::copyToYieldTo(ownBuild, builds)) {
         copies[*newest]->activate();
         AppLogger::app().notice(QStringLiteral("yielding to existing Nimbrel instance build=%1").arg(builds[*newest]));
-        return {SingleInstanceVerdict::Kind::yield, {}};
+        return {SingleInstanceVerdict::Kind::yield, {}, processes[*newest]};
     }
     if (!copies.empty()) {
         for (const auto& copy : copies) {

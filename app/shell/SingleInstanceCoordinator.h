@@ -15,8 +15,11 @@ namespace nimbrel::SingleInstanceCoordinator {
 // InstanceProtocol.h), this process excluded, in process-id order. A copy whose build text is missing
 // or not a decimal integer counts as build 0. When every other copy is older, each is asked to quit
 // and this copy proceeds; otherwise the newest other copy (the first listed among equal builds) is
-// activated and this copy must yield. Blocks for a moment per copy found.
-SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const QString& ownBuildText);
+// activated and this copy must yield. A copy that `leavesOthersAlone` (a demo or scenario asked for)
+// proceeds only where no other copy answers, and otherwise stands aside for the first without a word to
+// it. Blocks for a moment per copy found.
+SingleInstanceVerdict coordinate(const std::filesystem::path& directory, const QString& ownBuildText,
+                                 bool leavesOthersAlone = false);
 
 // Checks `condition` at once and then every 50 ms on `clock` until it holds or `timeout` has passed,
 // and then calls `then` with whether it held. Cancelling the task ends it without calling `then`.

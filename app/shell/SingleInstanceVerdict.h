@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "app/shell/RunningCopy.h"
 
 namespace nimbrel {
@@ -15,9 +17,14 @@ struct SingleInstanceVerdict {
         proceed,
         // Another copy is as new or newer and was activated; this copy must quit.
         yield,
+        // Another copy runs, and this one, which plays a demo or scenario asked for, leaves it as it is
+        // (neither activated nor asked to quit); this copy must quit.
+        standAside,
     };
     Kind kind = Kind::proceed;
     std::vector<std::unique_ptr<RunningCopy>> askedToQuit;
+    // The process of the copy yielded to or stood aside for.
+    pid_t runningCopy = 0;
 };
 
 }  // namespace nimbrel

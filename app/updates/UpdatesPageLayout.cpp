@@ -42,6 +42,10 @@ QString checkFailureText(std::optional<UpdateCheckFailure> failure) {
         return text("The release page gave an answer Nimbrel cannot read. Try again later.");
     case UpdateCheckFailure::insecureEndpoint:
         return text("This copy of Nimbrel has no safe address for its release page.");
+    case UpdateCheckFailure::downloadsUnavailable:
+        return text(
+            "Nimbrel's network module is missing or damaged, so the release page cannot be asked. Its "
+            "log names the file and the fault; installing Nimbrel again mends it.");
     }
     return {};
 }

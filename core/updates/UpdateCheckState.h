@@ -18,6 +18,8 @@ enum class UpdateCheckFailure {
     invalidResponse,
     // The manifest address is not one the download may ask.
     insecureEndpoint,
+    // This copy cannot download at all: its network module is missing or was refused.
+    downloadsUnavailable,
 };
 
 // The release check's state, as the Updates page, the tray and the sidebar read it.

@@ -12,7 +12,7 @@ void NetworkAccessOnDemand::get(BoundedGetRequest request, const std::stop_token
         if (NetworkDownloads* const downloads = NetworkModule::downloads()) downloader_ = downloads->makeDownloader();
     }
     if (!downloader_) {
-        completion(BoundedGetFailure::transferFailed);
+        completion(BoundedGetFailure::unavailable);
         return;
     }
     downloader_->get(std::move(request), token, std::move(completion));

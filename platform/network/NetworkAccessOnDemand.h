@@ -13,7 +13,7 @@ namespace nimbrel {
 class NetworkAccessOnDemand {
 public:
     // Starts `request` (see BoundedDownloader::get). Where the network module cannot be opened,
-    // `completion` is called at once with `transferFailed`.
+    // `completion` is called at once with `unavailable`.
     void get(BoundedGetRequest request, const std::stop_token& token, BoundedDownloader::Completion completion);
 
 private:

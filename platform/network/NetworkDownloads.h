@@ -37,8 +37,10 @@ enum class BoundedGetFailure {
     bodyTooLarge,
     // The whole transfer's deadline, or the longest wait for more data, passed.
     timedOut,
-    // A failure of the connection, TLS or the protocol; or the network module could not be opened.
+    // A failure of the connection, TLS or the protocol.
     transferFailed,
+    // No download can be made: the network module is missing or was refused (the log says why).
+    unavailable,
     // The transfer ended without an answer other than a redirect.
     noFinalAnswer,
     // A stop request.

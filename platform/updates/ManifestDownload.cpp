@@ -42,6 +42,8 @@ UpdateCheckFailure manifestFailureOf(BoundedGetFailure failure, UpdateCheckFailu
     switch (failure) {
     case BoundedGetFailure::refusedHead:
         return headFailure;
+    case BoundedGetFailure::unavailable:
+        return UpdateCheckFailure::downloadsUnavailable;
     case BoundedGetFailure::timedOut:
     case BoundedGetFailure::transferFailed:
     case BoundedGetFailure::cancelled:

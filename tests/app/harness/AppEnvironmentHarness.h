@@ -64,7 +64,7 @@ struct AppEnvironmentHarness {
         // Whether the simulated system stands for a desktop with its own volume popup.
         bool desktopShowsVolumePopup = false;
         bool safeMode = false;
-        ProgramLocation programLocation{"/work/build/app/nimbrel", false};
+        ProgramLocation programLocation{"/work/build/app/nimbrel", false, "/work/build/app/nimbrel"};
         // Written to "settings.json" before the environment is built, when not empty.
         std::string settingsFile{};
         // What the environment is built of, given the call log (the program's own list unless a test

@@ -73,7 +73,7 @@ TEST(MultimediaModuleTest, OpensTheBuiltModuleByPathOrSaysWhyNot) {
     EXPECT_EQ(MultimediaModule::open("/nonexistent/nimbrel-multimedia.so", error), nullptr);
     EXPECT_NE(error.find("/nonexistent/nimbrel-multimedia.so"), std::string::npos) << error;
     EXPECT_EQ(MultimediaModule::open("libm.so.6", error), nullptr);
-    EXPECT_EQ(error, "libm.so.6 has no nimbrel_multimedia_players");
+    EXPECT_EQ(error, "libm.so.6 does not exist") << "a module is named by its path, never looked up";
 }
 
 // In a process of its own, where Qt Multimedia looks for the sound server for the first time and finds none:

@@ -24,7 +24,7 @@ protected:
         return controller && controller->window() && controller->window()->isVisible() ? controller->window() : nullptr;
     }
 
-    AppEnvironmentHarness harness{{.programLocation = {"/usr/local", true}}};
+    AppEnvironmentHarness harness{{.programLocation = {"/usr/local", true, "/usr/local/bin/nimbrel"}}};
 };
 
 TEST_F(FirstRunWelcomeTest, showsTheWelcomeWithItsCueAfterStartAndGetStartedRecordsItAndOpensTheSources) {

@@ -16,6 +16,7 @@
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
@@ -134,16 +135,18 @@ TEST_P(FirstRunTest, TheWelcomeIsDueOnlyForABundleOutsideSafeModeThatHasNotShown
     EXPECT_EQ(harness.environment->firstRunSetupIsDue(), test.due);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, FirstRunTest,
-                         testing::Values(FirstRunCase{"installed", {"/usr/local", true}, false, false, true},
-                                         FirstRunCase{
-                                             "bareExecutable", {"/work/build/app/nimbrel", false}, false, false, false},
-                                         FirstRunCase{"safeMode", {"/usr/local", true}, true, false, false},
-                                         FirstRunCase{"alreadyShown", {"/usr/local", true}, false, true, false}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FirstRunTest,
+    testing::Values(
+        FirstRunCase{"installed", {"/usr/local", true, "/usr/local/bin/nimbrel"}, false, false, true},
+        FirstRunCase{
+            "bareExecutable", {"/work/build/app/nimbrel", false, "/work/build/app/nimbrel"}, false, false, false},
+        FirstRunCase{"safeMode", {"/usr/local", true, "/usr/local/bin/nimbrel"}, true, false, false},
+        FirstRunCase{"alreadyShown", {"/usr/local", true, "/usr/local/bin/nimbrel"}, false, true, false}),
+    testing_support::CaseName());
 
 TEST(WelcomeRecordTest, StoresTheWelcomeWithTheRunningVersion) {
-    AppEnvironmentHarness harness({.programLocation = {"/usr/local", true}});
+    AppEnvironmentHarness harness({.programLocation = {"/usr/local", true, "/usr/local/bin/nimbrel"}});
     harness.startAndSettle();
 
     harness.environment->recordWelcomeShown();
@@ -154,22 +157,43 @@ TEST(WelcomeRecordTest, StoresTheWelcomeWithTheRunningVersion) {
     EXPECT_FALSE(harness.environment->firstRunSetupIsDue());
 }
 
-// The install step puts the program in "<prefix>/bin" and its resources in "<prefix>/share/nimbrel";
-// only that layout counts as installed.
+// An installation puts the launcher and the program's resources where the build was configured to, under
+// any prefix; only a launcher with the resources where that layout puts them counts as installed, at the
+// prefix the layout leads to.
 TEST(ProgramLocationTest, AnInstalledLayoutIsInstalledAtItsPrefix) {
-    const std::filesystem::path prefix = std::filesystem::temp_directory_path() / "nimbrel-program-location";
-    std::filesystem::remove_all(prefix);
-    std::filesystem::create_directories(prefix / "bin");
+    const testing_support::ScratchFolder folder;
+    const std::filesystem::path prefix = folder / "prefix";
+    struct LayoutCase {
+        const char* name;
+        ProgramLocation::Layout layout;
+        std::filesystem::path launcher;
+        std::filesystem::path resources;
+    };
+    const LayoutCase cases[] = {
+        {"configured", ProgramLocation::Layout::configured(), prefix / "bin" / "nimbrel", prefix / "share" / "nimbrel"},
+        {"inALibexecFolder",
+         {.prefix = "../..", .resources = "../../share/nimbrel"},
+         prefix / "libexec" / "nimbrel" / "nimbrel",
+         prefix / "share" / "nimbrel"},
+        {"withItsResourcesBesideIt",
+         {.prefix = "..", .resources = "resources"},
+         prefix / "games" / "nimbrel",
+         prefix / "games" / "resources"},
+    };
+    for (const LayoutCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(prefix);
+        std::filesystem::create_directories(row.launcher.parent_path());
+        const ProgramLocation bare = ProgramLocation::ofExecutable(row.launcher, row.layout);
+        EXPECT_FALSE(bare.isInstalled);
+        EXPECT_EQ(bare.path, row.launcher);
 
-    const ProgramLocation bare = ProgramLocation::ofExecutable(prefix / "bin" / "nimbrel");
-    EXPECT_FALSE(bare.isInstalled);
-    EXPECT_EQ(bare.path, prefix / "bin" / "nimbrel");
-
-    std::filesystem::create_directories(prefix / "share" / "nimbrel");
-    const ProgramLocation installed = ProgramLocation::ofExecutable(prefix / "bin" / "nimbrel");
-    EXPECT_TRUE(installed.isInstalled);
-    EXPECT_EQ(installed.path, prefix);
-    std::filesystem::remove_all(prefix);
+        std::filesystem::create_directories(row.resources);
+        const ProgramLocation installed = ProgramLocation::ofExecutable(row.launcher, row.layout);
+        EXPECT_TRUE(installed.isInstalled);
+        EXPECT_EQ(installed.path, prefix);
+        EXPECT_EQ(installed.executable, row.launcher);
+    }
 }
 
 // One line per change of mode but a peek, and one per event shown, read as a person reads it.

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <elf.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,6 +22,7 @@
 #include "tests/support/ConditionWait.h"
 #include "tests/support/ProgramUnderTest.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
@@ -138,6 +143,29 @@ ModuleMaker fileHolding(std::string bytes) {
     return [bytes](const fs::path& at, const fs::path&) { std::ofstream(at, std::ios::binary) << bytes; };
 }
 
+using Header = ElfW(Ehdr);
+using Segment = ElfW(Phdr);
+
+// The probe with its ELF header changed by `changeHeader` and each of its program headers by `changeSegment`.
+ModuleMaker probeChanged(
+    std::function<void(Header&)> changeHeader, std::function<void(Segment&)> changeSegment = [](Segment&) {}) {
+    return [changeHeader, changeSegment](const fs::path& at, const fs::path&) {
+        std::string bytes = testing_support::fileContent(NIMBREL_PROGRAM_MODULE_PROBE);
+        Header header;
+        std::memcpy(&header, bytes.data(), sizeof header);
+        for (std::size_t index = 0; index < header.e_phnum; ++index) {
+            Segment segment;
+            char* const entry = bytes.data() + header.e_phoff + index * sizeof segment;
+            std::memcpy(&segment, entry, sizeof segment);
+            changeSegment(segment);
+            std::memcpy(entry, &segment, sizeof segment);
+        }
+        changeHeader(header);
+        std::memcpy(bytes.data(), &header, sizeof header);
+        std::ofstream(at, std::ios::binary) << bytes;
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modules, BrokenModuleTest,
     testing::Values(
@@ -145,10 +173,48 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenModuleCase{.name = "OnlyInstalledRelativeToTheLauncher", .runs = true},
         BrokenModuleCase{.name = "Empty", .beside = fileHolding(""), .said = {"the file is empty"}},
         BrokenModuleCase{.name = "NotELF", .beside = fileHolding("#!/bin/sh\nexit 0\n"), .said = {"not an ELF file"}},
+        BrokenModuleCase{.name = "TheFirstBytesOfAnELFFile",
+                         .beside = fileHolding("\x7f"
+                                               "EL"),
+                         .said = {"the file is cut short: its ELF headers need 64 bytes, it has 3"}},
         BrokenModuleCase{.name = "CutShort", .beside = probeCutShort, .said = {"the file is cut short"}},
         BrokenModuleCase{.name = "CutShortInItsELFHeader",
                          .beside = probeKeeping([](std::uintmax_t) { return 40; }),
                          .said = {"the file is cut short"}},
+        BrokenModuleCase{.name = "ForAnotherMachine",
+                         .beside = probeChanged([](Header& header) { header.e_machine = EM_AARCH64; }),
+                         .said = {"an ELF file for another kind of machine (machine 183, class 2"}},
+        // The count that says the real one is kept elsewhere, which a module of the program never needs.
+        BrokenModuleCase{.name = "WithTheMostProgramHeaders",
+                         .beside = probeChanged([](Header& header) { header.e_phnum = PN_XNUM; }),
+                         .said = {"its ELF headers are damaged"}},
+        BrokenModuleCase{.name = "WithItsDynamicSectionOutsideItsSegments",
+                         .beside = probeChanged([](Header&) {},
+                                                [](Segment& segment) {
+                                                    if (segment.p_type == PT_DYNAMIC) segment.p_vaddr += 0x40000000;
+                                                }),
+                         .said = {"its dynamic section lies outside its loaded segments"}},
+        // A FIFO would hold an open that waits for a writer, with the quit signals held back.
+        BrokenModuleCase{.name = "AFIFO",
+                         .beside = [](const fs::path& at, const fs::path&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+                         .said = {"not a regular file"}},
+        BrokenModuleCase{
+            .name = "ADanglingLink",
+            .beside = [](const fs::path& at, const fs::path& tree) { fs::create_symlink(tree / "gone.so", at); },
+            .said = {"it is a link to ", "/gone.so, which does not exist"}},
+        // What is loaded is the file that was checked, though another is moved to its path in between.
+        BrokenModuleCase{.name = "ReplacedAfterItsCheck",
+                         .beside = probe,
+                         .environment =
+                             [](QProcessEnvironment& environment, const fs::path& tree) {
+                                 copyOf(NIMBREL_PROGRAM_MODULE_PROBE_WITHOUT_ENTRY, tree / "replacement.so");
+                                 environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NIMBREL_MODULE_SWAP));
+                                 environment.insert(QStringLiteral("NIMBREL_SWAP_MODULE"),
+                                                    QString::fromStdString((tree / "bin" / moduleName).string()));
+                                 environment.insert(QStringLiteral("NIMBREL_SWAP_WITH"),
+                                                    QString::fromStdString((tree / "replacement.so").string()));
+                             },
+                         .runs = true},
         BrokenModuleCase{.name = "AFolder",
                          .beside = [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
                          .said = {"not a regular file"}},

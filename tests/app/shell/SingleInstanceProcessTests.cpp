@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <ranges>
@@ -80,9 +81,10 @@ protected:
         return environment;
     }
 
-    void startProgram() {
+    void startProgram(const QStringList& arguments = {}) {
         program.setProcessEnvironment(programEnvironment());
         program.setProgram(QString::fromStdString(programPath().string()));
+        program.setArguments(arguments);
         program.start();
         ASSERT_TRUE(program.waitForStarted(conditionDeadlineMs));
     }
@@ -130,9 +132,65 @@ TEST_F(SingleInstanceProcessTest, ALaunchWithTheSameBuildActivatesTheRunningCopy
     expectCleanExit();
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(terminations, 0);
-    EXPECT_TRUE(
-        programLog().contains(QStringLiteral("yielding to existing Nimbrel instance build=") + programBuild(0)));
+    const QString log = programLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("yielding to existing Nimbrel instance build=") + programBuild(0)));
+    EXPECT_TRUE(log.contains(QStringLiteral("nimbrel: Nimbrel is already running (process %1); its Settings window "
+                                            "opens.\n")
+                                 .arg(::getpid())))
+        << log.toStdString();
 }
+
+struct RequestedPlayCase {
+    const char* name;
+    // The running copy's build, from the program's own.
+    int buildOffset;
+    QStringList arguments;
+    const char* played;
+};
+
+void PrintTo(const RequestedPlayCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class RequestedPlayTest : public SingleInstanceProcessTest, public testing::WithParamInterface<RequestedPlayCase> {};
+
+// The demo or a scenario asked for while a copy runs would share the island's place, the hot key and the
+// tray with it: it says so and ends, leaving the copy as it is whatever its build (neither brought
+// forward, nor, where older, ended in the demo's favour).
+TEST_P(RequestedPlayTest, LeavesTheRunningCopyAsItIsAndSaysWhyItDoesNotPlay) {
+    const RequestedPlayCase& row = GetParam();
+    InstanceChannel running(directory, programBuild(row.buildOffset));
+    int requests = 0;
+    QObject::connect(&running, &InstanceChannel::activationRequested, [&] { ++requests; });
+    QObject::connect(&running, &InstanceChannel::terminationRequested, [&] { ++requests; });
+    QStringList arguments = row.arguments;
+    if (arguments.contains(QStringLiteral("--scenario"))) {
+        const QString scenario = runtime.filePath(QStringLiteral("scenario.json"));
+        std::ofstream(scenario.toStdString()) << "[]";
+        arguments << scenario;
+    }
+
+    startProgram(arguments);
+    ASSERT_TRUE(processEventsUntil([&] { return programEnded(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(requests, 0);
+    const QString log = programLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("nimbrel: Nimbrel is already running (process %1); quit it to play the "
+                                            "%2 here: the two would share the island's place, the hot key and the "
+                                            "tray. The running copy is left as it is.\n")
+                                 .arg(::getpid())
+                                 .arg(QLatin1StringView(row.played))))
+        << log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RequestedPlayTest,
+    testing::Values(RequestedPlayCase{"DemoBesideTheSameBuild", 0, {QStringLiteral("--demo")}, "demo"},
+                    RequestedPlayCase{"DemoBesideAnOlderBuild", -1, {QStringLiteral("--demo")}, "demo"},
+                    RequestedPlayCase{"ScenarioBesideTheSameBuild", 0, {QStringLiteral("--scenario")}, "scenario"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A launch kept from the launch lock (another launch hangs while it holds it) still yields to the copy that
 // runs, rather than running beside it.

@@ -1,11 +1,18 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include <QTimer>
 
+#include "platform/network/NetworkModule.h"
 #include "platform/updates/ManifestDownload.h"
 #include "tests/app/services/TestHttpsServer.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
 namespace {
@@ -186,6 +193,33 @@ TEST_F(ManifestDownloadTests, RefusesAServerItsCertificateDoesNotName) {
     settings.trustedCertificates.reset();  // the system's, which do not name it
     server.responses["/m"] = manifestResponse(manifest);
     EXPECT_EQ(download("/m"), ManifestDownloadResult(UpdateCheckFailure::unreachable));
+}
+
+// In a process of its own, whose network module was cut short as an interrupted installation leaves it:
+// the check reads that nothing can be downloaded, without a transfer, the log names the file and its fault,
+// and the process runs on.
+TEST(ManifestDownloadDeathTest, ACutShortNetworkModuleIsRefusedAndTheCheckSaysNothingCanBeDownloaded) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const std::uintmax_t size : {20'480u, 8'192u}) {
+        EXPECT_EXIT(
+            {
+                testing_support::qtApplication();
+                const testing_support::ScratchFolder folder;
+                const std::filesystem::path module = folder / "nimbrel-network.so";
+                std::filesystem::copy_file(NIMBREL_NETWORK_MODULE, module);
+                std::filesystem::resize_file(module, size);
+                NetworkModule::preferPath(module.string());
+                NetworkAccessOnDemand network;
+                std::optional<ManifestDownloadResult> result;
+                ManifestDownload::start(network, UpdateService::manifestURL(), {}, {},
+                                        [&](ManifestDownloadResult outcome) { result = std::move(outcome); });
+                std::fflush(stderr);
+                std::_Exit(result == ManifestDownloadResult(UpdateCheckFailure::downloadsUnavailable) ? 0 : 2);
+            },
+            ::testing::ExitedWithCode(0),
+            ::testing::HasSubstr("nimbrel-network.so: the file is cut short: its ELF headers need"))
+            << size << " bytes";
+    }
 }
 
 }  // namespace
