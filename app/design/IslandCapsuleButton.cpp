@@ -5,8 +5,6 @@
 #include "app/design/ContinuousRoundedRect.h"
 #include "app/design/QtColor.h"
 
-#include <QPainterPath>
-
 namespace nimbrel {
 
 bool IslandCapsuleButton::hitButton(const QPoint& position) const {
