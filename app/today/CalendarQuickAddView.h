@@ -9,6 +9,7 @@
 
 #include "app/today/QuickAddPresentation.h"
 #include "core/concurrency/Subscription.h"
+#include "core/events/CalendarContent.h"
 
 class QComboBox;
 class QDateTimeEdit;
