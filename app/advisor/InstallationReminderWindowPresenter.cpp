@@ -18,7 +18,6 @@ namespace nimbrel {
 namespace {
 
 constexpr int reminderWindowWidth = 500;
-constexpr int reminderWindowHeight = 270;
 constexpr int reminderSymbolSize = 31;
 
 // The warning symbol in yellow, left out of the accessibility tree.
@@ -42,7 +41,7 @@ class InstallationReminderWindowPresenter::ReminderWindow final : public QWidget
 public:
     ReminderWindow() {
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        setFixedSize(reminderWindowWidth, reminderWindowHeight);
+        setFixedWidth(reminderWindowWidth);
 
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 24);
@@ -64,9 +63,8 @@ public:
             label->setTextFormat(Qt::PlainText);  // texts never carry markup
             texts->addWidget(label);
         }
-        texts->addStretch();
         top->addLayout(texts, 1);
-        column->addLayout(top, 1);
+        column->addLayout(top);
 
         auto* buttons = new QHBoxLayout;
         buttons->setSpacing(10);
@@ -91,6 +89,8 @@ public:
         message_->setText(texts.message);
         primary_->setText(texts.primaryButtonTitle);
         secondary_->setText(texts.secondaryButtonTitle);
+        // As tall as the texts need at the window's width: the buttons follow the message closely.
+        setFixedHeight(heightForWidth(reminderWindowWidth));
         if (const QScreen* screen = this->screen()) {
             move(screen->availableGeometry().center() - rect().center());
         }

@@ -8,8 +8,9 @@
 
 namespace nimbrel {
 
-// The reminder's window: an ordinary titled window of 500 × 270 points with the warning symbol, the
-// reminder's title and message, and its buttons (the primary one answers Return). It is made on the first
+// The reminder's window: an ordinary titled window 500 points wide, as tall as its contents need, with
+// the warning symbol, the reminder's title and message, and its buttons under them (the primary one
+// answers Return). It is made on the first
 // presentation and kept; closing it with its close button counts as dismissing the reminder. Main
 // thread only.
 class InstallationReminderWindowPresenter final : public InstallationReminderPresenting {

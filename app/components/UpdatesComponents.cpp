@@ -1,5 +1,6 @@
 #include "app/components/UpdatesComponents.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -105,13 +106,19 @@ private:
 };
 
 // What the tray item and the About pane read of the release check and the installer, and the check the
-// person asks for: unless the program is shutting down, the Updates tab where update windows may be
-// shown, then the installer's check, or the release check where nothing installs in place.
+// person asks for: unless the program is shutting down, the settings window on the Updates tab, which
+// shows the check under way and then its answer, and the installer's check, or the release check where
+// nothing installs in place. The person who asked is at the screen: the tab comes unless the screen is
+// known to be locked, whether or not the session's services can say the session is on the console (the
+// installer asks them that before its own windows).
 class InstallerStatusItemUpdates final : public StatusItemUpdates {
 public:
     InstallerStatusItemUpdates(WeakReference<AppEnvironment> root, std::shared_ptr<UpdateChecker> checker,
-                               std::shared_ptr<AppUpdateInstaller> installer)
-        : root_(std::move(root)), checker_(std::move(checker)), installer_(std::move(installer)) {}
+                               std::shared_ptr<AppUpdateInstaller> installer, std::function<bool()> screenLocked)
+        : root_(std::move(root)),
+          checker_(std::move(checker)),
+          installer_(std::move(installer)),
+          screenLocked_(std::move(screenLocked)) {}
 
     StatusMenuUpdateInputs menuInputs() const override {
         const std::optional<UpdateRelease>& known = checker_->lastKnownUpdate().value();
@@ -123,10 +130,8 @@ public:
     void checkForUpdatesByUser() override {
         const auto root = root_.get();
         if (!root || root->isShuttingDown()) return;
-        if (installer_->mayPresentUI()) {
-            if (const auto dispatcher = root->registry().lookup<ActionDispatcher>())
-                dispatcher->showSettings(SettingsTab::updates);
-        }
+        if (const auto dispatcher = root->registry().lookup<ActionDispatcher>(); dispatcher && !screenLocked_())
+            dispatcher->showSettings(SettingsTab::updates);
         if (installer_->installsInPlace()) {
             installer_->checkForUpdates();
         } else {
@@ -138,6 +143,7 @@ private:
     WeakReference<AppEnvironment> root_;
     std::shared_ptr<UpdateChecker> checker_;
     std::shared_ptr<AppUpdateInstaller> installer_;
+    std::function<bool()> screenLocked_;
 };
 
 class UpdateInstallerComponent final : public AppComponent {
@@ -157,22 +163,26 @@ public:
     }
 
     void wire() override {
-        // Update windows go to the session on the console whose screen its services do not call locked,
-        // and wait while the lock-screen widget's latch is set.
-        installer_->mayPresentUI = [weakRoot = root_.weakReference(),
-                                    signals = root_.clients().obtain<DistributedSignalCenter>(),
-                                    lock = std::weak_ptr(root_.registry().lookup<LockScreenWidgetController>())] {
+        // The screen is locked while the lock-screen widget's latch is set or the session's services say so.
+        const std::shared_ptr<DistributedSignalCenter> signals = root_.clients().obtain<DistributedSignalCenter>();
+        std::function<bool()> screenLocked =
+            [signals, lock = std::weak_ptr(root_.registry().lookup<LockScreenWidgetController>())] {
+                if (const auto widget = lock.lock(); widget && widget->isScreenLocked().value()) return true;
+                return signals->sessionLockReading().isScreenLocked == true;
+            };
+        // Update windows go to the session on the console whose screen is not locked (an unknown lock
+        // counts as unlocked).
+        installer_->mayPresentUI = [weakRoot = root_.weakReference(), signals, screenLocked] {
             const auto root = weakRoot.get();
-            if (!root || root->isShuttingDown()) return false;
-            if (const auto widget = lock.lock(); widget && widget->isScreenLocked().value()) return false;
-            const SessionLockReading session = signals->sessionLockReading();
-            return session.isOnConsole == true && session.isScreenLocked != true;
+            if (!root || root->isShuttingDown() || screenLocked()) return false;
+            return signals->sessionLockReading().isOnConsole == true;
         };
         installer_->prepareForInstallation = [weakRoot = root_.weakReference()] {
             if (const auto root = weakRoot.get()) root->settings().save();
         };
         if (const auto checker = root_.registry().lookup<UpdateChecker>()) {
-            commands_ = std::make_shared<InstallerStatusItemUpdates>(root_.weakReference(), checker, installer_);
+            commands_ = std::make_shared<InstallerStatusItemUpdates>(root_.weakReference(), checker, installer_,
+                                                                     std::move(screenLocked));
             root_.registry().provide<StatusItemUpdates>(commands_);
             registerPane(checker);
         }

@@ -4,8 +4,11 @@
 #include <optional>
 #include <utility>
 
+#include <QSystemTrayIcon>
+
 #include "app/components/ProvidedComponent.h"
 #include "app/design/AppearanceModel.h"
+#include "app/hotkey/HotKeyService.h"
 #include "app/services/FeedbackSoundService.h"
 #include "app/settings/WelcomeWindowPresenter.h"
 #include "app/shell/ActionTargets.h"
@@ -60,10 +63,17 @@ ComponentFactory welcomeWindowComponent() {
     return providing<WelcomeWindowPresenter, WelcomeWindowComponent>([](AppEnvironment& root) {
         const ComponentRegistry& registry = root.registry();
         return std::make_shared<WelcomeWindowPresenter>(
-            *registry.require<AppearanceModel>(), [&registry](std::optional<SettingsTab> tab) {
+            *registry.require<AppearanceModel>(),
+            [&registry](std::optional<SettingsTab> tab) {
                 if (const auto settings = registry.lookup<SettingsWindowTarget>()) {
                     settings->showSettings(tab);
                 }
+            },
+            // The key the desktop gave the program, as the tray menu names it.
+            [&registry] {
+                const auto hotKeys = registry.lookup<HotKeyService>();
+                return WelcomeWaysInputs{.hotkey = hotKeys ? hotKeys->current() : std::nullopt,
+                                         .trayAvailable = QSystemTrayIcon::isSystemTrayAvailable()};
             });
     });
 }

@@ -133,7 +133,8 @@ QWidget* rule() {
 
 }  // namespace
 
-WelcomeView::WelcomeView(const AppearanceModel& appearance, std::function<void()> onGetStarted, QWidget* parent)
+WelcomeView::WelcomeView(const AppearanceModel& appearance, std::function<void()> onGetStarted, QStringList ways,
+                         QWidget* parent)
     : QWidget(parent), appearance_(appearance) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* const layout = new QVBoxLayout(this);
@@ -152,7 +153,7 @@ WelcomeView::WelcomeView(const AppearanceModel& appearance, std::function<void()
         "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 64); border-radius: 3px; "
         "min-height: 24px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }");
-    QWidget* const introduction = makeIntroduction();
+    QWidget* const introduction = makeIntroduction(ways);
     introduction->setAutoFillBackground(false);
     scroll->setWidget(introduction);
     layout->addWidget(scroll, 1);
@@ -182,10 +183,10 @@ WelcomeView::WelcomeView(const AppearanceModel& appearance, std::function<void()
     appearanceObservations_.push_back(appearance_.contrastWanted().addObserver([this](bool) { update(); }));
 }
 
-QWidget* WelcomeView::makeIntroduction() {
+QWidget* WelcomeView::makeIntroduction(const QStringList& ways) {
     auto* const content = new QWidget;
     auto* const column = new QVBoxLayout(content);
-    column->setContentsMargins(36, 44, 36, 16);
+    column->setContentsMargins(36, 36, 36, 8);
     column->setSpacing(0);
 
     overture_ = new WelcomeOverture;
@@ -205,7 +206,7 @@ QWidget* WelcomeView::makeIntroduction() {
         column->addWidget(arriving(iconHolder, Part::icon));
     }
 
-    column->addSpacing(24);
+    column->addSpacing(20);
     column->addWidget(arriving(new WelcomeTitle, Part::title));
     column->addSpacing(12);
     QLabel* const tagline = welcomeLabel(
@@ -213,7 +214,7 @@ QWidget* WelcomeView::makeIntroduction() {
         QFont::Normal, DesignTokens::textSecondary);
     addCentredRow(*column, arriving(tagline, Part::tagline), 370);
 
-    column->addSpacing(32);
+    column->addSpacing(20);
     auto* const hints = new WelcomeHints;
     auto* const hintRow = static_cast<QHBoxLayout*>(hints->layout());
     hintRow->addWidget(arriving(hint("cursorarrow.click", "Click", "Opens the island", this), Part::firstHint), 1);
@@ -224,7 +225,18 @@ QWidget* WelcomeView::makeIntroduction() {
         arriving(hint("tray.and.arrow.down.fill", "Drop files", "Onto the island", this), Part::thirdHint), 1);
     column->addWidget(hints);
 
-    column->addSpacing(20);
+    // The ways to the island besides a click on it, above the privacy line; they arrive with it.
+    column->addSpacing(14);
+    auto* const closing = new QWidget;
+    auto* const closingColumn = new QVBoxLayout(closing);
+    closingColumn->setContentsMargins(0, 0, 0, 0);
+    closingColumn->setSpacing(4);
+    for (const QString& way : ways) {
+        addCentredRow(*closingColumn, welcomeLabel(way, 11.5, QFont::Normal, DesignTokens::textSecondary), 440);
+    }
+    if (!ways.isEmpty()) {
+        closingColumn->addSpacing(10);
+    }
     auto* const privacy = new QWidget;
     auto* const privacyRow = new QHBoxLayout(privacy);
     privacyRow->setContentsMargins(0, 0, 0, 0);
@@ -237,7 +249,8 @@ QWidget* WelcomeView::makeIntroduction() {
     privacyRow->addWidget(privacyLabel);
     privacyRow->addStretch(1);
     privacy->setAccessibleName(privacyText);
-    column->addWidget(arriving(privacy, Part::privacy));
+    closingColumn->addWidget(privacy);
+    column->addWidget(arriving(closing, Part::privacy));
     column->addStretch(1);
     return content;
 }

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QPainterPath>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,7 +21,8 @@ class WelcomeOverture;
 class WelcomePrimaryButton;
 
 // The welcome window's content: the miniature island, the icon, the name, the tagline, three gesture
-// hints, the privacy line and "Get Started", on a dark rounded surface. Its parts arrive one after
+// hints, the lines that name the other ways to the island (the hot key, the tray icon), the privacy line
+// and "Get Started", on a dark rounded surface. Its parts arrive one after
 // another when it first comes on screen (WelcomeArrival), at full motion only.
 class WelcomeView final : public QWidget {
     Q_OBJECT
@@ -29,7 +31,8 @@ public:
     // The surface's outline within `bounds`: a continuous rounded rectangle of radius 28.
     static QPainterPath surfaceShape(const QRectF& bounds);
 
-    WelcomeView(const AppearanceModel& appearance, std::function<void()> onGetStarted, QWidget* parent = nullptr);
+    WelcomeView(const AppearanceModel& appearance, std::function<void()> onGetStarted, QStringList ways = {},
+                QWidget* parent = nullptr);
 
     WelcomePrimaryButton& getStartedButton() const { return *button_; }
     // The pose of a part at this moment.
@@ -40,7 +43,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* makeIntroduction();
+    QWidget* makeIntroduction(const QStringList& ways);
     QWidget* arriving(QWidget* part, WelcomeArrival::Part name);
     void showArrival(double seconds);
 

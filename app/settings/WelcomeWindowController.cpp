@@ -12,7 +12,8 @@
 
 namespace nimbrel {
 
-WelcomeWindowController::WelcomeWindowController(const AppearanceModel& appearance) : appearance_(appearance) {}
+WelcomeWindowController::WelcomeWindowController(const AppearanceModel& appearance, QStringList ways)
+    : appearance_(appearance), ways_(std::move(ways)) {}
 
 WelcomeWindowController::~WelcomeWindowController() {
     if (window_) {
@@ -39,7 +40,8 @@ void WelcomeWindowController::createWindow() {
     const QScreen* const screen = QGuiApplication::primaryScreen();
     const QSizeF size = WelcomeWindowLayoutPolicy::contentSize(
         screen ? std::optional<QSizeF>(screen->availableGeometry().size()) : std::nullopt);
-    auto* const view = new WelcomeView(appearance_, [this] { handleGetStarted(); });
+    auto* const view = new WelcomeView(
+        appearance_, [this] { handleGetStarted(); }, ways_);
     window_ = std::make_unique<WelcomeWindow>(view);
     window_->onClose = [this] { windowWillClose(); };
     window_->setMinimumSize(WelcomeWindowLayoutPolicy::minimumContentSize(size).toSize());

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QStringList>
+
 namespace nimbrel {
 
 class AppearanceModel;
@@ -14,8 +16,8 @@ class WelcomeWindow;
 // uncalled. Main thread only.
 class WelcomeWindowController {
 public:
-    // `appearance` outlives the controller.
-    explicit WelcomeWindowController(const AppearanceModel& appearance);
+    // `appearance` outlives the controller; `ways` are the lines that name the ways to the island.
+    explicit WelcomeWindowController(const AppearanceModel& appearance, QStringList ways = {});
     ~WelcomeWindowController();
     WelcomeWindowController(const WelcomeWindowController&) = delete;
     WelcomeWindowController& operator=(const WelcomeWindowController&) = delete;
@@ -33,6 +35,7 @@ private:
     void windowWillClose();
 
     const AppearanceModel& appearance_;
+    QStringList ways_;
     std::unique_ptr<WelcomeWindow> window_;
     std::function<void()> onGetStarted_;
     std::function<void()> onDismissed_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/settings/WelcomeWaysPresentation.h"
 #include "core/settings/SettingsTab.h"
 
 namespace nimbrel {
@@ -11,13 +12,15 @@ namespace nimbrel {
 class AppearanceModel;
 class WelcomeWindowController;
 
-// Shows the welcome window, each time in a new window (the one before goes with its callbacks): its
-// Get Started opens the settings window at Sources. Main thread only.
+// Shows the welcome window, each time in a new window (the one before goes with its callbacks), saying
+// the ways to the island that `ways` reads at that moment: its Get Started opens the settings window at
+// Sources. Main thread only.
 class WelcomeWindowPresenter {
 public:
     // `appearance` outlives the presenter.
     WelcomeWindowPresenter(const AppearanceModel& appearance,
-                           std::function<void(std::optional<SettingsTab>)> showSettings);
+                           std::function<void(std::optional<SettingsTab>)> showSettings,
+                           std::function<WelcomeWaysInputs()> ways);
     ~WelcomeWindowPresenter();
     WelcomeWindowPresenter(const WelcomeWindowPresenter&) = delete;
     WelcomeWindowPresenter& operator=(const WelcomeWindowPresenter&) = delete;
@@ -31,6 +34,7 @@ public:
 private:
     const AppearanceModel& appearance_;
     std::function<void(std::optional<SettingsTab>)> showSettings_;
+    std::function<WelcomeWaysInputs()> ways_;
     std::unique_ptr<WelcomeWindowController> controller_;
 };
 

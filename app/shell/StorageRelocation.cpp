@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -336,6 +337,12 @@ StorageLocations StorageRelocation::relocate(BackgroundFileWriter& writer, const
          {locations.defaultsFile, locations.stateFolder / StorageFileNames::lockReport}) {
         writer.change(file, [files = writer.files(), file] { files->removeTemporaryFiles(file); });
     }
+    // The program's own folders are the user's alone: one that is open to others (as earlier versions made
+    // them) is closed before anything is written into it.
+    writer.post([own = std::array{folders.config, folders.state}] {
+        for (const std::filesystem::path& folder : own)
+            PrivateFolders::keepPrivate(folder);
+    });
     return locations;
 }
 

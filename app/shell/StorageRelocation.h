@@ -24,7 +24,8 @@ namespace nimbrel {
 // that is the file at its new place, by another path (two XDG homes that are one folder, a link), is
 // neither moved nor removed (the other state file joins it there). Folders the move makes are open to the user only;
 // earlier folders left empty are removed. The temporary files that killed writes left beside the files it moves, and
-// beside the state file and the report (which no owner tidies at its start), are removed on the file writer.
+// beside the state file and the report (which no owner tidies at its start), are removed on the file writer,
+// and there the program's own folders, where they are open to others, are closed to all but the user.
 class StorageRelocation {
 public:
     // Runs on the file writer, after what was asked of it before, and waits for it; where no earlier folder

@@ -79,6 +79,15 @@ void StatusItemController::install() {
     trayIcon_ = std::make_unique<QSystemTrayIcon>(statusItemIcon());
     trayIcon_->setToolTip(productName);
     trayIcon_->setContextMenu(menu_.get());
+    // A left click (the item's activation on X11 trays and StatusNotifierItem hosts alike) does what the
+    // menu's first item does, as the hot key does: it opens the closed island and closes the open one.
+    // The right click opens the menu.
+    QObject::connect(trayIcon_.get(), &QSystemTrayIcon::activated, menu_.get(),
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger) {
+                             showItem_->trigger();
+                         }
+                     });
     trayIcon_->show();
 }
 

@@ -1,5 +1,8 @@
 #include "app/tray/StatusItemIcon.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -8,35 +11,35 @@ namespace nimbrel {
 
 namespace {
 
-constexpr double statusIconSide = 18.0;
-constexpr double statusIconRadius = 6.6;
-constexpr double statusIconLineWidth = 2.1;
-constexpr double statusIconRimWidth = 1.0;
+// The pixel sides the picture is drawn at: the trays' own (16, 22, 24, 32 and 48) and those doubled.
+constexpr int pictureSides[] = {16, 18, 22, 24, 32, 36, 44, 48, 64, 96};
 
-QPixmap statusIconPixmap(double pixelRatio) {
-    const int side = static_cast<int>(statusIconSide * pixelRatio);
+// The picture `side` pixels square: a screen wider than tall, light with a dark edge a pixel wide, and
+// the island, a dark capsule about half as wide as the screen, a pixel or two under the middle of its
+// top edge. Straight edges lie on whole pixels.
+QPixmap statusIconPixmap(int side) {
     QPixmap pixmap(side, side);
-    pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
-    // The centre lies 3.4 below the middle (y grows downwards here); angles turn counter-clockwise
-    // from the right, as Qt's arcs do.
-    const QPointF centre(statusIconSide / 2, statusIconSide / 2 + 3.4);
-    const QRectF circle(centre.x() - statusIconRadius, centre.y() - statusIconRadius, 2 * statusIconRadius,
-                        2 * statusIconRadius);
-    QPainterPath arcs;
-    arcs.arcMoveTo(circle, 26);
-    arcs.arcTo(circle, 26, 48);
-    arcs.arcMoveTo(circle, 106);
-    arcs.arcTo(circle, 106, 48);
+    const double height = std::round((side - 2) * 0.66);
+    const double top = std::round((side - height) / 2);
+    // The edge's line runs through the middle of the outermost pixels.
+    const QRectF screen(0.5, top + 0.5, side - 1, height);
+    const double radius = std::max(1.5, side / 10.0);
+    QPainterPath outline;
+    outline.addRoundedRect(screen, radius, radius);
+    const double islandHeight = std::max(3.0, std::round(height * 0.25));
+    const double islandWidth = std::round((side - 2) * 0.56);
+    const double gap = std::max(1.0, std::round(side / 16.0));
+    const QRectF island(std::round((side - islandWidth) / 2), top + 1 + gap, islandWidth, islandHeight);
+
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    // A dark rim a point wide on each side: the light arcs stand out on a light tray by it, and on a
-    // dark one by themselves.
-    painter.setPen(
-        QPen(QColor(0, 0, 0, 225), statusIconLineWidth + 2 * statusIconRimWidth, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPath(arcs);
-    painter.setPen(QPen(Qt::white, statusIconLineWidth, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPath(arcs);
+    painter.setPen(QPen(QColor(0, 0, 0, 225), 1));
+    painter.setBrush(QColor(0xf4, 0xf4, 0xf4));
+    painter.drawPath(outline);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(island, islandHeight / 2, islandHeight / 2);
     return pixmap;
 }
 
@@ -44,8 +47,9 @@ QPixmap statusIconPixmap(double pixelRatio) {
 
 QIcon statusItemIcon() {
     QIcon icon;
-    icon.addPixmap(statusIconPixmap(1));
-    icon.addPixmap(statusIconPixmap(2));
+    for (const int side : pictureSides) {
+        icon.addPixmap(statusIconPixmap(side));
+    }
     return icon;
 }
 

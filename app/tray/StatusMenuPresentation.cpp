@@ -8,7 +8,7 @@ StatusMenuState StatusMenuPresentation::state(const StatusMenuInputs& inputs) {
     StatusMenuState state{
         .toggleTitle = {inputs.hudRuntimeEnabled ? "Turn Island Off" : "Turn Island On", {}, {}},
         .showTitle = {inputs.islandIsOpen ? "Hide Island" : "Show Island", {}, {}},
-        .showShortcut = inputs.hotkey ? shortcut(*inputs.hotkey) : std::nullopt,
+        .showShortcut = inputs.hotkey ? HotKeyFormatting::shownName(*inputs.hotkey) : std::nullopt,
         .pauseTitle = inputs.notificationsPaused
                           ? StatusMenuText{"Notifications paused · %d min", inputs.pauseRemainingMinutes, {}}
                           : StatusMenuText{"Pause island notifications", {}, {}},
@@ -38,13 +38,6 @@ StatusMenuText StatusMenuPresentation::updateTitle(const std::string& version) {
 
 StatusMenuText StatusMenuPresentation::updateTooltipDetail(const std::string& version) {
     return {"Version %@ is available", {}, version};
-}
-
-std::optional<std::string> StatusMenuPresentation::shortcut(const HotKeyCombination& combination) {
-    if (!HotKeyFormatting::knownKeyName(combination.keyCode)) {
-        return std::nullopt;
-    }
-    return HotKeyFormatting::display(combination);
 }
 
 }  // namespace nimbrel

@@ -44,7 +44,8 @@ struct StatusMenuInputs {
 struct StatusMenuState {
     StatusMenuText toggleTitle;
     StatusMenuText showTitle;
-    // The hot key shown beside the show item, as the settings name it ("Ctrl+Super+Space").
+    // The hot key shown beside the show item, as the settings name it ("Ctrl+Super+Space"), when its key
+    // has a name (HotKeyFormatting::shownName).
     std::optional<std::string> showShortcut;
     StatusMenuText pauseTitle;
     bool resumeVisible = false;
@@ -67,9 +68,6 @@ StatusMenuState state(const StatusMenuInputs& inputs);
 // The update item and the tooltip detail for a newer release `version`.
 StatusMenuText updateTitle(const std::string& version);
 StatusMenuText updateTooltipDetail(const std::string& version);
-// A hot key as the menu shows it, in the one form the program names keys in (HotKeyFormatting), when its
-// key has a name; nothing for a key known only by its code.
-std::optional<std::string> shortcut(const HotKeyCombination& combination);
 
 }  // namespace StatusMenuPresentation
 

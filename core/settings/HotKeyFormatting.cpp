@@ -62,4 +62,11 @@ std::string HotKeyFormatting::display(const HotKeyCombination& combination) {
     return text + keyName(combination.keyCode);
 }
 
+std::optional<std::string> HotKeyFormatting::shownName(const HotKeyCombination& combination) {
+    if (!knownKeyName(combination.keyCode)) {
+        return std::nullopt;
+    }
+    return display(combination);
+}
+
 }  // namespace nimbrel

@@ -28,6 +28,9 @@ std::string keyName(std::uint32_t keyCode);
 // The modifiers in the order Ctrl, Alt, Shift, Super, then the key's
 // name, joined by "+" ("Ctrl+Alt+N").
 std::string display(const HotKeyCombination& combination);
+// The display of a combination whose key has a known name, as the tray menu and the welcome window name
+// the hot key; none for a key known only by its code.
+std::optional<std::string> shownName(const HotKeyCombination& combination);
 
 }  // namespace HotKeyFormatting
 

@@ -1,6 +1,7 @@
 #include "platform/files/PrivateFolders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -15,7 +16,20 @@ bool make(const std::filesystem::path& folder) {
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     struct stat status {};
-    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    if (::stat(folder.c_str(), &status) != 0) return false;
+    if (!S_ISDIR(status.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+bool keepPrivate(const std::filesystem::path& folder) {
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) {
+        return false;
+    }
+    return (status.st_mode & 0777) == 0700 || ::chmod(folder.c_str(), 0700) == 0;
 }
 
 }  // namespace nimbrel::PrivateFolders

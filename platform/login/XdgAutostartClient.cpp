@@ -1,5 +1,6 @@
 #include "platform/login/XdgAutostartClient.h"
 
+#include <cerrno>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -7,6 +8,7 @@
 
 #include <glib.h>
 
+#include "platform/files/PrivateFolders.h"
 #include "platform/login/DesktopEntryExec.h"
 
 namespace nimbrel {
@@ -51,10 +53,10 @@ std::optional<AutostartError> XdgAutostartClient::registerExecutable(const std::
     if (!exec) {
         return AutostartError{"the program's path cannot be written into an autostart entry"};
     }
-    std::error_code error;
-    std::filesystem::create_directories(entry_.parent_path(), error);
-    if (error) {
-        return AutostartError{"the autostart folder could not be made: " + error.message()};
+    // The autostart folder is the desktop's, shared with other programs: made open to the user only where
+    // it is missing, as the XDG base directory rules ask, and left as it is where it is there.
+    if (!PrivateFolders::make(entry_.parent_path())) {
+        return AutostartError{"the autostart folder could not be made: " + std::generic_category().message(errno)};
     }
     const std::string text = "[Desktop Entry]\nType=Application\nName=" + applicationName_ + "\nExec=" + *exec +
                              "\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include <QLabel>
 #include <QPushButton>
 
 #include "tests/support/QtApplication.h"
@@ -31,10 +32,21 @@ TEST(InstallationReminderWindowTest, ShowsTheReminderAndReportsItsButtonsAndItsC
     ASSERT_NE(presenter.window(), nullptr);
     EXPECT_TRUE(presenter.isVisible());
     EXPECT_EQ(presenter.window()->windowTitle(), QStringLiteral("Install Nimbrel on this computer"));
-    EXPECT_EQ(presenter.window()->size(), QSize(500, 270));
+    EXPECT_EQ(presenter.window()->width(), 500);
     QPushButton* ok = buttonTitled(*presenter.window(), QStringLiteral("OK"));
     QPushButton* silence = buttonTitled(*presenter.window(), QStringLiteral("Don't Show Again"));
     ASSERT_TRUE(ok && silence);
+    // The message shows whole, and the buttons follow it at the layout's spacing, with no empty band
+    // between them, and end the window at its margin.
+    const QLabel* message = nullptr;
+    for (const QLabel* label : presenter.window()->findChildren<QLabel*>()) {
+        if (label->text() == InstallationReminderTexts::current().message) message = label;
+    }
+    ASSERT_NE(message, nullptr);
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    const int messageBottom = message->mapTo(presenter.window(), QPoint(0, message->height())).y();
+    EXPECT_LE(ok->geometry().top() - messageBottom, 24);
+    EXPECT_LE(presenter.window()->height() - ok->geometry().bottom(), 30);
     EXPECT_TRUE(ok->isDefault()) << "Return presses the primary button";
     ok->click();
     silence->click();

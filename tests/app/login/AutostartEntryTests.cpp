@@ -169,6 +169,22 @@ TEST_F(AutostartEntryTest, ReconcilingRepairsAnEntrySwitchedOff) {
     EXPECT_EQ(fileContent(entry).find("Hidden"), std::string::npos);
 }
 
+// The autostart folder, where the program makes it, is open to the user only, as each folder above it that
+// it makes; one that is there (the desktop's, shared with other programs) keeps its mode.
+TEST_F(AutostartEntryTest, MakesAMissingAutostartFolderOpenToTheUserOnlyAndLeavesOneThatIsThere) {
+    using std::filesystem::perms;
+    ASSERT_EQ(client.registerExecutable("/usr/bin/nimbrel"), std::nullopt);
+    for (const auto& made : {folder / "config", entry.parent_path()}) {
+        EXPECT_EQ(std::filesystem::status(made).permissions(), perms::owner_all) << made;
+    }
+    ASSERT_EQ(client.unregister(), std::nullopt);
+    const perms shared = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                         perms::others_exec;
+    std::filesystem::permissions(entry.parent_path(), shared);
+    ASSERT_EQ(client.registerExecutable("/usr/bin/nimbrel"), std::nullopt);
+    EXPECT_EQ(std::filesystem::status(entry.parent_path()).permissions(), shared);
+}
+
 TEST_F(AutostartEntryTest, AFolderInTheWayIsAnError) {
     std::filesystem::create_directories(folder / "config");
     std::ofstream(folder / "config/autostart") << "not a folder";

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include "app/settings/SettingsWindow.h"
 #include "app/settings/SettingsWindowController.h"
+
 #include "app/settings/WelcomePrimaryButton.h"
 #include "app/settings/WelcomeView.h"
 #include "app/settings/WelcomeWindow.h"
@@ -27,6 +29,14 @@ protected:
     AppEnvironmentHarness harness{{.programLocation = {"/usr/local", true, "/usr/local/bin/nimbrel"}}};
 };
 
+// Whether one of the welcome window's labels reads `text`.
+bool shows(const WelcomeWindow& welcome, const QString& text) {
+    for (const QLabel* label : welcome.findChildren<QLabel*>()) {
+        if (label->text() == text && label->isVisibleTo(&welcome)) return true;
+    }
+    return false;
+}
+
 TEST_F(FirstRunWelcomeTest, showsTheWelcomeWithItsCueAfterStartAndGetStartedRecordsItAndOpensTheSources) {
     harness.startAndSettle();
     EXPECT_EQ(shownWelcome(), nullptr);
@@ -37,6 +47,8 @@ TEST_F(FirstRunWelcomeTest, showsTheWelcomeWithItsCueAfterStartAndGetStartedReco
     ASSERT_NE(welcome, nullptr);
     EXPECT_FALSE(harness.environment->settings().document().onboarding.welcomeShown);
     EXPECT_THAT(harness.soundCues->calls, testing::Contains("play welcome 0.3"));
+    // The hot key the desktop gave the program, named as the tray menu and the settings name it.
+    EXPECT_TRUE(shows(*welcome, QStringLiteral("Press Ctrl+Super+Space to open or close the island from any app.")));
 
     welcome->view().getStartedButton().click();
     EXPECT_EQ(shownWelcome(), nullptr);

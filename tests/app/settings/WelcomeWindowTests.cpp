@@ -4,11 +4,18 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/settings/WelcomeArrival.h"
 #include "app/settings/WelcomePrimaryButton.h"
 #include "app/settings/WelcomeView.h"
+#include "app/settings/WelcomeWaysPresentation.h"
 #include "app/settings/WelcomeWindow.h"
 #include "app/settings/WelcomeWindowController.h"
 #include "app/settings/WelcomeWindowLayoutPolicy.h"
@@ -73,6 +80,23 @@ TEST(WelcomeArrivalTests, partsArriveAfterTheirDelaysAtFullMotionAndStandInPlace
     EXPECT_EQ(WelcomeArrival::overtureRowOpacity(0, off), 1);
 }
 
+// Beside a click on the island, the welcome window names the hot key as the tray menu and the settings
+// do, while the desktop gave it to the program and its key has a name, and the tray icon while there is
+// a tray.
+TEST(WelcomeWaysPresentation, NamesTheRegisteredHotKeyAndTheTrayIconWhereEachIsThere) {
+    const WelcomeWayLine hotkey{"Press %@ to open or close the island from any app.", "Ctrl+Super+Space"};
+    const WelcomeWayLine tray{"%@'s icon in the tray: click it for the island, right-click it for the menu.",
+                              "Nimbrel"};
+    const HotKeyCombination unnamedKey{122, 0x800};
+    EXPECT_EQ(WelcomeWaysPresentation::lines({HotKeyCombination::defaultToggleIsland(), true}),
+              (std::vector<WelcomeWayLine>{hotkey, tray}));
+    EXPECT_EQ(WelcomeWaysPresentation::lines({HotKeyCombination::defaultToggleIsland(), false}),
+              std::vector<WelcomeWayLine>{hotkey});
+    EXPECT_EQ(WelcomeWaysPresentation::lines({std::nullopt, true}), std::vector<WelcomeWayLine>{tray});
+    EXPECT_EQ(WelcomeWaysPresentation::lines({unnamedKey, true}), std::vector<WelcomeWayLine>{tray});
+    EXPECT_TRUE(WelcomeWaysPresentation::lines({std::nullopt, false}).empty());
+}
+
 class WelcomeWindowTest : public ::testing::Test {
 protected:
     std::function<void()> recording(const std::string& name) {
@@ -120,6 +144,26 @@ TEST_F(WelcomeWindowTest, withoutFullMotionEveryPartIsInPlaceAsSoonAsTheViewShow
     ASSERT_NE(fixture.appearance.motionBehavior(), ResolvedMotionBehavior::full);
     welcome.show(nullptr, nullptr);
     EXPECT_EQ(welcome.window()->view().pose(WelcomeArrival::Part::button), WelcomeArrival::Pose{});
+}
+
+// With the program's icon and both lines of the ways to the island, the window at its size shows every
+// part whole: nothing is left to scroll to.
+TEST_F(WelcomeWindowTest, withTheWaysToTheIslandEveryPartShowsWithoutScrolling) {
+    QPixmap icon(112, 112);
+    icon.fill(Qt::darkBlue);
+    QApplication::setWindowIcon(QIcon(icon));
+    WelcomeWindowController withWays(
+        fixture.appearance,
+        {QStringLiteral("Press Ctrl+Super+Space to open or close the island from any app."),
+         QStringLiteral("Nimbrel's icon in the tray: click it for the island, right-click it for the menu.")});
+    withWays.show(nullptr, nullptr);
+    QApplication::setWindowIcon(QIcon());
+    ASSERT_EQ(withWays.window()->size(), QSize(560, 620));
+    const auto* const scroll = withWays.window()->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] { return scroll->widget()->height() > 0; }));
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    withWays.window()->close();
 }
 
 TEST_F(WelcomeWindowTest, atFullMotionThePartsStartHiddenAndArrive) {

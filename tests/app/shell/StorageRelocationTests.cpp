@@ -106,6 +106,28 @@ TEST(StorageRelocation, EveryFileMovesOnceToItsPlaceAndTheTwoDefaultsBecomeOne) 
     EXPECT_EQ(at.files->writes, writes) << "moved once";
 }
 
+// The program's own folders are the user's alone: one open to others (as earlier versions made them) is
+// closed at the start, before anything is written into it; a link in the place of one, and the folder it
+// leads to, are left as they are.
+TEST(StorageRelocation, TheProgramsOwnFoldersOpenToOthersAreClosedAndALinkInTheirPlaceStays) {
+    using std::filesystem::perms;
+    RelocationHome at;
+    std::filesystem::remove_all(at.earlier);
+    const std::filesystem::path elsewhere = at.home / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(at.folders.state.parent_path());
+    std::filesystem::create_directory_symlink(elsewhere, at.folders.state);
+    const perms openToOthers = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                               perms::others_exec;
+    for (const auto& folder : {at.folders.config, elsewhere})
+        std::filesystem::permissions(folder, openToOthers);
+
+    EXPECT_EQ(at.relocate(), at.moved);
+    at.writer->runAndWait([] {});
+    EXPECT_EQ(std::filesystem::status(at.folders.config).permissions(), perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(elsewhere).permissions(), openToOthers);
+}
+
 TEST(StorageRelocation, ASimulatedRunsFilesMoveToItsOwnFoldersAndThePersonsStayAlone) {
     RelocationHome at;
     std::filesystem::create_directories(at.earlier / "Simulated" / "SimulatedHome");

@@ -1,10 +1,13 @@
 // The tray item's picture reads on light and dark trays alike: over each, measured pixel by pixel, part
-// of the arcs stands out strongly from the tray's colour.
+// of it stands out strongly from the tray's colour; and at each size a tray asks for, it is the island
+// near the top of a screen.
 #include "app/tray/StatusItemIcon.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include <QImage>
 #include <QPainter>
@@ -39,9 +42,45 @@ TEST(StatusItemIconTest, StandsOutOnLightAndDarkTrays) {
                     if (std::abs(luminance(shown.pixel(x, y)) - background) > 0.5) ++strong;
                 }
             }
-            // The arcs' line, 2 points wide and some 14 long in all, at the ratio's pixels.
+            // At least a line 2 points wide and some 10 long, at the ratio's pixels.
             EXPECT_GE(strong, static_cast<int>(20 * ratio * ratio));
         }
+    }
+}
+
+// The bounding box of the opaque pixels of `picture` within `area` whose luminance `wanted` accepts.
+QRect boxOf(const QImage& picture, const QRect& area, const std::function<bool(double)>& wanted) {
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (qAlpha(pixel) > 200 && wanted(luminance(pixel))) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// At the sides trays draw it (16, 22, 24 and 32 pixels), drawn at that side: a light screen as wide as
+// the picture and wider than tall, and in it, under the middle of its top edge, a dark capsule a third
+// to two thirds as wide as the screen and at most half as tall as wide.
+TEST(StatusItemIconTest, IsTheIslandNearTheTopOfAScreenAtEachTraySize) {
+    testing_support::qtApplication();
+    const QIcon icon = statusItemIcon();
+    for (const int side : {16, 22, 24, 32}) {
+        SCOPED_TRACE(side);
+        const QImage picture = icon.pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(picture.size(), QSize(side, side));
+        const QRect screen = boxOf(picture, picture.rect(), [](double light) { return light > 0.75; });
+        EXPECT_GE(screen.width(), side - 3);
+        EXPECT_LT(screen.height(), screen.width());
+        EXPECT_GE(screen.height(), side / 2);
+        const QRect island = boxOf(picture, screen.adjusted(1, 1, -1, -1), [](double light) { return light < 0.25; });
+        ASSERT_FALSE(island.isEmpty());
+        EXPECT_LE(std::abs(island.center().x() - screen.center().x()), 1);
+        EXPECT_LE(island.top() - screen.top(), side / 6);
+        EXPECT_GE(island.width() * 3, screen.width());
+        EXPECT_LE(island.width() * 3, screen.width() * 2);
+        EXPECT_LE(island.height() * 2, island.width());
     }
 }
 

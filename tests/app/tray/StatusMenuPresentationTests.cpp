@@ -29,16 +29,6 @@ TEST(StatusMenuPresentation, TitlesFollowTheIslandThePauseAndTheHotKey) {
     EXPECT_EQ(busy.showShortcut, "Alt+Space");
 }
 
-// The menu names a hot key as the settings do; a key known only by its code is not shown.
-TEST(StatusMenuPresentation, OnlyKeysWithAShowableNameGetAShortcutInTheSettingsForm) {
-    EXPECT_EQ(StatusMenuPresentation::shortcut({49, 0x1100}), "Ctrl+Super+Space");
-    EXPECT_EQ(StatusMenuPresentation::shortcut({36, 0x1100}), "Ctrl+Super+Return");
-    EXPECT_EQ(StatusMenuPresentation::shortcut({53, 0x800}), "Alt+Esc");
-    EXPECT_EQ(StatusMenuPresentation::shortcut({125, 0x1000}), "Ctrl+Down");
-    EXPECT_EQ(StatusMenuPresentation::shortcut({40, 0x300}), "Shift+Super+K");
-    EXPECT_EQ(StatusMenuPresentation::shortcut({122, 0x800}), std::nullopt);
-}
-
 TEST(StatusMenuPresentation, TheUpdateItemFollowsTheInstallerAndTheFoundRelease) {
     StatusMenuInputs inputs;
     inputs.updates = StatusMenuUpdateInputs{false, false, "2.0 (45)"};

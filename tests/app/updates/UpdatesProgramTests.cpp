@@ -12,9 +12,14 @@
 #include "app/tray/StatusItemUpdates.h"
 #include "app/updates/AppUpdateInstaller.h"
 #include "app/updates/UpdateChecker.h"
+#include "app/updates/UpdatesSettingsView.h"
 #include "core/events/MessageContent.h"
+#include "platform/signals/DistributedSignalCenterChooser.h"
+#include "platform/simulated/SimulatedReleaseService.h"
+#include "platform/updates/ReleaseManifestClientChooser.h"
 #include "platform/updates/UpdateFrameworkClientChooser.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
+#include "tests/support/FakeSignalCenter.h"
 
 namespace nimbrel {
 namespace {
@@ -92,6 +97,54 @@ TEST(UpdatesProgram, WithoutAnInPlaceInstallerThePersonsCheckAsksTheReleasePage)
               AppUpdateInstallerState::of(AppUpdateInstallerState::Kind::idle));
     auto& window = dynamic_cast<SettingsWindowController&>(harness.provided<SettingsWindowTarget>());
     EXPECT_EQ(window.navigation().selected().value(), SettingsTab::updates);
+}
+
+// A release page that answers when the test says.
+class HeldReleaseManifestClient final : public ReleaseManifestClient {
+public:
+    void fetch(const std::stop_token&, Completion completion) override { pending = std::move(completion); }
+
+    Completion pending;
+};
+
+// The headline of the Updates page's card.
+QString updatesHeadline(const SettingsWindowController& window) {
+    const auto* const page = dynamic_cast<const UpdatesSettingsView*>(window.window()->root().pane());
+    if (page == nullptr || page->sections().empty() || page->sections().front().rows.empty()) return {};
+    return page->sections().front().rows.front().text;
+}
+
+// The person's check from the tray, where the login manager cannot say whether the session is on the
+// console (no reading at all, as on an X server without one): the settings window comes forward on the
+// Updates page, which shows the check under way and then its answer, a newer release or the failure.
+TEST(UpdatesProgram, TheTraysCheckShowsTheUpdatesPageWithTheCheckUnderWayAndThenItsAnswer) {
+    for (const auto& [answer, headline] : std::vector<std::pair<ManifestDownloadResult, QString>>{
+             {SimulatedReleaseService::demoManifest(), QStringLiteral("Version 1.1.0 (2) is available")},
+             {UpdateCheckFailure::unreachable, QStringLiteral("Couldn't check for updates")}}) {
+        SCOPED_TRACE(headline.toStdString());
+        const auto releasePage = std::make_shared<HeldReleaseManifestClient>();
+        const auto session = std::make_shared<testing_support::FakeSignalCenter>();
+        session->reading = {.isOnConsole = std::nullopt, .isScreenLocked = std::nullopt};
+        testing_support::AppEnvironmentHarness harness({.handIns = [&](ClientSet& clients) {
+            clients.handIn<UpdateFrameworkClient>(nullptr, "none");
+            clients.handIn<ReleaseManifestClient>(releasePage, "held");
+            clients.handIn<DistributedSignalCenter>(session, "fake");
+        }});
+        harness.startAndSettle();
+
+        harness.provided<StatusItemUpdates>().checkForUpdatesByUser();
+        harness.run();
+        auto& window = dynamic_cast<SettingsWindowController&>(harness.provided<SettingsWindowTarget>());
+        ASSERT_NE(window.window(), nullptr) << "no settings window came";
+        EXPECT_TRUE(window.window()->isVisible());
+        EXPECT_EQ(window.navigation().selected().value(), SettingsTab::updates);
+        EXPECT_EQ(updatesHeadline(window), "Checking the release page…");
+
+        ASSERT_TRUE(releasePage->pending);
+        releasePage->pending(answer);
+        harness.run();
+        EXPECT_EQ(updatesHeadline(window), headline);
+    }
 }
 
 }  // namespace

@@ -180,6 +180,24 @@ protected:
             [&](const QRect& island) { return isOpen(shot, island) && pageDots(shot, island).size() >= 3; });
     }
 
+    // Runs the program beside the test's tray until its compact island shows and its icon is docked.
+    void launchDocked(TestTrayHost& tray) {
+        launch({});
+        ASSERT_TRUE(waitForIsland(isCompact));
+        ASSERT_TRUE(processEventsUntil([&] { return tray.dockedWindow().has_value(); })) << "the icon never docked";
+    }
+
+    // Whether the island stands open (or compact), through some ten screens in a row.
+    bool standsThroughTenScreens(bool open) {
+        int screensAsSaid = 0;
+        return waitForIsland([&](const QRect& island) {
+                   const bool asSaid = open ? isOpen(shot, island) : isCompact(island);
+                   screensAsSaid = asSaid ? screensAsSaid + 1 : 0;
+                   return screensAsSaid >= 10;
+               })
+            .has_value();
+    }
+
     // Another program puts the pointer there: the server moves it without any motion of the hand.
     void warpTo(int x, int y) const {
         xcb_warp_pointer(connection, XCB_WINDOW_NONE, root, 0, 0, 0, 0, static_cast<std::int16_t>(x),
@@ -339,9 +357,7 @@ std::map<xcb_window_t, QRect> shownOverrideRedirectWindows(xcb_connection_t* con
 TEST_F(IslandOnScreenTest, TheTrayMenusFirstItemPickedWithThePointerOpensAndClosesTheIsland) {
     X11TestDesktop desktop;
     TestTrayHost tray(desktop);
-    launch({});
-    ASSERT_TRUE(waitForIsland(isCompact));
-    ASSERT_TRUE(processEventsUntil([&] { return tray.dockedWindow().has_value(); })) << "the icon never docked";
+    ASSERT_NO_FATAL_FAILURE(launchDocked(tray));
 
     for (const bool wasOpen : {false, true}) {
         SCOPED_TRACE(wasOpen ? "Hide Island" : "Show Island");
@@ -361,15 +377,25 @@ TEST_F(IslandOnScreenTest, TheTrayMenusFirstItemPickedWithThePointerOpensAndClos
         // The first item's middle, 11 pixels under the menu's top.
         desktop.movePointer(menu.center().x(), menu.top() + 11);
         desktop.click(1);
-        // The island stands as the item said, through some ten screens in a row.
-        int framesAsSaid = 0;
-        EXPECT_TRUE(waitForIsland([&](const QRect& island) {
-            const bool asSaid = wasOpen ? isCompact(island) : isOpen(shot, island);
-            framesAsSaid = asSaid ? framesAsSaid + 1 : 0;
-            return framesAsSaid >= 10;
-        })) << "the island did not do what the item said";
+        EXPECT_TRUE(standsThroughTenScreens(!wasOpen)) << "the island did not do what the item said";
         shot.save(wasOpen ? QStringLiteral("/tmp/nimbrel-tray-hide-island.png")
                           : QStringLiteral("/tmp/nimbrel-tray-show-island.png"));
+    }
+}
+
+// A click with the left button on the icon does what the menu's first item does: it opens the closed
+// island and closes the open one.
+TEST_F(IslandOnScreenTest, TheTrayIconClickedWithTheLeftButtonOpensAndClosesTheIsland) {
+    X11TestDesktop desktop;
+    TestTrayHost tray(desktop);
+    ASSERT_NO_FATAL_FAILURE(launchDocked(tray));
+    desktop.movePointer(tray.iconCentre().x(), tray.iconCentre().y());
+    for (const bool wasOpen : {false, true}) {
+        SCOPED_TRACE(wasOpen ? "open" : "closed");
+        desktop.click(1);
+        EXPECT_TRUE(standsThroughTenScreens(!wasOpen)) << "the click on the icon did not open or close the island";
+        shot.save(wasOpen ? QStringLiteral("/tmp/nimbrel-tray-click-closed.png")
+                          : QStringLiteral("/tmp/nimbrel-tray-click-opened.png"));
     }
 }
 

@@ -23,5 +23,15 @@ TEST(HotKeyFormatting, NamesKeysAndModifiersAsTheDesktopWritesThem) {
     EXPECT_EQ(HotKeyFormatting::display({122, 0}), "key 122");
 }
 
+// The tray menu and the welcome window name only keys with a name, in the settings' form.
+TEST(HotKeyFormatting, OnlyKeysWithAShowableNameGetAShownNameInTheSettingsForm) {
+    EXPECT_EQ(HotKeyFormatting::shownName({49, 0x1100}), "Ctrl+Super+Space");
+    EXPECT_EQ(HotKeyFormatting::shownName({36, 0x1100}), "Ctrl+Super+Return");
+    EXPECT_EQ(HotKeyFormatting::shownName({53, 0x800}), "Alt+Esc");
+    EXPECT_EQ(HotKeyFormatting::shownName({125, 0x1000}), "Ctrl+Down");
+    EXPECT_EQ(HotKeyFormatting::shownName({40, 0x300}), "Shift+Super+K");
+    EXPECT_EQ(HotKeyFormatting::shownName({122, 0x800}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace nimbrel
