@@ -89,11 +89,13 @@ QString SettingsRootView::navigationTitle() const {
     return title_->text();
 }
 
-// Later, as the pane may be the one asking for another tab.
+// Later, as the pane may be the one asking for another tab; until then it stays the view's child, so that it
+// ends with the view at the latest and nothing of it runs after the services it shows.
 void SettingsRootView::dropPane() {
     pane_ = nullptr;
     if (QWidget* const old = paneArea_->takeWidget()) {
         old->hide();
+        old->setParent(this);
         old->deleteLater();
     }
 }
