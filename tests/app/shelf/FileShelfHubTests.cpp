@@ -9,6 +9,7 @@
 #include "platform/executors/SerialThreadExecutor.h"
 #include "tests/app/shelf/ShelfHubFixture.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/RecordingWorkspaceClient.h"
 
 namespace nimbrel {
 namespace {
@@ -309,7 +310,7 @@ TEST_F(ShelfHubTest, DragOutRemovesWhatTheOutcomeAndTheSettingAskFor) {
 }
 
 TEST_F(ShelfHubTest, OneOpenDialogAtATimeItsPicksAreAddedAndTheFrontIsGivenBack) {
-    using Request = RecordingWorkspaceClient::Request;
+    using Request = testing_support::RecordingWorkspaceClient::Request;
     std::vector<int> finished;
     hub.setOnOpenPanelFinished([&](int accepted) { finished.push_back(accepted); });
     applications.frontmost = "org.example.Editor";
