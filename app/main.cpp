@@ -65,13 +65,19 @@ void runWorkLeftByTheShutdown() {
     nimbrel::QtMainExecutor::runQueuedWork(std::chrono::steady_clock::now() + nimbrel::ShutdownLimits::leftWork);
 }
 
-// Waits for the writes asked so far; false, and logged, when the disk still holds them at the bound: a
-// disk that holds them longer does not hold the end.
+// Asks once more the changes that failed (a full disk that has room again), then waits for the writes
+// asked so far while they go on being made; false, and logged, when one write takes longer than a slow
+// disk's or all of them longer than their bound: a disk that holds them does not hold the end.
 bool waitForWrites(nimbrel::BackgroundFileWriter& writer) {
+    using nimbrel::ShutdownLimits::eachWrite;
     using nimbrel::ShutdownLimits::lastWrites;
-    if (writer.waitUntilWritten(std::chrono::steady_clock::now() + lastWrites)) return true;
+    writer.retryFailed();
+    const auto deadline = std::chrono::steady_clock::now() + lastWrites;
+    if (writer.waitWhileWriting(eachWrite, deadline)) return true;
     nimbrel::AppLogger::persistence().error(
-        QStringLiteral("file writes still under way after %1 s; ending without them").arg(lastWrites.count()));
+        std::chrono::steady_clock::now() < deadline
+            ? QStringLiteral("a file write took more than %1 s; ending without the writes left").arg(eachWrite.count())
+            : QStringLiteral("file writes still under way after %1 s; ending without them").arg(lastWrites.count()));
     return false;
 }
 

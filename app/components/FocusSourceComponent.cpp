@@ -1,5 +1,6 @@
 #include "app/components/FocusSourceComponent.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -18,10 +19,14 @@ using FocusCueGatedComponent =
 
 // The Focus source's component. Where there is a Focus store (a simulated run), the store writes its
 // first documents while the rest of the program is made and the island first drawn, and the source reads
-// them when the sources start, at the end of the costly settings; this waits for them there, before the
-// sources' coordinator starts the source.
+// them when the sources start, at the end of the first costly settings; this waits for them there, before
+// the sources' coordinator starts the source, for at most `firstDocumentsWait`: a disk that takes longer
+// leaves the source to find the store when its documents come (it watches their folder). Later settings
+// wait for nothing.
 class FocusSourceComponent final : public AppComponent {
 public:
+    static constexpr std::chrono::seconds firstDocumentsWait{2};
+
     FocusSourceComponent(std::shared_ptr<FocusSource> source, std::shared_ptr<FocusStoreClient> store,
                          AppEnvironment& root)
         : gated_(std::move(source), root), store_(std::move(store)) {}
@@ -31,9 +36,9 @@ public:
                                 const std::optional<SettingsSchema>& previous) override {
         gated_.applyImmediateSettings(document, previous);
     }
-    void applyExpensiveSettings(const SettingsSchema&, const std::optional<SettingsSchema>&) override {
-        if (store_) {
-            store_->waitUntilWritten();
+    void applyExpensiveSettings(const SettingsSchema&, const std::optional<SettingsSchema>& previous) override {
+        if (store_ && !previous) {
+            store_->waitUntilWritten(std::chrono::steady_clock::now() + firstDocumentsWait);
         }
     }
     void shutdown() override { gated_.shutdown(); }

@@ -112,23 +112,46 @@ const FileForm stateFile{
     .readLimit = StateStore::maximumFileSize,
 };
 
-void logLeft(const std::filesystem::path& file, const char* reason) {
-    AppLogger::persistence().error(
-        QStringLiteral("%1 left where an earlier version kept it, and used there: %2")
-            .arg(QString::fromStdString(file.filename().string()), QString::fromLatin1(reason)));
-}
+// Where an earlier version kept a file: the file, and the folder it is in as the log names it.
+struct EarlierPlace {
+    std::filesystem::path file;
+    const char* folder;
+};
 
 // An earlier file that is there.
 struct EarlierFile {
-    std::filesystem::path file;
+    EarlierPlace place;
     // A symbolic link stands at its path.
     bool link = false;
-    // It is the file at its place now, by another path: it stays, and is never removed.
+    // It is the file at its place now, by another path: it stays.
     bool inPlace = false;
+    // Of such a file, a name of its own in another folder (a hard link), which goes as a move's earlier
+    // file goes: the file keeps its name at its place now.
+    bool otherName = false;
     // A symbolic link elsewhere leads to it, which a move would break.
     bool linkedTo = false;
     FileSystemClient::ReadResult read;
 };
+
+QString nameOf(const EarlierFile& earlier) {
+    return QString::fromStdString(earlier.place.file.filename().string());
+}
+
+// The earlier file `used` stays where it is and is used there, because of `cause` (itself, or another
+// earlier file of its kind).
+void logLeft(const EarlierFile& used, const EarlierFile& cause, const char* reason) {
+    QString message = QStringLiteral("%1 left in the %2 folder, where an earlier version kept it, and used there")
+                          .arg(nameOf(used), QString::fromLatin1(used.place.folder));
+    if (cause.place.file != used.place.file) {
+        message += QStringLiteral("; the one in the %1 folder").arg(QString::fromLatin1(cause.place.folder));
+    }
+    AppLogger::persistence().error(message + QStringLiteral(": ") + QString::fromLatin1(reason));
+}
+
+void logMoved(const std::filesystem::path& destination) {
+    AppLogger::persistence().notice(QStringLiteral("%1 moved from where an earlier version kept it")
+                                        .arg(QString::fromStdString(destination.filename().string())));
+}
 
 // Moves the earlier files of the person's folders, on the file writer.
 class EarlierFilesMove {
@@ -138,13 +161,17 @@ public:
 
     // Moves the earlier files to `destination` as one file. The file in use afterwards: `destination`, or
     // the last earlier file found when they stay where they are.
-    std::filesystem::path relocated(const std::vector<std::filesystem::path>& earlierFiles,
+    std::filesystem::path relocated(const std::vector<EarlierPlace>& earlierFiles,
                                     const std::filesystem::path& destination, const FileForm& form) {
         // What a killed write of either place left beside it goes first.
         files_.removeTemporaryFiles(destination);
         std::vector<EarlierFile> found = earlierFilesFound(earlierFiles, destination, form);
-        if (std::ranges::all_of(found, &EarlierFile::inPlace)) return destination;
-        const std::filesystem::path& kept = found.back().file;
+        if (std::ranges::all_of(found, &EarlierFile::inPlace)) {
+            if (removeOtherNames(found)) logMoved(destination);
+            return destination;
+        }
+        const EarlierFile& kept = found.back();
+        const std::filesystem::path& keptFile = kept.place.file;
 
         // A file at its place now that is none of the earlier ones is the one used; one that is an earlier
         // one takes the others in, as a file moved there would.
@@ -155,69 +182,88 @@ public:
                 return destination;
             }
             if (there.status == FileSystemClient::ReadResult::Status::failed) {
-                logLeft(kept, "what stands at its place now cannot be read");
-                return kept;
+                logLeft(kept, kept, "what stands at its place now cannot be read");
+                return keptFile;
             }
         }
         std::vector<std::string> contents;
         for (EarlierFile& earlier : found) {
             if (const char* reason = whyNotMoved(earlier)) {
-                logLeft(earlier.file, reason);
-                return kept;
+                logLeft(kept, earlier, reason);
+                return keptFile;
             }
             contents.push_back(std::move(earlier.read.bytes));
         }
         const std::optional<Joined> joined = form.joined(contents);
         if (!joined) {
-            logLeft(kept, "its keys cannot be read");
-            return kept;
+            logLeft(kept, kept, "its keys cannot be read");
+            return keptFile;
         }
         PrivateFolders::make(destination.parent_path());
         if (!files_.writeAtomically(destination, joined->bytes)) {
-            logLeft(kept, "it could not be written at its place now");
-            return kept;
+            logLeft(kept, kept, "it could not be written at its place now");
+            return keptFile;
         }
         const auto written = files_.read(destination, form.readLimit);
         if (written.status != FileSystemClient::ReadResult::Status::read || written.bytes != joined->bytes) {
             if (std::ranges::none_of(found, &EarlierFile::inPlace)) files_.remove(destination);
-            logLeft(kept, "what was written at its place now read back otherwise");
-            return kept;
+            logLeft(kept, kept, "what was written at its place now read back otherwise");
+            return keptFile;
         }
         for (const EarlierFile& earlier : found) {
-            if (!earlier.inPlace && !files_.remove(earlier.file)) {
+            if (!earlier.inPlace && !files_.remove(earlier.place.file)) {
                 AppLogger::persistence().error(
                     QStringLiteral("%1 was copied to its place now, but the earlier file could not be removed")
-                        .arg(QString::fromStdString(earlier.file.filename().string())));
+                        .arg(nameOf(earlier)));
             }
         }
-        AppLogger::persistence().notice(QStringLiteral("%1 moved from where an earlier version kept it")
-                                            .arg(QString::fromStdString(destination.filename().string())));
+        removeOtherNames(found);
+        logMoved(destination);
         if (!joined->note.isEmpty()) AppLogger::persistence().notice(joined->note);
         return destination;
     }
 
 private:
     // The earlier files that are there, each once however many of the paths lead to it.
-    std::vector<EarlierFile> earlierFilesFound(const std::vector<std::filesystem::path>& earlierFiles,
+    std::vector<EarlierFile> earlierFilesFound(const std::vector<EarlierPlace>& earlierFiles,
                                                const std::filesystem::path& destination, const FileForm& form) {
         const std::optional<FileIdentity> destinationIdentity = identityOf(destination);
         std::vector<EarlierFile> found;
         std::vector<FileIdentity> seen;
-        for (const std::filesystem::path& file : earlierFiles) {
+        for (const EarlierPlace& place : earlierFiles) {
+            const std::filesystem::path& file = place.file;
             files_.removeTemporaryFiles(file);
             const std::optional<FileIdentity> identity = identityOf(file);
             if (isOneOf(identity, seen)) continue;
             if (identity) seen.push_back(*identity);
-            EarlierFile earlier{.file = file,
+            EarlierFile earlier{.place = place,
                                 .link = files_.isSymbolicLink(file),
                                 .inPlace = identity && identity == destinationIdentity,
                                 .linkedTo = isOneOf(identity, linkTargets_),
                                 .read = files_.read(file, form.readLimit)};
+            earlier.otherName = earlier.inPlace && !earlier.link && !earlier.linkedTo &&
+                                !files_.isSymbolicLink(destination) && !isSameEntry(file, destination);
             if (earlier.link || earlier.read.status != FileSystemClient::ReadResult::Status::missing) {
                 found.push_back(std::move(earlier));
             }
         }
         return found;
+    }
+
+    // Whether the two paths are one name in one folder (folders that are one by two paths).
+    static bool isSameEntry(const std::filesystem::path& one, const std::filesystem::path& other) {
+        const auto folder = identityOf(one.parent_path());
+        return one.filename() == other.filename() && folder && folder == identityOf(other.parent_path());
+    }
+
+    // Removes the earlier names that are names of their own of the file at its place now; true when one
+    // went.
+    bool removeOtherNames(const std::vector<EarlierFile>& found) {
+        bool removed = false;
+        for (const EarlierFile& earlier : found) {
+            removed = (earlier.otherName && files_.remove(earlier.place.file)) || removed;
+        }
+        return removed;
     }
 
     // Why the earlier file cannot be moved (or, at its place now, joined); nothing when it can.
@@ -248,14 +294,14 @@ private:
         const bool allHeld = heldIn(all);
         bool left = false;
         for (const EarlierFile* earlier : all) {
-            const bool removed = (allHeld || heldIn({earlier})) && files_.remove(earlier->file);
+            const bool removed = (allHeld || heldIn({earlier})) && files_.remove(earlier->place.file);
             left = left || !removed;
         }
         if (left) {
             AppLogger::persistence().notice(
                 QStringLiteral("%1 is both where an earlier version kept it and at its place now: the one at its "
                                "place now is used, the earlier one left as it is")
-                    .arg(QString::fromStdString(found.front().file.filename().string())));
+                    .arg(nameOf(found.front())));
         }
     }
 
@@ -277,24 +323,28 @@ std::vector<std::string> setAsideCopiesIn(const std::filesystem::path& folder) {
 
 StorageLocations relocatedFiles(FileSystemClient& files, const StorageFolders& folders) {
     const std::filesystem::path& earlier = folders.earlierFolders.front();
+    const auto inEarlierFolder = [&earlier](const std::string& name) {
+        return std::vector<EarlierPlace>{{earlier / name, "data"}};
+    };
     EarlierFilesMove move(files, linkTargetsIn({earlier, folders.config, folders.state}));
     const auto settings =
-        move.relocated({earlier / SettingsStore::fileName}, folders.config / SettingsStore::fileName, plainFile);
-    std::vector<std::filesystem::path> earlierStateFiles{earlier / StorageFileNames::stateFile};
-    if (folders.earlierConfigDefaults) earlierStateFiles.push_back(*folders.earlierConfigDefaults);
+        move.relocated(inEarlierFolder(SettingsStore::fileName), folders.config / SettingsStore::fileName, plainFile);
+    std::vector<EarlierPlace> earlierStateFiles = inEarlierFolder(StorageFileNames::stateFile);
+    if (folders.earlierConfigDefaults) earlierStateFiles.push_back({*folders.earlierConfigDefaults, "config"});
     const StorageLocations locations{
         .settingsFolder = settings.parent_path(),
-        .timerFolder = move.relocated({earlier / TimerPersistence::fileName},
+        .timerFolder = move.relocated(inEarlierFolder(TimerPersistence::fileName),
                                       folders.state / TimerPersistence::fileName, plainFile)
                            .parent_path(),
         .defaultsFile = move.relocated(earlierStateFiles, folders.state / StorageFileNames::stateFile, stateFile),
         .stateFolder = folders.state,
     };
-    move.relocated({earlier / StorageFileNames::lockReport}, folders.state / StorageFileNames::lockReport, plainFile);
+    move.relocated(inEarlierFolder(StorageFileNames::lockReport), folders.state / StorageFileNames::lockReport,
+                   plainFile);
     // The set-aside copies go beside the settings.
     if (locations.settingsFolder == folders.config) {
         for (const std::string& name : setAsideCopiesIn(earlier))
-            move.relocated({earlier / name}, folders.config / name, plainFile);
+            move.relocated(inEarlierFolder(name), folders.config / name, plainFile);
     }
     // Only an empty folder is removed, and never one that is a folder of now (or holds one) by another path.
     std::vector<FileIdentity> foldersOfNow;

@@ -19,10 +19,12 @@ namespace nimbrel {
 // earlier file removed. When any step fails (the new folder cannot be made, a write fails or reads back
 // otherwise, a link, a folder or a special file at either place, a link elsewhere in the folders that
 // leads to the earlier file), the earlier file stays where it is and stays in use, and the log says why;
-// the next run tries again. A file already at the new place is the one used: the earlier ones are
+// the next run tries again; the log names the folder of the file in use, and that of the other earlier
+// file that kept it there. A file already at the new place is the one used: the earlier ones are
 // removed only when it holds all they hold (a move that stopped before its removals). An earlier file
 // that is the file at its new place, by another path (two XDG homes that are one folder, a link), is
-// neither moved nor removed (the other state file joins it there). Folders the move makes are open to the user only;
+// neither moved nor removed (the other state file joins it there); by a name of its own in the earlier
+// folder (a hard link), that name is removed. Folders the move makes are open to the user only;
 // earlier folders left empty are removed. The temporary files that killed writes left beside the files it moves, and
 // beside the state file and the report (which no owner tidies at its start), are removed on the file writer,
 // and there the program's own folders, where they are open to others, are closed to all but the user.

@@ -1,5 +1,7 @@
 #include "platform/executors/SerialThreadExecutor.h"
 
+#include <algorithm>
+
 namespace nimbrel {
 
 SerialThreadExecutor::SerialThreadExecutor(ThreadLife life) : life_(life) {}
@@ -42,6 +44,17 @@ void SerialThreadExecutor::waitUntilRun(Position position) {
 bool SerialThreadExecutor::waitUntilRun(Position position, Deadline deadline) {
     std::unique_lock lock(mutex_);
     return ran_.wait_until(lock, deadline, [&] { return run_ >= position; });
+}
+
+bool SerialThreadExecutor::waitUntilRun(Position position, Clock::duration stall, Deadline deadline) {
+    std::unique_lock lock(mutex_);
+    while (run_ < position) {
+        const Position before = run_;
+        if (!ran_.wait_until(lock, std::min(deadline, Clock::now() + stall), [&] { return run_ != before; })) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void SerialThreadExecutor::startThreadIfNeeded() {

@@ -24,7 +24,8 @@ public:
     enum class ThreadLife { keptOnceStarted, endedWhenIdle };
     // Where posted work stands in the executor's order: the first work posted is 1, each next one more.
     using Position = std::uint64_t;
-    using Deadline = std::chrono::steady_clock::time_point;
+    using Clock = std::chrono::steady_clock;
+    using Deadline = Clock::time_point;
 
     explicit SerialThreadExecutor(ThreadLife life = ThreadLife::keptOnceStarted);
     SerialThreadExecutor(const SerialThreadExecutor&) = delete;
@@ -42,6 +43,8 @@ public:
     void waitUntilRun(Position position);
     // False when `deadline` came first.
     bool waitUntilRun(Position position, Deadline deadline);
+    // Waits while the work runs on: false once no work ended for `stall` (one that hangs), or at `deadline`.
+    bool waitUntilRun(Position position, Clock::duration stall, Deadline deadline);
 
 private:
     void run();

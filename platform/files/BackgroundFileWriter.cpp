@@ -24,11 +24,22 @@ void BackgroundFileWriter::write(const std::filesystem::path& file, std::string 
 }
 
 void BackgroundFileWriter::write(const std::filesystem::path& file, Content content, Outcome outcome) {
-    ask(file, Pending{std::move(content), std::move(outcome)});
+    changeNewest(file, [this, file, content = std::move(content), outcome = std::move(outcome)] {
+        const std::optional<std::string> bytes = content();
+        if (!bytes) return;
+        makeFolderOf(file);
+        const bool done = files_->writeAtomically(file, *bytes);
+        if (outcome) outcome(done);
+        ended(file, done);
+    });
 }
 
 void BackgroundFileWriter::remove(const std::filesystem::path& file, Outcome outcome) {
-    ask(file, Pending{std::nullopt, std::move(outcome)});
+    changeNewest(file, [this, file, outcome = std::move(outcome)] {
+        const bool done = files_->remove(file);
+        if (outcome) outcome(done);
+        ended(file, done);
+    });
 }
 
 void BackgroundFileWriter::tidy(const std::filesystem::path& file) {
@@ -45,6 +56,35 @@ void BackgroundFileWriter::change(const std::filesystem::path& file, std::functi
     lastChange_[file] = thread_.postAt(std::move(work));
 }
 
+void BackgroundFileWriter::changeNewest(const std::filesystem::path& file, std::function<void()> work) {
+    const std::lock_guard lock(mutex_);
+    if (const auto waiting = replaceable_.find(file); waiting != replaceable_.end()) {
+        *waiting->second = std::move(work);
+        return;
+    }
+    auto slot = std::make_shared<std::function<void()>>(std::move(work));
+    replaceable_.emplace(file, slot);
+    lastChange_[file] = thread_.postAt([this, file, slot] { make(file, slot); });
+}
+
+void BackgroundFileWriter::changeRetried(const std::filesystem::path& file, std::function<bool()> work) {
+    {
+        const std::lock_guard lock(mutex_);
+        failed_.erase(file);
+    }
+    change(file, [this, file, work] { ended(file, work(), work); });
+}
+
+void BackgroundFileWriter::retryFailed() {
+    std::map<std::filesystem::path, std::function<bool()>> failed;
+    {
+        const std::lock_guard lock(mutex_);
+        failed.swap(failed_);
+    }
+    for (auto& [file, work] : failed)
+        changeRetried(file, std::move(work));
+}
+
 void BackgroundFileWriter::post(std::function<void()> work) {
     thread_.post(std::move(work));
 }
@@ -54,16 +94,19 @@ void BackgroundFileWriter::runAndWait(std::function<void()> work) {
 }
 
 void BackgroundFileWriter::waitUntilWritten(const std::filesystem::path& file) {
-    SerialThreadExecutor::Position last = 0;
-    {
-        const std::lock_guard lock(mutex_);
-        if (const auto entry = lastChange_.find(file); entry != lastChange_.end()) last = entry->second;
-    }
-    thread_.waitUntilRun(last);
+    thread_.waitUntilRun(lastChangeOf(file));
+}
+
+bool BackgroundFileWriter::waitUntilWritten(const std::filesystem::path& file, Deadline deadline) {
+    return thread_.waitUntilRun(lastChangeOf(file), deadline);
 }
 
 bool BackgroundFileWriter::waitUntilWritten(Deadline deadline) {
     return thread_.waitUntilRun(thread_.lastPosted(), deadline);
+}
+
+bool BackgroundFileWriter::waitWhileWriting(Clock::duration stall, Deadline deadline) {
+    return thread_.waitUntilRun(thread_.lastPosted(), stall, deadline);
 }
 
 BackgroundFileWriter::Outcome BackgroundFileWriter::failureLoggedOnce(std::string message) {
@@ -75,36 +118,37 @@ BackgroundFileWriter::Outcome BackgroundFileWriter::failureLoggedOnce(std::strin
     };
 }
 
-void BackgroundFileWriter::ask(const std::filesystem::path& file, Pending pending) {
+SerialThreadExecutor::Position BackgroundFileWriter::lastChangeOf(const std::filesystem::path& file) {
     const std::lock_guard lock(mutex_);
-    if (const auto waiting = replaceable_.find(file); waiting != replaceable_.end()) {
-        *waiting->second = std::move(pending);
-        return;
-    }
-    auto slot = std::make_shared<Pending>(std::move(pending));
-    replaceable_.emplace(file, slot);
-    lastChange_[file] = thread_.postAt([this, file, slot] { make(file, slot); });
+    const auto entry = lastChange_.find(file);
+    return entry == lastChange_.end() ? 0 : entry->second;
 }
 
-void BackgroundFileWriter::make(const std::filesystem::path& file, const std::shared_ptr<Pending>& slot) {
-    Pending pending;
+void BackgroundFileWriter::make(const std::filesystem::path& file, const Slot& slot) {
+    std::function<void()> work;
     {
         const std::lock_guard lock(mutex_);
         if (const auto waiting = replaceable_.find(file); waiting != replaceable_.end() && waiting->second == slot) {
             replaceable_.erase(waiting);
         }
-        pending = std::move(*slot);
+        work = std::move(*slot);
     }
-    if (!pending.content) {
-        const bool done = files_->remove(file);
-        if (pending.outcome) pending.outcome(done);
-        return;
+    work();
+}
+
+void BackgroundFileWriter::ended(const std::filesystem::path& file, bool done, std::function<bool()> retried) {
+    std::map<std::filesystem::path, std::function<bool()>> again;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!done) {
+            if (retried) failed_[file] = std::move(retried);
+            return;
+        }
+        failed_.erase(file);
+        again.swap(failed_);
     }
-    const std::optional<std::string> bytes = (*pending.content)();
-    if (!bytes) return;
-    makeFolderOf(file);
-    const bool done = files_->writeAtomically(file, *bytes);
-    if (pending.outcome) pending.outcome(done);
+    for (auto& [failedFile, work] : again)
+        changeRetried(failedFile, std::move(work));
 }
 
 }  // namespace nimbrel

@@ -18,16 +18,17 @@ namespace nimbrel {
 // file (the settings, the timer, the state file, the autostart entry, the lock card's report),
 // that makes their changes one after another, in the order asked, on a thread that exists only while
 // changes wait. Nobody waits on the disk but who asks to (`waitUntilWritten`); the program's exit
-// waits, bounded, for what was asked before it.
+// waits for what was asked before it while the disk makes progress (`waitWhileWriting`).
 //
 // A write replaces the file whole through the file system client's writeAtomically, making its
 // folder first when it is missing (open to the user only, as each folder it makes above it); a removal
-// goes through its remove. A write or removal asked while an earlier one of the same file still waits,
-// with no other change of that file asked between them, takes the earlier one's place (whose outcome is
-// then never told), so the file ends as the newest change leaves it. Work posted here runs in the same
-// order; work given with its file is also waited for by that file's waits. What runs here holds no
-// owner: it carries copies, or state shared with its owner, so that an owner may go while its changes
-// wait. Ask from any thread; destroying the writer makes the changes already asked, then ends its thread.
+// goes through its remove. A write, removal or `changeNewest` asked while an earlier one of the same
+// file still waits, with no other change of that file asked between them, takes the earlier one's place
+// (whose outcome is then never told), so the file ends as the newest change leaves it, written once. Work
+// posted here runs in the same order; work given with its file is also waited for by that file's waits.
+// What runs here holds no owner: it carries copies, or state shared with its owner, so that an owner may
+// go while its changes wait. Ask from any thread; destroying the writer makes the changes already asked,
+// then ends its thread.
 class BackgroundFileWriter final : public Executor {
 public:
     // Told on the writer's thread whether the write (or removal) was made.
@@ -36,6 +37,7 @@ public:
     // to leave the file as it is (the outcome is then not told).
     using Content = std::function<std::optional<std::string>()>;
     using Deadline = SerialThreadExecutor::Deadline;
+    using Clock = SerialThreadExecutor::Clock;
 
     explicit BackgroundFileWriter(std::shared_ptr<FileSystemClient> files);
     BackgroundFileWriter(const BackgroundFileWriter&) = delete;
@@ -53,6 +55,16 @@ public:
     void tidy(const std::filesystem::path& file);
     // Other work on the file (its temporary files removed, the file set aside), in order with its writes.
     void change(const std::filesystem::path& file, std::function<void()> work);
+    // Work on the file that, like a write, takes the place of the one asked before it while that one still
+    // waits: a change that only the newest of its file's states needs (a simulated store's documents).
+    void changeNewest(const std::filesystem::path& file, std::function<void()> work);
+    // Work on the file that tells whether it made its change. One that did not (a full disk) is asked
+    // again, by itself, once a change of another file was made (the disk took a write again) and at
+    // `retryFailed`; a later one of its file takes its place.
+    void changeRetried(const std::filesystem::path& file, std::function<bool()> work);
+    // Asks again each `changeRetried` that failed and that no later one of its file followed: the
+    // program's end asks it before it waits for the writes.
+    void retryFailed();
     // Work of no one file.
     void post(std::function<void()> work) override;
     // Runs the work in its turn, like `post`, and returns once it ran: the start's move of the files
@@ -63,28 +75,35 @@ public:
     // Blocks until every change of the file asked before the call is made; changes of other files, and
     // those asked later, do not hold it. Not on the writer's thread.
     void waitUntilWritten(const std::filesystem::path& file);
+    // False when `deadline` came first.
+    bool waitUntilWritten(const std::filesystem::path& file, Deadline deadline);
     // Blocks until everything asked before the call is done, or `deadline` came first: false then.
     bool waitUntilWritten(Deadline deadline);
+    // Blocks until everything asked before the call is done while the changes go on being made: false
+    // once none ended for `stall` (a disk that does not answer), or at `deadline`.
+    bool waitWhileWriting(Clock::duration stall, Deadline deadline);
 
     // An outcome that logs `message` at a failed write, and again only after a write succeeded; its
     // copies share that memory.
     static Outcome failureLoggedOnce(std::string message);
 
 private:
-    // A write or removal that waits, which a newer one of its file may still replace.
-    struct Pending {
-        // Nothing: the file is removed.
-        std::optional<Content> content;
-        Outcome outcome;
-    };
-    void ask(const std::filesystem::path& file, Pending pending);
-    // On the writer's thread.
-    void make(const std::filesystem::path& file, const std::shared_ptr<Pending>& slot);
+    // The work of a change that waits and that a newer one of its file may still replace.
+    using Slot = std::shared_ptr<std::function<void()>>;
+    // Where the last change asked of the file stands in the thread's order; 0 when none was.
+    SerialThreadExecutor::Position lastChangeOf(const std::filesystem::path& file);
+    // On the writer's thread: runs the work in the slot, which no newer change may replace from then on.
+    void make(const std::filesystem::path& file, const Slot& slot);
+    // On the writer's thread: a change of `file` was made (done) or not, and the changes of other files
+    // that failed are asked again after one was made.
+    void ended(const std::filesystem::path& file, bool done, std::function<bool()> retried = {});
 
     std::shared_ptr<FileSystemClient> files_;
     std::mutex mutex_;
     // For each file, the change that waits and may still be replaced.
-    std::map<std::filesystem::path, std::shared_ptr<Pending>> replaceable_;
+    std::map<std::filesystem::path, Slot> replaceable_;
+    // For each file whose last change asked with `changeRetried` failed, that change.
+    std::map<std::filesystem::path, std::function<bool()>> failed_;
     // For each file changed in this run (a handful), where its last change stands in the thread's order.
     std::map<std::filesystem::path, SerialThreadExecutor::Position> lastChange_;
     // Last, so that its end makes the changes already asked while the members above still live.

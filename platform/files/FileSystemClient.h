@@ -42,9 +42,10 @@ public:
     virtual bool copy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     // False when the file was there and could not be removed, or was not there.
     virtual bool remove(const std::filesystem::path& file) = 0;
-    // Removes the temporary files that writeAtomically left beside the file (or its link's target)
-    // when the process was killed during a write: only regular files named as its own temporary files,
-    // never following a link. Nothing is reported.
+    // Removes the temporary files that writeAtomically left beside the file when the process was killed
+    // during a write: only regular files named as its own temporary files, never following a link. Beside
+    // a link's target, where another program may keep a file of the same name, nothing is removed.
+    // Nothing is reported.
     virtual void removeTemporaryFiles(const std::filesystem::path& file) = 0;
 };
 

@@ -256,9 +256,6 @@ bool LocalFileSystemClient::remove(const std::filesystem::path& file) {
 
 void LocalFileSystemClient::removeTemporaryFiles(const std::filesystem::path& file) {
     removeTemporaryFilesBeside(file);
-    if (const auto target = resolvedTarget(file); target && *target != file) {
-        removeTemporaryFilesBeside(*target);
-    }
 }
 
 }  // namespace nimbrel

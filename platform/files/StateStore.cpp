@@ -144,20 +144,22 @@ public:
     // On the writer's thread: writes what the file holds with every change not yet written made over it;
     // with `changed` false only a file still in the earlier form (its conversion). A file that stands there
     // but cannot be read is never replaced: its changes wait for a write that can read it, as do those of
-    // a write that failed.
-    void write(bool changed) {
+    // a write that failed. False when that left a change unwritten.
+    bool write(bool changed) {
         const Unwritten unwritten = unwrittenChanges();
         Held held = read();
-        if (held.form == Form::unreadable || (!changed && held.form != Form::earlier)) return;
+        if (held.form == Form::unreadable) return unwritten.empty();
+        if (!changed && held.form != Form::earlier) return true;
         const qsizetype keptKeys = held.values.size();
         applyAll(held.values, unwritten);
         PrivateFolders::make(path.parent_path());
         if (!files_->writeAtomically(path, encodedValues(held.values))) {
             reportOnce("state file could not be written; its changes wait for the next write");
-            return;
+            return false;
         }
         if (held.form == Form::earlier) AppLogger::persistence().notice(conversionNote(keptKeys));
         written(unwritten);
+        return true;
     }
 
     const std::filesystem::path path;
@@ -255,7 +257,7 @@ const QVariantMap& StateStore::values() const {
     if (values_) return *values_;
     StoredFile::Held held = file_->current();
     if (held.form == StoredFile::Form::earlier) {
-        writer_->change(file_->path, [file = file_] { file->write(false); });
+        writer_->changeRetried(file_->path, [file = file_] { return file->write(false); });
     }
     values_ = std::move(held.values);
     return *values_;
@@ -265,7 +267,7 @@ void StateStore::store(const QString& key, const std::optional<QVariant>& value)
     values();
     apply(*values_, key, value);
     file_->ask(key, value);
-    writer_->change(file_->path, [file = file_] { file->write(true); });
+    writer_->changeRetried(file_->path, [file = file_] { return file->write(true); });
 }
 
 }  // namespace nimbrel

@@ -22,7 +22,9 @@ namespace nimbrel {
 // and the first read takes them over what the file holds. A change is held at once and made on the
 // program's file writer, into what the file holds at that moment, so that two stores of one file keep
 // each other's keys; each write carries every change not yet written, so a change whose write failed is
-// made by the next write that succeeds. A store may go while its changes wait.
+// made by the next write that succeeds; with no later change, it is written again by itself once the
+// writer made a change of another file (the disk took a write again), and at the program's end. A store
+// may go while its changes wait.
 //
 // A file that is damaged (neither JSON nor the earlier INI form) is replaced by the next change; one that
 // stands there but cannot be read (a named pipe, a device, a socket, no access, too large, an input

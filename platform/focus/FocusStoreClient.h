@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 namespace nimbrel {
@@ -23,10 +24,12 @@ class FocusStoreClient {
 public:
     virtual ~FocusStoreClient() = default;
 
+    using Deadline = std::chrono::steady_clock::time_point;
+
     virtual FocusStoreLocation location() const = 0;
-    // Returns once the documents the store was asked to write so far are in their files: a reader that
-    // must find the store's first content calls it before it reads.
-    virtual void waitUntilWritten() = 0;
+    // Returns once the documents the store was asked to write so far are in their files, or at
+    // `deadline` (false then): a reader that must find the store's first content calls it before it reads.
+    virtual bool waitUntilWritten(Deadline deadline) = 0;
 };
 
 }  // namespace nimbrel

@@ -9,7 +9,7 @@ namespace nimbrel {
 
 SimulatedFocusStore::SimulatedFocusStore(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor,
                                          std::shared_ptr<FileSystemClient> files, std::filesystem::path homeDirectory,
-                                         std::shared_ptr<Executor> writer)
+                                         std::shared_ptr<BackgroundFileWriter> writer)
     : files_(std::move(files)),
       homeDirectory_(std::move(homeDirectory)),
       writer_(std::move(writer)),
@@ -20,24 +20,14 @@ SimulatedFocusStore::SimulatedFocusStore(SimulatedSystem& system, std::shared_pt
     post(system.state().focus);
 }
 
-void SimulatedFocusStore::waitUntilWritten() {
-    std::unique_lock lock(progress_->mutex);
-    progress_->written.wait(lock, [progress = progress_.get()] { return progress->done == progress->asked; });
+bool SimulatedFocusStore::waitUntilWritten(Deadline deadline) {
+    return writer_->waitUntilWritten(location().folder, deadline);
 }
 
+// The documents go as one change of the store's folder, so that a newer state that waits replaces both.
 void SimulatedFocusStore::post(const SimulatedFocusState& focus) {
-    {
-        const std::lock_guard lock(progress_->mutex);
-        ++progress_->asked;
-    }
-    writer_->post([files = files_, store = location(), progress = progress_, focus] {
-        write(*files, store, focus);
-        {
-            const std::lock_guard lock(progress->mutex);
-            ++progress->done;
-        }
-        progress->written.notify_all();
-    });
+    const FocusStoreLocation store = location();
+    writer_->changeNewest(store.folder, [files = files_, store, focus] { write(*files, store, focus); });
 }
 
 FocusStoreLocation SimulatedFocusStore::locationUnder(const std::filesystem::path& homeDirectory) {

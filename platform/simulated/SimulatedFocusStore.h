@@ -1,12 +1,10 @@
 #pragma once
 
-#include <condition_variable>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 
 #include "core/concurrency/Executor.h"
+#include "platform/files/BackgroundFileWriter.h"
 #include "platform/files/FileSystemClient.h"
 #include "platform/focus/FocusStoreClient.h"
 #include "platform/simulated/SimulatedFocusState.h"
@@ -19,31 +17,24 @@ namespace nimbrel {
 // program's own, "Library/DoNotDisturb/DB" holds the two documents (SimulatedFocusDocuments), written
 // when this is made and again after every change of the Focus section, which it hears on the main
 // executor. The writes themselves run on `writer` (the program's file writer, whose work every end of
-// the program waits for), in order, so that the files' trip to the disk keeps off the start:
-// `waitUntilWritten` returns once every write asked for so far has ended. A write holds copies of what
-// it needs, not the store, so the store may go before its writes: a quit still leaves the documents
-// whole and current. A store that is absent has no "DB" folder. Failures to write are not reported: the
-// reader then sees the store as it is. Create and destroy it on the main thread; the system outlives it.
+// the program waits for), in order, so that the files' trip to the disk keeps off the start; of the
+// Focus states that wait there only the newest is written. `waitUntilWritten` returns once the writes
+// asked for so far have ended. A write holds copies of what it needs, not the store, so the store may go
+// before its writes: a quit still leaves the documents whole and current. A store that is absent has no
+// "DB" folder. Failures to write are not reported: the reader then sees the store as it is. Create and
+// destroy it on the main thread; the system outlives it.
 class SimulatedFocusStore final : public FocusStoreClient {
 public:
     SimulatedFocusStore(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor,
                         std::shared_ptr<FileSystemClient> files, std::filesystem::path homeDirectory,
-                        std::shared_ptr<Executor> writer);
+                        std::shared_ptr<BackgroundFileWriter> writer);
     SimulatedFocusStore(const SimulatedFocusStore&) = delete;
     SimulatedFocusStore& operator=(const SimulatedFocusStore&) = delete;
 
     FocusStoreLocation location() const override { return locationUnder(homeDirectory_); }
-    void waitUntilWritten() override;
+    bool waitUntilWritten(Deadline deadline) override;
 
 private:
-    // How many writes were asked and how many ended, shared with the writes that wait.
-    struct Progress {
-        std::mutex mutex;
-        std::condition_variable written;
-        std::uint64_t asked = 0;
-        std::uint64_t done = 0;
-    };
-
     // The store's files under `homeDirectory`.
     static FocusStoreLocation locationUnder(const std::filesystem::path& homeDirectory);
     void post(const SimulatedFocusState& focus);
@@ -51,8 +42,7 @@ private:
 
     std::shared_ptr<FileSystemClient> files_;
     std::filesystem::path homeDirectory_;
-    std::shared_ptr<Progress> progress_ = std::make_shared<Progress>();
-    std::shared_ptr<Executor> writer_;
+    std::shared_ptr<BackgroundFileWriter> writer_;
     // Last, so that it stops before anything else goes.
     SimulatedStateObserver<SimulatedFocusState> focus_;
 };

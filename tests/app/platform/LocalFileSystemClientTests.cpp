@@ -151,8 +151,9 @@ TEST_F(LocalFileSystemClientTest, RemovesOnlyRegularFilesNamedAsItsOwnTemporaryF
         (std::set<std::string>{".settings.json.AbC12", ".settings.json.AbC1234", ".settings.json.AbC-23",
                                "settings.json.AbC123", ".timer.json.AbC123", ".settings.json.Lnk123",
                                ".settings.json.Dir123", ".settings.json.Fif123", "outside", "real", "settings.json"}));
-    EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"), std::set<std::string>{".settings.json.XyZ98"})
-        << "beside the link's target too";
+    EXPECT_EQ(testing_support::ScratchFolder::entriesOf(folder / "real"),
+              (std::set<std::string>{".settings.json.XyZ987", ".settings.json.XyZ98"}))
+        << "beside the link's target, which may be another program's, nothing goes";
     EXPECT_EQ(fileContent(folder / "outside"), "kept");
 }
 

@@ -94,6 +94,24 @@ TEST(SerialThreadExecutor, AWaitIsForTheWorkPostedBeforeItNotForWhatCameLater) {
     EXPECT_EQ(ran.load(), 2);
 }
 
+// The end's wait for the file writes: it lasts while the work goes on, longer than its bound for one piece
+// of work, and ends at a piece that hangs, or at its deadline.
+TEST(SerialThreadExecutor, AWaitWhileTheWorkGoesOnOutlastsItsBoundForOneWorkButNotAWorkThatHangs) {
+    using namespace std::chrono_literals;
+    SerialThreadExecutor executor;
+    constexpr auto stall = 2s;
+    for (int step = 0; step < 10; ++step)
+        executor.post([] { std::this_thread::sleep_for(250ms); });
+    EXPECT_TRUE(executor.waitUntilRun(executor.lastPosted(), stall, std::chrono::steady_clock::now() + 1min))
+        << "ten pieces of a quarter second each";
+
+    PostedWorkGate hanging;
+    executor.post(hanging.waiting());
+    EXPECT_FALSE(executor.waitUntilRun(executor.lastPosted(), 50ms, std::chrono::steady_clock::now() + 1min));
+    EXPECT_FALSE(executor.waitUntilRun(executor.lastPosted(), 1min, std::chrono::steady_clock::now() + 50ms));
+    hanging.open();
+}
+
 TEST(SerialThreadExecutor, OneWhoseThreadEndsWhenIdleHoldsNoThreadBetweenItsWork) {
     const auto before = threadsOfThisProcess();
     SerialThreadExecutor executor(SerialThreadExecutor::ThreadLife::endedWhenIdle);

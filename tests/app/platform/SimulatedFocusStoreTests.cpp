@@ -14,6 +14,8 @@
 #include "platform/focus/FocusStoreClientChooser.h"
 #include "platform/simulated/SimulatedFocusDocuments.h"
 #include "platform/simulated/SimulatedFocusStore.h"
+#include "tests/support/DiskStall.h"
+#include "tests/support/RecordingFileSystemClient.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace nimbrel {
@@ -48,8 +50,11 @@ protected:
     std::unique_ptr<SimulatedFocusStore> makeStore() {
         return std::make_unique<SimulatedFocusStore>(system, main, files, home.path(), writer);
     }
+    static std::chrono::steady_clock::time_point deadline() {
+        return std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    }
     // What every end of the program waits for.
-    bool writerDone() { return writer->waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1)); }
+    bool writerDone() { return writer->waitUntilWritten(deadline()); }
     void turnOn(const std::string& mode) {
         system.update([&](SimulatedSystemState& state) { state.focus.mode = mode; });
         main->runUntilIdle();
@@ -101,17 +106,37 @@ TEST_F(SimulatedFocusStoreTest, TheProgramsStoreWritesOnTheFileWriterEveryEndWai
 
 TEST_F(SimulatedFocusStoreTest, AReaderWaitingForTheWritesFindsTheNewestDocuments) {
     const auto store = makeStore();
-    store->waitUntilWritten();
+    ASSERT_TRUE(store->waitUntilWritten(deadline()));
     expectCurrentDocuments();
 
     turnOn("com.apple.focus.sleep");
-    store->waitUntilWritten();
+    ASSERT_TRUE(store->waitUntilWritten(deadline()));
     expectCurrentDocuments();
 
     system.update([](SimulatedSystemState& state) { state.focus.store = SimulatedFocusState::Store::absent; });
     main->runUntilIdle();
-    store->waitUntilWritten();
+    ASSERT_TRUE(store->waitUntilWritten(deadline()));
     EXPECT_FALSE(std::filesystem::exists(home.path() / "Library/DoNotDisturb/DB"));
+}
+
+// A disk that holds the writer: of the Focus states that wait, only the newest is written, once, and a
+// wait for it ends at its deadline meanwhile.
+TEST_F(SimulatedFocusStoreTest, OfTheStatesThatWaitOnlyTheNewestIsWritten) {
+    const auto recording = std::make_shared<testing_support::RecordingFileSystemClient>();
+    const auto heldWriter = std::make_shared<BackgroundFileWriter>(recording);
+    testing_support::DiskStall stall(*recording);
+    heldWriter->write(home.path() / "held", "held");
+    ASSERT_TRUE(stall.waitUntilStalled());
+
+    SimulatedFocusStore store(system, main, recording, home.path(), heldWriter);
+    for (const char* mode : {"mode.work", "mode.sleep", "mode.reading"})
+        turnOn(mode);
+    EXPECT_FALSE(store.waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+
+    stall.release();
+    ASSERT_TRUE(store.waitUntilWritten(deadline()));
+    expectCurrentDocuments();
+    EXPECT_EQ(recording->writes, 3) << "the held write and the two documents once";
 }
 
 }  // namespace

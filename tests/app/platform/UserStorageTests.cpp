@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string_view>
@@ -313,6 +314,43 @@ TEST(StateStoreFile, AChangeThatCouldNotBeWrittenIsMadeByTheNextWrite) {
         EXPECT_TRUE(reopened.value(QString::fromLatin1(failing.name)).toBool()) << failing.name;
         EXPECT_EQ(reopened.value(QStringLiteral("later")).toString(), QString::fromLatin1(failing.name));
         EXPECT_EQ(reopened.value(QStringLiteral("kept")).toString(), QStringLiteral("yes")) << failing.name;
+    }
+}
+
+// A change whose write failed on a full disk, with no change after it: it is written again by itself once
+// the disk took a write of another file, or when the program ends; never while the disk still fails.
+TEST(StateStoreFile, AChangeThatCouldNotBeWrittenIsWrittenAgainOnceTheDiskTakesWritesOrAtTheEnd) {
+    testing_support::qtApplication();
+    struct Case {
+        const char* name;
+        std::function<void(BackgroundFileWriter& writer, const std::filesystem::path& other)> after;
+    };
+    const Case cases[] = {
+        {"another file written",
+         [](BackgroundFileWriter& writer, const std::filesystem::path& other) {
+             writer.write(other, "other");
+             writer.waitUntilWritten(other);
+         }},
+        {"the end", [](BackgroundFileWriter& writer, const std::filesystem::path&) { writer.retryFailed(); }},
+    };
+    for (const Case& test : cases) {
+        const testing_support::ScratchFolder folder;
+        const auto file = folder / "defaults.conf";
+        const auto files = std::make_shared<testing_support::RecordingFileSystemClient>();
+        const auto writer = std::make_shared<BackgroundFileWriter>(files);
+        files->failWrite = true;
+        StateStore(file, writer).setValue(QStringLiteral("tab"), QStringLiteral("sources"));
+        writer->waitUntilWritten(file);
+        writer->write(folder / "other", "while the disk is full");
+        writer->waitUntilWritten(folder / "other");
+        EXPECT_EQ(files->writes, 2) << test.name << ": nothing tried again while the disk fails";
+
+        files->failWrite = false;
+        test.after(*writer, folder / "other");
+        writer->waitUntilWritten(file);
+        EXPECT_EQ(StateStore(file, testing_support::localFileWriter()).value(QStringLiteral("tab")).toString(),
+                  QStringLiteral("sources"))
+            << test.name;
     }
 }
 

@@ -31,7 +31,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "app/shell/AppDelegate.h"
+#include "app/shell/BrandConfig.h"
+#include "app/shell/BuildNumber.h"
 #include "app/shell/DisplayOpeningCheck.h"
+#include "app/shell/RunningCopy.h"
+#include "app/shell/ShutdownLimits.h"
+#include "app/shell/SingleInstanceCoordinator.h"
 #include "core/settings/SettingsMigrator.h"
 #include "core/time/TimerSnapshot.h"
 #include "platform/files/FileDescriptor.h"
@@ -137,6 +143,23 @@ protected:
         desktop.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + desktopDisplay->readyLine()));
         desktop.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(desktopBus->address()));
         return true;
+    }
+
+    // The environment with a disk on which each flush of the `folders` and of the files directly in them
+    // takes `milliseconds`.
+    static QProcessEnvironment onASlowDisk(QProcessEnvironment environment,
+                                           const std::vector<std::filesystem::path>& folders, int milliseconds) {
+        QStringList slow;
+        for (const auto& slowFolder : folders)
+            slow.append(QString::fromStdString(slowFolder.string()));
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NIMBREL_SLOW_DISK));
+        environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_FOLDERS"), slow.join(QLatin1Char(':')));
+        environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_MILLISECONDS"), QString::number(milliseconds));
+        if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                                   QStringLiteral(":verify_asan_link_order=0"));
+        }
+        return environment;
     }
 
     // The environment of a run on the X server, with no session bus.
@@ -717,7 +740,8 @@ TEST_F(HeadlessProgramTest, RunsWithoutTheRuleAndSaysWhyWhereNoRuntimeFolderIsUs
 }
 
 // A desktop run ends, by a quit signal or because its X server went away, while the autostart entry is
-// still being written to a slow disk: the end waits for the writes asked before it, for at most 5 s.
+// still being written to a slow disk: the end waits for the writes asked before it, but not for a disk
+// that holds one write longer than a slow disk would.
 struct SlowDiskCase {
     const char* name;
     // How long each flush to the disk takes.
@@ -734,17 +758,8 @@ TEST_P(EndOnASlowDiskTest, WaitsForTheWritesAskedBeforeItWithinItsBound) {
     if (!xvfb) GTEST_SKIP() << failure;
     std::filesystem::create_directories(folder("data") / "Nimbrel");
     std::ofstream(folder("data") / "Nimbrel" / "settings.json") << R"({"general": {"launchAtLoginDesired": true}})";
-    auto environment = onXServer(*xvfb);
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NIMBREL_SLOW_DISK));
-    environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_FOLDER"),
-                       QString::fromStdString((folder("config") / "autostart").string()));
-    environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_MILLISECONDS"), QString::number(GetParam().milliseconds));
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                               QStringLiteral(":verify_asan_link_order=0"));
-    }
     // A desktop run, which writes the autostart entry as it starts.
-    launch({}, environment);
+    launch({}, onASlowDisk(onXServer(*xvfb), {folder("config") / "autostart"}, GetParam().milliseconds));
     std::string log;
     ASSERT_TRUE(waitForStart(log)) << log;
 
@@ -760,7 +775,9 @@ TEST_P(EndOnASlowDiskTest, WaitsForTheWritesAskedBeforeItWithinItsBound) {
     EXPECT_EQ(std::filesystem::exists(folder("config") / "autostart" / "com.nimbrel.app.desktop"),
               GetParam().entryWritten)
         << log;
-    EXPECT_EQ(log.find("file writes still under way after 5 s") != std::string::npos, !GetParam().entryWritten) << log;
+    EXPECT_EQ(log.find("a file write took more than 15 s; ending without the writes left") != std::string::npos,
+              !GetParam().entryWritten)
+        << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, EndOnASlowDiskTest,
@@ -769,6 +786,53 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndOnASlowDiskTest,
                                          SlowDiskCase{"quitOnASlowDisk", 1500, true, false},
                                          SlowDiskCase{"quitOnAStalledDisk", 40000, false, false}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A timer started and a setting edited just before the end, on a disk where each flush takes 2 s: the
+// end, by a quit signal or asked by a newer copy, waits while both writes are made (some 8 s), and the
+// newer copy, which waits for the older one's end as long as that may take, reads them; no temporary
+// file is left.
+class LastEditsOnASlowDiskTest : public HeadlessProgramTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LastEditsOnASlowDiskTest, AreWrittenBeforeTheEndAndReadByTheNextCopy) {
+    const bool askedByANewerCopy = GetParam();
+    const auto timerFolder = folder("state") / "Nimbrel" / "Simulated";
+    const auto scenarioFile = folder("scenario.json");
+    std::ofstream(scenarioFile)
+        << R"([{"at": 1, "set": {"startTimer": 600, "editSettings": {"general": {"peekDurationSeconds": 7}}}}])";
+    launch({QStringLiteral("--scenario"), QString::fromStdString(scenarioFile.string())},
+           onASlowDisk(testing_support::programEnvironmentIn(home.path().toStdString(), QStringLiteral("offscreen")),
+                       {settingsFile().parent_path(), timerFolder}, 2000));
+    ASSERT_TRUE(waitForText("peek  timer")) << output;
+
+    if (askedByANewerCopy) {
+        const QString newerBuild = QString::number(BuildNumber::parse(BrandConfig::build()) + 1);
+        auto verdict = SingleInstanceCoordinator::coordinate(folder("runtime") / "com.nimbrel.app", newerBuild);
+        ASSERT_EQ(verdict.askedToQuit.size(), 1U);
+        const auto handOverMs = static_cast<int>(AppDelegate::handOverTimeout.wholeSeconds() * 1000);
+        EXPECT_TRUE(processEventsUntil([&] { return verdict.askedToQuit[0]->isTerminated(); }, handOverMs))
+            << "the older copy ended within the hand-over";
+    } else {
+        send(SIGTERM);
+    }
+    expectNormalExit();
+    const std::string log = program.readAllStandardError().toStdString();
+    EXPECT_EQ(log.find("ending without"), std::string::npos) << log;
+
+    const auto settings = LocalFileSystemClient().read(settingsFile());
+    ASSERT_EQ(settings.status, FileSystemClient::ReadResult::Status::read);
+    EXPECT_EQ(SettingsMigrator::load(settings.bytes).general.peekDurationSeconds, 7);
+    const auto timer = TimerSnapshot::fromJSON(LocalFileSystemClient().read(timerFolder / "timer.json").bytes);
+    ASSERT_TRUE(timer.has_value());
+    EXPECT_EQ(timer->phase, TimerSnapshot::Phase::running);
+    for (const auto& written : {settingsFile().parent_path(), timerFolder}) {
+        for (const auto& entry : std::filesystem::directory_iterator(written)) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LastEditsOnASlowDiskTest, testing::Bool(),
+                         [](const auto& row) { return row.param ? "askedByANewerCopy" : "byAQuitSignal"; });
 
 TEST_F(HeadlessProgramTest, RunsWithArgumentsItDoesNotKnowAndNamesEachOnce) {
     start(R"([])", {QStringLiteral("--safe-mode=1"), QStringLiteral("--bogus"), QStringLiteral("--safe-mode=1")});

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/design/AppearanceModel.h"
@@ -17,6 +20,7 @@
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/EventBuilder.h"
+#include "tests/support/FileWriterHold.h"
 #include "tests/support/HeldKeyGrabClient.h"
 #include "tests/support/LogCapture.h"
 
@@ -93,6 +97,30 @@ TEST(ExpensiveSettingsTest, RebuildsThePanelsOnce200MillisecondsAfterTheLastRele
     harness.edit([](SettingsSchema& s) { s.displays.showInFullscreen = false; });
     harness.advance(AppEnvironment::expensiveSettingsDelay);
     EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+}
+
+// A disk that holds the file writer for good (a simulated run, whose Focus store writes its documents
+// there): the start waits for the store's first documents only for its bound, and an edit afterwards,
+// with a newer Focus state to write, waits for nothing. Were either to wait on, the watchdog frees the
+// writer after a minute and the test fails.
+TEST(ExpensiveSettingsTest, NeitherTheStartNorAnEditWaitsForAFileWriterTheDiskHolds) {
+    // Held before the store is made, so that its first documents wait too.
+    std::optional<testing_support::FileWriterHold> hold;
+    AppEnvironmentHarness harness(
+        {.handIns = [&hold](ClientSet& clients) { hold.emplace(*clients.context().fileWriter); }});
+    std::promise<void> returned;
+    auto watchdog = std::async(std::launch::async, [&hold, done = returned.get_future()] {
+        const bool inTime = done.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+        hold->release();
+        return inTime;
+    });
+
+    harness.startAndSettle();
+    harness.simulatedSystem.update([](SimulatedSystemState& state) { state.focus.mode = "org.nimbrel.focus.work"; });
+    harness.edit([](SettingsSchema& s) { s.appearance.sizeScale = 1.2; });
+    harness.advance(AppEnvironment::expensiveSettingsDelay);
+    returned.set_value();
+    EXPECT_TRUE(watchdog.get());
 }
 
 // A key another program holds is tried again at every edit, and logged once per key the settings ask for.

@@ -224,6 +224,42 @@ TEST(StorageRelocation, AFileAlreadyAtItsPlaceIsUsedAndTheEarlierOneGoesOnlyWhen
     EXPECT_EQ(at.files->writes, 0);
 }
 
+// An earlier file that is the file at its place now by a name of its own in the earlier folder (a hard
+// link): that name goes at the first start, before a write there would part the two, and the file stays.
+TEST(StorageRelocation, AnEarlierNameOfTheFileAtItsPlaceNowGoesAtTheFirstStart) {
+    for (const char* name : {"settings.json", "timer.json", "defaults.conf"}) {
+        RelocationHome at;
+        const auto place = (std::string(name) == "settings.json" ? at.folders.config : at.folders.state) / name;
+        std::filesystem::create_directories(place.parent_path());
+        writeFile(place, R"({"kept": true})");
+        std::filesystem::create_hard_link(place, at.earlier / name);
+
+        for (int start = 1; start <= 2; ++start) {
+            testing_support::LogCapture log;
+            EXPECT_EQ(at.relocate(), at.moved) << name << ", start " << start;
+            EXPECT_FALSE(std::filesystem::exists(at.earlier / name)) << name << ", start " << start;
+            EXPECT_EQ(fileContent(place), R"({"kept": true})") << name << ", start " << start;
+            EXPECT_EQ(log.lines.size(), start == 1 ? 1U : 0U) << name << ", start " << start;
+        }
+    }
+}
+
+// Of two earlier state files the config folder's is the one used; when the other keeps them where they
+// are, the log says which is used and which could not be moved.
+TEST(StorageRelocation, TheLogNamesTheFileInUseAndTheOneThatKeptItThere) {
+    RelocationHome at;
+    writeFile(at.home / "elsewhere.conf", R"({"LastAnnouncedUpdate": "2.0"})");
+    std::filesystem::create_symlink(at.home / "elsewhere.conf", at.earlier / "defaults.conf");
+    writeFile(*at.folders.earlierConfigDefaults, R"({"SettingsLastSelectedTab": "sources"})");
+    testing_support::LogCapture log;
+
+    EXPECT_EQ(at.relocate().defaultsFile, *at.folders.earlierConfigDefaults);
+    EXPECT_EQ(log.lines, (std::vector<testing_support::LogLine>{
+                             {QtWarningMsg, "com.nimbrel.app.persistence",
+                              "defaults.conf left in the config folder, where an earlier version kept it, and used "
+                              "there; the one in the data folder: a symbolic link is not moved"}}));
+}
+
 TEST(StorageRelocation, TwoDefaultsFilesThatCannotBeJoinedStayAndTheConfigFoldersIsUsed) {
     RelocationHome at;
     writeFile(at.earlier / "defaults.conf", R"({"LastAnnouncedUpdate": "2.0"})");

@@ -4,6 +4,7 @@
 // from it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,16 +51,21 @@ protected:
 
     // The store's documents are written, as the program waits for them, before the source starts.
     void startSource() {
-        main->runUntilIdle();
+        written();
         received = std::make_shared<Stream>();
         spawn(collect(source->events(), received)).detach();
         source->start();
         main->runUntilIdle();
     }
-    // The simulated person changes the Focus; the store's files follow on the main executor, its writer here.
+    // The simulated person changes the Focus; the store's files follow on the file writer, which the test awaits.
     void setFocus(const std::function<void(SimulatedFocusState&)>& change) {
         system.update([&](SimulatedSystemState& state) { change(state.focus); });
+        written();
+    }
+    // The store has heard of the system's Focus and its writer has made its documents.
+    void written() {
         main->runUntilIdle();
+        ASSERT_TRUE(store.waitUntilWritten(std::chrono::steady_clock::now() + std::chrono::minutes(1)));
     }
     void turnOn(std::string mode) {
         setFocus([&](SimulatedFocusState& focus) { focus.mode = std::move(mode); });
@@ -88,7 +94,8 @@ protected:
     testing_support::ScratchFolder home;
     SimulatedSystem system;
     const std::shared_ptr<FileSystemClient> files = std::make_shared<LocalFileSystemClient>();
-    SimulatedFocusStore store{system, main, files, home.path(), main};
+    const std::shared_ptr<BackgroundFileWriter> writer = std::make_shared<BackgroundFileWriter>(files);
+    SimulatedFocusStore store{system, main, files, home.path(), writer};
     const std::shared_ptr<testing_support::FakeFocusStatus> status =
         std::make_shared<testing_support::FakeFocusStatus>();
     const std::shared_ptr<SystemStatusHub> hub = std::make_shared<SystemStatusHub>();

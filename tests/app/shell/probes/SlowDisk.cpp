@@ -1,10 +1,11 @@
-// A slow disk for a copy of the program under test, preloaded into it (LD_PRELOAD): each fsync of a file
-// whose path begins with $NIMBREL_SLOW_DISK_FOLDER first waits $NIMBREL_SLOW_DISK_MILLISECONDS, as a
-// disk that takes its time to make a write lasting would.
+// A slow disk for a copy of the program under test, preloaded into it (LD_PRELOAD): each fsync of one of
+// the folders that $NIMBREL_SLOW_DISK_FOLDERS names (separated by colons), or of a file directly in one,
+// first waits $NIMBREL_SLOW_DISK_MILLISECONDS, as a disk that takes its time to make a write lasting would.
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -14,12 +15,21 @@
 namespace {
 
 bool isInSlowFolder(int descriptor) {
-    const char* const folder = std::getenv("NIMBREL_SLOW_DISK_FOLDER");
-    if (folder == nullptr || *folder == '\0') return false;
-    char path[PATH_MAX];
+    const char* const folders = std::getenv("NIMBREL_SLOW_DISK_FOLDERS");
+    if (folders == nullptr) return false;
+    char target[PATH_MAX];
     const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
-    const ssize_t length = ::readlink(link.c_str(), path, sizeof path);
-    return length > 0 && std::string_view(path, static_cast<std::size_t>(length)).starts_with(folder);
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+    if (length <= 0) return false;
+    const std::string_view path(target, static_cast<std::size_t>(length));
+    const std::string_view folder = path.substr(0, path.rfind('/'));
+    for (std::string_view rest = folders; !rest.empty();) {
+        const std::size_t end = std::min(rest.find(':'), rest.size());
+        const std::string_view slow = rest.substr(0, end);
+        if (!slow.empty() && (path == slow || folder == slow)) return true;
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return false;
 }
 
 }  // namespace
