@@ -1,5 +1,7 @@
 #include "app/design/IslandCapsuleButton.h"
 
+#include <QPainterPath>
+
 #include "app/design/ContinuousRoundedRect.h"
 #include "app/design/QtColor.h"
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include <QString>
 #include <QtGlobal>
 
 namespace nimbrel {
