@@ -1,5 +1,6 @@
 #include "app/lock/LockGlanceView.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVBoxLayout>

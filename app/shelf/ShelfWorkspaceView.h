@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/design/AnimatedValue.h"
+#include "app/design/HUDPage.h"
 #include "app/shelf/ShelfViewEnvironment.h"
 #include "core/concurrency/Subscription.h"
 

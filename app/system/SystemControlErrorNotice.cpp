@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "app/design/AppearanceModel.h"
 #include "app/design/ContentScale.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"

@@ -3,12 +3,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <QWidget>
 
 #include "app/today/QuickAddPresentation.h"
 #include "core/concurrency/Subscription.h"
+#include "core/events/CalendarContent.h"
 
 class QComboBox;
 class QDateTimeEdit;

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "app/settings/SettingsForm.h"
 #include "app/settings/SettingsNoResultsView.h"

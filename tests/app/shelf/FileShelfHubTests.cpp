@@ -309,7 +309,7 @@ TEST_F(ShelfHubTest, DragOutRemovesWhatTheOutcomeAndTheSettingAskFor) {
 }
 
 TEST_F(ShelfHubTest, OneOpenDialogAtATimeItsPicksAreAddedAndTheFrontIsGivenBack) {
-    using Request = RecordingWorkspaceClient::Request;
+    using Request = testing_support::RecordingWorkspaceClient::Request;
     std::vector<int> finished;
     hub.setOnOpenPanelFinished([&](int accepted) { finished.push_back(accepted); });
     applications.frontmost = "org.example.Editor";

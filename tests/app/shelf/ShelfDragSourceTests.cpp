@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QMimeData>
+#include <QUrl>
 #include <QWidget>
 
 #include "app/shelf/ShelfDragSource.h"

@@ -6,6 +6,7 @@
 
 #include "tests/app/shell/HUDStoreFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/EventBuilder.h"
 
 namespace nimbrel {
 namespace {
