@@ -67,13 +67,11 @@ void EventRouter::applyPolicy() {
         clearAll();
         return;
     }
-    dropQueuedWhere([this](const HUDEvent& event) { return policy_.suppresses(event); },
-                    diagnostics_.droppedSuppressed);
+    diagnostics_.droppedSuppressed +=
+        dropQueuedWhere([this](const HUDEvent& event) { return policy_.suppresses(event); });
     if (active_ && policy_.suppresses(*active_)) {
-        const Uuid id = active_->id();
-        active_.reset();
         ++diagnostics_.droppedSuppressed;
-        emit(RouterOutput::dismiss(id, DismissReason::dropped));
+        dropActive();
     }
     trimQueueIfNeeded();
     presentNextIfPossible();
@@ -168,6 +166,18 @@ void EventRouter::completePresentation(const Uuid& id) {
     finishOperation();
 }
 
+void EventRouter::withdraw(std::string_view semanticKey) {
+    const auto hasTheKey = [semanticKey](const HUDEvent& event) {
+        return canonicallyEqual(event.semanticKey(), semanticKey);
+    };
+    dropQueuedWhere(hasTheKey);
+    if (active_ && hasTheKey(*active_)) {
+        dropActive();
+    }
+    presentNextIfPossible();
+    finishOperation();
+}
+
 // A full stream keeps its backlog untouched while the operation runs; the resync written here, with
 // the state the operation reached, takes the place of that backlog, so the reader never acts on a
 // history with a gap in it.
@@ -228,18 +238,20 @@ void EventRouter::presentNextIfPossible() {
 // An event is stale once its creation time plus its limit is strictly before now; the active event is
 // never pruned.
 void EventRouter::pruneStale(MonotonicInstant now) {
-    dropQueuedWhere(
-        [now](const HUDEvent& event) {
-            return event.staleAfter() && event.createdAt().saturatingAdd(*event.staleAfter()) < now;
-        },
-        diagnostics_.droppedStale);
+    diagnostics_.droppedStale += dropQueuedWhere([now](const HUDEvent& event) {
+        return event.staleAfter() && event.createdAt().saturatingAdd(*event.staleAfter()) < now;
+    });
+}
+
+void EventRouter::dropActive() {
+    const Uuid id = active_->id();
+    active_.reset();
+    emit(RouterOutput::dismiss(id, DismissReason::dropped));
 }
 
 void EventRouter::clearAll() {
     if (active_) {
-        const Uuid id = active_->id();
-        active_.reset();
-        emit(RouterOutput::dismiss(id, DismissReason::dropped));
+        dropActive();
     }
     for (const QueuedEvent& queued : queue_) {
         emit(RouterOutput::dismiss(queued.event.id(), DismissReason::dropped));
@@ -272,11 +284,12 @@ void EventRouter::reserveQueue() {
 }
 
 template <typename Predicate>
-void EventRouter::dropQueuedWhere(Predicate shouldDrop, std::int64_t& counter) {
+std::int64_t EventRouter::dropQueuedWhere(Predicate shouldDrop) {
+    std::int64_t dropped = 0;
     auto kept = queue_.begin();
     for (auto queued = queue_.begin(); queued != queue_.end(); ++queued) {
         if (shouldDrop(queued->event)) {
-            ++counter;
+            ++dropped;
             emit(RouterOutput::dismiss(queued->event.id(), DismissReason::dropped));
         } else {
             if (kept != queued) {
@@ -286,6 +299,7 @@ void EventRouter::dropQueuedWhere(Predicate shouldDrop, std::int64_t& counter) {
         }
     }
     queue_.erase(kept, queue_.end());
+    return dropped;
 }
 
 }  // namespace nimbrel

@@ -158,6 +158,43 @@ TEST_F(EventRouterTests, aPreemptionMayOverfillTheQueueUntilTheNextEnqueue) {
     EXPECT_EQ(router.diagnosticsSnapshot().droppedOverflow, 2);
 }
 
+// A producer withdraws the events of a key that no longer hold: the one waiting behind a pre-emption and
+// the one shown leave as dropped, the next one shows, and no cooldown or counter records them.
+TEST_F(EventRouterTests, withdrawingAKeyDropsItsQueuedAndActiveEventsAndPresentsTheNext) {
+    const HUDEvent countdown = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal});
+    const HUDEvent power = makeEvent({2, HUDKind::power, "power.state", HUDPriority::high});
+    const HUDEvent media = makeEvent({3, HUDKind::media, "media.nowplaying", HUDPriority::low});
+    const HUDEvent powerAgain = makeEvent({4, HUDKind::power, "power.state", HUDPriority::high});
+    router.noteMode(HUDMode::compact());
+    router.submit(countdown);
+    router.submit(power);
+    router.submit(media);
+    outputs();
+
+    runSteps({
+        {"the waiting countdown",
+         10,
+         [](EventRouter& r) { r.withdraw("timer.main"); },
+         {Output::dismiss(countdown.id(), dropped)}},
+        {"another key", 10, [](EventRouter& r) { r.withdraw("calendar.next"); }, {}},
+        {"the shown event",
+         10,
+         [](EventRouter& r) { r.withdraw("power.state"); },
+         {Output::dismiss(power.id(), dropped), Output::present(media)}},
+        {"its key is not cooling down",
+         11,
+         [&](EventRouter& r) { r.submit(powerAgain); },
+         {Output::present(powerAgain)}},
+    });
+
+    RouterDiagnostics expected;
+    expected.submitted = 4;
+    expected.presented = 4;
+    expected.enqueued = 1;
+    EXPECT_EQ(router.diagnosticsSnapshot(), expected);
+    EXPECT_EQ(router.pendingCount(), 1U) << "only the pre-empted media event waits";
+}
+
 TEST_F(EventRouterTests, aHiddenIslandPresentsNothingButStillLetsAHigherPriorityPreempt) {
     const HUDEvent shown = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal});
     const HUDEvent urgent = makeEvent({2, HUDKind::power, "power.state", HUDPriority::high});
