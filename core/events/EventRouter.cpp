@@ -112,9 +112,13 @@ void EventRouter::admit(HUDEvent event) {
     pruneStale(now);
 
     if (active_ && canonicallyEqual(active_->semanticKey(), event.semanticKey())) {
-        active_ = event.replacingID(active_->id());
+        HUDEvent replacement = event.replacingID(active_->id());
         ++diagnostics_.coalesced;
-        emit(RouterOutput::update(*active_));
+        // The same event again changes nothing on the island.
+        if (replacement != *active_) {
+            active_ = std::move(replacement);
+            emit(RouterOutput::update(*active_));
+        }
         return;
     }
     const auto sameKey = std::find_if(queue_.begin(), queue_.end(), [&event](const QueuedEvent& queued) {

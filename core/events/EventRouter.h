@@ -57,7 +57,8 @@ public:
     // The island could not show the event it was told to present: it goes back to the queue under the
     // island's real mode, and stays there until the router learns of another mode.
     void deferPresentation(const Uuid& id, const HUDMode& actualMode);
-    // Presents, merges, queues or refuses one event, in a fixed order of checks.
+    // Presents, merges, queues or refuses one event, in a fixed order of checks. Merging an event equal to
+    // the active one (the same event again) changes nothing and emits nothing.
     void submit(HUDEvent event);
     // The presentation of the active event with this id ended normally; its key starts cooling down.
     void completePresentation(const Uuid& id);
