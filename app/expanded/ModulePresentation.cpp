@@ -202,17 +202,18 @@ QString accessibilityLabel(const HUDEvent& event, const QLocale& locale) {
     const QString label = shortLabel(event, locale);
     QStringList details;
     std::visit(DetailsOf{details}, event.content());
-    // A detail the label already ends with is said once: "Focus Off", not "Focus Off, Off".
-    const auto saidByTheLabel = [&](const QString& detail) {
-        return label.endsWith(detail, Qt::CaseInsensitive) &&
-               (label.size() == detail.size() || label.at(label.size() - detail.size() - 1).isSpace());
-    };
+    // "Focus Off", not "Focus Off, Off".
     QStringList parts{label};
     for (const QString& detail : details) {
-        if (!saidByTheLabel(detail)) parts << detail;
+        if (!saysAtItsEnd(label, detail)) parts << detail;
     }
     parts.removeAll(QString());
     return parts.join(QStringLiteral(", "));
+}
+
+bool saysAtItsEnd(const QString& label, const QString& detail) {
+    return label.endsWith(detail, Qt::CaseInsensitive) &&
+           (label.size() == detail.size() || label.at(label.size() - detail.size() - 1).isSpace());
 }
 
 }  // namespace nimbrel::ModulePresentation
