@@ -4,10 +4,9 @@
 #include <limits>
 #include <variant>
 
-#include <QDateTime>
 #include <QStringList>
 
-#include "app/calendar/CalendarDate.h"
+#include "app/calendar/CalendarGlanceFormatter.h"
 #include "app/design/DurationFormatting.h"
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
@@ -20,19 +19,8 @@ namespace {
 
 using NimbrelLocalization::text;
 
-// Dates further out than this (about 300,000 years) are not written as times of day.
-constexpr double furthestDateSeconds = 1e13;
-
 QString percent(int value) {
     return QString::number(value) + u'%';
-}
-
-// The start time in the short time style; empty for a date no clock can show.
-QString timeOfDay(Date date, const QLocale& locale) {
-    if (!(std::abs(date.secondsSinceReferenceDate) < furthestDateSeconds)) return {};
-    const double milliseconds = std::round(CalendarDate::secondsSince1970(date) * 1000);
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(milliseconds));
-    return locale.toString(start.time(), QLocale::ShortFormat);
 }
 
 struct SymbolOf {
@@ -118,7 +106,7 @@ struct ShortLabelOf {
     }
     QString operator()(const CalendarContent& event) const {
         const QString title = QString::fromStdString(event.title);
-        const QString time = timeOfDay(event.startDate, locale);
+        const QString time = CalendarGlanceFormatter::timeOfDayLabel(event.startDate, locale);
         return time.isEmpty() ? title : time + QStringLiteral(" \u00B7 ") + title;
     }
     QString operator()(const BluetoothAudioContent& device) const { return QString::fromStdString(device.deviceName); }

@@ -15,7 +15,8 @@ namespace ModulePresentation {
 
 // A symbol name of the catalogue; Bluetooth, Focus and message contents bring their own (even empty).
 QString symbol(const HUDEvent& event);
-// A calendar event's start time is written in `locale`'s short time format, in the local time zone.
+// A calendar event's start time is written in hours and minutes in `locale`'s clock, in the local time
+// zone, as the calendar's labels write it.
 QString shortLabel(const HUDEvent& event, const QLocale& locale = QLocale());
 // What a power event says of the power: the change it announces, else the charging state.
 QString powerStatus(const PowerContent& power);
