@@ -9,8 +9,8 @@ namespace nimbrel {
 
 // The timer source's events as the checks recognise them.
 
-// The key of the countdown's start, pause and resume events, which the router coalesces; when the timer
-// finishes or is cancelled, the events of this key are withdrawn.
+// The key of the countdown's start, pause and resume events, which the router coalesces; once the timer
+// neither runs nor is paused (finished, cancelled, its source stopped), the events of this key are withdrawn.
 inline constexpr const char* countdownSemanticKey = "timer.main";
 
 // A countdown that has run out: the event carries timer content in the finished phase.
