@@ -130,12 +130,11 @@ QString skeletonLabel(Date date, const char16_t* skeleton, const QLocale& locale
     return withCapital(skeletonText(date, skeleton, locale, zone), locale);
 }
 
-// The time of day in hours and minutes, in the locale's own clock (12 or 24 hours).
-QString hoursAndMinutes(Date date, const QLocale& locale, const QTimeZone& zone) {
+}  // namespace
+
+QString timeOfDayLabel(Date date, const QLocale& locale, const QTimeZone& zone) {
     return skeletonText(date, u"jmm", locale, zone);
 }
-
-}  // namespace
 
 std::optional<QDateTime> zonedDateTime(Date date, const QTimeZone& zone) {
     const double since1970 = CalendarDate::secondsSince1970(date);
@@ -145,13 +144,12 @@ std::optional<QDateTime> zonedDateTime(Date date, const QTimeZone& zone) {
 
 QString timeLabel(const CalendarContent& event, const QLocale& locale, const QTimeZone& zone) {
     if (event.isAllDay) return text("All-day");
-    return hoursAndMinutes(event.startDate, locale, zone);
+    return timeOfDayLabel(event.startDate, locale, zone);
 }
 
 QString rangeLabel(const CalendarContent& event, const QLocale& locale, const QTimeZone& zone) {
     if (event.isAllDay) return text("All-day");
-    return hoursAndMinutes(event.startDate, locale, zone) + QChar(0x2013) +
-           hoursAndMinutes(event.endDate, locale, zone);
+    return timeOfDayLabel(event.startDate, locale, zone) + QChar(0x2013) + timeOfDayLabel(event.endDate, locale, zone);
 }
 
 QString relativeLabel(const CalendarContent& event, Date now, const QLocale& locale, const QTimeZone& zone) {

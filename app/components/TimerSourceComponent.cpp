@@ -1,12 +1,14 @@
 #include "app/components/TimerSourceComponent.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/components/ProvidedComponent.h"
 #include "app/services/TimerCompletionCoordinator.h"
 #include "app/shell/ActionTargets.h"
 #include "app/shell/AppEnvironment.h"
+#include "app/shell/FinishedTimerEvent.h"
 #include "app/shell/TimerPersistence.h"
 #include "app/shell/TimerSourceReader.h"
 #include "app/sources/SourceCoordinator.h"
@@ -18,6 +20,15 @@ namespace {
 
 bool hasFinished(const TimerSource& source) {
     return source.hub().snapshot().value().phase == TimerSnapshot::Phase::finished;
+}
+
+bool isCountingDown(const TimerSnapshot& snapshot) {
+    return snapshot.phase == TimerSnapshot::Phase::running || snapshot.phase == TimerSnapshot::Phase::paused;
+}
+
+Task withdrawFromRouter(SerialEventRouter router, std::string semanticKey) {
+    auto withdrawal = router.withdraw(std::move(semanticKey));
+    co_await withdrawal;
 }
 
 // A finish is current while timer actions stay available, no command, stop or restore has come since,
@@ -52,6 +63,15 @@ public:
         }
         source_->setOnFinishedEvent([weakRoot = root_.weakReference(), weakSource = std::weak_ptr(source_)](
                                         const HUDEvent& event) { offerFinishedTimer(weakRoot, weakSource, event); });
+        // A countdown that finished, was cancelled or whose source stopped is no longer shown, whether
+        // it waits in the router's queue or is the peek on screen.
+        countdownObservation_ =
+            source_->hub().snapshot().addObserver([weakRoot = root_.weakReference()](const TimerSnapshot& snapshot) {
+                const auto root = weakRoot.get();
+                if (root && !isCountingDown(snapshot)) {
+                    spawn(withdrawFromRouter(root->router(), countdownSemanticKey)).detach();
+                }
+            });
     }
 
     // --- TimerActionTarget -------------------------------------------------------------------------------
@@ -65,11 +85,13 @@ public:
     // --- TimerSourceReader -------------------------------------------------------------------------------
     bool isSourceEnabled() const override { return source_->hub().isSourceEnabled().value(); }
     bool isFinished() const override { return hasFinished(*source_); }
+    bool isCounting() const override { return isCountingDown(source_->hub().snapshot().value()); }
     std::uint64_t completionRevision() const override { return source_->completionRevision(); }
 
 private:
     std::shared_ptr<TimerSource> source_;
     AppEnvironment& root_;
+    Subscription countdownObservation_;
 };
 
 }  // namespace

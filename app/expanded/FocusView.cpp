@@ -3,6 +3,7 @@
 #include "app/design/DesignTokens.h"
 #include "app/design/HUDPreferencesModel.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/expanded/ModulePresentation.h"
 
 namespace nimbrel {
 namespace {
@@ -25,9 +26,15 @@ FocusView::FocusView(const ModuleViewEnvironment& environment, const FocusConten
 ModuleText FocusView::textOf(const FocusContent& content, const std::optional<FocusNotificationSettings>& focus) {
     const QString name = QString::fromStdString(content.name);
     const QString status = NimbrelLocalization::text(content.isActive ? "On" : "Off");
-    ModuleText text{.lines = {}, .accessibleName = name + QStringLiteral(", ") + status, .lineGap = 1};
+    // A name that says the status ("Focus Off") says it once.
+    const bool nameSaysStatus = ModulePresentation::saysAtItsEnd(name, status);
+    ModuleText text{.lines = {},
+                    .accessibleName = nameSaysStatus ? name : name + QStringLiteral(", ") + status,
+                    .lineGap = 1};
     if (focus && focus->hideLabel) {
         text.lines = {{status, 12, QFont::DemiBold, DesignTokens::textPrimary, 1}};
+    } else if (nameSaysStatus) {
+        text.lines = {{name, 12, QFont::DemiBold, DesignTokens::textPrimary, 1}};
     } else {
         text.lines = {{name, 12, QFont::DemiBold, DesignTokens::textPrimary, 1},
                       {status, 10.5, QFont::Normal, DesignTokens::textSecondary, 1}};

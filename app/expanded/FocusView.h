@@ -10,7 +10,8 @@
 namespace nimbrel {
 
 // The module view of a Focus change: the Focus's name over "On" or "Off"; with the name hidden by the
-// user, the status alone in the name's place. Read out as the name and the status, whatever is shown.
+// user, the status alone in the name's place. Read out as the name and the status, whatever is shown. A
+// name that already says the status ("Focus Off") is shown and read out without it.
 class FocusView : public ModuleTextView {
     Q_OBJECT
 public:

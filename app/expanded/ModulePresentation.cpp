@@ -4,10 +4,9 @@
 #include <limits>
 #include <variant>
 
-#include <QDateTime>
 #include <QStringList>
 
-#include "app/calendar/CalendarDate.h"
+#include "app/calendar/CalendarGlanceFormatter.h"
 #include "app/design/DurationFormatting.h"
 #include "app/design/LocalizedFormat.h"
 #include "app/design/NimbrelLocalization.h"
@@ -20,19 +19,8 @@ namespace {
 
 using NimbrelLocalization::text;
 
-// Dates further out than this (about 300,000 years) are not written as times of day.
-constexpr double furthestDateSeconds = 1e13;
-
 QString percent(int value) {
     return QString::number(value) + u'%';
-}
-
-// The start time in the short time style; empty for a date no clock can show.
-QString timeOfDay(Date date, const QLocale& locale) {
-    if (!(std::abs(date.secondsSinceReferenceDate) < furthestDateSeconds)) return {};
-    const double milliseconds = std::round(CalendarDate::secondsSince1970(date) * 1000);
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(milliseconds));
-    return locale.toString(start.time(), QLocale::ShortFormat);
 }
 
 struct SymbolOf {
@@ -118,7 +106,7 @@ struct ShortLabelOf {
     }
     QString operator()(const CalendarContent& event) const {
         const QString title = QString::fromStdString(event.title);
-        const QString time = timeOfDay(event.startDate, locale);
+        const QString time = CalendarGlanceFormatter::timeOfDayLabel(event.startDate, locale);
         return time.isEmpty() ? title : time + QStringLiteral(" \u00B7 ") + title;
     }
     QString operator()(const BluetoothAudioContent& device) const { return QString::fromStdString(device.deviceName); }
@@ -202,17 +190,18 @@ QString accessibilityLabel(const HUDEvent& event, const QLocale& locale) {
     const QString label = shortLabel(event, locale);
     QStringList details;
     std::visit(DetailsOf{details}, event.content());
-    // A detail the label already ends with is said once: "Focus Off", not "Focus Off, Off".
-    const auto saidByTheLabel = [&](const QString& detail) {
-        return label.endsWith(detail, Qt::CaseInsensitive) &&
-               (label.size() == detail.size() || label.at(label.size() - detail.size() - 1).isSpace());
-    };
+    // "Focus Off", not "Focus Off, Off".
     QStringList parts{label};
     for (const QString& detail : details) {
-        if (!saidByTheLabel(detail)) parts << detail;
+        if (!saysAtItsEnd(label, detail)) parts << detail;
     }
     parts.removeAll(QString());
     return parts.join(QStringLiteral(", "));
+}
+
+bool saysAtItsEnd(const QString& label, const QString& detail) {
+    return label.endsWith(detail, Qt::CaseInsensitive) &&
+           (label.size() == detail.size() || label.at(label.size() - detail.size() - 1).isSpace());
 }
 
 }  // namespace nimbrel::ModulePresentation

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "app/calendar/CalendarGlanceFormatter.h"
 #include "app/design/DesignTokens.h"
 #include "app/design/DurationFormatting.h"
 #include "app/design/FoldedText.h"
@@ -13,7 +14,6 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/RoundedNumber.h"
 #include "app/expanded/ModulePresentation.h"
-#include "app/overlay/LocalDateTime.h"
 #include "core/events/HUDEvent.h"
 
 namespace nimbrel::PeekWingPresentation {
@@ -131,10 +131,8 @@ struct TrailingOf {
         return value(QString::fromStdString(message.title), DesignTokens::textPrimary);
     }
 
-    // The start as a time of day in the short style; empty for a date no clock can show.
     QString startTime(const CalendarContent& calendar) const {
-        const std::optional<QDateTime> start = localDateTime(calendar.startDate);
-        return start ? locale.toString(start->time(), QLocale::ShortFormat) : QString();
+        return CalendarGlanceFormatter::timeOfDayLabel(calendar.startDate, locale);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/design/DesignTokens.h"
 #include "app/design/NimbrelLocalization.h"
+#include "app/design/TimeOfDayFormat.h"
 
 namespace nimbrel::ClipboardHistoryPresentation {
 
@@ -50,7 +51,7 @@ ClipboardCopyIndicator copyIndicator(bool copied, bool hovering) {
 QString captureTime(WallInstant capturedAt, const QLocale& locale) {
     const auto milliseconds = capturedAt.sinceEpoch().attoseconds() / 1'000'000'000'000'000;
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(milliseconds));
-    return locale.toString(local.time(), QLocale::ShortFormat);
+    return locale.toString(local.time(), TimeOfDayFormat::shortTime(locale));
 }
 
 }  // namespace nimbrel::ClipboardHistoryPresentation

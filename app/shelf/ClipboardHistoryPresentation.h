@@ -34,7 +34,7 @@ QString kindSymbol(ClipboardHistoryEntry::Kind kind);
 RGBAColor symbolTint(ClipboardHistoryEntry::Kind kind, RGBAColor accent);
 // A green check mark after a copy; else the filled copy symbol under the pointer, the plain one otherwise.
 ClipboardCopyIndicator copyIndicator(bool copied, bool hovering);
-// The capture's time of day in the locale's short time format, in the local time zone.
+// The capture's time of day in the locale's short time format without seconds, in the local time zone.
 QString captureTime(WallInstant capturedAt, const QLocale& locale);
 
 }  // namespace ClipboardHistoryPresentation

@@ -46,12 +46,17 @@ bool AppEnvironment::allowsEventPresentation(const HUDEvent& event) const {
     if (!policy.hudEnabled || policy.suppresses(event)) {
         return false;
     }
-    if (event.sourceID() != SourceID::timer() || !isFinishedTimer(event)) {
+    if (event.sourceID() != SourceID::timer()) {
         return true;
+    }
+    const auto timer = registry_.lookup<TimerSourceReader>();
+    if (!isFinishedTimer(event)) {
+        // The countdown shows only while its timer runs or is paused: its events are withdrawn from the
+        // router when the timer ends, and one still on its way to the router then is refused here.
+        return timer && timer->isCounting();
     }
     // A finished countdown is shown only while timer actions are available and it is the timer
     // source's current completion; the presentation gate then says whether its delivery is still wanted.
-    const auto timer = registry_.lookup<TimerSourceReader>();
     if (!timerActionsAvailable() || !timer->isFinished() ||
         event.semanticKey() != finishedTimerSemanticKey(timer->completionRevision())) {
         return false;

@@ -7,9 +7,13 @@
 
 namespace nimbrel {
 
-// A countdown that has run out, as the timer source announces it and the checks recognise it.
+// The timer source's events as the checks recognise them.
 
-// The event carries timer content in the finished phase.
+// The key of the countdown's start, pause and resume events, which the router coalesces; once the timer
+// neither runs nor is paused (finished, cancelled, its source stopped), the events of this key are withdrawn.
+inline constexpr const char* countdownSemanticKey = "timer.main";
+
+// A countdown that has run out: the event carries timer content in the finished phase.
 bool isFinishedTimer(const HUDEvent& event);
 
 // "timer.finished." and the timer source's completion revision in decimal: every finish has a key of

@@ -14,6 +14,8 @@ public:
     virtual bool isSourceEnabled() const = 0;
     // The timer hub's snapshot is in phase finished.
     virtual bool isFinished() const = 0;
+    // The timer hub's snapshot is in phase running or paused.
+    virtual bool isCounting() const = 0;
     // Grows with every accepted command, start, stop and restore of the source; the key of a finished
     // event ends with the value it had then.
     virtual std::uint64_t completionRevision() const = 0;

@@ -18,9 +18,6 @@ constexpr Duration finishedWhileAwayPeek = Duration::seconds(4);
 constexpr Duration timerStaleAfter = Duration::seconds(60);
 constexpr Duration tickPeriod = Duration::seconds(1);
 
-// Start, pause and resume announce one subject, which the router coalesces.
-constexpr const char* stateSemanticKey = "timer.main";
-
 TimerContent finishedContent(const TimerSnapshot& snapshot) {
     return {.phase = TimerContent::Phase::finished, .total = snapshot.total};
 }
@@ -223,7 +220,7 @@ HUDEvent TimerSource::makeEvent(const TimerContent& content, HUDPriority priorit
         .id = Uuid::random(),
         .sourceID = SourceID::timer(),
         .kind = HUDKind::timer,
-        .semanticKey = finished ? finishedTimerSemanticKey(completionRevision_) : stateSemanticKey,
+        .semanticKey = finished ? finishedTimerSemanticKey(completionRevision_) : countdownSemanticKey,
         .priority = priority,
         .content = content,
         .createdAt = clock_.now(),

@@ -23,6 +23,7 @@
 #include "app/design/NimbrelLocalization.h"
 #include "app/design/QtColor.h"
 #include "app/design/ScaledFont.h"
+#include "app/design/TimeOfDayFormat.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/shell/HUDStore.h"
 #include "app/today/CapsuleTextView.h"
@@ -220,7 +221,7 @@ QWidget* CalendarQuickAddView::dateRow(const QString& label, QDateTimeEdit*& fie
     field = new QDateTimeEdit(frame);
     field->setAccessibleName(label);
     field->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    field->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
+    field->setDisplayFormat(TimeOfDayFormat::shortDateTime(QLocale()));
     field->setFont(scaledFont(environment_.appearance, 11.5, QFont::Medium));
     field->setStyleSheet(QStringLiteral("QDateTimeEdit { background: %1; border: none; border-radius: 5px; "
                                         "padding: 1px 6px; }")

@@ -26,7 +26,7 @@ UpdateAnnouncementCoordinator::UpdateAnnouncementCoordinator(Context context) : 
 void UpdateAnnouncementCoordinator::offer(const UpdateRelease& release) {
     if (stopped_ || !release.isCompatibleWith(context_.system)) return;
     if (context_.stateStore.value(lastAnnouncedKey).toString().toStdString() == release.displayVersion()) return;
-    pending_ = release;
+    pending_ = Pending{.release = release, .event = announcement(release)};
     presentWhenIdle();
 }
 
@@ -42,12 +42,12 @@ bool UpdateAnnouncementCoordinator::isCurrent(const UpdateRelease& release) cons
 
 void UpdateAnnouncementCoordinator::presentWhenIdle() {
     if (stopped_ || !context_.isEnabled() || context_.mode() != HUDMode::compact() || !pending_) return;
-    if (!isCurrent(*pending_)) {
+    if (!isCurrent(pending_->release)) {
         pending_.reset();
         return;
     }
-    const UpdateRelease release = *pending_;
-    context_.main->post([weak = lifetime_.weak(), release, event = announcement(release)]() mutable {
+    // The same event each time: while the router holds it, a repeat changes nothing there.
+    context_.main->post([weak = lifetime_.weak(), release = pending_->release, event = pending_->event]() mutable {
         const auto self = weak.get();
         if (!self || self->stopped_ || !self->context_.isEnabled() || !self->isCurrent(release)) return;
         self->context_.submit(std::move(event));
@@ -68,8 +68,9 @@ void UpdateAnnouncementCoordinator::modeChanged(const HUDMode& mode) {
 
 void UpdateAnnouncementCoordinator::presented(const HUDEvent& event) {
     if (stopped_ || !context_.isEnabled() || !pending_) return;
-    if (event.semanticKey() != updateAnnouncementKey(*pending_) || !isCurrent(*pending_)) return;
-    context_.stateStore.setValue(lastAnnouncedKey, QString::fromStdString(pending_->displayVersion()));
+    const UpdateRelease& release = pending_->release;
+    if (event.semanticKey() != updateAnnouncementKey(release) || !isCurrent(release)) return;
+    context_.stateStore.setValue(lastAnnouncedKey, QString::fromStdString(release.displayVersion()));
     pending_.reset();
 }
 

@@ -19,9 +19,10 @@ class StateStore;
 // Says once on the island that a newer release exists: a short peek that opens the Updates page, once per
 // release across launches, only while island notifications are on and not paused, only for a release
 // that runs on this system and that the checker still reports, and only when the island is idle
-// (compact). The island store asks `allows` before it presents an update event, reports each mode to
-// `modeChanged` and each presented event to `presented`; the record is written only once the island has
-// really shown the announcement. Main thread only.
+// (compact): until the island has shown it, each idle moment submits the release's one event again, which
+// the router merges into the copy it holds without a change. The island store asks `allows` before it presents an
+// update event, reports each mode to `modeChanged` and each presented event to `presented`; the record is written only
+// once the island has really shown the announcement. Main thread only.
 class UpdateAnnouncementCoordinator {
 public:
     struct Context {
@@ -64,8 +65,14 @@ private:
     void presentWhenIdle();
     bool isCurrent(const UpdateRelease& release) const;
 
+    // The release offered and not yet shown, with its one announcement event.
+    struct Pending {
+        UpdateRelease release;
+        HUDEvent event;
+    };
+
     Context context_;
-    std::optional<UpdateRelease> pending_;
+    std::optional<Pending> pending_;
     bool stopped_ = false;
     LifetimeGuard<UpdateAnnouncementCoordinator> lifetime_{this, "UpdateAnnouncementCoordinator"};
 };

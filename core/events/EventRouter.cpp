@@ -67,13 +67,11 @@ void EventRouter::applyPolicy() {
         clearAll();
         return;
     }
-    dropQueuedWhere([this](const HUDEvent& event) { return policy_.suppresses(event); },
-                    diagnostics_.droppedSuppressed);
+    diagnostics_.droppedSuppressed +=
+        dropQueuedWhere([this](const HUDEvent& event) { return policy_.suppresses(event); });
     if (active_ && policy_.suppresses(*active_)) {
-        const Uuid id = active_->id();
-        active_.reset();
         ++diagnostics_.droppedSuppressed;
-        emit(RouterOutput::dismiss(id, DismissReason::dropped));
+        dropActive();
     }
     trimQueueIfNeeded();
     presentNextIfPossible();
@@ -114,9 +112,13 @@ void EventRouter::admit(HUDEvent event) {
     pruneStale(now);
 
     if (active_ && canonicallyEqual(active_->semanticKey(), event.semanticKey())) {
-        active_ = event.replacingID(active_->id());
+        HUDEvent replacement = event.replacingID(active_->id());
         ++diagnostics_.coalesced;
-        emit(RouterOutput::update(*active_));
+        // The same event again changes nothing on the island.
+        if (replacement != *active_) {
+            active_ = std::move(replacement);
+            emit(RouterOutput::update(*active_));
+        }
         return;
     }
     const auto sameKey = std::find_if(queue_.begin(), queue_.end(), [&event](const QueuedEvent& queued) {
@@ -164,6 +166,18 @@ void EventRouter::completePresentation(const Uuid& id) {
     }
     active_.reset();
     emit(RouterOutput::dismiss(id, DismissReason::completed));
+    presentNextIfPossible();
+    finishOperation();
+}
+
+void EventRouter::withdraw(std::string_view semanticKey) {
+    const auto hasTheKey = [semanticKey](const HUDEvent& event) {
+        return canonicallyEqual(event.semanticKey(), semanticKey);
+    };
+    dropQueuedWhere(hasTheKey);
+    if (active_ && hasTheKey(*active_)) {
+        dropActive();
+    }
     presentNextIfPossible();
     finishOperation();
 }
@@ -228,18 +242,20 @@ void EventRouter::presentNextIfPossible() {
 // An event is stale once its creation time plus its limit is strictly before now; the active event is
 // never pruned.
 void EventRouter::pruneStale(MonotonicInstant now) {
-    dropQueuedWhere(
-        [now](const HUDEvent& event) {
-            return event.staleAfter() && event.createdAt().saturatingAdd(*event.staleAfter()) < now;
-        },
-        diagnostics_.droppedStale);
+    diagnostics_.droppedStale += dropQueuedWhere([now](const HUDEvent& event) {
+        return event.staleAfter() && event.createdAt().saturatingAdd(*event.staleAfter()) < now;
+    });
+}
+
+void EventRouter::dropActive() {
+    const Uuid id = active_->id();
+    active_.reset();
+    emit(RouterOutput::dismiss(id, DismissReason::dropped));
 }
 
 void EventRouter::clearAll() {
     if (active_) {
-        const Uuid id = active_->id();
-        active_.reset();
-        emit(RouterOutput::dismiss(id, DismissReason::dropped));
+        dropActive();
     }
     for (const QueuedEvent& queued : queue_) {
         emit(RouterOutput::dismiss(queued.event.id(), DismissReason::dropped));
@@ -272,11 +288,12 @@ void EventRouter::reserveQueue() {
 }
 
 template <typename Predicate>
-void EventRouter::dropQueuedWhere(Predicate shouldDrop, std::int64_t& counter) {
+std::int64_t EventRouter::dropQueuedWhere(Predicate shouldDrop) {
+    std::int64_t dropped = 0;
     auto kept = queue_.begin();
     for (auto queued = queue_.begin(); queued != queue_.end(); ++queued) {
         if (shouldDrop(queued->event)) {
-            ++counter;
+            ++dropped;
             emit(RouterOutput::dismiss(queued->event.id(), DismissReason::dropped));
         } else {
             if (kept != queued) {
@@ -286,6 +303,7 @@ void EventRouter::dropQueuedWhere(Predicate shouldDrop, std::int64_t& counter) {
         }
     }
     queue_.erase(kept, queue_.end());
+    return dropped;
 }
 
 }  // namespace nimbrel

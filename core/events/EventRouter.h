@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -56,10 +57,15 @@ public:
     // The island could not show the event it was told to present: it goes back to the queue under the
     // island's real mode, and stays there until the router learns of another mode.
     void deferPresentation(const Uuid& id, const HUDMode& actualMode);
-    // Presents, merges, queues or refuses one event, in a fixed order of checks.
+    // Presents, merges, queues or refuses one event, in a fixed order of checks. Merging an event equal to
+    // the active one (the same event again) changes nothing and emits nothing.
     void submit(HUDEvent event);
     // The presentation of the active event with this id ended normally; its key starts cooling down.
     void completePresentation(const Uuid& id);
+    // The producer of the events of this semantic key says they no longer hold: the queued ones and the
+    // active one are dismissed as dropped, without a cooldown and without a counter, and the next event
+    // is presented.
+    void withdraw(std::string_view semanticKey);
 
     const std::optional<HUDEvent>& activeEvent() const { return active_; }
     std::size_t pendingCount() const { return queue_.size(); }
@@ -82,9 +88,11 @@ private:
     void trimQueueIfNeeded();
     void presentNextIfPossible();
     void pruneStale(MonotonicInstant now);
-    // Removes the queued events that match, in queue order, each counted and dismissed as dropped.
+    // Removes the queued events that match, in queue order, each dismissed as dropped; answers how many.
     template <typename Predicate>
-    void dropQueuedWhere(Predicate shouldDrop, std::int64_t& counter);
+    std::int64_t dropQueuedWhere(Predicate shouldDrop);
+    // The active event leaves, dismissed as dropped.
+    void dropActive();
     void clearAll();
     void recordMode(const HUDMode& mode);
     bool isCoolingDown(const HUDEvent& event, MonotonicInstant now) const;

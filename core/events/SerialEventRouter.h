@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "core/concurrency/Executor.h"
@@ -74,6 +75,9 @@ public:
     }
     auto completePresentation(Uuid id) const {
         return request([id](EventRouter& router) { router.completePresentation(id); });
+    }
+    auto withdraw(std::string semanticKey) const {
+        return request([semanticKey = std::move(semanticKey)](EventRouter& router) { router.withdraw(semanticKey); });
     }
     auto activeEvent() const {
         return request([](EventRouter& router) { return router.activeEvent(); });

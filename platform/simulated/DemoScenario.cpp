@@ -12,22 +12,24 @@ namespace {
 // Each round starts from the same desktop, a laptop on battery online over Wi-Fi with its speakers at
 // half volume, then moves the focus between a few applications; twice a round the user sends the test
 // event through the island, once a short countdown runs out on it (its end is announced on the island: the
-// simulated desktop shows no notifications), and for a while in the middle of the
-// round Increase Contrast is on. The battery runs down to the warning level; the volume goes up, the
-// output is muted and then headphones become the output; the Work Focus comes on and goes off again
-// (the Focus source is switched on at the start, so its baseline is taken before the first change); Low
-// Power Mode comes on (and goes off again as the next round starts), and late in the round the network
-// moves to a wired connection. A pair of Bluetooth headphones connects with its battery at 72 % and
-// disconnects again a little later (the Bluetooth audio source is switched on at the start). Once every other peek has
-// gone, the Music player is switched on in the settings while Music plays a track, so its now-playing peek shows (the
-// player is switched off again, and stopped, as the next round starts, so each round announces the track anew). The
-// album's cover is drawn by coverArt() below and given to both tracks. Then the clock is set to ten seconds before ten
-// o'clock on a Monday and a meeting at five past ten with a link to join it arrives in the work calendar:
-// at ten the island announces it with its join button and the hourly chime sounds (the calendar source
-// and the chime are switched on at the start; the meeting leaves the calendar as the round ends, so each
-// round announces it anew). Last in the round the to-do application runs and its source is switched on,
-// so the first reading of its Today list peeks; it is switched off again as the next round starts, so
-// each round announces the list anew.
+// simulated desktop shows no notifications), and for a while in the middle of the round Increase Contrast
+// is on. The battery runs down to the warning level; the volume goes up, the output is muted and then
+// headphones become the output; the Work Focus comes on and goes off again (the Focus source is switched
+// on at the start, so its baseline is taken before the first change); Low Power Mode comes on, and late in
+// the round the network moves to a wired connection. A pair of Bluetooth headphones connects with its
+// battery at 72 % and disconnects again a little later (the Bluetooth audio source is switched on at the
+// start). Once every other peek has gone, the Music player is switched on in the settings while Music
+// plays a track, so its now-playing peek shows (the player is switched off again, and stopped, as the next
+// round starts, so each round announces the track anew). The album's cover is drawn by coverArt() below and
+// given to both tracks. Then the clock is set to ten seconds before ten o'clock on a Monday and a meeting
+// at five past ten with a link to join it arrives in the work calendar: at ten the island announces it
+// with its join button and the hourly chime sounds (the calendar source and the chime are switched on at
+// the start; the meeting leaves the calendar as the round ends, so each round announces it anew). Then the
+// to-do application runs and its source is switched on, so the first reading of its Today list peeks; it
+// is switched off again as the next round starts, so each round announces the list anew. Last, with the
+// island quiet again, the round puts the desktop back as it started (Low Power Mode off, the speakers at
+// half volume, Wi-Fi), one peek after the other, and waits for them: the next round starts on a quiet
+// island, so no peek of a round comes while another one shows and cuts it short.
 constexpr const char* timelineBeforeCover = R"([
   {"at": 0, "set": {
     "installedApplications": ["org.gnome.Nautilus", "org.gnome.Settings", "org.gnome.Music", "com.spotify.Client",
@@ -65,10 +67,10 @@ constexpr const char* timelineBeforeCover = R"([
   {"at": 24, "set": {"frontmostApplication": "org.gnome.Nautilus"}},
   {"at": 24, "set": {"lowPowerMode": true}},
   {"at": 26, "set": {"increaseContrast": false}},
-  {"at": 28, "set": {"networkInterface": "wired"}},
+  {"at": 27, "set": {"networkInterface": "wired"}},
   {"at": 30, "set": {"focusMode": null}},
   {"at": 32, "set": {"runningApplications": ["org.gnome.Nautilus"]}},
-  {"at": 33, "set": {
+  {"at": 36, "set": {
     "runningApplications": ["org.gnome.Nautilus", "org.gnome.Music"],
     "editSettings": {"sources": {"appleMusicEnabled": true}},
     "musicPlayer": {"state": "playing", "currentTrack": 0, "position": 12, "tracks": [
@@ -78,20 +80,25 @@ constexpr const char* timelineBetweenCovers = R"(},
       {"name": "Northbound", "artist": "The Quiet Coast", "album": "Evening Tide",
        "duration": 187, "id": "demo-track-2", "artworkData": )";
 constexpr const char* timelineAfterCovers = R"(}]}}},
-  {"at": 36, "set": {"bluetoothDevices": [
+  {"at": 37, "set": {"bluetoothDevices": [
     {"address": "AA:BB:CC:DD:EE:01", "name": "Studio Headphones", "connected": true, "battery": 72}]}},
-  {"at": 38, "set": {"runningApplications": ["org.gnome.Nautilus"], "clock": "2026-03-02T09:59:50"}},
-  {"at": 44, "set": {"bluetoothDevices": [
-    {"address": "AA:BB:CC:DD:EE:01", "name": "Studio Headphones", "connected": false, "battery": 72}]}},
+  {"at": 38, "set": {"clock": "2026-03-02T09:59:50"}},
   {"at": 39, "set": {"calendarEvents": [
     {"id": "demo-design-review", "title": "Design review", "start": "2026-03-02T10:05", "end": "2026-03-02T10:35",
      "calendar": "demo-work", "location": "Room 4", "url": "https://meet.example.com/design-review"},
     {"id": "demo-planning", "title": "Sprint planning", "start": "2026-03-02T14:00", "end": "2026-03-02T15:00",
      "calendar": "demo-work"}]}},
+  {"at": 42, "set": {"runningApplications": ["org.gnome.Nautilus"]}},
+  {"at": 44, "set": {"bluetoothDevices": [
+    {"address": "AA:BB:CC:DD:EE:01", "name": "Studio Headphones", "connected": false, "battery": 72}]}},
   {"at": 52, "set": {
     "runningApplications": ["org.gnome.Nautilus", "org.gnome.Todo"],
     "editSettings": {"sources": {"thingsEnabled": true}}}},
-  {"at": 58, "set": {"frontmostApplication": "org.gnome.Nautilus", "calendarEvents": []}}
+  {"at": 58, "set": {"frontmostApplication": "org.gnome.Nautilus", "calendarEvents": []}},
+  {"at": 59, "set": {"lowPowerMode": false, "batteryPercent": 22}},
+  {"at": 61, "set": {"audioOutputDevice": "Speakers", "audioVolume": 0.5, "audioMuted": false}},
+  {"at": 63, "set": {"networkInterface": "wifi", "bluetoothDevices": []}},
+  {"at": 72, "set": {"frontmostApplication": "org.gnome.Nautilus"}}
 ])";
 
 // The album's cover, "Evening Tide": a sun going down over the sea, 64 pixels square, as a plain-text

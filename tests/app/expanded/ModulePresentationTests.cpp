@@ -164,9 +164,9 @@ class CalendarLabelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing_support::qtApplication(); }
 
-    // An event starting at 14:05 local time on a spring day.
+    // An event starting at 14:05:30 local time on a spring day.
     static HUDEvent meeting(std::string title) {
-        const QDateTime start(QDate(2026, 4, 14), QTime(14, 5));
+        const QDateTime start(QDate(2026, 4, 14), QTime(14, 5, 30));
         const Date startDate{static_cast<double>(start.toSecsSinceEpoch()) - CalendarDate::referenceDateSince1970};
         return EventBuilder{.kind = HUDKind::calendar,
                             .content = CalendarContent{.title = std::move(title), .startDate = startDate}}
@@ -179,8 +179,10 @@ TEST_F(CalendarLabelTest, StartTimeInTheLocaleThenTheTitle) {
     const QLocale german(QLocale::German, QLocale::Germany);
     const HUDEvent event = meeting("Standup");
     EXPECT_EQ(ModulePresentation::symbol(event), "calendar");
-    EXPECT_EQ(ModulePresentation::shortLabel(event, english), QStringLiteral("2:05 PM \u00B7 Standup"));
+    EXPECT_EQ(ModulePresentation::shortLabel(event, english), QStringLiteral("2:05\u202FPM \u00B7 Standup"));
     EXPECT_EQ(ModulePresentation::shortLabel(event, german), QStringLiteral("14:05 \u00B7 Standup"));
+    // Hours and minutes in every locale, the C locale included, whose own short format has seconds.
+    EXPECT_EQ(ModulePresentation::shortLabel(event, QLocale::c()), QStringLiteral("14:05 \u00B7 Standup"));
     EXPECT_EQ(ModulePresentation::accessibilityLabel(event, german), QStringLiteral("14:05 \u00B7 Standup"));
 }
 

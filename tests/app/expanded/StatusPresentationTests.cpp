@@ -306,7 +306,7 @@ TEST(TimerPresentationTest, LabelColourProgressAndBarByPhase) {
     }
 }
 
-TEST(FocusTextTest, NameOverStatusUnlessHiddenAndAlwaysReadOutWithTheName) {
+TEST(FocusTextTest, NameOverStatusUnlessHiddenOrTheNameSaysItAndAlwaysReadOutWithTheName) {
     const FocusContent work{.kind = FocusContent::Kind::work, .name = "Work", .isActive = true};
     const ModuleText shown = FocusView::textOf(work, std::nullopt);
     ASSERT_EQ(shown.lines.size(), 2u);
@@ -321,6 +321,12 @@ TEST(FocusTextTest, NameOverStatusUnlessHiddenAndAlwaysReadOutWithTheName) {
     ASSERT_EQ(statusOnly.lines.size(), 1u);
     EXPECT_EQ(statusOnly.lines[0], (ModuleTextLine{"Off", 12, QFont::DemiBold, DesignTokens::textPrimary, 1}));
     EXPECT_EQ(statusOnly.accessibleName, "Sleep, Off");
+
+    // The peek of a Focus that went off names itself "Focus Off": said once, not over "Off" again.
+    const ModuleText off = FocusView::textOf({.name = "Focus Off", .isActive = false}, std::nullopt);
+    ASSERT_EQ(off.lines.size(), 1u);
+    EXPECT_EQ(off.lines[0], (ModuleTextLine{"Focus Off", 12, QFont::DemiBold, DesignTokens::textPrimary, 1}));
+    EXPECT_EQ(off.accessibleName, "Focus Off");
 }
 
 TEST(StatusLayoutTest, LengthsFollowTheClampedScale) {

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include <QDateTime>
+
+#include "app/calendar/CalendarDate.h"
 #include "app/design/DesignTokens.h"
 #include "app/overlay/PeekCardPresentation.h"
 #include "tests/support/EventBuilder.h"
@@ -83,6 +86,21 @@ TEST(PeekWingPresentationTest, TrailingWingOfEveryContent) {
         EXPECT_EQ(wing.text, c.text);
         EXPECT_EQ(wing.tint, c.tint.value_or(DesignTokens::tint(&event)));
     }
+}
+
+// A meeting's start in hours and minutes, in the C locale too, whose own short time format has seconds.
+TEST(PeekWingPresentationTest, CalendarStartInHoursAndMinutes) {
+    const QDateTime start(QDate(2026, 3, 2), QTime(10, 5, 30));
+    const HUDEvent event =
+        EventBuilder{.kind = HUDKind::calendar,
+                     .content = CalendarContent{.title = "Design review",
+                                                .startDate = Date{static_cast<double>(start.toSecsSinceEpoch()) -
+                                                                  CalendarDate::referenceDateSince1970}}}
+            .build();
+    const PeekTrailingWing wing = PeekWingPresentation::trailingWing(event, {}, QLocale::c());
+    EXPECT_EQ(wing.text, "10:05");
+    EXPECT_EQ(wing.tint, DesignTokens::tintTimer);
+    EXPECT_EQ(PeekWingPresentation::trailingWing(event, {}, QLocale(QLocale::German, QLocale::Germany)).text, "10:05");
 }
 
 TEST(PeekWingPresentationTest, MediaBarsFollowTheHubsPlayerOverTheEvents) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QEnterEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -192,7 +193,7 @@ TEST_F(ClipboardHistoryViewTest, CardsOfferCopyRemoveAndForLinksOpenLinkToAssist
     EXPECT_EQ(previews(), std::vector<std::string>{"plain words"});
 }
 
-TEST(ClipboardHistoryPresentation, LinksTakeTheAccentAndTheIndicatorFollowsCopyAndHover) {
+TEST(ClipboardHistoryPresentation, LinksTakeTheAccentTheIndicatorFollowsCopyAndHoverAndTimesHaveNoSeconds) {
     using Kind = ClipboardHistoryEntry::Kind;
     const RGBAColor amber = DesignTokens::systemOrange;
     EXPECT_EQ(ClipboardHistoryPresentation::symbolTint(Kind::link, amber), amber);
@@ -203,6 +204,11 @@ TEST(ClipboardHistoryPresentation, LinksTakeTheAccentAndTheIndicatorFollowsCopyA
     EXPECT_EQ(ClipboardHistoryPresentation::copyIndicator(true, false).color, DesignTokens::tintCharge);
     EXPECT_EQ(ClipboardHistoryPresentation::copyIndicator(false, true).symbol, QStringLiteral("doc.on.doc.fill"));
     EXPECT_EQ(ClipboardHistoryPresentation::copyIndicator(false, false).symbol, QStringLiteral("doc.on.doc"));
+    // The capture's time in hours and minutes, in the C locale too, whose own short time format has seconds.
+    const QDateTime captured(QDate(2026, 3, 2), QTime(10, 5, 30));
+    EXPECT_EQ(ClipboardHistoryPresentation::captureTime(
+                  WallInstant::fromEpoch(Duration::seconds(captured.toSecsSinceEpoch())), QLocale::c()),
+              "10:05");
 }
 
 }  // namespace

@@ -551,7 +551,7 @@ TEST_F(HeadlessProgramTest, TheDemoShowsAVolumeChangeAMuteAndANewOutputDevice) {
     terminate();
 }
 
-// 33 s into its round, after every other peek, the demo switches the Music player on while Music plays a
+// 36 s into its round, after every other peek, the demo switches the Music player on while Music plays a
 // track: the simulated player's answer, through the script runner's own thread, peeks as now playing.
 TEST_F(HeadlessProgramTest, TheDemoShowsTheTrackMusicPlays) {
     launch({});
@@ -573,12 +573,22 @@ TEST_F(HeadlessProgramTest, TheDemoAnnouncesTheMeetingAtItsLeadTime) {
 }
 
 // 52 s into its round the demo starts the to-do application and switches the to-do source on: its first
-// reading of the Today list, through the script runner's own thread, peeks.
-TEST_F(HeadlessProgramTest, TheDemoShowsTheToDosOfToday) {
+// reading of the Today list, through the script runner's own thread, peeks. Each peek of the round before
+// it was shown once: none came while another showed and was shown again after the one that cut it short
+// (the test event is sent twice a round).
+TEST_F(HeadlessProgramTest, TheDemoShowsTheToDosOfTodayAfterEachEarlierPeekOnce) {
     launch({});
 
     ASSERT_TRUE(waitForText("\npeek  tasks  Send the quarterly figures\n", demoWaitMs)) << output;
 
+    std::istringstream lines(output);
+    std::vector<std::string> shown;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("peek  ") && !line.starts_with("peek  appMessage  ")) {
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), line), 0) << line << "\n" << output;
+            shown.push_back(line);
+        }
+    }
     terminate();
 }
 

@@ -15,11 +15,10 @@
 #include "app/design/NotificationPauseModel.h"
 #include "app/design/NotificationPolicies.h"
 #include "app/hotkey/HotKeyService.h"
-#include "core/events/TimerContent.h"
+#include "app/shell/ActionDispatcher.h"
 #include "platform/hotkey/GlobalKeyGrabClientChooser.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/EventBuilder.h"
 #include "tests/support/FileWriterHold.h"
 #include "tests/support/HeldKeyGrabClient.h"
 #include "tests/support/LogCapture.h"
@@ -169,19 +168,6 @@ TEST(ImmediateSettingsTest, SwitchingOffASourceDismissesItsPeekAndSuppressesItsK
     EXPECT_EQ(harness.routerCounters().droppedSuppressed, 1);
 }
 
-HUDEvent runningTimerEvent(MonotonicInstant now) {
-    return testing_support::EventBuilder{.id = Uuid::random(),
-                                         .sourceID = SourceID::timer(),
-                                         .kind = HUDKind::timer,
-                                         .semanticKey = "timer.state",
-                                         .content = TimerContent{.phase = TimerContent::Phase::running,
-                                                                 .total = Duration::seconds(60),
-                                                                 .remaining = Duration::seconds(60)},
-                                         .createdAt = now,
-                                         .peekDuration = Duration::milliseconds(2500)}
-        .build();
-}
-
 // A pause hides every kind but the timer: a volume peek ends at once, a timer peek stays; resuming
 // lets volume through again. Each change hands the router a new policy.
 TEST(NotificationPauseTest, SuppressesEveryKindButTheTimerWhileItLasts) {
@@ -199,7 +185,8 @@ TEST(NotificationPauseTest, SuppressesEveryKindButTheTimerWhileItLasts) {
 
     harness.advance(Duration::seconds(2));
     pause.resume();
-    harness.submit(runningTimerEvent(harness.clock->now()));
+    harness.provided<ActionDispatcher>().perform({.kind = HUDActionKind::timerStart(Duration::seconds(60))});
+    harness.run();
     ASSERT_EQ(harness.mode(), HUDMode::Kind::peek);
     pause.pause(15);
     EXPECT_EQ(harness.mode(), HUDMode::Kind::peek);

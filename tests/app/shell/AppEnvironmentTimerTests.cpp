@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/shell/ActionDispatcher.h"
+#include "app/shell/FinishedTimerEvent.h"
 #include "app/shell/SourceCapabilitiesReader.h"
 #include "app/sources/TimerSource.h"
 #include "core/events/MessageContent.h"
@@ -21,6 +23,7 @@ using testing_support::PrintTo;
 
 using testing_support::AppEnvironmentHarness;
 using testing_support::EventBuilder;
+using testing_support::PrintTo;
 
 void startTimer(AppEnvironmentHarness& harness, std::int64_t seconds) {
     harness.provided<ActionDispatcher>().perform({.kind = HUDActionKind::timerStart(Duration::seconds(seconds))});
@@ -43,6 +46,19 @@ HUDEvent finishedTimerEvent(AppEnvironmentHarness& harness, const std::string& k
                         .priority = HUDPriority::high,
                         .content = TimerContent{.phase = TimerContent::Phase::finished, .total = Duration::seconds(3)},
                         .createdAt = harness.clock->now()}
+        .build();
+}
+
+// A high-priority message that holds the island for `length`: a timer's events wait behind it.
+HUDEvent longPeek(AppEnvironmentHarness& harness, Duration length) {
+    return EventBuilder{.id = Uuid::random(),
+                        .sourceID = SourceID::app(),
+                        .kind = HUDKind::appMessage,
+                        .semanticKey = "app.long",
+                        .priority = HUDPriority::high,
+                        .content = MessageContent{"long"},
+                        .createdAt = harness.clock->now(),
+                        .peekDuration = length}
         .build();
 }
 
@@ -139,15 +155,7 @@ TEST_P(PresentationGateTest, AQueuedFinishedTimerIsShownOnlyWhileItsDeliveryIsSt
     harness.startAndSettle();
     startTimer(harness, 10);
     harness.advance(Duration::seconds(5));
-    const HUDEvent blocking = EventBuilder{.id = Uuid::random(),
-                                           .sourceID = SourceID::app(),
-                                           .kind = HUDKind::appMessage,
-                                           .semanticKey = "app.long",
-                                           .priority = HUDPriority::high,
-                                           .content = MessageContent{"long"},
-                                           .createdAt = harness.clock->now(),
-                                           .peekDuration = Duration::seconds(10)}
-                                  .build();
+    const HUDEvent blocking = longPeek(harness, Duration::seconds(10));
     harness.submit(blocking);
     harness.advance(Duration::seconds(5));
     ASSERT_EQ(harness.activeEvent(), blocking) << "the finished timer waits in the queue";
@@ -165,6 +173,82 @@ TEST_P(PresentationGateTest, AQueuedFinishedTimerIsShownOnlyWhileItsDeliveryIsSt
 
 INSTANTIATE_TEST_SUITE_P(Destination, PresentationGateTest, testing::Bool(),
                          [](const auto& row) { return std::string(row.param ? "changed" : "unchanged"); });
+
+// How the countdown's peek stands when its timer ends.
+enum class CountdownAtTheEnd { waitingBehindALongerPeek, shown, stillOnItsWayToTheRouter };
+
+struct CountdownEnd {
+    std::string name;
+    CountdownAtTheEnd countdown;
+    bool cancelled;  // else the timer runs out
+    TimerAlertDestination destination;
+};
+
+class CountdownEndTest : public testing::TestWithParam<CountdownEnd> {};
+
+// A timer that finishes or is cancelled takes its countdown off the island: waiting in the router's
+// queue (it would stay valid for a minute), on screen, or not yet submitted when the timer ends, the
+// countdown is never shown after the end; a finish on the island is shown once.
+TEST_P(CountdownEndTest, ACountdownIsNotShownAfterItsTimerEnded) {
+    const CountdownEnd& end = GetParam();
+    AppEnvironmentHarness harness;
+    harness.edit([&](SettingsSchema& s) { s.notifications.systemIntegration.timerAlertDestination = end.destination; });
+    harness.startAndSettle();
+    std::vector<std::string> shown;
+    const Subscription observation = harness.store().activeEvent().addObserver([&](const auto& event) {
+        if (event) shown.push_back(isFinishedTimer(*event) ? "timer.finished" : event->semanticKey());
+    });
+    const auto perform = [&](HUDActionKind action) { harness.provided<ActionDispatcher>().perform({.kind = action}); };
+
+    const std::int64_t seconds = end.countdown == CountdownAtTheEnd::shown ? 2 : 10;
+    if (end.countdown == CountdownAtTheEnd::waitingBehindALongerPeek) {
+        harness.submit(longPeek(harness, Duration::seconds(20)));
+    }
+    perform(HUDActionKind::timerStart(Duration::seconds(seconds)));
+    if (end.countdown == CountdownAtTheEnd::stillOnItsWayToTheRouter) {
+        perform(HUDActionKind::timerCancel());
+        harness.run();
+    } else if (end.cancelled) {
+        harness.advance(Duration::seconds(1));
+        perform(HUDActionKind::timerCancel());
+        harness.run();
+    } else {
+        harness.run();
+        for (std::int64_t second = 0; second < seconds; ++second) {
+            harness.advance(Duration::seconds(1));
+        }
+        ASSERT_TRUE(timer(harness).hub().snapshot().value().phase == TimerSnapshot::Phase::finished);
+    }
+    EXPECT_FALSE(harness.activeEvent() && harness.activeEvent()->semanticKey() == "timer.main")
+        << "the countdown leaves the screen with its timer";
+    for (int step = 0; step < 30; ++step) {
+        harness.advance(Duration::seconds(1));
+    }
+
+    std::vector<std::string> expected;
+    if (end.countdown == CountdownAtTheEnd::waitingBehindALongerPeek) expected.push_back("app.long");
+    if (end.countdown == CountdownAtTheEnd::shown) expected.push_back("timer.main");
+    if (!end.cancelled && end.destination == TimerAlertDestination::island) expected.push_back("timer.finished");
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
+    EXPECT_FALSE(harness.routerHasActiveEvent());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, CountdownEndTest,
+    testing::Values(
+        CountdownEnd{"waitingCancelled", CountdownAtTheEnd::waitingBehindALongerPeek, true,
+                     TimerAlertDestination::island},
+        CountdownEnd{"waitingFinishedOnTheIsland", CountdownAtTheEnd::waitingBehindALongerPeek, false,
+                     TimerAlertDestination::island},
+        CountdownEnd{"waitingFinishedAsANotification", CountdownAtTheEnd::waitingBehindALongerPeek, false,
+                     TimerAlertDestination::system},
+        CountdownEnd{"shownCancelled", CountdownAtTheEnd::shown, true, TimerAlertDestination::island},
+        CountdownEnd{"shownFinishedOnTheIsland", CountdownAtTheEnd::shown, false, TimerAlertDestination::island},
+        CountdownEnd{"shownFinishedAsANotification", CountdownAtTheEnd::shown, false, TimerAlertDestination::system},
+        CountdownEnd{"cancelledBeforeItsPump", CountdownAtTheEnd::stillOnItsWayToTheRouter, true,
+                     TimerAlertDestination::island}),
+    testing_support::CaseName());
 
 TEST(TimerSourceRunTest, RunsWhileSwitchedOnAndNeverInSafeMode) {
     AppEnvironmentHarness safe({.safeMode = true});

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "core/time/ManualTimeSource.h"
 #include "platform/simulated/DemoScenario.h"
@@ -91,6 +92,28 @@ TEST_F(SimulatedScenarioPlayerTest, DemoMovesTheFocusBetweenApplicationsRoundAft
     }
     EXPECT_GE(seen.size(), 3u);
     EXPECT_EQ(time.pendingSleeperCount(), 1u) << "still playing";
+}
+
+// A round of the demo ends on the desktop it started from, as far as the island's sources see it: the next
+// round's first step changes nothing they announce, so no peeks of its own pile up at its start and cut
+// the round's first peeks short.
+TEST_F(SimulatedScenarioPlayerTest, DemoEndsEachRoundOnTheDesktopItStartedFrom) {
+    const auto announced = [this] {
+        const SimulatedSystemState& state = system.state();
+        return std::tuple(state.power, state.audio, state.network, state.focus, state.bluetooth);
+    };
+    SimulatedScenarioPlayer player(system, time);
+    player.play(DemoScenario::make(), true);
+    const auto atTheStart = announced();
+
+    const std::int64_t round = DemoScenario::make().steps().back().at.wholeSeconds();
+    for (std::int64_t second = 1; second < round; ++second) {
+        time.advance(Duration::seconds(1));
+        if (second == round / 2) {
+            EXPECT_NE(announced(), atTheStart) << "the round changes the desktop";
+        }
+    }
+    EXPECT_EQ(announced(), atTheStart);
 }
 
 }  // namespace

@@ -52,6 +52,22 @@ protected:
     std::size_t storedEvents() const { return system.state().calendar.events.size(); }
 };
 
+// The form's start and end show hours and minutes, also in the C locale, whose own short date and time
+// format has seconds.
+TEST_F(TodayPageTest, TheFormShowsItsTimesWithoutSeconds) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    expandIsland();
+    CalendarQuickAddView& form = openForm();
+    const QList<QDateTimeEdit*> fields = form.findChildren<QDateTimeEdit*>();
+    QLocale::setDefault(previous);
+    ASSERT_EQ(fields.size(), 2);
+    for (const QDateTimeEdit* field : fields) {
+        EXPECT_TRUE(field->displayedSections() & QDateTimeEdit::MinuteSection) << field->displayFormat().toStdString();
+        EXPECT_FALSE(field->displayedSections() & QDateTimeEdit::SecondSection) << field->displayFormat().toStdString();
+    }
+}
+
 TEST_F(TodayPageTest, TheFormTakesTheKeysAndGivesThemBackWhenCancelled) {
     expandIsland();
     CalendarQuickAddView& form = openForm();

@@ -19,6 +19,7 @@
 #include "platform/updates/ReleaseManifestClientChooser.h"
 #include "platform/updates/UpdateFrameworkClientChooser.h"
 #include "tests/app/harness/AppEnvironmentHarness.h"
+#include "tests/support/EventBuilder.h"
 #include "tests/support/FakeSignalCenter.h"
 
 namespace nimbrel {
@@ -49,6 +50,36 @@ TEST(UpdatesProgram, ANewerReleaseIsFoundAMinuteAfterStartAndAnnouncedOnce) {
     EXPECT_TRUE(installer.checkForUpdates());
     harness.run();
     EXPECT_EQ(installer.state().value(), AppUpdateInstallerState::offeredVersion("1.1.0 (2)"));
+}
+
+// The release is found while two other peeks take turns on the island: the announcement waits in the
+// router's queue behind the second and is then shown once, not shown and shown anew in place by a second
+// submission at the idle moment that presents it.
+TEST(UpdatesProgram, AnAnnouncementThatWaitedBehindOtherPeeksIsShownOnce) {
+    testing_support::AppEnvironmentHarness harness;
+    harness.startAndSettle();
+    int shownAnnouncements = 0;
+    const Subscription observation = harness.store().activeEvent().addObserver([&](const auto& event) {
+        if (event && event->semanticKey().starts_with("app.update.available.")) ++shownAnnouncements;
+    });
+    harness.advance(Duration::seconds(58));
+    for (const char* key : {"app.first", "app.second"}) {
+        harness.submit(testing_support::EventBuilder{.id = Uuid::random(),
+                                                     .sourceID = SourceID::app(),
+                                                     .kind = HUDKind::appMessage,
+                                                     .semanticKey = key,
+                                                     .content = MessageContent{key},
+                                                     .createdAt = harness.clock->now(),
+                                                     .peekDuration = Duration::seconds(3)}
+                           .build());
+    }
+
+    for (int second = 0; second < 20; ++second) {
+        harness.advance(Duration::seconds(1));
+    }
+
+    EXPECT_EQ(shownAnnouncements, 1);
+    EXPECT_EQ(harness.mode(), HUDMode::Kind::compact);
 }
 
 // The settings window follows the release check: the Updates row's badge appears once a newer release is

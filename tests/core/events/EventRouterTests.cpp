@@ -158,6 +158,43 @@ TEST_F(EventRouterTests, aPreemptionMayOverfillTheQueueUntilTheNextEnqueue) {
     EXPECT_EQ(router.diagnosticsSnapshot().droppedOverflow, 2);
 }
 
+// A producer withdraws the events of a key that no longer hold: the one waiting behind a pre-emption and
+// the one shown leave as dropped, the next one shows, and no cooldown or counter records them.
+TEST_F(EventRouterTests, withdrawingAKeyDropsItsQueuedAndActiveEventsAndPresentsTheNext) {
+    const HUDEvent countdown = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal});
+    const HUDEvent power = makeEvent({2, HUDKind::power, "power.state", HUDPriority::high});
+    const HUDEvent media = makeEvent({3, HUDKind::media, "media.nowplaying", HUDPriority::low});
+    const HUDEvent powerAgain = makeEvent({4, HUDKind::power, "power.state", HUDPriority::high});
+    router.noteMode(HUDMode::compact());
+    router.submit(countdown);
+    router.submit(power);
+    router.submit(media);
+    outputs();
+
+    runSteps({
+        {"the waiting countdown",
+         10,
+         [](EventRouter& r) { r.withdraw("timer.main"); },
+         {Output::dismiss(countdown.id(), dropped)}},
+        {"another key", 10, [](EventRouter& r) { r.withdraw("calendar.next"); }, {}},
+        {"the shown event",
+         10,
+         [](EventRouter& r) { r.withdraw("power.state"); },
+         {Output::dismiss(power.id(), dropped), Output::present(media)}},
+        {"its key is not cooling down",
+         11,
+         [&](EventRouter& r) { r.submit(powerAgain); },
+         {Output::present(powerAgain)}},
+    });
+
+    RouterDiagnostics expected;
+    expected.submitted = 4;
+    expected.presented = 4;
+    expected.enqueued = 1;
+    EXPECT_EQ(router.diagnosticsSnapshot(), expected);
+    EXPECT_EQ(router.pendingCount(), 1U) << "only the pre-empted media event waits";
+}
+
 TEST_F(EventRouterTests, aHiddenIslandPresentsNothingButStillLetsAHigherPriorityPreempt) {
     const HUDEvent shown = makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal});
     const HUDEvent urgent = makeEvent({2, HUDKind::power, "power.state", HUDPriority::high});
@@ -188,6 +225,9 @@ TEST_F(EventRouterTests, coalescingKeepsTheIdOfTheHeldEvent) {
     const HUDEvent newerShown = makeEvent({4, HUDKind::media, "media.nowplaying", HUDPriority::low, instant(3)});
     router.submit(newerShown);
     EXPECT_EQ(outputs(), std::vector<RouterOutput>{Output::update(newerShown.replacingID(shown.id()))});
+    // The same event again changes nothing: no update.
+    router.submit(newerShown);
+    EXPECT_EQ(outputs(), std::vector<RouterOutput>{});
 
     // Into a queued event: replaced in place, silently, and not re-sorted by its new priority.
     const HUDEvent newerWaiting = makeEvent({5, HUDKind::calendar, "calendar.next", HUDPriority::critical});
@@ -198,7 +238,7 @@ TEST_F(EventRouterTests, coalescingKeepsTheIdOfTheHeldEvent) {
     EXPECT_EQ(outputs(), (std::vector<RouterOutput>{Output::dismiss(shown.id(), completed), Output::present(before),
                                                     Output::dismiss(before.id(), completed),
                                                     Output::present(newerWaiting.replacingID(waiting.id()))}));
-    EXPECT_EQ(router.diagnosticsSnapshot().coalesced, 2);
+    EXPECT_EQ(router.diagnosticsSnapshot().coalesced, 3);
     EXPECT_EQ(router.diagnosticsSnapshot().enqueued, 2);
 }
 
@@ -644,8 +684,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RouterBurstTests,
                          ::testing::Values(BurstCase{64, 64}, BurstCase{65, 1}, BurstCase{200, 8}),
                          [](const auto& row) { return nameOf(row.param); });
 
-// The stream holds `unread` outputs (a presentation and its updates) and two events wait; then one
-// operation emits several outputs, of which at most the first fits.
+// The stream holds `unread` outputs (a presentation and its updates, each a newer event) and two events
+// wait; then one operation emits several outputs, of which at most the first fits.
 TEST(EventRouterStreamTests, anOperationThatOverfillsTheStreamEndsInOneResyncWithItsFinalState) {
     const auto message = [](std::uint8_t number) {
         return makeEvent({number, HUDKind::appMessage, "message." + std::to_string(number), HUDPriority::normal});
@@ -670,7 +710,7 @@ TEST(EventRouterStreamTests, anOperationThatOverfillsTheStreamEndsInOneResyncWit
         const auto stream = router.outputs();
         router.noteMode(HUDMode::compact());
         for (int shown = 0; shown < c.unread; ++shown) {
-            router.submit(makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal}));
+            router.submit(makeEvent({1, HUDKind::timer, "timer.main", HUDPriority::normal, instant(shown)}));
         }
         router.submit(message(2));
         router.submit(message(3));
