@@ -11,8 +11,10 @@
 
 #include "app/design/ApplicationIconLabel.h"
 #include "app/design/SymbolImage.h"
+#include "app/design/TimeOfDayFormat.h"
 #include "app/updates/AppUpdateInstaller.h"
 #include "app/updates/UpdateChecker.h"
+#include "platform/clock/ProgramTimeZone.h"
 #include "platform/updates/UpdateServiceAddresses.h"
 
 namespace nimbrel {
@@ -21,9 +23,12 @@ namespace {
 
 using PageRowKind = UpdatesPageRow::Kind;
 
+// In the program's zone and the locale's short style, without seconds, as the island writes times.
 QString pageDate(WallInstant instant) {
     const auto milliseconds = static_cast<qint64>(instant.sinceEpoch().attoseconds() / 1'000'000'000'000'000);
-    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(milliseconds), QLocale::ShortFormat);
+    const QLocale locale;
+    return locale.toString(QDateTime::fromMSecsSinceEpoch(milliseconds, programQtTimeZone()),
+                           TimeOfDayFormat::shortDateTime(locale));
 }
 
 QLabel* plainLabel(const QString& text) {

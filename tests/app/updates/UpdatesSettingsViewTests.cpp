@@ -12,6 +12,7 @@
 #include "tests/support/LocalFileWriter.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TimeZoneOverride.h"
 
 namespace nimbrel {
 namespace {
@@ -129,6 +130,15 @@ TEST_F(UpdatesSettingsViewTests, AnUnconfiguredInstallerOffersTheWebsiteUntilARe
     EXPECT_FALSE(find(RowKind::openWebsite));
     EXPECT_TRUE(row(RowKind::caption).text.startsWith("Release page checked: "));
     EXPECT_EQ(row(RowKind::install).text, "Install 2.5…");
+    {
+        // The check's time in the program's zone, without seconds: 13:45:07 UTC is 15:45 in Berlin in June.
+        const testing_support::TimeZoneOverride berlin("Europe/Berlin");
+        clock.set(WallInstant::fromEpoch(Duration::seconds(1'907'243'107)));
+        answer(R"({"version":"2.5","releaseNotes":"Fixes","url":"https://downloads.nimbrel.app/2.5"})");
+        const QString caption = row(RowKind::caption).text;
+        EXPECT_TRUE(caption.contains("15:45")) << caption.toStdString();
+        EXPECT_FALSE(caption.contains(":07")) << caption.toStdString();
+    }
     EXPECT_TRUE(row(RowKind::install).enabled);
 
     // A refused download offers the website as a second way; its success reads as the download's.
