@@ -121,6 +121,14 @@ PageState moreHeadsets() {
     return state;
 }
 
+// Both notices of different failures, the two headsets and the battery.
+PageState twoNoticesAndHeadsets() {
+    PageState state = differentFailures();
+    state.name = "TwoNoticesAndHeadsets";
+    state.bluetooth = moreHeadsets().bluetooth;
+    return state;
+}
+
 HUDFrames screenFrames(double sizeScale) {
     DisplaySnapshot screen;
     screen.frame = {0, 0, 1920, 1080};
@@ -263,7 +271,8 @@ TEST_P(SystemPageStatesTest, EveryControlShowsBesideAFailureNotice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SystemPageStatesTest,
-                         ::testing::Values(unreachable(), withoutWiFi(), differentFailures(), moreHeadsets()),
+                         ::testing::Values(unreachable(), withoutWiFi(), differentFailures(), moreHeadsets(),
+                                           twoNoticesAndHeadsets()),
                          [](const ::testing::TestParamInfo<PageState>& state) {
                              return std::string(state.param.name);
                          });
@@ -363,11 +372,7 @@ TEST_F(SystemPageRoomTest, TheRingIsALineInTheAccentOutsideTheControlWiderWithIn
 // A page that the island cannot show whole at the smallest size.
 class SystemPageCutTest : public SystemPageRoomTest {
 protected:
-    SystemPageCutTest() {
-        PageState state = differentFailures();
-        state.bluetooth = moreHeadsets().bluetooth;
-        show(state, HUDDesignSizes::minSizeScale);
-    }
+    SystemPageCutTest() { show(twoNoticesAndHeadsets(), HUDDesignSizes::minSizeScale); }
 
     // Where the shown fades lie over the page.
     std::vector<QRect> fades() const {
