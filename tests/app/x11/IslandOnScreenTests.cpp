@@ -262,6 +262,15 @@ TEST_F(IslandOnScreenTest, TheCompactIslandHangsAtTheTopCentreAndGrowsIntoAPeek)
     });
     shot.save(QStringLiteral("/tmp/nimbrel-island-compact.png"));
     ASSERT_TRUE(compact) << "the compact island never stood at the top centre";
+    // Its leading wing shows the date: the red weekday keeps the album tile's inset from the top edge.
+    int weekdayTop = -1;
+    for (int y = compact->top(); y <= compact->bottom() && weekdayTop < 0; ++y) {
+        for (int x = compact->left(); x < compact->center().x(); ++x) {
+            if (qRed(shot.pixel(x, y)) > qGreen(shot.pixel(x, y)) + 60) weekdayTop = y;
+        }
+    }
+    ASSERT_GE(weekdayTop, 0) << "no weekday on the compact island";
+    EXPECT_GE(weekdayTop - compact->top(), 2) << "the weekday stands at the top edge";
 
     // Without a housing the peek is a card 280 × 34, rounded on all four corners.
     const auto peek = waitForIsland([&](const QRect& island) {
