@@ -38,8 +38,8 @@ FocusRingView::FocusRingView(const AppearanceModel& appearance, QWidget& host)
     // the moves of the focused control and its containers.
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
-    appearanceObservations_.push_back(appearance_.accentColor().addObserver([this](const RGBAColor&) { update(); }));
-    appearanceObservations_.push_back(appearance_.contrastWanted().addObserver([this](bool) { update(); }));
+    appearanceObservations_.push_back(appearance_.accentColor().addObserver([this](const RGBAColor&) { refresh(); }));
+    appearanceObservations_.push_back(appearance_.contrastWanted().addObserver([this](bool) { refresh(); }));
     follow(QApplication::focusWidget());
 }
 
@@ -55,7 +55,7 @@ bool FocusRingView::inHost(const QObject* object) const {
 
 void FocusRingView::follow(QWidget* focused) {
     focused_ = inHost(focused) ? focused : nullptr;
-    update();
+    refresh();
 }
 
 bool FocusRingView::eventFilter(QObject* watched, QEvent* event) {
@@ -66,14 +66,14 @@ bool FocusRingView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
         if (inHost(watched)) {
             policy_.focusArrived(static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
-            update();
+            refresh();
         }
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == host_.window()) {
             policy_.pointerPressed();
-            update();
+            refresh();
         }
         break;
     case QEvent::Resize:
@@ -85,7 +85,7 @@ bool FocusRingView::eventFilter(QObject* watched, QEvent* event) {
         if (const QWidget* const focused = focused_.data();
             focused != nullptr && watched->isWidgetType() &&
             (watched == focused || static_cast<QWidget*>(watched)->isAncestorOf(focused))) {
-            update();
+            refresh();
         }
         break;
     default:
@@ -94,30 +94,44 @@ bool FocusRingView::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void FocusRingView::paintEvent(QPaintEvent*) {
+std::optional<FocusRingView::Placement> FocusRingView::placement() const {
     QWidget* const control = ringedControl();
-    if (control == nullptr) return;
+    if (control == nullptr) return std::nullopt;
     const QRect shown = shownPart(*control, host_);
-    if (shown.isEmpty()) return;
+    if (shown.isEmpty()) return std::nullopt;
     const QRect whole(control->mapTo(&host_, QPoint(0, 0)), control->size());
     const bool contrast = appearance_.contrastWanted().value();
     const auto* const shape = dynamic_cast<const FocusRingShape*>(control);
     const double cornerRadius = shape != nullptr
                                     ? shape->focusRingCornerRadius()
                                     : FocusRingLook::controlCornerRadius(control->width(), control->height());
-    const FocusRingLook::Ring ring = FocusRingLook::around(whole.x(), whole.y(), whole.width(), whole.height(),
-                                                           cornerRadius, appearance_.accentColor().value(), contrast);
+    Placement placed{.ring = FocusRingLook::around(whole.x(), whole.y(), whole.width(), whole.height(), cornerRadius,
+                                                   appearance_.accentColor().value(), contrast),
+                     .clip = QRectF(shown)};
     // The ring reaches out beyond each edge of the control that is in view; where a page cuts the
     // control, it is cut with it.
     const double reach = FocusRingLook::reach(contrast);
-    QRectF clip(shown);
-    if (shown.left() == whole.left()) clip.setLeft(clip.left() - reach);
-    if (shown.top() == whole.top()) clip.setTop(clip.top() - reach);
-    if (shown.right() == whole.right()) clip.setRight(clip.right() + reach);
-    if (shown.bottom() == whole.bottom()) clip.setBottom(clip.bottom() + reach);
+    if (shown.left() == whole.left()) placed.clip.setLeft(placed.clip.left() - reach);
+    if (shown.top() == whole.top()) placed.clip.setTop(placed.clip.top() - reach);
+    if (shown.right() == whole.right()) placed.clip.setRight(placed.clip.right() + reach);
+    if (shown.bottom() == whole.bottom()) placed.clip.setBottom(placed.clip.bottom() + reach);
+    return placed;
+}
 
+void FocusRingView::refresh() {
+    // The part drawn before and the part to draw now, and nothing else, are painted again.
+    const std::optional<Placement> placed = placement();
+    const QRect next = placed ? placed->clip.toAlignedRect() : QRect();
+    update(QRegion(drawnArea_) + next);
+    drawnArea_ = next;
+}
+
+void FocusRingView::paintEvent(QPaintEvent*) {
+    const std::optional<Placement> placed = placement();
+    if (!placed) return;
+    const FocusRingLook::Ring& ring = placed->ring;
     QPainter painter(this);
-    painter.setClipRect(clip);
+    painter.setClipRect(placed->clip);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(toQColor(ring.color), ring.lineWidth));
     painter.setBrush(Qt::NoBrush);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QPointer>
+#include <QRect>
+#include <QRectF>
 #include <QWidget>
 
+#include "app/design/FocusRingLook.h"
 #include "app/design/FocusRingPolicy.h"
 #include "core/concurrency/Subscription.h"
 
@@ -31,14 +35,25 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The ring to draw and the part of the view it may cover.
+    struct Placement {
+        FocusRingLook::Ring ring;
+        QRectF clip;
+    };
+
     bool inHost(const QObject* object) const;
     void follow(QWidget* focused);
+    std::optional<Placement> placement() const;
+    // Paints the ring again where it stood and where it stands now.
+    void refresh();
 
     const AppearanceModel& appearance_;
     QWidget& host_;
     FocusRingPolicy policy_;
     // The host's focused descendant.
     QPointer<QWidget> focused_;
+    // Where the ring was last asked to be drawn.
+    QRect drawnArea_;
     std::vector<Subscription> appearanceObservations_;
 };
 
