@@ -16,6 +16,7 @@
 #include "app/sources/MediaProviderStatusState.h"
 #include "app/sources/MediaSource.h"
 #include "app/sources/SourceCoordinator.h"
+#include "app/sources/SystemStatusHub.h"
 #include "app/todos/ToDoHub.h"
 
 namespace nimbrel {
@@ -27,7 +28,9 @@ using Snapshot = std::vector<SourceCapabilities>;
 // What the pages reach of the root, held weakly: a pane may outlive none of it, but a callback may.
 struct SourcePagesReach {
     WeakReference<AppEnvironment> root;
+    std::weak_ptr<Executor> mainExecutor;
     std::weak_ptr<SourceCoordinator> coordinator;
+    std::weak_ptr<const SystemStatusHub> systemStatus;
     std::weak_ptr<PermissionCenter> permissions;
     std::weak_ptr<MediaSource> media;
     std::weak_ptr<FocusSource> focus;
@@ -36,10 +39,16 @@ struct SourcePagesReach {
     std::weak_ptr<BluetoothAudioSource> bluetooth;
     std::weak_ptr<ClipboardHistoryHub> clipboard;
 
+    // The snapshot is read on a turn of its own: one asked for as a source changes is read once the
+    // source's change is whole.
     std::function<void(std::function<void(Snapshot)>)> capabilitiesSnapshot() const {
-        return [coordinator = coordinator](std::function<void(Snapshot)> done) {
-            const auto source = coordinator.lock();
-            done(source ? source->capabilitiesSnapshot() : Snapshot{});
+        return [coordinator = coordinator, executor = mainExecutor](std::function<void(Snapshot)> done) {
+            const auto main = executor.lock();
+            if (!main) return;
+            main->post([coordinator, done = std::move(done)] {
+                const auto source = coordinator.lock();
+                done(source ? source->capabilitiesSnapshot() : Snapshot{});
+            });
         };
     }
     std::function<void()> openSystemSettings() const {
@@ -150,6 +159,14 @@ SourcesPaneServices sourcesServices(const SourcePagesReach& reach, AppEnvironmen
         services.renewWhen.push_back(observing(hub->sourceState()));
     }
     if (const auto hub = reach.toDos.lock()) services.renewWhen.push_back(observing(hub->sourceState()));
+    // The live-status sources' readiness follows their service: what they put in the status hub changes
+    // as the service comes and goes.
+    if (const auto hub = reach.systemStatus.lock()) {
+        services.renewWhen.push_back(observing(hub->volume()));
+        services.renewWhen.push_back(observing(hub->power()));
+        services.renewWhen.push_back(observing(hub->connectivity()));
+        services.renewWhen.push_back(observing(hub->focus()));
+    }
     return services;
 }
 
@@ -231,7 +248,9 @@ PermissionsPaneServices permissionsServices(const SourcePagesReach& reach, AppEn
 void addSourcePages(AppEnvironment& root, SettingsPaneCatalogue& panes) {
     ComponentRegistry& registry = root.registry();
     const SourcePagesReach reach{.root = root.weakReference(),
+                                 .mainExecutor = root.platform().mainExecutor,
                                  .coordinator = registry.lookup<SourceCoordinator>(),
+                                 .systemStatus = registry.lookup<const SystemStatusHub>(),
                                  .permissions = registry.lookup<PermissionCenter>(),
                                  .media = registry.lookup<MediaSource>(),
                                  .focus = registry.lookup<FocusSource>(),

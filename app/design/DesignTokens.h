@@ -35,6 +35,18 @@ inline constexpr RGBAColor tintWarning = systemYellow;
 inline constexpr RGBAColor tintError = systemRed;
 inline constexpr RGBAColor tintFocus = systemIndigo;
 
+// The keyboard focus ring: a line `width` wide in the accent colour at `opacity`, standing `gap` outside
+// the focused control's edge and following its corners. Where contrast is wanted it is wider and opaque.
+struct FocusRingStyle {
+    double gap;
+    double width;
+    double opacity;
+};
+inline constexpr FocusRingStyle focusRing{2, 2, 0.9};
+inline constexpr FocusRingStyle contrastFocusRing{2, 3, 1};
+// The corner radius of a focused control that does not tell its own: at most half its shorter side.
+inline constexpr double focusRingControlCornerRadius = 8;
+
 // Subtitles of the lock-screen timer and calendar cards: the system font at this size, default weight.
 inline constexpr double subtitleFontPointSize = 11.5;
 

@@ -61,6 +61,10 @@ void IslandIconButton::setOpacity(double opacity) {
     update();
 }
 
+double IslandIconButton::focusRingCornerRadius() const {
+    return IslandButtonLook::circleCornerRadius(diameter_, requestedCornerRadius);
+}
+
 void IslandIconButton::paintEvent(QPaintEvent*) {
     // A button faded out entirely leaves nothing to draw.
     if (opacity_ <= 0) return;

@@ -2,13 +2,14 @@
 
 #include <QString>
 
+#include "app/design/FocusRingShape.h"
 #include "app/design/IslandButton.h"
 
 namespace nimbrel {
 
 // A small rounded-square button showing one symbol. The symbol is in the accent colour when the button
 // is prominent; the background is the same either way. The label is for assistive technologies only.
-class IslandIconButton : public IslandButton {
+class IslandIconButton : public IslandButton, public FocusRingShape {
     Q_OBJECT
 public:
     static constexpr double standardDiameter = 28;
@@ -31,6 +32,7 @@ public:
     // The whole button drawn fainter (1: opaque), as where a view fades its controls in and out.
     void setOpacity(double opacity);
     double opacity() const { return opacity_; }
+    double focusRingCornerRadius() const override;
 
     QSize sizeHint() const override;
 

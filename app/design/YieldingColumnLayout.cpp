@@ -1,9 +1,10 @@
 #include "app/design/YieldingColumnLayout.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include <QWidget>
+
+#include "app/design/YieldingHeight.h"
 
 namespace nimbrel {
 
@@ -11,6 +12,11 @@ namespace {
 
 int itemHeight(const QLayoutItem& item, int width) {
     return item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
+}
+
+// The item's widget where it can stand shorter.
+YieldingHeight* yieldingWidget(const QLayoutItem& item) {
+    return dynamic_cast<YieldingHeight*>(item.widget());
 }
 
 }  // namespace
@@ -30,6 +36,12 @@ void YieldingColumnLayout::setGaps(int gap, int leastGap) {
     invalidate();
 }
 
+void YieldingColumnLayout::addWidget(QWidget* widget, int gapAbove, int leastGapAbove) {
+    QLayout::addWidget(widget);
+    const int gap = std::max(gapAbove, 0);
+    entries_.back().gapAbove = std::pair(gap, std::clamp(leastGapAbove, 0, gap));
+}
+
 void YieldingColumnLayout::setRoom(std::optional<int> room) {
     if (room == room_) return;
     room_ = room;
@@ -42,22 +54,22 @@ void YieldingColumnLayout::addLayout(QLayout* layout) {
 }
 
 void YieldingColumnLayout::addItem(QLayoutItem* item) {
-    items_.push_back(item);
+    entries_.push_back({item, std::nullopt});
     invalidate();
 }
 
 int YieldingColumnLayout::count() const {
-    return static_cast<int>(items_.size());
+    return static_cast<int>(entries_.size());
 }
 
 QLayoutItem* YieldingColumnLayout::itemAt(int index) const {
-    return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < count() ? entries_[static_cast<std::size_t>(index)].item : nullptr;
 }
 
 QLayoutItem* YieldingColumnLayout::takeAt(int index) {
     if (index < 0 || index >= count()) return nullptr;
-    QLayoutItem* const item = items_[static_cast<std::size_t>(index)];
-    items_.erase(items_.begin() + index);
+    QLayoutItem* const item = entries_[static_cast<std::size_t>(index)].item;
+    entries_.erase(entries_.begin() + index);
     invalidate();
     return item;
 }
@@ -70,40 +82,35 @@ bool YieldingColumnLayout::hasHeightForWidth() const {
     return true;
 }
 
-std::vector<int> YieldingColumnLayout::shownHeights(int width) const {
+const YieldingColumnArrangement& YieldingColumnLayout::arrangement(int width) const {
+    if (arrangedWidth_ == width) return arranged_;
     const QMargins margins = contentsMargins();
     const int inner = std::max(0, width - margins.left() - margins.right());
-    std::vector<int> heights;
-    for (const QLayoutItem* item : items_) {
-        if (!item->isEmpty()) heights.push_back(std::max(0, itemHeight(*item, inner)));
+    std::vector<YieldingColumnItem> shown;
+    for (const Entry& entry : entries_) {
+        if (entry.item->isEmpty()) continue;
+        const auto [gap, leastGap] = entry.gapAbove.value_or(std::pair(gap_, leastGap_));
+        const YieldingHeight* const yielding = yieldingWidget(*entry.item);
+        shown.push_back({.height = std::max(0, itemHeight(*entry.item, inner)),
+                         .yieldedHeight = yielding != nullptr ? std::optional(yielding->yieldedHeightForWidth(inner))
+                                                              : std::nullopt,
+                         .gapAbove = gap,
+                         .leastGapAbove = leastGap});
     }
-    return heights;
-}
-
-int YieldingColumnLayout::heightAt(int width, int gap) const {
-    const std::vector<int> heights = shownHeights(width);
-    const int gaps = std::max(0, static_cast<int>(heights.size()) - 1);
-    const QMargins margins = contentsMargins();
-    return margins.top() + std::accumulate(heights.begin(), heights.end(), 0) + gap * gaps + margins.bottom();
-}
-
-int YieldingColumnLayout::gapAt(int width) const {
-    const int gaps = static_cast<int>(shownHeights(width).size()) - 1;
-    const int excess = room_ ? heightAt(width, gap_) - *room_ : 0;
-    if (gaps < 1 || excess <= 0) return gap_;
-    // Each gap gives up the same, rounded up so that the column comes within the room.
-    return std::max(leastGap_, gap_ - (excess + gaps - 1) / gaps);
+    arranged_ = YieldingColumnPolicy::arrange(shown, room_, margins.top() + margins.bottom());
+    arrangedWidth_ = width;
+    return arranged_;
 }
 
 int YieldingColumnLayout::heightForWidth(int width) const {
-    return heightAt(width, gapAt(width));
+    return arrangement(width).height;
 }
 
 QSize YieldingColumnLayout::sizeHint() const {
     const QMargins margins = contentsMargins();
     int width = 0;
-    for (const QLayoutItem* item : items_) {
-        if (!item->isEmpty()) width = std::max(width, item->sizeHint().width());
+    for (const Entry& entry : entries_) {
+        if (!entry.item->isEmpty()) width = std::max(width, entry.item->sizeHint().width());
     }
     width += margins.left() + margins.right();
     return {width, heightForWidth(width)};
@@ -114,27 +121,35 @@ QSize YieldingColumnLayout::minimumSize() const {
     int width = 0;
     int height = 0;
     int shown = 0;
-    for (const QLayoutItem* item : items_) {
-        if (item->isEmpty()) continue;
-        width = std::max(width, item->minimumSize().width());
-        height += item->minimumSize().height();
-        ++shown;
+    for (const Entry& entry : entries_) {
+        if (entry.item->isEmpty()) continue;
+        width = std::max(width, entry.item->minimumSize().width());
+        height += entry.item->minimumSize().height();
+        if (shown++ > 0) height += entry.gapAbove ? entry.gapAbove->second : leastGap_;
     }
-    return {width + margins.left() + margins.right(),
-            height + leastGap_ * std::max(0, shown - 1) + margins.top() + margins.bottom()};
+    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
 }
 
 void YieldingColumnLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const QRect inner = rect.marginsRemoved(contentsMargins());
-    const int gap = gapAt(rect.width());
+    // A copy: placing an item may invalidate the layout.
+    const YieldingColumnArrangement column = arrangement(rect.width());
     int y = inner.top();
-    for (QLayoutItem* item : items_) {
-        if (item->isEmpty()) continue;
-        const int height = std::max(0, itemHeight(*item, inner.width()));
-        item->setGeometry(QRect(inner.left(), y, inner.width(), height));
-        y += height + gap;
+    std::size_t shown = 0;
+    for (const Entry& entry : entries_) {
+        if (entry.item->isEmpty() || shown == column.heights.size()) continue;
+        y += column.gapsAbove[shown];
+        if (YieldingHeight* const yielding = yieldingWidget(*entry.item)) yielding->setYielded(column.yielded[shown]);
+        entry.item->setGeometry(QRect(inner.left(), y, inner.width(), column.heights[shown]));
+        y += column.heights[shown];
+        ++shown;
     }
+}
+
+void YieldingColumnLayout::invalidate() {
+    arrangedWidth_.reset();
+    QLayout::invalidate();
 }
 
 }  // namespace nimbrel

@@ -3,8 +3,10 @@
 #include <QKeyEvent>
 
 #include "app/design/AppearanceModel.h"
+#include "app/design/FocusRingView.h"
 #include "app/design/HUDNavigationModel.h"
 #include "app/design/MotionTokens.h"
+#include "app/design/TabStop.h"
 #include "app/expanded/ExpandedHUDLayout.h"
 #include "app/expanded/ExpandedHUDPresentation.h"
 #include "app/expanded/ExpandedPageFactory.h"
@@ -46,6 +48,7 @@ ExpandedHUDView::ExpandedHUDView(const ExpandedHUDEnvironment& environment, Expa
     pager_->installEventFilter(this);
     pageDots_ = new PageDotsView(environment_.appearance, environment_.frames, environment_.navigation, this);
     pageDots_->setHoverHandler([this](bool hovered) { dotsHovered(hovered); });
+    focusRing_ = new FocusRingView(environment_.appearance, *this);
     activeEventID_ = idOf(environment_.store.activeEvent().value());
 
     pageObservation_ = environment_.navigation.selectedPage().addObserver([this](HUDPage page) { pageSelected(page); });
@@ -176,6 +179,24 @@ void ExpandedHUDView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool ExpandedHUDView::focusNextPrevChild(bool next) {
+    QWidget* const from = focusWidget() != nullptr ? focusWidget() : this;
+    QWidget* const page = pager_->pageView(environment_.navigation.selectedPage().value());
+    const auto isStop = [&](QWidget* widget) {
+        if (widget == this || !isAncestorOf(widget)) return false;
+        if (pager_->isAncestorOf(widget) && (page == nullptr || !page->isAncestorOf(widget))) return false;
+        return isTabStop(*widget);
+    };
+    for (QWidget* widget = from;;) {
+        widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (widget == from) return false;
+        if (isStop(widget)) {
+            widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
 bool ExpandedHUDView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == pager_ && event->type() == QEvent::Resize) followPager();
     return QWidget::eventFilter(watched, event);
@@ -187,6 +208,7 @@ void ExpandedHUDView::followPager() {
     pageDots_->setGeometry((pager_->width() - dots.width()) / 2, pager_->height() - dots.height(), dots.width(),
                            dots.height());
     pageDots_->raise();
+    focusRing_->raise();
 }
 
 }  // namespace nimbrel

@@ -12,12 +12,14 @@
 
 namespace nimbrel {
 
+class FocusRingView;
 class HUDPager;
 class PageDotsView;
 struct HUDPagerInputs;
 
 // The island's content while it is expanded or pinned: the pager over the Now, Today, System and File
-// Shelf pages (ExpandedPageFactory), with the page dots over its bottom edge. The dots follow the pager's
+// Shelf pages (ExpandedPageFactory), with the page dots over its bottom edge and the keyboard focus ring
+// over both. The dots follow the pager's
 // drawn position, the selection follows the navigation model, and the pages' height goes to the panel's
 // layout (content height, then drawn height) as the view's own height follows it. It takes the keys of
 // the open island: Escape through IslandEscapeRoute, the arrows to page unless a text field is being
@@ -40,6 +42,9 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab go round the controls of the page shown and those outside the pager, passing
+    // over the panel itself, which shows no ring, and the pages beside.
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -57,6 +62,7 @@ private:
     ExpandedLayoutBinding layout_;
     HUDPager* pager_;
     PageDotsView* pageDots_;
+    FocusRingView* focusRing_;
     bool pointerInside_ = false;
     bool pageDotsHovered_ = false;
     std::optional<Uuid> activeEventID_;

@@ -38,7 +38,6 @@ TimerMinutesValueView::TimerMinutesValueView(const AppearanceModel& appearance, 
         updateGeometry();
         update();
     });
-    accentObservation_ = appearance_.accentColor().addObserver([this](const RGBAColor&) { update(); });
 }
 
 void TimerMinutesValueView::refresh() {
@@ -89,12 +88,6 @@ void TimerMinutesValueView::paintEvent(QPaintEvent*) {
     const double top = numberHeight + TimerDurationEditorPolicy::valueSpacing.at(appearance_.sizeScale().value());
     painter.drawText(QRectF(0, top, width(), height() - top), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                      NimbrelLocalization::text("min"));
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(QPen(toQColor(appearance_.accentColor().value()), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
-    }
 }
 
 }  // namespace nimbrel

@@ -34,7 +34,6 @@ private:
     ObservableValue<int>& minutes_;
     Subscription minutesObservation_;
     Subscription scaleObservation_;
-    Subscription accentObservation_;
 };
 
 }  // namespace nimbrel

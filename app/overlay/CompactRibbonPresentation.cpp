@@ -1,5 +1,6 @@
 #include "app/overlay/CompactRibbonPresentation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -114,6 +115,11 @@ std::optional<NotchWingLayout::Metrics> notchedMetrics(const HUDFrames& frames) 
 
 double height(const HUDFrames& frames) {
     return WindowFrameCalculator::topLeftLocalRect(frames.compact, frames.panel).height;
+}
+
+double fittingScale(double inkHeight, double wingHeight) {
+    const double room = std::max(0.0, wingHeight - 2 * contentInset);
+    return inkHeight > room && inkHeight > 0 ? room / inkHeight : 1.0;
 }
 
 }  // namespace nimbrel::CompactRibbonPresentation

@@ -25,6 +25,9 @@ inline constexpr double notchedOuterPadding = 5;
 // Without a housing: the capsule's side padding, and the least gap between its two wings.
 inline constexpr double capsuleSidePadding = 14;
 inline constexpr double capsuleMinimumGap = 8;
+// The wings' content keeps this far from the top and bottom edges of its wing: the album tile's inset in
+// the capsule (a 22-point tile in 26 points).
+inline constexpr double contentInset = 2;
 // The trailing wing fades in over this long at full motion when its content changes.
 inline constexpr double trailingWingFadeSeconds = 0.16;
 
@@ -50,6 +53,9 @@ QString accessibilitySummary(const CompactRibbonInputs& inputs, const QLocale& l
 std::optional<NotchWingLayout::Metrics> notchedMetrics(const HUDFrames& frames);
 // The ribbon's height: the compact rectangle's.
 double height(const HUDFrames& frames);
+// The scale that keeps content of ink `inkHeight` tall within a wing `wingHeight` tall less the content
+// inset above and below it: 1 where it fits as it is.
+double fittingScale(double inkHeight, double wingHeight);
 
 }  // namespace CompactRibbonPresentation
 }  // namespace nimbrel

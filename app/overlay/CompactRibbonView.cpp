@@ -1,8 +1,10 @@
 #include "app/overlay/CompactRibbonView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAccessible>
+#include <QImage>
 #include <QPainter>
 
 #include "app/calendar/CalendarWingDateMark.h"
@@ -146,8 +148,11 @@ double CompactRibbonView::naturalWidth(const IdleWingContent& wing) const {
         return WingPainter::artworkSide;
     case IdleWingContent::Case::playingBars:
         return WingPainter::playingBarsWidth();
-    case IdleWingContent::Case::calendarDate:
-        return CalendarWingDateMark::naturalSize(CalendarTilePresentation::content(inputs_.now)).width();
+    case IdleWingContent::Case::calendarDate: {
+        const CalendarTileContent date = CalendarTilePresentation::content(inputs_.now);
+        return CalendarWingDateMark::naturalSize(date).width() *
+               RibbonLook::fittingScale(dateInk(date).height(), RibbonLook::height(frames_));
+    }
     case IdleWingContent::Case::calendarGlyph:
         return SymbolImage::side(calendarGlyphFontSize);
     case IdleWingContent::Case::timerGlyph:
@@ -208,6 +213,45 @@ void CompactRibbonView::paintEvent(QPaintEvent*) {
     painter.restore();
 }
 
+QRectF CompactRibbonView::dateInk(const CalendarTileContent& date) const {
+    if (measuredDate_ && measuredDate_->first == date) return measuredDate_->second;
+    const QSizeF natural = CalendarWingDateMark::naturalSize(date);
+    QImage drawn(QSize(static_cast<int>(std::ceil(natural.width())), static_cast<int>(std::ceil(natural.height()))),
+                 QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        CalendarWingDateMark::paint(painter, QRectF(QPointF(0, 0), natural), date);
+    }
+    int top = drawn.height();
+    int bottom = -1;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto* const row = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        if (std::any_of(row, row + drawn.width(), [](QRgb pixel) { return qAlpha(pixel) > 0; })) {
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    const QRectF ink = bottom < top ? QRectF(QPointF(0, 0), natural)
+                                    : QRectF(0, top, natural.width(), bottom - top + 1);
+    measuredDate_.emplace(date, ink);
+    return ink;
+}
+
+void CompactRibbonView::paintDate(QPainter& painter, const QRectF& rect) {
+    // The date's ink, not its lines' boxes, is centred in the wing, within the content inset.
+    const CalendarTileContent date = CalendarTilePresentation::content(inputs_.now);
+    const QRectF ink = dateInk(date);
+    const double scale = RibbonLook::fittingScale(ink.height(), rect.height());
+    painter.save();
+    painter.translate(rect.center());
+    painter.scale(scale, scale);
+    painter.translate(-ink.center());
+    CalendarWingDateMark::paint(painter, QRectF(QPointF(0, 0), CalendarWingDateMark::naturalSize(date)), date);
+    painter.restore();
+}
+
 void CompactRibbonView::paintWing(QPainter& painter, const IdleWingContent& wing, const QRectF& rect) {
     switch (wing.kind) {
     case IdleWingContent::Case::none:
@@ -220,7 +264,7 @@ void CompactRibbonView::paintWing(QPainter& painter, const IdleWingContent& wing
         WingPainter::paintPlayingBars(painter, rect, bars_);
         return;
     case IdleWingContent::Case::calendarDate:
-        CalendarWingDateMark::paint(painter, rect, CalendarTilePresentation::content(inputs_.now));
+        paintDate(painter, rect);
         return;
     case IdleWingContent::Case::calendarGlyph:
         WingPainter::paintSymbol(painter, rect, QStringLiteral("calendar"), DesignTokens::textSecondary,

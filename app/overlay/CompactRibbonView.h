@@ -1,10 +1,14 @@
 #pragma once
 
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include <QRectF>
 #include <QTimer>
 #include <QWidget>
 
+#include "app/calendar/CalendarTilePresentation.h"
 #include "app/design/AnimatedValue.h"
 #include "app/design/ContentTransition.h"
 #include "app/design/IdleWingContent.h"
@@ -60,6 +64,10 @@ private:
     bool mediaIsPlaying() const;
     void updateBars();
     void paintWing(QPainter& painter, const IdleWingContent& wing, const QRectF& rect);
+    // Where the date mark's ink lies within its natural box, measured once per date.
+    QRectF dateInk(const CalendarTileContent& date) const;
+    // The date mark with its ink centred in `rect`, scaled down to keep within the content inset.
+    void paintDate(QPainter& painter, const QRectF& rect);
 
     IslandViewEnvironment environment_;
     HUDFrames frames_;
@@ -71,6 +79,7 @@ private:
     WingArtworkTransition artwork_;
     PlayingIndicatorMotion bars_;
     QTimer refreshTimer_;
+    mutable std::optional<std::pair<CalendarTileContent, QRectF>> measuredDate_;
     std::vector<Subscription> observations_;
 };
 

@@ -55,6 +55,14 @@ std::vector<icu::UnicodeString> words(std::string_view query) {
     return found;
 }
 
+// The texts a keyword is found by: its own, its section's heading and its other words.
+std::vector<std::string> searchTexts(const SettingsKeyword& keyword) {
+    std::vector<std::string> texts{std::string(keyword.text)};
+    if (!keyword.section.empty()) texts.emplace_back(keyword.section);
+    if (!keyword.synonyms.empty()) texts.emplace_back(keyword.synonyms);
+    return texts;
+}
+
 }  // namespace
 
 std::vector<LocalizationBundle> bundlesIn(const std::filesystem::path& resourceRoot) {
@@ -124,7 +132,8 @@ bool tabMatches(SettingsTab tab, std::string_view query, const std::vector<Local
     const SettingsTabLook& look = SettingsTabs::look(tab);
     std::vector<std::string> texts;
     for (const SettingsKeyword& keyword : SettingsTabs::keywords(tab)) {
-        texts.emplace_back(keyword.text);
+        const std::vector<std::string> found = searchTexts(keyword);
+        texts.insert(texts.end(), found.begin(), found.end());
     }
     texts.push_back(NimbrelLocalization::text(look.title).toStdString());
     texts.emplace_back(SettingsTabs::id(tab));
@@ -138,7 +147,7 @@ std::optional<std::string_view> sectionHeading(SettingsTab tab, std::string_view
         return std::nullopt;
     }
     for (const SettingsKeyword& keyword : SettingsTabs::keywords(tab)) {
-        if (matches(query, localizedVariants({std::string(keyword.text)}, bundles))) {
+        if (matches(query, localizedVariants(searchTexts(keyword), bundles))) {
             return keyword.heading();
         }
     }

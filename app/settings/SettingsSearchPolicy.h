@@ -31,14 +31,14 @@ bool matches(std::string_view query, const std::vector<std::string>& searchableS
 bool isBlank(std::string_view query);
 
 // Whether the tab is among the results of the query: a blank query matches; otherwise the words are
-// looked for in the tab's keywords, its title in the current language, its id and its group's title,
-// each in English and as every bundle localizes it.
+// looked for in the tab's keywords (with their headings and other words), its title in the current
+// language, its id and its group's title, each in English and as every bundle localizes it.
 bool tabMatches(SettingsTab tab, std::string_view query,
                 const std::vector<LocalizationBundle>& bundles = localizationBundles());
 
 // The heading of the section of the tab's page that the query leads to: that of the first of the tab's
-// keywords holding every word of the query, in English or as a bundle localizes it; none for a blank
-// query or where no keyword holds them all.
+// keywords whose texts (its own, its heading's, its other words) hold every word of the query, in English
+// or as a bundle localizes them; none for a blank query or where no keyword holds them all.
 std::optional<std::string_view> sectionHeading(SettingsTab tab, std::string_view query,
                                                const std::vector<LocalizationBundle>& bundles = localizationBundles());
 

@@ -39,7 +39,8 @@ struct SourcesPaneServices {
     std::function<SourcesRevisions()> revisions;
     // After these the page is shown again: the revisions, the players' status lines, the clipboard hub.
     std::vector<SettingsObservation> redrawWhen;
-    // After these the page renews its snapshot apart from its task: the calendar and to-do hubs' states.
+    // After these the page renews its snapshot apart from its task: the calendar and to-do hubs' states,
+    // and what the live-status sources put in the system status hub.
     std::vector<SettingsObservation> renewWhen;
     std::function<std::string(MediaProviderID)> playerStatus;
     // Whether the Focus source reads the protected store: it exists and its last read did not fail.

@@ -21,6 +21,24 @@ VolumeContent contentOf(const AudioOutputState& state) {
     return {.level = state.scalarVolume, .isMuted = state.isMuted, .deviceName = state.deviceName};
 }
 
+// The symbol of a newly connected output: what it plays through, a speaker where that is not known.
+const char* outputSymbol(AudioOutputKind kind) {
+    switch (kind) {
+    case AudioOutputKind::headphones:
+        return "headphones";
+    case AudioOutputKind::display:
+        return "display";
+    case AudioOutputKind::usb:
+        return "cable.connector";
+    case AudioOutputKind::bluetooth:
+        return "dot.radiowaves.left.and.right";
+    case AudioOutputKind::speakers:
+    case AudioOutputKind::unknown:
+        break;
+    }
+    return "speaker.wave.2.fill";
+}
+
 // Levels both absent, or both present and equal.
 bool sameLevelAndMute(const AudioOutputState& a, const AudioOutputState& b) {
     return a.scalarVolume == b.scalarVolume && a.isMuted == b.isMuted;
@@ -168,7 +186,7 @@ HUDEvent VolumeSource::deviceEvent(const AudioOutputState& state) const {
     MessageContent connected{
         .title = state.deviceName,
         .detail = NimbrelLocalization::text("Connected").toStdString(),
-        .symbolName = "headphones",
+        .symbolName = outputSymbol(state.kind),
     };
     return makeEvent("audio.device", std::move(connected), devicePeek, deviceStaleAfter);
 }

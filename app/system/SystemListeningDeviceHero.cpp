@@ -151,7 +151,15 @@ QSizeF SystemListeningDeviceHero::batterySize() const {
     return {width, component.height() + batteryCellSpacing.at(scale()) + percent.height()};
 }
 
-QSizeF SystemListeningDeviceHero::identitySize(double nameWidth) const {
+double SystemListeningDeviceHero::batteryLineWidth(bool yielded) const {
+    const double battery = batterySize().width();
+    if (!yielded || additionalDeviceCount_ < 1) return battery;
+    return battery + batterySpacing.at(scale()) +
+           QFontMetricsF(extraFont(environment_.appearance))
+               .horizontalAdvance(Presentation::additionalDevicesLabel(additionalDeviceCount_));
+}
+
+QSizeF SystemListeningDeviceHero::identitySize(double nameWidth, bool yielded) const {
     const AppearanceModel& appearance = environment_.appearance;
     const double c = scale();
     const QFontMetricsF name(nameFont(appearance));
@@ -163,16 +171,15 @@ QSizeF SystemListeningDeviceHero::identitySize(double nameWidth) const {
         width = std::max(width, state.horizontalAdvance(Presentation::stateLabel(content_.connectionState)));
         height += identitySpacing.at(c) + state.height();
     }
-    const QSizeF battery = batterySize();
-    return {std::max(width, battery.width()), height + identitySpacing.at(c) + battery.height()};
+    return {std::max(width, batteryLineWidth(yielded)), height + identitySpacing.at(c) + batterySize().height()};
 }
 
-SystemListeningDeviceHero::Placement SystemListeningDeviceHero::place(double width) const {
+SystemListeningDeviceHero::Placement SystemListeningDeviceHero::place(double width, bool yielded) const {
     const double c = scale();
     const double side = artworkSide();
     const double idealName =
         QFontMetricsF(nameFont(environment_.appearance)).horizontalAdvance(QString::fromStdString(content_.deviceName));
-    const QSizeF wideIdentity = identitySize(idealName);
+    const QSizeF wideIdentity = identitySize(idealName, yielded);
     Placement placement;
     const double wideWidth = side + heroWideSpacing.at(c) + wideIdentity.width();
     if (wideWidth <= width) {
@@ -187,26 +194,27 @@ SystemListeningDeviceHero::Placement SystemListeningDeviceHero::place(double wid
     } else {
         const double nameWidth = std::max(1.0, width - statusDotSide - identityLineSpacing.at(c));
         placement.nameWidth = std::min(idealName, nameWidth);
-        const QSizeF identity = identitySize(placement.nameWidth);
+        const QSizeF identity = identitySize(placement.nameWidth, yielded);
         placement.artwork = QRectF((width - side) / 2, 0, side, side);
         placement.identity =
             QRectF((width - identity.width()) / 2, side + heroStackSpacing.at(c), identity.width(), identity.height());
         placement.extraTop = placement.identity.bottom();
     }
     placement.height = placement.extraTop;
-    if (additionalDeviceCount_ > 0) {
+    if (additionalDeviceCount_ > 0 && !yielded) {
         placement.height += heroStackSpacing.at(c) + QFontMetricsF(extraFont(environment_.appearance)).height();
     }
     return placement;
 }
 
 bool SystemListeningDeviceHero::isWide() const {
-    return place(width()).wide;
+    return place(width(), yielded_).wide;
 }
 
 QSize SystemListeningDeviceHero::sizeHint() const {
-    const QSizeF identity = identitySize(QFontMetricsF(nameFont(environment_.appearance))
-                                             .horizontalAdvance(QString::fromStdString(content_.deviceName)));
+    const QSizeF identity = identitySize(
+        QFontMetricsF(nameFont(environment_.appearance)).horizontalAdvance(QString::fromStdString(content_.deviceName)),
+        false);
     const int width = static_cast<int>(std::ceil(artworkSide() + heroWideSpacing.at(scale()) + identity.width()));
     return {width, heightForWidth(width)};
 }
@@ -217,11 +225,22 @@ QSize SystemListeningDeviceHero::minimumSizeHint() const {
 }
 
 int SystemListeningDeviceHero::heightForWidth(int width) const {
-    return static_cast<int>(std::ceil(place(width).height));
+    return static_cast<int>(std::ceil(place(width, false).height));
+}
+
+int SystemListeningDeviceHero::yieldedHeightForWidth(int width) const {
+    return static_cast<int>(std::ceil(place(width, true).height));
+}
+
+void SystemListeningDeviceHero::setYielded(bool yielded) {
+    if (yielded == yielded_) return;
+    yielded_ = yielded;
+    resizeEvent(nullptr);
+    update();
 }
 
 void SystemListeningDeviceHero::resizeEvent(QResizeEvent*) {
-    if (artwork_ != nullptr) artwork_->setGeometry(place(width()).artwork.toAlignedRect());
+    if (artwork_ != nullptr) artwork_->setGeometry(place(width(), yielded_).artwork.toAlignedRect());
 }
 
 void SystemListeningDeviceHero::paintIdentity(QPainter& painter, const QRectF& area, bool centred) const {
@@ -231,7 +250,7 @@ void SystemListeningDeviceHero::paintIdentity(QPainter& painter, const QRectF& a
     const auto align = [&](double width) { return centred ? area.left() + (area.width() - width) / 2 : area.left(); };
 
     const QFontMetricsF name(nameFont(appearance));
-    const Placement placement = place(this->width());
+    const Placement placement = place(this->width(), yielded_);
     const QStringList lines = nameLines(placement.nameWidth);
     const double nameHeight = name.lineSpacing() * lines.size();
     const double lineHeight = std::max(statusDotSide, nameHeight);
@@ -265,17 +284,25 @@ void SystemListeningDeviceHero::paintIdentity(QPainter& painter, const QRectF& a
 
     const auto items = BluetoothDevicePresentation::batteryItems(content_.battery);
     const QSizeF battery = batterySize();
+    x = align(batteryLineWidth(yielded_));
+    // Where the hero yields, the further devices follow the battery on its last line.
+    const auto paintFurtherDevices = [&](double left, double top, double height) {
+        if (!yielded_ || additionalDeviceCount_ < 1) return;
+        painter.setFont(extraFont(appearance));
+        painter.setPen(toQColor(DesignTokens::textTertiary));
+        painter.drawText(QRectF(left, top, area.right() - left, height), Qt::AlignLeft | Qt::AlignVCenter,
+                         Presentation::additionalDevicesLabel(additionalDeviceCount_));
+    };
     if (items.empty()) {
         const QFontMetricsF metrics(unavailableFont(appearance));
         painter.setFont(unavailableFont(appearance));
         painter.setPen(toQColor(DesignTokens::textTertiary));
-        painter.drawText(QPointF(align(battery.width()), y + metrics.ascent()),
-                         NimbrelLocalization::text("Battery data unavailable"));
+        painter.drawText(QPointF(x, y + metrics.ascent()), NimbrelLocalization::text("Battery data unavailable"));
+        paintFurtherDevices(x + battery.width() + batterySpacing.at(c), y, metrics.height());
         return;
     }
     const QFontMetricsF component(componentFont(appearance));
     const QFontMetricsF percent(percentFont(appearance));
-    x = align(battery.width());
     // A cell's label and percentage share the identity's alignment: at the left beside the artwork,
     // centred under it.
     const Qt::Alignment cellAlignment = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
@@ -292,12 +319,13 @@ void SystemListeningDeviceHero::paintIdentity(QPainter& painter, const QRectF& a
                          cellAlignment, value);
         x += cell + batterySpacing.at(c);
     }
+    paintFurtherDevices(x, y + component.height() + batteryCellSpacing.at(c), percent.height());
 }
 
 void SystemListeningDeviceHero::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const Placement placement = place(width());
+    const Placement placement = place(width(), yielded_);
     if (artwork_ == nullptr) {
         const double side = SymbolImage::side(environment_.appearance.scaledFontSize(30));
         const QPointF centre = placement.artwork.center();
@@ -305,7 +333,7 @@ void SystemListeningDeviceHero::paintEvent(QPaintEvent*) {
                            QString::fromStdString(content_.symbolName), toQColor(DesignTokens::textPrimary));
     }
     paintIdentity(painter, placement.identity, !placement.wide);
-    if (additionalDeviceCount_ < 1) return;
+    if (additionalDeviceCount_ < 1 || yielded_) return;
     const QFontMetricsF metrics(extraFont(environment_.appearance));
     painter.setFont(extraFont(environment_.appearance));
     painter.setPen(toQColor(DesignTokens::textTertiary));

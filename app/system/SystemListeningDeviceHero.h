@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/design/YieldingHeight.h"
 #include "core/concurrency/Subscription.h"
 #include "core/events/BluetoothAudioContent.h"
 
@@ -14,10 +15,10 @@ class HUDPreferencesModel;
 
 // The connected headset at the top of the System page: its artwork, a status dot beside its name, its
 // state when it is not simply connected, its battery per component, and how many further audio devices
-// are connected. Artwork and name stand side by side when they fit, else the artwork stands above the
-// centred name. Read as one element: the device's name, then its state and readings. Device names
-// are plain text.
-class SystemListeningDeviceHero final : public QWidget {
+// are connected, on a line below or, where the page's room is short (YieldingHeight), beside its battery.
+// Artwork and name stand side by side when they fit, else the artwork stands above the centred name.
+// Read as one element: the device's name, then its state and readings. Device names are plain text.
+class SystemListeningDeviceHero final : public QWidget, public YieldingHeight {
     Q_OBJECT
 public:
     struct Environment {
@@ -42,6 +43,10 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    int yieldedHeightForWidth(int width) const override;
+    void setYielded(bool yielded) override;
+    // Whether the further devices stand beside the battery.
+    bool isYielded() const { return yielded_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,9 +56,11 @@ private:
     struct Placement;
 
     double scale() const;
-    Placement place(double width) const;
-    QSizeF identitySize(double nameWidth) const;
+    Placement place(double width, bool yielded) const;
+    QSizeF identitySize(double nameWidth, bool yielded) const;
     QSizeF batterySize() const;
+    // The width of the battery's line: its readings and, where the hero yields, the further devices.
+    double batteryLineWidth(bool yielded) const;
     QStringList nameLines(double width) const;
     void paintIdentity(QPainter& painter, const QRectF& area, bool centred) const;
     void rebuildArtwork();
@@ -61,6 +68,7 @@ private:
     Environment environment_;
     BluetoothAudioContent content_;
     int additionalDeviceCount_ = 0;
+    bool yielded_ = false;
     HeadphoneArtworkView* artwork_ = nullptr;
     Subscription styleObservation_;
 };

@@ -40,25 +40,19 @@ bool isMuted(const SystemStatusHub::VolumeSnapshot& volume) {
 
 }  // namespace
 
-QWidget* SystemStatusView::bluetoothSection() {
-    bluetoothSection_ = new QWidget(this);
-    auto* const layout = new QVBoxLayout(bluetoothSection_);
-    layout->setContentsMargins(0, 0, 0, 0);
+void SystemStatusView::buildHeadset() {
     hero_ = new SystemListeningDeviceHero({.appearance = appearance_, .preferences = preferences_, .frames = &frames_},
-                                          bluetoothSection_);
+                                          this);
     bluetoothNotice_ = new SystemSourceNotice({appearance_, frames_, continuousClock_}, text("Bluetooth audio"),
-                                              QStringLiteral("headphones"), text("No audio device connected"),
-                                              bluetoothSection_);
-    layout->addWidget(hero_);
-    layout->addWidget(bluetoothNotice_);
-    return bluetoothSection_;
+                                              QStringLiteral("headphones"), text("No audio device connected"), this);
 }
 
 void SystemStatusView::showBluetooth() {
     const SystemStatusHub::BluetoothSnapshot& bluetooth = hub_.bluetooth().value();
     const bool hasDevice = bluetooth.phase == SystemSourcePhase::ready && bluetooth.value && !bluetooth.value->empty();
-    hero_->setVisible(hasDevice);
-    bluetoothNotice_->setVisible(!hasDevice);
+    const bool showsHeadset = sections().showsHeadphones;
+    hero_->setVisible(showsHeadset && hasDevice);
+    bluetoothNotice_->setVisible(showsHeadset && !hasDevice);
     if (hasDevice) {
         hero_->present(bluetooth.value->front(), static_cast<int>(bluetooth.value->size()) - 1);
     } else {

@@ -15,7 +15,9 @@
 #include "app/sources/TimerHub.h"
 #include "app/system/SystemControlErrorNotice.h"
 #include "app/system/SystemControlService.h"
+#include "app/system/SystemListeningDeviceHero.h"
 #include "app/system/SystemPageMetrics.h"
+#include "app/system/SystemSourceNotice.h"
 #include "core/system/SystemControlPolicy.h"
 
 namespace nimbrel {
@@ -77,10 +79,12 @@ void SystemStatusView::buildFrame() {
     page->setGaps(static_cast<int>(12 * c), static_cast<int>(4 * c));
     page_ = page;
 
-    auto* const audio = column(8 * c);
-    audio->addWidget(bluetoothSection());
-    audio->addWidget(volumeSection());
-    page->addLayout(audio);
+    // The audio group: the headset, or the Bluetooth source's notice, above the volume, closer together
+    // than the groups.
+    buildHeadset();
+    page->addWidget(hero_);
+    page->addWidget(bluetoothNotice_);
+    page->addWidget(volumeSection(), static_cast<int>(8 * c), static_cast<int>(4 * c));
     page->addWidget(separator(this));
 
     auto* const status = column(10 * c);
@@ -137,7 +141,7 @@ SystemPageSections SystemStatusView::sections() const {
 
 void SystemStatusView::showSections() {
     const SystemPageSections shown = sections();
-    bluetoothSection_->setVisible(shown.showsHeadphones);
+    showBluetooth();
     statusGroup_->setVisible(shown.showsStatus);
     timerSeparator_->setVisible(shown.showsTimer);
     timers_->setVisible(shown.showsTimer);

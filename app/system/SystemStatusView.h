@@ -66,8 +66,9 @@ public:
     ~SystemStatusView() override;
 
     SystemPageSections sections() const;
-    // The height the page can give before it scrolls: the gaps between the page's groups yield, down to
-    // a third of their height, to keep within it.
+    // The height the page can give before it scrolls: the gaps between the page's groups and between the
+    // headset and the volume yield, down to a third or a half of their height, and then the headset puts
+    // its further devices beside its battery, to keep within it.
     void setRoom(int height);
 
 protected:
@@ -84,7 +85,8 @@ private:
     bool timerSourceEnabled() const;
 
     // The audio group.
-    QWidget* bluetoothSection();
+    // The headset and the Bluetooth source's notice in its place.
+    void buildHeadset();
     QWidget* volumeSection();
     QWidget* audioOutputMenu();
     QWidget* volumeRow();
@@ -139,7 +141,6 @@ private:
     SystemStatusHub::VolumeSnapshot shownVolume_;
 
     // The audio group.
-    QWidget* bluetoothSection_ = nullptr;
     SystemListeningDeviceHero* hero_ = nullptr;
     SystemSourceNotice* bluetoothNotice_ = nullptr;
     SystemAudioOutputPicker* picker_ = nullptr;

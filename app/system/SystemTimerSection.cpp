@@ -1,6 +1,7 @@
 #include "app/system/SystemTimerSection.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 #include "app/design/RevealRequest.h"
 #include "app/design/RollingTextLabel.h"
 #include "app/design/ScaledFont.h"
+#include "app/design/TabStop.h"
 #include "app/design/WholePoints.h"
 #include "app/shell/ActionDispatcher.h"
 #include "app/sources/TimerHub.h"
@@ -31,6 +33,16 @@ namespace {
 namespace SectionPresentation = SystemTimerSectionPresentation;
 using SectionContent = SystemTimerSectionContent;
 using TimerPhase = TimerSnapshot::Phase;
+
+// The first control of `content` that Tab stops at takes the focus.
+void focusFirstControl(QWidget& content) {
+    for (QWidget* const control : content.findChildren<QWidget*>()) {
+        if (isTabStop(*control)) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
 
 QString timerText(std::string_view english) {
     return NimbrelLocalization::text(english);
@@ -150,6 +162,8 @@ void SystemTimerSection::resizeEvent(QResizeEvent* event) {
 }
 
 void SystemTimerSection::rebuild(bool compact) {
+    // A control of the content that goes, focused from the keyboard, hands the focus to the new content.
+    const bool hadFocus = body_ != nullptr && body_->isAncestorOf(QApplication::focusWidget());
     if (body_ != nullptr) {
         // The press that led here may still be running in one of its buttons.
         body_->hide();
@@ -183,6 +197,7 @@ void SystemTimerSection::rebuild(bool compact) {
     body_->setMinimumHeight(wholePoints(28 * contentScale(scale)));
     layout_->addWidget(body_);
     body_->show();
+    if (hadFocus) focusFirstControl(*body_);
     // The editor opens below the presets, maybe below what a tall page shows: the page brings it in.
     if (shown_.content == SectionContent::editor) RevealRequest::send(*body_);
     if (compact || !hasNarrowArrangement(shown_.content)) return;

@@ -30,7 +30,7 @@ constexpr std::array<SettingsTabLook, 18> tabLooks{{
     {"About", "info.circle", gray, system},
 }};
 
-constexpr SettingsKeyword generalKeywords[]{{"Launch at login", "Autostart"},
+constexpr SettingsKeyword generalKeywords[]{{"Launch at login", "Autostart", "startup boot"},
                                             {"Idle Activity"},
                                             {"Gestures"},
                                             {"Global shortcut"},
@@ -46,15 +46,9 @@ constexpr SettingsKeyword generalKeywords[]{{"Launch at login", "Autostart"},
                                             {"Activity alerts"},
                                             {"Timer completion"},
                                             {"Headphone connection alerts", "Activity alerts"}};
-constexpr SettingsKeyword appearanceKeywords[]{"Accent",
-                                               "Animation",
-                                               "Size",
-                                               "Contrast outline",
-                                               "Wallpaper",
-                                               "System page",
-                                               "Show headphones",
-                                               "Show computer status",
-                                               "Show timer presets"};
+constexpr SettingsKeyword appearanceKeywords[]{
+    "Accent",      "Animation",       {"Size", "", "scale zoom"}, "Contrast outline",  "Wallpaper",
+    "System page", "Show headphones", "Show computer status",     "Show timer presets"};
 constexpr SettingsKeyword displaysKeywords[]{"Built-in display", "Full screen", "Screen sharing and recording",
                                              "Hide in selected apps"};
 constexpr SettingsKeyword sourcesKeywords[]{"Calendar",  "Tasks",       "To-dos", "Permissions",
@@ -64,11 +58,11 @@ constexpr SettingsKeyword batteryKeywords[]{
 constexpr SettingsKeyword bluetoothKeywords[]{"AirPods", "Headphones", "Artwork", "Battery", "Duration"};
 constexpr SettingsKeyword soundKeywords[]{"Volume", "Output", "Speaker", "Show percentage", "Duration"};
 constexpr SettingsKeyword focusKeywords[]{"Do Not Disturb", "Focus Status", "Focus store", "Duration"};
-constexpr SettingsKeyword networkKeywords[]{"Wi-Fi", "Ethernet", "Connection", "Duration"};
+constexpr SettingsKeyword networkKeywords[]{{"Wi-Fi", "", "wifi wireless WLAN"}, "Ethernet", "Connection", "Duration"};
 constexpr SettingsKeyword nowPlayingKeywords[]{"Music", "Spotify", "Player", "Artwork"};
 constexpr SettingsKeyword calendarKeywords[]{"Lead time", "Events", "Calendar colors", "Hourly chime"};
-constexpr SettingsKeyword shelfKeywords[]{"Files", "Clipboard History", "Remember new text copies",
-                                          "Clear items after dragging them out"};
+constexpr SettingsKeyword shelfKeywords[]{
+    "Files", "Clipboard History", "Remember new text copies", {"Clear items after dragging them out", "", "tray"}};
 constexpr SettingsKeyword lockScreenKeywords[]{"Glass tint",
                                                "Lock and unlock sounds",
                                                "Material",

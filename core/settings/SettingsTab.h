@@ -59,13 +59,17 @@ struct SettingsTabLook {
 };
 
 // An English text the search finds a tab by, and the heading of the section of the tab's page it leads
-// to; none where the text is a heading itself, or names no section.
+// to; none where the text is a heading itself, or names no section. The search finds the keyword by its
+// heading too, and by the other words people say for it that its texts do not hold.
 struct SettingsKeyword {
-    // A keyword of the table, written as its text alone or with its section.
-    constexpr SettingsKeyword(const char* keyword, const char* heading = "") : text(keyword), section(heading) {}
+    // A keyword of the table, written as its text alone, with its section, and with its other words.
+    constexpr SettingsKeyword(const char* keyword, const char* heading = "", const char* otherWords = "")
+        : text(keyword), section(heading), synonyms(otherWords) {}
 
     std::string_view text;
     std::string_view section;
+    // Words separated by spaces.
+    std::string_view synonyms;
 
     // The heading the keyword leads to: its section's, else its own text.
     std::string_view heading() const { return section.empty() ? text : section; }

@@ -58,10 +58,41 @@ SystemAudioTransport transport(const SoundServerSink& sink) {
     if (sink.bus == "usb" || sink.activePort == SoundServerPortKind::usb) return SystemAudioTransport::usb;
     if (sink.activePort == SoundServerPortKind::hdmi) return SystemAudioTransport::display;
     if (sink.deviceClass == "abstract" || sink.deviceClass == "filter") return SystemAudioTransport::virtualDevice;
-    if (sink.bus == "pci" || sink.bus == "isa" || sink.activePort == SoundServerPortKind::analog) {
-        return SystemAudioTransport::builtIn;
-    }
+    const bool analogPort = sink.activePort == SoundServerPortKind::analog ||
+                            sink.activePort == SoundServerPortKind::speaker ||
+                            sink.activePort == SoundServerPortKind::headphones;
+    if (sink.bus == "pci" || sink.bus == "isa" || analogPort) return SystemAudioTransport::builtIn;
     return SystemAudioTransport::other;
+}
+
+AudioOutputKind outputKind(const SoundServerSink& sink) {
+    const std::string& form = sink.formFactor;
+    if (form == "headphone" || form == "headset" || form == "hands-free" || form == "handset") {
+        return AudioOutputKind::headphones;
+    }
+    // A built-in card's port says what is plugged in now; its form factor only that it is built in.
+    switch (sink.activePort) {
+    case SoundServerPortKind::headphones:
+        return AudioOutputKind::headphones;
+    case SoundServerPortKind::speaker:
+        return AudioOutputKind::speakers;
+    case SoundServerPortKind::hdmi:
+        return AudioOutputKind::display;
+    default:
+        break;
+    }
+    if (form == "speaker" || form == "hifi" || form == "portable" || form == "car" || form == "internal") {
+        return AudioOutputKind::speakers;
+    }
+    if (form == "tv") return AudioOutputKind::display;
+    switch (transport(sink)) {
+    case SystemAudioTransport::bluetooth:
+        return AudioOutputKind::bluetooth;
+    case SystemAudioTransport::usb:
+        return AudioOutputKind::usb;
+    default:
+        return AudioOutputKind::unknown;
+    }
 }
 
 SystemControlResult<SystemAudioRoutingSnapshot> snapshot(const SoundServerSinks& sinks,

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/system/AudioOutputKind.h"
+
 namespace nimbrel {
 
 // The system's default audio output as the audio output client reports it.
@@ -19,6 +21,8 @@ struct AudioOutputState {
     bool isMuted = false;
     // True while a default output exists.
     bool isAvailable = false;
+    // What the output plays through, where the sound server tells it.
+    AudioOutputKind kind = AudioOutputKind::unknown;
 
     // The state while there is no default output.
     static AudioOutputState noOutputDevice() { return {}; }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/audio/PulseAudioSinkReading.h"
 #include "platform/audio/PulseAudioVolume.h"
 
 namespace nimbrel {
@@ -55,10 +56,13 @@ void PulseAudioOutputSession::sinkInfoReceived(pa_context*, const pa_sink_info* 
     if (info == nullptr) {
         return;
     }
+    SoundServerSink sink = soundServerSinkOf(sessionOf(userdata)->pulse(), *info);
+    const AudioOutputKind kind = SoundServerRouting::outputKind(sink);
     SinkReading reading{
         .index = info->index,
-        .name = info->name != nullptr ? info->name : "",
-        .description = info->description != nullptr ? info->description : "",
+        .name = std::move(sink.name),
+        .description = std::move(sink.description),
+        .kind = kind,
         .volume = info->volume,
         .muted = info->mute != 0,
     };
@@ -140,6 +144,7 @@ void PulseAudioOutputSession::sinkInfo(const SinkReading& reading) {
         .scalarVolume = scalarVolumeOf(pulse(), reading.volume),
         .isMuted = reading.muted,
         .isAvailable = true,
+        .kind = reading.kind,
     });
 }
 

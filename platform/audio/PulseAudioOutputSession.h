@@ -12,6 +12,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "core/concurrency/LifetimeGuard.h"
+#include "core/system/AudioOutputKind.h"
 #include "platform/audio/AudioOutputClient.h"
 #include "platform/audio/CoalescedQuery.h"
 #include "platform/audio/PulseAudioConnection.h"
@@ -41,6 +42,7 @@ private:
         std::uint32_t index = PA_INVALID_INDEX;
         std::string name;
         std::string description;
+        AudioOutputKind kind = AudioOutputKind::unknown;
         pa_cvolume volume{};
         bool muted = false;
     };

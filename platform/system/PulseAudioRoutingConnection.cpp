@@ -1,50 +1,15 @@
 #include "platform/system/PulseAudioRoutingConnection.h"
 
-#include <cstring>
 #include <utility>
+
+#include "platform/audio/PulseAudioSinkReading.h"
 
 namespace nimbrel {
 
 namespace {
 
-// What is read of the server is bounded: a sound server lists a handful of sinks with short texts.
+// What is read of the server is bounded: a sound server lists a handful of sinks.
 constexpr std::size_t mostSinks = 128;
-constexpr std::size_t longestText = 512;
-
-std::string boundedText(const char* text) {
-    if (text == nullptr) return {};
-    return std::string(text, strnlen(text, longestText));
-}
-
-std::string property(const PulseAudioFunctions& pulse, const pa_proplist* properties, const char* key) {
-    return properties != nullptr ? boundedText(pulse.proplist_gets(properties, key)) : std::string();
-}
-
-SoundServerPortKind portKind(const pa_sink_port_info* port) {
-    if (port == nullptr) return SoundServerPortKind::unknown;
-    switch (port->type) {
-    case PA_DEVICE_PORT_TYPE_HDMI:
-    case PA_DEVICE_PORT_TYPE_TV:
-    case PA_DEVICE_PORT_TYPE_VIDEO:
-        return SoundServerPortKind::hdmi;
-    case PA_DEVICE_PORT_TYPE_USB:
-        return SoundServerPortKind::usb;
-    case PA_DEVICE_PORT_TYPE_BLUETOOTH:
-    case PA_DEVICE_PORT_TYPE_HEADSET:
-    case PA_DEVICE_PORT_TYPE_HANDSFREE:
-        return SoundServerPortKind::bluetooth;
-    case PA_DEVICE_PORT_TYPE_NETWORK:
-        return SoundServerPortKind::network;
-    case PA_DEVICE_PORT_TYPE_SPEAKER:
-    case PA_DEVICE_PORT_TYPE_HEADPHONES:
-    case PA_DEVICE_PORT_TYPE_LINE:
-    case PA_DEVICE_PORT_TYPE_SPDIF:
-    case PA_DEVICE_PORT_TYPE_ANALOG:
-        return SoundServerPortKind::analog;
-    default:
-        return SoundServerPortKind::unknown;
-    }
-}
 
 }  // namespace
 
@@ -183,7 +148,7 @@ void PulseAudioRoutingConnection::succeeded(pa_context*, int success, void* outc
 
 void PulseAudioRoutingConnection::serverInfoReceived(pa_context*, const pa_server_info* info, void* reading) {
     auto* into = static_cast<Reading*>(reading);
-    if (info != nullptr) into->sinks.defaultSink = boundedText(info->default_sink_name);
+    if (info != nullptr) into->sinks.defaultSink = boundedServerText(info->default_sink_name);
     into->loop->signal();
 }
 
@@ -195,12 +160,7 @@ void PulseAudioRoutingConnection::sinkReceived(pa_context*, const pa_sink_info* 
     auto* into = static_cast<Reading*>(reading);
     const PulseAudioFunctions& pulse = into->loop->library();
     if (end == 0 && info != nullptr && into->sinks.sinks.size() < mostSinks) {
-        into->sinks.sinks.push_back({.name = boundedText(info->name),
-                                     .description = boundedText(info->description),
-                                     .bus = property(pulse, info->proplist, PA_PROP_DEVICE_BUS),
-                                     .api = property(pulse, info->proplist, PA_PROP_DEVICE_API),
-                                     .deviceClass = property(pulse, info->proplist, PA_PROP_DEVICE_CLASS),
-                                     .activePort = portKind(info->active_port)});
+        into->sinks.sinks.push_back(soundServerSinkOf(pulse, *info));
     }
     if (end != 0) into->loop->signal();
 }

@@ -58,5 +58,59 @@ INSTANTIATE_TEST_SUITE_P(Rooms, YieldingColumnLayoutTest,
                                            RoomCase{"TooSmall", 100, 6}),
                          testing_support::CaseName());
 
+// An item as tall as 4000 points divided by its width, counting how often it is asked.
+class CountingItem final : public QLayoutItem {
+public:
+    QSize sizeHint() const override { return {100, 40}; }
+    QSize minimumSize() const override { return {100, 10}; }
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    void setGeometry(const QRect& rect) override { geometry_ = rect; }
+    QRect geometry() const override { return geometry_; }
+    bool isEmpty() const override { return false; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        ++asked;
+        return 4000 / width;
+    }
+
+    mutable int asked = 0;
+
+private:
+    QRect geometry_;
+};
+
+// A layout pass asks each item its height once per width, also where the gaps yield; an invalidation
+// (an item's change) asks again.
+TEST(YieldingColumnLayoutPassTest, AsksEachItemItsHeightOncePerWidthUntilInvalidated) {
+    testing_support::qtApplication();
+    QWidget column;
+    auto* const layout = new YieldingColumnLayout(&column);
+    layout->setGaps(12, 6);
+    layout->setRoom(50);
+    std::array<CountingItem*, 3> items{};
+    for (CountingItem*& item : items) {
+        item = new CountingItem;
+        layout->addItem(item);
+    }
+    const auto asked = [&] {
+        std::array<int, 3> counts{};
+        for (std::size_t index = 0; index < items.size(); ++index)
+            counts[index] = items[index]->asked;
+        return counts;
+    };
+
+    EXPECT_EQ(layout->heightForWidth(200), 3 * 20 + 2 * 6);
+    EXPECT_EQ(layout->heightForWidth(200), 3 * 20 + 2 * 6);
+    layout->setGeometry(QRect(0, 0, 200, 72));
+    EXPECT_EQ(items[2]->geometry(), QRect(0, 52, 200, 20));
+    EXPECT_EQ(asked(), (std::array{1, 1, 1}));
+    layout->heightForWidth(100);
+    EXPECT_EQ(asked(), (std::array{2, 2, 2}));
+    layout->invalidate();
+    layout->heightForWidth(100);
+    EXPECT_EQ(asked(), (std::array{3, 3, 3}));
+}
+
 }  // namespace
 }  // namespace nimbrel

@@ -2,8 +2,8 @@
 // housing, on a laptop on its adapter, at the default size: what its controls show of themselves beside a
 // control's failure notice (both controls out of reach; the sound server out of reach and no Wi-Fi
 // adapter; sound working without a Wi-Fi adapter and one headset connected, or two), and with the custom
-// timer's editor open; and at the smallest size, where it cannot fit, its fades and the keyboard's way
-// through it.
+// timer's editor open; the keyboard's way round it with the focus ring on each control; and at the
+// smallest size, where it cannot fit, its fades and the keyboard's way through it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +15,11 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 
 #include "app/design/EdgeFadeView.h"
+#include "app/design/FocusRingView.h"
 #include "app/expanded/ExpandedHUDLayout.h"
 #include "app/expanded/ExpandedHUDView.h"
 #include "app/expanded/HUDPager.h"
@@ -118,6 +121,14 @@ PageState moreHeadsets() {
     return state;
 }
 
+// Both notices of different failures, the two headsets and the battery.
+PageState twoNoticesAndHeadsets() {
+    PageState state = differentFailures();
+    state.name = "TwoNoticesAndHeadsets";
+    state.bluetooth = moreHeadsets().bluetooth;
+    return state;
+}
+
 HUDFrames screenFrames(double sizeScale) {
     DisplaySnapshot screen;
     screen.frame = {0, 0, 1920, 1080};
@@ -213,6 +224,22 @@ protected:
                 << visibleArea().height() << " tall";
         }
     }
+    void activate() {
+        window.activateWindow();
+        ASSERT_TRUE(testing_support::processEventsUntil([&] { return QApplication::activeWindow() == &window; }));
+    }
+    // A key pressed and let go on the focused widget, as the window system delivers it.
+    void pressKey(int key) {
+        QWidget* const target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier,
+                          key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(target, &release);
+        settle();
+    }
+    void pressTab() { pressKey(Qt::Key_Tab); }
+    const FocusRingView& ring() const { return *view->findChild<FocusRingView*>(); }
     QAbstractButton* button(const QString& name) const {
         for (auto* candidate : page().findChildren<QAbstractButton*>()) {
             if (candidate->isVisible() && candidate->accessibleName() == name) return candidate;
@@ -244,7 +271,8 @@ TEST_P(SystemPageStatesTest, EveryControlShowsBesideAFailureNotice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SystemPageStatesTest,
-                         ::testing::Values(unreachable(), withoutWiFi(), differentFailures(), moreHeadsets()),
+                         ::testing::Values(unreachable(), withoutWiFi(), differentFailures(), moreHeadsets(),
+                                           twoNoticesAndHeadsets()),
                          [](const ::testing::TestParamInfo<PageState>& state) {
                              return std::string(state.param.name);
                          });
@@ -262,14 +290,89 @@ TEST_F(SystemPageRoomTest, TheOpenedTimerEditorShowsWhole) {
     expectShown(controls(*editor));
 }
 
+// Tab goes round the page's controls and never rests on the panel itself, and each control it reaches
+// shows the ring; a click takes the ring away, also from the control it focuses, and the next Tab brings
+// it back. A control pressed with Space that gives way hands the focus, ring and all, to what takes its
+// place.
+TEST_F(SystemPageRoomTest, EveryControlTabReachesShowsTheRingUntilThePointerPresses) {
+    show(withoutWiFi());
+    activate();
+    std::set<QWidget*> reached;
+    const std::vector<QWidget*> shown = controls(page());
+    for (std::size_t press = 0; press < 2 * shown.size(); ++press) {
+        pressTab();
+        QWidget* const focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused != nullptr && page().isAncestorOf(focused)) << "Tab rested beside the page's controls";
+        EXPECT_EQ(ring().ringedControl(), focused) << focused->accessibleName().toStdString();
+        reached.insert(focused);
+    }
+    for (QWidget* control : shown) {
+        if (control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) != 0) {
+            EXPECT_TRUE(reached.contains(control))
+                << "Tab reaches \"" << control->accessibleName().toStdString() << '"';
+        }
+    }
+
+    auto* const slider = page().findChild<QAbstractSlider*>();
+    ASSERT_NE(slider, nullptr);
+    // The click as the window system delivers it: to the window, which hands it to the widget under it.
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const QPointF at = slider->mapTo(&window, QPointF(slider->rect().center()));
+        QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window.windowHandle(), &event);
+    }
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), slider) << "the click focuses the slider";
+    EXPECT_EQ(ring().ringedControl(), nullptr) << "a click shows no ring";
+    pressTab();
+    EXPECT_NE(ring().ringedControl(), nullptr);
+    EXPECT_EQ(ring().ringedControl(), QApplication::focusWidget());
+
+    QAbstractButton* const custom = button("Custom timer");
+    ASSERT_NE(custom, nullptr);
+    for (int press = 0; press < 2 * static_cast<int>(shown.size()) && QApplication::focusWidget() != custom; ++press)
+        pressTab();
+    ASSERT_EQ(QApplication::focusWidget(), custom);
+    pressKey(Qt::Key_Space);
+    const auto* const editor = page().findChild<SystemTimerDurationEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isAncestorOf(QApplication::focusWidget())) << "the editor takes the focus";
+    EXPECT_EQ(ring().ringedControl(), QApplication::focusWidget());
+}
+
+// The ring stands outside the focused control, a line two points wide in the accent colour; where the
+// system asks for more contrast, three.
+TEST_F(SystemPageRoomTest, TheRingIsALineInTheAccentOutsideTheControlWiderWithIncreasedContrast) {
+    show(unreachable());
+    activate();
+    pressTab();
+    QAbstractButton* const custom = button("Custom timer");
+    ASSERT_NE(custom, nullptr);
+    custom->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(ring().ringedControl(), custom);
+    // The accent-coloured pixels in the six beside the control's left edge, along its middle row.
+    const auto lineWidth = [&] {
+        const QImage island = view->grab().toImage();
+        const QRect control = inIsland(*custom);
+        int width = 0;
+        for (int x = control.left() - 6; x < control.left(); ++x) {
+            const QColor pixel = island.pixelColor(x, control.center().y());
+            if (pixel.blue() > 128 && pixel.blue() > pixel.red() + 60) ++width;
+        }
+        return width;
+    };
+    EXPECT_EQ(lineWidth(), 2);
+    system.changeOptions({.increaseContrast = true});
+    settle();
+    EXPECT_EQ(lineWidth(), 3);
+}
+
 // A page that the island cannot show whole at the smallest size.
 class SystemPageCutTest : public SystemPageRoomTest {
 protected:
-    SystemPageCutTest() {
-        PageState state = differentFailures();
-        state.bluetooth = moreHeadsets().bluetooth;
-        show(state, HUDDesignSizes::minSizeScale);
-    }
+    SystemPageCutTest() { show(twoNoticesAndHeadsets(), HUDDesignSizes::minSizeScale); }
 
     // Where the shown fades lie over the page.
     std::vector<QRect> fades() const {
@@ -288,14 +391,6 @@ protected:
         return area.top() >= 0 && area.bottom() < shownHeight() &&
                std::none_of(shown.begin(), shown.end(), [&](const QRect& fade) { return fade.intersects(area); });
     }
-    void pressTab() {
-        QWidget* const target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
-        settle();
-    }
 };
 
 TEST_F(SystemPageCutTest, TheCutEdgeFadesWhereMoreFollows) {
@@ -313,8 +408,7 @@ TEST_F(SystemPageCutTest, TheCutEdgeFadesWhereMoreFollows) {
 
 TEST_F(SystemPageCutTest, TabBringsEachControlIntoViewClearOfTheFades) {
     ASSERT_TRUE(scrollView().scrolls());
-    window.activateWindow();
-    ASSERT_TRUE(testing_support::processEventsUntil([&] { return QApplication::activeWindow() == &window; }));
+    activate();
     std::set<QWidget*> reached;
     const std::vector<QWidget*> shown = controls(page());
     for (std::size_t press = 0; press < 3 * shown.size() + 5; ++press) {

@@ -117,6 +117,14 @@ TEST(CompactRibbonPresentationTest, AccessibilitySummaryJoinsBothWingsOrSaysIdle
     EXPECT_TRUE(summary.endsWith(", Meeting: Standup")) << summary.toStdString();
 }
 
+// Content that would come nearer the wing's edges than the inset is scaled down to keep it.
+TEST(CompactRibbonPresentationTest, ContentTallerThanTheWingLessItsInsetIsScaledToFit) {
+    EXPECT_DOUBLE_EQ(CompactRibbonPresentation::fittingScale(20, 26), 1) << "fits";
+    EXPECT_DOUBLE_EQ(CompactRibbonPresentation::fittingScale(22, 26), 1) << "just fits";
+    EXPECT_DOUBLE_EQ(CompactRibbonPresentation::fittingScale(24, 26), 22.0 / 24);
+    EXPECT_DOUBLE_EQ(CompactRibbonPresentation::fittingScale(10, 3), 0) << "no room at all";
+}
+
 TEST(CompactRibbonPresentationTest, NotchedMetricsOnlyBesideAHousing) {
     HUDFrames frames;
     frames.panel = {0, 0, 400, 100};

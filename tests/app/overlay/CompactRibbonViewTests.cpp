@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QImage>
 
+#include "app/overlay/CompactRibbonPresentation.h"
 #include "app/sources/MediaHub.h"
 #include "tests/app/overlay/OverlayViewFixture.h"
 
@@ -49,6 +52,37 @@ TEST_F(CompactRibbonViewTest, FollowsTheIdleContentAndFadesTheTrailingWingIn) {
     setAnimation(AnimationIntensity::off);
     setIdleContent(IdleContent::nothing);
     EXPECT_DOUBLE_EQ(ribbon.trailingOpacity(), 1);
+}
+
+// In the capsule 26 points tall the date's ink, not its lines' boxes, stands centred, as far from the top
+// and bottom edges as the album tile does.
+TEST_F(CompactRibbonViewTest, TheDatesInkKeepsTheTilesInsetAboveAndBelowIt) {
+    setIdleContent(IdleContent::calendar);
+    CompactRibbonView ribbon(environment());
+    HUDFrames capsule = frames(false);
+    capsule.compact = {95, 74, 210, 26};
+    ribbon.setFrames(capsule);
+    ribbon.resize(ribbon.sizeHint());
+    ASSERT_EQ(ribbon.height(), 26);
+    QImage drawn(ribbon.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::black);
+    ribbon.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The inked rows of the leading wing, the date.
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width() / 2; ++x) {
+            if (qGray(drawn.pixel(x, y)) <= 24 && qRed(drawn.pixel(x, y)) <= 24) continue;
+            if (first < 0) first = y;
+            last = y;
+        }
+    }
+    ASSERT_GE(first, 0) << "no date drawn";
+    const int above = first;
+    const int below = drawn.height() - 1 - last;
+    EXPECT_GE(above, CompactRibbonPresentation::contentInset);
+    EXPECT_GE(below, CompactRibbonPresentation::contentInset);
+    EXPECT_LE(std::abs(above - below), 1) << above << " above, " << below << " below";
 }
 
 TEST_F(CompactRibbonViewTest, IsOneElementNamedAndValuedWithTheSummary) {

@@ -111,9 +111,10 @@ TEST_F(PulseAudioOutputClientTest, WritesReachTheServerAndKeepTheBalance) {
     ASSERT_TRUE(reported([](const AudioOutputState& state) { return !state.isMuted; }));
 }
 
-TEST_F(PulseAudioOutputClientTest, FollowsTheDefaultWhenItSwitchesOrItsDeviceGoes) {
+TEST_F(PulseAudioOutputClientTest, FollowsTheDefaultWhenItSwitchesOrItsDeviceGoesAndTellsWhatItPlaysThrough) {
     start();
     ASSERT_TRUE(reported([](const AudioOutputState& state) { return state.deviceName == "One"; }));
+    EXPECT_EQ(states.back().kind, AudioOutputKind::unknown) << "a null output says nothing of what it is";
 
     ASSERT_TRUE(server.pactl({"set-default-sink", "two"}));
     ASSERT_TRUE(reported([](const AudioOutputState& state) { return state.deviceName == "Two"; }));
@@ -129,6 +130,13 @@ TEST_F(PulseAudioOutputClientTest, FollowsTheDefaultWhenItSwitchesOrItsDeviceGoe
     const std::string module = modules.substr(line + 1, modules.find('\t', line + 1) - line - 1);
     ASSERT_TRUE(server.pactl({"unload-module", QString::fromStdString(module)}));
     ASSERT_TRUE(reported([](const AudioOutputState& state) { return state.deviceName == "One"; }));
+
+    // An output that the server says is headphones reads as headphones.
+    ASSERT_TRUE(server.pactl({"load-module", "module-null-sink", "sink_name=phones",
+                              "sink_properties='device.description=Phones device.form_factor=headphone'"}));
+    ASSERT_TRUE(server.pactl({"set-default-sink", "phones"}));
+    ASSERT_TRUE(reported([](const AudioOutputState& state) { return state.deviceName == "Phones"; }));
+    EXPECT_EQ(states.back().kind, AudioOutputKind::headphones);
 }
 
 TEST_F(PulseAudioOutputClientTest, ReportsNoOutputWhileTheServerIsGoneAndFindsItAgain) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStringList>
@@ -98,6 +100,38 @@ TEST_F(ProgramSettingsTabsTest, theSourcesTabOpensScrolledToTheSwitchAskedForWit
         EXPECT_EQ(focused->objectName().toStdString(), control);
         EXPECT_FALSE(focused->visibleRegion().isEmpty()) << control << " is scrolled into view";
     }
+}
+
+// The caption under the Sources tab's switch of that title.
+std::string sourceCaption(const QWidget& pane, const QString& title) {
+    for (const QCheckBox* toggle : pane.findChildren<QCheckBox*>()) {
+        if (toggle->text() != title) continue;
+        for (const QLabel* caption : toggle->parentWidget()->findChildren<QLabel*>())
+            return caption->text().toStdString();
+    }
+    ADD_FAILURE() << "no switch " << title.toStdString();
+    return {};
+}
+
+// While the Sources tab shows, each row follows its source: the power service goes, and the battery's
+// row says the source is unavailable; it comes back, and the row says it is active again.
+TEST_F(ProgramSettingsTabsTest, theSourcesTabFollowsASourceThatGoesAndComesBackWhileItShows) {
+    settingsWindow().showSettings(SettingsTab::sources);
+    harness.run();
+    const QWidget& pane = *settingsWindow().window()->root().pane();
+    const QString battery = QStringLiteral("Battery notifications");
+    EXPECT_EQ(sourceCaption(pane, battery), "Active");
+
+    const PowerReading onBattery{.hasBattery = true, .batteryPercent = 64};
+    harness.power->available = false;
+    harness.power->baseline({});
+    harness.run();
+    EXPECT_EQ(sourceCaption(pane, battery), "Unavailable");
+
+    harness.power->available = true;
+    harness.power->baseline(onBattery);
+    harness.run();
+    EXPECT_EQ(sourceCaption(pane, battery), "Active");
 }
 
 }  // namespace

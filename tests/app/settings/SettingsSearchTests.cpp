@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"wordsAroundTabsAndNewlines", " \t dur\n", {battery, bluetooth, sound, focus, network}},
         SearchCase{"hotKeyInTwoWords", "hot key", {general}}, SearchCase{"hotkeyInOneWord", "Hotkey", {general}},
         SearchCase{"wallpaperOnThePagesThatSpeakOfIt", "wallpaper", {appearance, lockScreen}},
+        SearchCase{"aSectionsHeading", "autostart", {general}},
+        SearchCase{"anotherWordForAutostart", "startup", {general}},
+        SearchCase{"wifiWithoutItsHyphen", "wifi", {network}}, SearchCase{"wireless", "wireless", {network}},
+        SearchCase{"theShelfsTray", "tray", {shelf}}, SearchCase{"theSizeScale", "scale", {appearance}},
         SearchCase{"nothing", "zzz", {}}),
     testing_support::CaseName());
 
@@ -71,6 +75,10 @@ TEST(SettingsSearchTests, aQueryLeadsToTheSectionItsKeywordNames) {
         {general, "hover", "Behavior"},
         {sound, "output", "Output"},
         {lockScreen, "wallpaper", "Material"},
+        {general, "autostart", "Autostart"},
+        {general, "startup", "Autostart"},
+        {network, "wireless", "Wi-Fi"},
+        {appearance, "scale", "Size"},
         // Words that no one keyword holds together, a blank query, a tab the words are not in: no section.
         {general, "hot gestures", std::nullopt},
         {general, "  ", std::nullopt},

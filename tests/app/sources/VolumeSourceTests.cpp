@@ -24,8 +24,9 @@ namespace {
 
 using Phase = SystemSourcePhase;
 
-AudioOutputState output(std::string name, std::optional<double> volume, bool muted = false) {
-    return {.deviceName = std::move(name), .scalarVolume = volume, .isMuted = muted, .isAvailable = true};
+AudioOutputState output(std::string name, std::optional<double> volume, bool muted = false,
+                        AudioOutputKind kind = AudioOutputKind::unknown) {
+    return {.deviceName = std::move(name), .scalarVolume = volume, .isMuted = muted, .isAvailable = true, .kind = kind};
 }
 
 class VolumeSourceTest : public ::testing::Test {
@@ -104,8 +105,8 @@ TEST_F(VolumeSourceTest, AVolumeChangePeeksWithTheStateAsItsContent) {
 TEST_F(VolumeSourceTest, ANewOutputDevicePeeksOnceAsConnectedAndItsNextLevelChangeAsVolume) {
     startWith(output("Speakers", 0.5));
     // The level changes with the device: only the device is announced.
-    report(output("Headphones", 0.3));
-    report(output("Headphones", 0.4));
+    report(output("Headphones", 0.3, false, AudioOutputKind::headphones));
+    report(output("Headphones", 0.4, false, AudioOutputKind::headphones));
 
     EXPECT_EQ(keys(), (std::vector<std::string>{"audio.device", "volume.default"}));
     const HUDEvent& device = received->events.front();
@@ -114,6 +115,31 @@ TEST_F(VolumeSourceTest, ANewOutputDevicePeeksOnceAsConnectedAndItsNextLevelChan
               HUDContent(MessageContent{.title = "Headphones", .detail = "Connected", .symbolName = "headphones"}));
     EXPECT_EQ(device.peekDuration(), Duration::seconds(3));
     EXPECT_EQ(device.staleAfter(), Duration::seconds(10));
+}
+
+// The peek of a new output shows what it plays through, and a speaker where the server does not say.
+TEST_F(VolumeSourceTest, ANewOutputsPeekShowsItsKindAndASpeakerWhereItIsNotKnown) {
+    struct Case {
+        const char* name;
+        AudioOutputKind kind;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        {"Headphones", AudioOutputKind::headphones, "headphones"},
+        {"Speakers", AudioOutputKind::speakers, "speaker.wave.2.fill"},
+        {"HDMI-Output", AudioOutputKind::display, "display"},
+        {"USB Audio", AudioOutputKind::usb, "cable.connector"},
+        {"Bluetooth Speaker", AudioOutputKind::bluetooth, "dot.radiowaves.left.and.right"},
+        {"Output", AudioOutputKind::unknown, "speaker.wave.2.fill"},
+    };
+    startWith(output("Before", 0.5));
+    for (const Case& c : cases) {
+        report(output(c.name, 0.5, false, c.kind));
+        ASSERT_FALSE(received->events.empty()) << c.name;
+        EXPECT_EQ(received->events.back().content(),
+                  HUDContent(MessageContent{.title = c.name, .detail = "Connected", .symbolName = c.symbol}))
+            << c.name;
+    }
 }
 
 TEST_F(VolumeSourceTest, ADesktopThatAnnouncesDevicesItselfGetsNoDevicePeekButStillVolumePeeks) {

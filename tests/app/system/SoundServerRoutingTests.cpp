@@ -35,6 +35,8 @@ TEST(SoundServerRoutingTest, TransportFollowsBusInterfacePortAndClass) {
         {{.deviceClass = "abstract"}, SystemAudioTransport::virtualDevice},
         {{.deviceClass = "filter"}, SystemAudioTransport::virtualDevice},
         {{.bus = "pci", .activePort = SoundServerPortKind::analog}, SystemAudioTransport::builtIn},
+        {{.activePort = SoundServerPortKind::speaker}, SystemAudioTransport::builtIn},
+        {{.activePort = SoundServerPortKind::headphones}, SystemAudioTransport::builtIn},
         {{.bus = "isa"}, SystemAudioTransport::builtIn},
         {{}, SystemAudioTransport::other},
         {{.bus = "firewire", .deviceClass = "sound"}, SystemAudioTransport::other},
@@ -42,6 +44,35 @@ TEST(SoundServerRoutingTest, TransportFollowsBusInterfacePortAndClass) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sink.bus + "/" + c.sink.api + "/" + c.sink.deviceClass);
         EXPECT_EQ(SoundServerRouting::transport(c.sink), c.transport);
+    }
+}
+
+// What an output plays through: headphones by their form factor first, then the port in use (a built-in
+// card's form factor says only that it is built in), then the other form factors, then the connection.
+TEST(SoundServerRoutingTest, TheKindOfAnOutputFollowsItsFormFactorPortAndConnection) {
+    using enum AudioOutputKind;
+    struct Case {
+        SoundServerSink sink;
+        AudioOutputKind kind;
+    };
+    const std::vector<Case> cases{
+        {{.bus = "bluetooth", .formFactor = "headset"}, headphones},
+        {{.bus = "usb", .formFactor = "headphone"}, headphones},
+        {{.bus = "pci", .activePort = SoundServerPortKind::headphones, .formFactor = "internal"}, headphones},
+        {{.bus = "pci", .activePort = SoundServerPortKind::speaker, .formFactor = "internal"}, speakers},
+        {{.bus = "pci", .activePort = SoundServerPortKind::hdmi}, display},
+        {{.bus = "pci", .formFactor = "internal"}, speakers},
+        {{.bus = "bluetooth", .formFactor = "speaker"}, speakers},
+        {{.formFactor = "tv"}, display},
+        {{.api = "bluez"}, bluetooth},
+        {{.bus = "usb"}, usb},
+        {{.bus = "pci", .activePort = SoundServerPortKind::analog}, unknown},
+        {{.deviceClass = "abstract"}, unknown},
+        {{}, unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sink.bus + "/" + c.sink.api + "/" + c.sink.formFactor);
+        EXPECT_EQ(SoundServerRouting::outputKind(c.sink), c.kind);
     }
 }
 

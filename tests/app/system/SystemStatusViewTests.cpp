@@ -184,30 +184,65 @@ std::vector<int> inkedBandStarts(const QImage& drawn, int left) {
     return starts;
 }
 
-// Beside the artwork the name, its battery label and the percentage start on one line at the left.
-TEST_F(SystemStatusViewTest, TheHeadsetsPercentageStandsUnderItsLabel) {
-    SystemListeningDeviceHero hero({.appearance = appearance, .frames = &frames});
+// Where the headset's identity begins: the left of its green status dot, right of the artwork; -1 where
+// there is none.
+int statusDotLeft(const QImage& drawn) {
+    for (int x = 0; x < drawn.width(); ++x) {
+        for (int y = 0; y < drawn.height(); ++y) {
+            const QColor ink = drawn.pixelColor(x, y);
+            if (ink.green() > ink.red() + 60 && ink.green() > ink.blue() + 60) return x;
+        }
+    }
+    return -1;
+}
+
+// Studio Headphones at 72 %, with `further` devices connected besides.
+void presentHeadphones(SystemListeningDeviceHero& hero, int further) {
     hero.present({.deviceName = "Studio Headphones",
                   .symbolName = "headphones",
                   .battery = BluetoothBatteryLevels(72, std::nullopt, std::nullopt, std::nullopt)},
-                 0);
-    hero.resize(300, hero.heightForWidth(300));
-    ASSERT_TRUE(hero.isWide());
+                 further);
+}
+
+// The hero 300 wide and `height` tall, drawn on black.
+QImage drawnOnBlack(SystemListeningDeviceHero& hero, int height) {
+    hero.resize(300, height);
     QImage drawn(hero.size(), QImage::Format_ARGB32);
     drawn.fill(Qt::black);
     hero.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
-    // The identity begins at the green status dot, right of the artwork.
-    int dot = -1;
-    for (int x = 0; x < drawn.width() && dot < 0; ++x) {
-        for (int y = 0; y < drawn.height() && dot < 0; ++y) {
-            const QColor ink = drawn.pixelColor(x, y);
-            if (ink.green() > ink.red() + 60 && ink.green() > ink.blue() + 60) dot = x;
-        }
-    }
+    return drawn;
+}
+
+// Beside the artwork the name, its battery label and the percentage start on one line at the left.
+TEST_F(SystemStatusViewTest, TheHeadsetsPercentageStandsUnderItsLabel) {
+    SystemListeningDeviceHero hero({.appearance = appearance, .frames = &frames});
+    presentHeadphones(hero, 0);
+    const QImage drawn = drawnOnBlack(hero, hero.heightForWidth(300));
+    ASSERT_TRUE(hero.isWide());
+    const int dot = statusDotLeft(drawn);
     ASSERT_GE(dot, 0);
     const std::vector<int> starts = inkedBandStarts(drawn, dot);
     ASSERT_EQ(starts.size(), 3U) << "the name, the label and the percentage";
     EXPECT_NEAR(starts[2], starts[1], 1) << "the percentage starts where its label does";
+}
+
+// Where the page's room is short, the headset's further devices leave their line below for the battery's
+// line: the hero is shorter by that line, and "+1 more" still shows.
+TEST_F(SystemStatusViewTest, TheHeadsetYieldsItsLineOfFurtherDevicesToTheBatterysLine) {
+    SystemListeningDeviceHero hero({.appearance = appearance, .frames = &frames});
+    presentHeadphones(hero, 1);
+    // The bands of ink right of the artwork, in the hero drawn at `height`.
+    const auto bandsAt = [&](int height) {
+        const QImage drawn = drawnOnBlack(hero, height);
+        return inkedBandStarts(drawn, statusDotLeft(drawn)).size();
+    };
+    const int full = hero.heightForWidth(300);
+    const int yielded = hero.yieldedHeightForWidth(300);
+    EXPECT_EQ(bandsAt(full), 4U) << "the name, the battery's label and percentage, and \"+1 more\" below";
+    hero.setYielded(true);
+    EXPECT_LE(yielded, full - 15);
+    EXPECT_TRUE(hero.isWide());
+    EXPECT_EQ(bandsAt(yielded), 3U) << "\"+1 more\" beside the percentage";
 }
 
 TEST_F(SystemStatusViewTest, SettingsHideTheHeadsetStatusAndTimerSections) {

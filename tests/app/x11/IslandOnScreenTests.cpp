@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "platform/hotkey/X11KeySymbols.h"
 #include "platform/x11/QtX11Connection.h"
 #include "tests/app/x11/CompositingManager.h"
 #include "tests/app/x11/TestTrayHost.h"
@@ -90,6 +91,39 @@ std::vector<std::pair<int, int>> pageDots(const QImage& screen, const QRect& isl
         if (dots.size() >= 3) return dots;
     }
     return {};
+}
+
+// The keyboard focus ring that `now` shows over `before` in the island: the box of the pixels that
+// changed, when they are enough to be a ring, mostly in a blue accent, and leave the box's inside as it
+// was (the control they go round).
+std::optional<QRect> focusRingIn(const QImage& before, const QImage& now, const QRect& island) {
+    const auto changedAt = [&](int x, int y) {
+        const QColor was = before.pixelColor(x, y);
+        const QColor is = now.pixelColor(x, y);
+        return std::abs(was.red() - is.red()) + std::abs(was.green() - is.green()) + std::abs(was.blue() - is.blue()) >=
+               40;
+    };
+    QRect box;
+    int changed = 0;
+    int accent = 0;
+    for (int y = island.top(); y <= island.bottom(); ++y) {
+        for (int x = island.left(); x <= island.right(); ++x) {
+            if (!changedAt(x, y)) continue;
+            box |= QRect(x, y, 1, 1);
+            ++changed;
+            const QColor is = now.pixelColor(x, y);
+            if (is.blue() > is.red() + 60) ++accent;
+        }
+    }
+    if (changed < 40 || accent * 10 < changed * 8 || box.width() < 20 || box.height() < 20) return std::nullopt;
+    // Clear of the ring's rounded corners.
+    const QRect inside = box.adjusted(8, 8, -8, -8);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (changedAt(x, y)) return std::nullopt;
+        }
+    }
+    return box;
 }
 
 class IslandOnScreenTest : public X11Test {
@@ -198,6 +232,32 @@ protected:
             .has_value();
     }
 
+    // Keys typed on the keyboard: pressed in the order given, let go in the reverse order.
+    void typeKeys(std::initializer_list<std::uint32_t> symbols) const {
+        std::vector<std::uint8_t> keycodes;
+        for (const std::uint32_t symbol : symbols) {
+            const std::optional<std::uint8_t> keycode = x11KeycodeOf(connection, symbol);
+            if (!keycode) ADD_FAILURE() << "no key types " << symbol;
+            keycodes.push_back(keycode.value_or(0));
+        }
+        for (const std::uint8_t keycode : keycodes)
+            xcb_test_fake_input(connection, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        for (auto keycode = keycodes.rbegin(); keycode != keycodes.rend(); ++keycode)
+            xcb_test_fake_input(connection, XCB_KEY_RELEASE, *keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_flush(connection);
+    }
+
+    // The screen once two reads in a row are the same (the island has come to rest).
+    QImage steadyScreen() {
+        QImage last = screenshot();
+        processEventsUntil([&] {
+            QThread::msleep(150);
+            const QImage now = screenshot();
+            return std::exchange(last, now) == now;
+        });
+        return last;
+    }
+
     // Another program puts the pointer there: the server moves it without any motion of the hand.
     void warpTo(int x, int y) const {
         xcb_warp_pointer(connection, XCB_WINDOW_NONE, root, 0, 0, 0, 0, static_cast<std::int16_t>(x),
@@ -220,6 +280,15 @@ TEST_F(IslandOnScreenTest, TheCompactIslandHangsAtTheTopCentreAndGrowsIntoAPeek)
     });
     shot.save(QStringLiteral("/tmp/nimbrel-island-compact.png"));
     ASSERT_TRUE(compact) << "the compact island never stood at the top centre";
+    // Its leading wing shows the date: the red weekday keeps the album tile's inset from the top edge.
+    int weekdayTop = -1;
+    for (int y = compact->top(); y <= compact->bottom() && weekdayTop < 0; ++y) {
+        for (int x = compact->left(); x < compact->center().x(); ++x) {
+            if (qRed(shot.pixel(x, y)) > qGreen(shot.pixel(x, y)) + 60) weekdayTop = y;
+        }
+    }
+    ASSERT_GE(weekdayTop, 0) << "no weekday on the compact island";
+    EXPECT_GE(weekdayTop - compact->top(), 2) << "the weekday stands at the top edge";
 
     // Without a housing the peek is a card 280 × 34, rounded on all four corners.
     const auto peek = waitForIsland([&](const QRect& island) {
@@ -312,6 +381,49 @@ TEST_F(IslandOnScreenTest, AClickRightAfterThePointerIsPutOnTheIslandOpensIt) {
     clickInPlace();
     EXPECT_TRUE(waitForIsland([&](const QRect& island) { return isOpen(shot, island); }))
         << "the click went to the window below the island";
+}
+
+// The island opened with the hot key takes the keyboard: each Tab puts a ring in the accent colour round
+// another of its controls, and a click takes the ring away.
+TEST_F(IslandOnScreenTest, EachTabRingsAnotherControlOfTheIslandTheHotKeyOpenedUntilAClick) {
+    constexpr std::uint32_t controlKey = 0xffe3;  // Control_L
+    constexpr std::uint32_t superKey = 0xffeb;    // Super_L
+    constexpr std::uint32_t tabKey = 0xff09;
+    launch({});
+    ASSERT_TRUE(waitForIsland(isCompact));
+    // The hot key is typed again every two seconds until the program, still starting, has taken it.
+    int reads = 0;
+    const auto open = waitForIsland([&](const QRect& island) {
+        if (isCompact(island) && reads++ % 20 == 0) typeKeys({controlKey, superKey, ' '});
+        return isOpen(shot, island);
+    });
+    ASSERT_TRUE(open) << "the hot key did not open the island";
+    const QImage before = steadyScreen();
+
+    QRect ringed;
+    for (int press = 1; press <= 3; ++press) {
+        typeKeys({tabKey});
+        std::optional<QRect> ring;
+        processEventsUntil([&] {
+            ring = focusRingIn(before, screenshot(), *open);
+            if (ring && *ring != ringed) return true;
+            QThread::msleep(100);
+            return false;
+        });
+        screenshot().save(QStringLiteral("/tmp/nimbrel-island-focus-ring-%1.png").arg(press));
+        ASSERT_TRUE(ring) << "Tab " << press << " drew no ring round a control";
+        EXPECT_NE(*ring, ringed) << "Tab " << press << " left the ring where it was";
+        ringed = *ring;
+    }
+
+    // Beside the date at the top of the Now page, where nothing takes a click.
+    click(open->center().x() + 110, open->top() + 50);
+    EXPECT_TRUE(processEventsUntil([&] {
+        const QImage now = screenshot();
+        if (now.copy(ringed.adjusted(-2, -2, 2, 2)) == before.copy(ringed.adjusted(-2, -2, 2, 2))) return true;
+        QThread::msleep(100);
+        return false;
+    })) << "the ring stayed after a click";
 }
 
 TEST_F(IslandOnScreenTest, TheIslandFollowsTheWorkAreaWhenADesktopPanelComesAndGoes) {
