@@ -649,35 +649,40 @@ bool askedAfterAll(const testing_support::ServiceStartWatch& starts) {
 // A restart of the whole store (a session restart, an update) ends the registry and the calendar factory
 // at the same moment; whichever comes back first, the calendar is read again: the client has the bus start
 // the registry at once (or takes the one started meanwhile), and once the registry is back it starts the
-// factory itself, as the store's clients do. Through the restart the source keeps the day it read.
+// factory itself, as the store's clients do. An event written into the calendar's file while the store is
+// away shows that the calendar was read anew. Through the restart the source keeps the day it read.
 TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEndTogetherAndReturn) {
     const std::string shift = store->addCalendar("Shift", "#2266aa");
     store->addEvent(shift, vevent("handover", "Handover", "20300612T130000Z", "20300612T133000Z"));
     // A client that lists the calendar from the start, whatever the store went through before.
     client = newStoreClient();
     const auto run = std::make_unique<EdsCalendarRun>(client, "Shift");
-    ASSERT_TRUE(run->waitForUpcoming({{"Handover", edsAt(13)}}));
+    std::vector<std::pair<std::string, Date>> expected{{"Handover", edsAt(13)}};
+    ASSERT_TRUE(run->waitForUpcoming(expected));
 
-    for (const bool registryFirst : {true, false}) {
-        SCOPED_TRACE(registryFirst ? "the registry alone" : "the factory first");
+    struct Restart {
+        bool registryFirst;
+        std::string title;
+        int hour;
+    };
+    for (const Restart& restart : {Restart{true, "Relief", 14}, Restart{false, "Debrief", 15}}) {
+        SCOPED_TRACE(restart.registryFirst ? "the registry alone" : "the factory first");
         testing_support::ServiceStartWatch starts(
             store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
-        const EdsCalendarSnapshot& held = client->connection()->calendars();
         bool lost = false;
-        bool rereading = false;
-        const Subscription loss = client->observeChanges([&] {
-            lost = lost || client->unavailableDetail();
-            rereading = rereading || held.reading;
-        });
+        const Subscription loss = client->observeChanges([&] { lost = lost || client->unavailableDetail(); });
         const std::size_t shownBefore = run->shown.size();
+        const std::size_t heldBefore = expected.size();
         store->stopServices({"Sources5", "Calendar8"});
+        const std::string start = testing_support::edsUtcStamp(timeOfWallInstant(edsDayStart) + restart.hour * 3600);
+        store->addEventToFile(shift, vevent(restart.title, restart.title, start, start));
+        expected.emplace_back(restart.title, edsAt(restart.hour));
 
         // Only the registry comes back: the client starts the factory that opens the calendar.
-        if (!registryFirst) store->startService(EdsTestStore::factoryName);
-        ASSERT_TRUE(processEventsUntil([&] { return rereading && !held.reading; }, edsStoreDeadlineMs));
-        EXPECT_EQ(run->upcoming(), (std::vector<std::pair<std::string, Date>>{{"Handover", edsAt(13)}}));
+        if (!restart.registryFirst) store->startService(EdsTestStore::factoryName);
+        ASSERT_TRUE(run->waitForUpcoming(expected)) << testing::PrintToString(run->upcoming());
         EXPECT_FALSE(lost);
-        EXPECT_FALSE(run->showedFewerThan(1, shownBefore));
+        EXPECT_FALSE(run->showedFewerThan(heldBefore, shownBefore));
         EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
         EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));
         store->startServices();

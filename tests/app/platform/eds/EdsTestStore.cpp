@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -295,6 +296,15 @@ std::string EdsTestStore::eventText(const std::string& calendarID, const std::st
     std::string copy = text ? text : "";
     g_free(text);
     return copy;
+}
+
+void EdsTestStore::addEventToFile(const std::string& calendarID, const std::string& event) {
+    const std::filesystem::path file = dataHome() / "evolution" / "calendar" / calendarID / "calendar.ics";
+    std::string text = fileContent(file);
+    const std::size_t end = text.rfind("END:VCALENDAR");
+    if (end == std::string::npos) throw std::runtime_error("no calendar in " + file.string());
+    text.insert(end, event);
+    writeFile(file, text);
 }
 
 void EdsTestStore::removeCalendar(const std::string& calendarID) {

@@ -48,6 +48,10 @@ public:
     std::string addCalendar(const std::string& title, const std::string& color);
     // Writes the event (a VEVENT in iCalendar text) into the calendar; answers its identifier.
     std::string addEvent(const std::string& calendarID, const std::string& event);
+    // Writes the event into the file of the calendar (kept on this computer) itself, as another program
+    // would while no service of the store holds the calendar open: the store reads it when it opens the
+    // calendar next.
+    void addEventToFile(const std::string& calendarID, const std::string& event);
     // Writes the events into the calendar at once.
     void addEvents(const std::string& calendarID, const std::vector<std::string>& events);
     // The event of the calendar in iCalendar text, as another program reads it.
