@@ -25,6 +25,7 @@
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/app/platform/eds/ServiceStartWatch.h"
+#include "tests/app/platform/eds/WebCalendarServer.h"
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/TimeZoneOverride.h"
@@ -577,6 +578,57 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     std::filesystem::remove(folder);
     store->removeCalendar(folded);
     store->removeCalendar(steady);
+}
+
+// A calendar on the web, which the store keeps a copy of and brings up to date from its server in the
+// background. A client opened while another holds the calendar open finds the store's old copy: it reads
+// the day as loading, never as the copy's, until the store has brought the copy up to date (the server holds
+// its answer meanwhile). When the server cannot be reached, the copy is shown, said to be offline; a calendar
+// whose copy never held anything could not be read.
+TEST_F(EdsCalendarStoreClientTest, ReadsAWebCalendarOnceItsCopyIsUpToDateAndSaysWhenItIsOffline) {
+    testing_support::WebCalendarServer server;
+    server.setEvents({vevent("old", "Old", "20300612T090000Z", "20300612T093000Z")});
+    const std::string feed = store->addWebCalendar("Feed", server.url());
+    // This client holds the calendar open from here on.
+    client = newStoreClient();
+    const EdsCalendarRun first(client, "Feed");
+    ASSERT_TRUE(first.waitForUpcoming({{"Old", edsAt(9)}}));
+
+    server.setEvents({vevent("briefing", "Briefing", "20300612T100000Z", "20300612T103000Z")});
+    server.hold();
+    const auto later = newStoreClient();
+    auto run = std::make_unique<EdsCalendarRun>(later, "Feed");
+    const CalendarHub& hub = run->source->hub();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return server.heldRequests() > 0 || hub.sourceState().value() != CalendarHub::SourceState::loading; },
+        edsStoreDeadlineMs));
+    EXPECT_GT(server.heldRequests(), 0U);
+    EXPECT_EQ(hub.sourceState().value(), CalendarHub::SourceState::loading);
+    server.letGo();
+    EXPECT_TRUE(run->waitForUpcoming({{"Briefing", edsAt(10)}})) << testing::PrintToString(run->upcoming());
+    EXPECT_FALSE(run->showedFewerThan(1));
+    EXPECT_TRUE(later->eventsRead({feed}).offline.empty());
+
+    // The server is gone: the copy is shown, offline.
+    server.close();
+    const auto offline = newStoreClient();
+    run = std::make_unique<EdsCalendarRun>(offline, "Feed");
+    EXPECT_TRUE(run->waitForUpcoming({{"Briefing", edsAt(10)}})) << testing::PrintToString(run->upcoming());
+    EXPECT_EQ(offline->eventsRead({feed}).offline, std::vector{feed});
+    EXPECT_EQ(run->source->hub().sourceState().value(), CalendarHub::SourceState::active);
+    EXPECT_FALSE(run->showedFewerThan(1));
+
+    // A calendar on a server never reached holds nothing: it could not be read, never a clear day.
+    const std::string unreached = store->addWebCalendar("Unreached", server.url());
+    const CalendarHub& offlineHub = run->source->hub();
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return offlineHub.readFailure().value().value_or("").starts_with("Unreached: "); }, edsStoreDeadlineMs))
+        << offlineHub.readFailure().value().value_or("");
+    EXPECT_EQ(offlineHub.sourceState().value(), CalendarHub::SourceState::unreadable);
+    EXPECT_EQ(offline->eventsRead({feed, unreached}).offline, std::vector{feed});
+    run.reset();
+    store->removeCalendar(unreached);
+    store->removeCalendar(feed);
 }
 
 // Whether the watched connection asked to start the store's services only as the client means to: the
