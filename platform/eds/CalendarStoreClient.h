@@ -56,6 +56,10 @@ public:
         // Those that could not be opened or read, each by identifier with a plain phrase that says why
         // ("the calendar service could not be started"), in the order asked.
         std::vector<std::pair<std::string, std::string>> failures{};
+        // Those read from the store's last copy of their server's calendar, which it could not bring up to
+        // date (it could not reach the server), by identifier in the order asked: what `followEvents`
+        // answers of them may be out of date.
+        std::vector<std::string> offline{};
 
         bool operator==(const EventsRead&) const = default;
     };

@@ -62,6 +62,16 @@ void edsCompleted(GObject* client, GAsyncResult* result, gpointer data) {
     if (request->session.get()) request->answer(modified);
 }
 
+// Whether the store's copy of the calendar never held anything: its revision is set at its first change.
+bool edsCopyNeverFilled(ECalClient* client) {
+    gchar* revision = nullptr;
+    eds().e_client_get_backend_property_sync(edsClient(client), CLIENT_BACKEND_PROPERTY_REVISION, &revision, nullptr,
+                                             nullptr);
+    const bool neverFilled = revision == nullptr || *revision == '\0';
+    g_free(revision);
+    return neverFilled;
+}
+
 }  // namespace
 
 struct EdsCalendarSession::Pending {
@@ -229,6 +239,7 @@ void EdsCalendarSession::letGoOfAll(Collections& held) {
     for (auto& [id, collection] : held) {
         closeView(collection);
         dropClient(collection);
+        stopFollowingServerSync(collection);
         letGo(collection.source);
     }
     held.clear();
@@ -313,11 +324,89 @@ void EdsCalendarSession::followSources(Kind kind) {
 }
 
 void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Collection& collection) {
+    followServerSync(kind, collection);
     collection.clientRequest = ++requests_;
     const ECalClientSourceType type = kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS
                                                            : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
     eds().e_cal_client_connect(collection.source.get(), type, edsNoConnectedWait, cancellable_.get(), clientReady,
                                new Pending{lifetime_.weak(), kind, id, collection.clientRequest});
+}
+
+// A calendar whose source names a web address (a calendar on the web, or on a CalDAV server) is one that
+// the store keeps as a copy of its server's. The store reports through the source when it cannot reach the
+// server, also while the client is still being connected.
+void EdsCalendarSession::followServerSync(Kind kind, Collection& collection) {
+    stopFollowingServerSync(collection);
+    if (kind != Kind::events ||
+        !eds().e_source_has_extension(collection.source.get(), E_SOURCE_EXTENSION_WEBDAV_BACKEND)) {
+        return;
+    }
+    collection.serverSync.emplace();
+    gio().connect(collection.source.get(), "credentials-required", G_CALLBACK(serverUnreachable), this);
+}
+
+void EdsCalendarSession::stopFollowingServerSync(Collection& collection) {
+    if (collection.serverSync && collection.source) gio().disconnectAll(collection.source.get(), this);
+    collection.serverSync.reset();
+    collection.syncRequest = 0;
+}
+
+void EdsCalendarSession::takeSyncStep(const std::string& id, Collection& calendar, EdsServerSync::Next next) {
+    switch (next) {
+    case EdsServerSync::Next::askForSync:
+        eds().e_client_refresh(edsClient(calendar.client.get()), cancellable_.get(), syncAnswered,
+                               new Pending{lifetime_.weak(), Kind::events, id, calendar.syncRequest = ++requests_});
+        return;
+    case EdsServerSync::Next::readAgain:
+        openView(Kind::events, id);
+        return;
+    case EdsServerSync::Next::nothing:
+        return;
+    }
+}
+
+void EdsCalendarSession::syncAnswered(GObject* client, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+    GError* error = nullptr;
+    const bool taken = eds().e_client_refresh_finish(edsClient(client), result, &error) != FALSE;
+    const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
+    std::optional<std::string> failure;
+    if (!taken) failure = readFailureReason(error);
+    g_clear_error(&error);
+    EdsCalendarSession* const session = pending->session.get();
+    if (!session || cancelled) return;
+    const auto found = session->calendars_.find(pending->id);
+    if (found == session->calendars_.end() || found->second.syncRequest != pending->request) return;
+    Collection& calendar = found->second;
+    calendar.syncRequest = 0;
+    if (calendar.serverSync) calendar.serverSync->syncAnswered(failure);
+    session->changed(Kind::events);
+}
+
+// The reason is made while the signal is emitted: the error lives only as long.
+void EdsCalendarSession::serverUnreachable(ESource* source, ESourceCredentialsReason reason, const gchar*,
+                                           GTlsCertificateFlags, const GError* error, gpointer data) {
+    // Only compared, never used: a source the session still holds cannot be another one at the same address.
+    static_cast<EdsCalendarSession*>(data)->onOwnContext(
+        [source, why = unreachableReason(reason, error)](EdsCalendarSession& session) {
+            for (auto& [id, calendar] : session.calendars_) {
+                if (calendar.source.get() != source || !calendar.serverSync) continue;
+                calendar.serverSync->unreachable(why);
+                session.changed(Kind::events);
+            }
+        });
+}
+
+void EdsCalendarSession::onlineChanged(GObject* client, GParamSpec*, gpointer data) {
+    // Only compared, never used, as the source above.
+    static_cast<EdsCalendarSession*>(data)->onOwnContext([client](EdsCalendarSession& session) {
+        for (auto& [id, calendar] : session.calendars_) {
+            if (static_cast<gpointer>(calendar.client.get()) != client || !calendar.serverSync) continue;
+            const bool online = eds().e_client_is_online(edsClient(calendar.client.get())) != FALSE;
+            session.takeSyncStep(id, calendar, calendar.serverSync->onlineChanged(online));
+            session.changed(Kind::events);
+        }
+    });
 }
 
 void EdsCalendarSession::dropClient(Collection& collection) {
@@ -341,6 +430,7 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
 // A client asked for and not yet answered is of the connection that ended: its answer is let go of.
 void EdsCalendarSession::endConnection(Collection& collection, std::string reason, bool ended) {
     collection.clientRequest = 0;
+    stopFollowingServerSync(collection);
     closeView(collection);
     dropClient(collection);
     if (!ended || ++collection.endsInARow > maximumEndsInARow) collection.failure = std::move(reason);
@@ -386,6 +476,9 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     collection.client.reset(edsCalClient(client.release()));
     gio().connect(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
     gio().connect(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
+    if (collection.serverSync) {
+        gio().connect(collection.client.get(), "notify::online", G_CALLBACK(onlineChanged), session);
+    }
     session->openView(pending->kind, pending->id);
     session->changed(pending->kind);
 }
@@ -489,6 +582,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     gio().connect(view.get(), "objects-modified", G_CALLBACK(objectsChanged), self);
     gio().connect(view.get(), "objects-removed", G_CALLBACK(objectsRemoved), self);
     gio().connect(view.get(), "complete", G_CALLBACK(viewComplete), self);
+    if (collection.serverSync) gio().connect(view.get(), "progress", G_CALLBACK(viewProgress), self);
     collection.view = std::move(view);
     eds().e_cal_client_view_start(collection.view.get(), nullptr);
 }
@@ -557,8 +651,8 @@ void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error,
     if (error != nullptr) failure = readFailureReason(error);
     const bool ended = serviceLeftUnanswered(error);
     changeThroughView(view, data,
-                      [failure = std::move(failure), ended](EdsCalendarSession& session, Kind kind, const std::string&,
-                                                            Collection& collection) {
+                      [failure = std::move(failure), ended](EdsCalendarSession& session, Kind kind,
+                                                            const std::string& id, Collection& collection) {
                           if (failure) {
                               session.dropBrokenClient(kind, collection, *failure, ended);
                               return;
@@ -567,7 +661,18 @@ void EdsCalendarSession::viewComplete(ECalClientView* view, const GError* error,
                           collection.failure.reset();
                           collection.endsInARow = 0;
                           session.reconnectPauseMs_ = firstReconnectPauseMs;
+                          if (!collection.serverSync) return;
+                          const bool online = eds().e_client_is_online(edsClient(collection.client.get())) != FALSE;
+                          session.takeSyncStep(id, collection, collection.serverSync->viewComplete(online));
                       });
+}
+
+// The store reports a sync's end to a view as its progress without a message.
+void EdsCalendarSession::viewProgress(ECalClientView* view, guint, const gchar* message, gpointer data) {
+    if (message != nullptr && *message != '\0') return;
+    changeThroughView(view, data, [](EdsCalendarSession& session, Kind, const std::string& id, Collection& calendar) {
+        if (calendar.serverSync) session.takeSyncStep(id, calendar, calendar.serverSync->syncEnded());
+    });
 }
 
 bool EdsCalendarSession::calendarsReading() const {
@@ -609,8 +714,18 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
     EdsCalendarSnapshot snapshot{.availability = availability_, .window = window_, .reading = calendarsReading()};
     EarliestOccurrences events;
     for (const auto& [id, calendar] : calendars_) {
-        if (calendar.failure) {
-            snapshot.unread.emplace(id, calendar.failure);
+        std::optional<std::string> failure = calendar.failure;
+        // A copy that could not be brought up to date is shown as the server's last, unless it never held
+        // anything: then the calendar could not be read.
+        if (std::optional<std::string> offline = calendar.offline()) {
+            if (edsCopyNeverFilled(calendar.client.get())) {
+                failure = std::move(offline);
+            } else {
+                snapshot.offline.insert(id);
+            }
+        }
+        if (failure) {
+            snapshot.unread.emplace(id, failure);
         } else if (calendar.reading()) {
             snapshot.unread.emplace(id, std::nullopt);
         }
@@ -618,7 +733,7 @@ EdsCalendarSnapshot EdsCalendarSession::calendarSnapshot() const {
             calendar.source ? edsDescribedCalendar(id, calendar.source.get(), registry_.get(), calendar.client.get())
                             : calendar.described.value_or(CalendarStoreCalendar{.id = id}));
         // A calendar that failed is read again whole before any of it is handed on.
-        if (calendar.failure) continue;
+        if (failure) continue;
         calendar.occurrences.collect(events);
         if (const std::optional<WallInstant> cut = calendar.occurrences.nextCut()) {
             if (!snapshot.readAgainAt || *cut < *snapshot.readAgainAt) snapshot.readAgainAt = cut;

@@ -18,6 +18,7 @@
 #include "platform/eds/EdsCalendarOccurrences.h"
 #include "platform/eds/EdsCalendarSnapshot.h"
 #include "platform/eds/EdsRegistryClient.h"
+#include "platform/eds/EdsServerSync.h"
 #include "platform/gio/GObjectPointer.h"
 
 namespace nimbrel {
@@ -37,9 +38,12 @@ namespace nimbrel {
 // whose backend dies or whose view fails holds nothing and is connected again, at once when the calendar
 // factory comes on the bus and otherwise after the same pauses (connecting may start the factory): while
 // its connection merely ended (the service left) it reads as being read, and it is unreadable, with why,
-// once it has ended three times in a row before its view passed on all it held, or failed otherwise. The
-// registry and clients it lets go of are released in a later turn of its loop, outside its state (releasing
-// them may run that loop); nothing is connected or started from there.
+// once it has ended three times in a row before its view passed on all it held, or failed otherwise. An
+// event calendar that the store keeps as a copy of a server's is asked to sync once its view has passed on
+// the copy, and reads as being read until the sync has ended and the copy is read anew; when the store
+// says the server could not be reached, the copy is shown as offline, or, when it never held anything, the
+// calendar is unreadable (`EdsServerSync`). The registry and clients it lets go of are released in a later turn of its
+// loop, outside its state (releasing them may run that loop); nothing is connected or started from there.
 class EdsCalendarSession final {
 public:
     struct Publish {
@@ -110,12 +114,23 @@ private:
         EdsCalendarOccurrences occurrences;
         // The request for its view not yet answered; 0 when none is.
         std::uint64_t viewRequest = 0;
+        // Of an event calendar kept as a copy of a server's, from the request for its client on: how far the
+        // copy has been brought up to date since.
+        std::optional<EdsServerSync> serverSync;
+        // The request for a sync not yet answered; 0 when none is.
+        std::uint64_t syncRequest = 0;
 
         bool connecting() const { return clientRequest != 0; }
-        // Being connected, its view has not passed on all it held, or it waits to be connected again after
-        // its connection ended.
+        // Being connected, its view has not passed on all it held, it waits to be connected again after its
+        // connection ended, or its copy of a server's has not been brought up to date and read since.
         bool reading() const {
-            return connecting() || viewRequest != 0 || (view && !viewComplete) || (!client && !failure);
+            return connecting() || viewRequest != 0 || (view && !viewComplete) || (!client && !failure) ||
+                   (viewComplete && serverSync && serverSync->reading());
+        }
+        // Why the copy of a server's that its view passed on could not be brought up to date, while it is
+        // shown so.
+        std::optional<std::string> offline() const {
+            return viewComplete && serverSync ? serverSync->offline() : std::nullopt;
         }
     };
     using Collections = std::map<std::string, Collection>;
@@ -137,6 +152,11 @@ private:
     // Applies the change to the view's collection, if the session still holds the view, then hands it on.
     static void changeThroughView(ECalClientView* view, gpointer data, ViewChange change);
     static void viewComplete(ECalClientView* view, const GError* error, gpointer data);
+    static void viewProgress(ECalClientView* view, guint percent, const gchar* message, gpointer data);
+    static void serverUnreachable(ESource* source, ESourceCredentialsReason reason, const gchar* certificate,
+                                  GTlsCertificateFlags certificateErrors, const GError* error, gpointer data);
+    static void onlineChanged(GObject* client, GParamSpec*, gpointer data);
+    static void syncAnswered(GObject* client, GAsyncResult* result, gpointer data);
     static void registryChanged(gpointer data);
     static gboolean publishChanged(gpointer data);
     static gboolean releaseLetGo(gpointer data);
@@ -159,6 +179,11 @@ private:
     // Connects the waiting collections after the pause, which doubles for the next time.
     void reconnectLater();
     void connectCollection(Kind kind, const std::string& id, Collection& collection);
+    // Follows how far the calendar's copy of a server's is brought up to date, when the store keeps it so.
+    void followServerSync(Kind kind, Collection& collection);
+    void stopFollowingServerSync(Collection& collection);
+    // Does what the calendar's `EdsServerSync` answered.
+    void takeSyncStep(const std::string& id, Collection& calendar, EdsServerSync::Next next);
     void dropClient(Collection& collection);
     // The collection holds nothing of its client and view from now on. When its connection `ended`, it is
     // unreadable for `reason` only once it has ended more than `maximumEndsInARow` times in a row; otherwise

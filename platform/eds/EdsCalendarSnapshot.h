@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,9 @@ struct EdsCalendarSnapshot {
     // or read, or none while it is being connected or read (or waits to be connected again after its
     // connection ended: its backend or registry left, at most twice in a row).
     std::map<std::string, std::optional<std::string>> unread{};
+    // The calendars read from the store's copy of their server's, which it could not bring up to date (it
+    // could not reach the server): their occurrences may be out of date.
+    std::set<std::string> offline{};
     // The start of the earliest last occurrence of an event cut short by its bound: once the moment read
     // from passes it, the event is to be read again from then.
     std::optional<WallInstant> readAgainAt{};

@@ -98,6 +98,7 @@ CalendarStoreClient::EventsRead EdsCalendarStoreClient::eventsRead(const std::ve
     read.reading = !window_ || !window ||
                    window_ != std::pair{dateOfWallInstant(window->first), dateOfWallInstant(window->second)};
     for (const std::string& id : calendarIDs) {
+        if (held().offline.contains(id)) read.offline.push_back(id);
         const auto unread = held().unread.find(id);
         if (unread == held().unread.end()) continue;
         if (unread->second) {

@@ -32,12 +32,17 @@
     X(e_cal_recur_generate_instances_sync)           \
     X(e_cal_util_component_get_recurid_as_string)    \
     X(e_cal_util_component_is_instance)              \
+    X(e_client_get_backend_property_sync)            \
     X(e_client_get_type)                             \
+    X(e_client_is_online)                            \
     X(e_client_is_readonly)                          \
+    X(e_client_refresh)                              \
+    X(e_client_refresh_finish)                       \
     X(e_source_get_display_name)                     \
     X(e_source_get_extension)                        \
     X(e_source_get_parent)                           \
     X(e_source_get_uid)                              \
+    X(e_source_has_extension)                        \
     X(e_source_registry_list_enabled)                \
     X(e_source_registry_new)                         \
     X(e_source_registry_new_finish)                  \

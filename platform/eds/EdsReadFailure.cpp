@@ -2,7 +2,9 @@
 
 #include <gio/gio.h>
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "core/text/OutsideText.h"
 
@@ -20,6 +22,21 @@ bool edsNamesAnEndedConnection(const GError* error) {
     return edsBusError(error) &&
            (error->code == G_DBUS_ERROR_SERVICE_UNKNOWN || error->code == G_DBUS_ERROR_NAME_HAS_NO_OWNER) &&
            error->message != nullptr && std::string_view(error->message).find("name :") != std::string_view::npos;
+}
+
+// The store's own message, without the bus's error name before it and the full stop after it, bounded as
+// outside text; none when it gave none.
+std::optional<std::string> edsStoreMessage(const GError* error) {
+    std::string_view message = error != nullptr && error->message != nullptr ? error->message : "";
+    // "GDBus.Error:org.example.Name: the message": the store's message alone.
+    if (message.starts_with("GDBus.Error:")) {
+        const std::size_t named = message.find(": ");
+        message = named == std::string_view::npos ? std::string_view() : message.substr(named + 2);
+    }
+    while (!message.empty() && (message.back() == '.' || message.back() == ' ' || message.back() == '\n'))
+        message.remove_suffix(1);
+    if (message.empty()) return std::nullopt;
+    return OutsideText::bounded(message);
 }
 
 }  // namespace
@@ -45,16 +62,15 @@ std::string readFailureReason(const GError* error) {
             return "the calendar service did not answer";
         }
     }
-    std::string_view message = error->message != nullptr ? error->message : "";
-    // "GDBus.Error:org.example.Name: the message": the store's message alone.
-    if (message.starts_with("GDBus.Error:")) {
-        const std::size_t named = message.find(": ");
-        message = named == std::string_view::npos ? std::string_view() : message.substr(named + 2);
+    return edsStoreMessage(error).value_or("the calendar store gave no reason");
+}
+
+std::string unreachableReason(ESourceCredentialsReason reason, const GError* error) {
+    if (std::optional<std::string> message = edsStoreMessage(error)) return std::move(*message);
+    if (reason == E_SOURCE_CREDENTIALS_REASON_REQUIRED || reason == E_SOURCE_CREDENTIALS_REASON_REJECTED) {
+        return "its server asks to sign in";
     }
-    while (!message.empty() && (message.back() == '.' || message.back() == ' ' || message.back() == '\n'))
-        message.remove_suffix(1);
-    if (message.empty()) return "the calendar store gave no reason";
-    return OutsideText::bounded(message);
+    return "its server could not be reached";
 }
 
 bool serviceLeftUnanswered(const GError* error) {

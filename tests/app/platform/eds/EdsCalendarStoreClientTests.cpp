@@ -25,6 +25,7 @@
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 #include "tests/app/platform/eds/EdsTestStore.h"
 #include "tests/app/platform/eds/ServiceStartWatch.h"
+#include "tests/app/platform/eds/WebCalendarServer.h"
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/TimeZoneOverride.h"
@@ -579,6 +580,57 @@ TEST_F(EdsCalendarStoreClientTest, SaysWhichCalendarCouldNotBeOpenedAndWhy) {
     store->removeCalendar(steady);
 }
 
+// A calendar on the web, which the store keeps a copy of and brings up to date from its server in the
+// background. A client opened while another holds the calendar open finds the store's old copy: it reads
+// the day as loading, never as the copy's, until the store has brought the copy up to date (the server holds
+// its answer meanwhile). When the server cannot be reached, the copy is shown, said to be offline; a calendar
+// whose copy never held anything could not be read.
+TEST_F(EdsCalendarStoreClientTest, ReadsAWebCalendarOnceItsCopyIsUpToDateAndSaysWhenItIsOffline) {
+    testing_support::WebCalendarServer server;
+    server.setEvents({vevent("old", "Old", "20300612T090000Z", "20300612T093000Z")});
+    const std::string feed = store->addWebCalendar("Feed", server.url());
+    // This client holds the calendar open from here on.
+    client = newStoreClient();
+    const EdsCalendarRun first(client, "Feed");
+    ASSERT_TRUE(first.waitForUpcoming({{"Old", edsAt(9)}}));
+
+    server.setEvents({vevent("briefing", "Briefing", "20300612T100000Z", "20300612T103000Z")});
+    server.hold();
+    const auto later = newStoreClient();
+    auto run = std::make_unique<EdsCalendarRun>(later, "Feed");
+    const CalendarHub& hub = run->source->hub();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return server.heldRequests() > 0 || hub.sourceState().value() != CalendarHub::SourceState::loading; },
+        edsStoreDeadlineMs));
+    EXPECT_GT(server.heldRequests(), 0U);
+    EXPECT_EQ(hub.sourceState().value(), CalendarHub::SourceState::loading);
+    server.letGo();
+    EXPECT_TRUE(run->waitForUpcoming({{"Briefing", edsAt(10)}})) << testing::PrintToString(run->upcoming());
+    EXPECT_FALSE(run->showedFewerThan(1));
+    EXPECT_TRUE(later->eventsRead({feed}).offline.empty());
+
+    // The server is gone: the copy is shown, offline.
+    server.close();
+    const auto offline = newStoreClient();
+    run = std::make_unique<EdsCalendarRun>(offline, "Feed");
+    EXPECT_TRUE(run->waitForUpcoming({{"Briefing", edsAt(10)}})) << testing::PrintToString(run->upcoming());
+    EXPECT_EQ(offline->eventsRead({feed}).offline, std::vector{feed});
+    EXPECT_EQ(run->source->hub().sourceState().value(), CalendarHub::SourceState::active);
+    EXPECT_FALSE(run->showedFewerThan(1));
+
+    // A calendar on a server never reached holds nothing: it could not be read, never a clear day.
+    const std::string unreached = store->addWebCalendar("Unreached", server.url());
+    const CalendarHub& offlineHub = run->source->hub();
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return offlineHub.readFailure().value().value_or("").starts_with("Unreached: "); }, edsStoreDeadlineMs))
+        << offlineHub.readFailure().value().value_or("");
+    EXPECT_EQ(offlineHub.sourceState().value(), CalendarHub::SourceState::unreadable);
+    EXPECT_EQ(offline->eventsRead({feed, unreached}).offline, std::vector{feed});
+    run.reset();
+    store->removeCalendar(unreached);
+    store->removeCalendar(feed);
+}
+
 // Whether the watched connection asked to start the store's services only as the client means to: the
 // calendar factory by opening a calendar or task list while the registry was on the bus (the factory is
 // started on demand by its clients), the registry by asking the bus to start it (the client's own request
@@ -649,35 +701,40 @@ bool askedAfterAll(const testing_support::ServiceStartWatch& starts) {
 // A restart of the whole store (a session restart, an update) ends the registry and the calendar factory
 // at the same moment; whichever comes back first, the calendar is read again: the client has the bus start
 // the registry at once (or takes the one started meanwhile), and once the registry is back it starts the
-// factory itself, as the store's clients do. Through the restart the source keeps the day it read.
+// factory itself, as the store's clients do. An event written into the calendar's file while the store is
+// away shows that the calendar was read anew. Through the restart the source keeps the day it read.
 TEST_F(EdsCalendarStoreClientTest, ReadsTheStoreAgainWhenItsRegistryAndFactoryEndTogetherAndReturn) {
     const std::string shift = store->addCalendar("Shift", "#2266aa");
     store->addEvent(shift, vevent("handover", "Handover", "20300612T130000Z", "20300612T133000Z"));
     // A client that lists the calendar from the start, whatever the store went through before.
     client = newStoreClient();
     const auto run = std::make_unique<EdsCalendarRun>(client, "Shift");
-    ASSERT_TRUE(run->waitForUpcoming({{"Handover", edsAt(13)}}));
+    std::vector<std::pair<std::string, Date>> expected{{"Handover", edsAt(13)}};
+    ASSERT_TRUE(run->waitForUpcoming(expected));
 
-    for (const bool registryFirst : {true, false}) {
-        SCOPED_TRACE(registryFirst ? "the registry alone" : "the factory first");
+    struct Restart {
+        bool registryFirst;
+        std::string title;
+        int hour;
+    };
+    for (const Restart& restart : {Restart{true, "Relief", 14}, Restart{false, "Debrief", 15}}) {
+        SCOPED_TRACE(restart.registryFirst ? "the registry alone" : "the factory first");
         testing_support::ServiceStartWatch starts(
             store->busAddress(), {EdsTestStore::registryName, EdsTestStore::factoryName}, sharedConnectionName());
-        const EdsCalendarSnapshot& held = client->connection()->calendars();
         bool lost = false;
-        bool rereading = false;
-        const Subscription loss = client->observeChanges([&] {
-            lost = lost || client->unavailableDetail();
-            rereading = rereading || held.reading;
-        });
+        const Subscription loss = client->observeChanges([&] { lost = lost || client->unavailableDetail(); });
         const std::size_t shownBefore = run->shown.size();
+        const std::size_t heldBefore = expected.size();
         store->stopServices({"Sources5", "Calendar8"});
+        const std::string start = testing_support::edsUtcStamp(timeOfWallInstant(edsDayStart) + restart.hour * 3600);
+        store->addEventToFile(shift, vevent(restart.title, restart.title, start, start));
+        expected.emplace_back(restart.title, edsAt(restart.hour));
 
         // Only the registry comes back: the client starts the factory that opens the calendar.
-        if (!registryFirst) store->startService(EdsTestStore::factoryName);
-        ASSERT_TRUE(processEventsUntil([&] { return rereading && !held.reading; }, edsStoreDeadlineMs));
-        EXPECT_EQ(run->upcoming(), (std::vector<std::pair<std::string, Date>>{{"Handover", edsAt(13)}}));
+        if (!restart.registryFirst) store->startService(EdsTestStore::factoryName);
+        ASSERT_TRUE(run->waitForUpcoming(expected)) << testing::PrintToString(run->upcoming());
         EXPECT_FALSE(lost);
-        EXPECT_FALSE(run->showedFewerThan(1, shownBefore));
+        EXPECT_FALSE(run->showedFewerThan(heldBefore, shownBefore));
         EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
         EXPECT_TRUE(onlyTheClientsRequestsStartedTheStore(starts));
         store->startServices();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -233,14 +234,30 @@ EdsTestStore::~EdsTestStore() {
 }
 
 std::string EdsTestStore::addCalendar(const std::string& title, const std::string& color) {
+    return addCalendar(title, color, "local-stub", "local", [](ESource*) {});
+}
+
+std::string EdsTestStore::addWebCalendar(const std::string& title, const std::string& url) {
+    return addCalendar(title, "#888888", "webcal-stub", "webcal", [&](ESource* source) {
+        GUri* address = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+        if (!address) throw std::runtime_error("not an address: " + url);
+        e_source_webdav_set_uri(
+            static_cast<ESourceWebdav*>(e_source_get_extension(source, E_SOURCE_EXTENSION_WEBDAV_BACKEND)), address);
+        g_uri_unref(address);
+    });
+}
+
+std::string EdsTestStore::addCalendar(const std::string& title, const std::string& color, const char* parent,
+                                      const char* backend, const std::function<void(ESource*)>& configure) {
     GError* error = nullptr;
     GObjectPointer<ESource> source{e_source_new(nullptr, nullptr, &error)};
     edsTestCheck(error, "a new source");
-    e_source_set_parent(source.get(), "local-stub");
+    e_source_set_parent(source.get(), parent);
     e_source_set_display_name(source.get(), title.c_str());
     auto* calendar = static_cast<ESourceSelectable*>(e_source_get_extension(source.get(), E_SOURCE_EXTENSION_CALENDAR));
-    e_source_backend_set_backend_name(E_SOURCE_BACKEND(calendar), "local");
+    e_source_backend_set_backend_name(E_SOURCE_BACKEND(calendar), backend);
     e_source_selectable_set_color(calendar, color.c_str());
+    configure(source.get());
     e_source_registry_commit_source_sync(registry_.get(), source.get(), nullptr, &error);
     edsTestCheck(error, "committing the calendar");
     return e_source_get_uid(source.get());
@@ -295,6 +312,15 @@ std::string EdsTestStore::eventText(const std::string& calendarID, const std::st
     std::string copy = text ? text : "";
     g_free(text);
     return copy;
+}
+
+void EdsTestStore::addEventToFile(const std::string& calendarID, const std::string& event) {
+    const std::filesystem::path file = dataHome() / "evolution" / "calendar" / calendarID / "calendar.ics";
+    std::string text = fileContent(file);
+    const std::size_t end = text.rfind("END:VCALENDAR");
+    if (end == std::string::npos) throw std::runtime_error("no calendar in " + file.string());
+    text.insert(end, event);
+    writeFile(file, text);
 }
 
 void EdsTestStore::removeCalendar(const std::string& calendarID) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,8 +47,15 @@ public:
 
     // Adds an enabled event calendar kept on this computer; answers its identifier.
     std::string addCalendar(const std::string& title, const std::string& color);
+    // Adds an enabled event calendar that the store reads from `url` (an iCalendar file on the web) and
+    // keeps a copy of; answers its identifier.
+    std::string addWebCalendar(const std::string& title, const std::string& url);
     // Writes the event (a VEVENT in iCalendar text) into the calendar; answers its identifier.
     std::string addEvent(const std::string& calendarID, const std::string& event);
+    // Writes the event into the file of the calendar (kept on this computer) itself, as another program
+    // would while no service of the store holds the calendar open: the store reads it when it opens the
+    // calendar next.
+    void addEventToFile(const std::string& calendarID, const std::string& event);
     // Writes the events into the calendar at once.
     void addEvents(const std::string& calendarID, const std::vector<std::string>& events);
     // The event of the calendar in iCalendar text, as another program reads it.
@@ -93,6 +101,10 @@ public:
     std::filesystem::path dataHome() const { return home_ / "XDG_DATA_HOME"; }
 
 private:
+    // Adds an enabled event calendar of the store's `backend`, under the store's source `parent`, with the
+    // settings `configure` makes; answers its identifier.
+    std::string addCalendar(const std::string& title, const std::string& color, const char* parent, const char* backend,
+                            const std::function<void(ESource*)>& configure);
     // Waits until the bus can start each service of `files`, or none of them.
     void awaitOffer(const std::vector<std::filesystem::path>& files, bool offered);
     ECalClient* client(const std::string& sourceID, ECalClientSourceType type = E_CAL_CLIENT_SOURCE_TYPE_EVENTS);
