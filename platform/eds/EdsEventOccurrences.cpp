@@ -11,7 +11,7 @@ namespace nimbrel {
 
 namespace {
 
-std::optional<std::string> edsText(const char* text) {
+std::optional<std::string> edsOptionalText(const char* text) {
     if (text == nullptr) return std::nullopt;
     return std::string(text);
 }
@@ -81,7 +81,7 @@ std::string objectRecurrenceKey(ICalComponent* object) {
 
 EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWindow& window) {
     CalendarStoreEvent described{
-        .eventIdentifier = edsText(eds().i_cal_component_get_uid(object)),
+        .eventIdentifier = edsOptionalText(eds().i_cal_component_get_uid(object)),
         .title = edsBoundedText(eds().i_cal_component_get_summary(object)),
         .location = edsBoundedText(eds().i_cal_component_get_location(object)),
         .notes = edsBoundedText(eds().i_cal_component_get_description(object)),
@@ -90,7 +90,7 @@ EdsObjectOccurrences objectOccurrences(ICalComponent* object, const EdsEventWind
     described.calendarItemIdentifier = described.eventIdentifier;
     if (GObjectPointer<ICalProperty> url{eds().i_cal_component_get_first_property(object, I_CAL_URL_PROPERTY)}) {
         // A link cut short would lead elsewhere: one longer than such text is left out.
-        described.url = edsText(eds().i_cal_property_get_url(url.get()));
+        described.url = edsOptionalText(eds().i_cal_property_get_url(url.get()));
         if (described.url && described.url->size() > OutsideText::maximumLength) described.url.reset();
     }
     EdsObjectOccurrences found;
