@@ -46,4 +46,13 @@ void TestDesktop::clearLaunches() const {
     std::filesystem::create_directories(launches());
 }
 
+void ProcessDesktop::SetUp() {
+    desktop_.emplace();
+    install_(*desktop_);
+}
+
+const ProcessDesktop& addProcessDesktop(std::function<void(const TestDesktop&)> install) {
+    return *static_cast<ProcessDesktop*>(::testing::AddGlobalTestEnvironment(new ProcessDesktop(std::move(install))));
+}
+
 }  // namespace nimbrel::testing_support

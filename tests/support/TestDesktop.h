@@ -1,6 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include <QByteArray>
@@ -50,5 +54,24 @@ private:
     const EnvironmentOverride configHome_{"XDG_CONFIG_HOME", config_};
     const EnvironmentOverride configDirs_{"XDG_CONFIG_DIRS", config_};
 };
+
+// The one desktop of a test process, made by a global test environment before the process's first test:
+// GIO keeps the data folders it read first, and any test (one reading GIO's settings, say) may be the first to
+// read them. `install` puts in the entries the process's tests use.
+class ProcessDesktop final : public ::testing::Environment {
+public:
+    explicit ProcessDesktop(std::function<void(const TestDesktop&)> install) : install_(std::move(install)) {}
+
+    void SetUp() override;
+    void TearDown() override { desktop_.reset(); }
+    const TestDesktop* operator->() const { return &*desktop_; }
+
+private:
+    std::function<void(const TestDesktop&)> install_;
+    std::optional<TestDesktop> desktop_;
+};
+
+// Registers the process's desktop; called once, at namespace scope of the test file that uses it.
+const ProcessDesktop& addProcessDesktop(std::function<void(const TestDesktop&)> install);
 
 }  // namespace nimbrel::testing_support

@@ -61,31 +61,28 @@ TEST(RecordingWorkspaceClient, RecordsEveryRequestInOrder) {
     EXPECT_EQ(workspace.frontmostApplication(), "org.gnome.Music");
 }
 
-// A desktop of the test's own, made once per process before GIO first reads it (TestDesktop), and a
-// session bus where running applications own their names.
+// A desktop of the test process's own, made before its first test (GIO reads it once), and a session bus
+// where running applications own their names.
+const testing_support::ProcessDesktop& desktop = testing_support::addProcessDesktop([](const auto& made) {
+    made.install("nimbrel-test-calendar", "MimeType=text/calendar;");
+    made.install("org.example.Editor");
+    made.install("org.example.Tweaks", "Categories=Settings;");
+    made.install("org.example.Panel", "Categories=GTK;Settings;DesktopSettings;");
+    made.install("org.example.Player", "Categories=AudioVideo;Player;");
+    made.install("org.example.Radio", "Categories=Network;Audio");
+    made.install("org.example.Viewer", "MimeType=image/png;video/webm;");
+    made.install("org.example.Sounds", "Categories=Utility;AudioVideoEditing;\nMimeType=text/x-audio;");
+    std::ofstream(made.config() / "mimeapps.list")
+        << "[Default Applications]\ntext/calendar=nimbrel-test-calendar.desktop\n";
+});
+
 class DesktopWorkspaceClientTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        qtApplication();
-        desktop = std::make_unique<testing_support::TestDesktop>();
-        desktop->install("nimbrel-test-calendar", "MimeType=text/calendar;");
-        desktop->install("org.example.Editor");
-        desktop->install("org.example.Tweaks", "Categories=Settings;");
-        desktop->install("org.example.Panel", "Categories=GTK;Settings;DesktopSettings;");
-        desktop->install("org.example.Player", "Categories=AudioVideo;Player;");
-        desktop->install("org.example.Radio", "Categories=Network;Audio");
-        desktop->install("org.example.Viewer", "MimeType=image/png;video/webm;");
-        desktop->install("org.example.Sounds", "Categories=Utility;AudioVideoEditing;\nMimeType=text/x-audio;");
-        std::ofstream(desktop->config() / "mimeapps.list")
-            << "[Default Applications]\ntext/calendar=nimbrel-test-calendar.desktop\n";
-    }
-    static void TearDownTestSuite() { desktop.reset(); }
+    static void SetUpTestSuite() { qtApplication(); }
 
     DesktopWorkspaceClientTest() { desktop->clearLaunches(); }
 
     static bool launched(const std::string& identifier) { return desktop->launched(identifier); }
-
-    static inline std::unique_ptr<testing_support::TestDesktop> desktop;
 
     testing_support::PrivateBus bus;
     std::shared_ptr<testing_support::FakeWorkspaceEventsClient> events =

@@ -56,19 +56,19 @@ Task awaitInto(MediaCall<Value> call, std::shared_ptr<std::optional<Value>> into
     *into = co_await call;
 }
 
-// The program's side: both players' providers over one followed bus, on the event loop's executor, on a
-// desktop of the test's own (made once, before GIO first reads it) that has one player's desktop entry and
-// another application's.
+// A desktop of the test process's own, made before its first test (GIO reads it once), that has one player's
+// desktop entry and other applications'.
+const testing_support::ProcessDesktop& desktop = testing_support::addProcessDesktop([](const auto& made) {
+    made.install("org.example.Player", "Categories=AudioVideo;Player;");
+    made.install("org.example.Tool", "Categories=Utility;");
+    made.install("org.example.Sentinel");
+});
+
+// The program's side: both players' providers over one followed bus, on the event loop's executor, on the
+// process's desktop.
 class MprisMediaProviderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        testing_support::qtApplication();
-        desktop = std::make_unique<testing_support::TestDesktop>();
-        desktop->install("org.example.Player", "Categories=AudioVideo;Player;");
-        desktop->install("org.example.Tool", "Categories=Utility;");
-        desktop->install("org.example.Sentinel");
-    }
-    static void TearDownTestSuite() { desktop.reset(); }
+    static void SetUpTestSuite() { testing_support::qtApplication(); }
 
     void SetUp() override {
         desktop->clearLaunches();
@@ -130,8 +130,6 @@ protected:
     }
     std::optional<std::string> musicArtwork() { return finish(music->fetchArtworkData()).value_or(std::nullopt); }
     void playAndQuit(const QString& name, const QString& desktopEntry);
-
-    static inline std::unique_ptr<testing_support::TestDesktop> desktop;
 
     QApplication& application = testing_support::qtApplication();
     QtMainExecutor main;
