@@ -10,6 +10,7 @@
 
 #include "core/concurrency/Executor.h"
 #include "platform/executors/SerialThreadExecutor.h"
+#include "platform/files/FileChangeQueue.h"
 #include "platform/files/FileSystemClient.h"
 
 namespace nimbrel {
@@ -29,14 +30,14 @@ namespace nimbrel {
 // What runs here holds no owner: it carries copies, or state shared with its owner, so that an owner may
 // go while its changes wait. Ask from any thread; destroying the writer makes the changes already asked,
 // then ends its thread.
-class BackgroundFileWriter final : public Executor {
+class BackgroundFileWriter final : public Executor, public FileChangeQueue {
 public:
     // Told on the writer's thread whether the write (or removal) was made.
     using Outcome = std::function<void(bool done)>;
     // Run on the writer's thread when the write's turn comes: the bytes the file is to hold, or nothing
     // to leave the file as it is (the outcome is then not told).
     using Content = std::function<std::optional<std::string>()>;
-    using Deadline = SerialThreadExecutor::Deadline;
+    using Deadline = FileChangeQueue::Deadline;
     using Clock = SerialThreadExecutor::Clock;
 
     explicit BackgroundFileWriter(std::shared_ptr<FileSystemClient> files);
@@ -57,7 +58,7 @@ public:
     void change(const std::filesystem::path& file, std::function<void()> work);
     // Work on the file that, like a write, takes the place of the one asked before it while that one still
     // waits: a change that only the newest of its file's states needs (a simulated store's documents).
-    void changeNewest(const std::filesystem::path& file, std::function<void()> work);
+    void changeNewest(const std::filesystem::path& file, std::function<void()> work) override;
     // Work on the file that tells whether it made its change. One that did not (a full disk) is asked
     // again, by itself, once a change of another file was made (the disk took a write again) and at
     // `retryFailed`; a later one of its file takes its place.
@@ -76,7 +77,7 @@ public:
     // those asked later, do not hold it. Not on the writer's thread.
     void waitUntilWritten(const std::filesystem::path& file);
     // False when `deadline` came first.
-    bool waitUntilWritten(const std::filesystem::path& file, Deadline deadline);
+    bool waitUntilWritten(const std::filesystem::path& file, Deadline deadline) override;
     // Blocks until everything asked before the call is done, or `deadline` came first: false then.
     bool waitUntilWritten(Deadline deadline);
     // Blocks until everything asked before the call is done while the changes go on being made: false

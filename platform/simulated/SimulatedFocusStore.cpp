@@ -9,7 +9,7 @@ namespace nimbrel {
 
 SimulatedFocusStore::SimulatedFocusStore(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor,
                                          std::shared_ptr<FileSystemClient> files, std::filesystem::path homeDirectory,
-                                         std::shared_ptr<BackgroundFileWriter> writer)
+                                         std::shared_ptr<FileChangeQueue> writer)
     : files_(std::move(files)),
       homeDirectory_(std::move(homeDirectory)),
       writer_(std::move(writer)),

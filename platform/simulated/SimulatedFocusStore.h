@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/concurrency/Executor.h"
-#include "platform/files/BackgroundFileWriter.h"
+#include "platform/files/FileChangeQueue.h"
 #include "platform/files/FileSystemClient.h"
 #include "platform/focus/FocusStoreClient.h"
 #include "platform/simulated/SimulatedFocusState.h"
@@ -27,7 +27,7 @@ class SimulatedFocusStore final : public FocusStoreClient {
 public:
     SimulatedFocusStore(SimulatedSystem& system, std::shared_ptr<Executor> mainExecutor,
                         std::shared_ptr<FileSystemClient> files, std::filesystem::path homeDirectory,
-                        std::shared_ptr<BackgroundFileWriter> writer);
+                        std::shared_ptr<FileChangeQueue> writer);
     SimulatedFocusStore(const SimulatedFocusStore&) = delete;
     SimulatedFocusStore& operator=(const SimulatedFocusStore&) = delete;
 
@@ -42,7 +42,7 @@ private:
 
     std::shared_ptr<FileSystemClient> files_;
     std::filesystem::path homeDirectory_;
-    std::shared_ptr<BackgroundFileWriter> writer_;
+    std::shared_ptr<FileChangeQueue> writer_;
     // Last, so that it stops before anything else goes.
     SimulatedStateObserver<SimulatedFocusState> focus_;
 };

@@ -18,6 +18,7 @@
 #include "app/sources/FocusSource.h"
 #include "core/concurrency/ManualExecutor.h"
 #include "core/time/ManualTimeSource.h"
+#include "platform/files/BackgroundFileWriter.h"
 #include "platform/files/LocalFileSystemClient.h"
 #include "platform/focus/DesktopFocusStatusClient.h"
 #include "platform/simulated/SimulatedFocusStore.h"
