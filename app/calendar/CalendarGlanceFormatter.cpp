@@ -185,10 +185,22 @@ QString abbreviatedDateLabel(Date date, const QLocale& locale, const QTimeZone& 
     return format ? formatted(*format, date) : QString();
 }
 
+QString offlineLabel(const std::string& calendars) {
+    return localizedFormat("Offline — showing %@ as last synced", QString::fromStdString(calendars));
+}
+
 QString missingLabel(const CalendarsMissing& missing) {
     QStringList said;
     if (missing.unread) said.push_back(localizedFormat("Could not read %@", QString::fromStdString(*missing.unread)));
     if (missing.loading) said.push_back(localizedFormat("Loading %@…", QString::fromStdString(*missing.loading)));
+    if (missing.offline) said.push_back(offlineLabel(*missing.offline));
+    return said.join(QStringLiteral(" · "));
+}
+
+QString unreadDetail(const CalendarsMissing& missing) {
+    QStringList said;
+    if (missing.unread) said.push_back(QString::fromStdString(*missing.unread));
+    if (missing.offline) said.push_back(offlineLabel(*missing.offline));
     return said.join(QStringLiteral(" · "));
 }
 

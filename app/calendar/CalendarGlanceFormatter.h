@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <QDateTime>
 #include <QLocale>
@@ -56,8 +57,17 @@ QString weekdayDayMonthLabel(Date date, const QLocale& locale = QLocale(), const
 // clock can show.
 QString abbreviatedDateLabel(Date date, const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 
+// What a calendar part says of calendars shown from the store's last copy of their server's ("Work",
+// "Work and 2 more"): "Offline — showing Work as last synced" (localized).
+QString offlineLabel(const std::string& calendars);
+
 // What a calendar part says of the calendars whose events are missing: "Could not read Work: Not a
-// directory" and "Loading Home…" (localized), joined by " · " when both are missing; empty when none is.
+// directory", "Loading Home…" and the `offlineLabel` (localized), joined by " · " where more than one is
+// said; empty when none is missing.
 QString missingLabel(const CalendarsMissing& missing);
+
+// What a part that says the calendar could not be read gives as its detail: which could not and why ("Work:
+// Not a directory"), and the `offlineLabel` while some are offline, joined by " · ".
+QString unreadDetail(const CalendarsMissing& missing);
 
 }  // namespace nimbrel::CalendarGlanceFormatter

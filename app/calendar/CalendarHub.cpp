@@ -59,4 +59,9 @@ void CalendarHub::setLoadingCalendars(std::optional<std::string> calendars) {
     loadingCalendars_.set(std::move(calendars));
 }
 
+void CalendarHub::setOfflineCalendars(std::optional<std::string> calendars) {
+    affinity_.check();
+    offlineCalendars_.set(std::move(calendars));
+}
+
 }  // namespace nimbrel

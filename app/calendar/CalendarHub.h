@@ -13,14 +13,17 @@
 
 namespace nimbrel {
 
-// The included calendars whose events the hub does not hold, as the calendar views name them.
+// The included calendars whose events the hub does not hold, or holds only as the store's last copy of
+// their server's, as the calendar views name them.
 struct CalendarsMissing {
     // Which could not be opened or read, and why (the hub's `readFailure`).
     std::optional<std::string> unread{};
     // Which are still being read (the hub's `loadingCalendars`).
     std::optional<std::string> loading{};
+    // Which are shown from the store's last copy (the hub's `offlineCalendars`).
+    std::optional<std::string> offline{};
 
-    bool any() const { return unread || loading; }
+    bool any() const { return unread || loading || offline; }
     bool operator==(const CalendarsMissing&) const = default;
 };
 
@@ -45,6 +48,7 @@ public:
         // (`loadingCalendars`): the events are those of the others.
         active,
         // Full access, and every included calendar is read (or none is included): no event of today is left.
+        // Some may be read from the store's last copy (`offlineCalendars`).
         empty,
         // Full access, but an included calendar could not be opened or read (`readFailure` says which and
         // why): the events are those of the others.
@@ -75,7 +79,18 @@ public:
         return ObservableReader(loadingCalendars_);
     }
 
-    CalendarsMissing missing() const { return {.unread = readFailure_.value(), .loading = loadingCalendars_.value()}; }
+    // While the events of some included calendar are the store's last copy of its server's calendar, which
+    // the store could not bring up to date (it could not reach the server): which ("Work", "Work and 2
+    // more"); else none. Such a calendar counts as read.
+    ObservableReader<std::optional<std::string>> offlineCalendars() const {
+        return ObservableReader(offlineCalendars_);
+    }
+
+    CalendarsMissing missing() const {
+        return {.unread = readFailure_.value(),
+                .loading = loadingCalendars_.value(),
+                .offline = offlineCalendars_.value()};
+    }
 
     // Whether a view may show the day's events in this state: the source loads, or has loaded with
     // full access.
@@ -94,6 +109,7 @@ public:
     void setMutationState(CalendarMutationState state);
     void setReadFailure(std::optional<std::string> failure);
     void setLoadingCalendars(std::optional<std::string> calendars);
+    void setOfflineCalendars(std::optional<std::string> calendars);
 
 private:
     ObservableValue<bool> isEnabled_{false};
@@ -104,6 +120,7 @@ private:
     ObservableValue<CalendarMutationState> mutationState_;
     ObservableValue<std::optional<std::string>> readFailure_;
     ObservableValue<std::optional<std::string>> loadingCalendars_;
+    ObservableValue<std::optional<std::string>> offlineCalendars_;
     ThreadAffinity affinity_{"CalendarHub"};
 };
 

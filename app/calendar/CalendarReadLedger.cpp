@@ -14,9 +14,11 @@ CalendarReadLedger::Day CalendarReadLedger::day(const Days& days, const std::vec
             day.failed.emplace_back(read.id, *read.failure);
         } else if (!read.reading) {
             day.whole.insert(read.id);
+            if (read.offline) day.offline.push_back(read.id);
         } else if (days_ == days && whole_.contains(read.id)) {
             day.whole.insert(read.id);
             kept.insert(read.id);
+            if (offline_.contains(read.id)) day.offline.push_back(read.id);
         } else {
             day.loading.push_back(read.id);
         }
@@ -32,16 +34,19 @@ CalendarReadLedger::Day CalendarReadLedger::day(const Days& days, const std::vec
     return day;
 }
 
-void CalendarReadLedger::keep(const Days& days, std::vector<CalendarStoreEvent> events, std::set<std::string> whole) {
+void CalendarReadLedger::keep(const Days& days, std::vector<CalendarStoreEvent> events, std::set<std::string> whole,
+                              std::set<std::string> offline) {
     days_ = days;
     events_ = std::move(events);
     whole_ = std::move(whole);
+    offline_ = std::move(offline);
 }
 
 void CalendarReadLedger::clear() {
     days_.reset();
     events_.clear();
     whole_.clear();
+    offline_.clear();
 }
 
 }  // namespace nimbrel

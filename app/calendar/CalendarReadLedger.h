@@ -16,7 +16,8 @@ namespace nimbrel {
 // reading again (after a change, through a restart of its backend) stands with its last whole read of the
 // same days; one being read with no such read is loading, and one that could not be read has failed:
 // neither has events in the day, so a day that was not read never reads as a clear one, while the other
-// calendars' events show.
+// calendars' events show. A calendar read from the store's last copy of its server's stands with that copy,
+// named offline, and so does its last whole read while it stands in.
 class CalendarReadLedger {
 public:
     using Days = CalendarSchedulingPolicy::DateInterval;
@@ -28,6 +29,9 @@ public:
         bool reading = false;
         // Why it could not be opened or read; none while it is read or being read.
         std::optional<std::string> failure{};
+        // Read from the store's last copy of its server's calendar, which the store could not bring up to
+        // date.
+        bool offline = false;
     };
 
     // The day to show.
@@ -39,14 +43,18 @@ public:
         std::vector<std::string> loading{};
         // The calendars that could not be read, each with why, in the order asked.
         std::vector<std::pair<std::string, std::string>> failed{};
+        // Those of `whole` that stand with an offline read (the store's, or their last whole read), in the
+        // order asked.
+        std::vector<std::string> offline{};
     };
 
     // The day of `reads` (one per included calendar), from `held` (the store's events of the included
     // calendars on `days` now) and the last whole reads kept.
     Day day(const Days& days, const std::vector<CalendarRead>& reads, std::vector<CalendarStoreEvent> held) const;
-    // Keeps `events`, read whole for the calendars of `whole` on `days`, as their last whole reads in place
-    // of every read kept before.
-    void keep(const Days& days, std::vector<CalendarStoreEvent> events, std::set<std::string> whole);
+    // Keeps `events`, read whole for the calendars of `whole` on `days` (offline for those of `offline`), as
+    // their last whole reads in place of every read kept before.
+    void keep(const Days& days, std::vector<CalendarStoreEvent> events, std::set<std::string> whole,
+              std::set<std::string> offline);
     // Forgets every read.
     void clear();
 
@@ -54,6 +62,7 @@ private:
     std::optional<Days> days_;
     std::vector<CalendarStoreEvent> events_;
     std::set<std::string> whole_;
+    std::set<std::string> offline_;
 };
 
 }  // namespace nimbrel

@@ -37,6 +37,13 @@ std::optional<std::string> loadingLine(const CalendarReadLedger::Day& day,
     return namedCalendars(day.loading, calendars);
 }
 
+// The calendars that stand with an offline read; none while there are none.
+std::optional<std::string> offlineLine(const CalendarReadLedger::Day& day,
+                                       const std::vector<CalendarStoreCalendar>& calendars) {
+    if (day.offline.empty()) return std::nullopt;
+    return namedCalendars(day.offline, calendars);
+}
+
 // The calendars that could not be read, and why the first could not ("Work and 2 more: the calendar
 // service could not be started"); none while there are none.
 std::optional<std::string> failureLine(const CalendarReadLedger::Day& day,
@@ -55,7 +62,7 @@ std::vector<CalendarReadLedger::CalendarRead> calendarReads(const CalendarStoreC
     reads.reserve(included.size());
     for (const std::string& id : included) {
         const CalendarStoreClient::EventsRead read = store.eventsRead({id});
-        reads.push_back({.id = id, .reading = read.reading});
+        reads.push_back({.id = id, .reading = read.reading, .offline = !read.offline.empty()});
         if (!read.reading && !read.failures.empty()) reads.back().failure = read.failures.front().second;
     }
     return reads;
@@ -92,14 +99,17 @@ struct CalendarSource::Reading {
     Date now;
     Date endOfToday;
     CalendarSchedulingPolicy::DateInterval planning;
-    // The included calendars still loading, and those that could not be opened or read, with why.
+    // The included calendars still loading, those that could not be opened or read, with why, and those
+    // shown from the store's last copy of their server's.
     std::optional<std::string> loading;
     std::optional<std::string> failure;
+    std::optional<std::string> offline;
     std::vector<CalendarStoreCalendar> calendars;
     // The calendars whose occurrences are read whole, and those occurrences in order of their starts, then
-    // their ends.
+    // their ends; those of them read offline.
     std::set<std::string> whole;
     std::vector<CalendarStoreEvent> events;
+    std::set<std::string> offlineWhole;
     std::unique_ptr<icu::Calendar> calendar{};
     // How many of `events` have been looked at.
     std::size_t read = 0;
@@ -231,6 +241,7 @@ void CalendarSource::clearProjections(bool clearCalendarDescriptors) {
     hub_->setUpcoming({});
     hub_->setReadFailure(std::nullopt);
     hub_->setLoadingCalendars(std::nullopt);
+    hub_->setOfflineCalendars(std::nullopt);
     if (clearCalendarDescriptors) hub_->setCalendarDescriptors({});
     peekTask_.cancel();
     maintenanceTask_.cancel();
@@ -286,9 +297,11 @@ void CalendarSource::reload() {
         .planning = planning,
         .loading = loadingLine(day, calendars),
         .failure = failureLine(day, calendars),
+        .offline = offlineLine(day, calendars),
         .calendars = calendars,
         .whole = std::move(day.whole),
         .events = std::move(day.events),
+        .offlineWhole = {day.offline.begin(), day.offline.end()},
     });
     const auto earlier = [](const CalendarStoreEvent& a, const CalendarStoreEvent& b) {
         if (a.startDate.secondsSinceReferenceDate != b.startDate.secondsSinceReferenceDate) {
@@ -348,6 +361,7 @@ void CalendarSource::publishReading() {
     // comes before the events go, one that says they are read after the events it describes.
     hub_->setReadFailure(reading->failure);
     hub_->setLoadingCalendars(reading->loading);
+    hub_->setOfflineCalendars(reading->offline);
     if (state == State::unreadable || state == State::loading) hub_->setSourceState(state);
     hub_->setUpcoming(std::move(reading->upcoming));
     hub_->setSourceState(state);
@@ -369,7 +383,8 @@ void CalendarSource::publishReading() {
                       : std::nullopt);
     scheduleNextPeek(items, reading->itemEvents, reading->calendars, reading->now, lookaheadSeconds);
     scheduleMaintenance(items, reading->now, lookaheadSeconds, reading->calendar.get());
-    ledger_.keep(reading->planning, std::move(reading->events), std::move(reading->whole));
+    ledger_.keep(reading->planning, std::move(reading->events), std::move(reading->whole),
+                 std::move(reading->offlineWhole));
 }
 
 // --- Peeks and maintenance ------------------------------------------------------------------------------

@@ -39,9 +39,11 @@ namespace nimbrel {
 // time-zone change; a store of many occurrences is read a slice at a time, one turn of the main loop each,
 // and published once all are. Each calendar stands for itself (CalendarReadLedger): the hub shows the
 // events of the calendars read whole, or whose last whole read of the same days stands in while the store
-// reads them again, and names those still loading and those that could not be read, so that a day not
-// read never reads as a clear one. It writes new events into a writable calendar. Its cue player sounds
-// the cue of each announced event and, apart from the source's running, the hourly chime.
+// reads them again, and names those still loading, those that could not be read, and those shown from the
+// store's last copy of their server's calendar (offline), so that a day not read never reads as a clear
+// one and an old copy never passes for an up-to-date one. It writes new events into a writable calendar.
+// Its cue player sounds the cue of each announced event and, apart from the source's running, the hourly
+// chime.
 //
 // Main thread only. Waiting tasks, observers and store answers hold a weak reference to the source;
 // the tasks sleep on the monotonic clock.

@@ -68,12 +68,13 @@ MediaDuoCalendarColumn calendarColumn(const MediaDuoCalendarInputs& inputs, cons
     }
     if (inputs.state == CalendarHub::SourceState::unreadable) {
         column.emptyHeadline = NimbrelLocalization::text("Calendar could not be read");
-        column.emptyDetail = QString::fromStdString(inputs.missing.unread.value_or(""));
+        column.emptyDetail = CalendarGlanceFormatter::unreadDetail(inputs.missing);
     } else if (inputs.state == CalendarHub::SourceState::loading || inputs.missing.loading) {
         column.emptyHeadline = NimbrelLocalization::text("Loading events…");
     } else {
         column.emptyHeadline = NimbrelLocalization::text("No events today");
-        column.emptyDetail = NimbrelLocalization::text("Your day is clear");
+        column.emptyDetail = inputs.missing.offline ? CalendarGlanceFormatter::offlineLabel(*inputs.missing.offline)
+                                                    : NimbrelLocalization::text("Your day is clear");
     }
     return column;
 }

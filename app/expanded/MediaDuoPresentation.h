@@ -24,7 +24,7 @@ class WallClock;
 struct MediaDuoCalendarInputs {
     // The calendar hub's remaining events of today.
     std::vector<CalendarContent> upcoming{};
-    // The hub's state, and the calendars whose events are missing while some are.
+    // The hub's state, and the calendars whose events are missing or offline while some are.
     CalendarHub::SourceState state = CalendarHub::SourceState::empty;
     CalendarsMissing missing{};
     // Whether the last click on an event that opens the calendar application found one; true before the first.
@@ -49,8 +49,9 @@ struct MediaDuoEventRow {
 };
 
 // The column below the date tile: up to three rows and, when more events remain, "+N more", then a note
-// saying that no calendar application opened and naming the calendars whose events are missing; without
-// rows, two lines that say why: the empty day, the day being read, or the calendar that could not be.
+// saying that no calendar application opened and naming the calendars whose events are missing or
+// offline; without rows, two lines that say why: the empty day (or the calendars it was read offline from),
+// the day being read, or the calendar that could not be.
 struct MediaDuoCalendarColumn {
     std::vector<MediaDuoEventRow> rows;
     QString overflow;

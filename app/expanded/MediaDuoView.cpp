@@ -39,6 +39,7 @@ MediaDuoView::MediaDuoView(const ExpandedHUDEnvironment& environment, const Medi
         observations_.push_back(calendar->sourceState().addObserver([this](const auto&) { refreshCalendar(); }));
         observations_.push_back(calendar->readFailure().addObserver([this](const auto&) { refreshCalendar(); }));
         observations_.push_back(calendar->loadingCalendars().addObserver([this](const auto&) { refreshCalendar(); }));
+        observations_.push_back(calendar->offlineCalendars().addObserver([this](const auto&) { refreshCalendar(); }));
     }
     if (const HUDPreferencesModel* preferences = environment_.preferences) {
         observations_.push_back(preferences->calendar().addObserver([this](const auto&) { refreshCalendar(); }));

@@ -116,12 +116,14 @@ NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::C
     if (inputs.calendarState == SourceState::unreadable) {
         NowCalendarStateCard unread =
             stateCard("calendar.badge.exclamationmark", "Calendar could not be read", "", "", std::nullopt);
-        unread.detail = QString::fromStdString(missing.unread.value_or(""));
+        unread.detail = CalendarGlanceFormatter::unreadDetail(missing);
         return unread;
     }
     if (missing.loading) return NowCalendarLoading{};
-    return stateCard("checkmark.circle", "Your day is clear", "No events today", "Calendar",
-                     NowCalendarCardAction::showToday);
+    NowCalendarStateCard clear = stateCard("checkmark.circle", "Your day is clear", "No events today", "Calendar",
+                                           NowCalendarCardAction::showToday);
+    if (missing.offline) clear.detail = CalendarGlanceFormatter::offlineLabel(*missing.offline);
+    return clear;
 }
 
 NowEventHero eventHero(const CalendarContent& event, Date now, const icu::Calendar* calendar, const QLocale& locale,

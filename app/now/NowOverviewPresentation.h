@@ -40,7 +40,7 @@ constexpr std::string_view rawValue(OverviewDestination destination) {
 // What the overview is decided from, read from the hubs at one moment.
 struct NowOverviewInputs {
     CalendarHub::SourceState calendarState = CalendarHub::SourceState::disabled;
-    // The calendars whose events are missing, while some are.
+    // The calendars whose events are missing or offline, while some are.
     CalendarsMissing missingCalendars{};
     std::optional<CalendarContent> next{};
     std::vector<CalendarContent> upcoming{};
@@ -80,8 +80,8 @@ struct NowEventHero {
     QString statusTitle;
     QString caption;
     bool showsJoin = false;
-    // Under the card, while a calendar's events are missing: which, "Could not read Work: …" or "Loading
-    // Work…"; else empty.
+    // Under the card, while a calendar's events are missing or are the store's last copy: which, "Could not
+    // read Work: …", "Loading Work…" or "Offline — showing Work as last synced"; else empty.
     QString note{};
 
     bool operator==(const NowEventHero&) const = default;
@@ -167,9 +167,10 @@ QString headerDate(Date now, const QLocale& locale = QLocale(), const QTimeZone&
 
 // The calendar section by the source's state: a card that explains, the loading row, or the event of
 // today that leads (CalendarGlancePolicy), else the hub's next event while it has not ended, with a note
-// naming a calendar whose events are missing; else the clear day, or, when a calendar could not be read,
-// the card that says so with its reason, or while one is being read, the loading row. Days are counted
-// in `calendar`; dates and times are written in `locale` and `zone`.
+// naming a calendar whose events are missing or offline; else the clear day (which names a calendar shown
+// offline), or, when a calendar could not be read, the card that says so with its reason, or while one is
+// being read, the loading row. Days are counted in `calendar`; dates and times are written in `locale` and
+// `zone`.
 NowCalendarSection calendarSection(const NowOverviewInputs& inputs, const icu::Calendar* calendar,
                                    const QLocale& locale = QLocale(), const QTimeZone& zone = programQtTimeZone());
 

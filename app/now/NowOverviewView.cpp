@@ -88,6 +88,7 @@ NowOverviewView::NowOverviewView(const NowOverviewEnvironment& environment, QWid
         refreshOnChange(calendar->sourceState());
         refreshOnChange(calendar->readFailure());
         refreshOnChange(calendar->loadingCalendars());
+        refreshOnChange(calendar->offlineCalendars());
         refreshOnChange(calendar->next());
         refreshOnChange(calendar->upcoming());
     }

@@ -71,6 +71,7 @@ AgendaView::AgendaView(TodayPageEnvironment environment, QWidget* parent)
         observations_.push_back(calendar->upcoming().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(calendar->readFailure().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(calendar->loadingCalendars().addObserver([this](const auto&) { refresh(); }));
+        observations_.push_back(calendar->offlineCalendars().addObserver([this](const auto&) { refresh(); }));
         observations_.push_back(calendar->next().addObserver([this](const auto&) { refresh(); }));
     }
     if (const ToDoHub* toDos = environment_.toDoHub) {

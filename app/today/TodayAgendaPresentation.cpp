@@ -130,6 +130,11 @@ std::optional<AgendaStatus> status(State state, const CalendarsMissing& missing,
     case State::active:
     case State::empty:
         if (missing.loading) return loadingRow();
+        if (missing.offline) {
+            return AgendaStatus{.symbol = QStringLiteral("wifi.slash"),
+                                .text = CalendarGlanceFormatter::missingLabel(missing),
+                                .tint = DesignTokens::tintWarning};
+        }
         return std::nullopt;
     }
     return std::nullopt;

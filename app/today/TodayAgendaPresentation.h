@@ -97,7 +97,8 @@ AgendaGrid grid(const std::vector<CalendarContent>& upcoming, const std::optiona
 // The status row for the source's state under a grid that lists some of today's events (`listsEvents`) or
 // none. Refused access means that the calendar store does not answer: the calendars read as unavailable,
 // with no button. A calendar missing from the events is named with or without them: one that could not be
-// read with why, else one still being read; with events, nothing else is said.
+// read with why, one still being read, and one shown from the store's last copy as offline; with events,
+// nothing else is said.
 std::optional<AgendaStatus> status(CalendarHub::SourceState state, const CalendarsMissing& missing = {},
                                    bool listsEvents = false);
 

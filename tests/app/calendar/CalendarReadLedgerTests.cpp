@@ -1,5 +1,5 @@
 // What stands for each calendar of a day: the store's events of a calendar read whole, the last whole read
-// of one read again, and neither for one loading or failed.
+// of one read again, and neither for one loading or failed; and which of them stand offline.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -34,14 +34,28 @@ struct DayCase {
     std::vector<std::string> events;
     std::vector<std::string> loading;
     std::vector<std::pair<std::string, std::string>> failed;
+    std::vector<std::string> offline{};
 };
 
-// Kept: a whole read of Work ("standup") and Home ("chores") on 12 June. The store holds "review" of Work
-// now (all of it, or a part while it reads), and "dishes" of Home, read whole.
+// Kept: a whole read of Work ("standup") and Home ("chores") on 12 June, Work's offline. The store holds
+// "review" of Work now (all of it, or a part while it reads), and "dishes" of Home, read whole.
 TEST(CalendarReadLedgerTest, EachCalendarStandsWithItsReadItsLastWholeReadOrNothing) {
     const std::vector<DayCase> cases{
         {"read whole: what the store holds", june12, {.id = "work"}, {"review", "dishes"}, {}, {}},
-        {"read again: its last whole read", june12, {.id = "work", .reading = true}, {"dishes", "standup"}, {}, {}},
+        {"read offline: what the store holds, offline",
+         june12,
+         {.id = "work", .offline = true},
+         {"review", "dishes"},
+         {},
+         {},
+         {"work"}},
+        {"read again: its last whole read, offline as it was",
+         june12,
+         {.id = "work", .reading = true},
+         {"dishes", "standup"},
+         {},
+         {},
+         {"work"}},
         {"read again on other days: loading", june13, {.id = "work", .reading = true}, {"dishes"}, {"work"}, {}},
         {"failed: nothing, with why",
          june12,
@@ -53,12 +67,13 @@ TEST(CalendarReadLedgerTest, EachCalendarStandsWithItsReadItsLastWholeReadOrNoth
     for (const DayCase& test : cases) {
         SCOPED_TRACE(test.name);
         CalendarReadLedger ledger;
-        ledger.keep(june12, {event("standup", "work"), event("chores", "home")}, {"work", "home"});
+        ledger.keep(june12, {event("standup", "work"), event("chores", "home")}, {"work", "home"}, {"work"});
         const CalendarReadLedger::Day day =
             ledger.day(test.days, {test.work, {.id = "home"}}, {event("review", "work"), event("dishes", "home")});
         EXPECT_EQ(ids(day.events), test.events);
         EXPECT_EQ(day.loading, test.loading);
         EXPECT_EQ(day.failed, test.failed);
+        EXPECT_EQ(day.offline, test.offline);
     }
 }
 
@@ -68,8 +83,8 @@ TEST(CalendarReadLedgerTest, OnlyTheLastDayKeptStandsIn) {
     CalendarReadLedger ledger;
     EXPECT_EQ(ledger.day(june12, {{.id = "work", .reading = true}}, {event("part", "work")}).loading,
               std::vector<std::string>{"work"});
-    ledger.keep(june12, {event("standup", "work"), event("chores", "home")}, {"work", "home"});
-    ledger.keep(june12, {event("chores", "home")}, {"home"});
+    ledger.keep(june12, {event("standup", "work"), event("chores", "home")}, {"work", "home"}, {});
+    ledger.keep(june12, {event("chores", "home")}, {"home"}, {});
     const CalendarReadLedger::Day day =
         ledger.day(june12, {{.id = "work", .reading = true}, {.id = "home", .reading = true}}, {});
     EXPECT_EQ(ids(day.events), std::vector<std::string>{"chores"});

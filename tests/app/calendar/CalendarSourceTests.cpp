@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -38,7 +39,8 @@ CalendarStoreEvent storeEvent(std::string id, Date start, double length, std::st
             .calendarID = std::move(calendar)};
 }
 
-// The simulated store, each calendar read whole unless the test says it is still being read or failed.
+// The simulated store, each calendar read whole unless the test says it is still being read or failed, or
+// read offline.
 class ReadStatesStoreClient final : public CalendarStoreClient {
 public:
     explicit ReadStatesStoreClient(std::shared_ptr<CalendarStoreClient> store) : store_(std::move(store)) {}
@@ -56,6 +58,7 @@ public:
     EventsRead eventsRead(const std::vector<std::string>& calendarIDs) const override {
         EventsRead read;
         for (const std::string& id : calendarIDs) {
+            if (offline.contains(id)) read.offline.push_back(id);
             const auto found = unread.find(id);
             if (found == unread.end()) continue;
             if (found->second) {
@@ -76,6 +79,8 @@ public:
 
     // The calendars not read whole: each one still being read (none) or failed, with why.
     std::map<std::string, std::optional<std::string>> unread;
+    // The calendars read from the store's last copy of their server's.
+    std::set<std::string> offline;
 
 private:
     std::shared_ptr<CalendarStoreClient> store_;
@@ -292,6 +297,42 @@ TEST_F(CalendarSourceTest, ShowsTheCalendarsReadWhileAnotherIsReadOrFails) {
     executor->runUntilIdle();
     EXPECT_EQ(hub.sourceState().value(), State::loading);
     EXPECT_EQ(hub.loadingCalendars().value(), "Holidays");
+}
+
+// A calendar read from the store's last copy counts as read: its events show and the hub names it offline,
+// also while its last whole read stands in for it as the store reads it again, until it is read up to date.
+TEST_F(CalendarSourceTest, ShowsAnOfflineCalendarsLastCopyAndNamesIt) {
+    addEvents({{.event = storeEvent("fair", localDate(*berlin, 2024, 6, 12, 11), 900, "holidays")}});
+    const CalendarHub& hub = source->hub();
+    store->offline = {"holidays"};
+    source->start();
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::active);
+    ASSERT_EQ(hub.upcoming().value().size(), 1u);
+    EXPECT_EQ(hub.upcoming().value()[0].eventIdentifier, "fair");
+    EXPECT_EQ(hub.offlineCalendars().value(), "Holidays");
+    EXPECT_EQ(hub.loadingCalendars().value(), std::nullopt);
+    EXPECT_EQ(hub.readFailure().value(), std::nullopt);
+
+    // Synced again: being read, then read up to date.
+    store->offline.clear();
+    store->unread["holidays"] = std::nullopt;
+    source->reload();
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.upcoming().value().size(), 1u);
+    EXPECT_EQ(hub.offlineCalendars().value(), "Holidays");
+    store->unread.clear();
+    source->reload();
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.offlineCalendars().value(), std::nullopt);
+
+    // An offline clear day is still named.
+    store->offline = {"work", "holidays"};
+    setWallClock(localDate(*berlin, 2024, 6, 12, 12));
+    source->reload();
+    executor->runUntilIdle();
+    EXPECT_EQ(hub.sourceState().value(), State::empty);
+    EXPECT_EQ(hub.offlineCalendars().value(), "Work and 1 more");
 }
 
 TEST_F(CalendarSourceTest, ReadsNoCalendarDataWhileNoCalendarIsIncluded) {

@@ -78,8 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "+1 more"}),
     testing_support::CaseName());
 
-// Without rows the column says why: the clear day only once the day was read whole. With rows, a line
-// names the calendars whose events are missing.
+// Without rows the column says why: the clear day only once the day was read whole, and named offline when
+// read from the store's last copy. With rows, a line names the calendars whose events are missing or
+// offline.
 TEST(MediaDuoPresentationTest, WithoutRowsTheColumnSaysWhetherTheDayIsClearLoadingOrUnread) {
     using Lines = std::pair<std::string, std::string>;
     const auto calendar = berlinCalendar();
@@ -98,12 +99,18 @@ TEST(MediaDuoPresentationTest, WithoutRowsTheColumnSaysWhetherTheDayIsClearLoadi
     EXPECT_EQ(lines(CalendarHub::SourceState::active, {.loading = "Work"}), Lines("Loading events…", ""));
     EXPECT_EQ(lines(CalendarHub::SourceState::unreadable, {.unread = "Work: Not a directory"}),
               Lines("Calendar could not be read", "Work: Not a directory"));
+    EXPECT_EQ(lines(CalendarHub::SourceState::empty, {.offline = "Work"}),
+              Lines("No events today", "Offline — showing Work as last synced"));
+    EXPECT_EQ(lines(CalendarHub::SourceState::unreadable, {.unread = "Work: Not a directory", .offline = "Home"}),
+              Lines("Calendar could not be read", "Work: Not a directory · Offline — showing Home as last synced"));
 
     EXPECT_EQ(column(CalendarHub::SourceState::active, {}, {timed("A", 10)}).note, "");
     EXPECT_EQ(column(CalendarHub::SourceState::unreadable, {.unread = "Work: Not a directory", .loading = "Home"},
                      {timed("A", 10)})
                   .note,
               "Could not read Work: Not a directory · Loading Home…");
+    EXPECT_EQ(column(CalendarHub::SourceState::active, {.offline = "Work"}, {timed("A", 10)}).note,
+              "Offline — showing Work as last synced");
 }
 
 struct ColourCase {

@@ -148,6 +148,11 @@ TEST_F(MediaDuoViewTest, RowsJoinTheirMeetingOrOpenTheCalendar) {
     workspace.defaultApplications.insert("text/calendar");
     click(view->eventRows()[1], QPointF(1, 1));
     EXPECT_EQ(view->noteLine(), nullptr);
+
+    // It names a calendar shown offline as the hub does.
+    calendar.setOfflineCalendars("Work");
+    ASSERT_NE(view->noteLine(), nullptr);
+    EXPECT_EQ(view->noteLine()->text().toStdString(), "Offline — showing Work as last synced");
 }
 
 TEST_F(MediaDuoViewTest, ALongTitleEndsWithAnEllipsisAndKeepsTheSymbolInside) {

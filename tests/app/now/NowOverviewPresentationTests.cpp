@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A calendar that could not be read says so with its reason, never that the day is clear; the events of
 // the calendars that were read still lead, with a line under them naming what is missing. A calendar still
-// being read is named so too, and without an event to lead the day is loading, not clear.
+// being read is named so too, and without an event to lead the day is loading, not clear. A calendar shown
+// from the store's last copy is named offline under the event, or under the clear day.
 TEST(NowOverviewPresentationTests, AMissingCalendarIsNamedUnderTheEventThatLeadsElseExplained) {
     const std::optional<NowCalendarStateCard> card =
         partOf<NowCalendarStateCard>({.calendarState = SourceState::unreadable,
@@ -108,6 +109,24 @@ TEST(NowOverviewPresentationTests, AMissingCalendarIsNamedUnderTheEventThatLeads
         "");
     EXPECT_TRUE(std::holds_alternative<NowCalendarLoading>(sectionOf(
         {.calendarState = SourceState::active, .missingCalendars = {.loading = "Work"}, .upcoming = {}, .now = now})));
+
+    const std::optional<NowEventHero> offline = partOf<NowEventHero>({.calendarState = SourceState::active,
+                                                                      .missingCalendars = {.offline = "Work"},
+                                                                      .upcoming = {meeting(60, 600)},
+                                                                      .now = now});
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->note, "Offline — showing Work as last synced");
+    const std::optional<NowCalendarStateCard> clear = partOf<NowCalendarStateCard>(
+        {.calendarState = SourceState::empty, .missingCalendars = {.offline = "Work and 1 more"}, .now = now});
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->title, "Your day is clear");
+    EXPECT_EQ(clear->detail, "Offline — showing Work and 1 more as last synced");
+    const std::optional<NowCalendarStateCard> unreadAndOffline =
+        partOf<NowCalendarStateCard>({.calendarState = SourceState::unreadable,
+                                      .missingCalendars = {.unread = "Work: Not a directory", .offline = "Home"},
+                                      .now = now});
+    ASSERT_TRUE(unreadAndOffline);
+    EXPECT_EQ(unreadAndOffline->detail, "Work: Not a directory · Offline — showing Home as last synced");
 }
 
 TEST(NowOverviewPresentationTests, LoadingShowsTheProgressRowWhateverTheHubHolds) {

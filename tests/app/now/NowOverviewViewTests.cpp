@@ -137,7 +137,7 @@ TEST_F(NowOverviewViewTests, TheCalendarPartFollowsTheHubsState) {
     EXPECT_TRUE(workspace.requests.empty());
 }
 
-// The line naming a missing calendar comes under the whole card, and follows the hub.
+// The line naming a missing or offline calendar comes under the whole card, and follows the hub.
 TEST_F(NowOverviewViewTests, AMissingCalendarIsNamedUnderTheCardThatLeads) {
     calendar.setUpcoming({meeting(600)});
     open();
@@ -166,6 +166,14 @@ TEST_F(NowOverviewViewTests, AMissingCalendarIsNamedUnderTheCardThatLeads) {
     QApplication::processEvents();
     ASSERT_NE(note(), nullptr);
     EXPECT_EQ(note()->text(), "Loading Work…");
+
+    calendar.setLoadingCalendars(std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(note(), nullptr);
+    calendar.setOfflineCalendars("Work");
+    QApplication::processEvents();
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(note()->text(), "Offline — showing Work as last synced");
 }
 
 TEST_F(NowOverviewViewTests, TheClearDaysButtonOpensToday) {

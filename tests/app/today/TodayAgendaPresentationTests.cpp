@@ -120,7 +120,8 @@ TEST(TodayAgendaPresentationTest, StatusRowFollowsTheSourceState) {
 }
 
 // A calendar missing from the events is named under them, or in place of the clear day: one that could
-// not be read with why, one still being read as loading; with events and none missing, nothing is said.
+// not be read with why, one still being read as loading, one shown from the store's last copy as offline;
+// with events and none missing, nothing is said.
 TEST(TodayAgendaPresentationTest, StatusRowNamesTheCalendarsMissingWithOrWithoutEvents) {
     struct Case {
         const char* name;
@@ -150,6 +151,27 @@ TEST(TodayAgendaPresentationTest, StatusRowNamesTheCalendarsMissingWithOrWithout
         {"loading in place of the clear day", CalendarState::active, {.loading = "Work"}, false, "Loading Work…", true},
         {"loading before any event", CalendarState::loading, {.loading = "Work"}, false, "Loading Work…", true},
         {"the store starting", CalendarState::loading, {}, false, "Collecting…", true},
+        {"offline beside events",
+         CalendarState::active,
+         {.offline = "Work"},
+         true,
+         "Offline — showing Work as last synced"},
+        {"offline on a clear day",
+         CalendarState::empty,
+         {.offline = "Work and 1 more"},
+         false,
+         "Offline — showing Work and 1 more as last synced"},
+        {"unread and offline",
+         CalendarState::unreadable,
+         {.unread = "Work: Not a directory", .offline = "Home"},
+         true,
+         "Could not read Work: Not a directory · Offline — showing Home as last synced"},
+        {"loading and offline",
+         CalendarState::active,
+         {.loading = "Work", .offline = "Home"},
+         true,
+         "Loading Work… · Offline — showing Home as last synced",
+         true},
         {"events, none missing", CalendarState::active, {}, true, std::nullopt},
     };
     for (const Case& row : cases) {

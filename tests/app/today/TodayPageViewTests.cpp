@@ -373,5 +373,15 @@ TEST_F(TodayPageTest, StatusRowExplainsAnEmptyDayAndTheControlsWaitForThePointer
     EXPECT_FALSE(page().quickAdd().formIsOpen());
 }
 
+// The row under the events names a calendar shown from the store's last copy as the hub does.
+TEST_F(TodayPageTest, StatusRowFollowsTheOfflineCalendars) {
+    addEvents({meeting("standup", "Standup", localDate(*berlin, 2024, 6, 12, 10))});
+    EXPECT_EQ(page().statusRow(), nullptr);
+    calendar->sharedHub()->setOfflineCalendars("Work");
+    settleAll();
+    ASSERT_NE(page().statusRow(), nullptr);
+    EXPECT_EQ(page().statusRow()->label()->text(), "Offline — showing Work as last synced");
+}
+
 }  // namespace
 }  // namespace nimbrel

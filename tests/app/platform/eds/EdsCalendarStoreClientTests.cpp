@@ -608,6 +608,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAWebCalendarOnceItsCopyIsUpToDateAndSays
     EXPECT_TRUE(run->waitForUpcoming({{"Briefing", edsAt(10)}})) << testing::PrintToString(run->upcoming());
     EXPECT_FALSE(run->showedFewerThan(1));
     EXPECT_TRUE(later->eventsRead({feed}).offline.empty());
+    EXPECT_EQ(hub.offlineCalendars().value(), std::nullopt);
 
     // The server is gone: the copy is shown, offline.
     server.close();
@@ -616,6 +617,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsAWebCalendarOnceItsCopyIsUpToDateAndSays
     EXPECT_TRUE(run->waitForUpcoming({{"Briefing", edsAt(10)}})) << testing::PrintToString(run->upcoming());
     EXPECT_EQ(offline->eventsRead({feed}).offline, std::vector{feed});
     EXPECT_EQ(run->source->hub().sourceState().value(), CalendarHub::SourceState::active);
+    EXPECT_EQ(run->source->hub().offlineCalendars().value(), "Feed");
     EXPECT_FALSE(run->showedFewerThan(1));
 
     // A calendar on a server never reached holds nothing: it could not be read, never a clear day.
