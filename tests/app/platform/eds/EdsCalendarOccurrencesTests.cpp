@@ -75,7 +75,7 @@ class EdsChangedOccurrenceTest : public ::testing::TestWithParam<ChangedOccurren
 constexpr const char* inNewYork =
     "DTSTART;TZID=America/New_York:20250612T063700\r\nDTEND;TZID=America/New_York:20250612T064200\r\n"
     "RRULE:FREQ=HOURLY\r\n";
-constexpr const char* floating = "DTSTART:20290612T083700\r\nDTEND:20290612T084200\r\nRRULE:FREQ=HOURLY\r\n";
+constexpr const char* floatingSeries = "DTSTART:20290612T083700\r\nDTEND:20290612T084200\r\nRRULE:FREQ=HOURLY\r\n";
 
 TEST_P(EdsChangedOccurrenceTest, StandsInForTheOccurrenceAtItsRecurrenceInstant) {
     const GObjectPointer<ICalComponent> series = edsEventObject("meeting", GetParam().series);
@@ -118,9 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         ChangedOccurrenceCase{"idInAnotherZone", inNewYork, "RECURRENCE-ID;TZID=Europe/Berlin:20300612T203700",
                               "20300612T183700Z"},
         // Floating times in Berlin: 20:37 there.
-        ChangedOccurrenceCase{"floatingIdOfAFloatingSeries", floating, "RECURRENCE-ID:20300612T203700",
+        ChangedOccurrenceCase{"floatingIdOfAFloatingSeries", floatingSeries, "RECURRENCE-ID:20300612T203700",
                               "20300612T183700Z"},
-        ChangedOccurrenceCase{"utcIdOfAFloatingSeries", floating, "RECURRENCE-ID:20300612T183700Z", "20300612T183700Z"},
+        ChangedOccurrenceCase{"utcIdOfAFloatingSeries", floatingSeries, "RECURRENCE-ID:20300612T183700Z",
+                              "20300612T183700Z"},
         // The store carries Berlin's clock changes into the series: 18:30 there, not 19:30.
         ChangedOccurrenceCase{
             "idOfASeriesEveryThreeHoursInBerlin",
