@@ -152,13 +152,9 @@ protected:
         QStringList slow;
         for (const auto& slowFolder : folders)
             slow.append(QString::fromStdString(slowFolder.string()));
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NIMBREL_SLOW_DISK));
+        testing_support::preload(environment, QStringLiteral(NIMBREL_SLOW_DISK));
         environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_FOLDERS"), slow.join(QLatin1Char(':')));
         environment.insert(QStringLiteral("NIMBREL_SLOW_DISK_MILLISECONDS"), QString::number(milliseconds));
-        if (environment.contains(QStringLiteral("ASAN_OPTIONS"))) {
-            environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                                   QStringLiteral(":verify_asan_link_order=0"));
-        }
         return environment;
     }
 

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                          .environment =
                              [](QProcessEnvironment& environment, const fs::path& tree) {
                                  copyOf(NIMBREL_PROGRAM_MODULE_PROBE_WITHOUT_ENTRY, tree / "replacement.so");
-                                 environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(NIMBREL_MODULE_SWAP));
+                                 testing_support::preload(environment, QStringLiteral(NIMBREL_MODULE_SWAP));
                                  environment.insert(QStringLiteral("NIMBREL_SWAP_MODULE"),
                                                     QString::fromStdString((tree / "bin" / moduleName).string()));
                                  environment.insert(QStringLiteral("NIMBREL_SWAP_WITH"),
