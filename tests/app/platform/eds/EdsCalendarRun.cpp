@@ -1,5 +1,7 @@
 #include "tests/app/platform/eds/EdsCalendarRun.h"
 
+#include <string>
+
 #include "platform/simulated/SimulatedSystemClockClient.h"
 #include "tests/support/CalendarTestDates.h"
 #include "tests/support/FakeSleepWakeClient.h"
@@ -36,13 +38,19 @@ std::vector<std::pair<std::string, Date>> EdsCalendarRun::upcoming() const {
     return listed;
 }
 
-bool EdsCalendarRun::showedFewerThan(std::size_t events, std::size_t from) const {
+testing::AssertionResult EdsCalendarRun::showedFewerThan(std::size_t events, std::size_t from) const {
+    bool fewer = false;
+    std::string seen;
     for (std::size_t index = from; index < shown.size(); ++index) {
         const bool read = shown[index].state == CalendarHub::SourceState::active ||
                           shown[index].state == CalendarHub::SourceState::empty;
-        if (read && shown[index].events < events) return true;
+        const bool partial = read && shown[index].events < events;
+        fewer = fewer || partial;
+        seen += " " + std::to_string(static_cast<int>(shown[index].state)) + ":" +
+                std::to_string(shown[index].events) + (partial ? "(fewer)" : "");
     }
-    return false;
+    return (fewer ? testing::AssertionSuccess() : testing::AssertionFailure())
+           << "state:events shown since change " << from << ":" << seen;
 }
 
 bool EdsCalendarRun::waitForUpcoming(const std::vector<std::pair<std::string, Date>>& expected) const {

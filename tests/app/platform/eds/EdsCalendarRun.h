@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/calendar/CalendarSource.h"
 #include "app/calendar/CurrentCalendar.h"
 #include "core/time/ManualTimeSource.h"
@@ -56,8 +58,9 @@ public:
     std::vector<std::pair<std::string, Date>> upcoming() const;
     bool waitForUpcoming(const std::vector<std::pair<std::string, Date>>& expected) const;
     // Whether the hub said, at some change since the `from`th, that the day was read (active or empty) while
-    // it listed fewer than `events` of the calendar's events: a clear or partial day.
-    bool showedFewerThan(std::size_t events, std::size_t from = 0) const;
+    // it listed fewer than `events` of the calendar's events: a clear or partial day. Either way it names
+    // what the hub showed since.
+    testing::AssertionResult showedFewerThan(std::size_t events, std::size_t from = 0) const;
 
     // What the hub showed at each change of its state or events: the state, and how many of the calendar's
     // events it listed.
