@@ -72,6 +72,8 @@ protected:
     void SetUp() override {
         store->offerServices();
         store->startServices();
+        // The hub's state speaks of every calendar read: of this test's alone.
+        store->removeCalendarsAdded();
         client = newStoreClient();
         changes = client->observeChanges([this] { ++changeCount; });
         // The store has answered: access is then decided.

@@ -260,7 +260,7 @@ std::string EdsTestStore::addCalendar(const std::string& title, const std::strin
     configure(source.get());
     e_source_registry_commit_source_sync(registry_.get(), source.get(), nullptr, &error);
     edsTestCheck(error, "committing the calendar");
-    return e_source_get_uid(source.get());
+    return calendarsAdded_.emplace_back(e_source_get_uid(source.get()));
 }
 
 ECalClient* EdsTestStore::client(const std::string& sourceID, ECalClientSourceType type) {
@@ -324,12 +324,19 @@ void EdsTestStore::addEventToFile(const std::string& calendarID, const std::stri
 }
 
 void EdsTestStore::removeCalendar(const std::string& calendarID) {
+    std::erase(calendarsAdded_, calendarID);
     clients_.erase(calendarID);
     const GObjectPointer<ESource> source{e_source_registry_ref_source(registry_.get(), calendarID.c_str())};
     if (!source) return;
     GError* error = nullptr;
     e_source_remove_sync(source.get(), nullptr, &error);
     edsTestCheck(error, "removing the calendar");
+}
+
+void EdsTestStore::removeCalendarsAdded() {
+    for (const std::string& calendarID : std::vector(calendarsAdded_)) {
+        removeCalendar(calendarID);
+    }
 }
 
 void EdsTestStore::addTask(const std::string& task) {

@@ -62,6 +62,9 @@ public:
     std::string eventText(const std::string& calendarID, const std::string& eventID);
     // Removes the calendar with its events.
     void removeCalendar(const std::string& calendarID);
+    // Removes every calendar added before and not removed since: what a test reads of the whole store is
+    // then its own calendars' and the store's own.
+    void removeCalendarsAdded();
     // Replaces the event with the same identifier: every occurrence, or the one its RECURRENCE-ID names.
     void changeEvent(const std::string& calendarID, const std::string& event);
     // Removes the event, or only its occurrence that starts at `occurrence` ("20300612T100000Z").
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<SpawnedServer> bus_;
     GObjectPointer<ESourceRegistry> registry_;
     std::map<std::string, GObjectPointer<ECalClient>> clients_;
+    std::vector<std::string> calendarsAdded_;
 };
 
 }  // namespace nimbrel::testing_support
