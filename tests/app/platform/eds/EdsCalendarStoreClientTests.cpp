@@ -240,7 +240,7 @@ TEST_F(EdsCalendarStoreClientTest, LetsGoOfTheStoreWhileItsServicesAreGoneAndRea
     const std::string standby = store->addCalendar("Standby", "#aa22aa");
     store->addEvent(standby, vevent("check", "Check", "20300612T120000Z", "20300612T123000Z"));
     auto run = std::make_unique<EdsCalendarRun>(client, "Standby");
-    ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}}));
+    ASSERT_TRUE(run->waitForUpcoming({{"Check", edsAt(12)}})) << testing::PrintToString(run->upcoming());
 
     // The whole store goes, and the bus can start it no more: the source says so and keeps none of its
     // events.
@@ -430,23 +430,19 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     EXPECT_EQ(run->source->capabilities().state, CapabilityState::active);
     EXPECT_FALSE(run->showedFewerThan(run->upcoming().size()));
 
-    // Then its backend ends again and again, the factory ended each time the calendar is connected and part
-    // of it passed on: it is not read for ever, but after a few attempts the client says that the calendar
-    // could not be read, and why.
+    // Then its backend ends again and again, the factory ended each time as soon as the calendar is connected
+    // anew (the factory hands a calendar's events on faster than the client takes them in: only a backend
+    // that ends before its view has passed everything on leaves the calendar unread): it is not read for
+    // ever, but after a few attempts the client says that the calendar could not be read, and why.
     const auto failures = [&] { return client->eventsRead({large}).failures; };
     const auto connected = [&] {
         const std::optional<CalendarStoreCalendar> listed = calendar(large);
         return listed && listed->allowsContentModifications;
     };
-    const auto partlyRead = [&] {
-        return connected() && held.reading &&
-               std::any_of(held.events.begin(), held.events.end(),
-                           [&](const auto& event) { return event.calendarID == large; });
-    };
     for (int ends = 0; ends < 6 && failures().empty(); ++ends) {
         if (ends > 0) {
             ASSERT_TRUE(
-                processEventsUntil([&] { return partlyRead() || !failures().empty(); }, 4 * edsStoreDeadlineMs));
+                processEventsUntil([&] { return connected() || !failures().empty(); }, 4 * edsStoreDeadlineMs));
             if (!failures().empty()) break;
         }
         store->stopServices({"Calendar"});
@@ -502,8 +498,11 @@ TEST_F(EdsCalendarStoreClientTest, KeepsTheDayItReadWhileTheCalendarFactoryResta
         ASSERT_TRUE(processEventsUntil(
             [&] { return rereading && !held.reading && heldOfCalendar() == static_cast<long>(slots); },
             edsStoreDeadlineMs));
-        EXPECT_EQ(run.upcoming().size(), slots);
-        EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::active);
+        // The source reads the client's last snapshot a slice per turn of the main loop.
+        EXPECT_TRUE(processEventsUntil([&] { return run.upcoming().size() == slots; }, edsStoreDeadlineMs))
+            << run.upcoming().size();
+        EXPECT_EQ(run.source->hub().sourceState().value(), CalendarHub::SourceState::active)
+            << run.source->hub().readFailure().value().value_or("");
         EXPECT_FALSE(run.showedFewerThan(slots, shownBefore));
         EXPECT_TRUE(std::none_of(
             run.shown.begin() + static_cast<long>(shownBefore), run.shown.end(),

@@ -335,7 +335,13 @@ void EdsTestStore::removeCalendar(const std::string& calendarID) {
 
 void EdsTestStore::removeCalendarsAdded() {
     for (const std::string& calendarID : std::vector(calendarsAdded_)) {
-        removeCalendar(calendarID);
+        // A registry that ends while a test ends is started again, and asked once more.
+        try {
+            removeCalendar(calendarID);
+        } catch (const std::runtime_error&) {
+            startServices();
+            removeCalendar(calendarID);
+        }
     }
 }
 
