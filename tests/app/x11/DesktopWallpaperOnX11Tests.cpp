@@ -123,7 +123,15 @@ TEST_F(DesktopWallpaperOnX11Test, ShowsThroughTheLockCardByItsStyle) {
     ASSERT_TRUE(testing_support::processEventsUntil(wallpaperShows, 60000)) << "the wallpaper shows through";
     for (const bool compositing : {false, true}) {
         std::optional<CompositingManager> manager;
-        if (compositing) manager.emplace(connection);
+        if (compositing) {
+            manager.emplace(connection);
+            // The manager's first frames repaint the card as it takes the screen over: a round of the styles
+            // lets them pass before the styles are compared.
+            for (const LockScreenGlassStyle style :
+                 {LockScreenGlassStyle::frosted, LockScreenGlassStyle::glass, LockScreenGlassStyle::clear}) {
+                showStyle(style);
+            }
+        }
         const int frosted = showStyle(LockScreenGlassStyle::frosted);
         const int glass = showStyle(LockScreenGlassStyle::glass);
         const int clear = showStyle(LockScreenGlassStyle::clear);

@@ -46,8 +46,8 @@ testing::AssertionResult EdsCalendarRun::showedFewerThan(std::size_t events, std
                           shown[index].state == CalendarHub::SourceState::empty;
         const bool partial = read && shown[index].events < events;
         fewer = fewer || partial;
-        seen += " " + std::to_string(static_cast<int>(shown[index].state)) + ":" +
-                std::to_string(shown[index].events) + (partial ? "(fewer)" : "");
+        seen += " " + std::to_string(static_cast<int>(shown[index].state)) + ":" + std::to_string(shown[index].events) +
+                (partial ? "(fewer)" : "");
     }
     return (fewer ? testing::AssertionSuccess() : testing::AssertionFailure())
            << "state:events shown since change " << from << ":" << seen;

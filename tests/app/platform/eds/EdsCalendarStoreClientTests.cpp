@@ -441,8 +441,7 @@ TEST_F(EdsCalendarStoreClientTest, ReadsALargeCalendarAgainWhenTheStoreEndsWhile
     };
     for (int ends = 0; ends < 6 && failures().empty(); ++ends) {
         if (ends > 0) {
-            ASSERT_TRUE(
-                processEventsUntil([&] { return connected() || !failures().empty(); }, 4 * edsStoreDeadlineMs));
+            ASSERT_TRUE(processEventsUntil([&] { return connected() || !failures().empty(); }, 4 * edsStoreDeadlineMs));
             if (!failures().empty()) break;
         }
         store->stopServices({"Calendar"});
