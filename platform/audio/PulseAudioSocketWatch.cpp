@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -104,8 +105,10 @@ bool PulseAudioSocketWatch::heard(int descriptor, std::uint32_t mask, std::strin
     bool appeared = false;
     for (Target& target : targets_) {
         if (target.descriptor != descriptor) continue;
+        // The folder went (and may be back already), or a folder on the way was made: the socket may be in
+        // place when its folder is watched again, made after the folder it was in went.
         if ((mask & socketFolderGone) != 0) {
-            arm(target);
+            appeared = armedAtSocket(target) || appeared;
             continue;
         }
         const std::filesystem::path below = target.socket.lexically_relative(target.folder);
@@ -114,23 +117,36 @@ bool PulseAudioSocketWatch::heard(int descriptor, std::uint32_t mask, std::strin
             appeared = true;
             continue;
         }
-        // A folder on the way was made: the socket may be in place already when it is watched.
-        arm(target);
-        std::error_code error;
-        appeared = (target.folder == target.socket.parent_path() && std::filesystem::exists(target.socket, error)) ||
-                   appeared;
+        appeared = armedAtSocket(target) || appeared;
     }
     return appeared;
 }
 
+bool PulseAudioSocketWatch::armedAtSocket(Target& target) {
+    arm(target);
+    std::error_code error;
+    return target.folder == target.socket.parent_path() && std::filesystem::exists(target.socket, error);
+}
+
 void PulseAudioSocketWatch::arm(Target& target) {
     std::filesystem::path folder = target.socket.parent_path();
+    // Each folder on the way may be made while the one above it is being watched: once for each of them,
+    // the way down is tried again.
+    auto descents = std::distance(folder.begin(), folder.end());
     for (;;) {
         const int descriptor = inotify_add_watch(inotify_.get(), folder.c_str(), socketFolderEvents);
         if (descriptor >= 0) {
             target.folder = folder;
             const int before = std::exchange(target.descriptor, descriptor);
             if (before != descriptor) release(before);
+            // A folder on the way made before this watch began is never heard of: the watch goes down to it.
+            const std::filesystem::path below = target.socket.lexically_relative(folder);
+            std::error_code error;
+            if (folder != target.socket.parent_path() && descents-- > 0 &&
+                std::filesystem::is_directory(folder / *below.begin(), error)) {
+                folder = target.socket.parent_path();
+                continue;
+            }
             return;
         }
         const int error = errno;

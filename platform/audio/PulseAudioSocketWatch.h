@@ -49,6 +49,8 @@ private:
     bool heard(int descriptor, std::uint32_t mask, std::string_view name);
     // Watches the nearest existing folder on the way to the target's socket, in place of the one before.
     void arm(Target& target);
+    // Arms the target again: whether its socket's own folder is watched now and the socket is there.
+    bool armedAtSocket(Target& target);
     void release(int descriptor);
     void fail(const char* what, int error);
 
