@@ -105,8 +105,8 @@ bool PulseAudioSocketWatch::heard(int descriptor, std::uint32_t mask, std::strin
     bool appeared = false;
     for (Target& target : targets_) {
         if (target.descriptor != descriptor) continue;
-        // The folder went (and may be back already), or a folder on the way was made: the socket may be in
-        // place when its folder is watched again, made after the folder it was in went.
+        // The folder went, and may be back already with the socket in it: a socket found once its folder is
+        // watched again was made after the folder went.
         if ((mask & socketFolderGone) != 0) {
             appeared = armedAtSocket(target) || appeared;
             continue;
@@ -117,6 +117,7 @@ bool PulseAudioSocketWatch::heard(int descriptor, std::uint32_t mask, std::strin
             appeared = true;
             continue;
         }
+        // A folder on the way was made: the socket may be in place already when its folder is watched.
         appeared = armedAtSocket(target) || appeared;
     }
     return appeared;
