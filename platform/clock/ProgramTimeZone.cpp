@@ -56,12 +56,16 @@ QString described(const char* tz, const TimeZoneNameResolver::Resolution& resolu
              AppLogger::privateValue(QString::fromStdString(resolution.file.string())));
 }
 
+const TimeZoneNameResolver& zoneNameResolver() {
+    static const TimeZoneNameResolver resolver;
+    return resolver;
+}
+
 }  // namespace
 
 std::unique_ptr<icu::TimeZone> programTimeZone() {
     const char* tz = std::getenv("TZ");
-    static const TimeZoneNameResolver resolver;
-    const TimeZoneNameResolver::Resolution resolution = resolver.resolve(tz);
+    const TimeZoneNameResolver::Resolution resolution = zoneNameResolver().resolve(tz, std::getenv("TZDIR"));
     const std::string situation = (tz ? std::string("TZ=") + tz : std::string("no TZ")) + '\n' +
                                   resolution.file.string() + '\n' + resolution.name.value_or("");
     const QString name = QString::fromStdString(resolution.name.value_or(""));
@@ -91,6 +95,10 @@ std::string programTimeZoneID() {
     std::string text;
     id.toUTF8String(text);
     return text;
+}
+
+std::filesystem::path programTimeZoneFile() {
+    return zoneNameResolver().fileOf(std::getenv("TZ"), std::getenv("TZDIR"));
 }
 
 QTimeZone programQtTimeZone() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ClientSet.h"
+#include "platform/clock/ProgramTimeZone.h"
 #include "platform/clock/TimerfdSystemClockClient.h"
 #include "platform/simulated/SimulatedSystemClockClient.h"
 
@@ -15,9 +16,13 @@ ClientChoice<SystemClockClient> ClientChooser<SystemClockClient>::choose(ClientS
     if (context.simulatedRun) {
         return {std::make_shared<SimulatedSystemClockClient>(context.system, context.mainExecutor), "simulated"};
     }
-    auto client = TimerfdSystemClockClient::create();
-    std::function<std::string()> name = [client] {
-        return client->hearsClockChanges() ? "timerfd and /etc/localtime" : "/etc/localtime (clock sets unheard)";
+    const std::filesystem::path zoneFile = programTimeZoneFile();
+    // A file `TZ` names may be a private path: the report does not name it.
+    const std::string watched = zoneFile == TimerfdSystemClockClient::localZoneFile ? "/etc/localtime"
+                                                                                    : "the zone file TZ names";
+    auto client = TimerfdSystemClockClient::create(zoneFile);
+    std::function<std::string()> name = [client, watched] {
+        return client->hearsClockChanges() ? "timerfd and " + watched : watched + " (clock sets unheard)";
     };
     return {std::move(client), std::move(name)};
 }

@@ -77,14 +77,17 @@ std::string copyIdentity(const std::filesystem::path& file) {
 TimeZoneNameResolver::TimeZoneNameResolver(std::filesystem::path localZone, std::filesystem::path folder)
     : localZone_(std::move(localZone)), folder_(std::move(folder)) {}
 
-TimeZoneNameResolver::Resolution TimeZoneNameResolver::resolve(const char* tz) const {
-    Resolution resolution{.name = std::nullopt, .file = localZone_, .byContent = false};
-    if (tz) {
-        std::string_view value(tz);
-        if (value.starts_with(':')) value.remove_prefix(1);
-        if (value.empty()) value = "Universal";
-        resolution.file = value.starts_with('/') ? std::filesystem::path(value) : folder_ / value;
-    }
+std::filesystem::path TimeZoneNameResolver::fileOf(const char* tz, const char* tzdir) const {
+    if (!tz) return localZone_;
+    std::string_view value(tz);
+    if (value.starts_with(':')) value.remove_prefix(1);
+    if (value.empty()) value = "Universal";
+    if (value.starts_with('/')) return value;
+    return (tzdir && *tzdir != '\0' ? std::filesystem::path(tzdir) : folder_) / value;
+}
+
+TimeZoneNameResolver::Resolution TimeZoneNameResolver::resolve(const char* tz, const char* tzdir) const {
+    Resolution resolution{.name = std::nullopt, .file = fileOf(tz, tzdir), .byContent = false};
     std::error_code error;
     const std::filesystem::path target = std::filesystem::canonical(resolution.file, error);
     if (error || !std::filesystem::is_regular_file(target, error)) return resolution;

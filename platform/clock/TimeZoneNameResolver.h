@@ -10,7 +10,8 @@ namespace nimbrel {
 
 // The name in the time-zone database ("Europe/Berlin") of the zone file the C library reads for a value
 // of `TZ`: without `TZ` the local zone file; else its value less a leading colon (empty: "Universal"), a
-// path when absolute, else a path in the zone folder. The name is the file's path in the zone folder once
+// path when absolute, else a path in the folder `TZDIR` names, or in the zone folder when it names none.
+// The name is the file's path in the zone folder once
 // every link is followed (the local zone file is a link into it, as the tools that set the zone make it),
 // less a leading "posix/" or "right/". A file outside the folder (a copy of a zone file) is named after the
 // regular file in the folder with the same bytes (of several, the first by name). Only regular files of at
@@ -36,8 +37,10 @@ public:
     explicit TimeZoneNameResolver(std::filesystem::path localZone = localZoneFile,
                                   std::filesystem::path folder = zoneFolder);
 
-    // `tz` is the value of `TZ`, null when it is not set.
-    Resolution resolve(const char* tz) const;
+    // `tz` and `tzdir` are the values of `TZ` and `TZDIR`, null when they are not set.
+    Resolution resolve(const char* tz, const char* tzdir = nullptr) const;
+    // The file alone, as named, without reading it.
+    std::filesystem::path fileOf(const char* tz, const char* tzdir = nullptr) const;
 
 private:
     std::filesystem::path localZone_;

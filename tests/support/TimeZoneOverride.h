@@ -7,27 +7,40 @@
 
 namespace nimbrel::testing_support {
 
-// The process's time zone set for a while, as `TZ` sets it.
+// The process's time zone set for a while, as `TZ` sets it; with a zone folder, `TZDIR` names it too.
 class TimeZoneOverride {
 public:
-    explicit TimeZoneOverride(const char* zone) {
-        if (const char* before = std::getenv("TZ")) before_ = before;
-        setenv("TZ", zone, 1);
+    explicit TimeZoneOverride(const char* zone, const char* folder = nullptr)
+        : zone_(set("TZ", zone)), folder_(folder ? set("TZDIR", folder) : std::nullopt), folderSet_(folder) {
         tzset();
     }
     ~TimeZoneOverride() {
-        if (before_) {
-            setenv("TZ", before_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
+        restore("TZ", zone_);
+        if (folderSet_) restore("TZDIR", folder_);
         tzset();
     }
     TimeZoneOverride(const TimeZoneOverride&) = delete;
     TimeZoneOverride& operator=(const TimeZoneOverride&) = delete;
 
 private:
-    std::optional<std::string> before_;
+    // Sets the variable, answering its value before.
+    static std::optional<std::string> set(const char* variable, const char* value) {
+        std::optional<std::string> before;
+        if (const char* held = std::getenv(variable)) before = held;
+        setenv(variable, value, 1);
+        return before;
+    }
+    static void restore(const char* variable, const std::optional<std::string>& before) {
+        if (before) {
+            setenv(variable, before->c_str(), 1);
+        } else {
+            unsetenv(variable);
+        }
+    }
+
+    std::optional<std::string> zone_;
+    std::optional<std::string> folder_;
+    bool folderSet_;
 };
 
 }  // namespace nimbrel::testing_support

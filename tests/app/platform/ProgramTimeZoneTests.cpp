@@ -1,4 +1,4 @@
-// The zone the program names days and hours in, for each way `TZ` can name one, against the C library's
+// The zone the program names days and hours in, for each way `TZ` (and `TZDIR`) can name one, against the C library's
 // local time under the same `TZ` (the reference the program's zone stands in for), in winter and in
 // summer; and the name of the zone the local zone file stands for when `TZ` is not set.
 #include <gtest/gtest.h>
@@ -60,15 +60,22 @@ struct ZoneCase {
     std::string tz;
     // The program's zone; any that counts as the C library does where empty.
     std::string zone;
+    // `TZDIR`, the folder of the zone files that `TZ` names, where not empty.
+    std::string tzdir{};
 };
 using testing_support::PrintTo;
 
 class NamedZoneTest : public ::testing::TestWithParam<ZoneCase> {
 protected:
     // "link" leads on to "zone", which leads into the zone folder; "copy" holds a zone file's bytes;
-    // "stray" holds bytes no zone file holds.
+    // "stray" holds bytes no zone file holds. The folder "zones" holds zone files of its own, under a name
+    // the zone folder has not ("Home", Tokyo's) and under one it has for another zone ("Europe/Berlin",
+    // New York's).
     static void SetUpTestSuite() {
         folder = new ScratchFolder;
+        std::filesystem::create_directories(*folder / "zones/Europe");
+        std::filesystem::copy_file(zoneFolder / "Asia/Tokyo", *folder / "zones/Home");
+        std::filesystem::copy_file(zoneFolder / "America/New_York", *folder / "zones/Europe/Berlin");
         std::filesystem::create_symlink("zone", *folder / "link");
         std::filesystem::create_symlink(zoneFolder / "Pacific/Auckland", *folder / "zone");
         std::filesystem::copy_file(zoneFolder / "Europe/Berlin", *folder / "copy");
@@ -88,7 +95,8 @@ protected:
 };
 
 TEST_P(NamedZoneTest, CountsDaysAndHoursAsTheCLibraryDoes) {
-    const TimeZoneOverride named(withFolder(GetParam().tz).c_str());
+    const std::string tzdir = withFolder(GetParam().tzdir);
+    const TimeZoneOverride named(withFolder(GetParam().tz).c_str(), tzdir.empty() ? nullptr : tzdir.c_str());
     if (!GetParam().zone.empty()) {
         EXPECT_EQ(programTimeZoneID(), GetParam().zone);
     }
@@ -114,7 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{"FileOfNoZone", "{}/stray", "Etc/UTC"}, ZoneCase{"ZoneRuleOfTheDatabase", "EST5EDT", ""},
                       ZoneCase{"ZoneRuleWithoutDaylightSaving", "JST-9", "Etc/GMT-9"},
                       ZoneCase{"NameOfNothing", "Nowhere/Atlantis", "Etc/UTC"}, ZoneCase{"Folder", "Europe", "Etc/UTC"},
-                      ZoneCase{"Empty", "", "Etc/UTC"}),
+                      ZoneCase{"Empty", "", "Etc/UTC"},
+                      ZoneCase{"NameInTheFolderOfTZDIR", "Home", "Asia/Tokyo", "{}/zones"},
+                      ZoneCase{"NameOfAnotherZoneInTheFolderOfTZDIR", ":Europe/Berlin", "", "{}/zones"},
+                      ZoneCase{"AbsolutePathWithTZDIR", "/usr/share/zoneinfo/Europe/Berlin", "Europe/Berlin",
+                               "{}/zones"}),
     testing_support::CaseName{});
 
 // A zone rule with daylight saving time names no zone of the database: the program counts at the C

@@ -1,6 +1,6 @@
-// Changes of the wall clock from the kernel's clock-set notice and from the local zone file. Where the
-// kernel refuses the notice (no descriptor to spare), the zone is still watched, and a desktop run keeps
-// this client rather than the simulated system's.
+// Changes of the wall clock from the kernel's clock-set notice and from the zone file (the local one, or the
+// one `TZ` names). Where the kernel refuses the notice (no descriptor to spare), the zone is still watched,
+// and a desktop run keeps this client rather than the simulated system's.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,12 +12,14 @@
 #include "core/concurrency/ManualExecutor.h"
 #include "platform/ClientSet.h"
 #include "platform/clock/SystemClockClientChooser.h"
+#include "platform/clock/TimeZoneNameResolver.h"
 #include "platform/clock/TimerfdSystemClockClient.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/simulated/SimulatedSystem.h"
 #include "tests/support/DescriptorExhaustion.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TimeZoneOverride.h"
 
 namespace nimbrel {
 namespace {
@@ -48,6 +50,25 @@ TEST(SystemClockClientChooserTest, ADesktopRunWithoutADescriptorToSpareStillTake
     using Named = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(clients.backends(), (Named{{"clock changes", "/etc/localtime (clock sets unheard)"}}));
     EXPECT_EQ(clients.implementations(), (Named{{"clock changes", "nimbrel::TimerfdSystemClockClient"}}));
+}
+
+// With `TZ` naming a zone file of its own, a new zone in that file is a new zone of the program's.
+TEST(SystemClockClientChooserTest, ADesktopRunWatchesTheZoneFileTZNames) {
+    testing_support::qtApplication();
+    const testing_support::ScratchFolder folder;
+    const std::filesystem::path zone = folder / "zone";
+    const std::filesystem::path zoneFolder = TimeZoneNameResolver::zoneFolder;
+    std::filesystem::copy_file(zoneFolder / "Europe/Berlin", zone);
+    const testing_support::TimeZoneOverride named((":" + zone.string()).c_str());
+    SimulatedSystem system;
+    ClientSet clients(ClientContext{.system = system, .mainExecutor = std::make_shared<ManualExecutor>()});
+    const std::shared_ptr<SystemClockClient> client = clients.obtain<SystemClockClient>();
+    int changes = 0;
+    const Subscription zoneChanges = client->observeTimeZoneChanges([&] { ++changes; });
+    std::filesystem::copy_file(zoneFolder / "Asia/Tokyo", zone, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_TRUE(testing_support::processEventsUntil([&] { return changes > 0; }));
+    using Named = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(clients.backends(), (Named{{"clock changes", "timerfd and the zone file TZ names"}}));
 }
 
 }  // namespace
