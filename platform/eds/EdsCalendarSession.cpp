@@ -26,6 +26,9 @@ constexpr guint32 edsNoConnectedWait = static_cast<guint32>(-1);
 // Every task of a list.
 constexpr const char* edsAllTasksQuery = "#t";
 
+// Why a calendar whose connection ends again and again is unreadable.
+constexpr const char* keepsStoppingReason = "the calendar service keeps stopping";
+
 struct EdsSaveRequest {
     WeakReference<EdsCalendarSession> session;
     CalendarStoreEvent event;
@@ -80,6 +83,8 @@ struct EdsCalendarSession::Pending {
     std::string id{};
     // The number of the client or view request it answers.
     std::uint64_t request = 0;
+    // How many times the calendar factory had left when it was asked.
+    std::uint64_t factoryDepartures = 0;
 };
 
 struct EdsCalendarSession::Hop {
@@ -109,6 +114,7 @@ EdsCalendarSession::EdsCalendarSession(Publish publish)
             .appeared = alive([](EdsCalendarSession& session) { session.connectRegistry(); }),
             .left = alive([](EdsCalendarSession& session) { session.registryLeft(); }),
             .factoryAppeared = alive([](EdsCalendarSession& session) { session.connectWaitingCollections(); }),
+            .factoryLeft = alive([](EdsCalendarSession& session) { ++session.factoryDepartures_; }),
             .overtaken = alive(
                 [](EdsCalendarSession& session, GObjectPointer<ESourceRegistry> registry) { session.letGo(registry); }),
         });
@@ -182,7 +188,7 @@ void EdsCalendarSession::registryLeft() {
     }
     for (const Kind kind : {Kind::events, Kind::tasks}) {
         for (auto& [id, collection] : collections(kind)) {
-            endConnection(collection, "the calendar service keeps stopping", true);
+            endConnection(collection, keepsStoppingReason, true);
             letGo(collection.source);
         }
     }
@@ -329,7 +335,7 @@ void EdsCalendarSession::connectCollection(Kind kind, const std::string& id, Col
     const ECalClientSourceType type = kind == Kind::events ? E_CAL_CLIENT_SOURCE_TYPE_EVENTS
                                                            : E_CAL_CLIENT_SOURCE_TYPE_TASKS;
     eds().e_cal_client_connect(collection.source.get(), type, edsNoConnectedWait, cancellable_.get(), clientReady,
-                               new Pending{lifetime_.weak(), kind, id, collection.clientRequest});
+                               new Pending{lifetime_.weak(), kind, id, collection.clientRequest, factoryDepartures_});
 }
 
 // A calendar whose source names a web address (a calendar on the web, or on a CalDAV server) is one that
@@ -427,6 +433,15 @@ EdsCalendarSession::collectionWhere(const Matches& matches) {
     return std::nullopt;
 }
 
+// The factory's clients and views live in its backends, which end with it: a request that failed after the
+// factory left (the library then may say only that the factory's name has no owner) ended with it.
+void EdsCalendarSession::requestFailed(const Pending& pending, Collection& collection, std::string reason,
+                                       bool unanswered) {
+    const bool factoryLeft = pending.factoryDepartures != factoryDepartures_;
+    dropBrokenClient(pending.kind, collection, factoryLeft ? keepsStoppingReason : std::move(reason),
+                     unanswered || factoryLeft);
+}
+
 // A client asked for and not yet answered is of the connection that ended: its answer is let go of.
 void EdsCalendarSession::endConnection(Collection& collection, std::string reason, bool ended) {
     collection.clientRequest = 0;
@@ -450,7 +465,7 @@ void EdsCalendarSession::backendDied(gpointer data, ECalClient* client) {
             session.collectionWhere([client](const Collection& held) { return held.client.get() == client; });
         if (!dead) return;
         const auto [kind, entry] = *dead;
-        session.dropBrokenClient(kind, entry->second, "the calendar service keeps stopping", true);
+        session.dropBrokenClient(kind, entry->second, keepsStoppingReason, true);
     });
 }
 
@@ -460,7 +475,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     GObjectPointer<EClient> client{eds().e_cal_client_connect_finish(result, &error)};
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     std::string reason = client ? std::string() : readFailureReason(error);
-    const bool ended = serviceLeftUnanswered(error);
+    const bool unanswered = serviceLeftUnanswered(error);
     g_clear_error(&error);
     EdsCalendarSession* const session = pending->session.get();
     if (!session || cancelled) return;
@@ -472,7 +487,7 @@ void EdsCalendarSession::clientReady(GObject*, GAsyncResult* result, gpointer da
     }
     Collection& collection = found->second;
     collection.clientRequest = 0;
-    if (!client) return session->dropBrokenClient(pending->kind, collection, std::move(reason), ended);
+    if (!client) return session->requestFailed(*pending, collection, std::move(reason), unanswered);
     collection.client.reset(edsCalClient(client.release()));
     gio().connect(collection.client.get(), "notify::readonly", G_CALLBACK(registryChanged), session, G_CONNECT_SWAPPED);
     gio().connect(collection.client.get(), "backend-died", G_CALLBACK(backendDied), session, G_CONNECT_SWAPPED);
@@ -537,8 +552,9 @@ void EdsCalendarSession::openView(Kind kind, const std::string& id) {
         if (!window_) return;
         query = edsEventQuery(window_->first, window_->second);
     }
-    eds().e_cal_client_get_view(collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
-                                new Pending{lifetime_.weak(), kind, id, collection.viewRequest = ++requests_});
+    eds().e_cal_client_get_view(
+        collection.client.get(), query.c_str(), cancellable_.get(), viewReady,
+        new Pending{lifetime_.weak(), kind, id, collection.viewRequest = ++requests_, factoryDepartures_});
 }
 
 // The view ends on the store's side when it is released.
@@ -560,7 +576,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     eds().e_cal_client_get_view_finish(edsCalClient(client), result, &made, &error);
     const bool cancelled = g_error_matches(error, gio().g_io_error_quark(), G_IO_ERROR_CANCELLED);
     std::string reason = made ? std::string() : readFailureReason(error);
-    const bool ended = serviceLeftUnanswered(error);
+    const bool unanswered = serviceLeftUnanswered(error);
     g_clear_error(&error);
     GObjectPointer<ECalClientView> view{made};
     EdsCalendarSession* const session = pending->session.get();
@@ -574,7 +590,7 @@ void EdsCalendarSession::viewReady(GObject* client, GAsyncResult* result, gpoint
     Collection& collection = found->second;
     collection.viewRequest = 0;
     if (!view) {
-        session->dropBrokenClient(pending->kind, collection, std::move(reason), ended);
+        session->requestFailed(*pending, collection, std::move(reason), unanswered);
         return;
     }
     EdsCalendarSession* self = session;

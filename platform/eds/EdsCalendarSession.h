@@ -189,6 +189,9 @@ private:
     // unreadable for `reason` only once it has ended more than `maximumEndsInARow` times in a row; otherwise
     // it is at once.
     void endConnection(Collection& collection, std::string reason, bool ended);
+    // The client or view asked for by `pending` could not be had, for `reason`; its connection ended when
+    // the service left it `unanswered` or the calendar factory left since it was asked.
+    void requestFailed(const Pending& pending, Collection& collection, std::string reason, bool unanswered);
     // The collection's client failed it (its connection ended or failed for `reason`): it holds nothing and
     // is connected again later.
     void dropBrokenClient(Kind kind, Collection& collection, std::string reason, bool ended);
@@ -223,6 +226,8 @@ private:
     std::optional<std::string> leftDefaultCalendarID_;
     // Counts the clients and views asked for, so that the answer to an overtaken request is dropped.
     std::uint64_t requests_ = 0;
+    // How many times the calendar factory's name left the bus.
+    std::uint64_t factoryDepartures_ = 0;
     EdsStoreAvailability availability_;
     std::optional<std::pair<WallInstant, WallInstant>> window_;
     // The zone of `useTimeZone`; UTC until it is told.

@@ -40,8 +40,9 @@ void EdsRegistryClient::busReady(GObject*, GAsyncResult* result, gpointer data) 
     client->registryWatch_ = gio().g_bus_watch_name_on_connection(client->bus_.get(), registryBusName,
                                                                   G_BUS_NAME_WATCHER_FLAGS_NONE, registryAppeared,
                                                                   registryVanished, client, nullptr);
-    client->factoryWatch_ = gio().g_bus_watch_name_on_connection(
-        client->bus_.get(), factoryBusName, G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared, nullptr, client, nullptr);
+    client->factoryWatch_ = gio().g_bus_watch_name_on_connection(client->bus_.get(), factoryBusName,
+                                                                 G_BUS_NAME_WATCHER_FLAGS_NONE, factoryAppeared,
+                                                                 factoryVanished, client, nullptr);
 }
 
 // The registry is asked for once the watch has said whether its name has an owner: one that has is used
@@ -65,7 +66,15 @@ void EdsRegistryClient::registryVanished(GDBusConnection*, const gchar*, gpointe
 }
 
 void EdsRegistryClient::factoryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
-    static_cast<EdsRegistryClient*>(data)->events_.factoryAppeared();
+    auto* client = static_cast<EdsRegistryClient*>(data);
+    client->factoryOnBus_ = true;
+    client->events_.factoryAppeared();
+}
+
+// The watch also says so first when the name has no owner yet: only a factory seen leaves.
+void EdsRegistryClient::factoryVanished(GDBusConnection*, const gchar*, gpointer data) {
+    auto* client = static_cast<EdsRegistryClient*>(data);
+    if (std::exchange(client->factoryOnBus_, false)) client->events_.factoryLeft();
 }
 
 // A registry that owns its name is asked for at once. Otherwise the bus is asked to start it first; it

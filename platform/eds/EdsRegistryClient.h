@@ -36,6 +36,8 @@ public:
         std::function<void()> left;
         // The calendar factory's name came on the bus.
         std::function<void()> factoryAppeared;
+        // The calendar factory's name, seen on the bus, left it.
+        std::function<void()> factoryLeft;
         // A registry that answered after its service left, to be let go of.
         std::function<void(GObjectPointer<ESourceRegistry>)> overtaken;
     };
@@ -57,6 +59,7 @@ private:
     static void registryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data);
     static void registryVanished(GDBusConnection*, const gchar*, gpointer data);
     static void factoryAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data);
+    static void factoryVanished(GDBusConnection*, const gchar*, gpointer data);
     static void registryStarted(GObject* bus, GAsyncResult* result, gpointer data);
     static void registryReady(GObject*, GAsyncResult* result, gpointer data);
 
@@ -69,6 +72,7 @@ private:
     // The watch of the registry's name has said whether it has an owner.
     bool watchAnswered_ = false;
     bool registryOnBus_ = false;
+    bool factoryOnBus_ = false;
     // Between asking for the registry and its answer.
     bool asked_ = false;
     // Counts the registry's departures, so that the answer to a request made before one is not taken.

@@ -19,7 +19,8 @@ EdsCalendarRun::EdsCalendarRun(std::shared_ptr<CalendarStoreClient> store, std::
            .sounds = std::make_shared<SystemSoundService>(cues)},
           calendar ? std::move(calendar) : [] { return zonedCalendar("UTC"); })) {
     const auto note = [this](const auto&) {
-        shown.push_back({source->hub().sourceState().value(), upcoming().size()});
+        shown.push_back(
+            {source->hub().sourceState().value(), upcoming().size(), source->hub().readFailure().value().value_or("")});
     };
     watching_.push_back(source->hub().sourceState().addObserver(note));
     watching_.push_back(source->hub().upcoming().addObserver(note));
@@ -51,6 +52,15 @@ testing::AssertionResult EdsCalendarRun::showedFewerThan(std::size_t events, std
     }
     return (fewer ? testing::AssertionSuccess() : testing::AssertionFailure())
            << "state:events shown since change " << from << ":" << seen;
+}
+
+testing::AssertionResult EdsCalendarRun::showedUnreadable(std::size_t from) const {
+    for (std::size_t index = from; index < shown.size(); ++index) {
+        if (shown[index].state == CalendarHub::SourceState::unreadable) {
+            return testing::AssertionSuccess() << "at change " << index << ": " << shown[index].failure;
+        }
+    }
+    return testing::AssertionFailure() << "readable at every change since " << from;
 }
 
 bool EdsCalendarRun::waitForUpcoming(const std::vector<std::pair<std::string, Date>>& expected) const {

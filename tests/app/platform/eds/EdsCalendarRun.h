@@ -62,11 +62,15 @@ public:
     // what the hub showed since.
     testing::AssertionResult showedFewerThan(std::size_t events, std::size_t from = 0) const;
 
-    // What the hub showed at each change of its state or events: the state, and how many of the calendar's
-    // events it listed.
+    // Whether the hub said the calendars could not be read at any change since `from`, naming why.
+    testing::AssertionResult showedUnreadable(std::size_t from = 0) const;
+
+    // What the hub showed at each change of its state or events: the state, how many of the calendar's
+    // events it listed, and why they could not be read.
     struct Shown {
         CalendarHub::SourceState state;
         std::size_t events;
+        std::string failure;
     };
     std::vector<Shown> shown;
 
