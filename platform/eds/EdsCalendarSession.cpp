@@ -159,6 +159,7 @@ EdsCalendarSession::~EdsCalendarSession() {
     }
     publishing_ = releasing_ = reconnecting_ = nullptr;
     dropRegistry();
+    letGo(sharedRegistry_);
     std::exchange(letGo_, {}).clear();
     registryClient_.reset();
     g_main_context_unref(context_);
@@ -280,6 +281,7 @@ void EdsCalendarSession::registryAnswered(GObjectPointer<ESourceRegistry> regist
     availability_.unavailableDetail.reset();
     reconnectPauseMs_ = firstReconnectPauseMs;
     leftDefaultCalendarID_.reset();
+    if (!sharedRegistry_) sharedRegistry_ = retained(registry.get());
     registry_ = std::move(registry);
     for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled", "source-disabled",
                                "notify::default-calendar"}) {

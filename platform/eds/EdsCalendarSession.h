@@ -220,6 +220,11 @@ private:
     GObjectPointer<GCancellable> cancellable_;
     std::optional<EdsRegistryClient> registryClient_;
     GObjectPointer<ESourceRegistry> registry_;
+    // The store's library hands every request for a registry the one of the process that is alive, and
+    // may hand out one that another thread is releasing, half torn down: the first registry answered is
+    // held while the session lives, so that every later answer is that one, alive (it follows the
+    // registry's service as it leaves and returns).
+    GObjectPointer<ESourceRegistry> sharedRegistry_;
     // Between the registry's departure and the answer to asking for it again.
     bool registryReturning_ = false;
     // The default calendar the registry named when it left.
